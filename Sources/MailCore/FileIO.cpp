@@ -1,0 +1,128 @@
+#include "MailCore/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace vb::fileio {
+
+namespace {
+
+std::string errnoText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+std::filesystem::path temporarySibling(const std::filesystem::path& path) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".tmp-%016llx", static_cast<unsigned long long>(rng()));
+  auto temp = path;
+  temp += suffix;
+  return temp;
+}
+
+// Writes bytes to a new temporary file beside path and fsyncs it; returns its path.
+std::filesystem::path writeTemporary(const std::filesystem::path& path, ByteView bytes, mode_t mode) {
+  auto temp = temporarySibling(path);
+  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  if (!fd) throw IOError(errnoText("cannot create " + temp.string(), errno));
+  try {
+    // The umask may have narrowed the mode; never widened, so secrets stay 0600.
+    if (::fchmod(fd.get(), mode) != 0) throw IOError(errnoText("cannot set mode of " + temp.string(), errno));
+    writeAll(fd.get(), bytes, temp.string());
+    if (::fsync(fd.get()) != 0) throw IOError(errnoText("cannot flush " + temp.string(), errno));
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  return temp;
+}
+
+}  // namespace
+
+FileDescriptor::~FileDescriptor() { reset(); }
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) reset(other.release());
+  return *this;
+}
+
+void FileDescriptor::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+void writeAll(int fd, ByteView bytes, const std::string& what) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IOError(errnoText("cannot write " + what, errno));
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+std::optional<Bytes> readFileIfExists(const std::filesystem::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
+    if (errno == ENOENT) return std::nullopt;
+    throw IOError(errnoText("cannot open " + path.string(), errno));
+  }
+  Bytes out;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IOError(errnoText("cannot read " + path.string(), errno));
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+Bytes readFile(const std::filesystem::path& path) {
+  auto bytes = readFileIfExists(path);
+  if (!bytes) throw IOError("cannot open " + path.string() + ": " + std::strerror(ENOENT));
+  return std::move(*bytes);
+}
+
+void fsyncDirectory(const std::filesystem::path& directory) {
+  FileDescriptor fd(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) throw IOError(errnoText("cannot open folder " + directory.string(), errno));
+  if (::fsync(fd.get()) != 0 && errno != EINVAL)
+    throw IOError(errnoText("cannot flush folder " + directory.string(), errno));
+}
+
+void writeFileAtomically(const std::filesystem::path& path, ByteView bytes, mode_t mode) {
+  auto temp = writeTemporary(path, bytes, mode);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    throw IOError(errnoText("cannot replace " + path.string(), error));
+  }
+  fsyncDirectory(path.parent_path());
+}
+
+bool createFileExclusively(const std::filesystem::path& path, ByteView bytes, mode_t mode) {
+  auto temp = writeTemporary(path, bytes, mode);
+  // link() never replaces an existing name, so two writers cannot take the same file.
+  int result = ::link(temp.c_str(), path.c_str());
+  int error = errno;
+  ::unlink(temp.c_str());
+  if (result != 0) {
+    if (error == EEXIST) return false;
+    throw IOError(errnoText("cannot create " + path.string(), error));
+  }
+  fsyncDirectory(path.parent_path());
+  return true;
+}
+
+}  // namespace vb::fileio

@@ -1,0 +1,58 @@
+#pragma once
+// Files that must survive a crash. Every descriptor is opened O_CLOEXEC.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "MailCore/Bytes.h"
+
+namespace vb::fileio {
+
+struct IOError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Whole-file read; throws IOError naming the path on failure.
+Bytes readFile(const std::filesystem::path& path);
+// nullopt when the file does not exist; throws on any other failure.
+std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
+
+// Replaces path whole: temporary file in the same folder created with `mode` from its
+// first byte, write, fsync, rename over path, fsync of the folder.
+void writeFileAtomically(const std::filesystem::path& path, ByteView bytes, mode_t mode = 0644);
+// Like writeFileAtomically, but fails with EEXIST instead of replacing an existing file.
+// Returns false when the file already exists.
+bool createFileExclusively(const std::filesystem::path& path, ByteView bytes, mode_t mode = 0644);
+
+void fsyncDirectory(const std::filesystem::path& directory);
+
+// Unique descriptor owner.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void reset(int fd = -1);
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes every byte (retrying on EINTR and short writes); throws IOError with `what`.
+void writeAll(int fd, ByteView bytes, const std::string& what);
+
+}  // namespace vb::fileio

@@ -1,0 +1,16 @@
+#pragma once
+// The one logging facility: syslog with a category per concern, and stderr in debug
+// builds. Never pass a secret.
+#include <string_view>
+
+namespace vb::log {
+
+enum class Level { debug, info, warning, error };
+
+void write(Level level, std::string_view category, std::string_view message);
+inline void debug(std::string_view category, std::string_view message) { write(Level::debug, category, message); }
+inline void info(std::string_view category, std::string_view message) { write(Level::info, category, message); }
+inline void warning(std::string_view category, std::string_view message) { write(Level::warning, category, message); }
+inline void error(std::string_view category, std::string_view message) { write(Level::error, category, message); }
+
+}  // namespace vb::log

@@ -1,0 +1,234 @@
+#include "MailCore/Unicode.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+namespace vb::unicode {
+
+namespace {
+
+icu::UnicodeString toICU(std::string_view utf8) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+std::string fromICU(const icu::UnicodeString& s) {
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+// Calls f(cluster) for every grapheme cluster until f returns false.
+template <typename F>
+void forEachGrapheme(std::string_view utf8, F&& f) {
+  if (utf8.empty()) return;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  icu::UnicodeString text = toICU(utf8);
+  if (U_FAILURE(status) || !it) {
+    f(std::string(utf8));
+    return;
+  }
+  it->setText(text);
+  int32_t start = it->first();
+  for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
+    std::string cluster;
+    text.tempSubStringBetween(start, end).toUTF8String(cluster);
+    if (!f(cluster)) return;
+  }
+}
+
+}  // namespace
+
+bool isValidUTF8(std::string_view bytes) {
+  int32_t i = 0;
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto length = static_cast<int32_t>(bytes.size());
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::string repairUTF8(std::string_view bytes) {
+  if (isValidUTF8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  std::size_t i = 0;
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  while (i < bytes.size()) {
+    int32_t pos = 0;
+    UChar32 c;
+    // Decode one sequence at a time so inputs beyond 2 GiB never overflow ICU's int32 index.
+    const int32_t window = static_cast<int32_t>(std::min<std::size_t>(4, bytes.size() - i));
+    U8_NEXT(s + i, pos, window, c);
+    if (c < 0) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out.append(bytes.data() + i, static_cast<std::size_t>(pos));
+    }
+    i += static_cast<std::size_t>(pos);
+  }
+  return out;
+}
+
+std::string_view prefixAtSequenceBoundary(std::string_view utf8, std::size_t maxBytes) {
+  if (utf8.size() <= maxBytes) return utf8;
+  std::size_t end = maxBytes;
+  // Step back over continuation bytes to the lead byte of the cut sequence.
+  std::size_t back = end;
+  while (back > 0 && (static_cast<unsigned char>(utf8[back]) & 0xC0) == 0x80 && end - back < 4) --back;
+  if ((static_cast<unsigned char>(utf8[back]) & 0xC0) != 0x80) end = back;
+  return utf8.substr(0, end);
+}
+
+std::string encodeUTF8(char32_t cp) {
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+  std::string out;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+  return out;
+}
+
+std::u32string decodeUTF8(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+  while (i < utf8.size()) {
+    int32_t pos = 0;
+    UChar32 c;
+    const int32_t window = static_cast<int32_t>(std::min<std::size_t>(4, utf8.size() - i));
+    U8_NEXT(s + i, pos, window, c);
+    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    i += static_cast<std::size_t>(pos);
+  }
+  return out;
+}
+
+std::vector<std::string> graphemes(std::string_view utf8) {
+  std::vector<std::string> out;
+  forEachGrapheme(utf8, [&](const std::string& cluster) {
+    out.push_back(cluster);
+    return true;
+  });
+  return out;
+}
+
+std::size_t graphemeCount(std::string_view utf8) {
+  std::size_t n = 0;
+  forEachGrapheme(utf8, [&](const std::string&) {
+    ++n;
+    return true;
+  });
+  return n;
+}
+
+std::string prefixGraphemes(std::string_view utf8, std::size_t n) {
+  std::string out;
+  std::size_t taken = 0;
+  if (n == 0) return out;
+  forEachGrapheme(utf8, [&](const std::string& cluster) {
+    out += cluster;
+    return ++taken < n;
+  });
+  return out;
+}
+
+std::string lowercased(std::string_view utf8) {
+  icu::UnicodeString s = toICU(utf8);
+  s.toLower(icu::Locale::getRoot());
+  return fromICU(s);
+}
+
+std::string uppercased(std::string_view utf8) {
+  icu::UnicodeString s = toICU(utf8);
+  s.toUpper(icu::Locale::getRoot());
+  return fromICU(s);
+}
+
+std::string caseFolded(std::string_view utf8) {
+  icu::UnicodeString s = toICU(utf8);
+  s.foldCase(U_FOLD_CASE_DEFAULT);
+  return fromICU(s);
+}
+
+std::string nfc(std::string_view utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return std::string(utf8);
+  icu::UnicodeString result = n->normalize(toICU(utf8), status);
+  if (U_FAILURE(status)) return std::string(utf8);
+  return fromICU(result);
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  return nfc(a) == nfc(b);
+}
+
+bool isTrimmableSpace(char32_t c) {
+  if (c >= 0x09 && c <= 0x0D) return true;
+  if (c == 0x85 || c == 0x2028 || c == 0x2029) return true;
+  return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
+bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+
+std::string trimmed(std::string_view utf8) {
+  std::u32string cps = decodeUTF8(utf8);
+  std::size_t start = 0, end = cps.size();
+  while (start < end && isTrimmableSpace(cps[start])) ++start;
+  while (end > start && isTrimmableSpace(cps[end - 1])) --end;
+  if (start == 0 && end == cps.size() && isValidUTF8(utf8)) return std::string(utf8);
+  std::string out;
+  for (std::size_t i = start; i < end; ++i) out += encodeUTF8(cps[i]);
+  return out;
+}
+
+std::string asciiLowercased(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool asciiEqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view asciiTrimmed(std::string_view text) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace vb::unicode

@@ -1,0 +1,50 @@
+#pragma once
+// Unicode text services over ICU, for human text. Protocol tokens (header names,
+// charset labels, IMAP atoms) use the ASCII helpers at the end instead.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb::unicode {
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUTF8(std::string_view bytes);
+// Well-formed UTF-8 with every ill-formed sequence replaced by U+FFFD.
+std::string repairUTF8(std::string_view bytes);
+// The longest prefix of at most maxBytes that does not end inside a UTF-8 sequence.
+std::string_view prefixAtSequenceBoundary(std::string_view utf8, std::size_t maxBytes);
+// UTF-8 encoding of one code point (U+FFFD for surrogates and values above U+10FFFF).
+std::string encodeUTF8(char32_t codePoint);
+// The code points of well-formed UTF-8 (ill-formed sequences read as U+FFFD).
+std::u32string decodeUTF8(std::string_view utf8);
+
+// User-perceived characters (extended grapheme clusters, UAX #29).
+std::vector<std::string> graphemes(std::string_view utf8);
+std::size_t graphemeCount(std::string_view utf8);
+// The first n grapheme clusters.
+std::string prefixGraphemes(std::string_view utf8, std::size_t n);
+
+// Unicode default case mappings (no locale tailoring).
+std::string lowercased(std::string_view utf8);
+std::string uppercased(std::string_view utf8);
+// Full case folding, for case-insensitive comparison of human text.
+std::string caseFolded(std::string_view utf8);
+
+// Normalisation form C, and equality under canonical equivalence.
+std::string nfc(std::string_view utf8);
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// White space as the mail model trims it: U+0009…U+000D, U+0085, U+2028, U+2029
+// and the space separators (Zs).
+bool isTrimmableSpace(char32_t codePoint);
+std::string trimmed(std::string_view utf8);
+// The Unicode White_Space property.
+bool isWhiteSpace(char32_t codePoint);
+
+// ASCII-only helpers for protocol tokens.
+std::string asciiLowercased(std::string_view text);
+bool asciiEqualsIgnoringCase(std::string_view a, std::string_view b);
+std::string_view asciiTrimmed(std::string_view text);
+
+}  // namespace vb::unicode

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "MailCore/Bytes.h"
+#include "MailCore/Date.h"
+#include "MailCore/FileIO.h"
+#include "MailCore/LocalHostName.h"
+#include "MailCore/LocalizedMessage.h"
+#include "MailCore/SHA256.h"
+#include "MailCore/StrictNumber.h"
+#include "MailCore/Unicode.h"
+
+using namespace vb;
+
+TEST(StrictNumber, AcceptsOnlyWholeDecimalText) {
+  struct Case { const char* text; std::optional<long long> expected; };
+  const Case cases[] = {
+      {"0", 0}, {"42", 42}, {"-7", -7}, {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN}, {"9223372036854775808", std::nullopt},
+      {"", std::nullopt}, {"-", std::nullopt}, {"+5", std::nullopt}, {" 5", std::nullopt},
+      {"5 ", std::nullopt}, {"0x10", std::nullopt}, {"1e3", std::nullopt}, {"12a", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseInteger<long long>(c.text), c.expected) << c.text;
+  EXPECT_EQ(parseInteger<unsigned>("-1"), std::nullopt);
+  EXPECT_EQ(parseInteger<std::uint8_t>("256"), std::nullopt);
+  EXPECT_EQ(parseFiniteDouble("1.5"), 1.5);
+  EXPECT_EQ(parseFiniteDouble("nan"), std::nullopt);
+  EXPECT_EQ(parseFiniteDouble("1e999"), std::nullopt);
+  EXPECT_EQ(formatFixed(1.5, 6), "1.500000");
+}
+
+TEST(Bytes, HexAndLittleEndian) {
+  EXPECT_EQ(hexEncode(std::string("\x00\xff\x10", 3)), "00ff10");
+  Bytes decoded;
+  EXPECT_TRUE(hexDecode("00FF10", decoded));
+  EXPECT_EQ(decoded, std::string("\x00\xff\x10", 3));
+  EXPECT_FALSE(hexDecode("0", decoded));
+  EXPECT_FALSE(hexDecode("zz", decoded));
+  Bytes le;
+  appendLE32(le, 0x12345678);
+  appendLE16(le, 0xBEEF);
+  EXPECT_EQ(readLE32(le.data()), 0x12345678u);
+  EXPECT_EQ(readLE16(le.data() + 4), 0xBEEF);
+}
+
+TEST(Date, ReferenceDateConversion) {
+  EXPECT_EQ(Date::fromReferenceDate(0).secondsSince1970, 978307200.0);
+  EXPECT_EQ(Date::fromSecondsSince1970(978307260.0).secondsSinceReferenceDate(), 60.0);
+}
+
+TEST(Unicode, GraphemesCaseAndNormalisation) {
+  EXPECT_EQ(unicode::graphemeCount("e\xCC\x81x"), 2u);      // e + combining acute, x
+  EXPECT_EQ(unicode::graphemeCount("a\r\nb"), 3u);            // CR LF is one character
+  EXPECT_EQ(unicode::prefixGraphemes("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDz", 1), "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+  EXPECT_EQ(unicode::lowercased("\xC3\x84RGER"), "\xC3\xA4rger");
+  EXPECT_EQ(unicode::caseFolded("Stra\xC3\x9F" "e"), "strasse");
+  EXPECT_TRUE(unicode::canonicallyEqual("e\xCC\x81", "\xC3\xA9"));
+  EXPECT_FALSE(unicode::canonicallyEqual("e", "\xC3\xA9"));
+  EXPECT_EQ(unicode::trimmed("\xE2\x80\x83 x\t\xC2\x85"), "x");
+}
+
+TEST(Unicode, UTF8RepairAndCutting) {
+  EXPECT_EQ(unicode::repairUTF8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(unicode::repairUTF8("\xC3"), "\xEF\xBF\xBD");
+  EXPECT_TRUE(unicode::isValidUTF8("\xC3\xA4"));
+  EXPECT_FALSE(unicode::isValidUTF8("\xED\xA0\x80"));  // surrogate
+  // "aä€" is 1 + 2 + 3 bytes: cuts never end inside a sequence.
+  const std::string text = "a\xC3\xA4\xE2\x82\xAC";
+  EXPECT_EQ(unicode::prefixAtSequenceBoundary(text, 2), "a");
+  EXPECT_EQ(unicode::prefixAtSequenceBoundary(text, 3), "a\xC3\xA4");
+  EXPECT_EQ(unicode::prefixAtSequenceBoundary(text, 5), "a\xC3\xA4");
+  EXPECT_EQ(unicode::prefixAtSequenceBoundary(text, 6), text);
+}
+
+TEST(SHA256, KnownDigests) {
+  EXPECT_EQ(sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  SHA256Hasher hasher;
+  hasher.update("a");
+  hasher.update("bc");
+  EXPECT_EQ(digestHex(hasher.finish()), sha256Hex("abc"));
+  EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(LocalizedMessage, FillsPlaceholdersWithoutPrintf) {
+  EXPECT_EQ(LocalizedMessage("Checksum mismatch in pack %1$@ at offset %2$@", 7, 4096).text(),
+            "Checksum mismatch in pack 7 at offset 4096");
+  EXPECT_EQ(LocalizedMessage("100%% done").text(), "100%% done");
+  EXPECT_EQ(LocalizedMessage("100%% done", "unused").text(), "100% done");
+  EXPECT_EQ(LocalizedMessage("%@ and %@", "one").text(), "one and ");
+  EXPECT_EQ(LocalizedMessage("%2$@ before %1$@", "a", "b").text(), "b before a");
+  EXPECT_EQ(LocalizedMessage("%s %d %n", "x").text(), "%s %d %n");
+  EXPECT_EQ(LocalizedMessage("%@", 2.0).text(), "2.0");
+  EXPECT_NE(LocalizedMessage("%@%@", "a", "b"), LocalizedMessage("%@%@", "b", "a"));
+  TranslatableError error(LocalizedMessage("%@ is not a folder, so there is nothing to wrap", "/tmp/x"));
+  EXPECT_STREQ(error.what(), "/tmp/x is not a folder, so there is nothing to wrap");
+}
+
+TEST(LocalHostName, FallsBackToUnknown) {
+  EXPECT_EQ(LocalHostName::fromSystemAnswer(false, "host", 5), "unknown");
+  EXPECT_EQ(LocalHostName::fromSystemAnswer(true, "", 1), "unknown");
+  EXPECT_EQ(LocalHostName::fromSystemAnswer(true, "mail.example.ch", 16), "mail.example.ch");
+  EXPECT_EQ(&LocalHostName::current(), &LocalHostName::current());
+  EXPECT_FALSE(LocalHostName::current().empty());
+}
+
+TEST(FileIO, AtomicAndExclusiveWrites) {
+  auto dir = std::filesystem::temp_directory_path() / ("vb-fileio-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto file = dir / "secret.key";
+  fileio::writeFileAtomically(file, "one", 0600);
+  fileio::writeFileAtomically(file, "two", 0600);
+  EXPECT_EQ(fileio::readFile(file), "two");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(fileio::createFileExclusively(file, "three"));
+  EXPECT_EQ(fileio::readFile(file), "two");
+  EXPECT_TRUE(fileio::createFileExclusively(dir / "new", "x"));
+  EXPECT_EQ(fileio::readFileIfExists(dir / "absent"), std::nullopt);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // no temporaries left
+  std::filesystem::remove_all(dir);
+}

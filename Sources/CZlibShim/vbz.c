@@ -1,0 +1,147 @@
+#include "CZlibShim/vbz.h"
+
+#include <bzlib.h>
+#include <string.h>
+#include <zlib.h>
+
+#define VBZ_U32_MAX 0xFFFFFFFFull
+
+static int fits32(uint64_t n) { return n <= VBZ_U32_MAX; }
+
+static void prepare(z_stream* s, const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                    uint64_t outputCapacity) {
+  s->next_in = (Bytef*)input;
+  s->avail_in = (uInt)inputLength;
+  s->next_out = output;
+  s->avail_out = (uInt)outputCapacity;
+}
+
+int64_t vbz_deflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                    uint64_t outputCapacity, const uint8_t* dictionary,
+                    uint64_t dictionaryLength, int32_t level) {
+  /* zlib counts in 32 bits; a longer buffer would be silently cut short. */
+  if (!fits32(inputLength) || !fits32(dictionaryLength)) return Z_MEM_ERROR;
+  if (!fits32(outputCapacity)) outputCapacity = VBZ_U32_MAX;
+  z_stream s;
+  memset(&s, 0, sizeof s);
+  int rc = deflateInit2_(&s, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY, ZLIB_VERSION,
+                         (int)sizeof(z_stream));
+  if (rc != Z_OK) return rc;
+  if (dictionary != NULL && dictionaryLength != 0) {
+    rc = deflateSetDictionary(&s, dictionary, (uInt)dictionaryLength);
+    if (rc != Z_OK) {
+      deflateEnd(&s);
+      return rc;
+    }
+  }
+  prepare(&s, input, inputLength, output, outputCapacity);
+  rc = deflate(&s, Z_FINISH);
+  int64_t total = (int64_t)s.total_out;
+  deflateEnd(&s);
+  if (rc == Z_STREAM_END) return total;
+  if (rc == Z_OK) return Z_BUF_ERROR;
+  return rc;
+}
+
+int64_t vbz_inflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                    uint64_t outputCapacity, const uint8_t* dictionary,
+                    uint64_t dictionaryLength) {
+  if (!fits32(inputLength) || !fits32(dictionaryLength)) return Z_MEM_ERROR;
+  if (!fits32(outputCapacity)) outputCapacity = VBZ_U32_MAX;
+  z_stream s;
+  memset(&s, 0, sizeof s);
+  int rc = inflateInit_(&s, ZLIB_VERSION, (int)sizeof(z_stream));
+  if (rc != Z_OK) return rc;
+  prepare(&s, input, inputLength, output, outputCapacity);
+  rc = inflate(&s, Z_FINISH);
+  if (rc == Z_NEED_DICT) {
+    if (dictionary == NULL || dictionaryLength == 0) {
+      inflateEnd(&s);
+      return Z_DATA_ERROR;
+    }
+    int set = inflateSetDictionary(&s, dictionary, (uInt)dictionaryLength);
+    if (set != Z_OK) {
+      inflateEnd(&s);
+      return set;
+    }
+    rc = inflate(&s, Z_FINISH);
+  }
+  int64_t total = (int64_t)s.total_out;
+  uInt leftOut = s.avail_out;
+  inflateEnd(&s);
+  if (rc == Z_STREAM_END) return total;
+  if (rc == Z_OK) return Z_BUF_ERROR;
+  /* Z_BUF_ERROR with room left means the input ended before the stream did. */
+  if (rc == Z_BUF_ERROR && leftOut > 0) return Z_DATA_ERROR;
+  return rc;
+}
+
+uint64_t vbz_deflate_bound(uint64_t inputLength) {
+  z_stream s;
+  memset(&s, 0, sizeof s);
+  if (deflateInit2_(&s, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY, ZLIB_VERSION,
+                    (int)sizeof(z_stream)) != Z_OK)
+    return inputLength + inputLength / 2 + 1024;
+  uLong bound = deflateBound(&s, (uLong)inputLength);
+  deflateEnd(&s);
+  return (uint64_t)bound + 64;
+}
+
+uint32_t vbz_crc32(uint32_t crc, const uint8_t* buffer, uint32_t length) {
+  if (buffer == NULL || length == 0) return crc;
+  return (uint32_t)crc32((uLong)crc, buffer, (uInt)length);
+}
+
+int64_t vbz_inflate_raw(const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                        uint64_t outputCapacity) {
+  if (!fits32(inputLength)) return Z_MEM_ERROR;
+  if (!fits32(outputCapacity)) outputCapacity = VBZ_U32_MAX;
+  z_stream s;
+  memset(&s, 0, sizeof s);
+  int rc = inflateInit2_(&s, -15, ZLIB_VERSION, (int)sizeof(z_stream));
+  if (rc != Z_OK) return rc;
+  prepare(&s, input, inputLength, output, outputCapacity);
+  rc = inflate(&s, Z_FINISH);
+  int64_t total = (int64_t)s.total_out;
+  inflateEnd(&s);
+  if (rc == Z_STREAM_END || rc == Z_OK || rc == Z_BUF_ERROR) return total;
+  return rc;
+}
+
+static int64_t inflateWhole(const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                            uint64_t outputCapacity, int windowBits) {
+  if (!fits32(inputLength) || !fits32(outputCapacity)) return Z_MEM_ERROR;
+  z_stream s;
+  memset(&s, 0, sizeof s);
+  int rc = inflateInit2_(&s, windowBits, ZLIB_VERSION, (int)sizeof(z_stream));
+  if (rc != Z_OK) return rc;
+  prepare(&s, input, inputLength, output, outputCapacity);
+  rc = inflate(&s, Z_FINISH);
+  int64_t total = (int64_t)s.total_out;
+  uInt leftOut = s.avail_out;
+  inflateEnd(&s);
+  if (rc == Z_STREAM_END) return total;
+  /* Damage found in the data is damage even when the output happens to be full. */
+  if (rc == Z_DATA_ERROR) return Z_DATA_ERROR;
+  return leftOut == 0 ? Z_BUF_ERROR : Z_DATA_ERROR;
+}
+
+int64_t vbz_inflate_raw_whole(const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                              uint64_t outputCapacity) {
+  return inflateWhole(input, inputLength, output, outputCapacity, -15);
+}
+
+int64_t vbz_inflate_gzip_whole(const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                               uint64_t outputCapacity) {
+  return inflateWhole(input, inputLength, output, outputCapacity, 31);
+}
+
+int64_t vbz_bunzip2(const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                    uint64_t outputCapacity) {
+  if (!fits32(inputLength) || !fits32(outputCapacity)) return BZ_MEM_ERROR;
+  unsigned int outLength = (unsigned int)outputCapacity;
+  int rc = BZ2_bzBuffToBuffDecompress((char*)output, &outLength, (char*)input,
+                                      (unsigned int)inputLength, 0, 0);
+  if (rc == BZ_OK) return (int64_t)outLength;
+  return rc;
+}

@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+#include <unicode/utext.h>
 
 #include <memory>
 
@@ -151,6 +152,67 @@ std::string prefixGraphemes(std::string_view utf8, std::size_t n) {
   forEachGrapheme(utf8, [&](const std::string& cluster) {
     out += cluster;
     return ++taken < n;
+  });
+  return out;
+}
+
+void forEachCharacterView(std::string_view utf8, const std::function<bool(std::string_view)>& f) {
+  if (utf8.empty()) return;
+  bool ascii = true;
+  for (char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) {
+    // In ASCII text every byte is a cluster of its own, except CR LF.
+    for (std::size_t i = 0; i < utf8.size();) {
+      std::size_t n = (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ? 2 : 1;
+      if (!f(utf8.substr(i, n))) return;
+      i += n;
+    }
+    return;
+  }
+  static const icu::BreakIterator* prototype = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::BreakIterator* it = icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status);
+    if (U_FAILURE(status)) {
+      delete it;
+      return static_cast<icu::BreakIterator*>(nullptr);
+    }
+    return it;
+  }();
+  // Boundaries come back as int32_t; longer texts are handed over whole.
+  const bool fits = utf8.size() <= static_cast<std::size_t>(INT32_MAX);
+  std::unique_ptr<icu::BreakIterator> it(prototype && fits ? prototype->clone() : nullptr);
+  UErrorCode status = U_ZERO_ERROR;
+  UText* text = it ? utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status) : nullptr;
+  if (text && U_SUCCESS(status)) it->setText(text, status);
+  if (!it || !text || U_FAILURE(status)) {
+    if (text) utext_close(text);
+    f(utf8);
+    return;
+  }
+  std::size_t start = 0;
+  // UText over UTF-8 reports boundaries as byte offsets into utf8.
+  for (int32_t end = it->following(0); end != icu::BreakIterator::DONE; end = it->next()) {
+    const auto stop = static_cast<std::size_t>(end);
+    if (stop <= start || stop > utf8.size()) break;
+    if (!f(utf8.substr(start, stop - start))) {
+      start = utf8.size();
+      break;
+    }
+    start = stop;
+  }
+  utext_close(text);
+  if (start < utf8.size()) f(utf8.substr(start));
+}
+
+std::vector<std::string_view> characterViews(std::string_view utf8) {
+  std::vector<std::string_view> out;
+  forEachCharacterView(utf8, [&](std::string_view c) {
+    out.push_back(c);
+    return true;
   });
   return out;
 }

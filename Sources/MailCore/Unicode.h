@@ -2,6 +2,7 @@
 // Unicode text services over ICU, for human text. Protocol tokens (header names,
 // charset labels, IMAP atoms) use the ASCII helpers at the end instead.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ std::vector<std::string> graphemes(std::string_view utf8);
 std::size_t graphemeCount(std::string_view utf8);
 // The first n grapheme clusters.
 std::string prefixGraphemes(std::string_view utf8, std::size_t n);
+// The same clusters as views into utf8, nothing copied; for scanners that compare
+// characters with ASCII signs (a "<" followed by a combining mark is not "<", and
+// CR LF is one character). forEachCharacterView stops when f returns false.
+std::vector<std::string_view> characterViews(std::string_view utf8);
+void forEachCharacterView(std::string_view utf8, const std::function<bool(std::string_view)>& f);
 
 // Unicode default case mappings (no locale tailoring).
 std::string lowercased(std::string_view utf8);

@@ -1,0 +1,25 @@
+#pragma once
+// Readable plain text from an HTML body. Not an HTML parser: one scan that drops tags,
+// skips elements that are never shown, turns block tags into line breaks, decodes a
+// small set of character references and tidies the lines.
+#include <string>
+#include <string_view>
+
+namespace vb::HTMLText {
+
+// The plain text of an HTML document or fragment. Never fails.
+std::string strip(std::string_view html);
+
+// Decodes the named references of a fixed table (case-sensitive) and numeric
+// references («&#65;», «&#x42;»); everything else stays as written. Never fails.
+std::string decodeEntities(std::string_view text);
+
+// The lower-case name of a tag, from the text between "<" and ">" («/P» gives «p»,
+// «!DOCTYPE html» gives «!doctype»); empty when the text names nothing.
+std::string tagName(std::string_view tagText);
+
+// Splits at LF, turns no-break spaces into blanks, trims every line and keeps at most
+// one empty line in a row, none at either end.
+std::string collapse(std::string_view text);
+
+}  // namespace vb::HTMLText

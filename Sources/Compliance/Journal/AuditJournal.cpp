@@ -1,0 +1,363 @@
+#include "Compliance/Journal/AuditJournal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "MailCore/LocalHostName.h"
+
+namespace vb {
+
+namespace {
+
+constexpr std::int64_t recentLineLimit = 200000;
+
+std::string decimal(std::int64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)ec;
+  return std::string(buffer, end);
+}
+
+std::string errnoText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+// Calls `body` with each non-empty line from the end towards the start until it
+// returns false.
+void forEachLineBackwards(std::string_view data, const std::function<bool(std::string_view)>& body) {
+  std::size_t end = data.size();
+  while (end > 0) {
+    if (data[end - 1] == '\n') {
+      --end;
+      continue;
+    }
+    std::size_t newline = data.rfind('\n', end - 1);
+    std::size_t start = newline == std::string_view::npos ? 0 : newline + 1;
+    if (!body(data.substr(start, end - start))) return;
+    end = start;
+  }
+}
+
+}  // namespace
+
+const std::string AuditJournal::genesisHash(64, '0');
+
+AuditJournal::JournalError AuditJournal::JournalError::notWritable() {
+  return JournalError(Kind::notWritable,
+                      LocalizedMessage("This archive is kept where nothing can be written, so nothing can be "
+                                       "recorded in its journal"));
+}
+
+std::string AuditJournal::defaultActor() { return currentUserName() + "@" + LocalHostName::current(); }
+
+AuditJournal::AuditJournal(std::filesystem::path url, ActorProvider actor, bool writable)
+    : AuditJournal(std::move(url), std::move(actor), writable, [](int fd, int operation) {
+        return ::flock(fd, operation);
+      }) {}
+
+AuditJournal::AuditJournal(std::filesystem::path url, ActorProvider actor, bool writable, LockFile lockFile)
+    : url_(std::move(url)), actorProvider_(std::move(actor)), lockFile_(std::move(lockFile)) {
+  if (!actorProvider_) actorProvider_ = [] { return defaultActor(); };
+  if (writable) {
+    std::error_code ec;
+    auto folder = url_.parent_path();
+    if (!folder.empty()) {
+      std::filesystem::create_directories(folder, ec);
+      if (ec) throw fileio::IOError("cannot create " + folder.string() + ": " + ec.message());
+    }
+    // The journal is created with mode 0600 from its first byte.
+    int created = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created >= 0) ::close(created);
+  }
+  ScanResult s = scan(url_);
+  head_ = s.head;
+  count_ = s.count;
+  knownLength_ = s.length;
+  endsWithNewline_ = s.endsWithNewline;
+  if (writable) {
+    int fd = ::open(url_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) throw fileio::IOError(errnoText("cannot open the journal " + url_.string(), errno));
+    fileio::FileDescriptor handle(fd);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0)
+      throw fileio::IOError(errnoText("cannot write the journal " + url_.string(), errno));
+    handle_ = std::move(handle);
+  }
+}
+
+AuditJournal::~AuditJournal() = default;
+
+std::string AuditJournal::head() const {
+  std::lock_guard guard(publishedMutex_);
+  return head_;
+}
+
+std::int64_t AuditJournal::count() const {
+  std::lock_guard guard(publishedMutex_);
+  return count_;
+}
+
+void AuditJournal::setPublished(const std::string& head, std::int64_t count) {
+  std::lock_guard guard(publishedMutex_);
+  head_ = head;
+  count_ = count;
+}
+
+AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& url) {
+  ScanResult result{genesisHash, 0, 0, true};
+  std::optional<Bytes> data;
+  try {
+    data = fileio::readFileIfExists(url);
+  } catch (const std::exception&) {
+    return result;
+  }
+  if (!data || data->empty()) return result;
+  result.length = static_cast<std::int64_t>(data->size());
+  result.endsWithNewline = data->back() == '\n';
+  forEachLineBackwards(*data, [&](std::string_view line) {
+    auto entry = AuditEntry::fromJSONLine(line);
+    if (!entry) return true;
+    result.head = entry->entryHash;
+    result.count = entry->seq;
+    return false;
+  });
+  return result;
+}
+
+AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> subject, AuditEntry::Details details,
+                                std::optional<std::string> actor) {
+  std::lock_guard guard(lock_);
+  if (!handle_) throw JournalError::notWritable();
+  int fd = handle_.get();
+
+  bool fileLocked = false;
+  for (;;) {
+    if (lockFile_(fd, LOCK_EX) == 0) {
+      fileLocked = true;
+      break;
+    }
+    if (errno != EINTR) break;  // go ahead without the file lock
+  }
+  struct Unlock {
+    AuditJournal* journal;
+    int fd;
+    bool locked;
+    ~Unlock() {
+      if (locked) journal->lockFile_(fd, LOCK_UN);
+    }
+  } unlock{this, fd, fileLocked};
+
+  // Work on copies: nothing of the in-memory state changes unless the append succeeds.
+  std::string head;
+  std::int64_t count;
+  {
+    std::lock_guard published(publishedMutex_);
+    head = head_;
+    count = count_;
+  }
+  std::int64_t knownLength = knownLength_;
+  bool endsWithNewline = endsWithNewline_;
+
+  // The size the file had before this write, when known for certain.
+  std::optional<std::int64_t> sizeBefore;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) {
+    auto size = static_cast<std::int64_t>(st.st_size);
+    if (size != knownLength) {
+      ScanResult s = scan(url_);
+      head = s.head;
+      count = s.count;
+      knownLength = s.length;
+      endsWithNewline = s.endsWithNewline;
+    }
+    if (knownLength == size) sizeBefore = size;
+  }
+
+  AuditEntry entry;
+  entry.seq = count + 1;
+  entry.timestamp = Date::now();
+  entry.action = action;
+  entry.actor = actor ? std::move(*actor) : actorProvider_();
+  entry.subject = std::move(subject);
+  entry.details = std::move(details);
+  entry.previousHash = head;
+  entry.entryHash = entry.computedHash();
+
+  std::string line;
+  try {
+    line = entry.jsonLine();
+  } catch (const std::exception& e) {
+    throw fileio::IOError(std::string("cannot encode a journal entry: ") + e.what());
+  }
+  Bytes bytes;
+  bytes.reserve(line.size() + 2);
+  // A line torn by a crash is closed first, so the new entry never merges with it.
+  if (!endsWithNewline) bytes.push_back('\n');
+  bytes += line;
+  bytes.push_back('\n');
+
+  try {
+    fileio::writeAll(fd, bytes, "cannot write the journal " + url_.string());
+  } catch (...) {
+    // Holding the file lock, nobody else wrote since the size check: cut a partial
+    // line back off so that it never reaches a reader. When that fails the fragment
+    // stays; the next append sees the size change, rescans and starts a new line.
+    if (fileLocked && sizeBefore && ::fstat(fd, &st) == 0 && static_cast<std::int64_t>(st.st_size) > *sizeBefore) {
+      if (::ftruncate(fd, static_cast<off_t>(*sizeBefore)) != 0) {
+      }
+    }
+    throw;
+  }
+  if (!deferSync_ && ::fsync(fd) != 0)
+    throw fileio::IOError(errnoText("cannot synchronise the journal " + url_.string(), errno));
+
+  knownLength_ = knownLength + static_cast<std::int64_t>(bytes.size());
+  endsWithNewline_ = true;
+  setPublished(entry.entryHash, entry.seq);
+  return entry;
+}
+
+void AuditJournal::beginBatch() {
+  std::lock_guard guard(lock_);
+  deferSync_ = true;
+}
+
+void AuditJournal::endBatch() {
+  int fd;
+  {
+    std::lock_guard guard(lock_);
+    deferSync_ = false;
+    fd = handle_.get();
+  }
+  if (fd < 0) return;
+  if (::fsync(fd) != 0) throw fileio::IOError(errnoText("cannot synchronise the journal " + url_.string(), errno));
+}
+
+void AuditJournal::synchronize() {
+  int fd;
+  {
+    std::lock_guard guard(lock_);
+    fd = handle_.get();
+  }
+  if (fd >= 0) ::fsync(fd);
+}
+
+std::optional<Bytes> AuditJournal::readWholeFile() const {
+  try {
+    return fileio::readFileIfExists(url_);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void AuditJournal::forEachLine(const std::function<bool(std::string_view)>& body) const {
+  auto data = readWholeFile();
+  if (!data) return;
+  std::string_view rest(*data);
+  while (!rest.empty()) {
+    std::size_t newline = rest.find('\n');
+    std::string_view line = rest.substr(0, newline);
+    rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
+    if (line.empty()) continue;
+    if (!body(line)) return;
+  }
+}
+
+AuditJournal::VerificationResult AuditJournal::verify() const {
+  VerificationResult result;
+  auto data = readWholeFile();
+  if (!data) {
+    result.ok = false;
+    result.kind = VerificationResult::Kind::missingOrUnreadable;
+    result.message = "Journal missing or unreadable";
+    result.head = genesisHash;
+    return result;
+  }
+  std::int64_t verified = 0;
+  std::int64_t expectedSeq = 1;
+  std::string expectedPrevious = genesisHash;
+  bool failed = false;
+
+  forEachLine([&](std::string_view line) {
+    auto entry = AuditEntry::fromJSONLine(line);
+    if (!entry) {
+      result.kind = VerificationResult::Kind::malformed;
+      result.firstBadSeq = expectedSeq;
+      result.message = "Malformed journal entry at position " + decimal(expectedSeq);
+    } else if (entry->seq != expectedSeq) {
+      result.kind = VerificationResult::Kind::sequenceGap;
+      result.firstBadSeq = entry->seq;
+      result.expectedSeq = expectedSeq;
+      result.foundSeq = entry->seq;
+      result.message = "Sequence gap: expected " + decimal(expectedSeq) + ", found " + decimal(entry->seq);
+    } else if (entry->previousHash != expectedPrevious) {
+      result.kind = VerificationResult::Kind::chainBreak;
+      result.firstBadSeq = entry->seq;
+      result.message = "Chain break at entry " + decimal(entry->seq);
+    } else {
+      Bytes payload = AuditEntry::canonicalPayload(entry->seq, entry->timestamp, entry->action, entry->actor,
+                                                   entry->subject, entry->details, entry->previousHash);
+      if (AuditEntry::entryHashFor(expectedPrevious, payload) != entry->entryHash) {
+        result.kind = VerificationResult::Kind::entryModified;
+        result.firstBadSeq = entry->seq;
+        result.message = "Entry " + decimal(entry->seq) + " has been modified";
+      } else {
+        expectedPrevious = entry->entryHash;
+        ++expectedSeq;
+        ++verified;
+        return true;
+      }
+    }
+    failed = true;
+    return false;
+  });
+
+  result.entriesChecked = verified;
+  result.head = expectedPrevious;
+  if (failed) {
+    result.ok = false;
+    return result;
+  }
+  result.ok = true;
+  result.kind = VerificationResult::Kind::intact;
+  result.message = "Chain intact across " + decimal(verified) + " entries";
+  return result;
+}
+
+std::vector<AuditEntry> AuditJournal::recent(std::int64_t limit, std::optional<AuditAction> matching) const {
+  std::vector<AuditEntry> kept;
+  auto data = readWholeFile();
+  if (!data) return kept;
+  std::int64_t examined = 0;
+  forEachLineBackwards(*data, [&](std::string_view line) {
+    if (static_cast<std::int64_t>(kept.size()) >= limit || examined >= recentLineLimit) return false;
+    ++examined;
+    auto entry = AuditEntry::fromJSONLine(line);
+    if (entry && (!matching || entry->action == *matching)) kept.push_back(std::move(*entry));
+    return true;
+  });
+  return kept;
+}
+
+void AuditJournal::forEachEntry(const std::function<bool(const AuditEntry&)>& body) const {
+  forEachLine([&](std::string_view line) {
+    auto entry = AuditEntry::fromJSONLine(line);
+    if (!entry) return true;
+    return body(*entry);
+  });
+}
+
+std::vector<AuditEntry> AuditJournal::allEntries(std::int64_t limit) const {
+  std::vector<AuditEntry> entries;
+  forEachEntry([&](const AuditEntry& entry) {
+    entries.push_back(entry);
+    return static_cast<std::int64_t>(entries.size()) < limit;
+  });
+  return entries;
+}
+
+}  // namespace vb

@@ -1,0 +1,124 @@
+#pragma once
+// The archive's append-only, hash-chained audit journal (chain/journal.jsonl): one
+// compact JSON entry per line. Appends are serialised in-process by a mutex and across
+// processes by an exclusive flock on the journal file.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Compliance/Journal/AuditAction.h"
+#include "Compliance/Journal/AuditEntry.h"
+#include "MailCore/FileIO.h"
+#include "MailCore/LocalizedMessage.h"
+
+namespace vb {
+
+class AuditJournal {
+ public:
+  // The previousHash of entry 1 of every chain: 64 lower-case hexadecimal characters.
+  static const std::string genesisHash;
+
+  // Result of verify(). `message` is the English text of the finding.
+  struct VerificationResult {
+    enum class Kind { intact, missingOrUnreadable, malformed, sequenceGap, chainBreak, entryModified };
+
+    std::int64_t entriesChecked = 0;
+    bool ok = false;
+    std::optional<std::int64_t> firstBadSeq;
+    std::string message;
+    std::string head;
+    // Which finding the result stands for, with its numbers: intact (count =
+    // entriesChecked), malformed/chainBreak/entryModified (at = firstBadSeq),
+    // sequenceGap (expected, found).
+    Kind kind = Kind::missingOrUnreadable;
+    std::int64_t expectedSeq = 0;
+    std::int64_t foundSeq = 0;
+  };
+
+  class JournalError : public TranslatableError {
+   public:
+    enum class Kind { notWritable };
+    static JournalError notWritable();
+    Kind kind() const { return kind_; }
+
+   private:
+    JournalError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}
+    Kind kind_;
+  };
+
+  using ActorProvider = std::function<std::string()>;
+  // The advisory whole-file lock: 0 on success, otherwise -1 with errno set.
+  using LockFile = std::function<int(int fd, int operation)>;
+
+  // Opens or creates the journal. A read-only journal creates nothing. Throws
+  // fileio::IOError (folder or file cannot be created or opened).
+  explicit AuditJournal(std::filesystem::path url, ActorProvider actor = {}, bool writable = true);
+  AuditJournal(std::filesystem::path url, ActorProvider actor, bool writable, LockFile lockFile);
+  ~AuditJournal();
+  AuditJournal(const AuditJournal&) = delete;
+  AuditJournal& operator=(const AuditJournal&) = delete;
+
+  // "<login name>@<host name>".
+  static std::string defaultActor();
+
+  const std::filesystem::path& url() const { return url_; }
+  bool isWritable() const { return static_cast<bool>(handle_); }
+  // The last readable entry's hash (genesis when none) and seq (0 when none).
+  std::string head() const;
+  std::int64_t count() const;
+
+  // Appends one entry and returns it as written. On return the line is in the file
+  // (synchronised unless a batch is open). Throws JournalError::notWritable, or
+  // fileio::IOError when writing or synchronising fails; head and count are then
+  // unchanged.
+  AuditEntry append(AuditAction action, std::optional<std::string> subject = std::nullopt,
+                    AuditEntry::Details details = {}, std::optional<std::string> actor = std::nullopt);
+
+  void beginBatch();
+  // Ends the batch and synchronises once; throws fileio::IOError when that fails.
+  void endBatch();
+  // Synchronises now; failures are ignored.
+  void synchronize();
+
+  VerificationResult verify() const;
+  // Up to `limit` entries, newest first (examining at most 200,000 lines from the end).
+  std::vector<AuditEntry> recent(std::int64_t limit, std::optional<AuditAction> matching = std::nullopt) const;
+  // Each readable entry in file order until `body` returns false.
+  void forEachEntry(const std::function<bool(const AuditEntry&)>& body) const;
+  // The readable entries in file order, at most `limit` (at least one when there is one).
+  std::vector<AuditEntry> allEntries(std::int64_t limit) const;
+
+ private:
+  struct ScanResult {
+    std::string head;
+    std::int64_t count = 0;
+    std::int64_t length = 0;
+    bool endsWithNewline = true;
+  };
+  static ScanResult scan(const std::filesystem::path& url);
+  std::optional<Bytes> readWholeFile() const;
+  void forEachLine(const std::function<bool(std::string_view)>& body) const;
+  void setPublished(const std::string& head, std::int64_t count);
+
+  std::filesystem::path url_;
+  ActorProvider actorProvider_;
+  LockFile lockFile_;
+  std::mutex lock_;
+  fileio::FileDescriptor handle_;
+  std::int64_t knownLength_ = 0;
+  bool endsWithNewline_ = true;
+  bool deferSync_ = false;
+
+  // head and count as callers read them: guarded by their own small mutex so that a
+  // reader never waits for an append's file lock or synchronisation.
+  mutable std::mutex publishedMutex_;
+  std::string head_;
+  std::int64_t count_ = 0;
+};
+
+}  // namespace vb

@@ -1,0 +1,269 @@
+#include "MailCore/Charset.h"
+
+#include <iconv.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <unordered_map>
+
+#include "MailCore/ByteScanner.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+using Backend = Charset::Encoding::Backend;
+
+const std::unordered_map<std::string, Charset::Encoding>& aliases() {
+  // Built once (thread-safe static initialisation), only read afterwards.
+  static const std::unordered_map<std::string, Charset::Encoding> table = [] {
+    std::unordered_map<std::string, Charset::Encoding> t;
+    auto add = [&t](std::initializer_list<const char*> labels, Backend backend, const char* name) {
+      for (const char* label : labels) t.emplace(label, Charset::Encoding{backend, name});
+    };
+    add({"utf-8", "utf8", "unicode-1-1-utf-8"}, Backend::utf8, "UTF-8");
+    add({"us-ascii", "ascii", "ansi_x3.4-1968", "iso646-us"}, Backend::icu, "US-ASCII");
+    add({"iso-8859-1", "iso8859-1", "latin1"}, Backend::icu, "ISO-8859-1");
+    add({"cp1252", "windows-1252", "x-cp1252"}, Backend::windows1252, "windows-1252");
+    add({"iso-8859-2", "iso8859-2", "latin2"}, Backend::icu, "ISO-8859-2");
+    add({"windows-1250"}, Backend::icu, "windows-1250");
+    add({"windows-1251"}, Backend::icu, "windows-1251");
+    add({"windows-1253"}, Backend::icu, "windows-1253");
+    add({"windows-1254"}, Backend::icu, "windows-1254");
+    add({"utf-16"}, Backend::icu, "UTF-16");  // byte order from the byte-order mark
+    add({"utf-16le"}, Backend::icu, "UTF-16LE");
+    add({"utf-16be"}, Backend::icu, "UTF-16BE");
+    // A UTF-7 label is read as UTF-8: shift sequences such as "+AOQ-" stay as written.
+    add({"utf-7"}, Backend::utf8, "UTF-8");
+    add({"macintosh", "mac", "x-mac-roman"}, Backend::icu, "macintosh");
+    add({"koi8-r"}, Backend::icu, "KOI8-R");
+    add({"shift_jis", "sjis", "x-sjis"}, Backend::icu, "Shift_JIS");
+    add({"euc-jp"}, Backend::icu, "EUC-JP");
+    add({"iso-2022-jp"}, Backend::icu, "ISO-2022-JP");
+    return t;
+  }();
+  return table;
+}
+
+// The code points of bytes 0x80…0x9F in Windows-1252; the five undefined bytes map to
+// the code point of the same value (see Charset.h).
+constexpr std::array<char16_t, 32> windows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void appendUTF8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// UTF-16 code units to UTF-8; false on an unpaired surrogate (strict reading).
+bool appendUTF16(std::string& out, const UChar* units, std::size_t count, UChar& pendingHigh) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const char16_t u = units[i];
+    if (pendingHigh) {
+      if (u < 0xDC00 || u > 0xDFFF) return false;
+      appendUTF8(out, 0x10000 + ((static_cast<char32_t>(pendingHigh) - 0xD800) << 10) + (u - 0xDC00));
+      pendingHigh = 0;
+    } else if (u >= 0xD800 && u <= 0xDBFF) {
+      pendingHigh = u;
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+      return false;
+    } else {
+      appendUTF8(out, u);
+    }
+  }
+  return true;
+}
+
+// Strict ICU conversion: the first illegal, unassigned or truncated sequence fails the
+// whole reading.
+std::optional<std::string> decodeWithICU(ByteView bytes, const std::string& name) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(name.c_str(), &status), &ucnv_close);
+  if (U_FAILURE(status) || !conv) return std::nullopt;
+  ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size());
+  std::array<UChar, 8192> buffer;
+  const char* source = bytes.data();
+  const char* sourceLimit = bytes.data() + bytes.size();
+  UChar pendingHigh = 0;
+  for (;;) {
+    UChar* target = buffer.data();
+    status = U_ZERO_ERROR;
+    ucnv_toUnicode(conv.get(), &target, buffer.data() + buffer.size(), &source, sourceLimit, nullptr, true,
+                   &status);
+    if (!appendUTF16(out, buffer.data(), static_cast<std::size_t>(target - buffer.data()), pendingHigh))
+      return std::nullopt;
+    if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+    if (U_FAILURE(status)) return std::nullopt;
+    break;
+  }
+  if (pendingHigh) return std::nullopt;
+  return out;
+}
+
+// Strict glibc iconv conversion to UTF-8, for the code pages ICU lacks (cp1361, Johab).
+std::optional<std::string> decodeWithIconv(ByteView bytes, const std::string& name) {
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::unique_ptr<void, int (*)(iconv_t)> guard(cd, &iconv_close);
+  std::string out;
+  std::array<char, 16384> buffer;
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  for (;;) {
+    char* outPtr = buffer.data();
+    std::size_t outLeft = buffer.size();
+    const std::size_t rc = iconv(cd, inLeft ? &in : nullptr, &inLeft, &outPtr, &outLeft);
+    out.append(buffer.data(), buffer.size() - outLeft);
+    if (rc == static_cast<std::size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      return std::nullopt;  // EILSEQ or EINVAL (truncated sequence): not this charset
+    }
+    if (inLeft == 0) {
+      // Flush any shift state; nothing more to read.
+      outPtr = buffer.data();
+      outLeft = buffer.size();
+      if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+      out.append(buffer.data(), buffer.size() - outLeft);
+      break;
+    }
+  }
+  // A converter that produces text that is not UTF-8 is not trusted.
+  if (!unicode::isValidUTF8(out)) return std::nullopt;
+  return out;
+}
+
+// Names handed to ICU or iconv: printable ASCII label characters only. Above all no "/",
+// which would let a label ask iconv for "//TRANSLIT" or "//IGNORE" and make it lenient.
+bool isPlausibleCharsetName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (unsigned char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '_' || c == '.' || c == ':' || c == '+' || c == '(' || c == ')';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<Charset::Encoding> registryEncoding(const std::string& name) {
+  if (!isPlausibleCharsetName(name)) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  const char* canonical = ucnv_getCanonicalName(name.c_str(), "IANA", &status);
+  if (U_FAILURE(status) || !canonical) {
+    status = U_ZERO_ERROR;
+    canonical = ucnv_getCanonicalName(name.c_str(), "MIME", &status);
+  }
+  if (U_SUCCESS(status) && canonical) return Charset::Encoding{Backend::icu, canonical};
+  // Any other name ICU's alias table knows (e.g. "gbk", "windows-874").
+  status = U_ZERO_ERROR;
+  UConverter* conv = ucnv_open(name.c_str(), &status);
+  if (U_SUCCESS(status) && conv) {
+    std::string icuName = ucnv_getName(conv, &status);
+    ucnv_close(conv);
+    if (U_SUCCESS(status)) return Charset::Encoding{Backend::icu, icuName};
+  }
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd != reinterpret_cast<iconv_t>(-1)) {
+    iconv_close(cd);
+    return Charset::Encoding{Backend::iconv, name};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string Charset::normalizedLabel(std::string_view label) { return unicode::trimmed(unicode::lowercased(label)); }
+
+std::optional<Charset::Encoding> Charset::encoding(std::string_view label) {
+  const std::string normalized = normalizedLabel(label);
+  const auto& table = aliases();
+  if (auto it = table.find(normalized); it != table.end()) return it->second;
+  return registryEncoding(normalized);
+}
+
+std::string Charset::decodeWindows1252(ByteView bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (unsigned char b : bytes) {
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+    } else if (b < 0xA0) {
+      appendUTF8(out, windows1252High[b - 0x80]);
+    } else {
+      appendUTF8(out, b);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Charset::decodeStrictly(ByteView bytes, const Encoding& encoding) {
+  switch (encoding.backend) {
+    case Backend::utf8:
+      if (!unicode::isValidUTF8(bytes)) return std::nullopt;
+      return std::string(bytes);
+    case Backend::windows1252:
+      return decodeWindows1252(bytes);
+    case Backend::icu:
+      return decodeWithICU(bytes, encoding.name);
+    case Backend::iconv:
+      return decodeWithIconv(bytes, encoding.name);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Charset::decodeWithRegistry(ByteView bytes, std::string_view label) {
+  const std::string normalized = normalizedLabel(label);
+  std::vector<std::string> candidates{normalized};
+  if (normalized == "gb2312" || normalized == "gb_2312-80" || normalized == "csgb2312" || normalized == "euc-cn") {
+    candidates.emplace_back("gbk");
+    candidates.emplace_back("gb18030");
+  } else if (normalized == "big5") {
+    candidates.emplace_back("big5-hkscs");
+  }
+  for (const std::string& candidate : candidates) {
+    auto encoding = registryEncoding(candidate);
+    if (!encoding) continue;
+    auto text = decodeStrictly(bytes, *encoding);
+    if (!text) continue;
+    if (!text->empty() || bytes.empty()) return text;
+  }
+  return std::nullopt;
+}
+
+std::string Charset::decode(ByteView bytes, const std::optional<std::string_view>& charset) {
+  if (charset) {
+    if (auto encoding = Charset::encoding(*charset)) {
+      auto text = decodeStrictly(bytes, *encoding);
+      // An empty text from non-empty bytes (a lone byte-order mark) counts as a failure.
+      if (text && (!text->empty() || bytes.empty())) return std::move(*text);
+    }
+    if (auto text = decodeWithRegistry(bytes, *charset)) return std::move(*text);
+  }
+  if (unicode::isValidUTF8(bytes)) return std::string(bytes);
+  // Windows-1252 never fails under our rule for its undefined bytes, so the last step
+  // of the chain, one character per byte, is never reached from here.
+  return decodeWindows1252(bytes);
+}
+
+}  // namespace vb

@@ -1,0 +1,127 @@
+#include "MailCore/Header.h"
+
+#include "MailCore/ByteScanner.h"
+#include "MailCore/Charset.h"
+#include "MailCore/RFC2047.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+std::string HeaderField::lowercasedName() const { return unicode::lowercased(name); }
+
+std::string HeaderField::decodedValue() const { return RFC2047::decode(rawValue); }
+
+HeaderSet::HeaderSet(std::vector<HeaderField> fields) {
+  fields_.reserve(fields.size());
+  for (HeaderField& field : fields) append(std::move(field));
+}
+
+void HeaderSet::append(HeaderField field) {
+  index_[field.lowercasedName()].push_back(fields_.size());
+  fields_.push_back(std::move(field));
+}
+
+const std::vector<std::size_t>* HeaderSet::positions(std::string_view name) const {
+  auto it = index_.find(unicode::lowercased(name));
+  return it == index_.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+std::optional<std::string> HeaderSet::operator[](std::string_view name) const {
+  if (const auto* p = positions(name)) return fields_[p->front()].rawValue;
+  return std::nullopt;
+}
+
+std::optional<HeaderField> HeaderSet::first(std::string_view name) const {
+  if (const auto* p = positions(name)) return fields_[p->front()];
+  return std::nullopt;
+}
+
+std::vector<HeaderField> HeaderSet::all(std::string_view name) const {
+  std::vector<HeaderField> result;
+  if (const auto* p = positions(name))
+    for (std::size_t i : *p) result.push_back(fields_[i]);
+  return result;
+}
+
+std::optional<std::string> HeaderSet::decoded(std::string_view name) const {
+  if (const auto* p = positions(name)) return RFC2047::decode(fields_[p->front()].rawValue);
+  return std::nullopt;
+}
+
+std::vector<ByteView> splitLines(ByteView bytes) {
+  std::vector<ByteView> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t lf = bytes.find('\n', start);
+    if (lf == ByteView::npos) break;
+    std::size_t end = lf;
+    if (end > start && bytes[end - 1] == '\r') --end;
+    lines.push_back(bytes.substr(start, end - start));
+    start = lf + 1;
+  }
+  if (start < bytes.size()) {
+    std::size_t end = bytes.size();
+    if (bytes[end - 1] == '\r') --end;
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  return lines;
+}
+
+namespace {
+
+// White space and line ends among the code points U+0000…U+00FF.
+bool isLatin1Space(unsigned char b) { return (b >= 0x09 && b <= 0x0D) || b == 0x20 || b == 0x85 || b == 0xA0; }
+
+ByteView trimLatin1(ByteView bytes) {
+  std::size_t start = 0;
+  std::size_t end = bytes.size();
+  while (start < end && isLatin1Space(static_cast<unsigned char>(bytes[start]))) ++start;
+  while (end > start && isLatin1Space(static_cast<unsigned char>(bytes[end - 1]))) --end;
+  return bytes.substr(start, end - start);
+}
+
+}  // namespace
+
+HeaderSet HeaderSet::parse(ByteView bytes) {
+  HeaderSet set;
+  std::optional<std::string> pendingName;
+  Bytes pendingValue;
+  auto complete = [&] {
+    // Values: UTF-8, else Windows-1252, else one character per byte (Charset's chain).
+    if (pendingName) set.append(HeaderField(std::move(*pendingName), Charset::decode(pendingValue)));
+    pendingName.reset();
+    pendingValue.clear();
+  };
+  for (ByteView line : splitLines(bytes)) {
+    if (line.empty()) continue;  // the caller hands over the header block only
+    if (line[0] == ASCII::tab || line[0] == ASCII::space) {
+      pendingValue.append(line);  // continuation, leading white space included
+      continue;
+    }
+    complete();
+    const std::size_t colon = line.find(ASCII::colon);
+    const ByteView name = colon == ByteView::npos ? ByteView{} : trimLatin1(line.substr(0, colon));
+    if (!name.empty()) {
+      pendingName = asciiScalarString(name);
+      pendingValue.assign(line.substr(colon + 1));
+    } else {
+      pendingName = "X-Invalid-Header";
+      pendingValue.assign(line);
+    }
+  }
+  complete();
+  return set;
+}
+
+Bytes HeaderSet::serialized() const {
+  Bytes out;
+  for (const HeaderField& field : fields_) {
+    out += field.name;
+    out.push_back(ASCII::colon);
+    out += field.rawValue;
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace vb

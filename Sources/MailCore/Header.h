@@ -1,0 +1,66 @@
+#pragma once
+// Header fields and header sets: the header block of a message or of a MIME part, in
+// the order the fields stand, with case-insensitive lookup by name. Parsing never fails.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "MailCore/Bytes.h"
+
+namespace vb {
+
+struct HeaderField {
+  std::string name;      // as written, trimmed; never empty
+  std::string rawValue;  // everything after the first colon, continuations joined on; not trimmed
+
+  HeaderField() = default;
+  HeaderField(std::string name, std::string rawValue) : name(std::move(name)), rawValue(std::move(rawValue)) {}
+
+  std::string lowercasedName() const;
+  // rawValue with its encoded words decoded, without surrounding white space.
+  std::string decodedValue() const;
+
+  friend bool operator==(const HeaderField&, const HeaderField&) = default;
+};
+
+class HeaderSet {
+ public:
+  HeaderSet() = default;
+  explicit HeaderSet(std::vector<HeaderField> fields);
+
+  const std::vector<HeaderField>& fields() const { return fields_; }
+  bool empty() const { return fields_.empty(); }
+  std::size_t size() const { return fields_.size(); }
+
+  void append(HeaderField field);
+
+  // The raw value of the first field with that name (any case); nullopt when none.
+  std::optional<std::string> operator[](std::string_view name) const;
+  std::optional<HeaderField> first(std::string_view name) const;
+  // Every field with that name, in order.
+  std::vector<HeaderField> all(std::string_view name) const;
+  // The first field's raw value with its encoded words decoded; nullopt when none.
+  std::optional<std::string> decoded(std::string_view name) const;
+
+  // Any bytes to a header set; lines that are not fields become "X-Invalid-Header".
+  static HeaderSet parse(ByteView bytes);
+  // name ":" rawValue CR LF for each field; no blank line at the end.
+  Bytes serialized() const;
+
+ private:
+  // Positions of fields_ by lower-cased name. Points to fields_[i] by index only.
+  const std::vector<std::size_t>* positions(std::string_view name) const;
+
+  std::vector<HeaderField> fields_;
+  std::unordered_map<std::string, std::vector<std::size_t>> index_;
+};
+
+// Lines split at LF; one CR before each LF is dropped, and one at the very end of the
+// last line. Input ending in LF gives no empty last line; empty input gives no lines.
+// The views point into `bytes`.
+std::vector<ByteView> splitLines(ByteView bytes);
+
+}  // namespace vb

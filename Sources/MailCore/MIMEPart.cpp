@@ -1,0 +1,123 @@
+#include "MailCore/MIMEPart.h"
+
+#include "MailCore/Charset.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+MIMEPart::MIMEPart(HeaderSet headers, ByteRange fullRange, ByteRange headerRange, ByteRange bodyRange)
+    : headers_(std::move(headers)), fullRange_(fullRange), headerRange_(headerRange), bodyRange_(bodyRange) {}
+
+const ParameterizedHeader& MIMEPart::contentType() const {
+  if (contentTypeReady_.load(std::memory_order_acquire)) return contentType_;
+  // Computed outside the lock: reading the parent's type takes the parent's lock only.
+  ParameterizedHeader computed;
+  const auto raw = headers_["content-type"];
+  if (auto parsed = ParameterizedHeader::parse(raw ? std::optional<std::string_view>(*raw) : std::nullopt)) {
+    computed = std::move(*parsed);
+  } else {
+    auto parent = parent_.lock();
+    const bool inDigest = parent && parent->contentType().value == "multipart/digest";
+    computed = ParameterizedHeader(inDigest ? "message/rfc822" : "text/plain", {});
+  }
+  std::lock_guard lock(cacheMutex_);
+  if (!contentTypeReady_.load(std::memory_order_relaxed)) {
+    contentType_ = std::move(computed);
+    contentTypeReady_.store(true, std::memory_order_release);
+  }
+  return contentType_;
+}
+
+const std::optional<ParameterizedHeader>& MIMEPart::disposition() const {
+  if (dispositionReady_.load(std::memory_order_acquire)) return disposition_;
+  const auto raw = headers_["content-disposition"];
+  auto parsed = ParameterizedHeader::parse(raw ? std::optional<std::string_view>(*raw) : std::nullopt);
+  std::lock_guard lock(cacheMutex_);
+  if (!dispositionReady_.load(std::memory_order_relaxed)) {
+    disposition_ = std::move(parsed);
+    dispositionReady_.store(true, std::memory_order_release);
+  }
+  return disposition_;
+}
+
+void MIMEPart::setContentType(ParameterizedHeader value) {
+  std::lock_guard lock(cacheMutex_);
+  contentType_ = std::move(value);
+  contentTypeReady_.store(true, std::memory_order_release);
+}
+
+void MIMEPart::setDisposition(std::optional<ParameterizedHeader> value) {
+  std::lock_guard lock(cacheMutex_);
+  disposition_ = std::move(value);
+  dispositionReady_.store(true, std::memory_order_release);
+}
+
+TransferEncoding MIMEPart::transferEncoding() const {
+  const auto raw = headers_["content-transfer-encoding"];
+  return transferEncodingFromHeader(raw ? std::optional<std::string_view>(*raw) : std::nullopt);
+}
+
+bool MIMEPart::isMultipart() const { return contentType().mediaType() == "multipart"; }
+
+bool MIMEPart::isRFC822() const {
+  const std::string& value = contentType().value;
+  return value == "message/rfc822" || value == "message/global";
+}
+
+bool MIMEPart::isText() const { return contentType().mediaType() == "text"; }
+
+std::optional<std::string> MIMEPart::filename() const {
+  if (const auto& d = disposition()) {
+    if (auto name = (*d)["filename"]; name && !name->empty()) return name;
+  }
+  if (auto name = contentType()["name"]; name && !name->empty()) return name;
+  return std::nullopt;
+}
+
+bool MIMEPart::isAttachment() const {
+  const auto& d = disposition();
+  const std::string mediaType = contentType().mediaType();
+  if (d && d->value == "attachment") return true;
+  const bool hasName = filename().has_value();
+  if (d && d->value == "inline" && hasName && mediaType != "text") return true;
+  if (mediaType == "multipart") return false;
+  if (hasName) return true;
+  if (mediaType == "text" || mediaType == "message") return false;
+  return true;
+}
+
+std::optional<std::string> MIMEPart::contentID() const {
+  const auto raw = headers_["content-id"];
+  if (!raw) return std::nullopt;
+  const std::string trimmed = unicode::trimmed(*raw);
+  std::string_view id = trimmed;
+  while (!id.empty() && (id.front() == '<' || id.front() == '>')) id.remove_prefix(1);
+  while (!id.empty() && (id.back() == '<' || id.back() == '>')) id.remove_suffix(1);
+  return std::string(id);
+}
+
+ByteView MIMEPart::rawBody(ByteView raw) const {
+  const std::size_t end = std::min(bodyRange_.upperBound, raw.size());
+  if (end <= bodyRange_.lowerBound) return {};
+  return raw.substr(bodyRange_.lowerBound, end - bodyRange_.lowerBound);
+}
+
+Bytes MIMEPart::decodedBody(ByteView raw) const {
+  return ContentTransferDecoder::decode(rawBody(raw), transferEncoding());
+}
+
+std::optional<std::string> MIMEPart::textContent(ByteView raw) const {
+  if (!isText()) return std::nullopt;
+  const Bytes body = decodedBody(raw);
+  const auto charset = contentType().charset();
+  return charset ? Charset::decode(body, std::string_view(*charset)) : Charset::decode(body);
+}
+
+void MIMEPart::walk(const std::function<void(const MIMEPart&)>& visitor) const {
+  visitor(*this);
+  for (const auto& child : children_) child->walk(visitor);
+}
+
+void MIMEPart::appendChild(std::shared_ptr<MIMEPart> child) { children_.push_back(std::move(child)); }
+
+}  // namespace vb

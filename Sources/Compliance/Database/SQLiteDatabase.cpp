@@ -1,0 +1,625 @@
+#include "Compliance/Database/SQLiteDatabase.h"
+
+#include <sqlite3.h>
+#include <sys/vfs.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "MailCore/StrictNumber.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int openFlagsReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
+constexpr int openFlagsReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+constexpr int openFlagsImmutable = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+
+// A real written the way the rest of the program expects stored numbers to read:
+// shortest round-trip digits, always with a fraction or an exponent; exponent form for
+// magnitudes of 2^53 and above or below 10^-4 ("3.0", "0.25", "1e+16", "1e-05").
+std::string realText(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
+  double magnitude = std::fabs(value);
+  if (magnitude < 9007199254740992.0 && magnitude >= 1e-4) {
+    char buffer[400];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text = ec == std::errc{} ? std::string(buffer, end) : formatDouble(value);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return text;
+  }
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  if (ec != std::errc{}) return formatDouble(value);
+  std::string text(buffer, end);  // d.ddde+XX, exponent at least two digits
+  return text;
+}
+
+struct StatementGuard {
+  sqlite3_stmt* statement = nullptr;
+  ~StatementGuard() {
+    if (statement) sqlite3_finalize(statement);
+  }
+  void finalize() {
+    if (statement) sqlite3_finalize(statement);
+    statement = nullptr;
+  }
+};
+
+SQLValue readCell(sqlite3_stmt* statement, int index) {
+  switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+      return SQLValue::integer(sqlite3_column_int64(statement, index));
+    case SQLITE_FLOAT:
+      return SQLValue::real(sqlite3_column_double(statement, index));
+    case SQLITE_TEXT: {
+      const unsigned char* text = sqlite3_column_text(statement, index);
+      if (!text) return SQLValue::null();
+      int length = sqlite3_column_bytes(statement, index);
+      // The whole stored text, NUL characters included, so nothing read back is cut short.
+      std::string_view bytes(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+      if (unicode::isValidUTF8(bytes)) return SQLValue::text(std::string(bytes));
+      return SQLValue::text(unicode::repairUTF8(bytes));
+    }
+    case SQLITE_BLOB: {
+      const void* data = sqlite3_column_blob(statement, index);
+      int length = sqlite3_column_bytes(statement, index);
+      if (!data || length <= 0) return SQLValue::blob(Bytes());
+      return SQLValue::blob(Bytes(static_cast<const char*>(data), static_cast<std::size_t>(length)));
+    }
+    default:
+      return SQLValue::null();
+  }
+}
+
+std::vector<std::string> columnNames(sqlite3_stmt* statement) {
+  int count = sqlite3_column_count(statement);
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const char* name = sqlite3_column_name(statement, i);
+    names.push_back(name ? std::string(name) : "col" + std::to_string(i));
+  }
+  return names;
+}
+
+std::vector<SQLValue> readCells(sqlite3_stmt* statement, std::size_t count) {
+  std::vector<SQLValue> values;
+  values.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) values.push_back(readCell(statement, static_cast<int>(i)));
+  return values;
+}
+
+const SQLValue& nullValue() {
+  static const SQLValue value;
+  return value;
+}
+
+}  // namespace
+
+// MARK: - SQLValue
+
+std::optional<std::int64_t> SQLValue::intValue() const {
+  switch (kind_) {
+    case Kind::integer:
+      return integer_;
+    case Kind::real:
+      if (std::isfinite(real_) && real_ >= -9223372036854775808.0 && real_ < 9223372036854775808.0)
+        return static_cast<std::int64_t>(std::trunc(real_));
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<double> SQLValue::doubleValue() const {
+  if (kind_ == Kind::integer) return static_cast<double>(integer_);
+  if (kind_ == Kind::real) return real_;
+  return std::nullopt;
+}
+
+std::optional<std::string> SQLValue::stringValue() const {
+  switch (kind_) {
+    case Kind::integer:
+      return std::to_string(integer_);
+    case Kind::real:
+      return realText(real_);
+    case Kind::text:
+      return bytes_;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Bytes> SQLValue::dataValue() const {
+  if (kind_ == Kind::blob) return bytes_;
+  return std::nullopt;
+}
+
+bool SQLValue::boolValue() const {
+  if (kind_ == Kind::integer) return integer_ != 0;
+  if (kind_ == Kind::real) {
+    auto v = intValue();
+    return v && *v != 0;
+  }
+  return false;
+}
+
+std::string SQLValue::displayText() const {
+  switch (kind_) {
+    case Kind::integer:
+      return std::to_string(integer_);
+    case Kind::real:
+      if (std::isfinite(real_) && std::trunc(real_) == real_ && std::fabs(real_) < 1e15)
+        return std::to_string(static_cast<std::int64_t>(real_));
+      return realText(real_);
+    case Kind::text:
+      return bytes_;
+    case Kind::blob:
+      return "<" + std::to_string(bytes_.size()) + " bytes>";
+    case Kind::null:
+      return std::string();
+  }
+  return std::string();
+}
+
+// MARK: - Row
+
+Row::Row(std::vector<std::string> columns, std::vector<SQLValue> values)
+    : columns_(std::move(columns)), values_(std::move(values)) {
+  for (std::size_t i = 0; i < columns_.size(); ++i) indexByName_[columns_[i]] = i;
+}
+
+const SQLValue* Row::find(std::string_view name) const {
+  auto it = indexByName_.find(std::string(name));
+  if (it == indexByName_.end() || it->second >= values_.size()) return nullptr;
+  return &values_[it->second];
+}
+
+const SQLValue& Row::operator[](std::string_view name) const {
+  const SQLValue* v = find(name);
+  return v ? *v : nullValue();
+}
+
+const SQLValue& Row::operator[](std::ptrdiff_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return nullValue();
+  return values_[static_cast<std::size_t>(index)];
+}
+
+bool Row::hasColumn(std::string_view name) const { return find(name) != nullptr; }
+
+std::optional<std::int64_t> Row::integer(std::string_view name) const {
+  const SQLValue* v = find(name);
+  return v ? v->intValue() : std::nullopt;
+}
+
+std::optional<std::string> Row::string(std::string_view name) const {
+  const SQLValue* v = find(name);
+  return v ? v->stringValue() : std::nullopt;
+}
+
+std::optional<Bytes> Row::data(std::string_view name) const {
+  const SQLValue* v = find(name);
+  return v ? v->dataValue() : std::nullopt;
+}
+
+std::optional<double> Row::real(std::string_view name) const {
+  const SQLValue* v = find(name);
+  return v ? v->doubleValue() : std::nullopt;
+}
+
+std::optional<Date> Row::date(std::string_view name) const {
+  const SQLValue* v = find(name);
+  if (!v) return std::nullopt;
+  if (v->kind() == SQLValue::Kind::integer) return Date{static_cast<double>(v->integerPayload())};
+  if (v->kind() == SQLValue::Kind::real) return Date{v->realPayload()};
+  return std::nullopt;
+}
+
+bool Row::boolean(std::string_view name) const {
+  const SQLValue* v = find(name);
+  return v && v->boolValue();
+}
+
+// MARK: - SQLiteError
+
+SQLiteError SQLiteError::open(std::string path, int code) {
+  SQLiteError e(LocalizedMessage("Cannot open database at %1$@ (code %2$@)", path, code), Kind::open);
+  e.path = std::move(path);
+  e.code = code;
+  return e;
+}
+
+SQLiteError SQLiteError::prepare(std::string sql, std::string sqliteMessage) {
+  SQLiteError e(LocalizedMessage("SQL prepare failed: %1$@ \u2014 %2$@", sqliteMessage, sql), Kind::prepare);
+  e.sql = std::move(sql);
+  e.sqliteMessage = std::move(sqliteMessage);
+  return e;
+}
+
+SQLiteError SQLiteError::step(std::string sql, std::string sqliteMessage) {
+  SQLiteError e(LocalizedMessage("SQL step failed: %1$@ \u2014 %2$@", sqliteMessage, sql), Kind::step);
+  e.sql = std::move(sql);
+  e.sqliteMessage = std::move(sqliteMessage);
+  return e;
+}
+
+SQLiteError SQLiteError::bind(std::string sql, std::string reason) {
+  SQLiteError e(LocalizedMessage("SQL bind failed: %1$@ \u2014 %2$@", reason, sql), Kind::bind);
+  e.sql = std::move(sql);
+  e.sqliteMessage = std::move(reason);
+  return e;
+}
+
+// MARK: - Opening
+
+SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immutable, std::string label)
+    : path_(path), label_(std::move(label)) {
+  sqlite3* db = nullptr;
+  int code;
+  bool writable = false;
+  if (immutable) {
+    code = sqlite3_open_v2(immutableURI(path).c_str(), &db, openFlagsImmutable, nullptr);
+  } else if (readOnly) {
+    code = sqlite3_open_v2(path.c_str(), &db, openFlagsReadOnly, nullptr);
+  } else {
+    code = sqlite3_open_v2(path.c_str(), &db, openFlagsReadWrite, nullptr);
+    writable = true;
+  }
+  if (code != SQLITE_OK || !db) {
+    if (db) sqlite3_close_v2(db);
+    throw SQLiteError::open(path, code);
+  }
+  handle_ = db;
+  sqlite3_busy_timeout(handle_, 10000);
+  sqlite3_extended_result_codes(handle_, 0);
+  if (!writable) return;
+  static const char* const pragmas[] = {
+      "PRAGMA journal_mode=WAL",       "PRAGMA synchronous=FULL",    "PRAGMA foreign_keys=ON",
+      "PRAGMA secure_delete=ON",       "PRAGMA cache_size=-24000",   "PRAGMA journal_size_limit=33554432",
+  };
+  for (const char* pragma : pragmas) {
+    try {
+      execute(pragma);
+    } catch (const SQLiteError&) {
+      // A connection that cannot switch a setting still works; SQLite keeps its default.
+    }
+  }
+}
+
+SQLiteDatabase::~SQLiteDatabase() {
+  if (handle_) sqlite3_close_v2(handle_);
+}
+
+std::string SQLiteDatabase::immutableURI(std::string_view path) {
+  std::string escaped;
+  escaped.reserve(path.size() + 8);
+  for (char c : path) {
+    // Only these three would change the meaning of the URI; every UTF-8 byte of any other
+    // character is copied as is.
+    if (c == '#')
+      escaped += "%23";
+    else if (c == '?')
+      escaped += "%3f";
+    else if (c == '%')
+      escaped += "%25";
+    else
+      escaped.push_back(c);
+  }
+  return "file:" + escaped + "?immutable=1";
+}
+
+std::unique_ptr<SQLiteDatabase> SQLiteDatabase::reading(const std::string& path, std::string label,
+                                                        bool mediumIsReadOnly) {
+  static const std::string probe = "SELECT count(*) FROM sqlite_master";
+  if (!mediumIsReadOnly) {
+    try {
+      auto db = std::make_unique<SQLiteDatabase>(path, true, false, label);
+      db->scalar(probe);
+      return db;
+    } catch (const SQLiteError&) {
+      // Fall back to the immutable open below.
+    }
+  }
+  auto db = std::make_unique<SQLiteDatabase>(path, false, true, label);
+  try {
+    db->scalar(probe);
+  } catch (const SQLiteError&) {
+    throw SQLiteError::open(path, SQLITE_CANTOPEN);
+  }
+  return db;
+}
+
+// MARK: - Statements
+
+std::string SQLiteDatabase::errorMessageLocked() const {
+  const char* message = handle_ ? sqlite3_errmsg(handle_) : nullptr;
+  return message && *message ? std::string(message) : std::string("unknown error");
+}
+
+sqlite3_stmt* SQLiteDatabase::prepareLocked(const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr);
+  if (code != SQLITE_OK) {
+    if (statement) sqlite3_finalize(statement);
+    throw SQLiteError::prepare(sql, errorMessageLocked());
+  }
+  if (!statement) {
+    // Text without any statement (only blanks or comments): nothing to run, but a caller that
+    // passes parameters or expects rows would be misled by silence.
+    throw SQLiteError::prepare(sql, "the text holds no SQL statement");
+  }
+  return statement;
+}
+
+void SQLiteDatabase::bindLocked(sqlite3_stmt* statement, const std::string& sql,
+                                const SQLParameters& parameters) {
+  int expected = sqlite3_bind_parameter_count(statement);
+  if (static_cast<std::size_t>(expected) != parameters.size()) {
+    // Too few would leave parameters NULL without anyone asking for it; too many means the
+    // caller's list and the statement disagree.
+    throw SQLiteError::bind(sql, "the statement takes " + std::to_string(expected) + " parameters, " +
+                                     std::to_string(parameters.size()) + " were given");
+  }
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const SQLBindable& parameter = parameters[i];
+    if (parameter.invalidReason())
+      throw SQLiteError::bind(sql, "parameter " + std::to_string(i + 1) + ": " + *parameter.invalidReason());
+    const SQLValue& value = parameter.sqlValue();
+    int index = static_cast<int>(i) + 1;
+    int code = SQLITE_OK;
+    switch (value.kind()) {
+      case SQLValue::Kind::integer:
+        code = sqlite3_bind_int64(statement, index, value.integerPayload());
+        break;
+      case SQLValue::Kind::real:
+        code = sqlite3_bind_double(statement, index, value.realPayload());
+        break;
+      case SQLValue::Kind::text: {
+        const std::string& text = value.bytesPayload();
+        if (!unicode::isValidUTF8(text))
+          throw SQLiteError::bind(sql, "parameter " + std::to_string(i + 1) + " is text that is not valid UTF-8");
+        code = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+      }
+      case SQLValue::Kind::blob: {
+        const std::string& bytes = value.bytesPayload();
+        if (bytes.empty())
+          code = sqlite3_bind_zeroblob(statement, index, 0);
+        else
+          code = sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        break;
+      }
+      case SQLValue::Kind::null:
+        code = sqlite3_bind_null(statement, index);
+        break;
+    }
+    if (code != SQLITE_OK) {
+      std::string reason = "parameter " + std::to_string(i + 1) + ": " + sqlite3_errstr(code);
+      throw SQLiteError::bind(sql, reason);
+    }
+  }
+}
+
+void SQLiteDatabase::executeLocked(const std::string& sql) {
+  char* message = nullptr;
+  int code = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message);
+  if (code != SQLITE_OK) {
+    std::string text;
+    if (message) {
+      text = message;
+      sqlite3_free(message);
+    } else {
+      text = errorMessageLocked();
+    }
+    throw SQLiteError::step(sql, text.empty() ? "unknown error" : text);
+  }
+  if (message) sqlite3_free(message);
+}
+
+void SQLiteDatabase::execute(const std::string& sql) {
+  std::lock_guard lock(queue_);
+  executeLocked(sql);
+}
+
+std::int64_t SQLiteDatabase::run(const std::string& sql, const SQLParameters& parameters) {
+  std::lock_guard lock(queue_);
+  StatementGuard guard{prepareLocked(sql)};
+  bindLocked(guard.statement, sql, parameters);
+  int code = sqlite3_step(guard.statement);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) {
+    std::string message = errorMessageLocked();
+    guard.finalize();
+    throw SQLiteError::step(sql, message);
+  }
+  guard.finalize();
+  return sqlite3_changes64(handle_);
+}
+
+SQLValue SQLiteDatabase::scalar(const std::string& sql, const SQLParameters& parameters) {
+  std::vector<Row> rows = query(sql, parameters);
+  if (rows.empty()) return SQLValue::null();
+  return rows.front()[std::ptrdiff_t{0}];
+}
+
+std::vector<Row> SQLiteDatabase::query(const std::string& sql, const SQLParameters& parameters) {
+  std::lock_guard lock(queue_);
+  StatementGuard guard{prepareLocked(sql)};
+  bindLocked(guard.statement, sql, parameters);
+  std::vector<std::string> names = columnNames(guard.statement);
+  std::vector<Row> rows;
+  for (;;) {
+    int code = sqlite3_step(guard.statement);
+    if (code == SQLITE_ROW) {
+      rows.emplace_back(names, readCells(guard.statement, names.size()));
+    } else if (code == SQLITE_DONE) {
+      return rows;
+    } else {
+      std::string message = errorMessageLocked();
+      guard.finalize();
+      throw SQLiteError::step(sql, message);
+    }
+  }
+}
+
+void SQLiteDatabase::forEachRow(const std::string& sql, const SQLParameters& parameters,
+                                const std::function<bool(const Row&)>& body) {
+  sqlite3_stmt* statement = nullptr;
+  std::vector<std::string> names;
+  {
+    std::lock_guard lock(queue_);
+    StatementGuard guard{prepareLocked(sql)};
+    bindLocked(guard.statement, sql, parameters);
+    names = columnNames(guard.statement);
+    statement = guard.statement;
+    guard.statement = nullptr;
+  }
+  // The statement is finalised on the queue on every path out of the loop.
+  auto finalize = [&] {
+    std::lock_guard lock(queue_);
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  };
+  try {
+    for (;;) {
+      std::vector<SQLValue> cells;
+      {
+        std::lock_guard lock(queue_);
+        int code = sqlite3_step(statement);
+        if (code == SQLITE_DONE) break;
+        if (code != SQLITE_ROW) {
+          std::string message = errorMessageLocked();
+          sqlite3_finalize(statement);
+          statement = nullptr;
+          throw SQLiteError::step(sql, message);
+        }
+        cells = readCells(statement, names.size());
+      }
+      Row row(names, std::move(cells));
+      if (!body(row)) break;
+    }
+  } catch (...) {
+    if (statement) finalize();
+    throw;
+  }
+  finalize();
+}
+
+void SQLiteDatabase::commitOrRollback() {
+  try {
+    execute("COMMIT");
+  } catch (const SQLiteError&) {
+    rollbackQuietly();
+    throw;
+  }
+}
+
+void SQLiteDatabase::rollbackQuietly() noexcept {
+  try {
+    execute("ROLLBACK");
+  } catch (...) {
+    // The transaction may already be gone (SQLite rolls back on some errors by itself).
+  }
+}
+
+std::int64_t SQLiteDatabase::lastInsertRowID() {
+  std::lock_guard lock(queue_);
+  return sqlite3_last_insert_rowid(handle_);
+}
+
+// MARK: - Maintenance
+
+SQLiteDatabase::IntegrityResult SQLiteDatabase::integrityCheck(bool quick) {
+  std::vector<Row> rows;
+  try {
+    rows = query(quick ? "PRAGMA quick_check(1)" : "PRAGMA integrity_check(10)");
+  } catch (...) {
+    return {false, "the check could not be run"};
+  }
+  std::vector<std::string> texts;
+  for (const Row& row : rows) {
+    const SQLValue& cell = row[std::ptrdiff_t{0}];
+    switch (cell.kind()) {
+      case SQLValue::Kind::integer:
+      case SQLValue::Kind::real:
+      case SQLValue::Kind::text:
+        texts.push_back(*cell.stringValue());
+        break;
+      default:
+        break;
+    }
+  }
+  if (texts.size() == 1 && unicode::asciiEqualsIgnoringCase(texts.front(), "ok"))
+    return {true, "SQLite reports the database is consistent"};
+  std::string detail;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i) detail += "; ";
+    detail += texts[i];
+  }
+  return {false, detail};
+}
+
+void SQLiteDatabase::checkpoint() noexcept {
+  try {
+    execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  } catch (...) {
+  }
+}
+
+bool SQLiteDatabase::hasFTS5() noexcept {
+  try {
+    execute("CREATE VIRTUAL TABLE IF NOT EXISTS _fts5_probe USING fts5(x)");
+    execute("DROP TABLE IF EXISTS _fts5_probe");
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string SQLiteDatabase::fileSystemType() const noexcept {
+  struct statfs info {};
+  if (::statfs(path_.c_str(), &info) != 0) return "unknown";
+  struct Known {
+    unsigned long magic;
+    const char* name;
+  };
+  // Linux reports a magic number rather than a name; these are the file systems an
+  // archive is likely to sit on.
+  static constexpr std::array<Known, 26> known{{
+      {0xEF53UL, "ext4"},        {0x58465342UL, "xfs"},      {0x9123683EUL, "btrfs"},
+      {0x01021994UL, "tmpfs"},   {0x794C7630UL, "overlay"},  {0x2FC12FC1UL, "zfs"},
+      {0xF2F52010UL, "f2fs"},    {0x4D44UL, "vfat"},         {0x2011BAB0UL, "exfat"},
+      {0x5346544EUL, "ntfs"},    {0x7366746EUL, "ntfs3"},    {0x482B4D44UL, "hfsplus"},
+      {0x9660UL, "iso9660"},     {0x73717368UL, "squashfs"}, {0x6969UL, "nfs"},
+      {0x517BUL, "smbfs"},       {0xFF534D42UL, "cifs"},     {0xFE534D42UL, "smb2"},
+      {0x65735546UL, "fuse"},    {0x5346414FUL, "afs"},      {0x73757245UL, "coda"},
+      {0x01021997UL, "9p"},      {0x00C36400UL, "ceph"},     {0x6B414653UL, "afs"},
+      {0x47504653UL, "gpfs"},    {0x0BD00BD0UL, "lustre"},
+  }};
+  unsigned long magic = static_cast<unsigned long>(info.f_type) & 0xFFFFFFFFUL;
+  for (const Known& k : known)
+    if (k.magic == magic) return k.name;
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magic, 16);
+  return ec == std::errc{} ? "0x" + std::string(buffer, end) : std::string("unknown");
+}
+
+bool SQLiteDatabase::isOnNetworkVolume() const noexcept {
+  std::string type = fileSystemType();
+  if (type == "unknown") return false;
+  static const char* const network[] = {"smbfs", "nfs",  "afpfs", "webdav", "ftpfs",  "cifs",
+                                        "smb2",  "afs",  "coda",  "9p",     "ceph",   "gpfs",
+                                        "lustre"};
+  std::string lower = unicode::asciiLowercased(type);
+  for (const char* name : network)
+    if (lower == name) return true;
+  return false;
+}
+
+}  // namespace vb

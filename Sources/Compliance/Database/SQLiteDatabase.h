@@ -1,0 +1,260 @@
+#pragma once
+// The program's only road to SQLite: one SQLiteDatabase is one connection with its own
+// serial queue. Values always travel as bound parameters; results come back as Rows of
+// SQLValue cells.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "MailCore/Bytes.h"
+#include "MailCore/Date.h"
+#include "MailCore/LocalizedMessage.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vb {
+
+// One column value. Text and blob are kept apart although both hold a std::string.
+class SQLValue {
+ public:
+  enum class Kind : std::uint8_t { integer, real, text, blob, null };
+
+  SQLValue() = default;  // null
+  static SQLValue integer(std::int64_t v) {
+    SQLValue s;
+    s.kind_ = Kind::integer;
+    s.integer_ = v;
+    return s;
+  }
+  static SQLValue real(double v) {
+    SQLValue s;
+    s.kind_ = Kind::real;
+    s.real_ = v;
+    return s;
+  }
+  static SQLValue text(std::string v) {
+    SQLValue s;
+    s.kind_ = Kind::text;
+    s.bytes_ = std::move(v);
+    return s;
+  }
+  static SQLValue blob(Bytes v) {
+    SQLValue s;
+    s.kind_ = Kind::blob;
+    s.bytes_ = std::move(v);
+    return s;
+  }
+  static SQLValue null() { return SQLValue(); }
+
+  Kind kind() const { return kind_; }
+  bool isNull() const { return kind_ == Kind::null; }
+  // The payload as stored, whatever the kind (0, 0.0 or empty for other kinds).
+  std::int64_t integerPayload() const { return integer_; }
+  double realPayload() const { return real_; }
+  const std::string& bytesPayload() const { return bytes_; }
+
+  // An integer as is; a finite real inside the 64-bit range truncated toward zero.
+  std::optional<std::int64_t> intValue() const;
+  std::optional<double> doubleValue() const;
+  // Integers in decimal, reals in the shortest form that reads back ("3.0", "1e+16").
+  std::optional<std::string> stringValue() const;
+  std::optional<Bytes> dataValue() const;
+  bool boolValue() const;
+  // For showing a cell: whole reals below 10^15 without fraction, blobs as "<n bytes>".
+  std::string displayText() const;
+
+ private:
+  Kind kind_ = Kind::null;
+  std::int64_t integer_ = 0;
+  double real_ = 0;
+  std::string bytes_;
+};
+
+// Everything that may be passed as a statement parameter. Element i of a parameter list
+// binds to the i-th "?". Optional values bind as NULL when absent. Bytes must be passed as
+// SQLValue::blob(...) (a plain std::string binds as text).
+class SQLBindable {
+ public:
+  SQLBindable(SQLValue v) : value_(std::move(v)) {}
+  SQLBindable(bool v) : value_(SQLValue::integer(v ? 1 : 0)) {}
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+  SQLBindable(T v) {
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+      if (v > static_cast<T>(std::numeric_limits<std::int64_t>::max())) {
+        invalidReason_ = "unsigned integer " + std::to_string(v) + " exceeds the 64-bit signed range";
+        return;
+      }
+    }
+    value_ = SQLValue::integer(static_cast<std::int64_t>(v));
+  }
+  SQLBindable(double v) : value_(SQLValue::real(v)) {}
+  SQLBindable(Date d) : value_(SQLValue::real(d.secondsSince1970)) {}
+  SQLBindable(const std::string& v) : value_(SQLValue::text(v)) {}
+  SQLBindable(std::string&& v) : value_(SQLValue::text(std::move(v))) {}
+  SQLBindable(std::string_view v) : value_(SQLValue::text(std::string(v))) {}
+  SQLBindable(const char* v) : value_(v ? SQLValue::text(v) : SQLValue::null()) {}
+  SQLBindable(std::nullopt_t) {}
+  template <typename T>
+  SQLBindable(const std::optional<T>& v) : SQLBindable(v ? SQLBindable(*v) : SQLBindable(SQLValue::null())) {}
+
+  const SQLValue& sqlValue() const { return value_; }
+  // Set when the value cannot be bound (for example an unsigned number beyond the range).
+  const std::optional<std::string>& invalidReason() const { return invalidReason_; }
+
+ private:
+  SQLValue value_;
+  std::optional<std::string> invalidReason_;
+};
+
+using SQLParameters = std::vector<SQLBindable>;
+
+// One result row. A name that occurs twice maps to its last occurrence.
+class Row {
+ public:
+  Row() = default;
+  Row(std::vector<std::string> columns, std::vector<SQLValue> values);
+
+  const std::vector<std::string>& columns() const { return columns_; }
+  const std::vector<SQLValue>& values() const { return values_; }
+
+  // null when no column has the name / the index is outside the row.
+  const SQLValue& operator[](std::string_view name) const;
+  const SQLValue& operator[](std::ptrdiff_t index) const;
+  bool hasColumn(std::string_view name) const;
+
+  // Typed getters by column name (absent when the row has no such column or the cell
+  // has another storage class): integer = intValue, string = stringValue, data = dataValue,
+  // real = doubleValue; date reads INTEGER and REAL cells as seconds since 1970;
+  // boolean = boolValue, false without the column.
+  std::optional<std::int64_t> integer(std::string_view name) const;
+  std::optional<std::string> string(std::string_view name) const;
+  std::optional<Bytes> data(std::string_view name) const;
+  std::optional<double> real(std::string_view name) const;
+  std::optional<Date> date(std::string_view name) const;
+  bool boolean(std::string_view name) const;
+
+ private:
+  const SQLValue* find(std::string_view name) const;
+
+  std::vector<std::string> columns_;
+  std::vector<SQLValue> values_;
+  std::unordered_map<std::string, std::size_t> indexByName_;
+};
+
+class SQLiteError : public TranslatableError {
+ public:
+  enum class Kind { open, prepare, step, bind };
+
+  static SQLiteError open(std::string path, int code);
+  static SQLiteError prepare(std::string sql, std::string sqliteMessage);
+  static SQLiteError step(std::string sql, std::string sqliteMessage);
+  // A parameter that could not be bound (never stored as NULL in its place).
+  static SQLiteError bind(std::string sql, std::string reason);
+
+  Kind kind;
+  std::string path;  // open
+  int code = 0;      // open
+  std::string sql;   // prepare, step, bind
+  std::string sqliteMessage;
+
+ private:
+  SQLiteError(LocalizedMessage message, Kind k) : TranslatableError(std::move(message)), kind(k) {}
+};
+
+class SQLiteDatabase {
+ public:
+  struct IntegrityResult {
+    bool ok = false;
+    std::string detail;
+  };
+
+  // Opens (creating when writable) the database at path. immutable opens "file:…?immutable=1"
+  // read-only without locks. label names the connection's queue.
+  SQLiteDatabase(const std::string& path, bool readOnly, bool immutable, std::string label);
+  ~SQLiteDatabase();
+  SQLiteDatabase(const SQLiteDatabase&) = delete;
+  SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+  // Opens an existing database for reading only, falling back to an immutable open.
+  static std::unique_ptr<SQLiteDatabase> reading(const std::string& path, std::string label,
+                                                 bool mediumIsReadOnly);
+  // "file:" + path with #, ? and % escaped + "?immutable=1".
+  static std::string immutableURI(std::string_view path);
+
+  const std::string& path() const { return path_; }
+  const std::string& label() const { return label_; }
+
+  // Runs one or more ';'-separated statements without parameters; rows are discarded.
+  void execute(const std::string& sql);
+  // One statement, stepped once; gives the connection's change count.
+  std::int64_t run(const std::string& sql, const SQLParameters& parameters = {});
+  // First value of the first row, null without a row.
+  SQLValue scalar(const std::string& sql, const SQLParameters& parameters = {});
+  std::vector<Row> query(const std::string& sql, const SQLParameters& parameters = {});
+  // Streams rows into body (on the caller's thread); body returns false to stop.
+  void forEachRow(const std::string& sql, const SQLParameters& parameters,
+                  const std::function<bool(const Row&)>& body);
+
+  // BEGIN IMMEDIATE, body, COMMIT; ROLLBACK and the body's error when it throws.
+  template <typename Body>
+  auto transaction(Body&& body) -> std::invoke_result_t<Body&> {
+    using Result = std::invoke_result_t<Body&>;
+    execute("BEGIN IMMEDIATE");
+    if constexpr (std::is_void_v<Result>) {
+      try {
+        body();
+      } catch (...) {
+        rollbackQuietly();
+        throw;
+      }
+      commitOrRollback();
+    } else {
+      Result result = [&]() -> Result {
+        try {
+          return body();
+        } catch (...) {
+          rollbackQuietly();
+          throw;
+        }
+      }();
+      commitOrRollback();
+      return result;
+    }
+  }
+
+  std::int64_t lastInsertRowID();
+  IntegrityResult integrityCheck(bool quick);
+  void checkpoint() noexcept;
+  bool hasFTS5() noexcept;
+  bool isOnNetworkVolume() const noexcept;
+  std::string fileSystemType() const noexcept;
+
+ private:
+  // COMMIT; when it fails, ROLLBACK and throw the COMMIT error.
+  void commitOrRollback();
+  void rollbackQuietly() noexcept;
+
+  sqlite3_stmt* prepareLocked(const std::string& sql);
+  void bindLocked(sqlite3_stmt* statement, const std::string& sql, const SQLParameters& parameters);
+  std::string errorMessageLocked() const;
+  void executeLocked(const std::string& sql);
+
+  sqlite3* handle_ = nullptr;
+  std::mutex queue_;  // the serial queue: one operation on the handle at a time
+  std::string path_;
+  std::string label_;
+};
+
+}  // namespace vb

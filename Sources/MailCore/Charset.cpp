@@ -168,21 +168,18 @@ bool isPlausibleCharsetName(std::string_view name) {
 
 std::optional<Charset::Encoding> registryEncoding(const std::string& name) {
   if (!isPlausibleCharsetName(name)) return std::nullopt;
+  // ICU's alias table (IANA, MIME, Windows and IBM names), resolved the way ICU resolves
+  // them by default ("ks_c_5601-1987" is Windows-949, "gb2312" EUC-CN).
   UErrorCode status = U_ZERO_ERROR;
-  const char* canonical = ucnv_getCanonicalName(name.c_str(), "IANA", &status);
-  if (U_FAILURE(status) || !canonical) {
-    status = U_ZERO_ERROR;
-    canonical = ucnv_getCanonicalName(name.c_str(), "MIME", &status);
-  }
-  if (U_SUCCESS(status) && canonical) return Charset::Encoding{Backend::icu, canonical};
-  // Any other name ICU's alias table knows (e.g. "gbk", "windows-874").
-  status = U_ZERO_ERROR;
   UConverter* conv = ucnv_open(name.c_str(), &status);
   if (U_SUCCESS(status) && conv) {
     std::string icuName = ucnv_getName(conv, &status);
     ucnv_close(conv);
     if (U_SUCCESS(status)) return Charset::Encoding{Backend::icu, icuName};
+  } else if (conv) {
+    ucnv_close(conv);
   }
+  // Code pages ICU lacks (cp1361, Johab) come from glibc iconv.
   iconv_t cd = iconv_open("UTF-8", name.c_str());
   if (cd != reinterpret_cast<iconv_t>(-1)) {
     iconv_close(cd);

@@ -1,0 +1,243 @@
+#include "MailFormats/Import/EMLReader.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <set>
+#include <utility>
+
+#include "MailCore/FileIO.h"
+#include "MailCore/StrictNumber.h"
+#include "MailFormats/Import/ImportSupport.h"
+#include "MailFormats/Import/MboxReader.h"
+
+namespace vb {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lowerASCII(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// An MH message file name: an optional sign and digits that fit a signed 64-bit integer.
+bool isMessageNumber(std::string_view name) {
+  if (!name.empty() && name.front() == '+') name.remove_prefix(1);
+  return parseInteger<std::int64_t>(name).has_value();
+}
+
+bool accepted(const std::string& name, const std::set<std::string>& extensions) {
+  std::string extension = fs::path(name).extension().string();
+  if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+  extension = lowerASCII(extension);
+  if (!extension.empty()) return extensions.count(extension) > 0;
+  return isMessageNumber(name);
+}
+
+using Visited = std::set<std::pair<dev_t, ino_t>>;
+
+// Hidden entries are skipped and hidden folders not entered; symbolic links and special
+// files are left out; no folder is entered twice. Listing errors leave that part out.
+void collect(const fs::path& folder, bool recursive, const std::set<std::string>& extensions, Visited& visited,
+             std::vector<fs::path>& out) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second) return;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<fs::path> subfolders;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name.empty() || name.front() == '.') continue;
+    unsigned char type = e->d_type;
+    fs::path child = folder / name;
+    if (type == DT_UNKNOWN) {
+      struct stat cst {};
+      if (::lstat(child.c_str(), &cst) != 0) continue;
+      type = S_ISDIR(cst.st_mode) ? DT_DIR : S_ISREG(cst.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) {
+      if (recursive) subfolders.push_back(std::move(child));
+    } else if (type == DT_REG && accepted(name, extensions)) {
+      out.push_back(std::move(child));
+    }
+  }
+  ::closedir(dir);
+  for (const auto& sub : subfolders) collect(sub, recursive, extensions, visited, out);
+}
+
+// Path components with "." and ".." resolved, relative paths made absolute.
+std::vector<std::string> components(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  std::vector<std::string> parts;
+  for (const auto& part : absolute.lexically_normal().relative_path())
+    if (!part.empty()) parts.push_back(part.string());
+  return parts;
+}
+
+}  // namespace
+
+const std::set<std::string>& EMLReader::messageFileExtensions() {
+  static const std::set<std::string> extensions{"eml", "email", "mail", "rfc822", "mime", "txt", "msg"};
+  return extensions;
+}
+
+EMLReader::EMLReader(fs::path root, bool recursive, std::set<std::string> extensions, OutlookRebuilder rebuilder)
+    : root_(std::move(root)),
+      recursive_(recursive),
+      extensions_(std::move(extensions)),
+      outlookRebuilder_(std::move(rebuilder)) {}
+
+std::string EMLReader::displayName() const {
+  auto parts = components(root_);
+  return "Messages: " + (parts.empty() ? root_.string() : parts.back());
+}
+
+bool EMLReader::looksLikeMSG(ByteView bytes) {
+  static constexpr char signature[] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
+  return bytes.size() >= 512 && bytes.compare(0, sizeof signature, ByteView(signature, sizeof signature)) == 0;
+}
+
+std::vector<fs::path> EMLReader::files() const {
+  struct stat st {};
+  if (::stat(root_.c_str(), &st) != 0) return {};
+  if (!S_ISDIR(st.st_mode)) return {root_};
+  std::vector<fs::path> out;
+  Visited visited;
+  collect(root_, recursive_, extensions_, visited, out);
+  std::stable_sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+  return out;
+}
+
+std::string EMLReader::folder(const fs::path& file) const {
+  auto rootParts = components(root_);
+  auto parentParts = components(file.parent_path());
+  if (parentParts.size() > rootParts.size()) {
+    std::string path;
+    for (std::size_t i = rootParts.size(); i < parentParts.size(); ++i) {
+      if (!path.empty()) path += "/";
+      path += parentParts[i];
+    }
+    return path;
+  }
+  return rootParts.empty() ? std::string() : rootParts.back();
+}
+
+std::int64_t EMLReader::estimatedCount() const { return static_cast<std::int64_t>(files().size()); }
+
+void EMLReader::forEachMessage(const Body& body) const {
+  forEachMessage(body, [](const std::string&) {});
+}
+
+void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
+  auto list = files();
+  if (list.empty()) throw ImportError::unsupported(root_.string());
+  auto report = [&](const fs::path& path, const std::string& reason) {
+    if (unreadable) unreadable(path.string() + ": " + reason);
+  };
+
+  for (const auto& file : list) {
+    // Listed files are regular files; only a chosen single file may be reached by a link.
+    const bool followLink = file == root_;
+    int rawFd = -1;
+    struct stat status {};
+    if (auto failure = importsupport::openRegularFile(file, followLink, rawFd, status)) {
+      report(file, *failure);
+      continue;
+    }
+    fileio::FileDescriptor fd(rawFd);
+    Bytes raw;
+    // Look at the first bytes before reading on: an mbox file is streamed by the mbox
+    // reader, never read whole here.
+    char head[5];
+    std::size_t headLength = 0;
+    std::optional<std::string> failure;
+    while (headLength < sizeof head) {
+      ssize_t n = ::read(fd.get(), head + headLength, sizeof head - headLength);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failure = importsupport::errnoText(errno);
+        break;
+      }
+      if (n == 0) break;
+      headLength += static_cast<std::size_t>(n);
+    }
+    if (failure) {
+      report(file, *failure);
+      continue;
+    }
+    if (headLength == 0) continue;  // empty file
+    const std::string folderPath = folder(file);
+    const std::string fileName = file.filename().string();
+
+    if (ByteView(head, headLength) == MboxReader::fromMarker) {
+      fd.reset();
+      MboxReader mbox(file, folderPath, MboxReader::Variant::automatic);
+      bool stop = false, bodyFailed = false;
+      try {
+        mbox.forEachMessage([&](SourceMessage&& message) {
+          try {
+            if (!body(std::move(message))) stop = true;
+          } catch (...) {
+            bodyFailed = true;
+            throw;
+          }
+          return !stop;
+        });
+      } catch (const ImportError&) {
+        if (bodyFailed) throw;
+        // The file went away or became unreadable since it was listed: name it, go on.
+        report(file, "could not be read as an mbox file");
+      }
+      if (stop) return;
+      continue;
+    }
+
+    raw.assign(head, headLength);
+    if (status.st_size > 0) raw.reserve(static_cast<std::size_t>(status.st_size));
+    if (auto readFailure = importsupport::readRest(fd.get(), raw)) {
+      report(file, *readFailure);
+      continue;
+    }
+    fd.reset();
+    std::optional<Date> modified = importsupport::modificationDate(status);
+
+    if (looksLikeMSG(raw)) {
+      if (!outlookRebuilder_) {
+        report(file, "an Outlook message file, which cannot be rebuilt without the Outlook reader");
+        continue;
+      }
+      std::optional<OutlookMessage> rebuilt;
+      try {
+        rebuilt = outlookRebuilder_(raw);
+      } catch (const std::exception& error) {
+        report(file, std::string("a damaged Outlook message (") + error.what() + ")");
+        continue;
+      }
+      if (rebuilt) {
+        MessageFlagSet flags;
+        if (rebuilt->isRead) flags.insert(MessageFlag::seen);
+        std::optional<Date> date = rebuilt->received ? rebuilt->received : modified;
+        SourceMessage message(std::move(rebuilt->raw), folderPath, std::move(flags), date, fileName, file.string(),
+                              MessageOrigin::reconstructed, std::string("msg"));
+        if (!body(std::move(message))) return;
+        continue;
+      }
+      // A compound file that holds no Outlook message: imported as it is.
+    }
+
+    SourceMessage message(std::move(raw), folderPath, {}, modified, fileName, file.string(), MessageOrigin::received,
+                          std::nullopt);
+    if (!body(std::move(message))) return;
+  }
+}
+
+}  // namespace vb

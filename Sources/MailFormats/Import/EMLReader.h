@@ -1,0 +1,64 @@
+#pragma once
+// Reads mail kept one message per file: a single file, a folder tree of .eml (and
+// similar) files, an MH folder of numbered files, and Outlook .msg files. A listed file
+// that begins with an mbox "From " line is read as an mbox file, streamed.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MailCore/Bytes.h"
+#include "MailCore/Date.h"
+#include "MailFormats/Import/MessageImporter.h"
+
+namespace vb {
+
+class EMLReader final : public MessageImporter {
+ public:
+  // An Outlook message file rebuilt as a MIME message.
+  struct OutlookMessage {
+    Bytes raw;
+    std::optional<Date> received;
+    bool isRead = false;
+  };
+  // Rebuilds the bytes of a compound file. Returns nullopt when the compound file holds
+  // no Outlook message (it is then read as a plain message); throws (std::exception with
+  // a description) when the file is damaged. Supplied by whoever builds the reader.
+  using OutlookRebuilder = std::function<std::optional<OutlookMessage>(ByteView)>;
+
+  // "eml", "email", "mail", "rfc822", "mime", "txt", "msg".
+  static const std::set<std::string>& messageFileExtensions();
+
+  EMLReader(std::filesystem::path root, bool recursive, std::set<std::string> extensions,
+            OutlookRebuilder outlookRebuilder = {});
+
+  const std::filesystem::path& root() const { return root_; }
+  bool recursive() const { return recursive_; }
+  const std::set<std::string>& extensions() const { return extensions_; }
+
+  std::string displayName() const override;
+  // The number of listed files (an mbox file counts as one).
+  std::int64_t estimatedCount() const override;
+  void forEachMessage(const Body& body) const override;
+  // Reports an unreadable file as "<path>: <reason>" and goes on. Fails with
+  // ImportError::unsupported when there is no file to read.
+  void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
+
+  // The files to read, sorted by their full path text.
+  std::vector<std::filesystem::path> files() const;
+  // The mailbox path of one listed file.
+  std::string folder(const std::filesystem::path& file) const;
+  // At least 512 bytes beginning with the OLE2 compound-file signature.
+  static bool looksLikeMSG(ByteView bytes);
+
+ private:
+  std::filesystem::path root_;
+  bool recursive_;
+  std::set<std::string> extensions_;
+  OutlookRebuilder outlookRebuilder_;
+};
+
+}  // namespace vb

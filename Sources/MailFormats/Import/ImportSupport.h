@@ -1,0 +1,60 @@
+#pragma once
+// Small helpers the mailbox readers share: finding the header block, looking up one
+// header field, reading the date of an mbox separator line, and reading one file whole
+// with an error text fit for the unreadable report.
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "MailCore/Bytes.h"
+#include "MailCore/Date.h"
+
+namespace vb::importsupport {
+
+// Where the header block ends: at the first CR LF CR LF, else the first LF LF.
+struct HeaderSplit {
+  std::size_t headerLength = 0;     // bytes before the separator
+  std::size_t separatorLength = 0;  // 4 or 2
+};
+std::optional<HeaderSplit> splitHeader(ByteView message);
+
+// The value of the first field called `name` (ASCII case-insensitive) in a header block,
+// continuation lines unfolded, leading blanks removed. Lines without a colon are ignored.
+std::optional<std::string> headerField(ByteView headerBlock, std::string_view name);
+
+// Trims blanks and line breaks at both ends.
+std::string_view trimmed(std::string_view text);
+
+// A date as mbox separator lines and Date headers write it: "Thu Jan  1 00:00:00 2020"
+// (asctime, optionally with a zone) or "Thu, 1 Jan 2020 00:00:00 +0000". Without a zone
+// the time counts as UTC. Nothing for text it cannot read.
+std::optional<Date> parseMailDate(std::string_view text);
+
+// The system's description of an errno value ("Permission denied").
+std::string errnoText(int error);
+
+// A file's modification time.
+Date modificationDate(const struct stat& status);
+
+// Opens one regular file for reading. With followSymlink false a symbolic link is
+// refused (O_NOFOLLOW). Never blocks on a FIFO or device. On failure returns the reason
+// text (without the path); `status` is filled on success.
+std::optional<std::string> openRegularFile(const std::filesystem::path& path, bool followSymlink, int& fd,
+                                           struct stat& status);
+// Appends what is left to read of `fd` to `out`; the reason text on failure.
+std::optional<std::string> readRest(int fd, Bytes& out);
+
+// Reads one regular file whole into `out`. With followSymlink false a symbolic link is
+// refused (O_NOFOLLOW). Never blocks on a FIFO or device. On failure returns the reason
+// text (without the path); `status` is filled on success.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, bool followSymlink, Bytes& out,
+                                           struct stat& status);
+
+// Whether `path` resolves to a place inside `canonicalRoot` (itself canonical).
+bool resolvesInside(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot);
+
+}  // namespace vb::importsupport

@@ -1,0 +1,283 @@
+#include "MailFormats/Import/MboxReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <memory>
+
+#include "MailCore/FileIO.h"
+#include "MailCore/StrictNumber.h"
+#include "MailFormats/Import/ImportSupport.h"
+
+namespace vb {
+
+namespace {
+
+namespace fs = std::filesystem;
+using importsupport::headerField;
+using importsupport::splitHeader;
+using importsupport::trimmed;
+
+constexpr std::size_t chunkSize = 1 << 20;
+
+bool endsWith(ByteView s, ByteView suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void removeAll(std::string& text, std::string_view what) {
+  std::size_t pos;
+  while ((pos = text.find(what)) != std::string::npos) text.erase(pos, what.size());
+}
+
+// Reads a file front to back in fixed chunks and hands out whole lines (through their LF,
+// or to the end of the file for a last line without one) appended to a caller's buffer.
+class ChunkedLineReader {
+ public:
+  ChunkedLineReader(const fs::path& path) : path_(path) {
+    fd_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd_) throw ImportError::unreadable(path.string());
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw ImportError::unreadable(path.string());
+    ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    buffer_ = std::make_unique<char[]>(chunkSize);
+  }
+
+  // File offset of the next byte to be handed out.
+  std::uint64_t offset() const { return offset_; }
+
+  // Appends the next line to `out`; false at the end of the file (nothing appended).
+  bool appendLine(Bytes& out) {
+    bool any = false;
+    while (true) {
+      if (pos_ == length_ && !refill()) return any;
+      const char* start = buffer_.get() + pos_;
+      std::size_t available = length_ - pos_;
+      const void* lf = std::memchr(start, '\n', available);
+      std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1 : available;
+      out.append(start, take);
+      pos_ += take;
+      offset_ += take;
+      any = true;
+      if (lf) return true;
+    }
+  }
+
+ private:
+  bool refill() {
+    pos_ = length_ = 0;
+    while (true) {
+      ssize_t n = ::read(fd_.get(), buffer_.get(), chunkSize);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw ImportError::unreadable(path_.string());
+      length_ = static_cast<std::size_t>(n);
+      return n > 0;
+    }
+  }
+
+  fs::path path_;
+  fileio::FileDescriptor fd_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t pos_ = 0, length_ = 0;
+  std::uint64_t offset_ = 0;
+};
+
+std::string defaultFolderPath(const fs::path& url) {
+  std::string name = url.stem().string();
+  if (name.empty() || name == "mbox") name = url.parent_path().filename().string();
+  removeAll(name, ".mbox");
+  return name;
+}
+
+}  // namespace
+
+std::string_view MboxReader::rawValue(Variant variant) {
+  switch (variant) {
+    case Variant::automatic: return "auto";
+    case Variant::mboxo: return "mboxo";
+    case Variant::mboxrd: return "mboxrd";
+    case Variant::mboxcl2: return "mboxcl2";
+  }
+  return {};
+}
+
+std::optional<MboxReader::Variant> MboxReader::variantFromRaw(std::string_view text) {
+  for (Variant v : allVariants)
+    if (rawValue(v) == text) return v;
+  return std::nullopt;
+}
+
+MboxReader::MboxReader(fs::path url, std::optional<std::string> folderPath, Variant variant)
+    : url_(std::move(url)), variant_(variant) {
+  folderPath_ = folderPath ? std::move(*folderPath) : defaultFolderPath(url_);
+}
+
+std::string MboxReader::displayName() const { return "mbox: " + url_.filename().string(); }
+
+void MboxReader::trimTrailingBlankLine(Bytes& message) {
+  std::size_t end = message.size();
+  while (end > 0 && (message[end - 1] == '\r' || message[end - 1] == '\n')) --end;
+  message.resize(end);
+  message += "\r\n";
+}
+
+MboxReader::Variant MboxReader::detectVariant(ByteView message) {
+  if (message.find("\nContent-Length:") != ByteView::npos) return Variant::mboxcl2;
+  if (message.find("\n>>From ") != ByteView::npos) return Variant::mboxrd;
+  return Variant::mboxo;
+}
+
+void MboxReader::unescape(Bytes& message, Variant variant) {
+  if (variant == Variant::mboxcl2 || variant == Variant::automatic) return;
+  // Work in place: the output is never longer than the input.
+  std::size_t read = 0, write = 0;
+  const std::size_t size = message.size();
+  while (read < size) {
+    std::size_t lf = message.find('\n', read);
+    std::size_t next = lf == Bytes::npos ? size : lf + 1;
+    std::size_t k = 0;
+    while (read + k < next && message[read + k] == '>') ++k;
+    bool quotedFrom = k >= 1 && next - read >= k + 5 && message.compare(read + k, 5, fromMarker) == 0;
+    bool drop = quotedFrom && (variant == Variant::mboxrd || k == 1);
+    std::size_t from = drop ? read + 1 : read;
+    if (write != from) std::memmove(message.data() + write, message.data() + from, next - from);
+    write += next - from;
+    read = next;
+  }
+  message.resize(write);
+}
+
+void MboxReader::applyContentLength(Bytes& message) {
+  auto split = splitHeader(message);
+  if (!split) return;
+  auto value = headerField(ByteView(message).substr(0, split->headerLength), "content-length");
+  if (!value) return;
+  std::string_view text = trimmed(*value);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  auto length = parseInteger<std::int64_t>(text);
+  if (!length || *length < 0) return;
+  std::size_t bodyStart = split->headerLength + split->separatorLength;
+  std::size_t bodyLength = message.size() - bodyStart;
+  if (static_cast<std::uint64_t>(*length) >= bodyLength) return;
+  std::size_t cut = bodyStart + static_cast<std::size_t>(*length);
+  // When all that lies beyond the length is line breaks, the header counted the body
+  // before its last line break became CR LF; cutting would leave a stray CR or take the
+  // final line break away, so the message stays as it is.
+  if (message.find_first_not_of("\r\n", cut) == Bytes::npos) return;
+  message.resize(cut);
+}
+
+MessageFlagSet MboxReader::statusFlags(ByteView message) {
+  MessageFlagSet flags;
+  auto split = splitHeader(message);
+  if (!split) return flags;
+  ByteView header = message.substr(0, split->headerLength);
+  std::string letters = headerField(header, "status").value_or("") + headerField(header, "x-status").value_or("");
+  for (char c : letters) {
+    switch (c) {
+      case 'R':
+      case 'O': flags.insert(MessageFlag::seen); break;
+      case 'A': flags.insert(MessageFlag::answered); break;
+      case 'F': flags.insert(MessageFlag::flagged); break;
+      case 'D': flags.insert(MessageFlag::deleted); break;
+      case 'T': flags.insert(MessageFlag::draft); break;
+      default: break;
+    }
+  }
+  if (auto mozilla = headerField(header, "x-mozilla-status")) {
+    std::string_view hex = trimmed(*mozilla);
+    bool valid = !hex.empty();
+    for (char c : hex)
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) valid = false;
+    std::uint32_t bits = 0;
+    if (valid) {
+      auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
+      valid = ec == std::errc{} && end == hex.data() + hex.size() && bits <= 0xFFFF;
+    }
+    if (valid) {
+      if (bits & 0x0001) flags.insert(MessageFlag::seen);
+      if (bits & 0x0002) flags.insert(MessageFlag::answered);
+      if (bits & 0x0004) flags.insert(MessageFlag::flagged);
+      if (bits & 0x0008) flags.insert(MessageFlag::deleted);
+    }
+  }
+  return flags;
+}
+
+std::optional<Date> MboxReader::fromLineDate(ByteView fromLine) {
+  // The bytes are read one per character; only ASCII matters for the date itself.
+  std::string_view text = trimmed(fromLine);
+  if (text.substr(0, fromMarker.size()) == fromMarker) text.remove_prefix(fromMarker.size());
+  std::size_t space = text.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  return importsupport::parseMailDate(text.substr(space + 1));
+}
+
+void MboxReader::forEachMessage(const Body& body) const {
+  ChunkedLineReader reader(url_);
+  const std::string originPath = url_.string();
+
+  Bytes pending;  // the message being cut, or the bytes before the first From_ line
+  Bytes fromLine;
+  std::uint64_t fromOffset = 0;
+  bool inEntry = false;
+  bool previousIsBareLF = false, previousEndsCRLF = false;
+
+  // Builds and hands on one entry; false when the walk must stop.
+  auto finish = [&](Bytes&& message) -> bool {
+    if (fromLine.empty() || fromLine.back() != '\n' || message.empty()) return true;
+    if (endsWith(fromLine, "\r\n")) {
+      if (message.size() >= 4 && endsWith(message, "\r\n\r\n")) message.resize(message.size() - 2);
+    } else {
+      trimTrailingBlankLine(message);
+    }
+    Variant dialect = variant_ == Variant::automatic ? detectVariant(message) : variant_;
+    unescape(message, dialect);
+    // Only mboxcl2 relies on Content-Length; elsewhere a stale value must not cut a body.
+    if (dialect == Variant::mboxcl2) applyContentLength(message);
+    MessageFlagSet flags = statusFlags(message);
+    auto date = fromLineDate(fromLine);
+    SourceMessage m(std::move(message), folderPath_, std::move(flags), date, std::to_string(fromOffset),
+                    originPath, MessageOrigin::received, std::nullopt);
+    return body(std::move(m));
+  };
+
+  while (true) {
+    const std::size_t lineStart = pending.size();
+    const std::uint64_t lineOffset = reader.offset();
+    if (!reader.appendLine(pending)) break;
+    const std::size_t lineLength = pending.size() - lineStart;
+    const char* line = pending.data() + lineStart;
+    bool startsWithMarker = lineLength >= fromMarker.size() && std::memcmp(line, fromMarker.data(), fromMarker.size()) == 0;
+    bool isFromLine = startsWithMarker && (lineOffset == 0 || previousIsBareLF || previousEndsCRLF);
+    previousIsBareLF = lineLength == 1 && line[0] == '\n';
+    previousEndsCRLF = lineLength >= 2 && line[lineLength - 2] == '\r' && line[lineLength - 1] == '\n';
+    if (!isFromLine) continue;
+
+    Bytes separator = pending.substr(lineStart);
+    pending.resize(lineStart);
+    if (inEntry) {
+      Bytes message = std::move(pending);
+      pending = Bytes();
+      if (!finish(std::move(message))) return;
+    } else {
+      pending = Bytes();  // bytes before the first From_ line belong to no message
+    }
+    fromLine = std::move(separator);
+    fromOffset = lineOffset;
+    inEntry = true;
+  }
+
+  if (inEntry) {
+    finish(std::move(pending));
+  } else if (!pending.empty()) {
+    // No From_ line at all: the whole file is one message, exactly as it is.
+    body(SourceMessage(std::move(pending), folderPath_, {}, std::nullopt, "0", originPath, MessageOrigin::received,
+                       std::nullopt));
+  }
+}
+
+}  // namespace vb

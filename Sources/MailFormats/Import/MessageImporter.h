@@ -1,0 +1,37 @@
+#pragma once
+// The interface of every mail-source reader. A walk hands the messages one at a time, in
+// the reader's order, on the caller's thread; the callback may move out of the message it
+// receives. Readers stream: only the message in hand (and, for folder readers, the list
+// of names of the current folder) is held in memory.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "MailFormats/Import/SourceMessage.h"
+
+namespace vb {
+
+class MessageImporter {
+ public:
+  // Returns true to go on, false to stop the walk at once (without error). An exception
+  // it throws ends the walk and reaches the walk's caller unchanged.
+  using Body = std::function<bool(SourceMessage&&)>;
+  // Receives one text per item that cannot be read ("<path>: <reason>"); the walk goes on.
+  using Unreadable = std::function<void(const std::string&)>;
+
+  virtual ~MessageImporter() = default;
+
+  // A short description of the source, such as "mbox: Archive.mbox".
+  virtual std::string displayName() const = 0;
+  // A cheap estimate of the number of messages, for progress; -1 when unknown.
+  virtual std::int64_t estimatedCount() const = 0;
+  // The walk. Fails (as a rule with ImportError) for a source that cannot be read at all.
+  virtual void forEachMessage(const Body& body) const = 0;
+  // The walk with reports of unreadable items. By default those are not reported.
+  virtual void forEachMessage(const Body& body, const Unreadable& unreadable) const {
+    (void)unreadable;
+    forEachMessage(body);
+  }
+};
+
+}  // namespace vb

@@ -1,0 +1,91 @@
+#include "MailFormats/Import/SourceMessage.h"
+
+namespace vb {
+
+std::string_view rawValue(MessageFlag flag) {
+  switch (flag) {
+    case MessageFlag::seen: return "\\Seen";
+    case MessageFlag::answered: return "\\Answered";
+    case MessageFlag::flagged: return "\\Flagged";
+    case MessageFlag::deleted: return "\\Deleted";
+    case MessageFlag::draft: return "\\Draft";
+    case MessageFlag::recent: return "\\Recent";
+  }
+  return {};
+}
+
+std::optional<MessageFlag> messageFlagFromRaw(std::string_view text) {
+  for (MessageFlag flag : messageflag::allCases)
+    if (rawValue(flag) == text) return flag;
+  return std::nullopt;
+}
+
+std::optional<MessageFlag> messageFlagFromIMAP(std::string_view text) {
+  if (text.empty() || text[0] != '\\') return messageFlagFromRaw(text);
+  // Capitalise each word of the rest: first letter upper case, the others lower case.
+  std::string normalised = "\\";
+  bool wordStart = true;
+  for (char c : text.substr(1)) {
+    bool isSpace = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (c >= 'a' && c <= 'z' && wordStart) c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z' && !wordStart) c = static_cast<char>(c - 'A' + 'a');
+    normalised.push_back(c);
+    bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (isSpace) wordStart = true;
+    else if (isLetter) wordStart = false;
+  }
+  return messageFlagFromRaw(normalised);
+}
+
+std::string_view rawValue(MessageOrigin origin) {
+  return origin == MessageOrigin::received ? "received" : "reconstructed";
+}
+
+std::optional<MessageOrigin> messageOriginFromRaw(std::string_view text) {
+  for (MessageOrigin origin : messageorigin::allCases)
+    if (rawValue(origin) == text) return origin;
+  return std::nullopt;
+}
+
+ImportError ImportError::unreadable(std::string path) {
+  LocalizedMessage message("Cannot read %@", path);
+  return ImportError(Kind::unreadable, std::move(path), std::move(message));
+}
+
+ImportError ImportError::unsupported(std::string path) {
+  LocalizedMessage message("Unsupported mail source at %@", path);
+  return ImportError(Kind::unsupported, std::move(path), std::move(message));
+}
+
+ImportError ImportError::cancelled() {
+  return ImportError(Kind::cancelled, std::string(), LocalizedMessage("Import cancelled"));
+}
+
+std::string MissingAttachment::Reason::text() const {
+  switch (kind) {
+    case Kind::byReference: {
+      std::string t = "attached by reference, not stored in the source";
+      if (path) t += ": " + *path;
+      return t;
+    }
+    case Kind::unreadable: return "could not be read from the source";
+    case Kind::embeddedObject: return "an embedded OLE object, not converted";
+    case Kind::tooLarge: return "larger than 1 GB, not read";
+    case Kind::notInArchive: return "not found in the archive file";
+  }
+  return {};
+}
+
+std::string MissingAttachment::headerValue() const {
+  std::string value = "\"";
+  if (name) {
+    for (char c : *name) value.push_back(c == '"' ? '\'' : c);
+  } else {
+    value += "(no name)";
+  }
+  value += "\"; ";
+  value += reason.text();
+  return value;
+}
+
+}  // namespace vb

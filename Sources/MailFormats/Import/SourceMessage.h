@@ -1,0 +1,120 @@
+#pragma once
+// The record every way of bringing mail into an archive ends in: one message's bytes
+// with what its source knew about it. Plus the flag and origin vocabulary, the import
+// errors and the note of an attachment a rebuilt message could not carry.
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "MailCore/Bytes.h"
+#include "MailCore/Date.h"
+#include "MailCore/LocalizedMessage.h"
+
+namespace vb {
+
+// The IMAP system flags (RFC 3501), stored as "\Seen", "\Answered", ...
+enum class MessageFlag { seen, answered, flagged, deleted, draft, recent };
+
+namespace messageflag {
+inline constexpr std::array allCases{MessageFlag::seen,    MessageFlag::answered, MessageFlag::flagged,
+                                     MessageFlag::deleted, MessageFlag::draft,    MessageFlag::recent};
+}
+
+std::string_view rawValue(MessageFlag flag);
+// Exact, case-sensitive match of the stored text.
+std::optional<MessageFlag> messageFlagFromRaw(std::string_view text);
+// A flag as a server or a stored flag list writes it: "\SEEN", "\seen" and "\Seen" all
+// give seen; a keyword (no backslash) gives nothing.
+std::optional<MessageFlag> messageFlagFromIMAP(std::string_view text);
+
+using MessageFlagSet = std::set<MessageFlag>;
+
+// Whether the bytes are the message as the source kept it or were rebuilt.
+enum class MessageOrigin { received, reconstructed };
+
+namespace messageorigin {
+inline constexpr std::array allCases{MessageOrigin::received, MessageOrigin::reconstructed};
+}
+
+std::string_view rawValue(MessageOrigin origin);
+std::optional<MessageOrigin> messageOriginFromRaw(std::string_view text);
+constexpr bool isOriginal(MessageOrigin origin) { return origin == MessageOrigin::received; }
+
+struct SourceMessage {
+  Bytes raw;                                     // the whole RFC 5322 message, as read or rebuilt
+  std::string folderPath;                        // mailbox path, "/" between levels
+  MessageFlagSet flags;                          // system flags the source recorded
+  std::optional<Date> internalDate;              // arrival time the source recorded
+  std::optional<std::string> sourceIdentifier;   // identifier within the source (UID, file name, offset)
+  std::optional<std::string> originPath;         // readable locator, used to name the message in reports
+  MessageOrigin origin = MessageOrigin::received;
+  std::optional<std::string> reconstructedFrom;  // "pst", "ost", "olm", "msg" for rebuilt messages
+
+  SourceMessage(Bytes raw, std::string folderPath, MessageFlagSet flags, std::optional<Date> internalDate,
+                std::optional<std::string> sourceIdentifier, std::optional<std::string> originPath,
+                MessageOrigin origin, std::optional<std::string> reconstructedFrom)
+      : raw(std::move(raw)),
+        folderPath(std::move(folderPath)),
+        flags(std::move(flags)),
+        internalDate(internalDate),
+        sourceIdentifier(std::move(sourceIdentifier)),
+        originPath(std::move(originPath)),
+        origin(origin),
+        reconstructedFrom(std::move(reconstructedFrom)) {}
+
+  friend bool operator==(const SourceMessage&, const SourceMessage&) = default;
+};
+
+// Failures of the import readers.
+class ImportError : public TranslatableError {
+ public:
+  enum class Kind { unreadable, unsupported, cancelled };
+
+  // "Cannot read %@": a file the reader cannot read at all.
+  static ImportError unreadable(std::string path);
+  // "Unsupported mail source at %@": nothing the reader can read.
+  static ImportError unsupported(std::string path);
+  // "Import cancelled".
+  static ImportError cancelled();
+
+  Kind kind;
+  std::string path;  // the payload; empty for cancelled
+
+ private:
+  ImportError(Kind kind, std::string path, LocalizedMessage message)
+      : TranslatableError(std::move(message)), kind(kind), path(std::move(path)) {}
+};
+
+// An attachment a rebuilt message could not carry; written into the message as one
+// "X-Vellumbox-Missing-Attachment" header each.
+struct MissingAttachment {
+  struct Reason {
+    enum class Kind { byReference, unreadable, embeddedObject, tooLarge, notInArchive };
+    Kind kind = Kind::unreadable;
+    std::optional<std::string> path;  // only for byReference
+
+    static Reason byReference(std::optional<std::string> path) { return {Kind::byReference, std::move(path)}; }
+    static Reason unreadable() { return {Kind::unreadable, std::nullopt}; }
+    static Reason embeddedObject() { return {Kind::embeddedObject, std::nullopt}; }
+    static Reason tooLarge() { return {Kind::tooLarge, std::nullopt}; }
+    static Reason notInArchive() { return {Kind::notInArchive, std::nullopt}; }
+
+    std::string text() const;
+    friend bool operator==(const Reason& a, const Reason& b) {
+      return a.kind == b.kind && (a.kind != Kind::byReference || a.path == b.path);
+    }
+  };
+
+  static constexpr std::string_view header = "X-Vellumbox-Missing-Attachment";
+
+  std::optional<std::string> name;
+  Reason reason;
+
+  // The header's value: the name (or "(no name)") in double quotes, "; ", the reason.
+  std::string headerValue() const;
+  friend bool operator==(const MissingAttachment&, const MissingAttachment&) = default;
+};
+
+}  // namespace vb

@@ -1,0 +1,225 @@
+#include "ArchiveStore/Storage/Codec.h"
+
+#include <brotli/decode.h>
+#include <brotli/encode.h>
+#include <lzma.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ArchiveStore/Storage/Deflate.h"
+#include "CZlibShim/vbz.h"
+
+namespace vb {
+
+std::optional<Codec> codecFromRaw(std::uint16_t raw) {
+  if (raw <= 4) return static_cast<Codec>(raw);
+  return std::nullopt;
+}
+
+std::string_view label(Codec c) {
+  switch (c) {
+    case Codec::deflateDictionary: return "deflate+dictionary";
+    case Codec::lzfse: return "LZFSE";
+    case Codec::lzma: return "LZMA";
+    case Codec::stored: return "stored";
+    case Codec::brotli: return "Brotli";
+  }
+  return "stored";
+}
+
+RecordFlags RecordFlags::make(Codec codec, bool isEncrypted, bool isBlob) {
+  std::uint16_t raw = codec == Codec::stored
+                          ? std::uint16_t{0x30}
+                          : static_cast<std::uint16_t>(((vb::rawValue(codec) & 7u) << 4) | deflated);
+  if (isEncrypted) raw |= encrypted;
+  if (isBlob) raw |= blob;
+  return RecordFlags{raw};
+}
+
+Codec RecordFlags::codec() const {
+  return codecFromRaw(static_cast<std::uint16_t>((rawValue >> 4) & 7u))
+      .value_or(Codec::deflateDictionary);
+}
+
+namespace {
+
+constexpr std::uint32_t lzmaPreset = 6;
+constexpr lzma_check lzmaCheck = LZMA_CHECK_CRC64;
+constexpr int brotliQuality = 9;
+constexpr int brotliWindow = 22;
+// Enough for any xz preset up to 9; a stream that asks for more is refused.
+constexpr std::uint64_t lzmaMemoryLimit = 256ull << 20;
+constexpr std::size_t initialDecodeChunk = 1 << 16;
+
+// Room for the decoder: grows by doubling but never beyond limit.
+void growOutput(Bytes& out, std::size_t used, std::size_t limit) {
+  std::size_t next = std::max<std::size_t>(initialDecodeChunk, out.size() * 2);
+  next = std::min(next, limit);
+  if (next <= used) next = std::min(used + 1, limit);
+  out.resize(next);
+}
+
+std::optional<Bytes> decodeLZMA(ByteView payload, std::size_t expected) {
+  lzma_stream strm = LZMA_STREAM_INIT;
+  // No LZMA_CONCATENATED: exactly one stream, so trailing bytes are seen below.
+  if (lzma_stream_decoder(&strm, lzmaMemoryLimit, 0) != LZMA_OK) return std::nullopt;
+  std::unique_ptr<lzma_stream, void (*)(lzma_stream*)> guard(&strm, lzma_end);
+  // One byte beyond the expected size tells "exactly" from "more".
+  const std::size_t limit = expected + 1;
+  Bytes out;
+  strm.next_in = reinterpret_cast<const std::uint8_t*>(payload.data());
+  strm.avail_in = payload.size();
+  std::size_t used = 0;
+  for (;;) {
+    if (used == out.size()) {
+      if (out.size() == limit) return std::nullopt;
+      growOutput(out, used, limit);
+    }
+    strm.next_out = reinterpret_cast<std::uint8_t*>(out.data()) + used;
+    strm.avail_out = out.size() - used;
+    lzma_ret rc = lzma_code(&strm, LZMA_FINISH);
+    used = out.size() - strm.avail_out;
+    if (rc == LZMA_STREAM_END) break;
+    if (rc != LZMA_OK) return std::nullopt;
+    // Room left yet no end while the input is used up: the stream was cut short.
+    if (strm.avail_out != 0 && strm.avail_in == 0) return std::nullopt;
+  }
+  if (strm.avail_in != 0 || used != expected) return std::nullopt;
+  out.resize(used);
+  return out;
+}
+
+std::optional<Bytes> decodeBrotli(ByteView payload, std::size_t expected) {
+  BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  if (!state) return std::nullopt;
+  std::unique_ptr<BrotliDecoderState, void (*)(BrotliDecoderState*)> guard(
+      state, BrotliDecoderDestroyInstance);
+  const std::size_t limit = expected + 1;
+  Bytes out;
+  const std::uint8_t* nextIn = reinterpret_cast<const std::uint8_t*>(payload.data());
+  std::size_t availIn = payload.size();
+  std::size_t used = 0;
+  for (;;) {
+    if (used == out.size()) {
+      if (out.size() == limit) return std::nullopt;
+      growOutput(out, used, limit);
+    }
+    std::uint8_t* nextOut = reinterpret_cast<std::uint8_t*>(out.data()) + used;
+    std::size_t availOut = out.size() - used;
+    BrotliDecoderResult rc =
+        BrotliDecoderDecompressStream(state, &availIn, &nextIn, &availOut, &nextOut, nullptr);
+    used = out.size() - availOut;
+    if (rc == BROTLI_DECODER_RESULT_SUCCESS) break;
+    if (rc != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) return std::nullopt;  // damaged or cut
+  }
+  if (availIn != 0 || used != expected) return std::nullopt;
+  out.resize(used);
+  return out;
+}
+
+}  // namespace
+
+namespace Compressor {
+
+std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
+  const std::size_t capacity = input.size() + 4096;
+  Bytes out(capacity, '\0');
+  switch (codec) {
+    case Codec::lzma: {
+      std::size_t pos = 0;
+      lzma_ret rc = lzma_easy_buffer_encode(
+          lzmaPreset, lzmaCheck, nullptr, reinterpret_cast<const std::uint8_t*>(input.data()),
+          input.size(), reinterpret_cast<std::uint8_t*>(out.data()), &pos, capacity);
+      if (rc != LZMA_OK || pos == 0) return std::nullopt;
+      out.resize(pos);
+      return out;
+    }
+    case Codec::brotli: {
+      std::size_t size = capacity;
+      if (!BrotliEncoderCompress(brotliQuality, brotliWindow, BROTLI_MODE_GENERIC, input.size(),
+                                 reinterpret_cast<const std::uint8_t*>(input.data()), &size,
+                                 reinterpret_cast<std::uint8_t*>(out.data())) ||
+          size == 0)
+        return std::nullopt;
+      out.resize(size);
+      return out;
+    }
+    case Codec::lzfse:  // no encoder on this platform
+    case Codec::deflateDictionary:
+    case Codec::stored:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<Bytes> decodeWhole(ByteView payload, Codec codec, std::int64_t expectedSize) {
+  if (expectedSize < 0 || expectedSize > maxDecodedSize) return std::nullopt;
+  if (payload.empty()) return std::nullopt;
+  const auto expected = static_cast<std::size_t>(expectedSize);
+  switch (codec) {
+    case Codec::lzma: return decodeLZMA(payload, expected);
+    case Codec::brotli: return decodeBrotli(payload, expected);
+    case Codec::lzfse:  // no decoder yet
+    case Codec::deflateDictionary:
+    case Codec::stored:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary,
+                          CompressionEffort effort) {
+  const std::size_t n = input.size();
+  CompressedRecord stored{Bytes(input), Codec::stored, static_cast<std::int64_t>(n)};
+  if (n < minimumCompressedSize) return stored;
+
+  std::vector<Codec> candidates{Codec::deflateDictionary};
+  if (n >= smallRecordLimit) {
+    if (effort == CompressionEffort::balanced) candidates.push_back(Codec::lzfse);
+    if (effort == CompressionEffort::smallest)
+      candidates.insert(candidates.end(), {Codec::lzfse, Codec::brotli, Codec::lzma});
+  }
+
+  std::optional<Bytes> best;
+  Codec bestCodec = Codec::stored;
+  std::size_t bestLength = n;
+  double deflateRatio = 1.0;
+  for (Codec c : candidates) {
+    if (c == Codec::lzma && deflateRatio > 0.5) continue;
+    std::optional<Bytes> out;
+    if (c == Codec::deflateDictionary) {
+      out = Deflate::compress(input, dictionary, 9);
+      if (!out || out->empty()) continue;
+      deflateRatio = static_cast<double>(out->size()) / static_cast<double>(std::max<std::size_t>(n, 1));
+    } else {
+      out = encodeWhole(input, c);
+      if (!out || out->empty()) continue;
+    }
+    if (out->size() < bestLength) {
+      bestLength = out->size();
+      best = std::move(out);
+      bestCodec = c;
+    }
+  }
+  if (!best || bestCodec == Codec::stored) return stored;
+  if (static_cast<double>(bestLength) > 0.97 * static_cast<double>(n)) return stored;
+  return CompressedRecord{std::move(*best), bestCodec, static_cast<std::int64_t>(n)};
+}
+
+std::optional<Bytes> decompress(ByteView payload, Codec codec, const std::optional<Bytes>& dictionary,
+                                std::int64_t expectedSize) {
+  switch (codec) {
+    case Codec::stored: return Bytes(payload);
+    case Codec::deflateDictionary: return Deflate::decompress(payload, dictionary, expectedSize);
+    case Codec::lzfse:
+    case Codec::lzma:
+    case Codec::brotli:
+      return decodeWhole(payload, codec, expectedSize);
+  }
+  return std::nullopt;
+}
+
+}  // namespace Compressor
+}  // namespace vb

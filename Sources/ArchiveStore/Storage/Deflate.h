@@ -1,0 +1,28 @@
+#pragma once
+// One-shot zlib compression of whole records with an optional preset dictionary, and
+// the CRC-32 of pack records. All through the CZlibShim layer.
+
+#include <cstdint>
+#include <optional>
+
+#include "MailCore/Bytes.h"
+
+namespace vb::Deflate {
+
+inline constexpr std::size_t maxDictionarySize = 32768;
+
+// The zlib stream of input, or nothing on failure; empty input gives empty bytes.
+std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictionary,
+                              int level = 9);
+
+// The decoded bytes, or nothing. Empty input gives empty bytes. Succeeds only when the
+// stream is complete and decodes to exactly expectedSize bytes; a stream that names a
+// dictionary needs the same one. expectedSize is checked against what the payload can
+// hold before anything is allocated.
+std::optional<Bytes> decompress(ByteView input, const std::optional<Bytes>& dictionary,
+                                std::int64_t expectedSize);
+
+// CRC-32 (ISO-HDLC) from 0; 0 for empty input.
+std::uint32_t crc32(ByteView bytes);
+
+}  // namespace vb::Deflate

@@ -1,0 +1,26 @@
+#pragma once
+// Small byte and text helpers the storage formats share.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MailCore/Bytes.h"
+
+namespace vb::storage_text {
+
+// Standard alphabet with "=" padding, no line breaks.
+std::string base64Encode(ByteView bytes);
+// Skips every byte outside the alphabet, stops at the first "=", and turns a final
+// group of 2 or 3 characters into 1 or 2 bytes. Never fails.
+Bytes decodeBase64Lenient(ByteView text);
+// Lines at LF, a CR before the LF dropped; a last line without LF counts (less a final
+// CR); a final LF makes no empty last line.
+std::vector<ByteView> splitLines(ByteView bytes);
+// At the first CR LF CR LF, else the first LF LF; the separator belongs to neither.
+std::optional<std::pair<ByteView, ByteView>> splitHeaderAndBody(ByteView bytes);
+// Each byte read as the code point of the same value, as UTF-8.
+std::string latin1ToUTF8(ByteView bytes);
+
+}  // namespace vb::storage_text

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "ArchiveStore/Storage/Codec.h"
+#include "ArchiveStore/Storage/Deflate.h"
+#include "ArchiveStore/Storage/DictionaryTrainer.h"
+
+namespace vb {
+namespace {
+
+Bytes randomBytes(std::size_t n, unsigned seed = 3) {
+  std::mt19937 rng(seed);
+  Bytes b(n, '\0');
+  for (auto& c : b) c = static_cast<char>(rng());
+  return b;
+}
+
+// Mail-like text that every codec shrinks well.
+Bytes mailText(std::size_t n) {
+  std::mt19937 rng(11);
+  const char* parts[] = {"Received: from mx.example.org by mail.example.com\r\n",
+                         "Subject: Quarterly figures ", "Dear colleague, please find ",
+                         "the attached report.\r\n", "Mit freundlichen Grüssen\r\n"};
+  Bytes b;
+  while (b.size() < n) {
+    b += parts[rng() % 5];
+    b += std::to_string(rng() % 1000);
+  }
+  b.resize(n);
+  return b;
+}
+
+}  // namespace
+
+TEST(RecordFlags, MakeAndReadBack) {
+  struct Case {
+    Codec codec;
+    std::uint16_t plain;
+  };
+  for (Case c : {Case{Codec::stored, 0x30}, Case{Codec::deflateDictionary, 0x01},
+                 Case{Codec::lzfse, 0x11}, Case{Codec::lzma, 0x21}, Case{Codec::brotli, 0x41}}) {
+    EXPECT_EQ(RecordFlags::make(c.codec, false, false).rawValue, c.plain);
+    EXPECT_EQ(RecordFlags::make(c.codec, true, false).rawValue, c.plain | 0x02);
+    EXPECT_EQ(RecordFlags::make(c.codec, false, true).rawValue, c.plain | 0x04);
+    EXPECT_EQ(RecordFlags::make(c.codec, true, true).rawValue, c.plain | 0x06);
+    EXPECT_EQ(RecordFlags::make(c.codec, true, true).codec(), c.codec);
+    EXPECT_EQ(RecordFlags::make(c.codec, false, false).isCompressed(), c.codec != Codec::stored);
+  }
+  EXPECT_EQ(RecordFlags{0x50}.codec(), Codec::deflateDictionary);
+  EXPECT_EQ(RecordFlags{0x70}.codec(), Codec::deflateDictionary);
+  EXPECT_EQ(RecordFlags{RecordFlags::solidLZMA}.codec(), Codec::lzma);
+  EXPECT_FALSE(RecordFlags{RecordFlags::solidStored}.isCompressed());
+  EXPECT_EQ(codecFromRaw(4), Codec::brotli);
+  EXPECT_FALSE(codecFromRaw(5));
+  EXPECT_EQ(label(Codec::deflateDictionary), "deflate+dictionary");
+}
+
+TEST(CompressionEffort, RawValuesAndTexts) {
+  for (CompressionEffort e : compression_effort::allCases)
+    EXPECT_EQ(compressionEffortFromRaw(rawValue(e)), e);
+  EXPECT_FALSE(compressionEffortFromRaw("Fast"));
+  EXPECT_EQ(label(CompressionEffort::balanced), "Balanced — default, and quick to read");
+  EXPECT_NE(explanation(CompressionEffort::smallest).text().find("GDPR Art. 17"), std::string::npos);
+}
+
+TEST(Compressor, SmallAndIncompressibleInputsAreStored) {
+  for (std::size_t n : {0, 1, 127}) {
+    Bytes in = mailText(n);
+    CompressedRecord r = Compressor::compress(in, DictionaryTrainer::bootstrapDictionary(),
+                                              CompressionEffort::smallest);
+    EXPECT_EQ(r.codec, Codec::stored) << n;
+    EXPECT_EQ(r.payload, in);
+    EXPECT_EQ(r.originalLength, static_cast<std::int64_t>(n));
+  }
+  // 128 bytes of repetitive text are worth deflating.
+  EXPECT_EQ(Compressor::compress(Bytes(128, 'a'), std::nullopt, CompressionEffort::fast).codec,
+            Codec::deflateDictionary);
+  for (std::size_t n : {200, 40000, 100000}) {
+    for (CompressionEffort e : compression_effort::allCases) {
+      Bytes in = randomBytes(n);
+      CompressedRecord r = Compressor::compress(in, std::nullopt, e);
+      EXPECT_EQ(r.codec, Codec::stored);
+      EXPECT_EQ(r.payload, in);
+      EXPECT_EQ(r.originalLength, static_cast<std::int64_t>(n));
+    }
+  }
+}
+
+TEST(Compressor, RoundTripsAtEveryEffortAndSize) {
+  const Bytes dict = DictionaryTrainer::bootstrapDictionary();
+  for (std::size_t n : {128, 5000, 32767, 32768, 300000}) {
+    Bytes in = mailText(n);
+    for (CompressionEffort e : compression_effort::allCases) {
+      CompressedRecord r = Compressor::compress(in, dict, e);
+      EXPECT_NE(r.codec, Codec::stored) << n;
+      EXPECT_NE(r.codec, Codec::lzfse);  // no encoder here
+      if (n < 32768 || e == CompressionEffort::fast || e == CompressionEffort::balanced) {
+        EXPECT_EQ(r.codec, Codec::deflateDictionary) << n << " " << rawValue(e);
+      }
+      EXPECT_LE(static_cast<double>(r.payload.size()), 0.97 * static_cast<double>(n));
+      auto back = Compressor::decompress(r.payload, r.codec, dict, r.originalLength);
+      ASSERT_TRUE(back) << n << " " << rawValue(e) << " " << label(r.codec);
+      EXPECT_EQ(*back, in);
+    }
+  }
+}
+
+TEST(Compressor, EachLibraryCodecRoundTripsAndDecodesOnlyTheExactSize) {
+  const Bytes in = mailText(50000);
+  for (Codec c : {Codec::lzma, Codec::brotli}) {
+    auto payload = Compressor::encodeWhole(in, c);
+    ASSERT_TRUE(payload) << label(c);
+    const auto n = static_cast<std::int64_t>(in.size());
+    EXPECT_EQ(Compressor::decompress(*payload, c, std::nullopt, n), in);
+    EXPECT_FALSE(Compressor::decompress(*payload, c, std::nullopt, n - 1)) << label(c);
+    EXPECT_FALSE(Compressor::decompress(*payload, c, std::nullopt, n + 1)) << label(c);
+    EXPECT_FALSE(Compressor::decompress(*payload, c, std::nullopt, 0)) << label(c);
+    // A huge recorded size costs no huge allocation: the output only grows as decoded.
+    EXPECT_FALSE(Compressor::decompress(*payload, c, std::nullopt, Compressor::maxDecodedSize));
+    EXPECT_FALSE(Compressor::decompress(*payload, c, std::nullopt, -1));
+    // Cut short, or followed by stray bytes.
+    EXPECT_FALSE(Compressor::decompress(payload->substr(0, payload->size() - 1), c, std::nullopt, n));
+    EXPECT_FALSE(Compressor::decompress(payload->substr(0, payload->size() / 2), c, std::nullopt, n));
+    EXPECT_FALSE(Compressor::decompress(*payload + "x", c, std::nullopt, n)) << label(c);
+    EXPECT_FALSE(Compressor::decompress(Bytes(), c, std::nullopt, 0));
+  }
+  // LZMA carries a CRC-64: one flipped byte in the data is caught.
+  auto xz = *Compressor::encodeWhole(in, Codec::lzma);
+  xz[xz.size() / 2] ^= 0x10;
+  EXPECT_FALSE(Compressor::decompress(xz, Codec::lzma, std::nullopt, static_cast<std::int64_t>(in.size())));
+  // The xz stream uses the CRC-64 check (stream flags byte 7 = 0x04).
+  EXPECT_EQ(Compressor::encodeWhole(in, Codec::lzma)->substr(0, 6), Bytes("\xFD" "7zXZ\0", 6));
+  EXPECT_EQ((*Compressor::encodeWhole(in, Codec::lzma))[7], '\x04');
+}
+
+TEST(Compressor, LZFSEHasNoCodecHere) {
+  EXPECT_FALSE(Compressor::encodeWhole(mailText(40000), Codec::lzfse));
+  EXPECT_FALSE(Compressor::decompress(Bytes("anything"), Codec::lzfse, std::nullopt, 8));
+  EXPECT_FALSE(Compressor::decompress(Bytes(), Codec::lzfse, std::nullopt, 0));
+}
+
+TEST(Compressor, DeflateNeedsTheExactSizeAndTheSameDictionary) {
+  const Bytes dict = DictionaryTrainer::bootstrapDictionary();
+  const Bytes in = mailText(20000);
+  auto stream = Deflate::compress(in, dict);
+  ASSERT_TRUE(stream);
+  const auto n = static_cast<std::int64_t>(in.size());
+  EXPECT_EQ(Compressor::decompress(*stream, Codec::deflateDictionary, dict, n), in);
+  EXPECT_FALSE(Compressor::decompress(*stream, Codec::deflateDictionary, std::nullopt, n));
+  Bytes other = dict;
+  other[0] = 'X';
+  EXPECT_FALSE(Compressor::decompress(*stream, Codec::deflateDictionary, other, n));
+  EXPECT_FALSE(Compressor::decompress(*stream, Codec::deflateDictionary, dict, n - 1));
+  EXPECT_FALSE(Compressor::decompress(*stream, Codec::deflateDictionary, dict, n + 1));
+  // A recorded size beyond what the payload could ever inflate to is refused at once.
+  EXPECT_FALSE(Compressor::decompress(*stream, Codec::deflateDictionary, dict, Compressor::maxDecodedSize));
+  EXPECT_FALSE(Compressor::decompress(stream->substr(0, stream->size() - 3), Codec::deflateDictionary, dict, n));
+  Bytes flipped = *stream;
+  flipped[flipped.size() / 2] ^= 0x01;
+  EXPECT_FALSE(Compressor::decompress(flipped, Codec::deflateDictionary, dict, n));
+  EXPECT_EQ(Compressor::decompress(Bytes(), Codec::deflateDictionary, dict, 5), Bytes());
+  // Stored payloads come back as they are, whatever size was recorded.
+  EXPECT_EQ(Compressor::decompress("abc", Codec::stored, std::nullopt, 99), Bytes("abc"));
+  EXPECT_EQ(Deflate::compress(Bytes(), dict), Bytes());
+  EXPECT_EQ(Deflate::crc32(Bytes()), 0u);
+  EXPECT_EQ(Deflate::crc32("abc"), 0x352441C2u);
+}
+
+}  // namespace vb

@@ -1,0 +1,108 @@
+#pragma once
+// Keeps an archive's Ed25519 signing key (keys/seal.key), numbers and writes seal files
+// (chain/seals/%08d.seal.json) over the journal's head, asks time-stamp authorities to
+// stamp each signature, reads seals back and verifies them.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Compliance/Journal/ChainSeal.h"
+#include "MailCore/Bytes.h"
+#include "MailCore/LocalizedMessage.h"
+
+namespace vb {
+
+class SealError : public TranslatableError {
+ public:
+  enum class Kind { keyGeneration, keyUnavailable, badSignature };
+  static SealError keyGeneration(const std::string& text);
+  static SealError keyUnavailable();
+  static SealError badSignature();
+  Kind kind() const { return kind_; }
+
+ private:
+  SealError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}
+  Kind kind_;
+};
+
+// Where older archives kept their seal key (a secret store item holding the 32 raw
+// bytes). The engine has no store of its own; the application may hand one in.
+class SealKeyStore {
+ public:
+  virtual ~SealKeyStore() = default;
+  // The item's data; none when there is no item or the store cannot be searched.
+  virtual std::optional<Bytes> read(const std::string& service, const std::string& account) = 0;
+  // Replaces any item of that service and account; false when that failed.
+  virtual bool store(const std::string& service, const std::string& account, ByteView data) = 0;
+};
+
+class Sealer {
+ public:
+  // The service name of seal-key items in the secret store.
+  static const std::string keyStoreService;
+
+  // Creates the seals directory and the key file's directory. Throws
+  // std::filesystem::filesystem_error when they cannot be created.
+  Sealer(const std::string& archiveID, std::filesystem::path keyURL, std::filesystem::path sealsDirectory,
+         bool useKeychain = false, std::shared_ptr<SealKeyStore> keyStore = nullptr);
+  ~Sealer();
+  Sealer(const Sealer&) = delete;
+  Sealer& operator=(const Sealer&) = delete;
+
+  // Base64 of the 32-byte public key. Throws when the key cannot be loaded or created.
+  std::string publicKeyBase64();
+  // Lower-case hex SHA-256 of the 32 raw public-key bytes.
+  std::string publicKeyFingerprint();
+
+  // Signs and writes the next seal file and returns the seal as written. A thrown error
+  // means no seal file exists for the attempt. Seals of one sealer are serialised; a
+  // seal number is never taken twice (the file is created, never replaced).
+  ChainSeal seal(const std::string& chainHead, std::int64_t entryCount, std::int64_t messageCount);
+  std::int64_t nextSealNumber() const;
+
+  std::vector<ChainSeal> allSeals() const;
+  std::optional<ChainSeal> latestSeal() const;
+  std::vector<std::string> signingKeyHistory() const;
+  bool keyWasRotated();
+
+  static bool verify(const ChainSeal& seal, const std::optional<std::string>& expectedKey = std::nullopt);
+  // Copies an older archive's key out of the secret store into keyURL; false when a
+  // key file exists already, no store or item is there, or writing fails.
+  static bool migrateKeychainKeyToFile(const std::string& archiveID, const std::filesystem::path& keyURL,
+                                       SealKeyStore* keyStore);
+
+  std::vector<std::string> timestampAuthorities() const;
+  void setTimestampAuthorities(std::vector<std::string> urls);
+  std::optional<std::string> timestampAuthority() const;
+  void setTimestampAuthority(const std::optional<std::string>& url);
+  double timestampTimeout() const;
+  void setTimestampTimeout(double seconds);
+  std::string keyLocationDescription() const;
+
+  const std::filesystem::path& keyURL() const { return keyURL_; }
+  const std::filesystem::path& sealsDirectory() const { return sealsDirectory_; }
+
+ private:
+  struct Key;
+  const Key& privateKey();
+  void timestamp(ChainSeal& seal, ByteView signature) const;
+
+  std::filesystem::path keyURL_;
+  std::filesystem::path sealsDirectory_;
+  std::string keychainAccount_;
+  std::unique_ptr<Key> cachedKey_;
+  mutable std::mutex lock_;
+  bool useKeychain_;
+  std::shared_ptr<SealKeyStore> keyStore_;
+  std::string keyLocationDescription_ = "key file in the archive";
+  std::vector<std::string> timestampAuthorities_;
+  double timestampTimeout_ = 10;
+  mutable std::mutex settingsMutex_;
+  std::mutex sealMutex_;
+};
+
+}  // namespace vb

@@ -1,0 +1,375 @@
+#include "Compliance/Journal/Timestamp.h"
+
+#include <curl/curl.h>
+#include <openssl/rand.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "Compliance/Journal/DER.h"
+#include "Compliance/Journal/StrictBase64.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+// ---- errors ----------------------------------------------------------------------
+
+TimestampError TimestampError::rejected(std::uint64_t status, std::optional<std::string> text) {
+  TimestampError e =
+      text ? TimestampError(Kind::rejected,
+                            LocalizedMessage("The time-stamping authority refused the request (status %1$@): %2$@",
+                                             status, *text))
+           : TimestampError(Kind::rejected,
+                            LocalizedMessage("The time-stamping authority refused the request (status %@).", status));
+  e.status_ = status;
+  e.text_ = std::move(text);
+  return e;
+}
+
+TimestampError TimestampError::malformed(const std::string& detail) {
+  return TimestampError(Kind::malformed, LocalizedMessage("The authority's reply could not be read: %@.", detail));
+}
+
+TimestampError TimestampError::transport(const std::string& detail) {
+  return TimestampError(Kind::transport, LocalizedMessage("Could not reach the time-stamping authority: %@", detail));
+}
+
+TimestampError TimestampError::notConfigured() {
+  return TimestampError(Kind::notConfigured,
+                        LocalizedMessage("No time-stamping authority is configured for this archive."));
+}
+
+TimestampError TimestampError::imprintMismatch() {
+  return TimestampError(Kind::imprintMismatch,
+                        LocalizedMessage("The authority timestamped a different digest from the one sent. The token "
+                                         "does not cover this seal and has not been kept."));
+}
+
+TimestampError TimestampError::nonceMismatch() {
+  return TimestampError(Kind::nonceMismatch,
+                        LocalizedMessage("The authority's reply answers a different request from the one sent. It may "
+                                         "be an older reply played back, so it has not been kept."));
+}
+
+// ---- token -----------------------------------------------------------------------
+
+nlohmann::json TimestampToken::toJSON() const {
+  nlohmann::json j = nlohmann::json::object();
+  j["token"] = token;
+  if (generatedAt) j["generatedAt"] = generatedAt->secondsSince1970;
+  j["authority"] = authority;
+  j["digest"] = digest;
+  return j;
+}
+
+TimestampToken TimestampToken::fromJSON(const nlohmann::json& j) {
+  auto text = [&](const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_string()) throw std::runtime_error(std::string("time-stamp token without ") + key);
+    return it->get<std::string>();
+  };
+  if (!j.is_object()) throw std::runtime_error("a time-stamp token is not a JSON object");
+  TimestampToken t;
+  t.token = text("token");
+  t.authority = text("authority");
+  t.digest = text("digest");
+  if (auto it = j.find("generatedAt"); it != j.end() && !it->is_null()) {
+    if (!it->is_number() || !std::isfinite(it->get<double>()))
+      throw std::runtime_error("time-stamp token with an unreadable generatedAt");
+    t.generatedAt = Date{it->get<double>()};
+  }
+  return t;
+}
+
+// ---- request and reply -----------------------------------------------------------
+
+namespace {
+
+constexpr const char* sha256OID = "2.16.840.1.101.3.4.2.1";
+constexpr const char* tstInfoOID = "1.2.840.113549.1.9.16.1.4";
+
+Bytes unsignedBytes(Bytes bytes) {
+  std::size_t drop = 0;
+  while (bytes.size() - drop > 1 && bytes[drop] == '\0') ++drop;
+  return bytes.substr(drop);
+}
+
+struct TSTInfo {
+  Bytes der;
+  std::vector<DER::Element> fields;
+};
+
+std::optional<TSTInfo> tstInfo(ByteView token) {
+  Bytes oid = DER::objectIdentifier(tstInfoOID);
+  auto oidElement = DER::element(oid, 0);
+  if (!oidElement) return std::nullopt;
+  Bytes oidContent = DER::body(*oidElement, oid);
+  auto found = DER::firstElement(token, 0x06, 0, std::nullopt, 0,
+                                 [&](ByteView content) { return content == oidContent; });
+  if (!found) return std::nullopt;
+  auto octets = DER::firstElement(token, 0x04, found->end, std::nullopt, 0);
+  if (!octets) return std::nullopt;
+  TSTInfo info;
+  info.der = DER::body(*octets, token);
+  auto sequence = DER::element(info.der, 0);
+  if (!sequence || sequence->tag != 0x30) return std::nullopt;
+  info.fields = DER::children(*sequence, info.der);
+  info.der = info.der.substr(0, static_cast<std::size_t>(sequence->end));
+  return info;
+}
+
+std::optional<Bytes> echoedNonce(const TSTInfo& info) {
+  if (info.fields.size() <= 5) return std::nullopt;
+  if (info.fields[5].tag == 0x02) return DER::body(info.fields[5], info.der);
+  for (std::size_t i = 6; i < info.fields.size(); ++i)
+    if (info.fields[i].tag == 0x02) return DER::body(info.fields[i], info.der);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Bytes TimestampAuthority::request(ByteView digest, ByteView nonce, bool requestCertificate) {
+  std::vector<Bytes> parts;
+  parts.push_back(DER::integer(1));
+  parts.push_back(DER::sequence({DER::sequence({DER::objectIdentifier(sha256OID), DER::null()}),
+                                 DER::octetString(digest)}));
+  parts.push_back(DER::integerFromBytes(nonce));
+  if (requestCertificate) parts.push_back(DER::boolean(true));
+  return DER::sequence(parts);
+}
+
+TimestampToken TimestampAuthority::readReply(ByteView reply, ByteView digest, const std::string& authority,
+                                             const std::optional<Bytes>& nonce) {
+  auto response = DER::element(reply, 0);
+  if (!response || response->tag != 0x30) throw TimestampError::malformed("not a DER sequence");
+  auto parts = DER::children(*response, reply);
+  if (parts.empty() || parts[0].tag != 0x30) throw TimestampError::malformed("no status");
+  auto statusInfo = DER::children(parts[0], reply);
+  std::optional<std::int64_t> status;
+  if (!statusInfo.empty()) status = DER::integerValue(statusInfo[0], reply);
+  if (!status) throw TimestampError::malformed("unreadable status");
+  auto statusValue = static_cast<std::uint64_t>(*status);
+  if (statusValue != 0 && statusValue != 1) {
+    std::optional<std::string> text;
+    if (statusInfo.size() > 1 && statusInfo[1].tag == 0x30) {
+      for (const auto& piece : DER::children(statusInfo[1], reply)) {
+        if (piece.tag == 0x0C) {
+          text = unicode::repairUTF8(DER::body(piece, reply));
+          break;
+        }
+      }
+    }
+    throw TimestampError::rejected(statusValue, text);
+  }
+  if (parts.size() < 2) throw TimestampError::malformed("granted but no token");
+  Bytes token(reply.substr(static_cast<std::size_t>(parts[1].start),
+                           static_cast<std::size_t>(parts[1].end - parts[1].start)));
+
+  auto info = tstInfo(token);
+  if (!info) throw TimestampError::malformed("no TSTInfo in the token");
+  if (info->fields.size() < 5) throw TimestampError::malformed("TSTInfo is missing fields");
+
+  auto imprint = DER::children(info->fields[2], info->der);
+  if (imprint.size() < 2 || imprint[1].tag != 0x04 || DER::body(imprint[1], info->der) != digest)
+    throw TimestampError::imprintMismatch();
+
+  if (info->fields[4].tag != 0x18) throw TimestampError::malformed("TSTInfo has no genTime");
+
+  if (nonce) {
+    if (auto echoed = echoedNonce(*info)) {
+      if (unsignedBytes(*echoed) != unsignedBytes(*nonce)) throw TimestampError::nonceMismatch();
+    }
+  }
+
+  TimestampToken result;
+  result.token = strictbase64::encode(token);
+  result.generatedAt = DER::generalizedTime(info->fields[4], info->der);
+  result.authority = authority;
+  result.digest = hexEncode(digest);
+  return result;
+}
+
+// ---- HTTP exchange ---------------------------------------------------------------
+
+namespace {
+
+void initialiseCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct ReplyBuffer {
+  Bytes data;
+  bool tooLarge = false;
+};
+
+std::size_t collect(char* ptr, std::size_t size, std::size_t count, void* user) {
+  auto* buffer = static_cast<ReplyBuffer*>(user);
+  std::size_t n = size * count;
+  if (buffer->data.size() + n > TimestampAuthority::maximumReplySize) {
+    buffer->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  buffer->data.append(ptr, n);
+  return n;
+}
+
+std::string wholeSeconds(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) return "0";
+  if (seconds > 9.0e15) seconds = 9.0e15;
+  return std::to_string(static_cast<long long>(seconds));
+}
+
+}  // namespace
+
+TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
+  Bytes nonce(8, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), 8) != 1)
+    throw TimestampError::transport("no random nonce could be made");
+  Bytes body = request(digest, nonce, requestCertificate);
+
+  initialiseCurl();
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) throw TimestampError::transport("the HTTP client could not be started");
+  struct curl_slist* headers = nullptr;
+  headers = curl_slist_append(headers, "Content-Type: application/timestamp-query");
+  headers = curl_slist_append(headers, "Accept: application/timestamp-reply");
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
+
+  double limit = std::isfinite(timeout) && timeout > 0 ? std::min(timeout, 86400.0) : 20.0;
+  auto limitMs = static_cast<long>(std::ceil(limit * 1000));
+  ReplyBuffer reply;
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+  CURL* h = curl.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  // Only HTTP and HTTPS, never a redirect: a time-stamp request goes where it is
+  // configured to go and nowhere else.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_POST, 1L);
+  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limitMs);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximumReplySize));
+
+  CURLcode result = curl_easy_perform(h);
+  if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+    throw TimestampError::transport("reply larger than " + std::to_string(maximumReplySize) + " bytes");
+  if (result == CURLE_OPERATION_TIMEDOUT)
+    throw TimestampError::transport("no reply within " + wholeSeconds(timeout) + " seconds");
+  if (result != CURLE_OK)
+    throw TimestampError::transport(errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(result));
+  long code = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+  if (code != 0 && code != 200) throw TimestampError::transport("HTTP " + std::to_string(code));
+  if (reply.data.empty()) throw TimestampError::transport("empty reply");
+  return readReply(reply.data, digest, url, nonce);
+}
+
+// ---- defaults --------------------------------------------------------------------
+
+std::optional<std::string> urlHost(const std::string& url) {
+  initialiseCurl();
+  CURLU* handle = curl_url();
+  if (!handle) return std::nullopt;
+  std::optional<std::string> host;
+  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* part = nullptr;
+    if (curl_url_get(handle, CURLUPART_HOST, &part, 0) == CURLUE_OK && part && *part) host = part;
+    curl_free(part);
+  }
+  curl_url_cleanup(handle);
+  return host;
+}
+
+namespace TimestampDefaults {
+
+const std::string swissSign = "https://tsa.swisssign.net";
+const std::string digicert = "http://timestamp.digicert.com";
+const std::string freeTSA = "https://freetsa.org/tsr";
+
+namespace {
+std::mutex& listMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<std::string>& list() {
+  static std::vector<std::string> l = disabledByEnvironment() ? std::vector<std::string>{}
+                                                              : std::vector<std::string>{swissSign, digicert, freeTSA};
+  return l;
+}
+
+// An address a time-stamp request may go to: an absolute http or https URL.
+bool isAuthorityURL(const std::string& text) {
+  initialiseCurl();
+  CURLU* handle = curl_url();
+  if (!handle) return false;
+  bool ok = false;
+  if (curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
+      std::string s = unicode::asciiLowercased(scheme);
+      ok = s == "http" || s == "https";
+    }
+    curl_free(scheme);
+  }
+  curl_url_cleanup(handle);
+  return ok;
+}
+}  // namespace
+
+bool disabledByEnvironment() {
+  static const bool disabled = [] {
+    const char* value = std::getenv("VELLUMBOX_NO_TIMESTAMP");
+    return value != nullptr && std::string_view(value) == "1";
+  }();
+  return disabled;
+}
+
+std::vector<std::string> authorities() {
+  std::lock_guard guard(listMutex());
+  return list();
+}
+
+void setAuthorities(std::vector<std::string> newList) {
+  std::lock_guard guard(listMutex());
+  list() = std::move(newList);
+}
+
+std::optional<std::string> authority() {
+  auto all = authorities();
+  if (all.empty()) return std::nullopt;
+  return all.front();
+}
+
+std::vector<std::string> fromSetting(const std::optional<std::string>& setting,
+                                     const std::vector<std::string>& current) {
+  if (!setting) return current;
+  std::string whole = unicode::trimmed(*setting);
+  if (whole.empty() || whole == "none") return {};
+  std::vector<std::string> found;
+  std::string_view rest(*setting);
+  while (true) {
+    std::size_t comma = rest.find(',');
+    std::string piece = unicode::trimmed(rest.substr(0, comma));
+    if (!piece.empty() && isAuthorityURL(piece)) found.push_back(piece);
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  if (found.empty()) return authorities();
+  return found;
+}
+
+}  // namespace TimestampDefaults
+
+}  // namespace vb

@@ -1,0 +1,258 @@
+#include "MailCore/Address.h"
+
+#include <nlohmann/json.hpp>
+
+#include "MailCore/RFC2047.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+std::string join(const std::vector<std::string_view>& chars, std::size_t begin, std::size_t end) {
+  std::string out;
+  for (std::size_t i = begin; i < end && i < chars.size(); ++i) out += chars[i];
+  return out;
+}
+
+bool endsWithCharacter(const std::string& text, std::string_view sign) {
+  const auto chars = unicode::characterViews(text);
+  return !chars.empty() && chars.back() == sign;
+}
+
+std::optional<std::string> optionalString(const nlohmann::json& json, const char* key) {
+  auto it = json.find(key);
+  if (it == json.end() || it->is_null()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+MailAddress::MailAddress(std::optional<std::string> displayName, std::string address, std::optional<std::string> group)
+    : displayName(displayName && !displayName->empty() ? std::move(displayName) : std::nullopt),
+      address(std::move(address)),
+      group(std::move(group)) {}
+
+std::optional<std::string> MailAddress::domain() const {
+  std::vector<std::string> pieces;
+  std::string piece;
+  unicode::forEachCharacterView(address, [&](std::string_view c) {
+    if (c == "@") {
+      if (!piece.empty()) pieces.push_back(std::move(piece));
+      piece.clear();
+    } else {
+      piece += c;
+    }
+    return pieces.size() < 2;
+  });
+  if (pieces.size() < 2 && !piece.empty()) pieces.push_back(std::move(piece));
+  if (pieces.size() < 2) return std::nullopt;
+  return unicode::lowercased(pieces[1]);
+}
+
+std::string MailAddress::normalizedAddress() const { return unicode::lowercased(address); }
+
+std::string MailAddress::formatted() const {
+  if (displayName && !displayName->empty()) return *displayName + " <" + address + ">";
+  return address;
+}
+
+void to_json(nlohmann::json& json, const MailAddress& address) {
+  json = nlohmann::json::object();
+  json["address"] = address.address;
+  if (address.displayName) json["displayName"] = *address.displayName;
+  if (address.group) json["group"] = *address.group;
+}
+
+void from_json(const nlohmann::json& json, MailAddress& address) {
+  // Values are taken as they stand: an empty display name read back stays empty.
+  MailAddress read;
+  read.address = json.at("address").get<std::string>();
+  read.displayName = optionalString(json, "displayName");
+  read.group = optionalString(json, "group");
+  address = std::move(read);
+}
+
+std::vector<std::string> AddressParser::splitTopLevel(std::string_view text) {
+  std::vector<std::string> tokens;
+  std::string current;
+  bool escaped = false, quoted = false;
+  int angle = 0, comment = 0;
+  auto emit = [&] {
+    tokens.push_back(std::move(current));
+    current.clear();
+    escaped = quoted = false;
+    angle = comment = 0;
+  };
+  unicode::forEachCharacterView(text, [&](std::string_view c) {
+    if (escaped) {
+      current += c;
+      escaped = false;
+    } else if (c == "\\") {
+      current += c;
+      escaped = true;
+    } else if (c == "\"") {
+      current += c;
+      quoted = !quoted;
+    } else if (!quoted && c == "(") {
+      current += c;
+      ++comment;
+    } else if (!quoted && c == ")") {
+      current += c;
+      if (comment > 0) --comment;
+    } else if (!quoted && comment == 0 && c == "<") {
+      current += c;
+      ++angle;
+    } else if (!quoted && comment == 0 && c == ">") {
+      current += c;
+      if (angle > 0) --angle;
+    } else if (!quoted && comment == 0 && angle == 0 && c == ":") {
+      current += c;
+      emit();
+    } else if (!quoted && comment == 0 && angle == 0 && c == ";") {
+      emit();
+      current.push_back(';');  // emit() left current empty
+      emit();
+    } else if (!quoted && comment == 0 && angle == 0 && c == ",") {
+      emit();
+    } else {
+      current += c;
+    }
+    return true;
+  });
+  tokens.push_back(std::move(current));
+  return tokens;
+}
+
+std::string AddressParser::stripComments(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  int depth = 0;
+  bool quoted = false, escaped = false;
+  unicode::forEachCharacterView(text, [&](std::string_view c) {
+    if (escaped) {
+      escaped = false;
+      if (depth == 0) out += c;
+    } else if (c == "\\") {
+      escaped = true;
+      if (depth == 0) out += c;
+    } else if (c == "\"") {
+      quoted = !quoted;
+      if (depth == 0) out += c;
+    } else if (!quoted && c == "(") {
+      ++depth;
+    } else if (!quoted && c == ")") {
+      if (depth > 0) --depth;
+    } else if (depth == 0) {
+      out += c;
+    }
+    return true;
+  });
+  return out;
+}
+
+std::string AddressParser::unquote(std::string_view text) {
+  std::string trimmedText = unicode::trimmed(text);
+  const auto chars = unicode::characterViews(trimmedText);
+  if (chars.size() < 2 || chars.front() != "\"" || chars.back() != "\"") return trimmedText;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+    if (chars[i] == "\\") {
+      // The escaped character is kept as it is; a backslash before the closing quote goes.
+      if (i + 2 < chars.size()) out += chars[++i];
+      continue;
+    }
+    out += chars[i];
+  }
+  return out;
+}
+
+std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, const std::optional<std::string>& group) {
+  const auto chars = unicode::characterViews(item);
+  std::optional<std::size_t> open, close;
+  for (std::size_t i = chars.size(); i-- > 0;)
+    if (chars[i] == "<") {
+      open = i;
+      break;
+    }
+  if (open)
+    for (std::size_t i = *open + 1; i < chars.size(); ++i)
+      if (chars[i] == ">") {
+        close = i;
+        break;
+      }
+
+  std::string addressText;
+  std::optional<std::string> displayName;
+  if (open && close) {
+    addressText = unicode::trimmed(join(chars, *open + 1, *close));
+    displayName = unquote(stripComments(unicode::trimmed(join(chars, 0, *open))));
+  } else {
+    addressText = unicode::trimmed(stripComments(item));
+    std::optional<std::size_t> commentOpen, commentClose;
+    for (std::size_t i = 0; i < chars.size(); ++i)
+      if (chars[i] == "(") {
+        commentOpen = i;
+        break;
+      }
+    if (commentOpen)
+      for (std::size_t i = *commentOpen + 1; i < chars.size(); ++i)
+        if (chars[i] == ")") {
+          commentClose = i;
+          break;
+        }
+    if (commentOpen && commentClose) displayName = unicode::trimmed(join(chars, *commentOpen + 1, *commentClose));
+  }
+
+  addressText = unicode::trimmed(addressText);
+  if (addressText.empty()) {
+    if (group) return MailAddress(std::nullopt, "", group);
+    return std::nullopt;
+  }
+  const auto addressChars = unicode::characterViews(addressText);
+  auto isEdge = [](std::string_view c) { return c == "<" || c == ">" || c == "\"" || c == "'" || c == " "; };
+  std::size_t begin = 0, end = addressChars.size();
+  while (begin < end && isEdge(addressChars[begin])) ++begin;
+  while (end > begin && isEdge(addressChars[end - 1])) --end;
+  return MailAddress(std::move(displayName), join(addressChars, begin, end), group);
+}
+
+std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value) {
+  std::vector<MailAddress> result;
+  if (!value || unicode::trimmed(*value).empty()) return result;
+  // The whole value is decoded first, so separators that decoding yields take part.
+  const std::string decoded = RFC2047::decode(*value);
+  std::optional<std::string> group;
+  for (const std::string& raw : splitTopLevel(decoded)) {
+    std::string token = unicode::trimmed(raw);
+    if (token.empty()) continue;
+    if (endsWithCharacter(token, ":")) {
+      group = unicode::trimmed(std::string_view(token).substr(0, token.size() - 1));
+      continue;
+    }
+    if (token == ";") {
+      group.reset();
+      continue;
+    }
+    if (endsWithCharacter(token, ";")) {
+      token = unicode::trimmed(std::string_view(token).substr(0, token.size() - 1));
+      if (token.empty()) {
+        group.reset();
+        continue;
+      }
+    }
+    if (auto address = parseSingle(token, group)) result.push_back(std::move(*address));
+  }
+  return result;
+}
+
+}  // namespace vb
+
+std::size_t std::hash<vb::MailAddress>::operator()(const vb::MailAddress& a) const noexcept {
+  const std::hash<std::string> h;
+  std::size_t seed = h(a.address);
+  auto mix = [&seed](std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+  mix(a.displayName ? h(*a.displayName) : 0x51ed27);
+  mix(a.group ? h(*a.group) : 0x2f6b1d);
+  return seed;
+}

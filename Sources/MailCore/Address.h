@@ -1,0 +1,66 @@
+#pragma once
+// Mail addresses and the address lists of From, Sender, Reply-To, To, Cc and Bcc.
+#include <cstddef>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb {
+
+// One address with its display name and the RFC 5322 group it was listed in.
+// Display names come out of RFC 2047 decoding and may hold any character, CR and LF
+// included: they are for showing and indexing, never to be written back into a header.
+struct MailAddress {
+  std::optional<std::string> displayName;  // unquoted and decoded; never empty from the parser
+  std::string address;                     // as written, case kept; may lack "@" or be empty
+  std::optional<std::string> group;        // group name as written before ":", trimmed
+
+  MailAddress() = default;
+  // An empty display name is stored as absent.
+  MailAddress(std::optional<std::string> displayName, std::string address, std::optional<std::string> group = {});
+
+  // The second "@"-separated non-empty piece, lower-cased («a@b@c» gives «b»).
+  std::optional<std::string> domain() const;
+  // The whole address lower-cased, local part included.
+  std::string normalizedAddress() const;
+  // «Name <address>», or the address alone; the name is written as it stands, unquoted.
+  std::string formatted() const;
+
+  friend bool operator==(const MailAddress&, const MailAddress&) = default;
+};
+
+// Stored form: {"address": …, "displayName": …, "group": …}; absent values are left out
+// and read back as absent; "address" is required (nlohmann::json::exception otherwise).
+void to_json(nlohmann::json& json, const MailAddress& address);
+void from_json(const nlohmann::json& json, MailAddress& address);
+
+struct AddressParser {
+  AddressParser() = delete;
+
+  // Every address of a header value, in order, duplicates kept. The value is decoded
+  // (RFC 2047) before it is split. Never fails: unreadable items are dropped, except
+  // that an item inside a group yields an entry with an empty address.
+  static std::vector<MailAddress> parseList(std::optional<std::string_view> value);
+
+  // One list item, in the given group.
+  static std::optional<MailAddress> parseSingle(std::string_view item, const std::optional<std::string>& group);
+
+  // Splits at "," ";" and ":" outside quotes, comments and angle brackets; a ";" comes
+  // out as a token of its own and a ":" stays at the end of its token.
+  static std::vector<std::string> splitTopLevel(std::string_view text);
+  // Removes parenthesised comments outside quotes; backslash escapes are kept.
+  static std::string stripComments(std::string_view text);
+  // The text between surrounding double quotes with backslash escapes resolved, or the
+  // trimmed text when it is not quoted.
+  static std::string unquote(std::string_view text);
+};
+
+}  // namespace vb
+
+template <>
+struct std::hash<vb::MailAddress> {
+  std::size_t operator()(const vb::MailAddress& address) const noexcept;
+};

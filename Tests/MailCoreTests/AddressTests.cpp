@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "MailCore/Address.h"
+
+using namespace vb;
+
+namespace {
+struct Expected {
+  std::optional<std::string> name;
+  std::string address;
+  std::optional<std::string> group;
+};
+
+std::string describe(const std::vector<MailAddress>& list) {
+  std::string out;
+  for (const auto& a : list)
+    out += "(" + a.displayName.value_or("-") + ", «" + a.address + "», " + a.group.value_or("-") + ") ";
+  return out;
+}
+}  // namespace
+
+TEST(AddressParser, ReadsTheFormsMailUses) {
+  struct Case { std::optional<std::string> value; std::vector<Expected> expected; };
+  const std::nullopt_t none = std::nullopt;
+  const Case cases[] = {
+      {none, {}},
+      {"   \t ", {}},
+      {"Sales Desk <desk@site>", {{"Sales Desk", "desk@site", none}}},
+      {"\"Desk, Sales\" <desk@site>, info@host", {{"Desk, Sales", "desk@site", none}, {none, "info@host", none}}},
+      {"=?UTF-8?Q?B=C3=BCro?= <office@site>", {{"B\u00FCro", "office@site", none}}},
+      {"=?UTF-8?Q?Desk=2C_Sales?= <desk@site>", {{none, "Desk", none}, {"Sales", "desk@site", none}}},
+      {"desk@site (Sales Desk)", {{"Sales Desk", "desk@site", none}}},
+      {"Team: a@site, B <b@site>; c@host",
+       {{none, "a@site", "Team"}, {"B", "b@site", "Team"}, {none, "c@host", none}}},
+      {"undisclosed-recipients:;", {}},
+      {"<desk@site>", {{none, "desk@site", none}}},
+      {"'desk@site'", {{none, "desk@site", none}}},
+      {"Team: Desk <>;", {{none, "", "Team"}}},
+      {"Desk <>", {}},
+      {"\"\"", {{none, "", none}}},
+      {"\"Desk (HR)\" <hr@site>", {{"Desk (HR)", "hr@site", none}}},
+      {"Desk (the \"main\") <hr@site>", {{"Desk", "hr@site", none}}},
+      {"<a,b@site>", {{none, "a,b@site", none}}},
+      {"\"Say \\\"hi\\\"\" <hi@site>", {{"Say \"hi\"", "hi@site", none}}},
+      {"\"Trailing\\\" <t@site>", {{"Trailing", "t@site", none}}},
+      {"a@site, a@site,, ,b@site", {{none, "a@site", none}, {none, "a@site", none}, {none, "b@site", none}}},
+      {"\"Team\" : x@site ;", {{none, "x@site", "\"Team\""}}},
+      {"Desk <desk@site> trailing, <second@site>", {{"Desk", "desk@site", none}, {none, "second@site", none}}},
+      {"nobody", {{none, "nobody", none}}},
+      // A display name that decodes to CR LF keeps it: it is for display only.
+      {"=?UTF-8?Q?A=0D=0AB?= <ab@site>", {{"A\r\nB", "ab@site", none}}},
+  };
+  for (const auto& c : cases) {
+    const auto list = AddressParser::parseList(c.value ? std::optional<std::string_view>(*c.value) : std::nullopt);
+    std::vector<MailAddress> expected;
+    for (const auto& e : c.expected) {
+      MailAddress a;
+      a.displayName = e.name;
+      a.address = e.address;
+      a.group = e.group;
+      expected.push_back(a);
+    }
+    EXPECT_EQ(list, expected) << c.value.value_or("(absent)") << " gave " << describe(list);
+  }
+}
+
+TEST(MailAddress, DerivedFormsAndEquality) {
+  EXPECT_EQ(MailAddress("Desk", "hr@site").formatted(), "Desk <hr@site>");
+  EXPECT_EQ(MailAddress(std::nullopt, "hr@site").formatted(), "hr@site");
+  EXPECT_EQ(MailAddress("", "hr@site").displayName, std::nullopt);
+  EXPECT_EQ(MailAddress("\"Quoted\" Name", "q@site").formatted(), "\"Quoted\" Name <q@site>");
+  EXPECT_EQ(MailAddress(std::nullopt, "HR@Site").domain(), "site");
+  EXPECT_EQ(MailAddress(std::nullopt, "HR@Site").normalizedAddress(), "hr@site");
+  EXPECT_EQ(MailAddress(std::nullopt, "\u00C4rger@B\u00DCRO").normalizedAddress(), "\u00E4rger@b\u00FCro");
+  struct Case { const char* address; std::optional<std::string> domain; };
+  const Case domains[] = {{"desk@SiteA", "sitea"}, {"a@b@c", "b"}, {"desk", std::nullopt},
+                          {"desk@", std::nullopt}, {"@sitea", std::nullopt}, {"a@@b", "b"}};
+  for (const auto& c : domains) EXPECT_EQ(MailAddress(std::nullopt, c.address).domain(), c.domain) << c.address;
+
+  const MailAddress a("N", "x@site", "G"), b("N", "X@site", "G");
+  EXPECT_NE(a, b);
+  std::unordered_set<MailAddress> set{a, b, a};
+  EXPECT_EQ(set.size(), 2u);
+}
+
+TEST(MailAddress, StoredFormRoundTripsAndRequiresAddress) {
+  const MailAddress full("Desk", "desk@site", "Team");
+  const nlohmann::json j = full;
+  EXPECT_EQ(j.dump(), R"({"address":"desk@site","displayName":"Desk","group":"Team"})");
+  EXPECT_EQ(j.get<MailAddress>(), full);
+
+  const nlohmann::json bare = MailAddress(std::nullopt, "desk@site");
+  EXPECT_EQ(bare.dump(), R"({"address":"desk@site"})");
+
+  // Read as it stands: an empty name stays empty, null reads as absent.
+  const auto read = nlohmann::json::parse(R"({"address":"a@b","displayName":"","group":null})").get<MailAddress>();
+  EXPECT_EQ(read.displayName, std::optional<std::string>(""));
+  EXPECT_EQ(read.group, std::nullopt);
+
+  EXPECT_THROW(nlohmann::json::parse(R"({"displayName":"x"})").get<MailAddress>(), nlohmann::json::exception);
+  EXPECT_THROW(nlohmann::json::parse(R"({"address":5})").get<MailAddress>(), nlohmann::json::exception);
+}
+
+TEST(AddressParser, HelpersKeepQuotesEscapesAndComments) {
+  EXPECT_EQ(AddressParser::splitTopLevel("a, \"b,c\" <d>; e:f"),
+            (std::vector<std::string>{"a", " \"b,c\" <d>", ";", " e:", "f"}));
+  EXPECT_EQ(AddressParser::splitTopLevel(""), (std::vector<std::string>{""}));
+  EXPECT_EQ(AddressParser::splitTopLevel("(x, y) a\\,b"), (std::vector<std::string>{"(x, y) a\\,b"}));
+  EXPECT_EQ(AddressParser::stripComments("a (b (c) d) e) \"(q)\" \\(x"), "a  e \"(q)\" \\(x");
+  EXPECT_EQ(AddressParser::unquote("  \"a\\\\b\"  "), "a\\b");
+  EXPECT_EQ(AddressParser::unquote("\""), "\"");
+  EXPECT_EQ(AddressParser::unquote(" plain "), "plain");
+}

@@ -1,0 +1,153 @@
+#include "Compliance/LegalHold.h"
+
+#include "Compliance/JSONReading.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+using jsonread::json;
+
+namespace {
+
+bool textsEqual(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!unicode::canonicallyEqual(a[i], b[i])) return false;
+  return true;
+}
+
+void combine(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+// Canonically equivalent texts must hash alike: hash their composed form.
+void combineText(std::size_t& seed, const std::string& text) { combine(seed, std::hash<std::string>{}(unicode::nfc(text))); }
+void combineTexts(std::size_t& seed, const std::vector<std::string>& texts) {
+  combine(seed, texts.size());
+  for (const auto& t : texts) combineText(seed, t);
+}
+void combineDate(std::size_t& seed, const std::optional<Date>& d) {
+  combine(seed, d.has_value());
+  if (d) combine(seed, std::hash<double>{}(d->secondsSince1970));
+}
+
+}  // namespace
+
+bool HoldCriteria::isEmpty() const {
+  return participants.empty() && folders.empty() && searchTerms.empty() && pinnedMessageHashes.empty() &&
+         !dateFrom && !dateTo;
+}
+
+bool operator==(const HoldCriteria& a, const HoldCriteria& b) {
+  return textsEqual(a.participants, b.participants) && textsEqual(a.folders, b.folders) &&
+         a.dateFrom == b.dateFrom && a.dateTo == b.dateTo && textsEqual(a.searchTerms, b.searchTerms) &&
+         textsEqual(a.pinnedMessageHashes, b.pinnedMessageHashes);
+}
+
+json HoldCriteria::toJSON(JSONDateForm dates) const {
+  json o = json::object();
+  o["participants"] = participants;
+  o["folders"] = folders;
+  if (dateFrom) o["dateFrom"] = jsonread::date(*dateFrom, dates);
+  if (dateTo) o["dateTo"] = jsonread::date(*dateTo, dates);
+  o["searchTerms"] = searchTerms;
+  o["pinnedMessageHashes"] = pinnedMessageHashes;
+  return o;
+}
+
+HoldCriteria HoldCriteria::fromJSON(const json& value, JSONDateForm dates, const std::string& p) {
+  using namespace jsonread;
+  const json& o = object(value, p, "hold criteria");
+  HoldCriteria c;
+  c.participants = requiredStrings(o, "participants", p);
+  c.folders = requiredStrings(o, "folders", p);
+  c.dateFrom = optionalDate(o, "dateFrom", dates, p);
+  c.dateTo = optionalDate(o, "dateTo", dates, p);
+  c.searchTerms = requiredStrings(o, "searchTerms", p);
+  c.pinnedMessageHashes = requiredStrings(o, "pinnedMessageHashes", p);
+  return c;
+}
+
+bool operator==(const LegalHold& a, const LegalHold& b) {
+  return unicode::canonicallyEqual(a.id, b.id) && unicode::canonicallyEqual(a.name, b.name) &&
+         unicode::canonicallyEqual(a.reason, b.reason) && unicode::canonicallyEqual(a.custodian, b.custodian) &&
+         a.createdAt == b.createdAt && a.releasedAt == b.releasedAt && a.criteria == b.criteria;
+}
+
+json LegalHold::toJSON(JSONDateForm dates) const {
+  json o = json::object();
+  o["id"] = id;
+  o["name"] = name;
+  o["reason"] = reason;
+  o["custodian"] = custodian;
+  o["createdAt"] = jsonread::date(createdAt, dates);
+  if (releasedAt) o["releasedAt"] = jsonread::date(*releasedAt, dates);
+  o["criteria"] = criteria.toJSON(dates);
+  return o;
+}
+
+LegalHold LegalHold::fromJSON(const json& value, JSONDateForm dates, const std::string& p) {
+  using namespace jsonread;
+  const json& o = object(value, p, "a legal hold");
+  LegalHold h;
+  h.id = requiredString(o, "id", p);
+  h.name = requiredString(o, "name", p);
+  h.reason = requiredString(o, "reason", p);
+  h.custodian = requiredString(o, "custodian", p);
+  h.createdAt = requiredDate(o, "createdAt", dates, p);
+  h.releasedAt = optionalDate(o, "releasedAt", dates, p);
+  h.criteria = HoldCriteria::fromJSON(required(o, "criteria", p), dates, path(p, "criteria"));
+  return h;
+}
+
+LegalHold LegalHold::fromPayload(std::string_view payload, JSONDateForm dates) {
+  json parsed = json::parse(payload.begin(), payload.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded())
+    throw DecodingError(DecodingError::Kind::dataCorrupted, "", "The given data was not valid JSON.");
+  return fromJSON(parsed, dates);
+}
+
+HoldSet::HoldSet(std::vector<LegalHold> readable, std::vector<UnreadableHold> unreadable)
+    : readable_(std::move(readable)), unreadable_(std::move(unreadable)) {}
+
+HoldSet HoldSet::read(const std::vector<StoredHold>& stored, JSONDateForm dates) {
+  std::vector<LegalHold> readable;
+  std::vector<UnreadableHold> unreadable;
+  for (const StoredHold& s : stored) {
+    try {
+      readable.push_back(LegalHold::fromPayload(s.payload, dates));
+    } catch (const DecodingError& e) {
+      unreadable.push_back({s.id, e.what()});
+    }
+  }
+  return HoldSet(std::move(readable), std::move(unreadable));
+}
+
+std::vector<LegalHold> HoldSet::activeHolds() const {
+  std::vector<LegalHold> active;
+  for (const LegalHold& h : readable_)
+    if (h.isActive()) active.push_back(h);
+  return active;
+}
+
+}  // namespace vb
+
+std::size_t std::hash<vb::HoldCriteria>::operator()(const vb::HoldCriteria& c) const noexcept {
+  std::size_t seed = 0;
+  vb::combineTexts(seed, c.participants);
+  vb::combineTexts(seed, c.folders);
+  vb::combineDate(seed, c.dateFrom);
+  vb::combineDate(seed, c.dateTo);
+  vb::combineTexts(seed, c.searchTerms);
+  vb::combineTexts(seed, c.pinnedMessageHashes);
+  return seed;
+}
+
+std::size_t std::hash<vb::LegalHold>::operator()(const vb::LegalHold& h) const noexcept {
+  std::size_t seed = 0;
+  vb::combineText(seed, h.id);
+  vb::combineText(seed, h.name);
+  vb::combineText(seed, h.reason);
+  vb::combineText(seed, h.custodian);
+  vb::combineDate(seed, h.createdAt);
+  vb::combineDate(seed, h.releasedAt);
+  vb::combine(seed, std::hash<vb::HoldCriteria>{}(h.criteria));
+  return seed;
+}

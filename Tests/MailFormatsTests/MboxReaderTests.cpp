@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "ImportTestSupport.h"
+#include "MailFormats/Import/MboxReader.h"
+
+namespace vb {
+namespace {
+
+using testing::importFixture;
+using testing::ScratchFolder;
+using testing::walk;
+using Variant = MboxReader::Variant;
+
+std::string bodyOf(const SourceMessage& m) {
+  auto at = m.raw.find("\n\n");
+  auto crlf = m.raw.find("\r\n\r\n");
+  if (crlf != std::string::npos && (at == std::string::npos || crlf < at)) return m.raw.substr(crlf + 4);
+  return at == std::string::npos ? std::string() : m.raw.substr(at + 2);
+}
+
+TEST(MboxReader, LFFileWithAutoDialect) {
+  MboxReader reader(importFixture("mboxo-lf.mbox"));
+  EXPECT_EQ(reader.folderPath(), "mboxo-lf");
+  EXPECT_EQ(reader.displayName(), "mbox: mboxo-lf.mbox");
+  EXPECT_EQ(reader.estimatedCount(), -1);
+  auto result = walk(reader);
+  ASSERT_EQ(result.messages.size(), 2u);
+  EXPECT_TRUE(result.unreadable.empty());
+
+  const auto& first = result.messages[0];
+  // Bytes before the first separator belong to no message; the "From here" line has no
+  // blank line before it and stays in the body; ">>From" makes auto read it as mboxrd.
+  EXPECT_EQ(bodyOf(first),
+            "Hello\nFrom the archive\n>From deeper\nlast line\n"
+            "From here on this line is body: no blank line before it\r\n");
+  EXPECT_EQ(first.raw.rfind("From: alice@example.org", 0), 0u);
+  EXPECT_EQ(first.flags, MessageFlagSet{MessageFlag::seen});
+  ASSERT_TRUE(first.internalDate);
+  EXPECT_EQ(first.internalDate->secondsSince1970, 1577836800);
+  EXPECT_EQ(first.sourceIdentifier, "33");  // offset of the separator line
+  EXPECT_EQ(first.originPath, importFixture("mboxo-lf.mbox").string());
+  EXPECT_EQ(first.folderPath, "mboxo-lf");
+  EXPECT_EQ(first.origin, MessageOrigin::received);
+  EXPECT_FALSE(first.reconstructedFrom);
+
+  const auto& second = result.messages[1];
+  EXPECT_EQ(bodyOf(second), "second body\r\n");
+  EXPECT_EQ(second.flags, (MessageFlagSet{MessageFlag::answered, MessageFlag::flagged}));
+  EXPECT_EQ(second.internalDate->secondsSince1970, 1580560200);
+}
+
+TEST(MboxReader, NamedDialectsChangeOnlyTheQuoting) {
+  auto mboxo = walk(MboxReader(importFixture("mboxo-lf.mbox"), "x", Variant::mboxo));
+  ASSERT_EQ(mboxo.messages.size(), 2u);
+  EXPECT_NE(mboxo.messages[0].raw.find("\nFrom the archive\n>>From deeper\n"), std::string::npos);
+
+  auto mboxcl2 = walk(MboxReader(importFixture("mboxo-lf.mbox"), "x", Variant::mboxcl2));
+  EXPECT_NE(mboxcl2.messages[0].raw.find("\n>From the archive\n>>From deeper\n"), std::string::npos);
+}
+
+TEST(MboxReader, CRLFFileSeparatorsNeedNoBlankLine) {
+  auto result = walk(MboxReader(importFixture("mboxrd-crlf.mbox"), "Inbox", Variant::automatic));
+  ASSERT_EQ(result.messages.size(), 3u);
+  // The blank line before the next separator goes; the message keeps its own last CR LF.
+  EXPECT_EQ(bodyOf(result.messages[0]), "From one\r\n>From two\r\n>>From three\r\n");
+  EXPECT_EQ(result.messages[0].flags, (MessageFlagSet{MessageFlag::seen, MessageFlag::flagged}));
+  EXPECT_EQ(result.messages[0].internalDate->secondsSince1970, 1583136000);
+  EXPECT_EQ(bodyOf(result.messages[1]), "body ends here\r\n");
+  EXPECT_EQ(bodyOf(result.messages[2]), "x\r\n");
+  EXPECT_EQ(result.messages[2].folderPath, "Inbox");
+}
+
+TEST(MboxReader, ContentLengthOnlyShortensMboxcl2) {
+  auto automatic = walk(MboxReader(importFixture("mboxcl2.mbox")));
+  ASSERT_EQ(automatic.messages.size(), 2u);
+  // mboxcl2: no unquoting; a length that only leaves out the final line break keeps the
+  // message whole instead of leaving a stray CR.
+  EXPECT_EQ(bodyOf(automatic.messages[0]), ">From not unquoted\nsecond line\r\n");
+  EXPECT_EQ(bodyOf(automatic.messages[1]), "012");
+
+  // Read as mboxrd, the stale Content-Length of the second message does not cut its body.
+  auto mboxrd = walk(MboxReader(importFixture("mboxcl2.mbox"), "x", Variant::mboxrd));
+  ASSERT_EQ(mboxrd.messages.size(), 2u);
+  EXPECT_EQ(bodyOf(mboxrd.messages[0]), "From not unquoted\nsecond line\r\n");
+  EXPECT_EQ(bodyOf(mboxrd.messages[1]), "0123456789\r\n");
+}
+
+TEST(MboxReader, BrokenEntriesDoNotStopTheWalk) {
+  auto result = walk(MboxReader(importFixture("broken.mbox")));
+  ASSERT_EQ(result.messages.size(), 3u);
+  EXPECT_EQ(result.messages[0].raw, "\r\n");  // only a blank line after its separator
+  EXPECT_FALSE(result.messages[1].internalDate);
+  EXPECT_EQ(bodyOf(result.messages[1]), "body b\r\n");
+  EXPECT_EQ(result.messages[2].raw, "no header separator in this entry\r\n");
+  EXPECT_TRUE(result.messages[2].flags.empty());
+}
+
+TEST(MboxReader, FilesWithoutSeparators) {
+  ScratchFolder dir;
+  // No From_ line: the whole file, unchanged, as one message.
+  std::string plain = "Subject: plain\r\n\r\n>From kept\r\n\r\n\r\n";
+  auto one = walk(MboxReader(dir.write("plain", plain)));
+  ASSERT_EQ(one.messages.size(), 1u);
+  EXPECT_EQ(one.messages[0].raw, plain);
+  EXPECT_EQ(one.messages[0].sourceIdentifier, "0");
+  EXPECT_EQ(one.messages[0].folderPath, "plain");
+
+  EXPECT_TRUE(walk(MboxReader(dir.write("empty.mbox", ""))).messages.empty());
+  // A separator without a line feed at the very end carries nothing.
+  EXPECT_TRUE(walk(MboxReader(dir.write("bare.mbox", "From x Thu Jan  1 00:00:00 2020"))).messages.empty());
+  // A file that begins with one line feed has its separator at offset 1.
+  auto afterLF = walk(MboxReader(dir.write("lf.mbox", "\nFrom x Thu Jan  1 00:00:00 2020\nS: 1\n\nb\n")));
+  ASSERT_EQ(afterLF.messages.size(), 1u);
+  EXPECT_EQ(afterLF.messages[0].sourceIdentifier, "1");
+}
+
+TEST(MboxReader, UnreadableFileFailsBeforeAnyMessage) {
+  ScratchFolder dir;
+  for (auto path : {dir / "missing.mbox", dir.path()}) {
+    try {
+      walk(MboxReader(path));
+      FAIL() << "expected ImportError for " << path;
+    } catch (const ImportError& e) {
+      EXPECT_EQ(e.kind, ImportError::Kind::unreadable);
+      EXPECT_EQ(std::string(e.what()), "Cannot read " + path.string());
+    }
+  }
+}
+
+TEST(MboxReader, CallbackStopsAndErrorsPassThrough) {
+  auto stopped = walk(MboxReader(importFixture("mboxrd-crlf.mbox")), 1);
+  EXPECT_EQ(stopped.messages.size(), 1u);
+
+  MboxReader reader(importFixture("mboxrd-crlf.mbox"));
+  int calls = 0;
+  EXPECT_THROW(reader.forEachMessage([&](SourceMessage&&) -> bool {
+    ++calls;
+    throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 1);
+}
+
+// Messages larger than the read chunk, and separators that straddle a chunk boundary,
+// come out exactly as with a whole-file read.
+TEST(MboxReader, StreamsAcrossChunkBoundaries) {
+  ScratchFolder dir;
+  const std::size_t chunk = 1 << 20;  // the reader's chunk size
+  const std::string separator = "From s Thu Jan  1 00:00:00 2020\nSubject: s\n\n";
+  std::string file;
+  std::vector<std::string> expected;
+  auto add = [&](const std::string& body) {
+    file += separator + body + "\n";
+    std::string trimmed = body;
+    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
+    expected.push_back(trimmed + "\r\n");
+  };
+  // The second separator begins 3 bytes before the first chunk ends.
+  add(std::string(chunk - 3 - separator.size() - 2, 'a') + "\n");
+  ASSERT_EQ(file.size(), chunk - 3);
+  std::string big;  // larger than a chunk, one line crossing each boundary
+  while (big.size() < 2 * chunk + 500) big += "line of text " + std::to_string(big.size()) + "\n";
+  add(big);
+  add("small\n");
+  auto result = walk(MboxReader(dir.write("big.mbox", file)));
+  ASSERT_EQ(result.messages.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(bodyOf(result.messages[i]) == expected[i]) << i;
+  EXPECT_EQ(result.messages[1].sourceIdentifier, std::to_string(chunk - 3));
+}
+
+TEST(MboxReader, Unescape) {
+  struct Case {
+    Variant variant;
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {Variant::mboxrd, ">>From x\n>From y\n", ">From x\nFrom y\n"},
+      {Variant::mboxo, ">>From x\n>From y\n", ">>From x\nFrom y\n"},
+      {Variant::mboxo, ">From\n>Fromx\n> From z\n", ">From\n>Fromx\n> From z\n"},
+      {Variant::mboxrd, "a\r\n>From b\r\nc", "a\r\nFrom b\r\nc"},
+      {Variant::mboxrd, ">From last line", "From last line"},
+      {Variant::mboxcl2, ">From x\n", ">From x\n"},
+  };
+  for (const auto& c : cases) {
+    Bytes m = c.in;
+    MboxReader::unescape(m, c.variant);
+    EXPECT_EQ(m, c.out) << c.in;
+  }
+  EXPECT_EQ(MboxReader::detectVariant("A: b\nContent-Length: 1\n\n>>From x"), Variant::mboxcl2);
+  EXPECT_EQ(MboxReader::detectVariant("Content-Length: 1\n\n>>From x"), Variant::mboxrd);
+  EXPECT_EQ(MboxReader::detectVariant("A: b\n\n>From x"), Variant::mboxo);
+}
+
+TEST(MboxReader, ContentLength) {
+  const std::string header = "Subject: s\nContent-Length: ";
+  struct Case {
+    std::string value, body, expectedBody;
+  };
+  const Case cases[] = {
+      {"3", "0123456789", "012"},  {"100", "0123456789", "0123456789"}, {"-1", "0123456789", "0123456789"},
+      {"abc", "0123456789", "0123456789"}, {" +4 ", "0123456789", "0123"}, {"10", "0123456789", "0123456789"},
+      {"5", "01234\r\n", "01234\r\n"},  // only the line break lies beyond: kept
+  };
+  for (const auto& c : cases) {
+    Bytes m = header + c.value + "\n\n" + c.body;
+    MboxReader::applyContentLength(m);
+    EXPECT_EQ(m, header + c.value + "\n\n" + c.expectedBody) << c.value;
+  }
+  Bytes noSeparator = "Content-Length: 1\nbody";
+  MboxReader::applyContentLength(noSeparator);
+  EXPECT_EQ(noSeparator, "Content-Length: 1\nbody");
+  // CRLF header: cut after header, 4-byte separator and n bytes.
+  Bytes crlf = "A: b\r\ncontent-length: 2\r\n\r\nabcdef";
+  MboxReader::applyContentLength(crlf);
+  EXPECT_EQ(crlf, "A: b\r\ncontent-length: 2\r\n\r\nab");
+}
+
+TEST(MboxReader, StatusFlags) {
+  using F = MessageFlag;
+  struct Case {
+    std::string header;
+    MessageFlagSet flags;
+  };
+  const Case cases[] = {
+      {"Status: RO", {F::seen}},
+      {"Status: O", {F::seen}},
+      {"X-Status: AF", {F::answered, F::flagged}},
+      {"Status: R\nX-Status: DT", {F::seen, F::deleted, F::draft}},
+      {"X-Mozilla-Status: 0005", {F::seen, F::flagged}},
+      {"X-Mozilla-Status: 000A", {F::answered, F::deleted}},
+      {"X-Mozilla-Status: 0x0005", {}},
+      {"X-Mozilla-Status: 10001", {}},
+      {"Status: ro", {}},
+      {"status:\n R", {F::seen}},  // folded value, name in any case
+  };
+  for (const auto& c : cases) EXPECT_EQ(MboxReader::statusFlags(c.header + "\n\nbody"), c.flags) << c.header;
+  EXPECT_TRUE(MboxReader::statusFlags("Status: RO\nno separator").empty());
+}
+
+TEST(MboxReader, FromLineDatesAndNames) {
+  struct Case {
+    std::string line;
+    std::optional<double> seconds;
+  };
+  const Case cases[] = {
+      {"From MAILER-DAEMON Thu Jan  1 00:00:00 2020\n", 1577836800},
+      {"From a@b Thu Jan 1 00:00:00 2020\r\n", 1577836800},
+      {"From a@b Fri Apr  3 10:00:00 2020 +0200\n", 1585908000 - 7200},
+      {"From a@b Thu, 01 Jan 2020 00:00:00 +0000\n", 1577836800},
+      {"From a@b Thu Jan  1 00:00:00 2020 remote from host\n", 1577836800},
+      {"From a@b\n", std::nullopt},
+      {"From a@b yesterday\n", std::nullopt},
+      {"From a@b Thu Feb 30 00:00:00 2020\n", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto date = MboxReader::fromLineDate(c.line);
+    ASSERT_EQ(date.has_value(), c.seconds.has_value()) << c.line;
+    if (date) {
+      EXPECT_EQ(date->secondsSince1970, *c.seconds) << c.line;
+    }
+  }
+
+  EXPECT_EQ(MboxReader("/m/Work.mbox").folderPath(), "Work");
+  EXPECT_EQ(MboxReader("/m/Inbox.mbox/mbox").folderPath(), "Inbox");
+  EXPECT_EQ(MboxReader("/m/Sent").folderPath(), "Sent");
+  EXPECT_EQ(MboxReader("/m/Sent", std::string("Given/Path")).folderPath(), "Given/Path");
+  EXPECT_EQ(MboxReader::variantFromRaw("auto"), Variant::automatic);
+  EXPECT_EQ(MboxReader::variantFromRaw("MBOXRD"), std::nullopt);
+  for (auto v : MboxReader::allVariants) EXPECT_EQ(MboxReader::variantFromRaw(MboxReader::rawValue(v)), v);
+}
+
+}  // namespace
+}  // namespace vb

@@ -1,0 +1,228 @@
+#include "MailCore/ParsedMessage.h"
+
+#include <array>
+
+#include "MailCore/DateParser.h"
+#include "MailCore/HTMLText.h"
+#include "MailCore/MIMEParser.h"
+#include "MailCore/SHA256.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+// Trims every "<" and ">" at both ends.
+std::string withoutAngleBrackets(std::string_view text) {
+  const auto chars = unicode::characterViews(text);
+  std::size_t begin = 0, end = chars.size();
+  auto isBracket = [](std::string_view c) { return c == "<" || c == ">"; };
+  while (begin < end && isBracket(chars[begin])) ++begin;
+  while (end > begin && isBracket(chars[end - 1])) --end;
+  std::string out;
+  for (std::size_t i = begin; i < end; ++i) out += chars[i];
+  return out;
+}
+
+// The characters of text from index `from` on.
+std::string suffixFrom(const std::vector<std::string_view>& chars, std::size_t from) {
+  std::string out;
+  for (std::size_t i = from; i < chars.size(); ++i) out += chars[i];
+  return out;
+}
+
+// Whether the text begins, character for character and ignoring case, with the prefix
+// (which is lower-case); compared under canonical equivalence, so a decomposed «é» counts.
+bool beginsWithLowercased(const std::vector<std::string_view>& chars, std::string_view prefix,
+                          std::size_t prefixLength) {
+  if (chars.size() < prefixLength) return false;
+  std::string head;
+  for (std::size_t i = 0; i < prefixLength; ++i) head += chars[i];
+  return unicode::canonicallyEqual(unicode::lowercased(head), prefix);
+}
+
+const MIMEPart* firstShownPartOfType(const MIMEPart& root, std::string_view value) {
+  const MIMEPart* found = nullptr;
+  root.walk([&](const MIMEPart& part) {
+    if (!found && part.contentType().value == value && !part.isAttachment()) found = &part;
+  });
+  return found;
+}
+
+}  // namespace
+
+ParsedMessage::ParsedMessage(Bytes raw)
+    : raw_(std::make_shared<const Bytes>(std::move(raw))), root_(MIMEParser::parse(*raw_)) {}
+
+std::string ParsedMessage::subject() const { return headers().decoded("subject").value_or(""); }
+
+std::vector<MailAddress> ParsedMessage::addresses(std::string_view field) const {
+  const auto value = headers()[field];
+  return AddressParser::parseList(value ? std::optional<std::string_view>(*value) : std::nullopt);
+}
+
+std::vector<MailAddress> ParsedMessage::from() const { return addresses("from"); }
+std::vector<MailAddress> ParsedMessage::sender() const { return addresses("sender"); }
+std::vector<MailAddress> ParsedMessage::replyTo() const { return addresses("reply-to"); }
+std::vector<MailAddress> ParsedMessage::to() const { return addresses("to"); }
+std::vector<MailAddress> ParsedMessage::cc() const { return addresses("cc"); }
+std::vector<MailAddress> ParsedMessage::bcc() const { return addresses("bcc"); }
+
+std::optional<Date> ParsedMessage::date() const {
+  const auto value = headers()["date"];
+  return MailDate::parse(value ? std::optional<std::string_view>(*value) : std::nullopt);
+}
+
+std::optional<std::string> ParsedMessage::identifier(std::string_view field) const {
+  const auto value = headers()[field];
+  if (!value) return std::nullopt;
+  std::string id = withoutAngleBrackets(unicode::trimmed(*value));
+  if (id.empty()) return std::nullopt;
+  return id;
+}
+
+std::optional<std::string> ParsedMessage::messageID() const { return identifier("message-id"); }
+std::optional<std::string> ParsedMessage::inReplyTo() const { return identifier("in-reply-to"); }
+
+std::vector<std::string> ParsedMessage::references() const {
+  const std::string value = headers()["references"].value_or("");
+  std::vector<std::string> out;
+  std::string piece;
+  auto finish = [&] {
+    if (!piece.empty()) {
+      std::string id = withoutAngleBrackets(piece);
+      if (!id.empty()) out.push_back(std::move(id));
+    }
+    piece.clear();
+  };
+  unicode::forEachCharacterView(value, [&](std::string_view c) {
+    if (c == " " || c == "\t" || c == "\r" || c == "\n" || c == "\r\n")
+      finish();
+    else
+      piece += c;
+    return true;
+  });
+  finish();
+  return out;
+}
+
+std::string ParsedMessage::normalizeSubject(std::string_view subject) {
+  struct Prefix {
+    std::string_view text;
+    std::size_t characters;
+  };
+  static constexpr std::array<Prefix, 12> prefixes = {{{"re:", 3}, {"aw:", 3}, {"fwd:", 4}, {"fw:", 3},
+                                                        {"wg:", 3}, {"tr:", 3}, {"rif:", 4}, {"sv:", 3},
+                                                        {"vs:", 3}, {"antw:", 5}, {"res:", 4},
+                                                        {"r\u00E9f:", 4}}};
+  constexpr std::size_t maxTagEnd = 40;
+  std::string current = unicode::trimmed(subject);
+  for (;;) {
+    bool removed = false;
+    auto chars = unicode::characterViews(current);
+    for (const auto& prefix : prefixes) {
+      if (beginsWithLowercased(chars, prefix.text, prefix.characters)) {
+        current = unicode::trimmed(suffixFrom(chars, prefix.characters));
+        removed = true;
+        break;
+      }
+    }
+    // A list tag in front of a reply prefix goes too: «[team] Re: Plan» is «Plan».
+    chars = unicode::characterViews(current);
+    if (!chars.empty() && chars.front() == "[") {
+      std::optional<std::size_t> close;
+      for (std::size_t i = 1; i < chars.size() && i < maxTagEnd; ++i)
+        if (chars[i] == "]") {
+          close = i;
+          break;
+        }
+      if (close) {
+        std::string rest = unicode::trimmed(suffixFrom(chars, *close + 1));
+        if (!rest.empty() && beginsWithLowercased(unicode::characterViews(rest), "re:", 3)) {
+          current = std::move(rest);
+          continue;
+        }
+      }
+    }
+    if (!removed) return current;
+  }
+}
+
+std::string ParsedMessage::normalizedSubject() const { return normalizeSubject(subject()); }
+
+std::vector<AttachmentRef> ParsedMessage::attachments() const {
+  std::vector<AttachmentRef> out;
+  const ByteView raw = *raw_;
+  root_->walk([&](const MIMEPart& part) {
+    const std::string mediaType = part.contentType().mediaType();
+    if (mediaType == "multipart") return;
+    // The body of a single-part text message is never an attachment.
+    if (&part == root_.get() && mediaType == "text") return;
+    if (!part.isAttachment()) return;
+    const ByteView encoded = part.rawBody(raw);
+    const TransferEncoding encoding = part.transferEncoding();
+    const Bytes decoded = ContentTransferDecoder::decode(encoded, encoding);
+    AttachmentRef ref;
+    ref.filename = part.filename();
+    ref.mimeType = part.contentType().value;
+    ref.section = part.section();
+    ref.encodedRange = part.bodyRange();
+    ref.encodedSize = encoded.size();
+    ref.decodedSize = decoded.size();
+    ref.transferEncoding = encoding;
+    ref.contentID = part.contentID();
+    const auto& disposition = part.disposition();
+    ref.isInline = (disposition && disposition->value == "inline") || ref.contentID.has_value();
+    ref.contentHash = sha256Hex(decoded);
+    ref.encodedHash = sha256Hex(encoded);
+    out.push_back(std::move(ref));
+  });
+  return out;
+}
+
+bool ParsedMessage::hasAttachments() const { return !attachments().empty(); }
+
+std::string ParsedMessage::sha256() const { return sha256Hex(*raw_); }
+
+std::string ParsedMessage::hex(ByteView bytes) { return hexEncode(bytes); }
+
+std::string ParsedMessage::plainTextBody() const {
+  const ByteView raw = *raw_;
+  if (const MIMEPart* plain = firstShownPartOfType(*root_, "text/plain")) return plain->textContent(raw).value_or("");
+  if (const MIMEPart* html = firstShownPartOfType(*root_, "text/html")) {
+    if (auto text = html->textContent(raw)) return HTMLText::strip(*text);
+  }
+  if (root_->contentType().mediaType() == "text") return root_->textContent(raw).value_or("");
+  return {};
+}
+
+std::optional<std::string> ParsedMessage::htmlBody() const {
+  if (const MIMEPart* html = firstShownPartOfType(*root_, "text/html")) return html->textContent(*raw_);
+  return std::nullopt;
+}
+
+std::string ParsedMessage::allTextForIndexing() const {
+  const ByteView raw = *raw_;
+  std::vector<std::string> texts;
+  root_->walk([&](const MIMEPart& part) {
+    if (part.contentType().mediaType() != "text" || part.isAttachment()) return;
+    std::string text = part.textContent(raw).value_or("");
+    if (part.contentType().value == "text/html") text = HTMLText::strip(text);
+    texts.push_back(std::move(text));
+  });
+  if (texts.empty()) {
+    // No shown text part: index the start of the root body when it reads as UTF-8. The
+    // cut never splits a UTF-8 sequence, so a long body is not lost for one cut character.
+    const Bytes decoded = ContentTransferDecoder::decode(root_->rawBody(raw), root_->transferEncoding());
+    const std::string_view head = unicode::prefixAtSequenceBoundary(decoded, indexFallbackLimit);
+    if (unicode::isValidUTF8(head)) texts.emplace_back(head);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out.push_back('\n');
+    out += texts[i];
+  }
+  return out;
+}
+
+}  // namespace vb

@@ -1,0 +1,93 @@
+#pragma once
+// The parsed form of one RFC 5322 message: the raw bytes, the top-level header fields
+// and the MIME tree, with everything ingest, search and reading ask of a message.
+// Accessors compute afresh on every call (nothing is cached): read each one once.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MailCore/Address.h"
+#include "MailCore/ByteScanner.h"
+#include "MailCore/Bytes.h"
+#include "MailCore/Date.h"
+#include "MailCore/Header.h"
+#include "MailCore/MIMEPart.h"
+#include "MailCore/TransferEncoding.h"
+
+namespace vb {
+
+// One attachment of a parsed message.
+struct AttachmentRef {
+  std::optional<std::string> filename;
+  std::string mimeType;  // the content type's lower-case value, e.g. "image/png"
+  std::string section;
+  ByteRange encodedRange;  // where the transfer-encoded body lies in the raw message
+  std::size_t encodedSize = 0;
+  std::size_t decodedSize = 0;
+  TransferEncoding transferEncoding = TransferEncoding::sevenBit;
+  std::optional<std::string> contentID;
+  bool isInline = false;    // disposition "inline", or any part with a Content-ID
+  std::string contentHash;  // SHA-256 of the decoded bytes, lower-case hex
+  std::string encodedHash;  // SHA-256 of the transfer-encoded body bytes, lower-case hex
+
+  friend bool operator==(const AttachmentRef&, const AttachmentRef&) = default;
+};
+
+class ParsedMessage {
+ public:
+  // Parses the bytes; never fails. The value keeps its own copy of the bytes.
+  explicit ParsedMessage(Bytes raw);
+
+  const Bytes& raw() const { return *raw_; }
+  const HeaderSet& headers() const { return root_->headers(); }
+  const MIMEPart& root() const { return *root_; }
+  const std::shared_ptr<MIMEPart>& rootPart() const { return root_; }
+
+  // The first Subject decoded and trimmed; empty when there is none. Decoded values may
+  // hold CR or LF: they are for display and indexing, never to be written into a header.
+  std::string subject() const;
+  std::vector<MailAddress> from() const;
+  std::vector<MailAddress> sender() const;
+  std::vector<MailAddress> replyTo() const;
+  std::vector<MailAddress> to() const;
+  std::vector<MailAddress> cc() const;
+  std::vector<MailAddress> bcc() const;
+  std::optional<Date> date() const;
+  std::optional<std::string> messageID() const;
+  std::optional<std::string> inReplyTo() const;
+  std::vector<std::string> references() const;
+  // The subject without reply and forward prefixes (in several languages) and without a
+  // list tag in front of a reply prefix; used to group a message with its replies.
+  std::string normalizedSubject() const;
+
+  std::vector<AttachmentRef> attachments() const;
+  bool hasAttachments() const;
+
+  std::size_t size() const { return raw_->size(); }
+  std::string sha256() const;
+
+  std::string plainTextBody() const;
+  std::optional<std::string> htmlBody() const;
+  // The text of every shown text part (HTML stripped), one LF between them.
+  std::string allTextForIndexing() const;
+
+  // Lower-case hexadecimal, two digits per byte.
+  static std::string hex(ByteView bytes);
+  // The rule behind normalizedSubject(), on any subject text.
+  static std::string normalizeSubject(std::string_view subject);
+
+  // How much of an undecodable body the index text takes at most.
+  static constexpr std::size_t indexFallbackLimit = 1'048'576;
+
+ private:
+  std::vector<MailAddress> addresses(std::string_view field) const;
+  std::optional<std::string> identifier(std::string_view field) const;
+
+  std::shared_ptr<const Bytes> raw_;  // copies of a message share bytes and tree
+  std::shared_ptr<MIMEPart> root_;
+};
+
+}  // namespace vb

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MailCore/FileIO.h"
+#include "MailCore/ParsedMessage.h"
+
+using namespace vb;
+
+namespace {
+ParsedMessage fixture(const char* name) {
+  return ParsedMessage(fileio::readFile(std::filesystem::path(VB_FIXTURES_DIR) / "parsed" / name));
+}
+
+bool isLowerHex64(const std::string& text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+}  // namespace
+
+TEST(ParsedMessage, ReadsHeaderValuesOfARealMessage) {
+  const ParsedMessage m = fixture("alternative.eml");
+  EXPECT_EQ(m.subject(), "Re: AW: [team] RE:  Plan f\u00FCr morgen");
+  EXPECT_EQ(m.normalizedSubject(), "Plan f\u00FCr morgen");
+  EXPECT_EQ(m.from(), (std::vector<MailAddress>{MailAddress("B\u00FCro Z\u00FCrich", "office@site")}));
+  EXPECT_EQ(m.sender(), (std::vector<MailAddress>{MailAddress("Sales Desk", "desk@site")}));
+  EXPECT_EQ(m.replyTo(), (std::vector<MailAddress>{MailAddress("Desk, Sales", "desk@site")}));
+  EXPECT_EQ(m.to(), (std::vector<MailAddress>{MailAddress(std::nullopt, "a@site", "Team"),
+                                              MailAddress("B", "b@site", "Team"), MailAddress(std::nullopt, "c@host")}));
+  EXPECT_TRUE(m.cc().empty());
+  EXPECT_TRUE(m.bcc().empty());
+  ASSERT_TRUE(m.date().has_value());
+  EXPECT_EQ(m.date()->secondsSince1970, 1583413629.0);  // 2020-03-05 13:07:09 UTC
+  EXPECT_EQ(m.messageID(), "id.77.host");
+  EXPECT_EQ(m.inReplyTo(), "one.1> <two.2");
+  EXPECT_EQ(m.references(), (std::vector<std::string>{"r.1", "r.2", "r.3"}));
+  EXPECT_EQ(m.size(), 815u);
+  EXPECT_EQ(m.sha256(), "b9eac26dc4656f3663006f329e945caa260cb7d7b26168910106542a151262d5");
+}
+
+TEST(ParsedMessage, AlternativeBodiesAndIndexText) {
+  const ParsedMessage m = fixture("alternative.eml");
+  EXPECT_EQ(m.plainTextBody(), "Gr\u00FC\u00DFe aus Z\u00FCrich");
+  ASSERT_TRUE(m.htmlBody().has_value());
+  EXPECT_NE(m.htmlBody()->find("<p>Gr\u00FC\u00DFe</p>"), std::string::npos);  // read as ISO-8859-1
+  EXPECT_EQ(m.allTextForIndexing(), "Gr\u00FC\u00DFe aus Z\u00FCrich\nGr\u00FC\u00DFe\naus & Z\u00FCrich");
+  EXPECT_FALSE(m.hasAttachments());
+}
+
+TEST(ParsedMessage, AttachmentsWithSectionsInlineFlagsAndHashes) {
+  const ParsedMessage m = fixture("related.eml");
+  const auto list = m.attachments();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_TRUE(m.hasAttachments());
+
+  const std::string pngHash = "f3a25aa93aa2fbba28d79260535bbd6a5eb0fc1c24a8b0f04e12b484c1dfe363";
+  // Image inside multipart/related: Content-ID, no disposition.
+  EXPECT_EQ(list[0].section, "1.2");
+  EXPECT_EQ(list[0].mimeType, "image/png");
+  EXPECT_EQ(list[0].filename, std::nullopt);
+  EXPECT_EQ(list[0].contentID, "img1@site");
+  EXPECT_TRUE(list[0].isInline);
+  EXPECT_EQ(list[0].transferEncoding, TransferEncoding::base64);
+  EXPECT_EQ(list[0].decodedSize, 768u);
+  EXPECT_EQ(list[0].encodedSize, list[0].encodedRange.size());
+  EXPECT_GT(list[0].encodedSize, 1024u);  // base64 with its line ends
+  EXPECT_EQ(list[0].contentHash, pngHash);
+  EXPECT_NE(list[0].encodedHash, list[0].contentHash);
+  EXPECT_EQ(m.raw().substr(list[0].encodedRange.lowerBound, 8), "AAECAwQF");
+
+  // Same image as an attachment with a Content-ID: still inline.
+  EXPECT_EQ(list[1].section, "2");
+  EXPECT_EQ(list[1].filename, "copy.png");
+  EXPECT_TRUE(list[1].isInline);
+  EXPECT_EQ(list[1].contentHash, pngHash);
+
+  EXPECT_EQ(list[2].section, "3");
+  EXPECT_EQ(list[2].mimeType, "application/pdf");
+  EXPECT_EQ(list[2].filename, "Bericht f\u00FCr Q1.pdf");
+  EXPECT_FALSE(list[2].isInline);
+  EXPECT_EQ(list[2].decodedSize, 215u);
+  EXPECT_EQ(list[2].contentHash, "47b2c08852545cbf7de7ebd7d653201c52959c23fbfdf96b62b3a00bb166ad69");
+
+  for (const auto& a : list) {
+    EXPECT_TRUE(isLowerHex64(a.contentHash));
+    EXPECT_TRUE(isLowerHex64(a.encodedHash));
+  }
+  EXPECT_TRUE(isLowerHex64(m.sha256()));
+
+  EXPECT_EQ(m.plainTextBody(), "Second text part");
+  EXPECT_EQ(m.htmlBody(), "<p>See <img src=\"cid:img1@site\"></p>");
+  EXPECT_EQ(m.allTextForIndexing(), "See\nSecond text part");
+}
+
+TEST(ParsedMessage, SinglePartMessages) {
+  {
+    const ParsedMessage m(Bytes("Content-Type: text/plain\r\nContent-Disposition: attachment; filename=a.txt\r\n\r\n"
+                                "Just text"));
+    EXPECT_TRUE(m.attachments().empty());
+    EXPECT_EQ(m.plainTextBody(), "Just text");
+    EXPECT_EQ(m.subject(), "");
+    EXPECT_EQ(m.normalizedSubject(), "");
+    EXPECT_EQ(m.messageID(), std::nullopt);
+    EXPECT_TRUE(m.references().empty());
+    EXPECT_EQ(m.date(), std::nullopt);
+  }
+  {
+    const ParsedMessage m(Bytes("Content-Type: application/pdf\r\nMessage-ID: <>\r\n\r\n%PDF"));
+    const auto list = m.attachments();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].section, "1");
+    EXPECT_EQ(list[0].decodedSize, 4u);
+    EXPECT_EQ(m.plainTextBody(), "");
+    EXPECT_EQ(m.htmlBody(), std::nullopt);
+    EXPECT_EQ(m.messageID(), std::nullopt);
+  }
+  {
+    const ParsedMessage m(Bytes("Subject: x\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>a</p><p>b &amp; c</p>"));
+    EXPECT_EQ(m.plainTextBody(), "a\nb & c");
+    EXPECT_EQ(m.htmlBody(), "<p>a</p><p>b &amp; c</p>");
+  }
+  {
+    // text/enriched: neither plain nor HTML, but the root is text.
+    const ParsedMessage m(Bytes("Content-Type: text/enriched\r\n\r\n<bold>hi</bold>"));
+    EXPECT_EQ(m.plainTextBody(), "<bold>hi</bold>");
+  }
+  {
+    // Damaged input parses and answers with empty values.
+    const ParsedMessage m(Bytes("\x01\x02 no header at all"));
+    EXPECT_EQ(m.subject(), "");
+    EXPECT_TRUE(m.from().empty());
+    EXPECT_EQ(m.size(), 19u);
+  }
+}
+
+TEST(ParsedMessage, IdentifiersAndReferences) {
+  struct Case { const char* header; std::optional<std::string> id; };
+  const Case cases[] = {{"Message-ID:  <id.77.host> ", "id.77.host"},
+                        {"Message-ID: <>", std::nullopt},
+                        {"Message-ID:    ", std::nullopt},
+                        {"Message-ID: <<a@b>>", "a@b"},
+                        {"Message-ID: bare@host", "bare@host"}};
+  for (const auto& c : cases) {
+    const ParsedMessage m(Bytes(c.header) + "\r\n\r\n");
+    EXPECT_EQ(m.messageID(), c.id) << c.header;
+  }
+  const ParsedMessage m(Bytes("References: <r.1>\t<r.2>  <r.3>\r\n <r.4> <> <<r.5>>\r\n\r\n"));
+  EXPECT_EQ(m.references(), (std::vector<std::string>{"r.1", "r.2", "r.3", "r.4", "r.5"}));
+}
+
+TEST(ParsedMessage, NormalisesReplyAndForwardPrefixes) {
+  struct Case { const char* subject; const char* normalized; };
+  const Case cases[] = {
+      {"Re: AW: [team] RE: Plan", "Plan"},
+      {"[team] Fwd: Plan", "[team] Fwd: Plan"},
+      {"[team] Re: Plan", "Plan"},
+      {"Sv: Vs: r\u00E9f: Thema", "Thema"},
+      {"R\u00C9F: Thema", "Thema"},
+      {"re\u0301f: Thema", "Thema"},  // decomposed é
+      {"FWD: FW: WG: TR: RIF: ANTW: RES: Betreff", "Betreff"},
+      {"  Re:   Re:Plan  ", "Plan"},
+      {"Re:", ""},
+      {"Re: [team]", "[team]"},
+      {"Reply: x", "Reply: x"},
+      {"[a-list-whose-tag-is-longer-than-forty-chars] Re: X", "[a-list-whose-tag-is-longer-than-forty-chars] Re: X"},
+      {"[short-tag-ending-at-position-thirty-9] Re: X", "X"},
+      {"[team] Re:", ""},
+      {"Re: [a] Re: [b] Re: x", "x"},
+      {"Plan", "Plan"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParsedMessage::normalizeSubject(c.subject), c.normalized) << c.subject;
+}
+
+TEST(ParsedMessage, IndexTextFallbackCutsAtACompleteCharacter) {
+  const std::string head =
+      "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+      "--b\r\nContent-Type: application/octet-stream\r\n\r\n";
+  const std::size_t bodyStart = head.find("\r\n\r\n") + 4;
+  const std::size_t bodyPrefix = head.size() - bodyStart;
+  // A two-byte character straddles the 1,048,576-byte limit of the root body.
+  std::string body = std::string(ParsedMessage::indexFallbackLimit - 1 - bodyPrefix, 'x') + "\u00E9" + "tail";
+  const ParsedMessage m(head + body + "\r\n--b--\r\n");
+  const std::string text = m.allTextForIndexing();
+  ASSERT_EQ(text.size(), ParsedMessage::indexFallbackLimit - 1);
+  EXPECT_EQ(text.substr(0, 4), "--b\r");
+  EXPECT_EQ(text.back(), 'x');
+
+  // Bytes that are not UTF-8 contribute nothing.
+  const ParsedMessage invalid(head + "\xFF\xFE binary\r\n--b--\r\n");
+  EXPECT_EQ(invalid.allTextForIndexing(), "");
+  // A short valid body is taken whole, delimiters included.
+  const ParsedMessage small(head + "abc\r\n--b--\r\n");
+  EXPECT_EQ(small.allTextForIndexing(), "--b\r\nContent-Type: application/octet-stream\r\n\r\nabc\r\n--b--\r\n");
+}
+
+TEST(ParsedMessage, HexAndCopies) {
+  EXPECT_EQ(ParsedMessage::hex(std::string("\x00\x0f\xa0\xff", 4)), "000fa0ff");
+  EXPECT_EQ(ParsedMessage::hex(""), "");
+  const ParsedMessage a(Bytes("Subject: s\r\n\r\nbody"));
+  const ParsedMessage b = a;
+  EXPECT_EQ(&a.root(), &b.root());
+  EXPECT_EQ(b.subject(), "s");
+}

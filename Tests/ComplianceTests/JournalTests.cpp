@@ -1,0 +1,307 @@
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "Compliance/Journal/AuditJournal.h"
+#include "JournalTestSupport.h"
+
+namespace vb {
+namespace {
+
+using testing::readText;
+using testing::ScratchFolder;
+using testing::writeText;
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return text;
+}
+
+AuditJournal::ActorProvider fixedActor(std::string actor) {
+  return [actor] { return actor; };
+}
+
+TEST(AuditJournalTests, NewJournalStartsAtGenesisAndChainsAppends) {
+  ScratchFolder scratch("journal");
+  auto url = scratch.path / "chain" / "journal.jsonl";
+  AuditJournal journal(url, fixedActor("clerk@studio"));
+  struct stat st {};
+  ASSERT_EQ(::stat(url.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(journal.head(), AuditJournal::genesisHash);
+  EXPECT_EQ(journal.count(), 0);
+  EXPECT_TRUE(journal.isWritable());
+
+  AuditEntry first = journal.append(AuditAction::archiveCreated, std::string("archive"));
+  EXPECT_EQ(first.seq, 1);
+  EXPECT_EQ(first.previousHash, AuditJournal::genesisHash);
+  EXPECT_EQ(first.actor, "clerk@studio");
+  AuditEntry second =
+      journal.append(AuditAction::messageIngested, std::nullopt, {{"size", "12"}}, std::string("importer"));
+  EXPECT_EQ(second.seq, 2);
+  EXPECT_EQ(second.previousHash, first.entryHash);
+  EXPECT_EQ(second.actor, "importer");
+  EXPECT_EQ(journal.head(), second.entryHash);
+  EXPECT_EQ(journal.count(), 2);
+
+  std::string text = readText(url);
+  EXPECT_EQ(text, first.jsonLine() + "\n" + second.jsonLine() + "\n");
+  auto result = journal.verify();
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.entriesChecked, 2);
+  EXPECT_EQ(result.message, "Chain intact across 2 entries");
+  EXPECT_EQ(result.head, second.entryHash);
+  EXPECT_FALSE(result.firstBadSeq);
+
+  // A journal opened again continues the chain.
+  AuditJournal reopened(url, fixedActor("x"));
+  EXPECT_EQ(reopened.count(), 2);
+  EXPECT_EQ(reopened.head(), second.entryHash);
+  EXPECT_EQ(reopened.allEntries(10), (std::vector<AuditEntry>{first, second}));
+}
+
+TEST(AuditJournalTests, EmptyMissingAndReadOnlyJournals) {
+  ScratchFolder scratch("journal");
+  auto url = scratch.path / "journal.jsonl";
+  {
+    AuditJournal readOnly(url, {}, false);
+    EXPECT_FALSE(readOnly.isWritable());
+    EXPECT_FALSE(std::filesystem::exists(url));
+    auto missing = readOnly.verify();
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message, "Journal missing or unreadable");
+    EXPECT_EQ(missing.head, AuditJournal::genesisHash);
+    EXPECT_FALSE(missing.firstBadSeq);
+    try {
+      readOnly.append(AuditAction::noteAdded);
+      FAIL() << "append on a read-only journal";
+    } catch (const AuditJournal::JournalError& e) {
+      EXPECT_EQ(e.kind(), AuditJournal::JournalError::Kind::notWritable);
+      EXPECT_EQ(e.message().text(),
+                "This archive is kept where nothing can be written, so nothing can be recorded in its journal");
+    }
+    EXPECT_FALSE(std::filesystem::exists(url));
+  }
+  writeText(url, "");
+  AuditJournal readOnly(url, {}, false);
+  auto empty = readOnly.verify();
+  EXPECT_TRUE(empty.ok);
+  EXPECT_EQ(empty.entriesChecked, 0);
+  EXPECT_EQ(empty.message, "Chain intact across 0 entries");
+  EXPECT_EQ(empty.head, AuditJournal::genesisHash);
+  EXPECT_TRUE(readOnly.recent(5).empty());
+}
+
+TEST(AuditJournalTests, VerificationNamesEachKindOfDamage) {
+  ScratchFolder scratch("journal");
+  auto url = scratch.path / "journal.jsonl";
+  std::vector<AuditEntry> entries;
+  {
+    AuditJournal journal(url, fixedActor("clerk"));
+    for (int i = 0; i < 4; ++i)
+      entries.push_back(journal.append(AuditAction::noteAdded, "note " + std::to_string(i), {{"n", std::to_string(i)}}));
+  }
+  const std::string original = readText(url);
+  const auto lines = linesOf(original);
+  ASSERT_EQ(lines.size(), 4u);
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int64_t checked;
+    std::int64_t firstBad;
+    std::string message;
+  };
+  std::string changedByte = original;
+  changedByte[changedByte.find("note 1")] = 'N';
+  auto reordered = lines;
+  std::swap(reordered[1], reordered[2]);
+  auto deleted = lines;
+  deleted.erase(deleted.begin() + 1);
+  auto brokenLink = lines;
+  brokenLink[2].replace(brokenLink[2].find(entries[1].entryHash), 64, std::string(64, 'f'));
+  std::vector<Case> cases = {
+      {"changed byte", changedByte, 1, 2, "Entry 2 has been modified"},
+      {"deleted line", joinLines(deleted), 1, 3, "Sequence gap: expected 2, found 3"},
+      {"reordered lines", joinLines(reordered), 1, 3, "Sequence gap: expected 2, found 3"},
+      {"changed previous hash", joinLines(brokenLink), 2, 3, "Chain break at entry 3"},
+      {"torn last line", original + lines[0].substr(0, 40), 4, 5, "Malformed journal entry at position 5"},
+      {"foreign line", joinLines({lines[0], "hello"}) , 1, 2, "Malformed journal entry at position 2"},
+  };
+  for (const auto& c : cases) {
+    writeText(url, c.text);
+    AuditJournal reader(url, {}, false);
+    auto result = reader.verify();
+    EXPECT_FALSE(result.ok) << c.name;
+    EXPECT_EQ(result.entriesChecked, c.checked) << c.name;
+    EXPECT_EQ(result.firstBadSeq, c.firstBad) << c.name;
+    EXPECT_EQ(result.message, c.message) << c.name;
+    EXPECT_EQ(result.head, entries[static_cast<std::size_t>(c.checked) - 1].entryHash) << c.name;
+  }
+  // Blank lines (a stand-alone line feed) are not damage.
+  writeText(url, "\n" + joinLines({lines[0], "", lines[1]}));
+  EXPECT_TRUE(AuditJournal(url, {}, false).verify().ok);
+}
+
+TEST(AuditJournalTests, TornLastLineIsClosedBeforeTheNextEntry) {
+  ScratchFolder scratch("journal");
+  auto url = scratch.path / "journal.jsonl";
+  AuditEntry last;
+  {
+    AuditJournal journal(url, fixedActor("clerk"));
+    journal.append(AuditAction::archiveCreated);
+    last = journal.append(AuditAction::messageIngested);
+  }
+  std::string fragment = R"({"action":"message.ingested","actor":"cl)";
+  writeText(url, readText(url) + fragment);
+
+  AuditJournal journal(url, fixedActor("clerk"));
+  EXPECT_EQ(journal.count(), 2);
+  EXPECT_EQ(journal.head(), last.entryHash);
+  AuditEntry next = journal.append(AuditAction::messageIngested);
+  EXPECT_EQ(next.seq, 3);
+  EXPECT_EQ(next.previousHash, last.entryHash);
+  std::string text = readText(url);
+  EXPECT_NE(text.find(fragment + "\n" + next.jsonLine() + "\n"), std::string::npos);
+
+  auto all = journal.allEntries(100);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all.back(), next);
+  EXPECT_EQ(journal.recent(10).size(), 3u);
+  auto result = journal.verify();
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, "Malformed journal entry at position 3");
+}
+
+TEST(AuditJournalTests, AppendsOfOtherProcessesKeepOneChain) {
+  ScratchFolder scratch("journal");
+  auto url = scratch.path / "journal.jsonl";
+  AuditJournal journal(url, fixedActor("parent"));
+  journal.append(AuditAction::archiveCreated);
+
+  // Two other processes append while this one does: flock and the size check keep a
+  // single chain without duplicate numbers.
+  constexpr int perProcess = 40;
+  std::vector<pid_t> children;
+  for (int c = 0; c < 2; ++c) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int status = 0;
+      try {
+        AuditJournal other(url, [c] { return "child" + std::to_string(c); });
+        for (int i = 0; i < perProcess; ++i) other.append(AuditAction::messageIngested);
+      } catch (...) {
+        status = 1;
+      }
+      ::_exit(status);
+    }
+    children.push_back(pid);
+  }
+  for (int i = 0; i < perProcess; ++i) journal.append(AuditAction::searchPerformed);
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  AuditEntry last = journal.append(AuditAction::chainSealed);
+  EXPECT_EQ(last.seq, 2 + 3 * perProcess);
+  auto result = journal.verify();
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.entriesChecked, last.seq);
+  EXPECT_EQ(journal.count(), last.seq);
+}
+
+TEST(AuditJournalTests, LockPrimitiveInterruptionsAndFailures) {
+  ScratchFolder scratch("journal");
+  auto url = scratch.path / "journal.jsonl";
+  std::vector<int> operations;
+  int interruptions = 2;
+  AuditJournal interrupted(url, fixedActor("x"), true, [&](int fd, int op) {
+    operations.push_back(op);
+    if (op == LOCK_EX && interruptions > 0) {
+      --interruptions;
+      errno = EINTR;
+      return -1;
+    }
+    return ::flock(fd, op);
+  });
+  interrupted.append(AuditAction::noteAdded);
+  EXPECT_EQ(operations, (std::vector<int>{LOCK_EX, LOCK_EX, LOCK_EX, LOCK_UN}));
+  EXPECT_EQ(linesOf(readText(url)).size(), 1u);
+
+  operations.clear();
+  AuditJournal failing(url, fixedActor("x"), true, [&](int, int op) {
+    operations.push_back(op);
+    errno = ENOLCK;
+    return -1;
+  });
+  AuditEntry e = failing.append(AuditAction::noteEdited);
+  EXPECT_EQ(e.seq, 2);
+  EXPECT_EQ(operations, (std::vector<int>{LOCK_EX}));  // no unlock of a lock never taken
+  EXPECT_TRUE(failing.verify().ok);
+}
+
+TEST(AuditJournalTests, RecentAndAllEntriesLimits) {
+  ScratchFolder scratch("journal");
+  auto url = scratch.path / "journal.jsonl";
+  AuditJournal journal(url, fixedActor("x"));
+  journal.beginBatch();
+  journal.beginBatch();
+  for (int i = 0; i < 30; ++i)
+    journal.append(i % 3 == 0 ? AuditAction::messageIngested : AuditAction::tagApplied, std::to_string(i));
+  journal.endBatch();
+
+  EXPECT_TRUE(journal.recent(0).empty());
+  auto ingests = journal.recent(5, AuditAction::messageIngested);
+  ASSERT_EQ(ingests.size(), 5u);
+  EXPECT_EQ(ingests[0].subject, "27");
+  EXPECT_EQ(ingests[4].subject, "15");
+  auto newest = journal.recent(2);
+  ASSERT_EQ(newest.size(), 2u);
+  EXPECT_EQ(newest[0].seq, 30);
+  EXPECT_EQ(newest[1].seq, 29);
+
+  auto first = journal.allEntries(0);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].seq, 1);
+  EXPECT_EQ(journal.allEntries(7).size(), 7u);
+  int visited = 0;
+  journal.forEachEntry([&](const AuditEntry&) { return ++visited < 4; });
+  EXPECT_EQ(visited, 4);
+  EXPECT_TRUE(journal.verify().ok);
+}
+
+TEST(AuditJournalTests, TextThatCannotBeStoredAsItWasHashedIsRefused) {
+  ScratchFolder scratch("journal");
+  auto url = scratch.path / "journal.jsonl";
+  AuditJournal journal(url, fixedActor("x"));
+  journal.append(AuditAction::noteAdded);
+  EXPECT_THROW(journal.append(AuditAction::noteAdded, std::string("bad \xFF byte")), fileio::IOError);
+  EXPECT_EQ(journal.count(), 1);
+  EXPECT_EQ(journal.append(AuditAction::noteAdded).seq, 2);
+  EXPECT_TRUE(journal.verify().ok);
+}
+
+}  // namespace
+}  // namespace vb

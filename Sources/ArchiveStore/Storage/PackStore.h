@@ -1,0 +1,126 @@
+#pragma once
+// The append-only pack files of an archive ("packs/%08d.pack"): a 16-byte file header,
+// then records of a 20-byte little-endian header and their payload. Records are
+// addressed by offset, read back through a small cache of memory maps, and a full
+// pack is sealed (SHA-256, and write protection when WORM is enforced).
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "ArchiveStore/Storage/Codec.h"
+#include "ArchiveStore/Storage/PackError.h"
+#include "MailCore/Bytes.h"
+#include "MailCore/FileIO.h"
+
+namespace vb {
+
+// The whole bytes of one pack file, memory-mapped on a local file system and read into
+// memory elsewhere. Shared: a reader keeps it alive after it left the cache.
+class MappedPack {
+ public:
+  static std::shared_ptr<const MappedPack> open(const std::filesystem::path& path);
+  ~MappedPack();
+  MappedPack(const MappedPack&) = delete;
+  MappedPack& operator=(const MappedPack&) = delete;
+  ByteView bytes() const { return {data_, size_}; }
+  bool isMapped() const { return mapped_; }
+
+ private:
+  MappedPack() = default;
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
+  Bytes copy_;
+};
+
+class PackStore {
+ public:
+  static constexpr std::int64_t headerSize = 20;
+  static constexpr std::int64_t fileHeaderSize = 16;
+  static constexpr std::int64_t maxRecordSize = 0x20000000;
+  static constexpr std::size_t readCacheLimit = 6;
+  static constexpr std::string_view recordMagic{"VBR1", 4};
+  static constexpr std::string_view fileMagic{"VBPACK\x01\x00", 8};
+
+  struct RawRecord {
+    Bytes payload;
+    RecordFlags flags;
+    std::uint16_t dictionaryID = 0;
+    std::int64_t originalLength = 0;
+  };
+  struct SealResult {
+    std::string sha256;  // lower-case hex
+    std::int64_t bytes = 0;
+  };
+
+  // Creates the folder with its parents (also for a read-only store). Opens no pack.
+  PackStore(std::filesystem::path directory, std::int64_t maxPackBytes, bool readOnly);
+  ~PackStore();
+  PackStore(const PackStore&) = delete;
+  PackStore& operator=(const PackStore&) = delete;
+
+  static std::string packName(std::int64_t id);  // "%08d.pack"
+  std::filesystem::path packURL(std::int64_t id) const;
+  const std::filesystem::path& directory() const { return directory_; }
+  std::int64_t maxPackBytes() const { return maxPackBytes_; }
+  bool isReadOnly() const { return readOnly_; }
+
+  // Opens (creating when missing) a pack for appending. Fails with readOnly for a
+  // read-only store or a write-protected pack.
+  std::int64_t openForWriting(std::int64_t packID);
+  // Appends one record; tooLarge beyond maxRecordSize. A write that fails is cut back so
+  // that no partial record stays behind the last complete one.
+  PackLocation append(ByteView payload, std::int64_t originalLength, RecordFlags flags,
+                      std::uint16_t dictionaryID, std::int64_t packID);
+  // Reads and verifies one record: bounds against the file, magic, CRC-32.
+  RawRecord read(const PackLocation& location);
+  // fsync of the open pack; nothing when none is open.
+  void flush();
+  std::int64_t bytesAppended();
+  std::int64_t currentPackBytes();
+  std::int64_t currentPackID();
+  // True when the current pack holds a record and adding n bytes would pass the limit.
+  bool needsRollover(std::int64_t adding);
+  // Closes the pack when current, hashes it, and with enforceWORM makes it read-only
+  // (mode 0444 and the immutable flag where the file system and privileges allow).
+  SealResult seal(std::int64_t packID, bool enforceWORM);
+  std::string digest(std::int64_t packID) const;
+  // Clears the immutable flag and restores mode 0644; never fails.
+  void unlockForAppend(std::int64_t packID);
+  void invalidateCache();
+  // The whole pack, shared with the cache.
+  std::shared_ptr<const MappedPack> mappedPack(std::int64_t packID);
+
+  // For the commit's rollover: take lock(), then openLocked() / the *Locked readers.
+  std::mutex& lock() { return mutex_; }
+  std::int64_t openLocked(std::int64_t packID);
+  std::int64_t currentPackBytesLocked() const { return currentOffset_; }
+  bool needsRolloverLocked(std::int64_t adding) const;
+
+  // Whether a file carries the immutable flag, or has no write permission at all.
+  static bool isWriteProtected(const std::filesystem::path& path);
+
+ private:
+  void closeWriteHandleLocked(bool synchronize);
+
+  std::filesystem::path directory_;
+  std::mutex mutex_;
+  fileio::FileDescriptor writeHandle_;
+  std::int64_t currentPackID_ = 0;
+  std::int64_t currentOffset_ = 0;
+  std::map<std::int64_t, std::shared_ptr<const MappedPack>> readCache_;
+  std::int64_t appended_ = 0;
+  std::int64_t maxPackBytes_;
+  bool readOnly_;
+};
+
+// Sets or clears FS_IMMUTABLE_FL; false when the file system or privileges refuse.
+bool setImmutableFlag(const std::filesystem::path& path, bool immutable);
+// Whether FS_IMMUTABLE_FL is set.
+bool hasImmutableFlag(const std::filesystem::path& path);
+
+}  // namespace vb

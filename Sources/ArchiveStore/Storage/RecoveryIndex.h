@@ -1,0 +1,80 @@
+#pragma once
+// The recovery index beside each pack ("%08d.idx"): one tab-separated UTF-8 line per
+// record with what the catalog needs and the pack bytes do not hold. Lines are only
+// appended; the reader skips what it cannot parse.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "MailCore/Date.h"
+#include "MailCore/FileIO.h"
+
+namespace vb {
+
+class RecoveryIndex {
+ public:
+  enum class Kind { message, blob };
+
+  struct Entry {
+    Kind kind = Kind::message;
+    std::int64_t offset = 0;
+    std::string hash;
+    std::string folder;
+    std::string account;
+    std::optional<std::int64_t> uid;
+    std::string flags;
+    std::optional<Date> internalDate;
+    std::string retentionClass;
+    std::optional<std::string> contentHash;
+    std::int64_t encodedSize = 0;
+    std::optional<std::string> recipe;
+    std::optional<std::int64_t> blockMember;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+
+  // A writer without a file: appends do nothing.
+  RecoveryIndex() = default;
+  // Opens (creating when missing) the index of the given pack for appending. A line
+  // left half written by an earlier failure or crash is cut off first, so that new
+  // lines never merge with it.
+  explicit RecoveryIndex(const std::filesystem::path& packURL);
+
+  static std::filesystem::path indexURL(const std::filesystem::path& packURL);
+  const std::filesystem::path& url() const { return url_; }
+  bool hasHandle() const { return handle_ != nullptr; }
+
+  // One line each; a write that fails is cut back to the previous line end and thrown.
+  void appendMessage(std::int64_t offset, std::string_view hash, std::string_view folder,
+                     std::string_view account, std::optional<std::int64_t> uid,
+                     std::string_view flags, std::optional<Date> internalDate,
+                     std::string_view retentionClass, std::optional<std::int64_t> blockMember);
+  void appendBlob(std::int64_t offset, std::string_view hash,
+                  const std::optional<std::string>& contentHash, std::int64_t encodedSize,
+                  const std::optional<std::string>& recipe);
+  // fsync; errors ignored.
+  void synchronize();
+  // Closes the shared handle; errors ignored.
+  void close();
+
+  // Calls visit for every valid complete line in file order. A missing or unreadable
+  // file gives no entries; only the visitor's exception ends the read early.
+  static void read(const std::filesystem::path& packURL,
+                   const std::function<void(const Entry&)>& visit);
+
+  static std::string escape(std::string_view text);
+  static std::string unescape(std::string_view text);
+
+ private:
+  void appendLine(const std::string& line);
+
+  std::filesystem::path url_;
+  // Copies share the handle.
+  std::shared_ptr<fileio::FileDescriptor> handle_;
+};
+
+}  // namespace vb

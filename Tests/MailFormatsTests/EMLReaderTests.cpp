@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ImportTestSupport.h"
+#include "MailFormats/Import/EMLReader.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::importFixture;
+using testing::ScratchFolder;
+using testing::walk;
+
+std::vector<std::string> names(const std::vector<fs::path>& files, const fs::path& root) {
+  std::vector<std::string> out;
+  for (const auto& f : files) out.push_back(f.lexically_relative(root).string());
+  return out;
+}
+
+std::string compoundFile() {
+  std::string bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  bytes.resize(600, '\0');
+  return bytes;
+}
+
+TEST(EMLReader, FolderOfMessageFiles) {
+  fs::path root = importFixture("eml");
+  EMLReader reader(root, true, EMLReader::messageFileExtensions());
+  EXPECT_EQ(reader.displayName(), "Messages: eml");
+  // Byte order of full paths; hidden entries, other extensions and readme left out;
+  // old.mbox is not read although it holds mbox data.
+  EXPECT_EQ(names(reader.files(), root),
+            (std::vector<std::string>{"10.eml", "2.eml", "42", "B.eml", "INBOX/2024/c.eml", "NOTE.EML", "a.eml",
+                                      "archive.txt", "x.Msg"}));
+  EXPECT_EQ(reader.estimatedCount(), 9);
+
+  auto result = walk(reader);
+  EXPECT_TRUE(result.unreadable.empty());
+  ASSERT_EQ(result.messages.size(), 11u);
+  const auto& first = result.messages[0];
+  EXPECT_EQ(first.raw, "Subject: 10.eml\r\n\r\nbody\r\n");
+  EXPECT_EQ(first.folderPath, "eml");
+  EXPECT_EQ(first.sourceIdentifier, "10.eml");
+  EXPECT_EQ(first.originPath, (root / "10.eml").string());
+  EXPECT_TRUE(first.internalDate);
+  EXPECT_TRUE(first.flags.empty());
+  EXPECT_EQ(result.messages[4].folderPath, "INBOX/2024");
+  // archive.txt begins with "From ": three messages from the mbox reader, with its
+  // offsets and dates and the file's mailbox path.
+  for (int i = 7; i < 10; ++i) {
+    EXPECT_EQ(result.messages[i].folderPath, "eml");
+    EXPECT_EQ(result.messages[i].originPath, (root / "archive.txt").string());
+  }
+  EXPECT_EQ(result.messages[7].sourceIdentifier, "0");
+  EXPECT_EQ(result.messages[8].raw, "Subject: m2\n\n2\r\n");
+  EXPECT_EQ(result.messages[9].internalDate->secondsSince1970, 1577836802);
+  EXPECT_EQ(result.messages[10].sourceIdentifier, "x.Msg");
+}
+
+TEST(EMLReader, StoppingInsideAnMboxFileEndsTheWalk) {
+  EMLReader reader(importFixture("eml"), true, EMLReader::messageFileExtensions());
+  auto result = walk(reader, 9);  // the second message of archive.txt
+  ASSERT_EQ(result.messages.size(), 9u);
+  EXPECT_EQ(result.messages.back().raw, "Subject: m2\n\n2\r\n");
+}
+
+TEST(EMLReader, MHFolderAndSingleFile) {
+  fs::path root = importFixture("eml");
+  EMLReader mh(root, false, {});
+  EXPECT_EQ(names(mh.files(), root), std::vector<std::string>{"42"});
+
+  ScratchFolder dir;
+  auto single = dir.write("letter.dat", "Subject: single\n\nx\n");
+  auto result = walk(EMLReader(single, true, EMLReader::messageFileExtensions()));
+  ASSERT_EQ(result.messages.size(), 1u);
+  EXPECT_EQ(result.messages[0].folderPath, "letter.dat");
+  EXPECT_EQ(result.messages[0].sourceIdentifier, "letter.dat");
+}
+
+TEST(EMLReader, NothingToReadIsUnsupported) {
+  ScratchFolder dir;
+  fs::create_directories(dir / "empty");
+  dir.write("pdfs/only.pdf", "%PDF");
+  for (auto root : {dir / "empty", dir / "pdfs", dir / "missing"}) {
+    EMLReader reader(root, true, EMLReader::messageFileExtensions());
+    EXPECT_EQ(reader.estimatedCount(), 0);
+    try {
+      walk(reader);
+      FAIL() << root;
+    } catch (const ImportError& e) {
+      EXPECT_EQ(e.kind, ImportError::Kind::unsupported);
+      EXPECT_EQ(std::string(e.what()), "Unsupported mail source at " + root.string());
+    }
+  }
+}
+
+TEST(EMLReader, BadFilesAreReportedAndLinksNotFollowed) {
+  ScratchFolder outside;
+  outside.write("secret.eml", "Subject: outside\n\nx\n");
+  ScratchFolder dir;
+  dir.write("a.eml", "Subject: a\n\na\n");
+  dir.write("b.eml", "");  // empty: skipped silently
+  dir.write("c.eml", "Subject: c\n\nc\n");
+  fs::create_symlink(outside / "secret.eml", dir / "link.eml");
+  fs::create_directory_symlink(dir.path(), dir / "loop");
+  auto result = walk(EMLReader(dir.path(), true, EMLReader::messageFileExtensions()));
+  ASSERT_EQ(result.messages.size(), 2u);
+  EXPECT_EQ(result.messages[0].sourceIdentifier, "a.eml");
+  EXPECT_EQ(result.messages[1].sourceIdentifier, "c.eml");
+  EXPECT_TRUE(result.unreadable.empty());
+
+  // A chosen file that cannot be read is named, and the walk ends normally.
+  ASSERT_EQ(::mkfifo((dir / "pipe.eml").c_str(), 0600), 0);
+  auto pipe = walk(EMLReader(dir / "pipe.eml", true, EMLReader::messageFileExtensions()));
+  EXPECT_TRUE(pipe.messages.empty());
+  EXPECT_EQ(pipe.unreadable, std::vector<std::string>{(dir / "pipe.eml").string() + ": not a regular file"});
+}
+
+TEST(EMLReader, OutlookMessageFiles) {
+  ScratchFolder dir;
+  auto msg = dir.write("mail/item.msg", compoundFile());
+  struct timeval times[2] = {{981173106, 0}, {981173106, 0}};
+  ASSERT_EQ(::utimes(msg.c_str(), times), 0);
+  EXPECT_TRUE(EMLReader::looksLikeMSG(compoundFile()));
+  EXPECT_FALSE(EMLReader::looksLikeMSG(compoundFile().substr(0, 511)));
+
+  auto rebuilt = [](ByteView bytes) -> std::optional<EMLReader::OutlookMessage> {
+    EXPECT_EQ(bytes.size(), 600u);
+    return EMLReader::OutlookMessage{"Subject: rebuilt\r\n\r\nx\r\n", std::nullopt, true};
+  };
+  auto result = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(), rebuilt));
+  ASSERT_EQ(result.messages.size(), 1u);
+  const auto& m = result.messages[0];
+  EXPECT_EQ(m.raw, "Subject: rebuilt\r\n\r\nx\r\n");
+  EXPECT_EQ(m.origin, MessageOrigin::reconstructed);
+  EXPECT_EQ(m.reconstructedFrom, "msg");
+  EXPECT_EQ(m.flags, MessageFlagSet{MessageFlag::seen});
+  EXPECT_EQ(m.internalDate->secondsSince1970, 981173106);  // no received time: the file's date
+
+  auto notOutlook = [](ByteView) -> std::optional<EMLReader::OutlookMessage> { return std::nullopt; };
+  auto plain = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(), notOutlook));
+  ASSERT_EQ(plain.messages.size(), 1u);
+  EXPECT_EQ(plain.messages[0].raw, compoundFile());
+  EXPECT_EQ(plain.messages[0].origin, MessageOrigin::received);
+
+  auto damaged = [](ByteView) -> std::optional<EMLReader::OutlookMessage> {
+    throw std::runtime_error("sector chain loops");
+  };
+  auto broken = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(), damaged));
+  EXPECT_TRUE(broken.messages.empty());
+  EXPECT_EQ(broken.unreadable,
+            std::vector<std::string>{msg.string() + ": a damaged Outlook message (sector chain loops)"});
+
+  // Without an Outlook reader the file is named, never imported as its raw compound bytes.
+  auto none = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions()));
+  EXPECT_TRUE(none.messages.empty());
+  EXPECT_EQ(none.unreadable.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vb

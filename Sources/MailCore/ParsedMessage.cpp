@@ -116,36 +116,62 @@ std::string ParsedMessage::normalizeSubject(std::string_view subject) {
                                                         {"vs:", 3}, {"antw:", 5}, {"res:", 4},
                                                         {"r\u00E9f:", 4}}};
   constexpr std::size_t maxTagEnd = 40;
-  std::string current = unicode::trimmed(subject);
+  // The subject is split into characters once; each pass moves the start forward, so a
+  // subject of thousands of prefixes costs time in proportion to its length.
+  const std::string text = unicode::trimmed(subject);
+  const std::vector<std::string_view> all = unicode::characterViews(text);
+  std::size_t begin = 0;
+  const std::size_t end = all.size();
+  auto isSpace = [](std::string_view c) {
+    for (char32_t scalar : unicode::decodeUTF8(c))
+      if (!unicode::isTrimmableSpace(scalar)) return false;
+    return true;
+  };
+  auto skipSpace = [&](std::size_t from) {
+    while (from < end && isSpace(all[from])) ++from;
+    return from;
+  };
+  auto beginsWith = [&](std::size_t from, const Prefix& prefix) {
+    if (end - from < prefix.characters) return false;
+    // Cheap refusal before asking ICU: an ASCII first letter must match already.
+    const std::string_view first = all[from];
+    if (first.size() == 1 && static_cast<unsigned char>(first[0]) < 0x80) {
+      char c = first[0];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix.text[0]) return false;
+    }
+    const std::vector<std::string_view> head(all.begin() + static_cast<std::ptrdiff_t>(from),
+                                             all.begin() + static_cast<std::ptrdiff_t>(from + prefix.characters));
+    return beginsWithLowercased(head, prefix.text, prefix.characters);
+  };
   for (;;) {
     bool removed = false;
-    auto chars = unicode::characterViews(current);
     for (const auto& prefix : prefixes) {
-      if (beginsWithLowercased(chars, prefix.text, prefix.characters)) {
-        current = unicode::trimmed(suffixFrom(chars, prefix.characters));
+      if (beginsWith(begin, prefix)) {
+        begin = skipSpace(begin + prefix.characters);
         removed = true;
         break;
       }
     }
     // A list tag in front of a reply prefix goes too: «[team] Re: Plan» is «Plan».
-    chars = unicode::characterViews(current);
-    if (!chars.empty() && chars.front() == "[") {
+    if (begin < end && all[begin] == "[") {
       std::optional<std::size_t> close;
-      for (std::size_t i = 1; i < chars.size() && i < maxTagEnd; ++i)
-        if (chars[i] == "]") {
+      for (std::size_t i = begin + 1; i < end && i - begin < maxTagEnd; ++i)
+        if (all[i] == "]") {
           close = i;
           break;
         }
       if (close) {
-        std::string rest = unicode::trimmed(suffixFrom(chars, *close + 1));
-        if (!rest.empty() && beginsWithLowercased(unicode::characterViews(rest), "re:", 3)) {
-          current = std::move(rest);
+        const std::size_t rest = skipSpace(*close + 1);
+        if (rest < end && beginsWith(rest, prefixes[0])) {
+          begin = rest;
           continue;
         }
       }
     }
-    if (!removed) return current;
+    if (!removed) break;
   }
+  return suffixFrom(all, begin);
 }
 
 std::string ParsedMessage::normalizedSubject() const { return normalizeSubject(subject()); }

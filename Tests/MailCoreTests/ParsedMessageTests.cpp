@@ -203,3 +203,10 @@ TEST(ParsedMessage, HexAndCopies) {
   EXPECT_EQ(&a.root(), &b.root());
   EXPECT_EQ(b.subject(), "s");
 }
+
+TEST(ParsedMessage, ManyPrefixesNormaliseInOneSweep) {
+  std::string subject;
+  for (int i = 0; i < 20000; ++i) subject += (i % 3 == 0) ? "Re: " : (i % 3 == 1) ? "[list] Re: " : "AW:";
+  subject += "Plan";
+  EXPECT_EQ(ParsedMessage::normalizeSubject(subject), "Plan");
+}

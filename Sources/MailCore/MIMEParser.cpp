@@ -25,6 +25,16 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
     headerBlock = split->header;
     bodyStart = split->bodyStart;
   }
+  // A part that begins with a line end has no header fields: that line end is the blank
+  // line, and everything after it is body. Searching for the first blank line alone would
+  // read the body's first paragraph as header fields, which breaks every digest part
+  // (they start with a blank line before the attached message) and hides the text of
+  // header-less parts.
+  const std::size_t leadingLineEnd = bytes.starts_with("\r\n") ? 2 : bytes.starts_with("\n") ? 1 : 0;
+  if (leadingLineEnd > 0 && !headerBlock.empty()) {
+    headerBlock = bytes.substr(0, 0);
+    bodyStart = leadingLineEnd;
+  }
   auto part = std::make_shared<MIMEPart>(
       HeaderSet::parse(headerBlock), range,
       ByteRange{range.lowerBound, range.lowerBound + headerBlock.size()},

@@ -166,6 +166,18 @@ bool isPlausibleCharsetName(std::string_view name) {
   return true;
 }
 
+// ICU's converter name for Windows-1252 ("ibm-5348_P100-1997" in ICU 72).
+const std::string& icuWindows1252Name() {
+  static const std::string name = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* conv = ucnv_open("windows-1252", &status);
+    std::string result = (U_SUCCESS(status) && conv) ? ucnv_getName(conv, &status) : "";
+    if (conv) ucnv_close(conv);
+    return result;
+  }();
+  return name;
+}
+
 std::optional<Charset::Encoding> registryEncoding(const std::string& name) {
   if (!isPlausibleCharsetName(name)) return std::nullopt;
   // ICU's alias table (IANA, MIME, Windows and IBM names), resolved the way ICU resolves
@@ -175,7 +187,11 @@ std::optional<Charset::Encoding> registryEncoding(const std::string& name) {
   if (U_SUCCESS(status) && conv) {
     std::string icuName = ucnv_getName(conv, &status);
     ucnv_close(conv);
-    if (U_SUCCESS(status)) return Charset::Encoding{Backend::icu, icuName};
+    if (U_SUCCESS(status)) {
+      // Other names of Windows-1252 follow our rule for its undefined bytes too.
+      if (icuName == icuWindows1252Name()) return Charset::Encoding{Backend::windows1252, "windows-1252"};
+      return Charset::Encoding{Backend::icu, icuName};
+    }
   } else if (conv) {
     ucnv_close(conv);
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MailCore/Charset.h"
+#include "MailCore/Unicode.h"
 
 using namespace vb;
 
@@ -71,9 +72,10 @@ TEST(Charset, Windows1252UndefinedBytesKeepTheirCodePoints) {
   EXPECT_EQ(Charset::decode("\x80\x81\x8D\x8F\x90\x9D\x9F", std::string_view("windows-1252")),
             "€\u0081\u008D\u008F\u0090\u009D\u0178");
   EXPECT_EQ(Charset::decode("\x80 \x81"), "€ \u0081");  // the unlabelled chain, too
+  EXPECT_EQ(Charset::encoding("ibm-5348")->backend, Charset::Encoding::Backend::windows1252);  // ICU's names, too
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  EXPECT_EQ(Charset::decodeWindows1252(all).size() > all.size(), true);
+  EXPECT_EQ(unicode::decodeUTF8(Charset::decodeWindows1252(all)).size(), all.size());  // one character per byte
 }
 
 TEST(Charset, EncodingLookup) {

@@ -1,0 +1,307 @@
+// Message rows (a placeholder reserved first, completed later), the header index, attachment
+// rows, the full-text row, erasure marks, and the look-ups over them.
+#include <unordered_map>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/GermanFolding.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+void requireAtLeast(const char* what, std::int64_t value, std::int64_t minimum) {
+  if (value < minimum) throw CatalogError::invalidValue(what, value);
+}
+
+void requireLocation(const PackLocation& location) {
+  requireAtLeast("pack_id", location.packID, 1);
+  requireAtLeast("pack_offset", location.offset, 0);
+  requireAtLeast("stored_size", location.storedLength, 0);
+  requireAtLeast("orig_size", location.originalLength, 0);
+}
+
+void requireCounts(const Catalog::MessageInsert& m) {
+  requireAtLeast("size", m.size, 0);
+  requireAtLeast("stored_size", m.storedSize, 0);
+  requireAtLeast("attachment_count", m.attachmentCount, 0);
+  if (m.location) requireLocation(*m.location);
+}
+
+// Text taken from mail for the catalog, an index over the packs: ill-formed UTF-8 is
+// repaired (U+FFFD) rather than failing the store; the raw message keeps every byte.
+std::string mailText(const std::string& text) {
+  return unicode::isValidUTF8(text) ? text : unicode::repairUTF8(text);
+}
+
+SQLBindable mailText(const std::optional<std::string>& text) {
+  if (!text) return SQLValue::null();
+  return mailText(*text);
+}
+
+SQLBindable optionalDate(const std::optional<Date>& date) {
+  if (!date) return SQLValue::null();
+  return *date;
+}
+
+std::string_view originText(MessageOrigin origin) {
+  return origin == MessageOrigin::reconstructed ? "reconstructed" : "received";
+}
+
+// Each full-text column is followed by the German-folded spellings of its words.
+std::string widened(const std::string& text) {
+  std::string clean = mailText(text);
+  std::string variants = GermanFolding::indexVariants(clean, 4000);
+  if (variants.empty()) return clean;
+  return clean + "\n" + variants;
+}
+
+}  // namespace
+
+bool Catalog::isSignatureHeader(std::string_view name) {
+  static constexpr std::string_view names[] = {"dkim-signature",         "domainkey-signature",
+                                               "x-google-dkim-signature", "arc-seal",
+                                               "arc-message-signature",
+                                               "x-ms-exchange-crosstenant-originalarrivaltime"};
+  for (std::string_view n : names)
+    if (n == name) return true;
+  return false;
+}
+
+// MARK: - Writing message rows
+
+std::int64_t Catalog::reserveMessage(const std::string& sha256) {
+  db_->run("INSERT INTO message(sha256, ingested_at, size) VALUES(?, ?, 0)", {sha256, Date::now()});
+  return db_->lastInsertRowID();
+}
+
+std::int64_t Catalog::completeMessage(std::int64_t id, const MessageInsert& m) {
+  requireCounts(m);
+  db_->run(
+      "UPDATE message SET message_id = ?, thread_key = ?, subject = ?, subject_norm = ?, from_name = ?, "
+      "from_addr = ?, from_domain = ?, to_addrs = ?, cc_addrs = ?, participants = ?, sent_at = ?, "
+      "internal_at = ?, size = ?, stored_size = ?, has_attachments = ?, attachment_count = ?, pack_id = ?, "
+      "pack_offset = ?, record_flags = ?, dictionary_id = ?, retention_class = ?, expires_at = ?, "
+      "in_reply_to = ?, reference_ids = ?, snippet = ?, origin = ?, origin_source = ? WHERE id = ?",
+      {mailText(m.messageID),
+       mailText(m.threadKey),
+       mailText(m.subject),
+       mailText(m.subjectNormalized),
+       mailText(m.fromName),
+       mailText(m.fromAddress),
+       mailText(m.fromDomain),
+       mailText(m.toAddresses),
+       mailText(m.ccAddresses),
+       mailText(m.participants),
+       optionalDate(m.sentAt),
+       optionalDate(m.internalAt),
+       m.size,
+       m.storedSize,
+       m.attachmentCount > 0,
+       m.attachmentCount,
+       m.location ? SQLBindable(m.location->packID) : SQLBindable(SQLValue::null()),
+       m.location ? SQLBindable(m.location->offset) : SQLBindable(SQLValue::null()),
+       m.recordFlags,
+       m.dictionaryID,
+       m.retentionClass,
+       optionalDate(m.expiresAt),
+       mailText(m.inReplyTo),
+       mailText(m.references),
+       mailText(m.snippet),
+       originText(m.origin),
+       m.originSource,
+       id});
+  return id;
+}
+
+std::int64_t Catalog::insertMessage(const MessageInsert& m) {
+  requireCounts(m);
+  db_->run(
+      "INSERT INTO message(sha256, message_id, thread_key, subject, subject_norm, from_name, from_addr, "
+      "from_domain, to_addrs, cc_addrs, participants, sent_at, internal_at, ingested_at, size, stored_size, "
+      "has_attachments, attachment_count, pack_id, pack_offset, record_flags, dictionary_id, retention_class, "
+      "expires_at, in_reply_to, reference_ids, snippet, origin, origin_source) "
+      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {m.sha256,
+       mailText(m.messageID),
+       mailText(m.threadKey),
+       mailText(m.subject),
+       mailText(m.subjectNormalized),
+       mailText(m.fromName),
+       mailText(m.fromAddress),
+       mailText(m.fromDomain),
+       mailText(m.toAddresses),
+       mailText(m.ccAddresses),
+       mailText(m.participants),
+       optionalDate(m.sentAt),
+       optionalDate(m.internalAt),
+       Date::now(),
+       m.size,
+       m.storedSize,
+       m.attachmentCount > 0,
+       m.attachmentCount,
+       m.location ? SQLBindable(m.location->packID) : SQLBindable(SQLValue::null()),
+       m.location ? SQLBindable(m.location->offset) : SQLBindable(SQLValue::null()),
+       m.recordFlags,
+       m.dictionaryID,
+       m.retentionClass,
+       optionalDate(m.expiresAt),
+       mailText(m.inReplyTo),
+       mailText(m.references),
+       mailText(m.snippet),
+       originText(m.origin),
+       m.originSource});
+  return db_->lastInsertRowID();
+}
+
+void Catalog::attachSolidRecord(std::int64_t messageID, const PackLocation& location, std::int64_t member,
+                                std::int64_t storedSize, std::uint16_t flags, std::uint16_t dictionaryID) {
+  requireLocation(location);
+  requireAtLeast("block_member", member, 0);
+  requireAtLeast("stored_size", storedSize, 0);
+  db_->run(
+      "UPDATE message SET pack_id = ?, pack_offset = ?, block_member = ?, stored_size = ?, record_flags = ?, "
+      "dictionary_id = ? WHERE id = ?",
+      {location.packID, location.offset, member, storedSize, flags, dictionaryID, messageID});
+}
+
+void Catalog::discardReservation(std::int64_t id) {
+  db_->run("DELETE FROM message WHERE id = ? AND pack_id IS NULL", {id});
+}
+
+std::int64_t Catalog::sweepIncompleteMessages() { return db_->run("DELETE FROM message WHERE pack_id IS NULL"); }
+
+// MARK: - Headers, attachments, full text
+
+void Catalog::insertHeaders(const std::vector<std::pair<std::string, std::string>>& headers,
+                            std::int64_t messageID) {
+  std::unordered_map<std::string, int> repeats;
+  int written = 0;
+  for (const auto& [rawName, rawValue] : headers) {
+    if (written >= maximumIndexedHeaders) break;
+    std::string name = unicode::prefixGraphemes(unicode::asciiLowercased(mailText(rawName)),
+                                                static_cast<std::size_t>(maximumHeaderNameLength));
+    if (name.empty()) continue;
+    int& seen = repeats[name];
+    if (seen++ >= maximumRepeatsOfAHeader) continue;
+    std::string value = isSignatureHeader(name)
+                            ? std::string()
+                            : unicode::prefixGraphemes(mailText(rawValue),
+                                                       static_cast<std::size_t>(maximumHeaderValueLength));
+    db_->run("INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)", {messageID, name, value});
+    ++written;
+  }
+}
+
+std::int64_t Catalog::insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,
+                                       const std::optional<std::string>& filename, const std::string& mimeType,
+                                       const std::string& section, std::int64_t sizeEncoded,
+                                       std::int64_t sizeDecoded, const std::optional<std::string>& contentHash,
+                                       bool isInline, const std::string& transferEncoding) {
+  requireAtLeast("size_encoded", sizeEncoded, 0);
+  requireAtLeast("size_decoded", sizeDecoded, 0);
+  db_->run(
+      "INSERT INTO attachment(message_id, blob_id, filename, mime_type, section, size_encoded, size_decoded, "
+      "content_hash, is_inline, transfer_encoding) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {messageID, blobID, mailText(filename), mailText(mimeType), mailText(section), sizeEncoded, sizeDecoded,
+       contentHash, isInline, mailText(transferEncoding)});
+  return db_->lastInsertRowID();
+}
+
+std::vector<Catalog::BlobReference> Catalog::blobReferences(std::int64_t messageID) {
+  std::vector<BlobReference> result;
+  for (const Row& row : db_->query("SELECT b.id AS id, b.hash AS hash, b.refcount AS refcount FROM attachment a "
+                                   "JOIN blob b ON b.id = a.blob_id WHERE a.message_id = ?",
+                                   {messageID}))
+    result.push_back({row.integer("id").value_or(0), row.string("hash").value_or(""),
+                      row.integer("refcount").value_or(0)});
+  return result;
+}
+
+void Catalog::indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
+                        const std::string& body, const std::string& attachments) {
+  if (!supportsFTS_) return;
+  db_->run(
+      "INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, ?, ?, ?)",
+      {messageID, widened(subject), widened(participants), widened(body), widened(attachments)});
+}
+
+// MARK: - Erasure
+
+void Catalog::markErased(std::int64_t messageID, const std::optional<std::string>& reason) {
+  bumpMutationGeneration();
+  db_->run(
+      "UPDATE message SET erased = 1, erased_at = ?, erasure_reason = ?, subject = '[erased]', subject_norm = '', "
+      "from_name = NULL, to_addrs = '', cc_addrs = '', participants = '', snippet = NULL WHERE id = ?",
+      {Date::now(), reason, messageID});
+  db_->run("DELETE FROM message_header WHERE message_id = ?", {messageID});
+  if (searchIndexUnusable_) {
+    // The index this SQLite cannot open would keep the erased message's words: it goes.
+    discardUnusableSearchIndex();
+  } else {
+    removeFromIndex(messageID);
+  }
+}
+
+// MARK: - Look-ups and reports
+
+std::optional<std::int64_t> Catalog::messageID(const std::string& forHash) {
+  SQLValue id = db_->scalar("SELECT id FROM message WHERE sha256 = ?", {forHash});
+  if (id.kind() != SQLValue::Kind::integer) return std::nullopt;
+  return id.integerPayload();
+}
+
+std::optional<MessageRow> Catalog::message(std::int64_t id) {
+  std::vector<Row> rows = db_->query("SELECT * FROM message WHERE id = ?", {id});
+  if (rows.empty()) return std::nullopt;
+  return MessageRow(rows.front());
+}
+
+std::optional<MessageRow> Catalog::message(const std::string& hash) {
+  std::vector<Row> rows = db_->query("SELECT * FROM message WHERE sha256 = ?", {hash});
+  if (rows.empty()) return std::nullopt;
+  return MessageRow(rows.front());
+}
+
+std::vector<AttachmentRow> Catalog::attachments(std::int64_t messageID) {
+  std::vector<AttachmentRow> result;
+  for (const Row& row : db_->query(
+           "SELECT a.*, b.pack_id AS blob_pack, b.pack_offset AS blob_offset, b.stored_size AS blob_stored, "
+           "b.orig_size AS blob_orig, b.record_flags AS blob_flags, b.dictionary_id AS blob_dict, "
+           "b.recipe AS blob_recipe, b.hash AS blob_hash "
+           "FROM attachment a LEFT JOIN blob b ON b.id = a.blob_id WHERE a.message_id = ? ORDER BY a.id",
+           {messageID}))
+    result.emplace_back(row);
+  return result;
+}
+
+std::vector<Catalog::SharedAttachment> Catalog::messagesSharingAttachment(const std::string& contentHash,
+                                                                          std::int64_t excludingMessage,
+                                                                          std::int64_t limit) {
+  std::vector<SharedAttachment> result;
+  for (const Row& row : db_->query("SELECT m.*, a.filename AS shared_filename FROM attachment a "
+                                   "JOIN message m ON m.id = a.message_id "
+                                   "WHERE a.content_hash = ? AND a.message_id != ? AND m.erased = 0 "
+                                   "ORDER BY m.sent_at DESC LIMIT ?",
+                                   {contentHash, excludingMessage, limit}))
+    result.push_back({MessageRow(row), row.string("shared_filename")});
+  return result;
+}
+
+std::int64_t Catalog::sharedAttachmentCount(const std::string& contentHash) {
+  SQLValue count = db_->scalar(
+      "SELECT COUNT(DISTINCT a.message_id) FROM attachment a JOIN message m ON m.id = a.message_id "
+      "WHERE a.content_hash = ? AND m.erased = 0",
+      {contentHash});
+  return count.kind() == SQLValue::Kind::integer ? count.integerPayload() : 0;
+}
+
+std::vector<std::string> Catalog::headerNames(std::int64_t limit) {
+  std::vector<std::string> names;
+  for (const Row& row : db_->query(
+           "SELECT name, COUNT(*) AS n FROM message_header GROUP BY name ORDER BY n DESC, name LIMIT ?", {limit}))
+    if (auto name = row.string("name")) names.push_back(*name);
+  return names;
+}
+
+}  // namespace vb

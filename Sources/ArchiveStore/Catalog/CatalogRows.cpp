@@ -1,0 +1,248 @@
+#include "ArchiveStore/Catalog/CatalogRows.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "Compliance/Database/SQLiteDatabase.h"
+#include "Compliance/Journal/ISO8601.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::uint16_t low16(const std::optional<std::int64_t>& value) {
+  return static_cast<std::uint16_t>(static_cast<std::uint64_t>(value.value_or(0)) & 0xFFFFu);
+}
+
+// MARK: JSON of tags and notes
+
+json encodeDate(Date date, JSONDateForm form) {
+  switch (form) {
+    case JSONDateForm::secondsSince1970:
+      return date.secondsSince1970;
+    case JSONDateForm::secondsSinceReferenceDate:
+      return date.secondsSinceReferenceDate();
+    case JSONDateForm::iso8601:
+      return iso8601::formatWholeSeconds(date);
+  }
+  return date.secondsSince1970;
+}
+
+[[noreturn]] void fail(DecodingError::Kind kind, const std::string& path, std::string description) {
+  throw DecodingError(kind, path, std::move(description));
+}
+
+const json& member(const json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end()) fail(DecodingError::Kind::keyNotFound, key, std::string("No value for key \"") + key + "\"");
+  if (it->is_null()) fail(DecodingError::Kind::valueNotFound, key, std::string("Null value for key \"") + key + "\"");
+  return *it;
+}
+
+std::string stringMember(const json& object, const char* key) {
+  const json& value = member(object, key);
+  if (!value.is_string()) fail(DecodingError::Kind::typeMismatch, key, "Expected a string");
+  return value.get<std::string>();
+}
+
+std::int64_t integerMember(const json& object, const char* key) {
+  const json& value = member(object, key);
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+      fail(DecodingError::Kind::dataCorrupted, key, "Number does not fit a 64-bit integer");
+    return value.get<std::int64_t>();
+  }
+  if (value.is_number_float()) {
+    double d = value.get<double>();
+    if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+      return static_cast<std::int64_t>(d);
+    fail(DecodingError::Kind::dataCorrupted, key, "Number is not a whole 64-bit integer");
+  }
+  fail(DecodingError::Kind::typeMismatch, key, "Expected a number");
+}
+
+Date dateMember(const json& object, const char* key, JSONDateForm form) {
+  const json& value = member(object, key);
+  if (form == JSONDateForm::iso8601) {
+    if (!value.is_string()) fail(DecodingError::Kind::typeMismatch, key, "Expected a date string");
+    auto date = iso8601::parseWholeSeconds(value.get<std::string>());
+    if (!date) fail(DecodingError::Kind::dataCorrupted, key, "Expected date string to be ISO8601-formatted.");
+    return *date;
+  }
+  if (!value.is_number()) fail(DecodingError::Kind::typeMismatch, key, "Expected a number");
+  double seconds = value.get<double>();
+  if (!std::isfinite(seconds)) fail(DecodingError::Kind::dataCorrupted, key, "Date is not finite");
+  return form == JSONDateForm::secondsSince1970 ? Date{seconds} : Date::fromReferenceDate(seconds);
+}
+
+json parseObject(std::string_view text) {
+  json value = json::parse(text.begin(), text.end(), nullptr, false);
+  if (value.is_discarded()) fail(DecodingError::Kind::dataCorrupted, "", "The given data was not valid JSON.");
+  if (!value.is_object()) fail(DecodingError::Kind::typeMismatch, "", "Expected an object");
+  return value;
+}
+
+}  // namespace
+
+// MARK: - MessageRow
+
+MessageRow::MessageRow(const Row& row) {
+  id = row.integer("id").value_or(0);
+  sha256 = row.string("sha256").value_or("");
+  messageID = row.string("message_id");
+  threadKey = row.string("thread_key");
+  subject = row.string("subject").value_or("");
+  fromName = row.string("from_name");
+  fromAddress = row.string("from_addr");
+  fromDomain = row.string("from_domain");
+  toAddresses = row.string("to_addrs");
+  ccAddresses = row.string("cc_addrs");
+  participants = row.string("participants").value_or("");
+  sentAt = row.date("sent_at");
+  internalAt = row.date("internal_at");
+  ingestedAt = row.date("ingested_at").value_or(Date{0});
+  size = row.integer("size").value_or(0);
+  storedSize = row.integer("stored_size").value_or(0);
+  hasAttachments = row.boolean("has_attachments");
+  attachmentCount = row.integer("attachment_count").value_or(0);
+  packID = row.integer("pack_id");
+  packOffset = row.integer("pack_offset");
+  blockMember = row.integer("block_member");
+  origin = row.string("origin") == "reconstructed" ? MessageOrigin::reconstructed : MessageOrigin::received;
+  originSource = row.string("origin_source");
+  recordFlags = low16(row.integer("record_flags"));
+  dictionaryID = low16(row.integer("dictionary_id"));
+  retentionClass = row.string("retention_class").value_or("business");
+  expiresAt = row.date("expires_at");
+  erased = row.boolean("erased");
+  erasedAt = row.date("erased_at");
+  erasureReason = row.string("erasure_reason");
+  snippet = row.string("snippet");
+}
+
+std::string MessageRow::displayFrom() const {
+  if (fromName && !fromName->empty()) return *fromName;
+  if (fromAddress) return *fromAddress;
+  return "(unknown sender)";
+}
+
+std::optional<PackLocation> MessageRow::location() const {
+  if (!packID || !packOffset) return std::nullopt;
+  return PackLocation{*packID, *packOffset, storedSize, size};
+}
+
+// MARK: - AttachmentRow
+
+AttachmentRow::AttachmentRow(const Row& row) {
+  id = row.integer("id").value_or(0);
+  messageID = row.integer("message_id").value_or(0);
+  blobID = row.integer("blob_id");
+  filename = row.string("filename");
+  mimeType = row.string("mime_type").value_or("application/octet-stream");
+  section = row.string("section").value_or("");
+  sizeEncoded = row.integer("size_encoded").value_or(0);
+  sizeDecoded = row.integer("size_decoded").value_or(0);
+  contentHash = row.string("content_hash");
+  isInline = row.boolean("is_inline");
+  transferEncoding = row.string("transfer_encoding").value_or("base64");
+  auto pack = row.integer("blob_pack");
+  auto offset = row.integer("blob_offset");
+  if (pack && offset)
+    blobLocation = PackLocation{*pack, *offset, row.integer("blob_stored").value_or(0),
+                                row.integer("blob_orig").value_or(0)};
+  blobFlags = low16(row.integer("blob_flags"));
+  blobDictionaryID = low16(row.integer("blob_dict"));
+  blobRecipe = row.string("blob_recipe");
+  blobHash = row.string("blob_hash");
+}
+
+std::string AttachmentRow::displayName() const {
+  if (filename) return *filename;
+  return "part-" + section + ".bin";
+}
+
+// MARK: - FolderRow
+
+namespace {
+
+std::vector<std::string> folderPieces(const std::string& path, const std::string& delimiter) {
+  // The separator is the delimiter's first character (not byte), "/" when it is empty.
+  std::string separator = "/";
+  if (!delimiter.empty()) {
+    std::vector<std::string> characters = unicode::graphemes(delimiter);
+    if (!characters.empty()) separator = characters.front();
+  }
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t found = path.find(separator, start);
+    std::size_t end = found == std::string::npos ? path.size() : found;
+    if (end > start) pieces.push_back(path.substr(start, end - start));
+    if (found == std::string::npos) break;
+    start = found + separator.size();
+  }
+  return pieces;
+}
+
+}  // namespace
+
+std::string FolderRow::displayName() const {
+  std::vector<std::string> pieces = folderPieces(path, delimiter);
+  return pieces.empty() ? path : pieces.back();
+}
+
+std::int64_t FolderRow::depth() const {
+  std::vector<std::string> pieces = folderPieces(path, delimiter);
+  return pieces.empty() ? 0 : static_cast<std::int64_t>(pieces.size()) - 1;
+}
+
+// MARK: - JSON
+
+std::string ArchiveTag::toJSON(JSONDateForm dates) const {
+  json object = json::object();
+  object["id"] = id;
+  object["name"] = name;
+  object["colour"] = colour;
+  object["createdAt"] = encodeDate(createdAt, dates);
+  object["messageCount"] = messageCount;
+  return object.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+ArchiveTag ArchiveTag::fromJSON(std::string_view text, JSONDateForm dates) {
+  json object = parseObject(text);
+  ArchiveTag tag;
+  tag.id = integerMember(object, "id");
+  tag.name = stringMember(object, "name");
+  tag.colour = stringMember(object, "colour");
+  tag.createdAt = dateMember(object, "createdAt", dates);
+  tag.messageCount = integerMember(object, "messageCount");
+  return tag;
+}
+
+std::string MessageNote::toJSON(JSONDateForm dates) const {
+  json object = json::object();
+  object["id"] = id;
+  object["messageID"] = messageID;
+  object["body"] = body;
+  object["author"] = author;
+  object["createdAt"] = encodeDate(createdAt, dates);
+  object["updatedAt"] = encodeDate(updatedAt, dates);
+  return object.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+MessageNote MessageNote::fromJSON(std::string_view text, JSONDateForm dates) {
+  json object = parseObject(text);
+  MessageNote note;
+  note.id = integerMember(object, "id");
+  note.messageID = integerMember(object, "messageID");
+  note.body = stringMember(object, "body");
+  note.author = stringMember(object, "author");
+  note.createdAt = dateMember(object, "createdAt", dates);
+  note.updatedAt = dateMember(object, "updatedAt", dates);
+  return note;
+}
+
+}  // namespace vb

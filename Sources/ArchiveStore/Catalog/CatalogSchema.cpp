@@ -1,0 +1,518 @@
+// Opening a catalog: the schema and its upgrades, the full-text index, the meta settings,
+// change tracking, transactions and batches, and the import log.
+#include <algorithm>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "MailCore/Log.h"
+#include "MailCore/StrictNumber.h"
+
+namespace vb {
+
+namespace {
+
+constexpr const char* catalogLabel = "vellumbox.catalog";
+
+// Every table and index, IF NOT EXISTS, so the script is harmless on an existing catalog.
+// Columns added after the first release (account.settings and three message_folder columns)
+// come from the upgrade steps, so they stand last in their tables.
+constexpr const char* schemaScript = R"SQL(
+CREATE TABLE IF NOT EXISTS meta (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS pack (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    created_at REAL NOT NULL,
+    sealed_at REAL,
+    bytes INTEGER NOT NULL DEFAULT 0,
+    sha256 TEXT,
+    immutable INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS dictionary (
+    id INTEGER PRIMARY KEY,
+    created_at REAL NOT NULL,
+    bytes BLOB NOT NULL,
+    samples INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS account (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    host TEXT,
+    username TEXT,
+    source_path TEXT,
+    created_at REAL NOT NULL,
+    last_sync_at REAL,
+    UNIQUE(name)
+);
+CREATE TABLE IF NOT EXISTS folder (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES account(id) ON DELETE CASCADE,
+    path TEXT NOT NULL,
+    delimiter TEXT NOT NULL DEFAULT '/',
+    uid_validity INTEGER,
+    uid_next INTEGER,
+    highest_modseq INTEGER,
+    last_sync_at REAL,
+    UNIQUE(account_id, path)
+);
+CREATE TABLE IF NOT EXISTS message (
+    id INTEGER PRIMARY KEY,
+    sha256 TEXT NOT NULL UNIQUE,
+    message_id TEXT,
+    thread_key TEXT,
+    subject TEXT NOT NULL DEFAULT '',
+    subject_norm TEXT NOT NULL DEFAULT '',
+    from_name TEXT,
+    from_addr TEXT,
+    from_domain TEXT,
+    to_addrs TEXT,
+    cc_addrs TEXT,
+    participants TEXT NOT NULL DEFAULT '',
+    sent_at REAL,
+    internal_at REAL,
+    ingested_at REAL NOT NULL,
+    size INTEGER NOT NULL,
+    stored_size INTEGER NOT NULL DEFAULT 0,
+    has_attachments INTEGER NOT NULL DEFAULT 0,
+    attachment_count INTEGER NOT NULL DEFAULT 0,
+    pack_id INTEGER,
+    pack_offset INTEGER,
+    record_flags INTEGER NOT NULL DEFAULT 0,
+    dictionary_id INTEGER NOT NULL DEFAULT 0,
+    retention_class TEXT NOT NULL DEFAULT 'business',
+    expires_at REAL,
+    erased INTEGER NOT NULL DEFAULT 0,
+    erased_at REAL,
+    erasure_reason TEXT,
+    in_reply_to TEXT,
+    reference_ids TEXT,
+    snippet TEXT,
+    origin TEXT,
+    origin_source TEXT,
+    block_member INTEGER
+);
+CREATE INDEX IF NOT EXISTS idx_message_sent ON message(sent_at DESC);
+CREATE INDEX IF NOT EXISTS idx_message_from ON message(from_addr);
+CREATE INDEX IF NOT EXISTS idx_message_msgid ON message(message_id);
+CREATE INDEX IF NOT EXISTS idx_message_thread ON message(thread_key);
+CREATE INDEX IF NOT EXISTS idx_message_expiry ON message(expires_at) WHERE erased = 0;
+CREATE INDEX IF NOT EXISTS idx_message_erased ON message(id) WHERE erased = 1;
+CREATE TABLE IF NOT EXISTS message_folder (
+    message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
+    folder_id INTEGER NOT NULL REFERENCES folder(id) ON DELETE CASCADE,
+    uid INTEGER,
+    flags TEXT NOT NULL DEFAULT '',
+    added_at REAL NOT NULL,
+    PRIMARY KEY (message_id, folder_id)
+);
+CREATE INDEX IF NOT EXISTS idx_mf_folder ON message_folder(folder_id);
+CREATE INDEX IF NOT EXISTS idx_mf_uid ON message_folder(folder_id, uid);
+CREATE TABLE IF NOT EXISTS message_header (
+    message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    value TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_header_name ON message_header(name, message_id);
+CREATE INDEX IF NOT EXISTS idx_header_msg ON message_header(message_id);
+CREATE TABLE IF NOT EXISTS pending_fetch (
+    folder_id INTEGER NOT NULL REFERENCES folder(id) ON DELETE CASCADE,
+    uid INTEGER NOT NULL,
+    uid_validity INTEGER,
+    missed_at REAL NOT NULL,
+    attempts INTEGER NOT NULL DEFAULT 1,
+    PRIMARY KEY (folder_id, uid)
+);
+CREATE TABLE IF NOT EXISTS blob (
+    id INTEGER PRIMARY KEY,
+    hash TEXT NOT NULL UNIQUE,
+    content_hash TEXT,
+    pack_id INTEGER NOT NULL,
+    pack_offset INTEGER NOT NULL,
+    stored_size INTEGER NOT NULL,
+    orig_size INTEGER NOT NULL,
+    record_flags INTEGER NOT NULL DEFAULT 0,
+    dictionary_id INTEGER NOT NULL DEFAULT 0,
+    recipe TEXT,
+    encoded_size INTEGER NOT NULL DEFAULT 0,
+    refcount INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS attachment (
+    id INTEGER PRIMARY KEY,
+    message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
+    blob_id INTEGER REFERENCES blob(id),
+    filename TEXT,
+    mime_type TEXT NOT NULL DEFAULT 'application/octet-stream',
+    section TEXT NOT NULL DEFAULT '',
+    size_encoded INTEGER NOT NULL DEFAULT 0,
+    size_decoded INTEGER NOT NULL DEFAULT 0,
+    content_hash TEXT,
+    is_inline INTEGER NOT NULL DEFAULT 0,
+    transfer_encoding TEXT NOT NULL DEFAULT 'base64'
+);
+CREATE INDEX IF NOT EXISTS idx_att_message ON attachment(message_id);
+CREATE INDEX IF NOT EXISTS idx_att_hash ON attachment(content_hash);
+CREATE TABLE IF NOT EXISTS hold (
+    id TEXT PRIMARY KEY,
+    payload TEXT NOT NULL,
+    created_at REAL NOT NULL,
+    released_at REAL
+);
+CREATE TABLE IF NOT EXISTS message_hold (
+    message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
+    hold_id TEXT NOT NULL REFERENCES hold(id) ON DELETE CASCADE,
+    PRIMARY KEY (message_id, hold_id)
+);
+CREATE INDEX IF NOT EXISTS idx_mh_hold ON message_hold(hold_id);
+CREATE TABLE IF NOT EXISTS tag (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL COLLATE NOCASE UNIQUE,
+    colour TEXT NOT NULL DEFAULT 'grey',
+    created_at REAL NOT NULL
+);
+CREATE TABLE IF NOT EXISTS message_tag (
+    message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
+    tag_id INTEGER NOT NULL REFERENCES tag(id) ON DELETE CASCADE,
+    added_at REAL NOT NULL,
+    added_by TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (message_id, tag_id)
+);
+CREATE INDEX IF NOT EXISTS idx_message_tag_tag ON message_tag(tag_id);
+CREATE TABLE IF NOT EXISTS message_note (
+    id INTEGER PRIMARY KEY,
+    message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
+    body TEXT NOT NULL,
+    author TEXT NOT NULL,
+    created_at REAL NOT NULL,
+    updated_at REAL NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_note_message ON message_note(message_id);
+CREATE TABLE IF NOT EXISTS smart_folder (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    payload TEXT NOT NULL,
+    position INTEGER NOT NULL DEFAULT 0,
+    created_at REAL NOT NULL,
+    updated_at REAL NOT NULL
+);
+CREATE TABLE IF NOT EXISTS tag_rule (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    payload TEXT NOT NULL,
+    enabled INTEGER NOT NULL DEFAULT 1,
+    position INTEGER NOT NULL DEFAULT 0,
+    created_at REAL NOT NULL,
+    updated_at REAL NOT NULL
+);
+CREATE TABLE IF NOT EXISTS smart_folder_count (
+    folder_id TEXT PRIMARY KEY REFERENCES smart_folder(id) ON DELETE CASCADE,
+    count INTEGER NOT NULL,
+    is_exact INTEGER NOT NULL DEFAULT 1,
+    fingerprint TEXT NOT NULL,
+    computed_at REAL NOT NULL,
+    elapsed REAL NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS ingest_log (
+    id INTEGER PRIMARY KEY,
+    started_at REAL NOT NULL,
+    finished_at REAL,
+    source TEXT NOT NULL,
+    added INTEGER NOT NULL DEFAULT 0,
+    duplicates INTEGER NOT NULL DEFAULT 0,
+    failed INTEGER NOT NULL DEFAULT 0,
+    bytes_in INTEGER NOT NULL DEFAULT 0,
+    bytes_out INTEGER NOT NULL DEFAULT 0,
+    note TEXT
+);
+)SQL";
+
+// The full-text index, from the most compact form to the one every FTS5 accepts.
+constexpr const char* searchIndexDefinitions[] = {
+    "CREATE VIRTUAL TABLE message_fts USING fts5(\n"
+    "    subject, participants, body, attachments,\n"
+    "    content='', contentless_delete=1,\n"
+    "    columnsize=0,\n"
+    "    tokenize='unicode61 remove_diacritics 2'\n"
+    ");",
+    "CREATE VIRTUAL TABLE message_fts USING fts5(\n"
+    "    subject, participants, body, attachments,\n"
+    "    content='', contentless_delete=1,\n"
+    "    tokenize='unicode61 remove_diacritics 2'\n"
+    ");",
+    "CREATE VIRTUAL TABLE message_fts USING fts5(\n"
+    "    subject, participants, body, attachments,\n"
+    "    tokenize='unicode61 remove_diacritics 2'\n"
+    ");",
+};
+
+// Cells as text the way settings are read: integers in decimal, reals shortest.
+std::string cellText(const SQLValue& value) {
+  switch (value.kind()) {
+    case SQLValue::Kind::integer:
+    case SQLValue::Kind::real:
+    case SQLValue::Kind::text:
+      return *value.stringValue();
+    default:
+      return std::string();
+  }
+}
+
+}  // namespace
+
+// Signed decimal with an optional leading "+" or "-", digits only, in the 64-bit range.
+std::optional<std::int64_t> Catalog::parseStoredInteger(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
+  return parseInteger<std::int64_t>(text);
+}
+
+// MARK: - Errors
+
+CatalogError CatalogError::invalidValue(std::string what, std::int64_t value) {
+  return CatalogError(LocalizedMessage("The catalog refused to store %1$@ = %2$@: the value is out of range. "
+                                       "Nothing was written.",
+                                       what, value),
+                      Kind::invalidValue);
+}
+
+CatalogError CatalogError::dictionaryNumbersExhausted() {
+  return CatalogError(LocalizedMessage("The archive already holds compression dictionary number 65535, the highest "
+                                       "number a stored record can name. The new dictionary was not stored; "
+                                       "messages keep being stored with the current dictionary."),
+                      Kind::dictionaryNumbersExhausted);
+}
+
+// MARK: - Opening
+
+Catalog::Catalog(std::unique_ptr<SQLiteDatabase> db) : db_(std::move(db)) {}
+
+Catalog::Catalog(const std::filesystem::path& path, bool readOnly)
+    : db_(std::make_unique<SQLiteDatabase>(path.string(), readOnly, false, catalogLabel)) {
+  if (readOnly)
+    detectSearchCapabilities(true);
+  else
+    migrate();
+}
+
+std::unique_ptr<Catalog> Catalog::readingFrom(const std::filesystem::path& path, bool mediumIsReadOnly) {
+  std::unique_ptr<Catalog> catalog(
+      new Catalog(SQLiteDatabase::reading(path.string(), catalogLabel, mediumIsReadOnly)));
+  catalog->detectSearchCapabilities(true);
+  return catalog;
+}
+
+Catalog::~Catalog() = default;
+
+void Catalog::migrate() {
+  db_->execute(schemaScript);
+  addColumnIfMissing("account", "settings", "TEXT");
+  addColumnIfMissing("message", "block_member", "INTEGER");
+  addColumnIfMissing("message", "origin", "TEXT");
+  addColumnIfMissing("message", "origin_source", "TEXT");
+  addColumnIfMissing("message_folder", "last_seen_at", "REAL");
+  addColumnIfMissing("message_folder", "removed_at", "REAL");
+  db_->execute("CREATE INDEX IF NOT EXISTS idx_mf_current ON message_folder(folder_id, removed_at)");
+  addColumnIfMissing("message_folder", "sent_at", "REAL");
+  db_->execute(
+      "CREATE INDEX IF NOT EXISTS idx_mf_browse\n"
+      "ON message_folder(folder_id, removed_at, sent_at DESC, message_id DESC)");
+  SQLValue missing = db_->scalar("    SELECT 1 FROM message_folder WHERE sent_at IS NULL LIMIT 1");
+  if (missing.kind() == SQLValue::Kind::integer) {
+    db_->execute(
+        "UPDATE message_folder\n"
+        "SET sent_at = (SELECT m.sent_at FROM message m WHERE m.id = message_folder.message_id)\n"
+        "WHERE sent_at IS NULL");
+  }
+  detectSearchCapabilities(false);
+  db_->run("INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', ?)",
+           {std::to_string(schemaVersion)});
+}
+
+// Only the fixed table and column names of migrate() reach this text.
+void Catalog::addColumnIfMissing(const std::string& table, const std::string& column,
+                                 const std::string& definition) {
+  std::vector<Row> rows = db_->query("PRAGMA table_info(" + table + ")");
+  if (rows.empty()) return;
+  for (const Row& row : rows)
+    if (row.string("name") == column) return;
+  db_->execute("ALTER TABLE " + table + " ADD COLUMN " + column + " " + definition);
+}
+
+void Catalog::detectSearchCapabilities(bool readOnly) {
+  supportsHeaderIndex_ = !db_->query("SELECT name FROM sqlite_master WHERE name='message_header'").empty();
+  if (db_->query("SELECT name FROM sqlite_master WHERE name='message_fts'").empty()) {
+    if (!readOnly) createSearchIndex();
+    return;
+  }
+  std::string definition = cellText(db_->scalar("SELECT sql FROM sqlite_master WHERE name='message_fts'"));
+  contentlessDelete_ = definition.find("contentless_delete") != std::string::npos;
+  if (searchIndexUsable()) {
+    supportsFTS_ = true;
+    searchIndexUnusable_ = false;
+  } else {
+    // Written by an SQLite whose FTS5 knows options this one does not: every statement on
+    // the table would fail. Storing mail must go on, so the catalog works without the index
+    // and says so; the index needs a rebuild before search can use it again.
+    supportsFTS_ = false;
+    searchIndexUnusable_ = true;
+    log::warning("catalog",
+                 "The full-text index of " + db_->path() +
+                     " cannot be used by this SQLite version; searching without it until it is rebuilt.");
+  }
+}
+
+bool Catalog::searchIndexUsable() {
+  try {
+    db_->query("SELECT rowid FROM message_fts WHERE rowid = 0");
+    return true;
+  } catch (const SQLiteError&) {
+    return false;
+  }
+}
+
+void Catalog::createSearchIndex() noexcept {
+  for (std::size_t i = 0; i < std::size(searchIndexDefinitions); ++i) {
+    try {
+      db_->execute(searchIndexDefinitions[i]);
+    } catch (...) {
+      continue;
+    }
+    contentlessDelete_ = i < 2;
+    supportsFTS_ = true;
+    searchIndexUnusable_ = false;
+    try {
+      db_->execute("INSERT INTO message_fts(message_fts, rank) VALUES('automerge', 8)");
+    } catch (...) {
+    }
+    return;
+  }
+  supportsFTS_ = false;
+}
+
+void Catalog::optimizeSearchIndex() {
+  if (supportsFTS_) db_->execute("INSERT INTO message_fts(message_fts) VALUES('optimize')");
+}
+
+void Catalog::removeFromIndex(std::int64_t messageID) {
+  if (supportsFTS_) db_->run("DELETE FROM message_fts WHERE rowid = ?", {messageID});
+}
+
+void Catalog::discardUnusableSearchIndex() {
+  if (!searchIndexUnusable_) return;
+  if (db_->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'message_fts'").empty()) return;
+  // The virtual table cannot be dropped while its module refuses the definition, so its
+  // schema row goes directly and its shadow tables (plain tables) are dropped; the schema
+  // version rises so that every connection reloads the schema.
+  db_->execute("PRAGMA writable_schema=ON");
+  try {
+    db_->run("DELETE FROM sqlite_master WHERE type = 'table' AND name = 'message_fts'");
+    for (const char* shadow : {"message_fts_data", "message_fts_idx", "message_fts_content", "message_fts_docsize",
+                               "message_fts_config"})
+      db_->execute(std::string("DROP TABLE IF EXISTS ") + shadow);
+    std::int64_t version = db_->scalar("PRAGMA schema_version").intValue().value_or(0);
+    db_->execute("PRAGMA schema_version=" + std::to_string(version + 1));
+  } catch (...) {
+    try {
+      db_->execute("PRAGMA writable_schema=OFF");
+    } catch (...) {
+    }
+    throw;
+  }
+  db_->execute("PRAGMA writable_schema=OFF");
+  supportsFTS_ = false;
+  contentlessDelete_ = false;
+  log::warning("catalog", "Removed the unusable full-text index of " + db_->path() + "; it needs a rebuild.");
+}
+
+// MARK: - Settings and change tracking
+
+std::optional<std::string> Catalog::metaValue(const std::string& key) const {
+  try {
+    SQLValue value = db_->scalar("SELECT value FROM meta WHERE key = ?", {key});
+    switch (value.kind()) {
+      case SQLValue::Kind::integer:
+      case SQLValue::Kind::real:
+      case SQLValue::Kind::text:
+        return value.stringValue();
+      default:
+        return std::nullopt;
+    }
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+void Catalog::setMeta(const std::string& key, const std::string& value) {
+  db_->run("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)", {key, value});
+}
+
+void Catalog::bumpMutationGeneration() {
+  std::string current = metaValue("mutation_generation").value_or("0");
+  std::optional<std::int64_t> parsed = parseStoredInteger(current);
+  std::int64_t next = 1;
+  if (parsed) {
+    if (*parsed == INT64_MAX) throw CatalogError::invalidValue("mutation_generation", *parsed);
+    next = *parsed + 1;
+  }
+  db_->run("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)", {"mutation_generation", std::to_string(next)});
+}
+
+std::string Catalog::contentFingerprint() const {
+  std::int64_t highest = 0;
+  try {
+    SQLValue value = db_->scalar("SELECT MAX(id) FROM message");
+    if (value.kind() == SQLValue::Kind::integer) highest = value.integerPayload();
+  } catch (...) {
+  }
+  return metaValue("mutation_generation").value_or("0") + ":" + std::to_string(highest);
+}
+
+// MARK: - Batches
+
+void Catalog::beginBatch() {
+  if (batchDepth_ == 0) {
+    db_->execute("BEGIN IMMEDIATE");
+    batchDepth_ = 1;
+  } else {
+    ++batchDepth_;
+  }
+}
+
+void Catalog::commitBatch() {
+  if (batchDepth_ < 1) return;
+  --batchDepth_;
+  if (batchDepth_ == 0) db_->execute("COMMIT");
+}
+
+void Catalog::rollbackBatch() noexcept {
+  if (batchDepth_ < 1) return;
+  batchDepth_ = 0;
+  try {
+    db_->execute("ROLLBACK");
+  } catch (...) {
+  }
+}
+
+// MARK: - Import log
+
+std::int64_t Catalog::beginIngest(const std::string& source) {
+  db_->run("INSERT INTO ingest_log(started_at, source) VALUES(?, ?)", {Date::now(), source});
+  return db_->lastInsertRowID();
+}
+
+void Catalog::finishIngest(std::int64_t id, std::int64_t added, std::int64_t duplicates, std::int64_t failed,
+                           std::int64_t bytesIn, std::int64_t bytesOut, const std::optional<std::string>& note) {
+  const std::pair<const char*, std::int64_t> counts[] = {
+      {"added", added}, {"duplicates", duplicates}, {"failed", failed}, {"bytes_in", bytesIn}, {"bytes_out", bytesOut}};
+  for (const auto& [name, value] : counts)
+    if (value < 0) throw CatalogError::invalidValue(name, value);
+  db_->run(
+      "    UPDATE ingest_log SET finished_at = ?, added = ?, duplicates = ?, failed = ?,\n"
+      "                          bytes_in = ?, bytes_out = ?, note = ? WHERE id = ?",
+      {Date::now(), added, duplicates, failed, bytesIn, bytesOut, note, id});
+}
+
+}  // namespace vb

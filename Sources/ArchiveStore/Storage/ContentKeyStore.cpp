@@ -1,0 +1,395 @@
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Compliance/Database/SQLiteDatabase.h"
+#include "MailCore/FileIO.h"
+
+namespace vb {
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const writableSchema =
+    "CREATE TABLE IF NOT EXISTS content_key (\n"
+    "    message_id INTEGER PRIMARY KEY,\n"
+    "    wrapped    BLOB NOT NULL,\n"
+    "    created_at REAL NOT NULL\n"
+    ");\n"
+    "CREATE TABLE IF NOT EXISTS blob_key (\n"
+    "    hash       TEXT PRIMARY KEY,\n"
+    "    wrapped    BLOB NOT NULL,\n"
+    "    created_at REAL NOT NULL\n"
+    ");\n"
+    "CREATE TABLE IF NOT EXISTS erasure (\n"
+    "    message_id INTEGER PRIMARY KEY,\n"
+    "    erased_at  REAL NOT NULL,\n"
+    "    reason     TEXT,\n"
+    "    requester  TEXT\n"
+    ");";
+
+const char* const compactSchema =
+    "CREATE TABLE content_key (message_id INTEGER PRIMARY KEY, wrapped BLOB NOT NULL, created_at "
+    "REAL NOT NULL);\n"
+    "CREATE TABLE blob_key (hash TEXT PRIMARY KEY, wrapped BLOB NOT NULL, created_at REAL NOT "
+    "NULL);\n"
+    "CREATE TABLE erasure (message_id INTEGER PRIMARY KEY, erased_at REAL NOT NULL, reason TEXT, "
+    "requester TEXT);";
+
+const char* const countAllKeys =
+    "SELECT (SELECT COUNT(*) FROM content_key) + (SELECT COUNT(*) FROM blob_key)";
+
+struct CipherContext {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+};
+
+std::int64_t countOrZero(SQLiteDatabase& db, const char* sql) {
+  try {
+    return db.scalar(sql).intValue().value_or(0);
+  } catch (const SQLiteError&) {
+    return 0;
+  }
+}
+
+std::optional<SymmetricKey> readKeyFile(const fs::path& path) {
+  try {
+    std::optional<Bytes> bytes = fileio::readFileIfExists(path);
+    if (!bytes || bytes->size() != 32) return std::nullopt;
+    SymmetricKey key;
+    std::memcpy(key.data(), bytes->data(), 32);
+    OPENSSL_cleanse(bytes->data(), bytes->size());
+    return key;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void writeKeyFile(const fs::path& path, const SymmetricKey& key) {
+  fs::create_directories(path.parent_path());
+  // 0600 from the first byte: the temporary file is created with that mode.
+  fileio::writeFileAtomically(path, ByteView(reinterpret_cast<const char*>(key.data()), key.size()),
+                              0600);
+  ::chmod(path.c_str(), 0600);
+}
+
+// This platform has no keychain items of older archives.
+std::optional<SymmetricKey> keychainKey(const std::string& /*archiveID*/) { return std::nullopt; }
+
+std::string decimal(std::int64_t id) { return std::to_string(id); }
+
+ByteView view(const SymmetricKey& key) {
+  return ByteView(reinterpret_cast<const char*>(key.data()), key.size());
+}
+
+void restrictDatabaseFiles(const fs::path& url) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    fs::path p = url;
+    p += suffix;
+    ::chmod(p.c_str(), 0600);  // a failure (missing file) is of no consequence
+  }
+}
+
+}  // namespace
+
+ContentKeyStore::KeyError ContentKeyStore::KeyError::masterKeyMissing(std::string path) {
+  KeyError e(Kind::masterKeyMissing,
+             LocalizedMessage("The archive\u2019s master key is missing (%@) but its messages are "
+                              "encrypted with it. Restore keys/master.key from your backup, or use "
+                              "Archive \u25B8 Import Keys from Keychain if this archive was made on "
+                              "this Mac by an earlier version. Without that key the message bodies "
+                              "cannot be read.",
+                              path));
+  e.path = std::move(path);
+  return e;
+}
+
+ContentKeyStore::KeyError ContentKeyStore::KeyError::wrapFailed() {
+  return KeyError(Kind::wrapFailed, LocalizedMessage("Could not wrap the content key"));
+}
+
+ContentKeyStore::KeyError ContentKeyStore::KeyError::shredded() {
+  return KeyError(Kind::shredded,
+                  LocalizedMessage("This message was erased; its content key no longer exists"));
+}
+
+ContentKeyStore::KeyError ContentKeyStore::KeyError::masterKeyMismatch() {
+  return KeyError(Kind::masterKeyMismatch,
+                  LocalizedMessage("The archive\u2019s master key does not match the keys its "
+                                   "messages were encrypted with. This happens when keys/master.key "
+                                   "was replaced. Restore the original key file from backup."));
+}
+
+ContentKeyStore::ContentKeyStore(const fs::path& url, std::string archiveID,
+                                 const fs::path& masterKeyURL, bool useKeychain) {
+  fs::create_directories(url.parent_path());
+  {
+    // Create the database file with mode 0600 before SQLite opens it: SQLite gives its
+    // WAL and shared-memory files the mode of the database file.
+    fileio::FileDescriptor fd(::open(url.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd) fileio::fsyncDirectory(url.parent_path());
+    else if (errno != EEXIST)
+      throw fileio::IOError("cannot create " + url.string() + ": " + std::strerror(errno));
+  }
+  db_ = std::make_unique<SQLiteDatabase>(url.string(), false, false, "vellumbox.keys");
+  db_->execute("PRAGMA secure_delete=ON");
+  db_->execute(writableSchema);
+  // Every wrapped key, of messages and of blobs, depends on the master key: a new master
+  // key may only be made while there is none.
+  const bool refuseToCreate = countOrZero(*db_, countAllKeys) > 0;
+
+  if (auto fromFile = readKeyFile(masterKeyURL)) {
+    masterKey_ = *fromFile;
+    keyLocationDescription_ = locationKeyFile;
+  } else if (auto fromKeychain = useKeychain ? keychainKey(archiveID) : std::nullopt) {
+    masterKey_ = *fromKeychain;
+    keyLocationDescription_ = locationKeychain;
+  } else if (!refuseToCreate) {
+    masterKey_ = randomKey();
+    writeKeyFile(masterKeyURL, masterKey_);
+    keyLocationDescription_ = locationKeyFile;
+  } else if (auto copied = keychainKey(archiveID)) {
+    masterKey_ = *copied;
+    try {
+      writeKeyFile(masterKeyURL, masterKey_);
+    } catch (const std::exception&) {
+    }
+    keyLocationDescription_ = locationKeychainCopied;
+  } else {
+    throw KeyError::masterKeyMissing(masterKeyURL.string());
+  }
+  restrictDatabaseFiles(url);
+}
+
+ContentKeyStore::ContentKeyStore(ReadingFrom, const fs::path& readingFrom, std::string archiveID,
+                                 const fs::path& masterKeyURL, bool mediumIsReadOnly) {
+  if (!fs::exists(readingFrom)) {
+    db_ = std::make_unique<SQLiteDatabase>(":memory:", false, false, "vellumbox.keys");
+    db_->execute(compactSchema);
+  } else {
+    db_ = SQLiteDatabase::reading(readingFrom.string(), "vellumbox.keys", mediumIsReadOnly);
+  }
+  const std::int64_t count = countOrZero(*db_, countAllKeys);
+  if (auto fromFile = readKeyFile(masterKeyURL)) {
+    masterKey_ = *fromFile;
+    keyLocationDescription_ = locationKeyFile;
+  } else if (count == 0) {
+    masterKey_ = randomKey();  // stored nowhere: nothing is encrypted with it
+    keyLocationDescription_ = locationNoneNeeded;
+  } else if (auto fromKeychain = keychainKey(archiveID)) {
+    masterKey_ = *fromKeychain;
+    keyLocationDescription_ = locationKeychain;
+  } else {
+    throw KeyError::masterKeyMissing(masterKeyURL.string());
+  }
+}
+
+ContentKeyStore::~ContentKeyStore() { OPENSSL_cleanse(masterKey_.data(), masterKey_.size()); }
+
+bool ContentKeyStore::migrateKeychainKeyToFile(const std::string& archiveID,
+                                               const fs::path& fileURL) {
+  if (fs::exists(fileURL)) return false;
+  std::optional<SymmetricKey> key = keychainKey(archiveID);
+  if (!key) return false;
+  try {
+    writeKeyFile(fileURL, *key);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+SymmetricKey ContentKeyStore::randomKey() {
+  SymmetricKey key;
+  if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+    throw CryptoError(CryptoError::Kind::internal, "the random generator failed");
+  return key;
+}
+
+Bytes ContentKeyStore::seal(ByteView data, const SymmetricKey& key, ByteView aad) {
+  if (data.size() > 0x7FFFFFF0 || aad.size() > 0x7FFFFFF0) throw KeyError::wrapFailed();
+  unsigned char nonce[nonceSize];
+  if (RAND_bytes(nonce, nonceSize) != 1) throw KeyError::wrapFailed();
+  CipherContext c;
+  Bytes out(nonceSize + data.size() + tagSize, '\0');
+  std::memcpy(out.data(), nonce, nonceSize);
+  auto* cipher = reinterpret_cast<unsigned char*>(out.data()) + nonceSize;
+  int len = 0;
+  if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
+      EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) != 1 ||
+      (!aad.empty() && EVP_EncryptUpdate(c.ctx, nullptr, &len,
+                                         reinterpret_cast<const unsigned char*>(aad.data()),
+                                         static_cast<int>(aad.size())) != 1) ||
+      EVP_EncryptUpdate(c.ctx, cipher, &len, reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size())) != 1 ||
+      EVP_EncryptFinal_ex(c.ctx, cipher + len, &len) != 1 ||
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, tagSize, cipher + data.size()) != 1)
+    throw KeyError::wrapFailed();
+  return out;
+}
+
+Bytes ContentKeyStore::open(ByteView combined, const SymmetricKey& key, ByteView aad) {
+  if (combined.size() < nonceSize + tagSize)
+    throw CryptoError(CryptoError::Kind::incorrectParameterSize,
+                      "sealed data shorter than its nonce and tag");
+  if (combined.size() > 0x7FFFFFF0 || aad.size() > 0x7FFFFFF0)
+    throw CryptoError(CryptoError::Kind::incorrectParameterSize, "sealed data too large");
+  const auto* in = reinterpret_cast<const unsigned char*>(combined.data());
+  const std::size_t n = combined.size() - nonceSize - tagSize;
+  unsigned char tag[tagSize];
+  std::memcpy(tag, in + nonceSize + n, tagSize);
+  CipherContext c;
+  Bytes out(n, '\0');
+  int len = 0;
+  auto* plain = reinterpret_cast<unsigned char*>(out.data());
+  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
+      EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key.data(), in) != 1 ||
+      (!aad.empty() && EVP_DecryptUpdate(c.ctx, nullptr, &len,
+                                         reinterpret_cast<const unsigned char*>(aad.data()),
+                                         static_cast<int>(aad.size())) != 1) ||
+      EVP_DecryptUpdate(c.ctx, plain, &len, in + nonceSize, static_cast<int>(n)) != 1 ||
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, tagSize, tag) != 1 ||
+      EVP_DecryptFinal_ex(c.ctx, plain + len, &len) != 1) {
+    OPENSSL_cleanse(out.data(), out.size());
+    throw CryptoError(CryptoError::Kind::authenticationFailure,
+                      "sealed data did not authenticate");
+  }
+  return out;
+}
+
+std::optional<SymmetricKey> ContentKeyStore::unwrap(ByteView wrapped, ByteView aad) const {
+  Bytes plain = open(wrapped, masterKey_, aad);
+  if (plain.size() != 32) {
+    OPENSSL_cleanse(plain.data(), plain.size());
+    throw CryptoError(CryptoError::Kind::incorrectParameterSize, "wrapped key is not 32 bytes");
+  }
+  SymmetricKey key;
+  std::memcpy(key.data(), plain.data(), 32);
+  OPENSSL_cleanse(plain.data(), plain.size());
+  return key;
+}
+
+SymmetricKey ContentKeyStore::newKey(std::int64_t messageID) {
+  std::lock_guard guard(lock_);
+  SymmetricKey key = randomKey();
+  Bytes wrapped = seal(view(key), masterKey_, decimal(messageID));
+  db_->run("INSERT OR REPLACE INTO content_key(message_id, wrapped, created_at) VALUES(?, ?, ?)",
+           {messageID, SQLValue::blob(std::move(wrapped)), Date::now()});
+  return key;
+}
+
+std::optional<SymmetricKey> ContentKeyStore::key(std::int64_t messageID) {
+  std::lock_guard guard(lock_);
+  SQLValue v = db_->scalar("SELECT wrapped FROM content_key WHERE message_id = ?", {messageID});
+  if (v.kind() != SQLValue::Kind::blob) return std::nullopt;
+  return unwrap(v.bytesPayload(), decimal(messageID));
+}
+
+std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bool createIfMissing) {
+  std::lock_guard guard(lock_);
+  SQLValue v = db_->scalar("SELECT wrapped FROM blob_key WHERE hash = ?", {hash});
+  if (v.kind() == SQLValue::Kind::blob) return unwrap(v.bytesPayload(), hash);
+  if (!createIfMissing) return std::nullopt;
+  SymmetricKey key = randomKey();
+  Bytes wrapped = seal(view(key), masterKey_, hash);
+  db_->run("INSERT OR REPLACE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
+           {hash, SQLValue::blob(std::move(wrapped)), Date::now()});
+  return key;
+}
+
+void ContentKeyStore::compactAfterShredding() {
+  // VACUUM rebuilds the file without the freed pages; in WAL mode the old pages live on
+  // in the database file and the WAL until a checkpoint copies the new ones back and
+  // truncates the WAL to nothing.
+  try {
+    db_->execute("VACUUM");
+  } catch (const SQLiteError&) {
+  }
+  try {
+    db_->query("PRAGMA wal_checkpoint(TRUNCATE)");
+  } catch (const SQLiteError&) {
+  }
+}
+
+void ContentKeyStore::shred(std::int64_t messageID, const std::optional<std::string>& reason,
+                            const std::optional<std::string>& requester) {
+  std::lock_guard guard(lock_);
+  db_->run("DELETE FROM content_key WHERE message_id = ?", {messageID});
+  db_->run(
+      "INSERT OR REPLACE INTO erasure(message_id, erased_at, reason, requester) VALUES(?, ?, ?, ?)",
+      {messageID, Date::now(), reason, requester});
+  compactAfterShredding();
+}
+
+void ContentKeyStore::shredBlobKey(const std::string& hash) {
+  std::lock_guard guard(lock_);
+  db_->run("DELETE FROM blob_key WHERE hash = ?", {hash});
+  compactAfterShredding();
+}
+
+bool ContentKeyStore::isErased(std::int64_t messageID) {
+  try {
+    return db_->scalar("SELECT 1 FROM erasure WHERE message_id = ?", {messageID}).kind() ==
+           SQLValue::Kind::integer;
+  } catch (const SQLiteError&) {
+    return false;
+  }
+}
+
+std::int64_t ContentKeyStore::erasureCount() {
+  try {
+    SQLValue v = db_->scalar("SELECT COUNT(*) FROM erasure");
+    return v.kind() == SQLValue::Kind::integer ? v.integerPayload() : 0;
+  } catch (const SQLiteError&) {
+    return 0;
+  }
+}
+
+std::vector<ContentKeyStore::Erasure> ContentKeyStore::erasures() {
+  std::vector<Erasure> out;
+  try {
+    for (const Row& row : db_->query("SELECT * FROM erasure ORDER BY erased_at DESC")) {
+      Erasure e;
+      e.messageID = row.integer("message_id").value_or(0);
+      e.at = row.date("erased_at").value_or(Date::now());
+      e.reason = row.string("reason");
+      e.requester = row.string("requester");
+      out.push_back(std::move(e));
+    }
+  } catch (const SQLiteError&) {
+    return {};
+  }
+  return out;
+}
+
+bool ContentKeyStore::verifyMasterKey() {
+  std::lock_guard guard(lock_);
+  std::vector<Row> rows;
+  try {
+    rows = db_->query("SELECT message_id, wrapped FROM content_key LIMIT 1");
+  } catch (const SQLiteError&) {
+    return true;
+  }
+  if (rows.empty()) return true;
+  const SQLValue& id = rows[0]["message_id"];
+  const SQLValue& wrapped = rows[0]["wrapped"];
+  if (id.isNull() || wrapped.isNull()) return true;
+  try {
+    unwrap(wrapped.bytesPayload(), decimal(id.intValue().value_or(0)));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace vb

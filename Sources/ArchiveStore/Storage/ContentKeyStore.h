@@ -1,0 +1,121 @@
+#pragma once
+// Content keys for crypto-shredding: one AES-256 key per message and per blob, kept only
+// wrapped (AES-256-GCM) under the archive's master key in keys/content-keys.sqlite,
+// together with the erasure register. Erasing a message destroys its key.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "MailCore/Bytes.h"
+#include "MailCore/Date.h"
+#include "MailCore/LocalizedMessage.h"
+
+namespace vb {
+
+class SQLiteDatabase;
+
+using SymmetricKey = std::array<std::uint8_t, 32>;
+
+class ContentKeyStore {
+ public:
+  class KeyError : public TranslatableError {
+   public:
+    enum class Kind { masterKeyMissing, wrapFailed, shredded, masterKeyMismatch };
+    static KeyError masterKeyMissing(std::string path);
+    static KeyError wrapFailed();
+    static KeyError shredded();
+    static KeyError masterKeyMismatch();
+    Kind kind;
+    std::string path;  // masterKeyMissing
+
+   private:
+    KeyError(Kind k, LocalizedMessage m) : TranslatableError(std::move(m)), kind(k) {}
+  };
+
+  // AES-GCM failures: a sealed form too short to hold nonce and tag, or one that does not
+  // authenticate under the key and associated data.
+  class CryptoError : public std::runtime_error {
+   public:
+    enum class Kind { incorrectParameterSize, authenticationFailure, internal };
+    CryptoError(Kind k, const std::string& what) : std::runtime_error(what), kind(k) {}
+    Kind kind;
+  };
+
+  struct Erasure {
+    std::int64_t messageID = 0;
+    Date at;
+    std::optional<std::string> reason;
+    std::optional<std::string> requester;
+  };
+
+  static constexpr std::size_t nonceSize = 12;
+  static constexpr std::size_t tagSize = 16;
+
+  // Location texts of the master key.
+  static constexpr const char* locationKeyFile = "key file in the archive";
+  static constexpr const char* locationKeychain = "login keychain";
+  static constexpr const char* locationKeychainCopied = "login keychain, copied into the archive";
+  static constexpr const char* locationNoneNeeded = "none needed: nothing in this archive is encrypted";
+
+  // Writable store: opens or creates the key database (mode 0600 from its first byte)
+  // and loads keys/master.key. A new master key is made only while no wrapped key of any
+  // kind exists; otherwise a missing or damaged key file is masterKeyMissing.
+  // useKeychain is accepted for older archives; this platform has no keychain items of
+  // theirs, so every keychain lookup misses.
+  ContentKeyStore(const std::filesystem::path& url, std::string archiveID,
+                  const std::filesystem::path& masterKeyURL, bool useKeychain);
+
+  struct ReadingFrom {};
+  // Read-only store: an in-memory empty database when the file is missing; a throw-away
+  // key when nothing is encrypted and no key file is there.
+  ContentKeyStore(ReadingFrom, const std::filesystem::path& readingFrom, std::string archiveID,
+                  const std::filesystem::path& masterKeyURL, bool mediumIsReadOnly);
+  ~ContentKeyStore();
+  ContentKeyStore(const ContentKeyStore&) = delete;
+  ContentKeyStore& operator=(const ContentKeyStore&) = delete;
+
+  // Copies an older archive's master key from the keychain into the file; false here,
+  // where no such keychain exists.
+  static bool migrateKeychainKeyToFile(const std::string& archiveID,
+                                       const std::filesystem::path& fileURL);
+
+  SymmetricKey newKey(std::int64_t messageID);
+  // Nothing when the message has no key (erased, or never encrypted).
+  std::optional<SymmetricKey> key(std::int64_t messageID);
+  std::optional<SymmetricKey> blobKey(const std::string& hash, bool createIfMissing);
+  // Deletes the key, records the erasure, and rebuilds the database files so that no
+  // copy of the wrapped key remains in them.
+  void shred(std::int64_t messageID, const std::optional<std::string>& reason,
+             const std::optional<std::string>& requester);
+  void shredBlobKey(const std::string& hash);
+  bool isErased(std::int64_t messageID);
+  std::int64_t erasureCount();
+  std::vector<Erasure> erasures();
+  // False when a stored message key does not unwrap under the master key.
+  bool verifyMasterKey();
+
+  // Combined form: nonce (12) ‖ ciphertext ‖ tag (16).
+  static Bytes seal(ByteView data, const SymmetricKey& key, ByteView aad);
+  static Bytes open(ByteView combined, const SymmetricKey& key, ByteView aad);
+  static SymmetricKey randomKey();
+
+  const std::string& keyLocationDescription() const { return keyLocationDescription_; }
+
+ private:
+  void compactAfterShredding();
+  std::optional<SymmetricKey> unwrap(ByteView wrapped, ByteView aad) const;
+
+  std::unique_ptr<SQLiteDatabase> db_;
+  SymmetricKey masterKey_{};
+  std::mutex lock_;
+  std::string keyLocationDescription_;
+};
+
+}  // namespace vb

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "Compliance/Database/SQLiteDatabase.h"
+#include "MailCore/FileIO.h"
+
+namespace vb {
+namespace fs = std::filesystem;
+
+namespace {
+
+class ContentKeyStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vb-keys-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path db() const { return dir / "keys" / "content-keys.sqlite"; }
+  fs::path master() const { return dir / "keys" / "master.key"; }
+  std::unique_ptr<ContentKeyStore> writable() const {
+    return std::make_unique<ContentKeyStore>(db(), "ARCHIVE-ID", master(), false);
+  }
+  std::unique_ptr<ContentKeyStore> readOnly() const {
+    return std::make_unique<ContentKeyStore>(ContentKeyStore::ReadingFrom{}, db(), "ARCHIVE-ID",
+                                             master(), false);
+  }
+  static mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+  }
+  Bytes allDatabaseBytes() const {
+    Bytes all;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      fs::path p = db();
+      p += suffix;
+      if (auto b = fileio::readFileIfExists(p)) all += *b;
+    }
+    return all;
+  }
+
+  fs::path dir;
+};
+
+ContentKeyStore::KeyError::Kind keyErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ContentKeyStore::KeyError& e) {
+    return e.kind;
+  }
+  ADD_FAILURE() << "no KeyError";
+  return ContentKeyStore::KeyError::Kind::wrapFailed;
+}
+
+}  // namespace
+
+TEST_F(ContentKeyStoreTest, NewStoreMakesAPrivateMasterKeyAndReopeningKeepsIt) {
+  const mode_t oldMask = ::umask(0);  // the modes must not depend on the umask
+  Bytes first;
+  {
+    auto store = writable();
+    EXPECT_EQ(store->keyLocationDescription(), "key file in the archive");
+    first = fileio::readFile(master());
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(modeOf(master()), 0600u);
+    EXPECT_EQ(modeOf(db()), 0600u);
+    store->newKey(1);
+    fs::path wal = db();
+    wal += "-wal";
+    if (fs::exists(wal)) {
+      EXPECT_EQ(modeOf(wal), 0600u);
+    }
+    SQLiteDatabase probe(db().string(), true, false, "test");
+    EXPECT_EQ(probe.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").size(), 3u);
+  }
+  ::umask(oldMask);
+  struct stat before {};
+  ::stat(master().c_str(), &before);
+  auto again = writable();
+  EXPECT_EQ(fileio::readFile(master()), first);
+  struct stat after {};
+  ::stat(master().c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);  // not rewritten
+  EXPECT_TRUE(again->key(1));
+  EXPECT_TRUE(again->verifyMasterKey());
+}
+
+TEST_F(ContentKeyStoreTest, MessageKeysRoundTripAndAreBoundToTheirID) {
+  auto store = writable();
+  SymmetricKey k7 = store->newKey(7);
+  EXPECT_EQ(store->key(7), k7);
+  EXPECT_FALSE(store->key(8));
+  SymmetricKey replaced = store->newKey(7);
+  EXPECT_NE(replaced, k7);
+  EXPECT_EQ(store->key(7), replaced);
+
+  // Move the wrapped key of 7 to id 8: the associated data no longer matches.
+  SQLiteDatabase raw(db().string(), false, false, "test");
+  raw.run("INSERT INTO content_key SELECT 8, wrapped, created_at FROM content_key WHERE message_id = 7");
+  EXPECT_THROW(store->key(8), ContentKeyStore::CryptoError);
+  raw.run("UPDATE content_key SET wrapped = zeroblob(27) WHERE message_id = 8");
+  try {
+    store->key(8);
+    ADD_FAILURE();
+  } catch (const ContentKeyStore::CryptoError& e) {
+    EXPECT_EQ(e.kind, ContentKeyStore::CryptoError::Kind::incorrectParameterSize);
+  }
+}
+
+TEST_F(ContentKeyStoreTest, SealAndOpen) {
+  SymmetricKey key = ContentKeyStore::randomKey();
+  const Bytes payload = "compressed record payload";
+  const Bytes sealed = ContentKeyStore::seal(payload, key, "aad-hash");
+  EXPECT_EQ(sealed.size(), 12 + payload.size() + 16);
+  EXPECT_NE(ContentKeyStore::seal(payload, key, "aad-hash"), sealed);  // fresh nonce
+  EXPECT_EQ(ContentKeyStore::open(sealed, key, "aad-hash"), payload);
+  EXPECT_EQ(ContentKeyStore::open(ContentKeyStore::seal("", key, ""), key, ""), "");
+  EXPECT_THROW(ContentKeyStore::open(sealed, key, "other-hash"), ContentKeyStore::CryptoError);
+  EXPECT_THROW(ContentKeyStore::open(sealed, ContentKeyStore::randomKey(), "aad-hash"),
+               ContentKeyStore::CryptoError);
+  for (std::size_t at : {std::size_t{0}, std::size_t{15}, sealed.size() - 1}) {
+    Bytes changed = sealed;
+    changed[at] ^= 1;
+    EXPECT_THROW(ContentKeyStore::open(changed, key, "aad-hash"), ContentKeyStore::CryptoError) << at;
+  }
+  EXPECT_THROW(ContentKeyStore::open(sealed.substr(0, 27), key, "aad-hash"), ContentKeyStore::CryptoError);
+}
+
+TEST_F(ContentKeyStoreTest, BlobKeys) {
+  auto store = writable();
+  EXPECT_FALSE(store->blobKey("abc", false));
+  SQLiteDatabase raw(db().string(), true, false, "test");
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM blob_key").intValue(), 0);
+  auto created = store->blobKey("abc", true);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(store->blobKey("abc", true), created);
+  EXPECT_EQ(store->blobKey("abc", false), created);
+  store->shredBlobKey("abc");
+  EXPECT_FALSE(store->blobKey("abc", false));
+}
+
+TEST_F(ContentKeyStoreTest, ShreddingErasesTheKeyFromTheDatabaseFiles) {
+  auto store = writable();
+  store->newKey(41);
+  store->newKey(42);
+  SQLiteDatabase raw(db().string(), true, false, "test");
+  const Bytes wrapped = *raw.scalar("SELECT wrapped FROM content_key WHERE message_id = 42").dataValue();
+  ASSERT_EQ(wrapped.size(), 60u);
+  ASSERT_NE(allDatabaseBytes().find(wrapped), std::string::npos);
+
+  store->shred(42, std::string("GDPR Art. 17 request"), std::nullopt);
+  EXPECT_FALSE(store->key(42));
+  EXPECT_TRUE(store->key(41));
+  EXPECT_TRUE(store->isErased(42));
+  EXPECT_FALSE(store->isErased(41));
+  EXPECT_EQ(allDatabaseBytes().find(wrapped), std::string::npos);
+
+  // Erasure of a message that never had a key is still registered; repeating replaces.
+  store->shred(5, std::nullopt, std::nullopt);
+  store->shred(42, std::string("second"), std::string("DPO"));
+  EXPECT_EQ(store->erasureCount(), 2);
+  const auto list = store->erasures();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].messageID, 42);
+  EXPECT_EQ(list[0].reason, "second");
+  EXPECT_EQ(list[0].requester, "DPO");
+  EXPECT_EQ(list[1].messageID, 5);
+  EXPECT_FALSE(list[1].reason);
+  EXPECT_FALSE(list[1].requester);
+  EXPECT_GE(list[0].at, list[1].at);
+}
+
+TEST_F(ContentKeyStoreTest, MissingOrWrongMasterKey) {
+  {
+    auto store = writable();
+    EXPECT_TRUE(store->verifyMasterKey());  // nothing to disprove
+  }
+  // A damaged key file while nothing is encrypted is replaced.
+  fileio::writeFileAtomically(master(), Bytes(31, 'k'), 0600);
+  {
+    auto store = writable();
+    EXPECT_EQ(fileio::readFile(master()).size(), 32u);
+    store->blobKey("only-a-blob-key", true);
+  }
+  // Once any wrapped key exists (a blob key is enough) a missing key is an error, never a
+  // fresh key that would orphan the old ones.
+  fs::remove(master());
+  EXPECT_EQ(keyErrorOf([&] { writable(); }), ContentKeyStore::KeyError::Kind::masterKeyMissing);
+  EXPECT_FALSE(fs::exists(master()));
+  fileio::writeFileAtomically(master(), Bytes(31, 'k'), 0600);
+  try {
+    writable();
+    ADD_FAILURE();
+  } catch (const ContentKeyStore::KeyError& e) {
+    EXPECT_EQ(e.path, master().string());
+    EXPECT_NE(std::string(e.what()).find("master key is missing (" + master().string() + ")"),
+              std::string::npos);
+  }
+  EXPECT_EQ(keyErrorOf([&] { readOnly(); }), ContentKeyStore::KeyError::Kind::masterKeyMissing);
+  EXPECT_FALSE(ContentKeyStore::migrateKeychainKeyToFile("ARCHIVE-ID", master()));
+
+  // Another 32-byte key opens, but cannot unwrap what the old one wrapped.
+  fileio::writeFileAtomically(master(), Bytes(32, 'k'), 0600);
+  auto store = writable();
+  store->newKey(3);
+  EXPECT_TRUE(store->verifyMasterKey());
+  fileio::writeFileAtomically(master(), Bytes(32, 'j'), 0600);
+  auto other = writable();
+  EXPECT_FALSE(other->verifyMasterKey());
+  EXPECT_THROW(other->key(3), ContentKeyStore::CryptoError);
+}
+
+TEST_F(ContentKeyStoreTest, ReadOnlyStores) {
+  {
+    auto store = readOnly();  // no database file, no key file
+    EXPECT_EQ(store->keyLocationDescription(), "none needed: nothing in this archive is encrypted");
+    EXPECT_FALSE(store->key(1));
+    EXPECT_FALSE(store->isErased(1));
+    EXPECT_FALSE(fs::exists(db()));
+    EXPECT_FALSE(fs::exists(master()));
+  }
+  SymmetricKey k;
+  {
+    auto store = writable();
+    k = store->newKey(9);
+    store->shred(10, std::nullopt, std::nullopt);
+  }
+  auto store = readOnly();
+  EXPECT_EQ(store->keyLocationDescription(), "key file in the archive");
+  EXPECT_EQ(store->key(9), k);
+  EXPECT_TRUE(store->isErased(10));
+  EXPECT_EQ(store->erasureCount(), 1);
+}
+
+TEST(ContentKeyErrors, Texts) {
+  EXPECT_EQ(std::string(ContentKeyStore::KeyError::shredded().what()),
+            "This message was erased; its content key no longer exists");
+  EXPECT_EQ(std::string(ContentKeyStore::KeyError::masterKeyMismatch().what()).substr(0, 26),
+            "The archive\xE2\x80\x99s master key");
+  EXPECT_NE(std::string(ContentKeyStore::KeyError::masterKeyMissing("/x").what()).find("Archive \xE2\x96\xB8 Import"),
+            std::string::npos);
+}
+
+}  // namespace vb

@@ -202,8 +202,8 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     }
 
     raw.assign(head, headLength);
-    if (status.st_size > 0) raw.reserve(static_cast<std::size_t>(status.st_size));
-    if (auto readFailure = importsupport::readRest(fd.get(), raw)) {
+    if (auto readFailure =
+            importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)))) {
       report(file, *readFailure);
       continue;
     }

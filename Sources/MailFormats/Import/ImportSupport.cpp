@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -259,17 +262,25 @@ std::optional<std::string> openRegularFile(const std::filesystem::path& path, bo
   return std::nullopt;
 }
 
-std::optional<std::string> readRest(int fd, Bytes& out) {
-  char buffer[1 << 16];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errnoText(errno);
+std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize) {
+  try {
+    if (expectedSize > out.size()) out.reserve(expectedSize);
+    char buffer[1 << 16];
+    while (true) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errnoText(errno);
+      }
+      if (n == 0) return std::nullopt;
+      out.append(buffer, static_cast<std::size_t>(n));
     }
-    if (n == 0) return std::nullopt;
-    out.append(buffer, static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
+  out.clear();
+  out.shrink_to_fit();
+  return std::string("too large to be read into memory");
 }
 
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, bool followSymlink, Bytes& out,
@@ -278,8 +289,7 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, bo
   int rawFd = -1;
   if (auto failure = openRegularFile(path, followSymlink, rawFd, status)) return failure;
   fileio::FileDescriptor fd(rawFd);
-  if (status.st_size > 0) out.reserve(static_cast<std::size_t>(status.st_size));
-  if (auto failure = readRest(fd.get(), out)) {
+  if (auto failure = readRest(fd.get(), out, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)))) {
     out.clear();
     return failure;
   }

@@ -45,8 +45,9 @@ Date modificationDate(const struct stat& status);
 // text (without the path); `status` is filled on success.
 std::optional<std::string> openRegularFile(const std::filesystem::path& path, bool followSymlink, int& fd,
                                            struct stat& status);
-// Appends what is left to read of `fd` to `out`; the reason text on failure.
-std::optional<std::string> readRest(int fd, Bytes& out);
+// Appends what is left to read of `fd` to `out` (room reserved for `expectedSize` bytes
+// in all); the reason text on failure, also when the bytes do not fit into memory.
+std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize = 0);
 
 // Reads one regular file whole into `out`. With followSymlink false a symbolic link is
 // refused (O_NOFOLLOW). Never blocks on a FIFO or device. On failure returns the reason

@@ -107,13 +107,29 @@ std::string lower(std::string_view s) {
   return unicode::lowercased(s);
 }
 
-// Trimmed of Unicode white space and line breaks.
+// Trimmed of Unicode white space and line breaks. Only the trimmed ends are looked at:
+// the rest, bytes that are not UTF-8 included, stays as it was.
 std::string trim(std::string_view s) {
-  auto plainEdge = [](char c) {
-    return static_cast<unsigned char>(c) < 0x80 && !isTagSpace(c);
+  auto spaceAt = [&](std::size_t at, std::size_t length) {
+    const std::string_view piece = s.substr(at, length);
+    if (!unicode::isValidUTF8(piece)) return false;
+    const std::u32string scalars = unicode::decodeUTF8(piece);
+    return scalars.size() == 1 && unicode::isTrimmableSpace(scalars[0]);
   };
-  if (s.empty() || (plainEdge(s.front()) && plainEdge(s.back()))) return std::string(s);
-  return unicode::trimmed(s);
+  std::size_t start = 0, end = s.size();
+  while (start < end) {
+    const auto lead = static_cast<unsigned char>(s[start]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || start + length > end || !spaceAt(start, length)) break;
+    start += length;
+  }
+  while (end > start) {
+    std::size_t first = end - 1;
+    while (first > start && end - first < 4 && (static_cast<unsigned char>(s[first]) & 0xC0) == 0x80) --first;
+    if (!spaceAt(first, end - first)) break;
+    end = first;
+  }
+  return std::string(s.substr(start, end - start));
 }
 
 // `needle` must be lower-case ASCII.

@@ -84,6 +84,12 @@ TEST(RemoteContentScan, FindsWhatAViewerWouldFetch) {
                    {{"https://user:pw@Ex ample.com:8080/x.png", "ex ample.com", Kind::image, false}});
   expectReferences(R"(<img src="https://[2001:DB8::1]:443/x.png">)",
                    {{"https://[2001:DB8::1]:443/x.png", "2001:db8::1", Kind::image, false}});
+  // Unicode spaces are trimmed (no-break space, ideographic space, line separator).
+  expectReferences("<img src=\"\xC2\xA0https://h.example/x\xE3\x80\x80\xE2\x80\xA8\">",
+                   {{"https://h.example/x", "h.example", Kind::image, false}});
+  // Bytes that are not UTF-8 are carried along, never a crash.
+  expectReferences("<img src=\"http://h.example/\xff\">", {{"http://h.example/\xff", "h.example", Kind::image, false}});
+  EXPECT_EQ(RemoteContentScanner::scan("<img src=http://\xff\xfe.example/ \xc3=\xa0>").count(), 1);
   // No host at all: dropped.
   expectReferences(R"(<img src="https:///x.png"><img src="http://">)", {});
 }
@@ -252,6 +258,8 @@ TEST(RemoteContentHints, RemovesPingsAndLinks) {
       {"<link href=x", false, ""},
       {R"(<link href="unclosed)", false, R"("unclosed)"},
       {"<linkage>", false, "<linkage>"},
+      // Bytes that are not UTF-8 neither stop nor confuse the patterns.
+      {"\xff<a ping=\"\xfe\" href=\xc3>\xc3<link \xfe>", false, "\xff<a href=\xc3>\xc3"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RemoteContentScanner::withoutConnectionHints(c.in, c.keep), c.out) << c.in;

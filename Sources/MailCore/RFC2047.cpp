@@ -25,8 +25,10 @@ int hexValue(unsigned char c) {
 // User-perceived characters; only asked for charset parts of more than 80 bytes.
 std::size_t characterCount(std::string_view text) { return unicode::graphemeCount(text); }
 
-// `input` is what follows an "=?".
-std::optional<EncodedWord> parseEncodedWord(std::string_view input) {
+// `input` is what follows an "=?". `noCloseAhead` remembers that no "?=" follows any
+// more: the decoder only moves forward, so once the search has failed it would fail
+// again, and repeating it for every later "=?" would make crafted values quadratic.
+std::optional<EncodedWord> parseEncodedWord(std::string_view input, bool& noCloseAhead) {
   const std::size_t q1 = input.find('?');
   if (q1 == std::string_view::npos || q1 == 0) return std::nullopt;
   const std::string_view charsetPart = input.substr(0, q1);
@@ -48,15 +50,18 @@ std::optional<EncodedWord> parseEncodedWord(std::string_view input) {
     }
   }
 
-  const std::size_t q2 = input.find('?', q1 + 1);
-  if (q2 == std::string_view::npos) return std::nullopt;
-  const std::string_view encodingPart = input.substr(q1 + 1, q2 - q1 - 1);
-  if (encodingPart.size() != 1) return std::nullopt;
-  const char letter = encodingPart[0];
+  // The encoding part runs to the next "?" and must be one letter, B or Q.
+  const std::size_t q2 = q1 + 2;
+  if (q2 >= input.size() || input[q2] != '?') return std::nullopt;
+  const char letter = input[q1 + 1];
   if (letter != 'B' && letter != 'b' && letter != 'Q' && letter != 'q') return std::nullopt;
 
+  if (noCloseAhead) return std::nullopt;
   const std::size_t close = input.find("?=", q2 + 1);
-  if (close == std::string_view::npos) return std::nullopt;
+  if (close == std::string_view::npos) {
+    noCloseAhead = true;
+    return std::nullopt;
+  }
   const std::string_view encoded = input.substr(q2 + 1, close - q2 - 1);
 
   Bytes bytes;
@@ -133,6 +138,7 @@ std::string RFC2047::decode(std::string_view value) {
   std::string_view rest = value;
   bool previousWasWord = false;
   std::string_view heldGap;
+  bool noCloseAhead = false;
   for (;;) {
     const std::size_t start = rest.find("=?");
     if (start == std::string_view::npos) {
@@ -150,7 +156,7 @@ std::string RFC2047::decode(std::string_view value) {
       }
     }
     rest = rest.substr(start + 2);
-    auto word = parseEncodedWord(rest);
+    auto word = parseEncodedWord(rest, noCloseAhead);
     previousWasWord = word.has_value();
     if (word) {
       result += word->text;

@@ -60,6 +60,17 @@ TEST(RFC2047, FailedBase64WordsStayAsWritten) {
   EXPECT_FALSE(RFC2047::decodeBEncoding("T-_u", out));  // URL-safe letters are not B encoding
 }
 
+TEST(RFC2047, CraftedValuesStayLinear) {
+  // Many well-started words without any closing "?=": a search for the close from every
+  // "=?" would take hours on these 2 MB; each must be copied through as written.
+  std::string value;
+  while (value.size() < (2u << 20)) value += "=?a?Q?x";
+  EXPECT_EQ(RFC2047::decode(value), value);
+  std::string charsets;
+  while (charsets.size() < (2u << 20)) charsets += "=?abc";
+  EXPECT_EQ(RFC2047::decode(charsets), charsets);
+}
+
 TEST(RFC2047, QDecodingAndEncoding) {
   EXPECT_EQ(RFC2047::decodeQEncoding("a_b=3D=3d=4=ZZ="), "a b===4=ZZ=");
   EXPECT_EQ(RFC2047::decodeQEncoding("=E4"), "\xE4");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "MailCore/DateParser.h"
 #include "MailCore/FileIO.h"
 #include "MailCore/StrictNumber.h"
 #include "MailFormats/Import/ImportSupport.h"
@@ -213,7 +214,11 @@ std::optional<Date> MboxReader::fromLineDate(ByteView fromLine) {
   if (text.substr(0, fromMarker.size()) == fromMarker) text.remove_prefix(fromMarker.size());
   std::size_t space = text.find(' ');
   if (space == std::string_view::npos) return std::nullopt;
-  return importsupport::parseMailDate(text.substr(space + 1));
+  std::string_view date = text.substr(space + 1);
+  // The quick reader knows the separator-line forms (asctime, with or without a zone,
+  // "remote from" trailers); whatever else a Date header may hold goes to the mail model.
+  if (auto quick = importsupport::parseMailDate(date)) return quick;
+  return MailDate::parse(date);
 }
 
 void MboxReader::forEachMessage(const Body& body) const {

@@ -169,3 +169,21 @@ TEST(Compressor, DeflateNeedsTheExactSizeAndTheSameDictionary) {
 }
 
 }  // namespace vb
+
+#include "ArchiveStore/Storage/ArchiveFormatDocument.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+TEST(ArchiveFormatDocument, DescribesTheStreamFormatsInUse) {
+  EXPECT_EQ(ArchiveFormatDocument::filename, "FORMAT.md");
+  const std::optional<std::string> text = ArchiveFormatDocument::text();
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(unicode::isValidUTF8(*text));
+  EXPECT_EQ(text->rfind("# Vellumbox archive format", 0), 0u);
+  for (const char* fact : {"VBPACK", "VBR1", "VBB1", "CRC-64", "preset 6", "quality 9",
+                           "RFC 7932", "xz file format 1.0.4", "content-keys.sqlite", "NNNNNNNN.idx"})
+    EXPECT_NE(text->find(fact), std::string::npos) << fact;
+}
+
+}  // namespace vb

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MailCore/MIMEParser.h"
@@ -234,6 +235,25 @@ TEST(MIMEParser, AttachmentRulesAndContentID) {
   auto assigned = MIMEParser::parse("Content-Type: text/plain\r\n\r\nx");
   assigned->setContentType(ParameterizedHeader("image/gif", {}));
   EXPECT_TRUE(assigned->isAttachment());
+}
+
+TEST(MIMEParser, SharedTreeReadFromSeveralThreads) {
+  // Copies of a parsed message share one tree; the lazily filled content types and
+  // dispositions are filled under a lock, so first reads may come from any thread.
+  for (int round = 0; round < 20; ++round) {
+    auto root = MIMEParser::parse(fixture("nested.eml"));
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::string>> seen(6);
+    for (auto& out : seen)
+      threads.emplace_back([&root, &out] {
+        root->walk([&](const MIMEPart& p) {
+          out.push_back(p.contentType().value + (p.isAttachment() ? "+a" : "") +
+                        (p.disposition() ? p.disposition()->value : ""));
+        });
+      });
+    for (auto& t : threads) t.join();
+    for (const auto& out : seen) EXPECT_EQ(out, seen[0]);
+  }
 }
 
 TEST(MIMEParser, SurvivesTruncatedAndMutatedInput) {

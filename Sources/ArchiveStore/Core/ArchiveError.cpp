@@ -1,0 +1,65 @@
+#include "ArchiveStore/Core/ArchiveError.h"
+
+namespace vb {
+
+namespace {
+std::string shortHash(const std::string& hash) { return hash.substr(0, 12); }
+}  // namespace
+
+ArchiveError ArchiveError::notAnArchive(const std::string& path) {
+  return {Kind::notAnArchive, LocalizedMessage("%@ is not a Vellumbox archive", path)};
+}
+
+ArchiveError ArchiveError::destinationNotEmpty(const std::string& path) {
+  return {Kind::destinationNotEmpty,
+          LocalizedMessage("There is already something at %@. An archive is a folder of its own: choose a name that "
+                           "is not in use, or move what is there out of the way first.",
+                           path)};
+}
+
+ArchiveError ArchiveError::versionUnsupported(std::int64_t version, std::int64_t needs, std::int64_t have) {
+  return {Kind::versionUnsupported,
+          LocalizedMessage("This archive is in format version %1$@ and needs a build that understands version %2$@; "
+                           "this one understands %3$@. Open it with a newer Vellumbox \u2014 the archive is intact, "
+                           "this build simply cannot read it correctly and will not guess.",
+                           version, needs, have)};
+}
+
+ArchiveError ArchiveError::lockedByAnother(const std::optional<std::string>& holder) {
+  std::string where = holder ? " It is open in " + *holder + "." : std::string();
+  return {Kind::lockedByAnother,
+          LocalizedMessage("This archive is already open for writing.%@ Close it there, or open a read-only copy to "
+                           "look without changing anything.",
+                           where)};
+}
+
+ArchiveError ArchiveError::lockUnavailable(const std::string& reason) {
+  return {Kind::lockUnavailable,
+          LocalizedMessage("The archive could not be locked: %@. Archives on network shares often cannot be locked "
+                           "reliably \u2014 keep the archive on a local disk.",
+                           reason)};
+}
+
+ArchiveError ArchiveError::messageMissing(std::int64_t messageID) {
+  return {Kind::messageMissing, LocalizedMessage("Message %@ is not in the catalog", messageID)};
+}
+
+ArchiveError ArchiveError::erased(std::int64_t messageID) {
+  return {Kind::erased, LocalizedMessage("Message %@ was erased; its content key has been destroyed", messageID)};
+}
+
+ArchiveError ArchiveError::onLegalHold(std::int64_t messageID) {
+  return {Kind::onLegalHold, LocalizedMessage("Message %@ is under an active legal hold", messageID)};
+}
+
+ArchiveError ArchiveError::blobMissing(const std::string& blobHash) {
+  return {Kind::blobMissing, LocalizedMessage("Attachment blob %@ is missing from the pack files", shortHash(blobHash))};
+}
+
+ArchiveError ArchiveError::blobErased(const std::string& blobHash) {
+  return {Kind::blobErased, LocalizedMessage("Attachment %@ was erased; its key no longer exists", shortHash(blobHash))};
+}
+
+ArchiveError ArchiveError::readOnly() { return {Kind::readOnly, LocalizedMessage("The archive is open read-only")}; }
+
+}  // namespace vb

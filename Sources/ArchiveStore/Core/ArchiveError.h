@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "MailCore/LocalizedMessage.h"
+
+namespace vb {
+
+// The archive-level errors, each with its user-facing text.
+class ArchiveError : public TranslatableError {
+ public:
+  enum class Kind {
+    notAnArchive,
+    destinationNotEmpty,
+    versionUnsupported,
+    lockedByAnother,
+    lockUnavailable,
+    messageMissing,
+    erased,
+    onLegalHold,
+    blobMissing,
+    blobErased,
+    readOnly,
+  };
+
+  static ArchiveError notAnArchive(const std::string& path);
+  static ArchiveError destinationNotEmpty(const std::string& path);
+  static ArchiveError versionUnsupported(std::int64_t version, std::int64_t needs, std::int64_t have);
+  static ArchiveError lockedByAnother(const std::optional<std::string>& holder);
+  static ArchiveError lockUnavailable(const std::string& reason);
+  static ArchiveError messageMissing(std::int64_t messageID);
+  static ArchiveError erased(std::int64_t messageID);
+  static ArchiveError onLegalHold(std::int64_t messageID);
+  static ArchiveError blobMissing(const std::string& blobHash);
+  static ArchiveError blobErased(const std::string& blobHash);
+  static ArchiveError readOnly();
+
+  Kind kind() const { return kind_; }
+
+ private:
+  ArchiveError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}
+  Kind kind_;
+};
+
+// What the archive's volume allows.
+enum class StorageAccess { writable, readOnlyMedium, notWritable };
+
+}  // namespace vb

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -129,6 +130,28 @@ TEST(MaildirReader, SymbolicLinksAreNotFollowedOutOrAround) {
   ASSERT_EQ(result.unreadable.size(), 1u);
   EXPECT_EQ(result.unreadable[0],
             (root / "cur/2.link-out").string() + ": a symbolic link that leads outside the folder being read");
+}
+
+// A folder the search cannot list is named, so that Maildirs below it are not missed in
+// silence. Needs a user whom permissions stop (root reads every folder).
+TEST(MaildirReader, UnlistableFolderIsNamed) {
+  ScratchFolder dir;
+  makeMaildir(dir.path());
+  dir.write("cur/1.a", "Subject: a\n\na\n");
+  makeMaildir(dir / "Locked/Inner");
+  ASSERT_EQ(::chmod((dir / "Locked").c_str(), 0), 0);
+  struct Restore {
+    fs::path p;
+    ~Restore() { ::chmod(p.c_str(), 0700); }
+  } restore{dir / "Locked"};
+  if (DIR* probe = ::opendir((dir / "Locked").c_str())) {
+    ::closedir(probe);
+    GTEST_SKIP() << "this user can list a folder with mode 000; nothing to check";
+  }
+  auto result = walk(MaildirReader(dir.path(), true));
+  EXPECT_EQ(result.messages.size(), 1u);
+  ASSERT_EQ(result.unreadable.size(), 1u);
+  EXPECT_EQ(result.unreadable[0], (dir / "Locked").string() + ": Permission denied");
 }
 
 TEST(MaildirReader, InternalDateFromModificationTimeAndStop) {

@@ -44,13 +44,17 @@ bool accepted(const std::string& name, const std::set<std::string>& extensions) 
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
 // Hidden entries are skipped and hidden folders not entered; symbolic links and special
-// files are left out; no folder is entered twice. Listing errors leave that part out.
+// files are left out; no folder is entered twice. A folder that cannot be listed is left
+// out and, when `problems` is given, named there.
 void collect(const fs::path& folder, bool recursive, const std::set<std::string>& extensions, Visited& visited,
-             std::vector<fs::path>& out) {
+             std::vector<fs::path>& out, std::vector<std::string>* problems) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second) return;
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+  if (!dir) {
+    if (problems) problems->push_back(folder.string() + ": " + importsupport::errnoText(errno));
+    return;
+  }
   std::vector<fs::path> subfolders;
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
@@ -69,7 +73,19 @@ void collect(const fs::path& folder, bool recursive, const std::set<std::string>
     }
   }
   ::closedir(dir);
-  for (const auto& sub : subfolders) collect(sub, recursive, extensions, visited, out);
+  for (const auto& sub : subfolders) collect(sub, recursive, extensions, visited, out, problems);
+}
+
+std::vector<fs::path> listMessageFiles(const fs::path& root, bool recursive, const std::set<std::string>& extensions,
+                                       std::vector<std::string>* problems) {
+  struct stat st {};
+  if (::stat(root.c_str(), &st) != 0) return {};
+  if (!S_ISDIR(st.st_mode)) return {root};
+  std::vector<fs::path> out;
+  Visited visited;
+  collect(root, recursive, extensions, visited, out, problems);
+  std::stable_sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+  return out;
 }
 
 // Path components with "." and ".." resolved, relative paths made absolute.
@@ -106,16 +122,7 @@ bool EMLReader::looksLikeMSG(ByteView bytes) {
   return bytes.size() >= 512 && bytes.compare(0, sizeof signature, ByteView(signature, sizeof signature)) == 0;
 }
 
-std::vector<fs::path> EMLReader::files() const {
-  struct stat st {};
-  if (::stat(root_.c_str(), &st) != 0) return {};
-  if (!S_ISDIR(st.st_mode)) return {root_};
-  std::vector<fs::path> out;
-  Visited visited;
-  collect(root_, recursive_, extensions_, visited, out);
-  std::stable_sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
-  return out;
-}
+std::vector<fs::path> EMLReader::files() const { return listMessageFiles(root_, recursive_, extensions_, nullptr); }
 
 std::string EMLReader::folder(const fs::path& file) const {
   auto rootParts = components(root_);
@@ -138,11 +145,14 @@ void EMLReader::forEachMessage(const Body& body) const {
 }
 
 void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
-  auto list = files();
+  std::vector<std::string> problems;
+  auto list = listMessageFiles(root_, recursive_, extensions_, &problems);
   if (list.empty()) throw ImportError::unsupported(root_.string());
   auto report = [&](const fs::path& path, const std::string& reason) {
     if (unreadable) unreadable(path.string() + ": " + reason);
   };
+  if (unreadable)
+    for (const auto& problem : problems) unreadable(problem);
 
   for (const auto& file : list) {
     // Listed files are regular files; only a chosen single file may be reached by a link.

@@ -71,13 +71,19 @@ bool enter(const fs::path& folder, Visited& visited) {
   return visited.insert({st.st_dev, st.st_ino}).second;
 }
 
-void search(const fs::path& folder, bool recursive, Visited& visited, std::vector<MaildirReader::Entry>& out) {
+// `problems`, when given, collects the folders that could not be listed, so that the
+// walk can name them: Maildirs below such a folder would otherwise be missed in silence.
+void search(const fs::path& folder, bool recursive, Visited& visited, std::vector<MaildirReader::Entry>& out,
+            std::vector<std::string>* problems) {
   if (!enter(folder, visited)) return;
   if (MaildirReader::isMaildir(folder)) out.push_back({folder, "INBOX"});
   if (!recursive) return;
   int error = 0;
   auto items = listFolder(folder, error);
-  if (!items) return;
+  if (!items) {
+    if (problems) problems->push_back(folder.string() + ": " + importsupport::errnoText(error));
+    return;
+  }
   // Sorted, so that the order of mailboxes does not depend on the file system.
   std::sort(items->begin(), items->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   for (const auto& item : *items) {
@@ -93,7 +99,7 @@ void search(const fs::path& folder, bool recursive, Visited& visited, std::vecto
       continue;
     }
     std::vector<MaildirReader::Entry> below;
-    search(child, true, visited, below);
+    search(child, true, visited, below, problems);
     bool childIsMaildir = MaildirReader::isMaildir(child);
     for (auto& entry : below) {
       if (childIsMaildir && entry.folder == "INBOX") entry.folder = item.name;
@@ -120,7 +126,7 @@ bool MaildirReader::isMaildir(const fs::path& folder) {
 std::vector<MaildirReader::Entry> MaildirReader::maildirs() const {
   std::vector<Entry> out;
   Visited visited;
-  search(root_, recursive_, visited, out);
+  search(root_, recursive_, visited, out, nullptr);
   return out;
 }
 
@@ -169,8 +175,15 @@ void MaildirReader::forEachMessage(const Body& body) const {
 }
 
 void MaildirReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
-  auto entries = maildirs();
+  std::vector<Entry> entries;
+  std::vector<std::string> problems;
+  {
+    Visited visited;
+    search(root_, recursive_, visited, entries, &problems);
+  }
   if (entries.empty()) throw ImportError::unsupported(root_.string());
+  if (unreadable)
+    for (const auto& problem : problems) unreadable(problem);
   std::error_code ec;
   fs::path canonicalRoot = fs::canonical(root_, ec);
   if (ec) canonicalRoot = root_;

@@ -19,7 +19,7 @@ std::string_view rawValue(TransferEncoding encoding) {
 }
 
 std::optional<TransferEncoding> transferEncodingFromRaw(std::string_view text) {
-  for (TransferEncoding e : allTransferEncodings)
+  for (TransferEncoding e : transferencoding::allCases)
     if (rawValue(e) == text) return e;
   return std::nullopt;
 }

@@ -14,14 +14,25 @@ namespace vb {
 
 enum class TransferEncoding { sevenBit, eightBit, binary, base64, quotedPrintable, unknown };
 
-inline constexpr std::array<TransferEncoding, 6> allTransferEncodings = {
-    TransferEncoding::sevenBit,        TransferEncoding::eightBit, TransferEncoding::binary,
-    TransferEncoding::base64,          TransferEncoding::quotedPrintable, TransferEncoding::unknown};
+namespace transferencoding {
+inline constexpr std::array<TransferEncoding, 6> allCases = {
+    TransferEncoding::sevenBit, TransferEncoding::eightBit,        TransferEncoding::binary,
+    TransferEncoding::base64,   TransferEncoding::quotedPrintable, TransferEncoding::unknown};
+}
 
 // "7bit", "8bit", "binary", "base64", "quoted-printable", "x-unknown".
 std::string_view rawValue(TransferEncoding encoding);
 // Exactly one of the six texts, compared byte for byte ("Base64" is refused).
 std::optional<TransferEncoding> transferEncodingFromRaw(std::string_view text);
+
+// The project-wide spelling `vb::fromRaw<TransferEncoding>(text)`.
+template <typename E>
+std::optional<E> fromRaw(std::string_view text);
+template <>
+inline std::optional<TransferEncoding> fromRaw<TransferEncoding>(std::string_view text) {
+  return transferEncodingFromRaw(text);
+}
+
 // The raw value of a Content-Transfer-Encoding field: absent or blank gives sevenBit,
 // otherwise trimmed and lower-cased, and anything but the six texts gives unknown.
 TransferEncoding transferEncodingFromHeader(const std::optional<std::string_view>& header);

@@ -27,7 +27,7 @@ TEST(TransferEncoding, FromHeaderAndRawValues) {
   for (const Case& c : cases)
     EXPECT_EQ(transferEncodingFromHeader(c.header), c.expected) << (c.header ? *c.header : "(absent)");
 
-  for (TransferEncoding e : allTransferEncodings) EXPECT_EQ(transferEncodingFromRaw(rawValue(e)), e);
+  for (TransferEncoding e : transferencoding::allCases) EXPECT_EQ(fromRaw<TransferEncoding>(rawValue(e)), e);
   EXPECT_EQ(rawValue(TransferEncoding::quotedPrintable), "quoted-printable");
   EXPECT_EQ(rawValue(TransferEncoding::unknown), "x-unknown");
   EXPECT_EQ(transferEncodingFromRaw("Base64"), std::nullopt);

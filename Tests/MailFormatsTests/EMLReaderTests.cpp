@@ -68,6 +68,25 @@ TEST(EMLReader, StoppingInsideAnMboxFileEndsTheWalk) {
   auto result = walk(reader, 9);  // the second message of archive.txt
   ASSERT_EQ(result.messages.size(), 9u);
   EXPECT_EQ(result.messages.back().raw, "Subject: m2\n\n2\r\n");
+
+  // An import error raised by the callback inside an mbox file is the caller's, not a
+  // file to report: it leaves the walk unchanged.
+  int calls = 0;
+  std::vector<std::string> reports;
+  try {
+    reader.forEachMessage(
+        [&](SourceMessage&& m) -> bool {
+          ++calls;
+          if (m.sourceIdentifier == "0") throw ImportError::cancelled();
+          return true;
+        },
+        [&](const std::string& text) { reports.push_back(text); });
+    FAIL();
+  } catch (const ImportError& e) {
+    EXPECT_EQ(e.kind, ImportError::Kind::cancelled);
+  }
+  EXPECT_EQ(calls, 8);
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST(EMLReader, MHFolderAndSingleFile) {

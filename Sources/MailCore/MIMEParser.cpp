@@ -25,13 +25,16 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
     headerBlock = split->header;
     bodyStart = split->bodyStart;
   }
-  // A part that begins with a line end has no header fields: that line end is the blank
-  // line, and everything after it is body. Searching for the first blank line alone would
-  // read the body's first paragraph as header fields, which breaks every digest part
-  // (they start with a blank line before the attached message) and hides the text of
-  // header-less parts.
+  // A body part of a multipart that begins with a line end has no header fields
+  // (RFC 2046): that line end is the blank line, and everything after it is body.
+  // Searching for the first blank line alone would read the body's first paragraph as
+  // header fields, which breaks every digest part (they start with a blank line before
+  // the attached message) and hides the text of header-less parts. A whole message, or
+  // an attached one, that starts with a stray line end keeps the plain search, which
+  // finds the fields that follow it.
+  const bool inMultipart = parent && parent->contentType().mediaType() == "multipart";
   const std::size_t leadingLineEnd = bytes.starts_with("\r\n") ? 2 : bytes.starts_with("\n") ? 1 : 0;
-  if (leadingLineEnd > 0 && !headerBlock.empty()) {
+  if (inMultipart && leadingLineEnd > 0 && !headerBlock.empty()) {
     headerBlock = bytes.substr(0, 0);
     bodyStart = leadingLineEnd;
   }

@@ -69,11 +69,20 @@ TEST(MIMEParser, HeaderAndBodyRanges) {
     EXPECT_EQ(root->rawBody("short"), "");
   }
   {
-    // A part that starts with a blank line has no header fields.
-    const std::string raw = "\r\nFirst paragraph\r\n\r\nsecond";
+    // A body part that starts with a blank line has no header fields ...
+    const std::string raw =
+        "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nFirst: paragraph\r\n\r\nsecond\r\n--b--";
     auto root = MIMEParser::parse(raw);
-    EXPECT_TRUE(root->headers().empty());
-    EXPECT_EQ(root->rawBody(raw), "First paragraph\r\n\r\nsecond");
+    ASSERT_EQ(root->children().size(), 1u);
+    EXPECT_TRUE(root->children()[0]->headers().empty());
+    EXPECT_EQ(root->children()[0]->textContent(raw), "First: paragraph\r\n\r\nsecond");
+  }
+  {
+    // ... while a whole message with a stray line end before its fields keeps them.
+    const std::string raw = "\r\nSubject: s\r\n\r\nbody";
+    auto root = MIMEParser::parse(raw);
+    EXPECT_EQ(root->headers()["subject"], " s");
+    EXPECT_EQ(root->rawBody(raw), "body");
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,7 +64,51 @@ PackError readError(PackStore& store, const PackLocation& loc) {
   return PackError::readOnly();
 }
 
+// Runs f with the process's file-size limit set to `limit` bytes, so that a write past
+// it fails with EFBIG part way through.
+template <typename F>
+void withFileSizeLimit(rlim_t limit, F&& f) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lowered = saved;
+  lowered.rlim_cur = limit;
+  ::setrlimit(RLIMIT_FSIZE, &lowered);
+  try {
+    f();
+  } catch (...) {
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &old, nullptr);
+    throw;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+}
+
 }  // namespace
+
+TEST_F(PackStoreTest, AFailedAppendIsCutBackAndTheNextRecordTakesItsPlace) {
+  PackStore store(packs(), 1 << 24, false);
+  store.append("first", 5, RecordFlags{}, 0, 1);
+  const auto before = static_cast<std::int64_t>(fs::file_size(store.packURL(1)));
+  const std::int64_t appendedBefore = store.bytesAppended();
+  bool failed = false;
+  withFileSizeLimit(static_cast<rlim_t>(before + 1000), [&] {
+    try {
+      store.append(Bytes(5000, 'x'), 5000, RecordFlags{}, 0, 1);
+    } catch (const fileio::IOError&) {
+      failed = true;
+    }
+  });
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(store.packURL(1))), before);
+  EXPECT_EQ(store.bytesAppended(), appendedBefore);
+  PackLocation next = store.append("second", 6, RecordFlags{}, 0, 1);
+  EXPECT_EQ(next.offset, before);
+  EXPECT_EQ(store.read(next).payload, "second");
+}
 
 TEST_F(PackStoreTest, NamesAndFileHeader) {
   EXPECT_EQ(PackStore::packName(7), "00000007.pack");

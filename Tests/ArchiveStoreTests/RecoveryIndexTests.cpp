@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -150,6 +152,34 @@ TEST_F(RecoveryIndexTest, AHalfWrittenLineIsCutBeforeNewLinesAreAdded) {
   RecoveryIndex index(pack);
   index.appendBlob(4, "b", std::nullopt, 1, std::nullopt);
   EXPECT_EQ(fileio::readFile(dir / "00000003.idx"), "b\t4\tb\t\t1\t\n");
+}
+
+TEST_F(RecoveryIndexTest, AFailedAppendLeavesNoPartialLine) {
+  RecoveryIndex index(pack);
+  index.appendMessage(16, "h1", "f", "a", std::nullopt, "", std::nullopt, "r", std::nullopt);
+  const auto before = fs::file_size(dir / "00000003.idx");
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lowered = saved;
+  lowered.rlim_cur = before + 10;
+  ::setrlimit(RLIMIT_FSIZE, &lowered);
+  bool failed = false;
+  try {
+    index.appendMessage(17, "h2", std::string(500, 'F'), "a", 1, "", std::nullopt, "r", std::nullopt);
+  } catch (const fileio::IOError&) {
+    failed = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(fs::file_size(dir / "00000003.idx"), before);
+  index.appendMessage(18, "h3", "f", "a", std::nullopt, "", std::nullopt, "r", std::nullopt);
+  const auto entries = readAll();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].hash, "h3");
 }
 
 TEST_F(RecoveryIndexTest, EscapingRoundTrips) {

@@ -205,18 +205,16 @@ void RecoveryIndex::read(const fs::path& packURL, const std::function<void(const
     const std::string text = unicode::repairUTF8(data.substr(start, lf - start));
     start = lf + 1;
     const std::vector<std::string_view> f = splitTabs(text);
-    Kind kind;
-    if (f[0] == "m") kind = Kind::message;
-    else if (f[0] == "b") kind = Kind::blob;
-    else continue;
+    const std::optional<Kind> kind = kindFromRaw(f[0]);
+    if (!kind) continue;
     if (f.size() <= 2) continue;
     const std::optional<std::int64_t> offset = parseSigned(f[1]);
     if (!offset) continue;
     Entry e;
-    e.kind = kind;
+    e.kind = *kind;
     e.offset = *offset;
     e.hash = std::string(f[2]);
-    if (kind == Kind::message) {
+    if (*kind == Kind::message) {
       if (f.size() < 9) continue;
       e.folder = unescape(f[3]);
       e.account = unescape(f[4]);

@@ -19,6 +19,13 @@ namespace vb {
 class RecoveryIndex {
  public:
   enum class Kind { message, blob };
+  // "m" and "b"; any other text gives no kind.
+  static std::string_view rawValue(Kind kind) { return kind == Kind::message ? "m" : "b"; }
+  static std::optional<Kind> kindFromRaw(std::string_view raw) {
+    if (raw == "m") return Kind::message;
+    if (raw == "b") return Kind::blob;
+    return std::nullopt;
+  }
 
   struct Entry {
     Kind kind = Kind::message;

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "ArchiveStore/Catalog/GermanFolding.h"
+
+using namespace vb;
+namespace gf = vb::GermanFolding;
+
+using Strings = std::vector<std::string>;
+
+TEST(GermanFolding, Expansion) {
+  struct Case {
+    const char* text;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Kontoauszug", "Kontoauszug"},
+      {"Gr\xC3\xBC\xC3\x9F" "e", "Gruesse"},
+      {"\xE1\xBA\x9E", "SS"},                    // capital sharp s
+      {"\xC3\x9F", "ss"},
+      {"\xC3\x86gir", "Aegir"},                  // Æ
+      {"\xC3\xA5", "aa"},                        // å
+      {"\xC3\x98resund", "Oeresund"},            // Ø
+      {"a\xCC\x88rger", "aerger"},               // decomposed ä
+      {"\xE2\x84\xAB" "rhus", "Aarhus"},         // Ångström sign is Å
+      {"\xC3\x84\xC3\x96\xC3\x9C", "AeOeUe"},
+      {"a\xCC\x88\xCC\x81", "a\xCC\x88\xCC\x81"},  // ä with an acute is another character
+      {"caf\xC3\xA9", "caf\xC3\xA9"},              // é is not folded
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gf::expand(c.text), c.expanded) << c.text;
+    EXPECT_EQ(gf::needsExpansion(c.text), std::string(c.text) != c.expanded) << c.text;
+  }
+}
+
+TEST(GermanFolding, IndexVariants) {
+  EXPECT_EQ(gf::indexVariants("", 4000), "");
+  EXPECT_EQ(gf::indexVariants("Kontoauszug und Rechnung", 4000), "");
+  EXPECT_EQ(gf::indexVariants("Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich und \xC3\x85rhus", 4000),
+            "gruesse zuerich aarhus");
+  EXPECT_EQ(gf::indexVariants("Z\xC3\xBCrich-S\xC3\xBC" "d", 4000), "zuerich-sued");
+  EXPECT_EQ(gf::indexVariants("\xC3\xA4", 4000), "ae");
+  EXPECT_EQ(gf::indexVariants("\xC3\x84rger \xC3\x84rger \xC3\xA4rger", 4000), "aerger");
+  EXPECT_EQ(gf::indexVariants("B\xC3\xBC" "cher Gr\xC3\xB6\xC3\x9F" "e", 1), "buecher");
+  EXPECT_EQ(gf::indexVariants("B\xC3\xBC" "cher Gr\xC3\xB6\xC3\x9F" "e", 0), "buecher");
+  EXPECT_EQ(gf::indexVariants("Mail: m\xC3\xBCller@example.org, 2\xC3\xA4", 4000), "mueller 2ae");
+}
+
+TEST(GermanFolding, Contraction) {
+  EXPECT_EQ(gf::contract(""), std::nullopt);
+  EXPECT_EQ(gf::contract("AEPFEL"), "\xC3\x84PFEL");
+  EXPECT_EQ(gf::contract("aEpfel"), "\xC3\xA4pfel");
+  EXPECT_EQ(gf::contract("SS", true), "\xC3\x9F");
+  EXPECT_EQ(gf::contract("Strasse", false), std::nullopt);
+  EXPECT_EQ(gf::contract("Strasse", true), "Stra\xC3\x9F" "e");
+  EXPECT_EQ(gf::contract("Haus"), std::nullopt);
+  EXPECT_EQ(gf::contract("aee"), "\xC3\xA4" "e");
+  EXPECT_EQ(gf::contract("aktuell"), "akt\xC3\xBCll");
+
+  EXPECT_EQ(gf::contractions(""), Strings{});
+  EXPECT_EQ(gf::contractions("Muesse"), (Strings{"M\xC3\xBCsse", "M\xC3\xBC\xC3\x9F" "e"}));
+  EXPECT_EQ(gf::contractions("Masse"), (Strings{"Ma\xC3\x9F" "e"}));
+  EXPECT_EQ(gf::contractions("Buecher"), (Strings{"B\xC3\xBC" "cher"}));
+}
+
+TEST(GermanFolding, QueryVariants) {
+  struct Case {
+    const char* text;
+    Strings variants;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"B\xC3\xBC" "cher", {"B\xC3\xBC" "cher", "Buecher"}},
+      {"Buecher", {"Buecher", "B\xC3\xBC" "cher"}},
+      {"Strasse", {"Strasse", "Stra\xC3\x9F" "e"}},
+      {"Ueberweisung", {"Ueberweisung", "\xC3\x9C" "berweisung"}},
+      {"Fu\xC3\x9Fg\xC3\xA4nger", {"Fu\xC3\x9Fg\xC3\xA4nger", "Fussgaenger"}},
+      {"Kontoauszug", {"Kontoauszug"}},
+      {"Masse", {"Masse", "Ma\xC3\x9F" "e"}},
+      {"Ma\xC3\x9F" "e", {"Ma\xC3\x9F" "e", "Masse"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gf::queryVariants(c.text), c.variants) << c.text;
+}

@@ -1,0 +1,76 @@
+#include "Compliance/CodeSignature.h"
+
+#include "Compliance/JSONReading.h"
+
+namespace vb {
+
+using jsonread::json;
+
+namespace {
+constexpr std::string_view distributionPrefix = "Developer ID Application";
+}
+
+CodeSignature CodeSignature::read() {
+  // Linux verifies no signature of a running program: there is nothing to ask, and the
+  // empty record says so. It is deliberately never filled from values compiled into the
+  // binary, which would be the program vouching for itself.
+  return CodeSignature{};
+}
+
+const CodeSignature& CodeSignature::current() {
+  static const CodeSignature record = read();
+  return record;
+}
+
+std::string CodeSignature::summary() const {
+  if (!isValid) return "unsigned or the signature does not verify";
+  if (isAdHoc) return "ad-hoc signature \u2014 no identity behind it";
+  if (!authority) return "signed, authority unavailable";
+  if (!teamIdentifier) return *authority;
+  return *authority + " [" + *teamIdentifier + "]";
+}
+
+bool CodeSignature::isAttributable() const { return isValid && !isAdHoc && authority.has_value(); }
+
+bool CodeSignature::isDistribution() const { return authority && authority->starts_with(distributionPrefix); }
+
+std::string CodeSignature::kind() const {
+  if (!isAttributable()) return {};
+  return authority->starts_with(distributionPrefix) ? "Developer ID" : "Apple Development certificate";
+}
+
+json CodeSignature::toJSON() const {
+  json o = json::object();
+  if (authority) o["authority"] = *authority;
+  if (teamIdentifier) o["teamIdentifier"] = *teamIdentifier;
+  if (identifier) o["identifier"] = *identifier;
+  o["isAdHoc"] = isAdHoc;
+  o["isValid"] = isValid;
+  return o;
+}
+
+CodeSignature CodeSignature::fromJSON(const json& value, const std::string& p) {
+  using namespace jsonread;
+  const json& o = object(value, p, "a code-signature record");
+  CodeSignature s;
+  s.authority = optionalString(o, "authority", p);
+  s.teamIdentifier = optionalString(o, "teamIdentifier", p);
+  s.identifier = optionalString(o, "identifier", p);
+  s.isAdHoc = requiredBool(o, "isAdHoc", p);
+  s.isValid = requiredBool(o, "isValid", p);
+  return s;
+}
+
+}  // namespace vb
+
+std::size_t std::hash<vb::CodeSignature>::operator()(const vb::CodeSignature& s) const noexcept {
+  std::size_t seed = 0;
+  auto combine = [&](std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+  for (const auto* text : {&s.authority, &s.teamIdentifier, &s.identifier}) {
+    combine(text->has_value());
+    if (*text) combine(std::hash<std::string>{}(**text));
+  }
+  combine(s.isAdHoc);
+  combine(s.isValid);
+  return seed;
+}

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Compliance/JSONReading.h"
 #include "MailCore/Unicode.h"
 
 namespace vb {
@@ -71,6 +72,15 @@ std::string pick(ReportLanguage language, std::initializer_list<std::string_view
   const auto position = static_cast<std::size_t>(language);
   if (texts.size() >= position + 1) return std::string(*(texts.begin() + position));
   return std::string(*texts.begin());
+}
+
+jsonread::json toJSON(ReportLanguage language) { return std::string(rawValue(language)); }
+
+ReportLanguage fromJSON(const jsonread::json& value, const std::string& codingPath) {
+  const std::string text = jsonread::string(value, codingPath);
+  if (auto language = fromRaw<ReportLanguage>(text)) return *language;
+  jsonread::fail(DecodingError::Kind::dataCorrupted, codingPath,
+                 "Cannot initialize ReportLanguage from invalid String value " + text);
 }
 
 }  // namespace reportLanguage

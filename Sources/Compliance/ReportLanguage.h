@@ -3,9 +3,11 @@
 // five-entry text table lists English, German, French, Italian, Spanish in this order.
 #include <array>
 #include <initializer_list>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
+#include "Compliance/JSONCoding.h"
 #include "Compliance/RawValue.h"
 
 namespace vb {
@@ -38,6 +40,11 @@ ReportLanguage fromEnvironment(const char* language, const char* lcAll, const ch
 // The entry of `language` from texts given in the order English, German, French, Italian,
 // Spanish; the first (English) entry when the table is shorter; empty when it is empty.
 std::string pick(ReportLanguage language, std::initializer_list<std::string_view> texts);
+
+// The stored form: the text value as a JSON string. Reading accepts exactly the five text
+// values (letter case included) and throws DecodingError (dataCorrupted) for any other.
+nlohmann::ordered_json toJSON(ReportLanguage language);
+ReportLanguage fromJSON(const nlohmann::ordered_json& value, const std::string& codingPath = {});
 
 }  // namespace reportLanguage
 

@@ -47,6 +47,11 @@ TEST(ReportLanguage, MatchingPickAndRawValues) {
   EXPECT_EQ(fromRaw<ReportLanguage>("German"), std::nullopt);
   EXPECT_EQ(fromRaw<ReportLanguage>("de"), std::nullopt);
   for (ReportLanguage l : allReportLanguages) EXPECT_EQ(fromRaw<ReportLanguage>(rawValue(l)), l);
+
+  EXPECT_EQ(reportLanguage::fromJSON(json::parse(R"("italian")")), ReportLanguage::italian);
+  EXPECT_EQ(reportLanguage::toJSON(ReportLanguage::french).dump(), R"("french")");
+  for (const char* bad : {R"("it")", R"("Italian")", "3", "null"})
+    EXPECT_THROW(reportLanguage::fromJSON(json::parse(bad)), DecodingError) << bad;
 }
 
 TEST(ReportLanguage, CurrentFollowsTheUsersFirstSupportedLanguage) {

@@ -11,16 +11,25 @@
 //   opening, schema, settings, search index, transactions   CatalogSchema.cpp
 //   packs, dictionaries, blobs                              CatalogStorage.cpp
 //   messages, headers, attachments, full-text rows          CatalogMessages.cpp
+//   accounts, folders, IMAP sync state                      CatalogAccounts.cpp
+//   mailbox membership, pending fetches                     CatalogMembership.cpp
+//   tags, notes, smart folders, holds                       CatalogOrganisation.cpp
+//   statistics and reports                                  CatalogStats.cpp
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "ArchiveStore/Catalog/SQLCondition.h"
+#include "ArchiveStore/Catalog/SmartFolder.h"
+#include "Compliance/LegalHold.h"
 #include "ArchiveStore/Storage/PackError.h"  // PackLocation
 #include "Compliance/Database/SQLiteDatabase.h"
 #include "MailCore/Bytes.h"
@@ -260,9 +269,247 @@ class Catalog {
   std::vector<std::string> headerNames(std::int64_t limit);
 
   // ===================================================================================
-  // MARK: Accounts, folders, membership, tags, notes, smart folders, holds, statistics
-  // (their own files; declared in this section by their owner)
+  // MARK: Accounts, folders and IMAP sync state (CatalogAccounts.cpp)
   // ===================================================================================
+
+  // The mailbox label of one listed message.
+  struct Filing {
+    std::string name;  // the path of its current mailbox that sorts first
+    std::int64_t others = 0;  // further current mailboxes
+    std::set<std::string> flags;  // union of the IMAP flags of its current memberships
+    friend bool operator==(const Filing&, const Filing&) = default;
+  };
+
+  struct FolderSyncState {
+    std::optional<std::int64_t> uidValidity;
+    std::optional<std::int64_t> uidNext;
+    std::optional<std::int64_t> modSeq;
+    friend bool operator==(const FolderSyncState&, const FolderSyncState&) = default;
+  };
+
+  // One entry of a by-mailbox breakdown.
+  struct MailboxCount {
+    std::string mailbox;
+    std::int64_t count = 0;
+    friend bool operator==(const MailboxCount&, const MailboxCount&) = default;
+  };
+
+  // Finds the account on the same server under the same user (renaming it to name when that
+  // name is free) or else inserts or updates the account called name. Gives its id.
+  std::int64_t upsertAccount(const std::string& name, const std::string& kind,
+                             const std::optional<std::string>& host, const std::optional<std::string>& username,
+                             const std::optional<std::string>& sourcePath);
+  // The settings are stored as given and never parsed; an unknown name changes nothing.
+  void saveAccountSettings(const std::string& name, const std::string& json);
+  // Never throws: a failing read gives nothing.
+  std::optional<std::string> accountSettings(const std::string& name) const noexcept;
+  // Most recently collected first, never-collected accounts last, ties by name.
+  std::vector<AccountRow> accounts();
+  // Distinct unerased messages currently in any mailbox of the account.
+  std::int64_t messageCount(std::int64_t accountID);
+
+  // An existing mailbox keeps its delimiter and sync state. Gives the folder id.
+  std::int64_t upsertFolder(std::int64_t accountID, const std::string& path, const std::string& delimiter);
+  // Mailboxes of one account (or all) in path order, with their current unerased messages.
+  std::vector<FolderRow> folders(std::optional<std::int64_t> accountID);
+  std::vector<FolderRow> folderTree(std::optional<std::int64_t> accountID) { return folders(accountID); }
+  // Absent values keep the stored ones; last_sync_at always becomes now.
+  void updateFolderSyncState(std::int64_t folderID, std::optional<std::int64_t> uidValidity,
+                             std::optional<std::int64_t> uidNext, std::optional<std::int64_t> highestModSeq);
+  FolderSyncState folderSyncState(std::int64_t folderID);
+  // Removed memberships keep their UID and count here.
+  std::optional<std::int64_t> highestUID(std::int64_t folderID);
+  // Messages without a current membership have no entry.
+  std::unordered_map<std::int64_t, Filing> mailboxes(const std::vector<std::int64_t>& messageIDs);
+  // Unerased messages per mailbox path among those the condition selects, most first. The
+  // condition may refer to m (message), mf (current membership), f (folder) and a (account).
+  // A negative limit means no limit.
+  std::vector<MailboxCount> mailboxBreakdown(const SQLCondition& condition, std::int64_t limit);
+
+  // ===================================================================================
+  // MARK: Mailbox membership and pending fetches (CatalogMembership.cpp)
+  // ===================================================================================
+
+  // A pending UID is offered again while it was missed fewer times than this.
+  static constexpr std::int64_t maximumFetchAttempts = 10;
+
+  struct Membership {
+    std::string folder;
+    std::string account;
+    std::string flags;  // system flags, sorted, joined by one space
+    std::optional<std::int64_t> uid;
+    std::optional<Date> addedAt;
+    std::optional<Date> lastSeenAt;
+    std::optional<Date> removedAt;
+    bool isCurrent() const { return !removedAt.has_value(); }
+    friend bool operator==(const Membership&, const Membership&) = default;
+  };
+
+  struct FolderPath {
+    std::string folder;
+    std::string account;
+    std::string flags;
+    std::optional<std::int64_t> uid;
+    friend bool operator==(const FolderPath&, const FolderPath&) = default;
+  };
+
+  struct MembershipReconciliation {
+    std::int64_t departed = 0;   // memberships newly marked removed
+    std::int64_t returned = 0;   // removed memberships current again
+    std::int64_t confirmed = 0;  // current memberships found present
+    friend bool operator==(const MembershipReconciliation&, const MembershipReconciliation&) = default;
+  };
+
+  // The flags text stored for a set of flags: raw values sorted, joined by one space.
+  static std::string flagsText(const MessageFlagSet& flags);
+
+  // Records or refreshes a membership and makes it current. Without a sent time the
+  // message's own is copied.
+  void linkMessage(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
+                   const MessageFlagSet& flags, std::optional<Date> sentAt);
+  // Current memberships first, then by account name and path.
+  std::vector<Membership> membership(std::int64_t messageID, bool includePast);
+  std::vector<FolderPath> folderPaths(std::int64_t messageID);
+  std::int64_t currentMembershipCount(std::int64_t folderID);
+
+  void recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID,
+                        std::optional<std::int64_t> uidValidity, Date at);
+  // At most 500, lowest first, that may still be asked for under this UIDVALIDITY.
+  std::vector<std::int64_t> pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity);
+  std::int64_t pendingCount(std::int64_t folderID);
+  void clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID);
+  void clearAllPendingUIDs(std::int64_t folderID);
+  // After a UIDVALIDITY change: every membership of the mailbox loses its UID, and its
+  // pending list is emptied.
+  void forgetUIDs(std::int64_t folderID);
+  // Marks memberships whose UID the server no longer lists as removed, and removed ones it
+  // lists again as current. Runs atomically.
+  MembershipReconciliation reconcileMembership(std::int64_t folderID, const std::set<std::int64_t>& liveUIDs,
+                                               Date at);
+
+  // ===================================================================================
+  // MARK: Tags, notes, smart folders and holds (CatalogOrganisation.cpp)
+  // ===================================================================================
+
+  // A name that differs from an existing tag's only in letter case updates that tag's colour.
+  std::int64_t upsertTag(const std::string& name, const std::string& colour, Date at);
+  // A link that exists keeps its first time and actor.
+  void applyTag(std::int64_t tagID, std::int64_t messageID, const std::string& by, Date at);
+  void removeTag(std::int64_t tagID, std::int64_t messageID);
+  void deleteTag(std::int64_t tagID);
+  void renameTag(std::int64_t tagID, const std::string& name, const std::string& colour);
+  // Every tag with its number of unerased messages, by name ignoring case.
+  std::vector<ArchiveTag> tags();
+  std::vector<ArchiveTag> tags(std::int64_t messageID);
+  // Messages without tags have no entry.
+  std::unordered_map<std::int64_t, std::vector<ArchiveTag>> tags(const std::vector<std::int64_t>& messageIDs);
+
+  std::int64_t addNote(std::int64_t messageID, const std::string& body, const std::string& author, Date at);
+  void updateNote(std::int64_t id, const std::string& body, Date at);
+  void deleteNote(std::int64_t id);
+  // Oldest first.
+  std::vector<MessageNote> notes(std::int64_t messageID);
+
+  void saveSmartFolder(const SmartFolder& folder);
+  void deleteSmartFolder(const std::string& id);
+  // By position, then name ignoring case; rows that cannot be read are left out.
+  std::vector<SmartFolder> smartFolders();
+  // Only a count stored for exactly this fingerprint.
+  std::optional<SmartFolderCount> cachedSmartFolderCount(const std::string& id, const std::string& fingerprint);
+  // The stored count whatever its fingerprint, stale unless the fingerprint matches.
+  std::optional<SmartFolderCount> lastSmartFolderCount(const std::string& id, const std::string& fingerprint);
+  void storeSmartFolderCount(const std::string& id, const std::string& fingerprint, const SmartFolderCount& count);
+  void invalidateSmartFolderCount(const std::string& id);
+
+  // Releasing a hold is saving it again with releasedAt set.
+  void saveHold(const LegalHold& hold);
+  // Oldest first; rows whose payload cannot be read are left out (see storedHolds).
+  std::vector<LegalHold> holds(bool activeOnly);
+  // Every stored hold as id and payload, readable or not, oldest first: what HoldSet::read
+  // needs to treat an unreadable hold as covering everything.
+  std::vector<HoldSet::StoredHold> storedHolds();
+  void applyHold(const std::string& holdID, const std::vector<std::int64_t>& messageIDs);
+  // Every hold linked to the message, active or released.
+  std::vector<std::string> holdIDs(std::int64_t messageID);
+  void clearHold(const std::string& holdID);
+  // Linked to at least one active hold.
+  bool isOnHold(std::int64_t messageID);
+  std::int64_t heldMessageCount();
+
+  // ===================================================================================
+  // MARK: Statistics and reports (CatalogStats.cpp)
+  // ===================================================================================
+
+  struct Stats {
+    std::int64_t messages = 0;  // erased ones included
+    std::int64_t erased = 0;
+    std::int64_t attachments = 0;
+    std::int64_t blobs = 0;
+    std::int64_t originalBytes = 0;
+    std::int64_t storedBytes = 0;
+    std::int64_t blobStoredBytes = 0;
+    std::int64_t blobOriginalBytes = 0;
+    std::int64_t packs = 0;
+    std::optional<Date> oldest;
+    std::optional<Date> newest;
+    std::int64_t deduplicatedMessages = 0;  // not set by stats()
+
+    std::int64_t totalOriginal() const { return originalBytes; }
+    std::int64_t totalStored() const { return storedBytes + blobStoredBytes; }
+    double ratio() const;
+    std::int64_t savedBytes() const;
+    friend bool operator==(const Stats&, const Stats&) = default;
+  };
+
+  struct StoredFootprint {
+    std::int64_t record = 0;
+    std::int64_t attachments = 0;  // stored bytes of the distinct blobs used
+    std::int64_t attachmentCount = 0;
+    std::int64_t sharedCount = 0;  // of those, also used elsewhere
+    std::int64_t sharedBytes = 0;
+    std::int64_t total() const { return record + attachments; }
+    std::int64_t uniqueToThisMessage() const { return record + (attachments - sharedBytes); }
+    friend bool operator==(const StoredFootprint&, const StoredFootprint&) = default;
+  };
+
+  struct DuplicateFile {
+    std::string contentHash;
+    std::optional<std::string> filename;
+    std::string mimeType = "application/octet-stream";
+    std::int64_t size = 0;
+    std::int64_t messageCount = 0;
+    std::int64_t savedBytes() const;
+    friend bool operator==(const DuplicateFile&, const DuplicateFile&) = default;
+  };
+
+  struct ContactSummary {
+    std::string address;  // lower-cased
+    std::optional<std::string> displayName;
+    std::int64_t total = 0;
+    std::int64_t fromThem = 0;
+    std::int64_t toThem = 0;
+    std::int64_t withAttachments = 0;
+    std::int64_t bytes = 0;
+    std::optional<Date> firstSeen;
+    std::optional<Date> lastSeen;
+    std::vector<std::string> domains;  // at most 10, ascending
+    friend bool operator==(const ContactSummary&, const ContactSummary&) = default;
+  };
+
+  struct FolderCount {
+    std::string path;
+    std::int64_t count = 0;
+    friend bool operator==(const FolderCount&, const FolderCount&) = default;
+  };
+
+  Stats stats();
+  // Mailbox links beyond the first of every message, removed links included.
+  std::int64_t deduplicatedMessageCount();
+  StoredFootprint storedFootprint(std::int64_t messageID);
+  std::vector<DuplicateFile> duplicateAttachments(std::int64_t minimumCopies, std::int64_t limit);
+  ContactSummary contactSummary(const std::string& address);
+  std::vector<FolderCount> contactFolders(const std::string& address, std::int64_t limit);
+  std::int64_t expiredMessageCount(Date asOf);
 
  private:
   explicit Catalog(std::unique_ptr<SQLiteDatabase> db);

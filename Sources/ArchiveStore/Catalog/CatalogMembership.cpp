@@ -1,0 +1,209 @@
+// Memberships of messages in mailboxes (never deleted when a message leaves a mailbox:
+// they are marked removed and become current again when it is seen there again), and the
+// per-mailbox list of UIDs a server listed but did not deliver.
+#include <algorithm>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogSavepoint.h"
+
+namespace vb {
+
+namespace {
+
+// IN lists bind at most this many values each, well below SQLite's parameter limit.
+constexpr std::size_t valuesPerStatement = 500;
+constexpr std::int64_t pendingUIDsPerCall = 500;
+
+std::string placeholders(std::size_t count) {
+  std::string text;
+  text.reserve(count * 2);
+  for (std::size_t i = 0; i < count; ++i) text += i ? ",?" : "?";
+  return text;
+}
+
+// Runs sqlBeforeList + "(?,…)" + sqlAfterList once per chunk of ids, each with the leading
+// parameters first.
+void runInChunks(SQLiteDatabase& db, const std::string& sqlBeforeList, const std::string& sqlAfterList,
+                 const SQLParameters& leading, const std::vector<std::int64_t>& ids) {
+  for (std::size_t start = 0; start < ids.size(); start += valuesPerStatement) {
+    std::size_t count = std::min(valuesPerStatement, ids.size() - start);
+    SQLParameters parameters = leading;
+    parameters.insert(parameters.end(), ids.begin() + static_cast<std::ptrdiff_t>(start),
+                      ids.begin() + static_cast<std::ptrdiff_t>(start + count));
+    db.run(sqlBeforeList + placeholders(count) + sqlAfterList, parameters);
+  }
+}
+
+Catalog::Membership membershipFrom(const Row& row) {
+  return Catalog::Membership{row.string("path").value_or(""), row.string("account").value_or(""),
+                             row.string("flags").value_or(""), row.integer("uid"),
+                             row.date("added_at"),             row.date("last_seen_at"),
+                             row.date("removed_at")};
+}
+
+}  // namespace
+
+std::string Catalog::flagsText(const MessageFlagSet& flags) {
+  std::vector<std::string_view> names;
+  for (MessageFlag flag : flags) names.push_back(rawValue(flag));
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (std::string_view name : names) {
+    if (!text.empty()) text += ' ';
+    text += name;
+  }
+  return text;
+}
+
+void Catalog::linkMessage(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
+                          const MessageFlagSet& flags, std::optional<Date> sentAt) {
+  std::string flagText = flagsText(flags);
+  Date now = Date::now();
+  if (!sentAt) {
+    try {
+      SQLValue stored = db_->scalar("SELECT sent_at FROM message WHERE id = ?", {messageID});
+      if (stored.kind() == SQLValue::Kind::integer || stored.kind() == SQLValue::Kind::real)
+        sentAt = Date{*stored.doubleValue()};
+    } catch (const SQLiteError&) {
+      // Without the message's date the membership keeps the one it has, if any.
+    }
+  }
+  db_->run(
+      "INSERT INTO message_folder(message_id, folder_id, uid, flags, added_at, last_seen_at, sent_at)\n"
+      "VALUES(?, ?, ?, ?, ?, ?, ?)\n"
+      "ON CONFLICT(message_id, folder_id) DO UPDATE SET\n"
+      "uid = COALESCE(excluded.uid, message_folder.uid),\n"
+      "flags = excluded.flags,\n"
+      "last_seen_at = excluded.last_seen_at,\n"
+      "sent_at = COALESCE(excluded.sent_at, message_folder.sent_at),\n"
+      "removed_at = NULL",
+      {messageID, folderID, uid, flagText, now, now, sentAt});
+}
+
+std::vector<Catalog::Membership> Catalog::membership(std::int64_t messageID, bool includePast) {
+  std::string sql =
+      "SELECT f.path AS path, a.name AS account, mf.flags AS flags, mf.uid AS uid,\n"
+      "mf.added_at AS added_at, mf.last_seen_at AS last_seen_at, mf.removed_at AS removed_at\n"
+      "FROM message_folder mf\n"
+      "JOIN folder f ON f.id = mf.folder_id\n"
+      "JOIN account a ON a.id = f.account_id\n"
+      "WHERE mf.message_id = ?";
+  if (!includePast) sql += " AND mf.removed_at IS NULL";
+  sql += "\nORDER BY mf.removed_at IS NOT NULL, a.name, f.path";
+  std::vector<Membership> result;
+  for (const Row& row : db_->query(sql, {messageID})) result.push_back(membershipFrom(row));
+  return result;
+}
+
+std::vector<Catalog::FolderPath> Catalog::folderPaths(std::int64_t messageID) {
+  std::vector<FolderPath> result;
+  for (Membership& m : membership(messageID, true))
+    result.push_back(FolderPath{std::move(m.folder), std::move(m.account), std::move(m.flags), m.uid});
+  return result;
+}
+
+std::int64_t Catalog::currentMembershipCount(std::int64_t folderID) {
+  return db_->scalar("SELECT COUNT(*) FROM message_folder WHERE folder_id = ? AND removed_at IS NULL", {folderID})
+      .intValue()
+      .value_or(0);
+}
+
+// MARK: - Pending fetches
+
+void Catalog::recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID,
+                               std::optional<std::int64_t> uidValidity, Date at) {
+  if (uids.empty()) return;
+  catalogdetail::atomically(*db_, [&] {
+    for (std::int64_t uid : uids)  // ascending: a std::set is ordered
+      db_->run(
+          "INSERT INTO pending_fetch(folder_id, uid, uid_validity, missed_at, attempts)\n"
+          "VALUES(?, ?, ?, ?, 1)\n"
+          "ON CONFLICT(folder_id, uid) DO UPDATE SET\n"
+          "attempts = pending_fetch.attempts + 1,\n"
+          "missed_at = excluded.missed_at,\n"
+          "uid_validity = excluded.uid_validity",
+          {folderID, uid, uidValidity, at});
+  });
+}
+
+std::vector<std::int64_t> Catalog::pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) {
+  std::vector<std::int64_t> result;
+  for (const Row& row : db_->query(
+           "SELECT uid FROM pending_fetch\n"
+           "WHERE folder_id = ? AND attempts < ?\n"
+           "AND (uid_validity IS NULL OR ? IS NULL OR uid_validity = ?)\n"
+           "ORDER BY uid LIMIT " +
+               std::to_string(pendingUIDsPerCall),
+           {folderID, maximumFetchAttempts, uidValidity, uidValidity})) {
+    if (std::optional<std::int64_t> uid = row.integer("uid")) result.push_back(*uid);
+  }
+  return result;
+}
+
+std::int64_t Catalog::pendingCount(std::int64_t folderID) {
+  return db_->scalar("SELECT COUNT(*) FROM pending_fetch WHERE folder_id = ?", {folderID}).intValue().value_or(0);
+}
+
+void Catalog::clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID) {
+  if (uids.empty()) return;
+  std::vector<std::int64_t> list(uids.begin(), uids.end());
+  catalogdetail::atomically(*db_, [&] {
+    runInChunks(*db_, "DELETE FROM pending_fetch WHERE folder_id = ? AND uid IN (", ")", {folderID}, list);
+  });
+}
+
+void Catalog::clearAllPendingUIDs(std::int64_t folderID) {
+  db_->run("DELETE FROM pending_fetch WHERE folder_id = ?", {folderID});
+}
+
+void Catalog::forgetUIDs(std::int64_t folderID) {
+  catalogdetail::atomically(*db_, [&] {
+    db_->run("UPDATE message_folder SET uid = NULL WHERE folder_id = ?", {folderID});
+    db_->run("DELETE FROM pending_fetch WHERE folder_id = ?", {folderID});
+  });
+}
+
+// MARK: - Reconciliation
+
+Catalog::MembershipReconciliation Catalog::reconcileMembership(std::int64_t folderID,
+                                                               const std::set<std::int64_t>& liveUIDs, Date at) {
+  // Read and write as one unit, so that a failure part-way marks nothing and the counts
+  // returned describe exactly what was written.
+  return catalogdetail::atomically(*db_, [&] {
+    MembershipReconciliation outcome;
+    std::vector<std::int64_t> departed;
+    std::vector<std::int64_t> returned;
+    for (const Row& row :
+         db_->query("SELECT message_id, uid, removed_at FROM message_folder WHERE folder_id = ?", {folderID})) {
+      std::optional<std::int64_t> messageID = row.integer("message_id");
+      std::optional<std::int64_t> uid = row.integer("uid");
+      if (!messageID || !uid) continue;  // without a UID there is nothing to compare
+      bool live = liveUIDs.count(*uid) != 0;
+      bool removed = !row["removed_at"].isNull();
+      if (!live && !removed)
+        departed.push_back(*messageID);
+      else if (live && !removed)
+        outcome.confirmed += 1;
+      else if (live && removed)
+        returned.push_back(*messageID);
+    }
+    runInChunks(*db_,
+                "UPDATE message_folder SET removed_at = ?\n"
+                "WHERE folder_id = ? AND message_id IN (",
+                ") AND removed_at IS NULL", {at, folderID}, departed);
+    runInChunks(*db_,
+                "UPDATE message_folder SET removed_at = NULL, last_seen_at = ?\n"
+                "WHERE folder_id = ? AND message_id IN (",
+                ")", {at, folderID}, returned);
+    if (!liveUIDs.empty())
+      db_->run(
+          "UPDATE message_folder SET last_seen_at = ?\n"
+          "WHERE folder_id = ? AND removed_at IS NULL",
+          {at, folderID});
+    outcome.departed = static_cast<std::int64_t>(departed.size());
+    outcome.returned = static_cast<std::int64_t>(returned.size());
+    return outcome;
+  });
+}
+
+}  // namespace vb

@@ -1,0 +1,307 @@
+// Tags and their links, notes on messages, saved smart folders with their cached counts,
+// and legal holds with their links to messages.
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogSavepoint.h"
+#include "MailCore/Log.h"
+
+namespace vb {
+
+namespace {
+
+constexpr std::size_t idsPerStatement = 400;
+
+// Smart-folder and hold payloads count dates in seconds since 1970.
+constexpr JSONDateForm payloadDates = JSONDateForm::secondsSince1970;
+
+std::string placeholders(std::size_t count) {
+  std::string text;
+  text.reserve(count * 2);
+  for (std::size_t i = 0; i < count; ++i) text += i ? ",?" : "?";
+  return text;
+}
+
+ArchiveTag tagFrom(const Row& row, bool withUses) {
+  ArchiveTag tag;
+  tag.id = row.integer("id").value_or(0);
+  tag.name = row.string("name").value_or("");
+  tag.colour = row.string("colour").value_or("grey");
+  tag.createdAt = row.date("created_at").value_or(Date::now());
+  tag.messageCount = withUses ? row.integer("uses").value_or(0) : 0;
+  return tag;
+}
+
+MessageNote noteFrom(const Row& row) {
+  MessageNote note;
+  note.id = row.integer("id").value_or(0);
+  note.messageID = row.integer("message_id").value_or(0);
+  note.body = row.string("body").value_or("");
+  note.author = row.string("author").value_or("");
+  Date now = Date::now();
+  note.createdAt = row.date("created_at").value_or(now);
+  note.updatedAt = row.date("updated_at").value_or(now);
+  return note;
+}
+
+SmartFolderCount countFrom(const Row& row) {
+  SmartFolderCount count;
+  count.count = row.integer("count").value_or(0);
+  count.isExact = row.boolean("is_exact");
+  count.computedAt = row.date("computed_at").value_or(Date::now());
+  count.elapsed = row.real("elapsed").value_or(0);
+  return count;
+}
+
+}  // namespace
+
+// MARK: - Tags
+
+std::int64_t Catalog::upsertTag(const std::string& name, const std::string& colour, Date at) {
+  db_->run(
+      "    INSERT INTO tag(name, colour, created_at) VALUES(?, ?, ?)\n"
+      "    ON CONFLICT(name) DO UPDATE SET colour = excluded.colour",
+      {name, colour, at});
+  return db_->scalar("SELECT id FROM tag WHERE name = ? COLLATE NOCASE", {name}).intValue().value_or(0);
+}
+
+void Catalog::applyTag(std::int64_t tagID, std::int64_t messageID, const std::string& by, Date at) {
+  db_->run(
+      "    INSERT OR IGNORE INTO message_tag(message_id, tag_id, added_at, added_by)\n"
+      "    VALUES(?, ?, ?, ?)",
+      {messageID, tagID, at, by});
+}
+
+void Catalog::removeTag(std::int64_t tagID, std::int64_t messageID) {
+  db_->run("DELETE FROM message_tag WHERE message_id = ? AND tag_id = ?", {messageID, tagID});
+}
+
+void Catalog::deleteTag(std::int64_t tagID) {
+  catalogdetail::atomically(*db_, [&] {
+    db_->run("DELETE FROM message_tag WHERE tag_id = ?", {tagID});
+    db_->run("DELETE FROM tag WHERE id = ?", {tagID});
+  });
+}
+
+void Catalog::renameTag(std::int64_t tagID, const std::string& name, const std::string& colour) {
+  db_->run("UPDATE tag SET name = ?, colour = ? WHERE id = ?", {name, colour, tagID});
+}
+
+std::vector<ArchiveTag> Catalog::tags() {
+  std::vector<ArchiveTag> result;
+  for (const Row& row : db_->query(
+           "    SELECT t.id AS id, t.name AS name, t.colour AS colour, t.created_at AS created_at,\n"
+           "           (SELECT COUNT(*) FROM message_tag mt\n"
+           "            JOIN message m ON m.id = mt.message_id\n"
+           "            WHERE mt.tag_id = t.id AND m.erased = 0) AS uses\n"
+           "    FROM tag t ORDER BY t.name COLLATE NOCASE"))
+    result.push_back(tagFrom(row, true));
+  return result;
+}
+
+std::vector<ArchiveTag> Catalog::tags(std::int64_t messageID) {
+  std::vector<ArchiveTag> result;
+  for (const Row& row : db_->query(
+           "    SELECT t.id AS id, t.name AS name, t.colour AS colour, t.created_at AS created_at\n"
+           "    FROM message_tag mt JOIN tag t ON t.id = mt.tag_id\n"
+           "    WHERE mt.message_id = ? ORDER BY t.name COLLATE NOCASE",
+           {messageID}))
+    result.push_back(tagFrom(row, false));
+  return result;
+}
+
+std::unordered_map<std::int64_t, std::vector<ArchiveTag>> Catalog::tags(const std::vector<std::int64_t>& messageIDs) {
+  std::unordered_map<std::int64_t, std::vector<ArchiveTag>> result;
+  for (std::size_t start = 0; start < messageIDs.size(); start += idsPerStatement) {
+    std::size_t count = std::min(idsPerStatement, messageIDs.size() - start);
+    SQLParameters parameters(messageIDs.begin() + static_cast<std::ptrdiff_t>(start),
+                             messageIDs.begin() + static_cast<std::ptrdiff_t>(start + count));
+    std::string sql =
+        "    SELECT mt.message_id AS mid, t.id AS id, t.name AS name, t.colour AS colour,\n"
+        "           t.created_at AS created_at\n"
+        "    FROM message_tag mt JOIN tag t ON t.id = mt.tag_id\n"
+        "    WHERE mt.message_id IN (" +
+        placeholders(count) +
+        ")\n"
+        "    ORDER BY t.name COLLATE NOCASE";
+    for (const Row& row : db_->query(sql, parameters)) {
+      std::optional<std::int64_t> messageID = row.integer("mid");
+      if (!messageID) continue;
+      result[*messageID].push_back(tagFrom(row, false));
+    }
+  }
+  return result;
+}
+
+// MARK: - Notes
+
+std::int64_t Catalog::addNote(std::int64_t messageID, const std::string& body, const std::string& author, Date at) {
+  // The id comes back from the insert itself: the connection is shared, and another
+  // thread's insert between this one and a separate last_insert_rowid() would give its id.
+  return db_
+      ->scalar(
+          "    INSERT INTO message_note(message_id, body, author, created_at, updated_at)\n"
+          "    VALUES(?, ?, ?, ?, ?) RETURNING id",
+          {messageID, body, author, at, at})
+      .intValue()
+      .value_or(0);
+}
+
+void Catalog::updateNote(std::int64_t id, const std::string& body, Date at) {
+  db_->run("UPDATE message_note SET body = ?, updated_at = ? WHERE id = ?", {body, at, id});
+}
+
+void Catalog::deleteNote(std::int64_t id) { db_->run("DELETE FROM message_note WHERE id = ?", {id}); }
+
+std::vector<MessageNote> Catalog::notes(std::int64_t messageID) {
+  std::vector<MessageNote> result;
+  for (const Row& row : db_->query(
+           "    SELECT id, message_id, body, author, created_at, updated_at\n"
+           "    FROM message_note WHERE message_id = ? ORDER BY created_at",
+           {messageID}))
+    result.push_back(noteFrom(row));
+  return result;
+}
+
+// MARK: - Smart folders
+
+void Catalog::saveSmartFolder(const SmartFolder& folder) {
+  std::string payload = folder.toJSON(payloadDates);
+  db_->run(
+      "    INSERT INTO smart_folder(id, name, payload, position, created_at, updated_at)\n"
+      "    VALUES(?, ?, ?, ?, ?, ?)\n"
+      "    ON CONFLICT(id) DO UPDATE SET name = excluded.name, payload = excluded.payload,\n"
+      "                                  position = excluded.position, updated_at = excluded.updated_at",
+      {folder.id, folder.name, payload, folder.position, folder.createdAt, folder.updatedAt});
+}
+
+void Catalog::deleteSmartFolder(const std::string& id) {
+  catalogdetail::atomically(*db_, [&] {
+    db_->run("DELETE FROM smart_folder WHERE id = ?", {id});
+    db_->run("DELETE FROM smart_folder_count WHERE folder_id = ?", {id});
+  });
+}
+
+std::vector<SmartFolder> Catalog::smartFolders() {
+  std::vector<SmartFolder> result;
+  for (const Row& row : db_->query("SELECT payload FROM smart_folder ORDER BY position, name COLLATE NOCASE")) {
+    std::optional<std::string> payload = row.string("payload");
+    if (!payload) continue;
+    try {
+      result.push_back(SmartFolder::fromJSON(*payload, payloadDates));
+    } catch (const DecodingError& error) {
+      log::warning("catalog", "A smart folder could not be read and is left out: " + error.debugDescription);
+    }
+  }
+  return result;
+}
+
+std::optional<SmartFolderCount> Catalog::cachedSmartFolderCount(const std::string& id,
+                                                                const std::string& fingerprint) {
+  auto rows = db_->query(
+      "    SELECT count, is_exact, computed_at, elapsed FROM smart_folder_count\n"
+      "    WHERE folder_id = ? AND fingerprint = ?",
+      {id, fingerprint});
+  if (rows.empty()) return std::nullopt;
+  return countFrom(rows.front());
+}
+
+std::optional<SmartFolderCount> Catalog::lastSmartFolderCount(const std::string& id, const std::string& fingerprint) {
+  auto rows = db_->query(
+      "    SELECT count, is_exact, computed_at, elapsed, fingerprint FROM smart_folder_count\n"
+      "    WHERE folder_id = ?",
+      {id});
+  if (rows.empty()) return std::nullopt;
+  SmartFolderCount count = countFrom(rows.front());
+  std::optional<std::string> stored = rows.front().string("fingerprint");
+  count.isStale = !(rows.front()["fingerprint"].kind() == SQLValue::Kind::text && stored == fingerprint);
+  return count;
+}
+
+void Catalog::storeSmartFolderCount(const std::string& id, const std::string& fingerprint,
+                                    const SmartFolderCount& count) {
+  db_->run(
+      "    INSERT INTO smart_folder_count(folder_id, count, is_exact, fingerprint, computed_at, elapsed)\n"
+      "    VALUES(?, ?, ?, ?, ?, ?)\n"
+      "    ON CONFLICT(folder_id) DO UPDATE SET count = excluded.count, is_exact = excluded.is_exact,\n"
+      "        fingerprint = excluded.fingerprint, computed_at = excluded.computed_at,\n"
+      "        elapsed = excluded.elapsed",
+      {id, count.count, count.isExact ? 1 : 0, fingerprint, count.computedAt, count.elapsed});
+}
+
+void Catalog::invalidateSmartFolderCount(const std::string& id) {
+  db_->run("DELETE FROM smart_folder_count WHERE folder_id = ?", {id});
+}
+
+// MARK: - Legal holds
+
+void Catalog::saveHold(const LegalHold& hold) {
+  std::string payload = hold.toJSON(payloadDates).dump();
+  db_->run(
+      "    INSERT INTO hold(id, payload, created_at, released_at) VALUES(?, ?, ?, ?)\n"
+      "    ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, released_at = excluded.released_at",
+      {hold.id, payload, hold.createdAt, hold.releasedAt});
+}
+
+std::vector<LegalHold> Catalog::holds(bool activeOnly) {
+  std::vector<LegalHold> result;
+  const char* sql = activeOnly ? "SELECT payload FROM hold WHERE released_at IS NULL ORDER BY created_at"
+                               : "SELECT payload FROM hold ORDER BY created_at";
+  for (const Row& row : db_->query(sql)) {
+    std::optional<std::string> payload = row.string("payload");
+    if (!payload) continue;
+    try {
+      result.push_back(LegalHold::fromPayload(*payload, payloadDates));
+    } catch (const DecodingError& error) {
+      log::warning("catalog", "A legal hold could not be read and is not listed: " + error.debugDescription);
+    }
+  }
+  return result;
+}
+
+std::vector<HoldSet::StoredHold> Catalog::storedHolds() {
+  std::vector<HoldSet::StoredHold> result;
+  for (const Row& row : db_->query("SELECT id, payload FROM hold ORDER BY created_at"))
+    result.push_back(HoldSet::StoredHold{row.string("id").value_or(""), row.string("payload").value_or("")});
+  return result;
+}
+
+void Catalog::applyHold(const std::string& holdID, const std::vector<std::int64_t>& messageIDs) {
+  if (messageIDs.empty()) return;
+  catalogdetail::atomically(*db_, [&] {
+    for (std::int64_t messageID : messageIDs)
+      db_->run("INSERT OR IGNORE INTO message_hold(message_id, hold_id) VALUES(?, ?)", {messageID, holdID});
+  });
+}
+
+std::vector<std::string> Catalog::holdIDs(std::int64_t messageID) {
+  std::vector<std::string> result;
+  for (const Row& row : db_->query("SELECT hold_id FROM message_hold WHERE message_id = ?", {messageID}))
+    if (std::optional<std::string> id = row.string("hold_id")) result.push_back(std::move(*id));
+  return result;
+}
+
+void Catalog::clearHold(const std::string& holdID) {
+  db_->run("DELETE FROM message_hold WHERE hold_id = ?", {holdID});
+}
+
+bool Catalog::isOnHold(std::int64_t messageID) {
+  std::optional<std::int64_t> count = db_->scalar(
+                                             "    SELECT COUNT(*) FROM message_hold mh JOIN hold h ON h.id = mh.hold_id\n"
+                                             "    WHERE mh.message_id = ? AND h.released_at IS NULL",
+                                             {messageID})
+                                          .intValue();
+  return count.value_or(0) > 0;
+}
+
+std::int64_t Catalog::heldMessageCount() {
+  return db_
+      ->scalar(
+          "    SELECT COUNT(DISTINCT mh.message_id) FROM message_hold mh\n"
+          "    JOIN hold h ON h.id = mh.hold_id WHERE h.released_at IS NULL")
+      .intValue()
+      .value_or(0);
+}
+
+}  // namespace vb

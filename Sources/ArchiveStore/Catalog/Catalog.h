@@ -183,32 +183,32 @@ class Catalog {
   // Everything the catalog stores about a message apart from its id, its reception time
   // and its erasure marks. An aggregate: fill it with designated initializers.
   struct MessageInsert {
-    std::string sha256;
-    std::optional<std::string> messageID;
-    std::optional<std::string> threadKey;
-    std::string subject;
-    std::string subjectNormalized;
-    std::optional<std::string> fromName;
-    std::optional<std::string> fromAddress;
-    std::optional<std::string> fromDomain;
-    std::string toAddresses;
-    std::string ccAddresses;
-    std::string participants;
-    std::optional<Date> sentAt;
-    std::optional<Date> internalAt;
+    std::string sha256{};
+    std::optional<std::string> messageID{};
+    std::optional<std::string> threadKey{};
+    std::string subject{};
+    std::string subjectNormalized{};
+    std::optional<std::string> fromName{};
+    std::optional<std::string> fromAddress{};
+    std::optional<std::string> fromDomain{};
+    std::string toAddresses{};
+    std::string ccAddresses{};
+    std::string participants{};
+    std::optional<Date> sentAt{};
+    std::optional<Date> internalAt{};
     std::int64_t size = 0;
     std::int64_t storedSize = 0;
     std::int64_t attachmentCount = 0;  // also sets has_attachments
-    std::optional<PackLocation> location;
+    std::optional<PackLocation> location{};
     MessageOrigin origin = MessageOrigin::received;
-    std::optional<std::string> originSource;
+    std::optional<std::string> originSource{};
     std::uint16_t recordFlags = 0;
     std::uint16_t dictionaryID = 0;
-    std::string retentionClass;
-    std::optional<Date> expiresAt;
-    std::optional<std::string> inReplyTo;
-    std::optional<std::string> references;
-    std::string snippet;
+    std::string retentionClass = "business";
+    std::optional<Date> expiresAt{};
+    std::optional<std::string> inReplyTo{};
+    std::optional<std::string> references{};
+    std::string snippet{};
   };
 
   struct BlobReference {

@@ -113,7 +113,8 @@ class ComplianceReport {
   std::string plainText() const;
 
   // Keys in field order; the seal and the fingerprint are left out when absent. Dates in
-  // the given form (evidence exports count seconds since the reference date).
+  // the given form (evidence exports count seconds since the reference date). A writer that
+  // wants sorted keys converts the result: nlohmann::json(report.toJSON(form)).
   nlohmann::ordered_json toJSON(JSONDateForm dates) const;
   static ComplianceReport fromJSON(const nlohmann::ordered_json& value, JSONDateForm dates,
                                    const std::string& codingPath = {});

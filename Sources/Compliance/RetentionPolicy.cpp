@@ -457,3 +457,37 @@ RetentionPolicy RetentionPolicy::fromJSON(const json& value, const std::string& 
 }
 
 }  // namespace vb
+
+namespace {
+
+void combine(std::size_t& seed, std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+// Canonically equivalent texts are equal, so they hash through their composed form.
+void combineText(std::size_t& seed, const std::string& t) { combine(seed, std::hash<std::string>{}(vb::unicode::nfc(t))); }
+void combineTexts(std::size_t& seed, const std::vector<std::string>& texts) {
+  combine(seed, texts.size());
+  for (const auto& t : texts) combineText(seed, t);
+}
+
+}  // namespace
+
+std::size_t std::hash<vb::RetentionClass>::operator()(const vb::RetentionClass& c) const noexcept {
+  std::size_t seed = 0;
+  combineText(seed, c.identifier);
+  combineText(seed, c.label);
+  combine(seed, std::hash<std::int64_t>{}(c.years));
+  combine(seed, c.fromEndOfBusinessYear);
+  return seed;
+}
+
+std::size_t std::hash<vb::RetentionRule>::operator()(const vb::RetentionRule& r) const noexcept {
+  std::size_t seed = 0;
+  combineText(seed, r.id);
+  combineText(seed, r.name);
+  combineText(seed, r.classIdentifier);
+  combine(seed, r.enabled);
+  combineTexts(seed, r.participants);
+  combineTexts(seed, r.folders);
+  combineTexts(seed, r.subjectContains);
+  combine(seed, r.requiresAttachment);
+  return seed;
+}

@@ -181,3 +181,12 @@ struct RetentionPolicy {
 };
 
 }  // namespace vb
+
+template <>
+struct std::hash<vb::RetentionClass> {
+  std::size_t operator()(const vb::RetentionClass& c) const noexcept;
+};
+template <>
+struct std::hash<vb::RetentionRule> {
+  std::size_t operator()(const vb::RetentionRule& r) const noexcept;
+};

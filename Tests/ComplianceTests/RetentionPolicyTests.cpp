@@ -144,6 +144,13 @@ TEST(RetentionClassAndRule, StoredFormsRequireEveryKey) {
 
   RetentionRule rule{"id", "n", "contract", true, {"a"}, {"b"}, {"c"}, true};
   EXPECT_EQ(RetentionRule::fromJSON(rule.toJSON()), rule);
+  RetentionRule composed = rule;
+  composed.name = "Caf\u00e9";
+  RetentionRule decomposed = rule;
+  decomposed.name = "Cafe\u0301";
+  EXPECT_EQ(composed, decomposed);
+  EXPECT_EQ(std::hash<RetentionRule>{}(composed), std::hash<RetentionRule>{}(decomposed));
+  EXPECT_NE(std::hash<RetentionClass>{}(RetentionClass::contract()), std::hash<RetentionClass>{}(RetentionClass::personnel()));
   json noAttachment = rule.toJSON();
   noAttachment.erase("requiresAttachment");
   EXPECT_THROW(RetentionRule::fromJSON(noAttachment), DecodingError);

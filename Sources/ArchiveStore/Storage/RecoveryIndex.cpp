@@ -142,7 +142,8 @@ void RecoveryIndex::appendMessage(std::int64_t offset, std::string_view hash,
                                   std::optional<std::int64_t> uid, std::string_view flags,
                                   std::optional<Date> internalDate,
                                   std::string_view retentionClass,
-                                  std::optional<std::int64_t> blockMember) {
+                                  std::optional<std::int64_t> blockMember,
+                                  std::optional<std::int64_t> messageID) {
   std::string line = "m\t";
   line += std::to_string(offset);
   line += '\t';
@@ -161,6 +162,10 @@ void RecoveryIndex::appendMessage(std::int64_t offset, std::string_view hash,
   line += escape(retentionClass);
   line += '\t';
   if (blockMember) line += std::to_string(*blockMember);
+  if (messageID) {
+    line += '\t';
+    line += std::to_string(*messageID);
+  }
   line += '\n';
   appendLine(line);
 }
@@ -223,6 +228,7 @@ void RecoveryIndex::read(const fs::path& packURL, const std::function<void(const
       if (auto seconds = parseFiniteDouble(f[7])) e.internalDate = Date{*seconds};
       e.retentionClass = unescape(f[8]);
       if (f.size() > 9) e.blockMember = parseSigned(f[9]);
+      if (f.size() > 10) e.messageID = parseSigned(f[10]);
     } else {
       if (f.size() < 6) continue;
       if (!f[3].empty()) e.contentHash = std::string(f[3]);

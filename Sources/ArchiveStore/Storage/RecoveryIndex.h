@@ -41,6 +41,11 @@ class RecoveryIndex {
     std::int64_t encodedSize = 0;
     std::optional<std::string> recipe;
     std::optional<std::int64_t> blockMember;
+    // The catalog id the message had when it was stored (an eleventh field of a message
+    // line, which readers of ten fields ignore). A rebuild gives the message this id
+    // again, so that its content key and erasure record, kept under that id, still
+    // belong to it. Absent in lines written before the field existed.
+    std::optional<std::int64_t> messageID;
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
@@ -59,7 +64,8 @@ class RecoveryIndex {
   void appendMessage(std::int64_t offset, std::string_view hash, std::string_view folder,
                      std::string_view account, std::optional<std::int64_t> uid,
                      std::string_view flags, std::optional<Date> internalDate,
-                     std::string_view retentionClass, std::optional<std::int64_t> blockMember);
+                     std::string_view retentionClass, std::optional<std::int64_t> blockMember,
+                     std::optional<std::int64_t> messageID = std::nullopt);
   void appendBlob(std::int64_t offset, std::string_view hash,
                   const std::optional<std::string>& contentHash, std::int64_t encodedSize,
                   const std::optional<std::string>& recipe);

@@ -80,7 +80,8 @@ TEST(ComplianceReport, ChecksFromFindingsAndTexts) {
   EXPECT_FALSE(fromFinding.passed());
   EXPECT_EQ(fromFinding.detail(), "Chain break at entry 7");
   EXPECT_EQ(fromFinding.detail(ReportLanguage::german), Finding::chainBreak(7).text(ReportLanguage::german));
-  Check fromText("Custom", true, std::string("as written"), std::nullopt, std::nullopt);
+  Check fromText("Custom", true, "as written", std::nullopt, std::nullopt);
+  EXPECT_EQ(Check("Custom", Outcome::outstanding, "open", std::nullopt, std::nullopt).finding(), std::nullopt);
   for (ReportLanguage l : allReportLanguages) EXPECT_EQ(fromText.detail(l), "as written");
   EXPECT_FALSE(openCheck("x").passed());
   EXPECT_TRUE(passedCheck("x").passed());

@@ -246,6 +246,13 @@ TEST(RetentionPolicy, YearsClassificationAndChanges) {
   EXPECT_EQ(none.minimumYears(), 0);
   EXPECT_EQ(none.years(), 0);
 
+  // Each regime's minimum raises a short class (a 1-year default leaves the regime's figure).
+  const std::pair<ComplianceRegime, std::int64_t> minimums[] = {{CH, 10}, {DE, 10}, {EU, 3}, {US, 6}};
+  for (auto [regime, expected] : minimums) {
+    RetentionPolicy p({regime}, RetentionClass::transient());
+    EXPECT_EQ(p.years(RetentionClass{"memo", "Memo", 3, true}), expected) << rawValue(regime);
+  }
+
   RetentionPolicy ch({CH});
   EXPECT_EQ(ch.years(RetentionClass::transient()), 1);
   EXPECT_EQ(ch.years(RetentionClass{"memo", "Memo", 3, true}), 10);

@@ -44,6 +44,12 @@ TEST(GermanFolding, IndexVariants) {
   EXPECT_EQ(gf::indexVariants("B\xC3\xBC" "cher Gr\xC3\xB6\xC3\x9F" "e", 1), "buecher");
   EXPECT_EQ(gf::indexVariants("B\xC3\xBC" "cher Gr\xC3\xB6\xC3\x9F" "e", 0), "buecher");
   EXPECT_EQ(gf::indexVariants("Mail: m\xC3\xBCller@example.org, 2\xC3\xA4", 4000), "mueller 2ae");
+  // Characters, not code points or bytes: marks stay with their letter, CR LF separates,
+  // an ill-formed byte separates words and is never folded.
+  EXPECT_EQ(gf::indexVariants("Z\xC3\xBCrich\r\nS\xC3\xBC" "d", 4000), "zuerich sued");
+  EXPECT_EQ(gf::indexVariants("u\xCC\x88" "ber \xC3\xBC\xCC\x81" "ber", 4000), "ueber");
+  EXPECT_EQ(gf::indexVariants("\xC3\x84\xFFrger", 4000), "ae");
+  EXPECT_EQ(gf::indexVariants("\xE0\xA4\x95\xE0\xA4\xBF\xC3\xA4", 4000), "\xE0\xA4\x95\xE0\xA4\xBF" "ae");
 }
 
 TEST(GermanFolding, Contraction) {

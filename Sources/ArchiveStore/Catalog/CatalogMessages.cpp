@@ -48,6 +48,12 @@ std::string_view originText(MessageOrigin origin) {
   return origin == MessageOrigin::reconstructed ? "reconstructed" : "received";
 }
 
+// The first `limit` characters; text of at most `limit` bytes has no more characters than that.
+std::string firstCharacters(std::string text, int limit) {
+  if (text.size() <= static_cast<std::size_t>(limit)) return text;
+  return unicode::prefixGraphemes(text, static_cast<std::size_t>(limit));
+}
+
 // Each full-text column is followed by the German-folded spellings of its words.
 std::string widened(const std::string& text) {
   std::string clean = mailText(text);
@@ -179,15 +185,12 @@ void Catalog::insertHeaders(const std::vector<std::pair<std::string, std::string
   int written = 0;
   for (const auto& [rawName, rawValue] : headers) {
     if (written >= maximumIndexedHeaders) break;
-    std::string name = unicode::prefixGraphemes(unicode::asciiLowercased(mailText(rawName)),
-                                                static_cast<std::size_t>(maximumHeaderNameLength));
+    std::string name = firstCharacters(unicode::asciiLowercased(mailText(rawName)), maximumHeaderNameLength);
     if (name.empty()) continue;
     int& seen = repeats[name];
     if (seen++ >= maximumRepeatsOfAHeader) continue;
-    std::string value = isSignatureHeader(name)
-                            ? std::string()
-                            : unicode::prefixGraphemes(mailText(rawValue),
-                                                       static_cast<std::size_t>(maximumHeaderValueLength));
+    std::string value =
+        isSignatureHeader(name) ? std::string() : firstCharacters(mailText(rawValue), maximumHeaderValueLength);
     db_->run("INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)", {messageID, name, value});
     ++written;
   }

@@ -55,13 +55,65 @@ const std::string* expansionOf(const std::string& character) {
   return nullptr;
 }
 
-bool isWordCharacter(const std::string& character) {
-  if (character == "-") return true;
-  std::u32string scalars = unicode::decodeUTF8(character);
-  if (scalars.empty()) return false;
-  UChar32 first = static_cast<UChar32>(scalars.front());
-  return u_hasBinaryProperty(first, UCHAR_ALPHABETIC) ||
-         u_getIntPropertyValue(first, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+// One user-perceived character: a code point with the combining marks, joiners and spacing
+// marks that follow it (CR LF together). This is grapheme segmentation for everything a
+// word of human text is made of, without building a string per character; an ill-formed
+// byte counts as a character of its own. `first` is the first code point (-1 when ill-formed).
+template <typename Body>
+void forEachCharacter(std::string_view text, Body&& body) {
+  auto decode = [&](std::size_t at, std::size_t& next) -> char32_t {
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      next = at + 1;
+      return lead;
+    }
+    std::size_t length = lead >= 0xF0 ? (lead <= 0xF4 ? 4 : 0) : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || at + length > text.size() || !unicode::isValidUTF8(text.substr(at, length))) {
+      next = at + 1;
+      return static_cast<char32_t>(-1);
+    }
+    next = at + length;
+    char32_t c = length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
+    return c;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t start = i;
+    char32_t first = decode(i, i);
+    if (first == U'\r' && i < text.size() && text[i] == '\n') {
+      ++i;
+    } else if (first != static_cast<char32_t>(-1)) {
+      while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80) {
+        std::size_t next;
+        char32_t mark = decode(i, next);
+        if (mark == static_cast<char32_t>(-1)) break;
+        int kind = u_getIntPropertyValue(static_cast<UChar32>(mark), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        if (kind != U_GCB_EXTEND && kind != U_GCB_ZWJ && kind != U_GCB_SPACING_MARK) break;
+        i = next;
+      }
+    }
+    body(text.substr(start, i - start), first);
+  }
+}
+
+const std::string* expansionOf(std::string_view character) { return expansionOf(std::string(character)); }
+
+bool isWordCharacter(std::string_view character, char32_t first) {
+  if (first < 0x80) {
+    char c = static_cast<char>(first);
+    return c == '-' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  }
+  if (first == static_cast<char32_t>(-1) || character.empty()) return false;
+  UChar32 scalar = static_cast<UChar32>(first);
+  return u_hasBinaryProperty(scalar, UCHAR_ALPHABETIC) ||
+         u_getIntPropertyValue(scalar, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  forEachCharacter(text, [&](std::string_view, char32_t) { ++count; });
+  return count;
 }
 
 bool containsEquivalent(const std::vector<std::string>& list, const std::string& text) {
@@ -74,59 +126,61 @@ bool containsEquivalent(const std::vector<std::string>& list, const std::string&
 
 bool needsExpansion(std::string_view text) {
   if (!mayHoldTableCharacter(text)) return false;
-  for (const std::string& character : unicode::graphemes(text))
-    if (expansionOf(character)) return true;
-  return false;
+  bool found = false;
+  forEachCharacter(text, [&](std::string_view character, char32_t) {
+    if (!found && character.size() >= 2 && expansionOf(character)) found = true;
+  });
+  return found;
 }
 
 std::string expand(std::string_view text) {
-  if (!mayHoldTableCharacter(text)) return std::string(text);
-  std::vector<std::string> characters = unicode::graphemes(text);
-  bool found = false;
-  for (const std::string& character : characters)
-    if (expansionOf(character)) {
-      found = true;
-      break;
-    }
-  if (!found) return std::string(text);
+  if (!needsExpansion(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
-  for (const std::string& character : characters) {
-    const std::string* expansion = expansionOf(character);
-    out += expansion ? *expansion : character;
-  }
+  forEachCharacter(text, [&](std::string_view character, char32_t) {
+    const std::string* expansion = character.size() >= 2 ? expansionOf(character) : nullptr;
+    if (expansion)
+      out += *expansion;
+    else
+      out += character;
+  });
   return out;
 }
 
 std::string indexVariants(std::string_view text, int limit) {
   if (!needsExpansion(text)) return std::string();
-  std::vector<std::string> characters = unicode::graphemes(text);
   std::vector<std::string> variants;
   std::unordered_set<std::string> seen;
-  std::size_t i = 0;
-  while (i < characters.size()) {
-    if (!isWordCharacter(characters[i])) {
-      ++i;
-      continue;
-    }
-    // One word: expand it while walking, noting whether any table character occurred.
-    std::string expanded;
-    bool hasTableCharacter = false;
-    for (; i < characters.size() && isWordCharacter(characters[i]); ++i) {
-      const std::string* expansion = expansionOf(characters[i]);
-      if (expansion) {
-        hasTableCharacter = true;
-        expanded += *expansion;
-      } else {
-        expanded += characters[i];
+  std::string word;  // the current word, expanded
+  bool hasTableCharacter = false;
+  bool full = false;
+  auto finishWord = [&] {
+    if (hasTableCharacter && !full) {
+      std::string variant = unicode::lowercased(word);
+      if (characterCount(variant) >= 2 && seen.insert(variant).second) {
+        variants.push_back(std::move(variant));
+        // Checked after the append: a limit of 0 or below still gives one variant.
+        if (static_cast<long long>(variants.size()) >= limit) full = true;
       }
     }
-    if (!hasTableCharacter) continue;
-    std::string variant = unicode::lowercased(expanded);
-    if (unicode::graphemeCount(variant) < 2 || !seen.insert(variant).second) continue;
-    variants.push_back(std::move(variant));
-    if (static_cast<long long>(variants.size()) >= limit) break;
-  }
+    word.clear();
+    hasTableCharacter = false;
+  };
+  forEachCharacter(text, [&](std::string_view character, char32_t first) {
+    if (full) return;
+    if (!isWordCharacter(character, first)) {
+      if (!word.empty()) finishWord();
+      return;
+    }
+    const std::string* expansion = character.size() >= 2 ? expansionOf(character) : nullptr;
+    if (expansion) {
+      hasTableCharacter = true;
+      word += *expansion;
+    } else {
+      word += character;
+    }
+  });
+  if (!word.empty()) finishWord();
   std::string joined;
   for (std::size_t k = 0; k < variants.size(); ++k) {
     if (k) joined += ' ';

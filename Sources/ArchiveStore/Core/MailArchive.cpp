@@ -1,0 +1,303 @@
+// The archive folder: opening (writable or read-only), creating and closing.
+#include "ArchiveStore/Core/MailArchive.h"
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Storage/ArchiveFormatDocument.h"
+#include "ArchiveStore/Storage/ArchiveLock.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "Compliance/CodeSignature.h"
+#include "Compliance/Database/SQLiteDatabase.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
+#include "Compliance/Journal/Timestamp.h"
+#include "MailCore/FileIO.h"
+#include "MailCore/Log.h"
+#include "MailCore/StrictNumber.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+
+std::string joinedRegimes(const RetentionPolicy& policy) {
+  std::vector<std::string> names;
+  for (ComplianceRegime r : policy.regimes) names.emplace_back(rawValue(r));
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) {
+    if (!out.empty()) out += ",";
+    out += n;
+  }
+  return out;
+}
+
+bool hasWriteAheadLog(const fs::path& database) {
+  std::error_code ec;
+  return fs::exists(database.string() + "-wal", ec);
+}
+
+}  // namespace
+
+// MARK: - Manifest
+
+ArchiveManifest MailArchive::manifest() const {
+  std::lock_guard guard(manifestMutex_);
+  return manifest_;
+}
+
+void MailArchive::writeManifestLocked() {
+  std::string text = manifest_.encode();
+  fileio::writeFileAtomically(url_ / "archive.json", text, 0644);
+}
+
+void MailArchive::raiseMinimumReaderVersion(std::int64_t required) noexcept {
+  if (readOnly_) return;
+  std::lock_guard guard(manifestMutex_);
+  if (manifest_.minimumReaderVersion >= required) return;
+  manifest_.minimumReaderVersion = required;
+  try {
+    writeManifestLocked();
+  } catch (const std::exception& e) {
+    // The raised value stays in memory; the next manifest write stores it.
+    log::warning("archive", std::string("could not rewrite archive.json: ") + e.what());
+  }
+}
+
+// MARK: - Storage access
+
+StorageAccess MailArchive::storageAccess(const fs::path& url) {
+  struct statvfs info {};
+  if (::statvfs(url.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0) return StorageAccess::readOnlyMedium;
+  for (const char* relative : {"", "catalog.sqlite", "chain", "chain/journal.jsonl", "packs", "keys",
+                               "keys/content-keys.sqlite"}) {
+    fs::path path = *relative ? url / relative : url;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) continue;
+    if (::access(path.c_str(), W_OK) != 0)
+      return errno == EROFS ? StorageAccess::readOnlyMedium : StorageAccess::notWritable;
+  }
+  return StorageAccess::writable;
+}
+
+bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
+  std::error_code ec;
+  if (!fs::exists(contentKeyDatabase, ec)) return false;
+  try {
+    SQLiteDatabase db(contentKeyDatabase.string(), true, false, "vellumbox.keyprobe");
+    auto count = db.scalar("SELECT COUNT(*) FROM content_key").intValue();
+    return count && *count > 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+// MARK: - Opening
+
+MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
+  // 1–3: the manifest and its version.
+  std::optional<Bytes> manifestText;
+  try {
+    manifestText = fileio::readFileIfExists(url_ / "archive.json");
+  } catch (...) {
+    manifestText.reset();
+  }
+  if (!manifestText) throw ArchiveError::notAnArchive(url_.string());
+  ArchiveManifest decoded = ArchiveManifest::decode(*manifestText);
+  if (decoded.minimumReaderVersion > ArchiveManifest::currentFormatVersion)
+    throw ArchiveError::versionUnsupported(decoded.formatVersion, decoded.minimumReaderVersion,
+                                           ArchiveManifest::currentFormatVersion);
+
+  // 4–6: what may be written.
+  storage_ = storageAccess(url_);
+  if (decoded.formatVersion > ArchiveManifest::currentFormatVersion) {
+    readOnly_ = true;
+    newerFormatNotice_ = "This archive was written in format version " + std::to_string(decoded.formatVersion) +
+                         "; this " + "build understands version " + "3" + ". It can be " +
+                         "read, but writing to it here would discard whatever the newer version records.";
+  } else {
+    readOnly_ = readOnly || storage_ != StorageAccess::writable;
+  }
+  manifest_ = decoded;
+
+  // 7: the format document and the inter-process lock.
+  if (!readOnly_) {
+    if (manifest_.formatVersion == ArchiveManifest::currentFormatVersion) {
+      if (auto document = ArchiveFormatDocument::text()) {
+        try {
+          auto existing = fileio::readFileIfExists(url_ / "FORMAT.md");
+          if (!existing || *existing != *document) fileio::writeFileAtomically(url_ / "FORMAT.md", *document, 0644);
+        } catch (const std::exception& e) {
+          log::warning("archive", std::string("could not refresh FORMAT.md: ") + e.what());
+        }
+      }
+    }
+    writeLock_ = std::make_unique<ArchiveLock>(url_);
+    lockingUnsupported_ = writeLock_->unsupported();
+    lockingUnsupportedReason_ = writeLock_->unsupportedReason();
+  }
+
+  // 8–10: catalog, packs, journal.
+  // A read-only connection to a database in WAL mode creates "-wal" and "-shm" files it
+  // cannot remove again. Where no writer has the database open (no "-wal" file), a
+  // read-only open therefore reads it as immutable and leaves the folder as it was.
+  const fs::path catalogURL = url_ / "catalog.sqlite";
+  const bool catalogIdle = !hasWriteAheadLog(catalogURL) && fs::exists(catalogURL);
+  if (storage_ == StorageAccess::writable && !(readOnly_ && catalogIdle))
+    catalog_ = std::make_unique<Catalog>(catalogURL, readOnly_);
+  else
+    catalog_ = Catalog::readingFrom(catalogURL, storage_ == StorageAccess::readOnlyMedium || catalogIdle);
+  packs_ = std::make_unique<PackStore>(packsURL(), manifest_.maxPackBytes, readOnly_);
+  journal_ = std::make_unique<AuditJournal>(url_ / "chain/journal.jsonl", [] { return AuditJournal::defaultActor(); },
+                                            storage_ == StorageAccess::writable);
+
+  // 11: an older archive's master key from the keychain.
+  bool movedMasterKey = false;
+  if (!readOnly_) {
+    std::error_code ec;
+    if (!fs::exists(url_ / "keys/master.key", ec) && hasWrappedContentKeys(url_ / "keys/content-keys.sqlite"))
+      movedMasterKey = ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/master.key");
+  }
+
+  // 12–13: sealer and content keys. A read-only open reads the key store without opening
+  // it for writing, so that it changes no byte of the archive.
+  sealer_ = std::make_unique<Sealer>(manifest_.archiveID, url_ / "keys/seal.key", url_ / "chain/seals", false);
+  if (!readOnly_)
+    keys_ = std::make_unique<ContentKeyStore>(url_ / "keys/content-keys.sqlite", manifest_.archiveID,
+                                              url_ / "keys/master.key", false);
+  else
+    keys_ = std::make_unique<ContentKeyStore>(
+        ContentKeyStore::ReadingFrom{}, url_ / "keys/content-keys.sqlite", manifest_.archiveID,
+        url_ / "keys/master.key",
+        storage_ == StorageAccess::readOnlyMedium || !hasWriteAheadLog(url_ / "keys/content-keys.sqlite"));
+
+  // 14: time-stamp authorities.
+  configureTimestampAuthorities();
+
+  // 15: journal the key move.
+  if (movedMasterKey) {
+    try {
+      journal_->append(AuditAction::policyChanged, std::string("key-storage"),
+                       {{"moved_to", "key file inside the archive"},
+                        {"key", "master"},
+                        {"why", "keep the archive readable independently of one Mac\u2019s keychain"}});
+    } catch (...) {
+    }
+  }
+
+  // 16–18: dictionaries, sweep, current pack.
+  if (!readOnly_) {
+    fs::create_directories(exportURL());
+    prepareDictionary();
+    std::int64_t swept = catalog_->sweepIncompleteMessages();
+    if (swept > 0)
+      journal_->append(AuditAction::integrityVerified, std::string("startup"),
+                       {{"swept_incomplete_rows", std::to_string(swept)}});
+    std::int64_t current = catalog_->currentPackID();
+    {
+      std::lock_guard guard(packs_->lock());
+      packs_->openLocked(current);
+    }
+    catalog_->registerPack(catalog_->currentPackID());
+  } else {
+    loadDictionaryReadOnly();
+  }
+  if (auto trained = catalog_->metaValue("trained_messages"))
+    trainedMessageCount_ = parseInteger<std::int64_t>(*trained).value_or(0);
+}
+
+void MailArchive::configureTimestampAuthorities() {
+  auto setting = catalog_->metaValue("timestamp_authority");
+  if (!setting) return;
+  sealer_->setTimestampAuthorities(TimestampDefaults::fromSetting(setting, sealer_->timestampAuthorities()));
+}
+
+// MARK: - Creating
+
+std::unique_ptr<MailArchive> MailArchive::create(const fs::path& url, const std::string& name,
+                                                 const RetentionPolicy& policy, CompressionEffort effort) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(url, ec))) {
+    std::error_code listError;
+    fs::directory_iterator it(url, listError);
+    if (!listError && it != fs::directory_iterator()) throw ArchiveError::destinationNotEmpty(url.string());
+  }
+  fs::create_directories(url);
+  ArchiveManifest manifest = ArchiveManifest::makeNew(name, policy, effort);
+  fileio::writeFileAtomically(url / "archive.json", manifest.encode(), 0644);
+
+  auto archive = std::make_unique<MailArchive>(url, false);
+  archive->journal_->append(AuditAction::archiveCreated, manifest.archiveID,
+                            {{"name", name},
+                             {"regimes", joinedRegimes(policy)},
+                             {"retention_years", std::to_string(policy.minimumYears())},
+                             {"worm", policy.wormEnforcement ? "on" : "off"},
+                             {"crypto_shredding", policy.cryptoShreddingEnabled ? "on" : "off"},
+                             {"format_version", "3"},
+                             {"compression", std::string(rawValue(effort))},
+                             {"signed_by", CodeSignature::current().summary()},
+                             {"team", CodeSignature::current().teamIdentifier.value_or("none")}});
+  archive->sealNow();
+  return archive;
+}
+
+// MARK: - Closing
+
+void MailArchive::close() noexcept {
+  std::lock_guard writer(writerMutex_);
+  try {
+    flushSolidBlock();
+  } catch (const std::exception& e) {
+    try {
+      journal_->append(AuditAction::integrityFailed, std::string("close"),
+                       {{"error", e.what()}, {"note", "messages held in an unflushed block were not written"}});
+    } catch (...) {
+    }
+  }
+  try {
+    packs_->flush();
+  } catch (...) {
+  }
+  if (recoveryIndex_) {
+    recoveryIndex_->synchronize();
+    recoveryIndex_->close();
+    recoveryIndex_.reset();
+    recoveryIndexPackID_ = -1;
+  }
+  unsynchronizedWrites_ = false;
+  if (!readOnly_) catalog_->db().checkpoint();
+}
+
+MailArchive::~MailArchive() {
+  // Queued solid-block members have complete rows and journal entries; writing them
+  // now keeps an archive that was never closed from losing them at its next open.
+  if (!readOnly_ && !pendingBlock_.empty()) close();
+}
+
+// MARK: - Keychain keys
+
+std::vector<std::string> MailArchive::adoptKeychainKeys() {
+  if (readOnly_) throw ArchiveError::readOnly();
+  std::vector<std::string> moved;
+  if (Sealer::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/seal.key", nullptr)) moved.push_back("seal");
+  if (ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/master.key"))
+    moved.push_back("master");
+  if (moved.empty()) return moved;
+  std::string joined;
+  for (const std::string& k : moved) joined += (joined.empty() ? "" : ",") + k;
+  journal_->append(AuditAction::policyChanged, std::string("key-storage"),
+                   {{"adopted", joined}, {"moved_to", "key files inside the archive"}});
+  return moved;
+}
+
+}  // namespace vb

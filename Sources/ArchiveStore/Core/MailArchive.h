@@ -1,0 +1,390 @@
+#pragma once
+// One open archive folder ("<name>.vellumbox") and the owner of everything that works
+// on it: the manifest, the catalog, the pack store, the audit journal, the sealer, the
+// content-key store and the inter-process write lock.
+//
+// One class, sectioned by concern; each section's member functions live in their own file:
+//   folder, opening, creating, closing            MailArchive.cpp
+//   sealing, effort and policy changes            MailArchiveSealing.cpp
+//   compression dictionaries                      MailArchiveDictionaries.cpp
+//   preparing and committing messages             MailArchiveIngest.cpp
+//   legal holds applied to new messages           MailArchiveHolds.cpp
+//   the solid-block queue                         MailArchiveSolidBlocks.cpp
+//   reading stored messages                       MailArchiveRead.cpp
+//   attachment blobs, pack choice, recovery index MailArchiveBlobs.cpp
+//
+// Threads: preparation (prepareOne/prepareBatch) may run on any number of threads while
+// one commit runs. Every operation that writes records, rows or the solid-block queue
+// (commit, ingest, flushSolidBlock, sealNow, close, and a read that must flush the queue)
+// takes the archive's writer mutex, so commits of one archive never overlap even when
+// callers forget. The manifest and the dictionary state have mutexes of their own.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "ArchiveStore/Core/ArchiveError.h"
+#include "ArchiveStore/Core/ArchiveManifest.h"
+#include "ArchiveStore/Storage/Codec.h"
+#include "ArchiveStore/Storage/CompressionEffort.h"
+#include "ArchiveStore/Storage/DictionaryTrainer.h"
+#include "ArchiveStore/Storage/MessageRecord.h"
+#include "ArchiveStore/Storage/PackError.h"
+#include "ArchiveStore/Storage/SolidBlock.h"
+#include "Compliance/Journal/ChainSeal.h"
+#include "Compliance/RetentionPolicy.h"
+#include "MailCore/Bytes.h"
+#include "MailCore/Date.h"
+#include "MailCore/ParsedMessage.h"
+#include "MailFormats/Import/SourceMessage.h"
+
+namespace vb {
+
+class PackStore;
+class AuditJournal;
+class Sealer;
+class ContentKeyStore;
+class ArchiveLock;
+class RecoveryIndex;
+
+// ---------------------------------------------------------------------------------------
+// Values of the write path
+
+// One attachment cut out of a message, stored once as a deduplicated blob.
+struct PreparedBlob {
+  AttachmentRef ref;
+  std::int64_t encodedLength = 0;
+  Bytes payloadPlain;  // decoded bytes when a base64 recipe re-creates the text, else the text
+  CompressedRecord compressed;
+  std::optional<std::string> recipe;  // JSON of the Base64Recipe
+  // The dictionary that compressed `compressed` (0: none).
+  std::uint16_t dictionaryID = 0;
+};
+
+// The envelope columns of a message row.
+struct EnvelopeFields {
+  std::optional<std::string> messageID;
+  std::string threadKey;
+  std::string subject;
+  std::string subjectNormalized;
+  std::optional<std::string> fromName;
+  std::optional<std::string> fromAddress;
+  std::optional<std::string> fromDomain;
+  std::string toAddresses;
+  std::string ccAddresses;
+  std::string participants;
+  std::optional<Date> sentAt;
+  std::optional<std::string> inReplyTo;
+  std::optional<std::string> references;
+  std::string snippet;
+};
+
+struct ExtractedAttachmentText {
+  std::string text;
+  std::int64_t unreadable = 0;
+  std::int64_t withoutText = 0;
+};
+
+// One message ready for its commit.
+struct PreparedMessage {
+  PreparedMessage(SourceMessage source, ParsedMessage parsed)
+      : source(std::move(source)), parsed(std::move(parsed)) {}
+
+  SourceMessage source;
+  std::string hash;
+  ParsedMessage parsed;
+  std::vector<AttachmentRef> attachments;
+  std::vector<PreparedBlob> extracted;
+  std::vector<MessageRecord::Segment> segments;
+  Bytes recordPlain;
+  CompressedRecord compressed;
+  std::vector<AttachmentRef> inlineAttachments;
+  EnvelopeFields envelope;
+  std::string indexBody;
+  std::string attachmentNames;
+  ExtractedAttachmentText attachmentText;
+  // The dictionary that compressed the record and every blob, read together with its
+  // bytes, so that a retraining between preparation and commit cannot mislabel them.
+  std::uint16_t dictionaryID = 0;
+};
+
+// The result of storing one message.
+struct IngestOutcome {
+  enum class Kind { stored, duplicate, failed };
+  Kind kind = Kind::failed;
+  std::int64_t id = 0;
+  std::int64_t storedBytes = 0;  // stored: record length in the pack, 0 for a solid-block member
+  std::string error;             // failed: why
+  // stored: the message waits in the solid-block queue and is not on disk yet; it is safe
+  // only after the next flushSolidBlock() (sealNow, close and the end of an import flush).
+  bool pendingSolidBlock = false;
+
+  static IngestOutcome stored(std::int64_t id, std::int64_t storedBytes, bool pending = false) {
+    IngestOutcome o;
+    o.kind = Kind::stored;
+    o.id = id;
+    o.storedBytes = storedBytes;
+    o.pendingSolidBlock = pending;
+    return o;
+  }
+  static IngestOutcome duplicate(std::int64_t id) {
+    IngestOutcome o;
+    o.kind = Kind::duplicate;
+    o.id = id;
+    return o;
+  }
+  static IngestOutcome failed(std::string text) {
+    IngestOutcome o;
+    o.kind = Kind::failed;
+    o.error = std::move(text);
+    return o;
+  }
+};
+
+class MailArchive {
+ public:
+  // =====================================================================================
+  // MARK: Folder, opening, creating, closing (MailArchive.cpp)
+  // =====================================================================================
+
+  static constexpr const char* fileExtension = "vellumbox";
+
+  struct StoredAttachment {
+    std::optional<std::int64_t> blobID;
+    std::optional<std::string> filename;
+    std::string mimeType;
+    std::string section;
+    std::int64_t encodedSize = 0;
+    std::int64_t decodedSize = 0;
+    std::string contentHash;
+    bool isInline = false;
+    std::string transferEncoding;
+  };
+
+  struct StoredRecord {
+    std::optional<PackLocation> location;  // absent for a solid-block member
+    RecordFlags flags;
+    std::uint16_t dictionaryID = 0;
+    std::int64_t storedSize = 0;
+    std::vector<StoredAttachment> attachments;
+  };
+
+  struct FolderDescription {
+    std::string folder;
+    std::string account;
+  };
+
+  // Opens an archive folder. Throws ArchiveError (notAnArchive, versionUnsupported,
+  // lockedByAnother, lockUnavailable), DecodingError for a manifest that does not decode,
+  // and the errors of the components it opens. A failed open releases what it acquired.
+  explicit MailArchive(const std::filesystem::path& url, bool readOnly = false);
+  // Creates the folder (which must not exist or be empty), writes the manifest, opens it,
+  // journals "archive.created" and seals.
+  static std::unique_ptr<MailArchive> create(const std::filesystem::path& url, const std::string& name,
+                                             const RetentionPolicy& policy, CompressionEffort effort);
+  // Writes out whatever the solid-block queue still holds (an archive should be closed;
+  // this is the last chance for queued messages), then releases the lock.
+  ~MailArchive();
+  MailArchive(const MailArchive&) = delete;
+  MailArchive& operator=(const MailArchive&) = delete;
+
+  // Flushes the solid block, the pack and the recovery index and checkpoints the catalog.
+  // Never fails; the archive stays usable.
+  void close() noexcept;
+  // Moves older archives' keys out of the keychain; the keys moved ("seal", "master").
+  std::vector<std::string> adoptKeychainKeys();
+
+  static StorageAccess storageAccess(const std::filesystem::path& url);
+  static bool hasWrappedContentKeys(const std::filesystem::path& contentKeyDatabase);
+
+  const std::filesystem::path& url() const { return url_; }
+  std::filesystem::path packsURL() const { return url_ / "packs"; }
+  std::filesystem::path exportURL() const { return url_ / "export"; }
+  // A copy of the manifest as it stands.
+  ArchiveManifest manifest() const;
+  Catalog& catalog() const { return *catalog_; }
+  PackStore& packs() const { return *packs_; }
+  AuditJournal& journal() const { return *journal_; }
+  Sealer& sealer() const { return *sealer_; }
+  ContentKeyStore& keys() const { return *keys_; }
+  bool isReadOnly() const { return readOnly_; }
+  StorageAccess storage() const { return storage_; }
+  bool onReadOnlyStorage() const { return storage_ != StorageAccess::writable; }
+  const std::optional<std::string>& newerFormatNotice() const { return newerFormatNotice_; }
+  bool lockingUnsupported() const { return lockingUnsupported_; }
+  const std::optional<std::string>& lockingUnsupportedReason() const { return lockingUnsupportedReason_; }
+
+  // =====================================================================================
+  // MARK: Sealing, compression effort and policy changes (MailArchiveSealing.cpp)
+  // =====================================================================================
+
+  ChainSeal sealNow();
+  void maybeSeal();
+  void setCompressionEffort(CompressionEffort effort, const std::string& reason);
+  void updatePolicy(const RetentionPolicy& policy, const std::string& reason);
+  std::int64_t entriesSinceSeal() const;
+
+  // =====================================================================================
+  // MARK: Compression dictionaries (MailArchiveDictionaries.cpp)
+  // =====================================================================================
+
+  static constexpr std::size_t minimumTrainedDictionarySize = 1024;
+
+  // Counts one new message towards training and trains when the sample is complete.
+  void noteForDictionaryTraining(ByteView raw) noexcept;
+  // Builds, stores and activates a dictionary from the collected samples.
+  void retrainDictionary();
+  // The bytes of dictionary `id` (catalog row first, then dict/%05d.dict), or nothing.
+  std::optional<Bytes> dictionary(std::uint16_t id);
+  std::uint16_t activeDictionaryID() const;
+  // The active number and bytes, read together.
+  std::pair<std::uint16_t, std::optional<Bytes>> activeDictionarySnapshot() const;
+  std::int64_t trainedMessageCount() const;
+  // "dict/%05d.dict".
+  std::filesystem::path dictionaryURL(std::uint16_t id) const;
+
+  // =====================================================================================
+  // MARK: Preparing and committing messages (MailArchiveIngest.cpp)
+  // =====================================================================================
+
+  static std::int64_t ingestBatchCount();
+  static constexpr std::int64_t ingestBatchBytes = 67108864;
+
+  // Nothing only for a message without bytes. Safe on any thread.
+  std::optional<PreparedMessage> prepareOne(const SourceMessage& source);
+  std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources);
+  static std::string threadKey(const ParsedMessage& parsed);
+  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
+  ExtractedAttachmentText attachmentText(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
+
+  // Store one message; never throws: every failure is IngestOutcome::failed.
+  IngestOutcome ingest(const SourceMessage& source, std::int64_t folderID,
+                       const std::optional<RetentionClass>& retentionClass = std::nullopt);
+  IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
+                       const std::optional<RetentionClass>& retentionClass = std::nullopt);
+  FolderDescription folderDescription(std::int64_t folderID);
+  static Catalog::MessageInsert makeInsert(const ParsedMessage& parsed, const std::string& hash,
+                                           const StoredRecord& stored, std::optional<Date> internalDate,
+                                           const RetentionClass& retentionClass, std::optional<Date> expiry);
+  // Brings pack bytes and recovery lines written inside an open catalog batch to disk;
+  // the owner of the batch calls it before committing the batch.
+  void synchronizeStorage();
+
+  // =====================================================================================
+  // MARK: Solid blocks (MailArchiveSolidBlocks.cpp)
+  // =====================================================================================
+
+  static constexpr std::int64_t solidBlockBytes = SolidBlock::blockBytes;
+
+  bool writesSolidBlocks() const;
+  // Queues one member; flushes at the threshold. A failed flush keeps the queue.
+  void enqueueSolidMember(PendingSolidMember member);
+  // Writes the queued members as one block; the number written. The queue is emptied
+  // only once the block and its rows are safely stored.
+  std::int64_t flushSolidBlock();
+  Bytes solidMember(std::int64_t index, const PackLocation& location);
+  std::size_t pendingSolidMemberCount() const;
+
+  // =====================================================================================
+  // MARK: Reading stored messages (MailArchiveRead.cpp)
+  // =====================================================================================
+
+  static constexpr std::int64_t displayInlineBlobLimit = 262144;
+
+  Bytes rawMessage(const MessageRow& row);
+  Bytes rawMessage(std::int64_t id);
+  Bytes rawMessageForDisplay(const MessageRow& row, std::int64_t inlineBlobLimit);
+  Bytes blobBytes(const std::string& hash, std::int64_t expectedEncodedLength);
+  Bytes attachmentData(const AttachmentRow& row);
+  ParsedMessage parsedMessage(std::int64_t id);
+
+  // =====================================================================================
+  // (further sections are added here by their owners)
+  // =====================================================================================
+
+ private:
+  // Folder, opening (MailArchive.cpp)
+  void writeManifestLocked();
+  // Raises the minimum reader version (never lowers it) and rewrites the manifest;
+  // a write failure is ignored.
+  void raiseMinimumReaderVersion(std::int64_t required) noexcept;
+  void configureTimestampAuthorities();
+
+  // Dictionaries (MailArchiveDictionaries.cpp)
+  void prepareDictionary();
+  void loadDictionaryReadOnly();
+  std::uint16_t storeDictionary(const Bytes& bytes, std::int64_t samples);
+
+  // Ingest (MailArchiveIngest.cpp)
+  IngestOutcome commitLocked(const PreparedMessage& prepared, std::int64_t folderID,
+                             const std::optional<RetentionClass>& retentionClass);
+  void applyTagRules(std::int64_t messageID) noexcept;
+
+  // Holds (MailArchiveHolds.cpp)
+  void applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID);
+
+  // Solid blocks, reading
+  MessageRow settled(const MessageRow& row);
+  Bytes decodedRecordPayload(const MessageRow& row, const PackLocation& location);
+
+  // Blobs and packs (MailArchiveBlobs.cpp)
+  std::int64_t nextPack(std::int64_t needed);
+  RecoveryIndex* currentRecoveryIndex(std::int64_t packID);
+  std::int64_t commitBlob(const PreparedBlob& blob);
+  // fsync of the open pack and recovery index when something was written since the last.
+  void synchronizeStorageLocked();
+
+  std::filesystem::path url_;
+
+  // Declared first so that it is released last, after every component is closed.
+  std::unique_ptr<ArchiveLock> writeLock_;
+
+  mutable std::mutex manifestMutex_;
+  ArchiveManifest manifest_;
+
+  std::unique_ptr<Catalog> catalog_;
+  std::unique_ptr<PackStore> packs_;
+  std::unique_ptr<AuditJournal> journal_;
+  std::unique_ptr<Sealer> sealer_;
+  std::unique_ptr<ContentKeyStore> keys_;
+  bool readOnly_ = false;
+  std::optional<std::string> newerFormatNotice_;
+  StorageAccess storage_ = StorageAccess::writable;
+
+  // Guards the dictionary state and the dictionary cache.
+  mutable std::mutex lock_;
+  DictionaryTrainer trainer_{32768};
+  std::uint16_t activeDictionaryID_ = 0;
+  std::optional<Bytes> activeDictionary_;
+  std::map<std::uint16_t, Bytes> dictionaryCache_;
+  std::int64_t trainedMessageCount_ = 0;
+
+  // Serialises commits, flushes, seals and closing. Recursive: a commit seals, a seal
+  // flushes.
+  mutable std::recursive_mutex writerMutex_;
+  std::int64_t entriesSinceSeal_ = 0;
+  std::vector<PendingSolidMember> pendingBlock_;
+  std::int64_t pendingBlockBytes_ = 0;
+  struct OpenBlock {
+    std::int64_t packID = 0;
+    std::int64_t offset = 0;
+    Bytes plain;
+  };
+  std::optional<OpenBlock> openBlock_;
+  std::unique_ptr<RecoveryIndex> recoveryIndex_;
+  std::int64_t recoveryIndexPackID_ = -1;
+  std::map<std::int64_t, FolderDescription> folderDescriptions_;
+  bool unsynchronizedWrites_ = false;
+
+  bool lockingUnsupported_ = false;
+  std::optional<std::string> lockingUnsupportedReason_;
+};
+
+}  // namespace vb

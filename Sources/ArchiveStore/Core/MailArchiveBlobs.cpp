@@ -1,0 +1,86 @@
+// Attachment blobs stored once per archive, the choice of the pack (with rollover), and
+// the recovery index of the pack being written.
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "Compliance/Journal/AuditJournal.h"
+
+namespace vb {
+
+std::int64_t MailArchive::nextPack(std::int64_t needed) {
+  const std::int64_t current = catalog_->currentPackID();
+  std::int64_t offset = 0;
+  std::int64_t maximum = 0;
+  {
+    std::lock_guard guard(packs_->lock());
+    offset = packs_->currentPackBytesLocked();
+    maximum = packs_->maxPackBytes();
+  }
+  if (!(offset > PackStore::fileHeaderSize && offset + needed > maximum)) return current;
+
+  const bool worm = manifest().policy.wormEnforcement;
+  // The old pack's recovery lines are complete once it is sealed.
+  if (recoveryIndex_ && recoveryIndexPackID_ == current) recoveryIndex_->synchronize();
+  PackStore::SealResult sealed = packs_->seal(current, worm);
+  catalog_->markPackSealed(current, sealed.sha256, sealed.bytes, worm);
+  journal_->append(AuditAction::packSealed, PackStore::packName(current),
+                   {{"sha256", sealed.sha256}, {"bytes", std::to_string(sealed.bytes)}});
+  const std::int64_t next = current + 1;
+  catalog_->setCurrentPack(next);
+  catalog_->registerPack(next);
+  {
+    std::lock_guard guard(packs_->lock());
+    packs_->openLocked(next);
+  }
+  return next;
+}
+
+RecoveryIndex* MailArchive::currentRecoveryIndex(std::int64_t packID) {
+  if (recoveryIndex_ && recoveryIndexPackID_ == packID) return recoveryIndex_.get();
+  if (recoveryIndex_) {
+    recoveryIndex_->synchronize();
+    recoveryIndex_->close();
+    recoveryIndex_.reset();
+    recoveryIndexPackID_ = -1;
+  }
+  recoveryIndex_ = std::make_unique<RecoveryIndex>(packs_->packURL(packID));
+  recoveryIndexPackID_ = packID;
+  return recoveryIndex_.get();
+}
+
+void MailArchive::synchronizeStorageLocked() {
+  if (!unsynchronizedWrites_) return;
+  packs_->flush();
+  if (recoveryIndex_) recoveryIndex_->synchronize();
+  unsynchronizedWrites_ = false;
+}
+
+std::int64_t MailArchive::commitBlob(const PreparedBlob& blob) {
+  const std::string& hash = blob.ref.encodedHash;
+  if (auto existing = catalog_->blob(hash)) return existing->id;
+
+  const bool crypto = manifest().policy.cryptoShreddingEnabled;
+  RecordFlags flags = RecordFlags::make(blob.compressed.codec, crypto, false);
+  Bytes payload = blob.compressed.payload;
+  if (crypto) {
+    auto key = keys_->blobKey(hash, true);
+    if (!key) throw ContentKeyStore::KeyError::wrapFailed();
+    payload = ContentKeyStore::seal(payload, *key, hash);
+  }
+  flags.rawValue |= RecordFlags::blob;
+  const std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
+  PackLocation location = packs_->append(payload, static_cast<std::int64_t>(blob.payloadPlain.size()), flags,
+                                         blob.dictionaryID, packID);
+  unsynchronizedWrites_ = true;
+  std::optional<std::string> contentHash = blob.ref.contentHash;
+  if (RecoveryIndex* index = currentRecoveryIndex(location.packID))
+    index->appendBlob(location.offset, hash, contentHash, blob.encodedLength, blob.recipe);
+  // The blob row points into the pack: its bytes and line are on disk first.
+  if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
+  return catalog_->insertBlob(hash, contentHash, location, flags.rawValue, blob.dictionaryID, blob.recipe,
+                              blob.encodedLength);
+}
+
+}  // namespace vb

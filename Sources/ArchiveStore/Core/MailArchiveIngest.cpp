@@ -1,0 +1,539 @@
+// Storing one message: preparation (outside any lock, any number at once) and the
+// serial commit that writes blobs, the record, the catalog rows, the recovery line and
+// the journal entry.
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <set>
+#include <thread>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/AttachmentTextSource.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "Compliance/Database/SQLiteDatabase.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "MailCore/ByteScanner.h"
+#include "MailCore/Log.h"
+#include "MailCore/RFC2047.h"
+#include "MailCore/SHA256.h"
+#include "MailCore/StrictNumber.h"
+#include "MailCore/TransferEncoding.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+constexpr std::size_t indexBodyLimit = 1048576;
+constexpr std::int64_t attachmentTextBudget = 4194304;
+
+std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i) out += separator;
+    out += pieces[i];
+  }
+  return out;
+}
+
+std::string formattedList(const std::vector<MailAddress>& addresses) {
+  std::vector<std::string> pieces;
+  for (const MailAddress& a : addresses) pieces.push_back(a.formatted());
+  return joined(pieces, ", ");
+}
+
+// Every correspondent's lower-cased address and display name, each once, sorted.
+std::string participantsText(const ParsedMessage& parsed) {
+  std::set<std::string> set;
+  auto add = [&](const MailAddress& a) {
+    if (!a.address.empty()) set.insert(unicode::nfc(unicode::lowercased(a.address)));
+    if (a.displayName && !a.displayName->empty()) set.insert(unicode::nfc(unicode::lowercased(*a.displayName)));
+  };
+  auto from = parsed.from();
+  if (!from.empty()) add(from.front());
+  for (const auto& list : {parsed.replyTo(), parsed.to(), parsed.cc(), parsed.bcc()})
+    for (const MailAddress& a : list) add(a);
+  return joined(std::vector<std::string>(set.begin(), set.end()), " ");
+}
+
+// The source identifier as a UID: optional sign, decimal digits, no overflow.
+std::optional<std::int64_t> uidOf(const std::optional<std::string>& identifier) {
+  if (!identifier || identifier->empty()) return std::nullopt;
+  std::string_view text = *identifier;
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+  }
+  return parseInteger<std::int64_t>(text);
+}
+
+std::string flagText(const MessageFlagSet& flags) {
+  std::vector<std::string> names;
+  for (MessageFlag f : flags) names.emplace_back(rawValue(f));
+  std::sort(names.begin(), names.end());
+  return joined(names, " ");
+}
+
+Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
+  if (encoding == TransferEncoding::base64) return ContentTransferDecoder::decodeBase64(encoded);
+  if (encoding == TransferEncoding::quotedPrintable) return ContentTransferDecoder::decodeQuotedPrintable(encoded);
+  return Bytes(encoded);
+}
+
+std::string prefixCharacters(const std::string& text, std::size_t limit) {
+  // A text of at most `limit` bytes has at most `limit` characters.
+  if (text.size() <= limit) return text;
+  return unicode::prefixGraphemes(text, limit);
+}
+
+}  // namespace
+
+// MARK: - Preparation
+
+std::int64_t MailArchive::ingestBatchCount() {
+  std::int64_t processors = static_cast<std::int64_t>(std::thread::hardware_concurrency());
+  return std::max<std::int64_t>(4 * processors, 8);
+}
+
+std::string MailArchive::threadKey(const ParsedMessage& parsed) {
+  auto references = parsed.references();
+  if (!references.empty() && !references.front().empty()) return references.front();
+  if (auto v = parsed.inReplyTo(); v && !v->empty()) return *v;
+  if (auto v = parsed.messageID(); v && !v->empty()) return *v;
+  std::string subject = unicode::lowercased(parsed.normalizedSubject());
+  if (!subject.empty()) return "subj:" + subject;
+  return "unthreaded";
+}
+
+std::string MailArchive::attachmentNames(const ParsedMessage&, const std::vector<AttachmentRef>& attachments) {
+  // Names of files packed inside Outlook TNEF parts are added once a TNEF reader exists.
+  std::vector<std::string> names;
+  for (const AttachmentRef& a : attachments)
+    if (a.filename) names.push_back(*a.filename);
+  return joined(names, " ");
+}
+
+ExtractedAttachmentText MailArchive::attachmentText(const ParsedMessage& parsed,
+                                                    const std::vector<AttachmentRef>& attachments) {
+  ExtractedAttachmentText result;
+  std::int64_t budget = attachmentTextBudget;
+  const Bytes& raw = parsed.raw();
+  for (const AttachmentRef& a : attachments) {
+    if (a.encodedRange.upperBound > raw.size() || a.encodedRange.lowerBound > a.encodedRange.upperBound) continue;
+    ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
+    Bytes decoded = decodedBody(encoded, a.transferEncoding);
+    auto extracted = attachment_text::extractAttachmentText(decoded, a.filename, a.mimeType);
+    switch (extracted.outcome) {
+      case attachment_text::Outcome::extracted: {
+        std::string piece = prefixCharacters(extracted.text, static_cast<std::size_t>(budget));
+        budget -= static_cast<std::int64_t>(piece.size());
+        result.text += "\n";
+        result.text += piece;
+        break;
+      }
+      case attachment_text::Outcome::noText:
+        ++result.withoutText;
+        break;
+      default:
+        ++result.unreadable;
+        break;
+    }
+    if (budget <= 0) break;
+  }
+  result.text = trimmedWhitespace(result.text);
+  return result;
+}
+
+std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& source) {
+  if (source.raw.empty()) return std::nullopt;
+  PreparedMessage p(source, ParsedMessage(source.raw));
+  const Bytes& raw = p.source.raw;
+  p.hash = sha256Hex(raw);
+  p.attachments = p.parsed.attachments();
+
+  // Settings snapshot: the dictionary's number travels with its bytes.
+  const ArchiveManifest settings = manifest();
+  const std::int64_t threshold = settings.attachmentExtractionThreshold;
+  const CompressionEffort effort = settings.compressionEffort;
+  auto [dictionaryID, dictionaryBytes] = activeDictionarySnapshot();
+  p.dictionaryID = dictionaryID;
+
+  auto readerVersionFor = [](Codec codec) -> std::int64_t { return codec == Codec::brotli ? 2 : 1; };
+
+  std::vector<const AttachmentRef*> candidates;
+  for (const AttachmentRef& a : p.attachments)
+    if (static_cast<std::int64_t>(a.encodedSize) >= threshold) candidates.push_back(&a);
+  std::stable_sort(candidates.begin(), candidates.end(), [](const AttachmentRef* x, const AttachmentRef* y) {
+    return x->encodedRange.lowerBound < y->encodedRange.lowerBound;
+  });
+
+  std::size_t cursor = 0;
+  for (const AttachmentRef* r : candidates) {
+    const ByteRange range = r->encodedRange;
+    if (range.lowerBound < cursor) continue;
+    if (range.upperBound > raw.size() || range.upperBound < range.lowerBound) continue;
+    if (cursor < range.lowerBound)
+      p.segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor, range.lowerBound - cursor)));
+    Bytes encoded = raw.substr(range.lowerBound, range.size());
+    PreparedBlob blob;
+    blob.ref = *r;
+    blob.encodedLength = static_cast<std::int64_t>(encoded.size());
+    if (auto analysed = Base64Recipe::analyze(encoded)) {
+      blob.payloadPlain = std::move(analysed->second);
+      blob.recipe = analysed->first.toJSON();
+    } else {
+      blob.payloadPlain = encoded;
+    }
+    blob.compressed = Compressor::compress(blob.payloadPlain, dictionaryBytes, effort);
+    blob.dictionaryID = dictionaryID;
+    raiseMinimumReaderVersion(readerVersionFor(blob.compressed.codec));
+    p.segments.push_back(MessageRecord::Segment::blob(r->encodedHash, blob.encodedLength));
+    p.extracted.push_back(std::move(blob));
+    cursor = range.upperBound;
+  }
+  if (cursor < raw.size()) p.segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor)));
+
+  p.recordPlain = MessageRecord(p.segments).encode();
+  p.compressed = Compressor::compress(p.recordPlain, dictionaryBytes, effort);
+  raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
+
+  for (const AttachmentRef& a : p.attachments)
+    if (static_cast<std::int64_t>(a.encodedSize) < threshold) p.inlineAttachments.push_back(a);
+
+  // Envelope.
+  EnvelopeFields& e = p.envelope;
+  const ParsedMessage& parsed = p.parsed;
+  e.messageID = parsed.messageID();
+  e.threadKey = threadKey(parsed);
+  e.subject = parsed.headers().decoded("subject").value_or("");
+  e.subjectNormalized = unicode::lowercased(parsed.normalizedSubject());
+  auto from = parsed.from();
+  if (!from.empty()) {
+    const MailAddress& first = from.front();
+    e.fromName = first.displayName;
+    e.fromAddress = unicode::lowercased(first.address);
+    e.fromDomain = first.domain();
+  }
+  e.toAddresses = formattedList(parsed.to());
+  e.ccAddresses = formattedList(parsed.cc());
+  e.participants = participantsText(parsed);
+  e.sentAt = parsed.date();
+  if (!e.sentAt) e.sentAt = source.internalDate;
+  e.inReplyTo = parsed.inReplyTo();
+  auto references = parsed.references();
+  if (!references.empty()) e.references = references.front();
+  e.snippet = collapsedForPreview(parsed.plainTextBody(), 400);
+
+  p.indexBody = prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit);
+  p.attachmentNames = attachmentNames(parsed, p.attachments);
+  if (settings.policy.indexAttachmentText) p.attachmentText = attachmentText(parsed, p.attachments);
+  return p;
+}
+
+std::vector<std::optional<PreparedMessage>> MailArchive::prepareBatch(const std::vector<SourceMessage>& sources) {
+  std::vector<std::optional<PreparedMessage>> results(sources.size());
+  if (sources.size() < 2) {
+    for (std::size_t i = 0; i < sources.size(); ++i) results[i] = prepareOne(sources[i]);
+    return results;
+  }
+  std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(sources.size(), std::thread::hardware_concurrency()));
+  std::atomic<std::size_t> next{0};
+  std::vector<std::future<void>> running;
+  for (std::size_t w = 0; w < workers; ++w)
+    running.push_back(std::async(std::launch::async, [&] {
+      for (std::size_t i = next++; i < sources.size(); i = next++) results[i] = prepareOne(sources[i]);
+    }));
+  for (auto& f : running) f.get();
+  return results;
+}
+
+// MARK: - Commit
+
+IngestOutcome MailArchive::ingest(const SourceMessage& source, std::int64_t folderID,
+                                  const std::optional<RetentionClass>& retentionClass) {
+  if (readOnly_) return IngestOutcome::failed("archive is read-only");
+  std::optional<PreparedMessage> prepared;
+  try {
+    prepared = prepareOne(source);
+  } catch (const std::exception& e) {
+    return IngestOutcome::failed(sha256Hex(source.raw).substr(0, 12) + ": " + e.what());
+  }
+  if (!prepared) return IngestOutcome::failed("empty message");
+  return commit(*prepared, folderID, retentionClass);
+}
+
+IngestOutcome MailArchive::commit(const PreparedMessage& prepared, std::int64_t folderID,
+                                  const std::optional<RetentionClass>& retentionClass) {
+  if (readOnly_) return IngestOutcome::failed("archive is read-only");
+  std::lock_guard writer(writerMutex_);
+  try {
+    return commitLocked(prepared, folderID, retentionClass);
+  } catch (const std::exception& e) {
+    return IngestOutcome::failed(prepared.hash.substr(0, 12) + ": " + e.what());
+  }
+}
+
+IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::int64_t folderID,
+                                        const std::optional<RetentionClass>& retentionClass) {
+  const std::string& hash = prepared.hash;
+  const SourceMessage& source = prepared.source;
+  const std::optional<std::int64_t> uid = uidOf(source.sourceIdentifier);
+
+  // Duplicate check.
+  std::optional<std::int64_t> existing;
+  try {
+    existing = catalog_->db().scalar("SELECT id FROM message WHERE sha256 = ?", {hash}).intValue();
+    if (existing) {
+      catalog_->linkMessage(*existing, folderID, uid, source.flags, std::nullopt);
+      journal_->append(AuditAction::messageDuplicate, hash, {{"folder_id", std::to_string(folderID)}});
+      return IngestOutcome::duplicate(*existing);
+    }
+  } catch (const std::exception& e) {
+    return IngestOutcome::failed(std::string("catalog lookup failed: ") + e.what());
+  }
+
+  noteForDictionaryTraining(source.raw);
+
+  const ArchiveManifest settings = manifest();
+  const bool crypto = settings.policy.cryptoShreddingEnabled;
+  const bool solid = settings.compressionEffort == CompressionEffort::smallest && !crypto;
+  std::int64_t id = -1;
+  bool queued = false;
+  std::int64_t storedBytes = 0;
+  try {
+    std::vector<StoredAttachment> attachments;
+    for (const PreparedBlob& blob : prepared.extracted) {
+      std::int64_t blobID = commitBlob(blob);
+      const AttachmentRef& r = blob.ref;
+      attachments.push_back({blobID, r.filename, r.mimeType, r.section, static_cast<std::int64_t>(r.encodedSize),
+                             static_cast<std::int64_t>(r.decodedSize), r.contentHash,
+                             r.isInline || r.contentID.has_value(), std::string(rawValue(r.transferEncoding))});
+    }
+    for (const AttachmentRef& r : prepared.inlineAttachments)
+      attachments.push_back({std::nullopt, r.filename, r.mimeType, r.section, static_cast<std::int64_t>(r.encodedSize),
+                             static_cast<std::int64_t>(r.decodedSize), r.contentHash, r.isInline,
+                             std::string(rawValue(r.transferEncoding))});
+
+    id = catalog_->reserveMessage(hash);
+
+    RecordFlags flags = RecordFlags::make(prepared.compressed.codec, crypto, false);
+    std::optional<PackLocation> location;
+    if (!solid) {
+      Bytes payload = prepared.compressed.payload;
+      if (crypto) {
+        SymmetricKey key = keys_->newKey(id);
+        payload = ContentKeyStore::seal(payload, key, hash);
+      }
+      std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
+      location = packs_->append(payload, static_cast<std::int64_t>(prepared.recordPlain.size()), flags,
+                                prepared.dictionaryID, packID);
+      unsynchronizedWrites_ = true;
+      storedBytes = location->storedLength;
+    } else {
+      flags = RecordFlags{RecordFlags::solidLZMA};
+    }
+
+    StoredRecord stored{location, flags, prepared.dictionaryID, storedBytes, attachments};
+    const FolderDescription where = folderDescription(folderID);
+    const EnvelopeFields& env = prepared.envelope;
+    RetentionClass cls = retentionClass ? *retentionClass
+                                        : settings.policy.classify(env.participants, where.folder, env.subject,
+                                                                   !attachments.empty());
+    const Date now = Date::now();
+    const Date expiry = settings.policy.expiryDate(env.sentAt.value_or(now), now, cls);
+
+    Catalog::MessageInsert insert{
+        .sha256 = hash,
+        .messageID = env.messageID,
+        .threadKey = env.threadKey,
+        .subject = env.subject,
+        .subjectNormalized = env.subjectNormalized,
+        .fromName = env.fromName,
+        .fromAddress = env.fromAddress,
+        .fromDomain = env.fromDomain,
+        .toAddresses = env.toAddresses,
+        .ccAddresses = env.ccAddresses,
+        .participants = env.participants,
+        .sentAt = env.sentAt,
+        .internalAt = source.internalDate ? source.internalDate : env.sentAt,
+        .size = static_cast<std::int64_t>(source.raw.size()),
+        .storedSize = storedBytes,
+        .attachmentCount = static_cast<std::int64_t>(attachments.size()),
+        .location = location,
+        .origin = source.origin,
+        .originSource = source.reconstructedFrom,
+        .recordFlags = flags.rawValue,
+        .dictionaryID = prepared.dictionaryID,
+        .retentionClass = cls.identifier,
+        .expiresAt = expiry,
+        .inReplyTo = env.inReplyTo,
+        .references = env.references,
+        .snippet = env.snippet,
+    };
+    const std::string flagsText = flagText(source.flags);
+
+    // The record's recovery line and the pack bytes reach the disk before the catalog
+    // rows that point at them commit (inside a batch, before the batch commits).
+    if (location) {
+      if (RecoveryIndex* index = currentRecoveryIndex(location->packID))
+        index->appendMessage(location->offset, hash, where.folder, where.account, uid, flagsText,
+                             source.internalDate, cls.identifier, std::nullopt, id);
+      if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
+    }
+
+    catalog_->inTransaction([&] {
+      catalog_->completeMessage(id, insert);
+      std::vector<std::pair<std::string, std::string>> headers;
+      for (const HeaderField& field : prepared.parsed.headers().fields())
+        headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
+      catalog_->insertHeaders(headers, id);
+      catalog_->linkMessage(id, folderID, uid, source.flags, std::nullopt);
+      for (const StoredAttachment& a : attachments) {
+        catalog_->insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
+                                   a.contentHash, a.isInline, a.transferEncoding);
+        if (a.blobID) catalog_->db().run("UPDATE blob SET refcount = refcount + 1 WHERE id = ?", {*a.blobID});
+      }
+      std::string attachmentIndex = prepared.attachmentNames;
+      if (!prepared.attachmentText.text.empty()) attachmentIndex += "\n" + prepared.attachmentText.text;
+      catalog_->indexText(id, env.subject, env.participants, prepared.indexBody, attachmentIndex);
+    });
+
+    if (solid) {
+      PendingSolidMember member{id,
+                                hash,
+                                prepared.recordPlain,
+                                RecordFlags{RecordFlags::solidLZMA},
+                                prepared.dictionaryID,
+                                where.folder,
+                                where.account,
+                                uid,
+                                flagsText,
+                                source.internalDate,
+                                cls.identifier};
+      queued = true;
+      try {
+        enqueueSolidMember(std::move(member));
+      } catch (const std::exception& e) {
+        // The block could not be written; its members, this one included, stay queued
+        // and the next flush tries again.
+        log::warning("archive", std::string("solid block not written yet: ") + e.what());
+      }
+    }
+
+    applyMatchingHolds(id, prepared, folderID);
+
+    journal_->append(AuditAction::messageIngested, hash,
+                     {{"id", std::to_string(id)},
+                      {"size", std::to_string(source.raw.size())},
+                      {"stored", solid ? std::string("in a solid block") : std::to_string(storedBytes)},
+                      {"attachments", std::to_string(attachments.size())},
+                      {"folder_id", std::to_string(folderID)},
+                      {"class", cls.identifier},
+                      {"codec", std::string(label(prepared.compressed.codec))},
+                      {"origin", std::string(rawValue(source.origin))},
+                      {"origin_source", source.reconstructedFrom.value_or("")}});
+  } catch (...) {
+    // A reservation that never received its record must not stand in for the message:
+    // a later attempt would otherwise be taken for a duplicate. A queued member keeps
+    // its row; its block is still to be written.
+    if (id >= 0 && !queued) {
+      try {
+        catalog_->discardReservation(id);
+      } catch (const std::exception& e) {
+        log::warning("archive", std::string("could not remove an unfinished reservation: ") + e.what());
+      }
+    }
+    throw;
+  }
+
+  applyTagRules(id);
+
+  ++entriesSinceSeal_;
+  if (entriesSinceSeal_ >= settings.policy.sealEveryEntries && !readOnly_) {
+    try {
+      sealNow();
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("sealing after a commit failed: ") + e.what());
+    }
+  }
+  bool pending = queued && std::any_of(pendingBlock_.begin(), pendingBlock_.end(),
+                                       [&](const PendingSolidMember& m) { return m.messageID == id; });
+  return IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
+}
+
+void MailArchive::synchronizeStorage() {
+  std::lock_guard writer(writerMutex_);
+  synchronizeStorageLocked();
+}
+
+MailArchive::FolderDescription MailArchive::folderDescription(std::int64_t folderID) {
+  std::lock_guard writer(writerMutex_);
+  if (auto it = folderDescriptions_.find(folderID); it != folderDescriptions_.end()) return it->second;
+  FolderDescription d{"INBOX", "unknown"};
+  try {
+    auto rows = catalog_->db().query(
+        "    SELECT f.path AS path, a.name AS account FROM folder f\n"
+        "    JOIN account a ON a.id = f.account_id WHERE f.id = ?",
+        {folderID});
+    if (!rows.empty()) {
+      if (auto path = rows.front().string("path")) d.folder = *path;
+      if (auto account = rows.front().string("account")) d.account = *account;
+    }
+  } catch (...) {
+  }
+  folderDescriptions_.emplace(folderID, d);
+  return d;
+}
+
+void MailArchive::applyTagRules(std::int64_t) noexcept {
+  // Tag rules run here once the tag-rule engine exists; until then no rule applies.
+}
+
+Catalog::MessageInsert MailArchive::makeInsert(const ParsedMessage& parsed, const std::string& hash,
+                                               const StoredRecord& stored, std::optional<Date> internalDate,
+                                               const RetentionClass& retentionClass, std::optional<Date> expiry) {
+  auto from = parsed.from();
+  std::optional<std::string> fromName, fromAddress, fromDomain;
+  if (!from.empty()) {
+    fromName = from.front().displayName;
+    fromAddress = unicode::lowercased(from.front().address);
+    fromDomain = from.front().domain();
+  }
+  auto date = parsed.date();
+  auto references = parsed.references();
+  std::string snippet = prefixCharacters(parsed.plainTextBody(), 280);
+  std::replace(snippet.begin(), snippet.end(), '\n', ' ');
+  return Catalog::MessageInsert{
+      .sha256 = hash,
+      .messageID = parsed.messageID(),
+      .threadKey = threadKey(parsed),
+      .subject = parsed.headers().decoded("subject").value_or(""),
+      .subjectNormalized = unicode::lowercased(parsed.normalizedSubject()),
+      .fromName = fromName,
+      .fromAddress = fromAddress,
+      .fromDomain = fromDomain,
+      .toAddresses = formattedList(parsed.to()),
+      .ccAddresses = formattedList(parsed.cc()),
+      .participants = participantsText(parsed),
+      .sentAt = date ? date : internalDate,
+      .internalAt = internalDate ? internalDate : date,
+      .size = static_cast<std::int64_t>(parsed.raw().size()),
+      .storedSize = stored.storedSize,
+      .attachmentCount = static_cast<std::int64_t>(stored.attachments.size()),
+      .location = stored.location,
+      .origin = MessageOrigin::received,
+      .originSource = std::nullopt,
+      .recordFlags = stored.flags.rawValue,
+      .dictionaryID = stored.dictionaryID,
+      .retentionClass = retentionClass.identifier,
+      .expiresAt = expiry,
+      .inReplyTo = parsed.inReplyTo(),
+      .references = references.empty() ? std::nullopt : std::optional<std::string>(joined(references, " ")),
+      .snippet = trimmedWhitespace(snippet),
+  };
+}
+
+}  // namespace vb

@@ -1,0 +1,139 @@
+// Reading stored messages back byte for byte: the record is read, opened, decompressed
+// and decoded, and every attachment blob is spliced back in its original encoding.
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "MailCore/TransferEncoding.h"
+
+namespace vb {
+
+namespace {
+
+std::string shortHash(const std::string& hash) { return hash.substr(0, 12); }
+
+Bytes decodedByEncoding(Bytes bytes, TransferEncoding encoding) {
+  if (encoding == TransferEncoding::base64) return ContentTransferDecoder::decodeBase64(bytes);
+  if (encoding == TransferEncoding::quotedPrintable) return ContentTransferDecoder::decodeQuotedPrintable(bytes);
+  return bytes;
+}
+
+}  // namespace
+
+MessageRow MailArchive::settled(const MessageRow& row) {
+  if ((row.packID && row.packOffset) || readOnly_) return row;
+  std::lock_guard writer(writerMutex_);
+  if (pendingBlock_.empty()) return row;
+  flushSolidBlock();
+  if (auto fresh = catalog_->message(row.id)) return *fresh;
+  return row;
+}
+
+Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocation& location) {
+  if (row.blockMember) return solidMember(*row.blockMember, location);
+  PackStore::RawRecord raw = packs_->read(location);
+  if (raw.flags.contains(RecordFlags::encrypted)) {
+    auto key = keys_->key(row.id);
+    if (!key) throw ArchiveError::erased(row.id);
+    try {
+      raw.payload = ContentKeyStore::open(raw.payload, *key, row.sha256);
+    } catch (...) {
+      throw ContentKeyStore::KeyError::masterKeyMismatch();
+    }
+  }
+  if (!raw.flags.isCompressed()) return std::move(raw.payload);
+  std::optional<Bytes> dictionaryBytes = dictionary(raw.dictionaryID);
+  auto decompressed = Compressor::decompress(raw.payload, raw.flags.codec(), dictionaryBytes, raw.originalLength);
+  if (!decompressed) throw PackError::corruptRecord("decompression failed for message " + std::to_string(row.id));
+  return std::move(*decompressed);
+}
+
+namespace {
+
+template <typename BlobFetcher>
+Bytes spliced(const MessageRecord& record, std::int64_t size, BlobFetcher&& fetch) {
+  Bytes out;
+  if (size > 0) out.reserve(static_cast<std::size_t>(size));
+  for (const MessageRecord::Segment& s : record.segments) {
+    if (s.kind == MessageRecord::Segment::Kind::literal)
+      out += s.bytes;
+    else
+      out += fetch(s);
+  }
+  return out;
+}
+
+}  // namespace
+
+Bytes MailArchive::rawMessage(const MessageRow& row) {
+  return rawMessageForDisplay(row, -1);
+}
+
+Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inlineBlobLimit) {
+  if (row.erased) throw ArchiveError::erased(row.id);
+  MessageRow r = settled(row);
+  if (!r.packID || !r.packOffset) throw ArchiveError::messageMissing(r.id);
+  Bytes payload = decodedRecordPayload(r, PackLocation{*r.packID, *r.packOffset, r.storedSize, r.size});
+  MessageRecord record = MessageRecord::decode(payload);
+  return spliced(record, r.size, [&](const MessageRecord::Segment& s) -> Bytes {
+    if (inlineBlobLimit >= 0 && s.length > inlineBlobLimit) return Bytes(static_cast<std::size_t>(s.length), '\0');
+    return blobBytes(s.hash, s.length);
+  });
+}
+
+Bytes MailArchive::rawMessage(std::int64_t id) {
+  auto row = catalog_->message(id);
+  if (!row) throw ArchiveError::messageMissing(id);
+  return rawMessage(*row);
+}
+
+Bytes MailArchive::blobBytes(const std::string& hash, std::int64_t expectedEncodedLength) {
+  auto entry = catalog_->blob(hash);
+  if (!entry) throw ArchiveError::blobMissing(hash);
+  PackStore::RawRecord raw = packs_->read(entry->location);
+  const RecordFlags flags{entry->flags};
+  Bytes bytes = std::move(raw.payload);
+  if (flags.contains(RecordFlags::encrypted)) {
+    auto key = keys_->blobKey(hash, false);
+    if (!key) throw ArchiveError::blobErased(hash);
+    bytes = ContentKeyStore::open(bytes, *key, hash);
+  }
+  if (flags.isCompressed()) {
+    std::optional<Bytes> dictionaryBytes = dictionary(entry->dictID);
+    auto decompressed = Compressor::decompress(bytes, flags.codec(), dictionaryBytes, raw.originalLength);
+    if (!decompressed) throw PackError::corruptRecord("decompression failed for blob " + shortHash(hash));
+    bytes = std::move(*decompressed);
+  }
+  if (entry->recipe) {
+    try {
+      bytes = Base64Recipe::fromJSON(*entry->recipe).encode(bytes);
+    } catch (const std::exception&) {
+      // An unreadable recipe leaves the bytes as they are; the length check decides.
+    }
+  }
+  if (expectedEncodedLength != 0 && static_cast<std::int64_t>(bytes.size()) != expectedEncodedLength)
+    throw PackError::corruptRecord("blob " + shortHash(hash) + " is " + std::to_string(bytes.size()) +
+                                   " bytes, expected " + std::to_string(expectedEncodedLength));
+  return bytes;
+}
+
+Bytes MailArchive::attachmentData(const AttachmentRow& row) {
+  TransferEncoding encoding = transferEncodingFromHeader(std::optional<std::string_view>(row.transferEncoding));
+  if (row.blobHash) return decodedByEncoding(blobBytes(*row.blobHash, row.sizeEncoded), encoding);
+  Bytes raw = rawMessage(row.messageID);
+  ParsedMessage parsed(raw);
+  std::optional<Bytes> body;
+  parsed.root().walk([&](const MIMEPart& part) {
+    if (body || part.section().empty() || part.section() != row.section) return;
+    Bytes encoded(part.rawBody(parsed.raw()));
+    std::optional<std::string> header = part.headers()["content-transfer-encoding"];
+    std::optional<std::string_view> headerView;
+    if (header) headerView = *header;
+    body = decodedByEncoding(std::move(encoded), transferEncodingFromHeader(headerView));
+  });
+  return body.value_or(Bytes());
+}
+
+ParsedMessage MailArchive::parsedMessage(std::int64_t id) { return ParsedMessage(rawMessage(id)); }
+
+}  // namespace vb

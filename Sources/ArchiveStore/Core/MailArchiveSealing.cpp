@@ -1,0 +1,94 @@
+// Sealing the journal, and changes of the compression effort and the policy.
+#include <algorithm>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
+
+namespace vb {
+
+namespace {
+
+std::string sortedRegimes(const RetentionPolicy& policy) {
+  std::vector<std::string> names;
+  for (ComplianceRegime r : policy.regimes) names.emplace_back(rawValue(r));
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
+  return out;
+}
+
+}  // namespace
+
+ChainSeal MailArchive::sealNow() {
+  // A seal writes a seal file and a journal entry: nothing a read-only archive may do.
+  if (readOnly_) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
+  flushSolidBlock();
+  std::int64_t messages = catalog_->db().scalar("SELECT COUNT(*) FROM message").intValue().value_or(0);
+  ChainSeal seal = sealer_->seal(journal_->head(), journal_->count(), messages);
+  journal_->append(AuditAction::chainSealed, std::to_string(seal.sealNumber),
+                   {{"head", seal.chainHead},
+                    {"entries", std::to_string(seal.entryCount)},
+                    {"messages", std::to_string(seal.messageCount)},
+                    {"key", seal.publicKey.substr(0, 16)}});
+  entriesSinceSeal_ = 0;
+  return seal;
+}
+
+void MailArchive::maybeSeal() {
+  if (readOnly_) return;
+  std::lock_guard writer(writerMutex_);
+  std::int64_t interval = manifest().policy.sealEveryEntries;
+  if (entriesSinceSeal_ >= interval || !sealer_->latestSeal()) sealNow();
+}
+
+std::int64_t MailArchive::entriesSinceSeal() const {
+  std::lock_guard writer(writerMutex_);
+  return entriesSinceSeal_;
+}
+
+void MailArchive::setCompressionEffort(CompressionEffort effort, const std::string& reason) {
+  if (readOnly_) throw ArchiveError::readOnly();
+  std::string archiveID;
+  CompressionEffort previous;
+  {
+    std::lock_guard guard(manifestMutex_);
+    if (manifest_.compressionEffort == effort) return;
+    previous = manifest_.compressionEffort;
+    manifest_.compressionEffort = effort;
+    archiveID = manifest_.archiveID;
+    writeManifestLocked();
+  }
+  journal_->append(AuditAction::policyChanged, archiveID,
+                   {{"reason", reason},
+                    {"from_compression", std::string(rawValue(previous))},
+                    {"to_compression", std::string(rawValue(effort))},
+                    {"applies_to", "records written from now on"}});
+}
+
+void MailArchive::updatePolicy(const RetentionPolicy& policy, const std::string& reason) {
+  if (readOnly_) throw ArchiveError::readOnly();
+  std::string archiveID;
+  RetentionPolicy old;
+  {
+    std::lock_guard guard(manifestMutex_);
+    old = manifest_.policy;
+    manifest_.policy = policy;
+    archiveID = manifest_.archiveID;
+    writeManifestLocked();
+  }
+  AuditEntry::Details details{{"reason", reason},
+                              {"from_regimes", sortedRegimes(old)},
+                              {"to_regimes", sortedRegimes(policy)},
+                              {"from_years", std::to_string(old.minimumYears())},
+                              {"to_years", std::to_string(policy.minimumYears())}};
+  if (old.financialYearEndMonth != policy.financialYearEndMonth) {
+    details["from_financial_year_end_month"] = std::to_string(old.financialYearEndMonth);
+    details["to_financial_year_end_month"] = std::to_string(policy.financialYearEndMonth);
+  }
+  journal_->append(AuditAction::policyChanged, archiveID, details);
+}
+
+}  // namespace vb

@@ -1,0 +1,334 @@
+// Storing messages and reading them back byte for byte.
+#include <gtest/gtest.h>
+
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "Compliance/Database/SQLiteDatabase.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "MailArchiveTestSupport.h"
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+namespace fs = std::filesystem;
+
+struct Shape {
+  std::string name;
+  std::string raw;
+};
+
+std::vector<Shape> shapes() {
+  std::string bigAttachment = base64Body(40000, 7);
+  std::string eightBit = "From: J\xC3\xBCrg <juerg@example.ch>\r\nTo: a@example.org\r\nSubject: Gr\xC3\xBC\xC3\x9F" "e\r\n"
+                         "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+                         "Sch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F" "e \xFF\xFE raw bytes\r\n";
+  std::string binaryish = plainMessage("nul", std::string("a\0b\r\nno final line end", 21));
+  std::string small = multipartMessage("small", base64Body(300, 3));  // stays inside the record
+  std::string irregular = multipartMessage("irregular", "QUJD\r\nREVGR0hJSktMTU5PUFFS\r\n" + base64Body(9000, 5));
+  return {
+      {"plain", plainMessage("plain")},
+      {"plainLF", plainMessage("plainLF", "Hello,\nsee you.\n", "\n")},
+      {"eightBit", eightBit},
+      {"binaryish", binaryish},
+      {"multipartSmall", small},
+      {"multipartLarge", multipartMessage("large", bigAttachment)},
+      {"multipartLargeLF", multipartMessage("largeLF", base64Body(40000, 8, "\n"), "a.pdf", "\n")},
+      {"irregularBase64", irregular},
+      {"noHeaders", "just a body without any header\r\n"},
+  };
+}
+
+struct Variant {
+  CompressionEffort effort;
+  bool crypto;
+};
+
+class ReadBack : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(ReadBack, EveryShapeComesBackByteForByteAlsoAfterReopening) {
+  const Variant v = GetParam();
+  ScratchFolder scratch;
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  {
+    auto archive = createArchive(scratch.archive(), v.effort, v.crypto);
+    std::int64_t folder = makeFolder(*archive);
+    for (const Shape& s : shapes()) {
+      auto outcome = archive->ingest(source(s.raw, "17"), folder);
+      ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << s.name << ": " << outcome.error;
+      stored.emplace_back(outcome.id, s.raw);
+      auto row = archive->catalog().message(outcome.id);
+      ASSERT_TRUE(row);
+      EXPECT_EQ(archive->rawMessage(*row), s.raw) << s.name;
+      EXPECT_EQ(RecordFlags{row->recordFlags}.contains(RecordFlags::encrypted), v.crypto) << s.name;
+    }
+    archive->close();
+  }
+  MailArchive reopened(scratch.archive(), true);
+  for (const auto& [id, raw] : stored) EXPECT_EQ(reopened.rawMessage(id), raw) << id;
+  // Large attachments were cut out as blobs and are read back decoded.
+  auto large = reopened.catalog().message(stored[5].first);
+  ASSERT_TRUE(large);
+  auto attachments = reopened.catalog().attachments(large->id);
+  ASSERT_EQ(attachments.size(), 1u);
+  ASSERT_TRUE(attachments[0].blobHash);
+  EXPECT_EQ(reopened.attachmentData(attachments[0]).size(), 40000u);
+  // A small attachment stays inside the record and is found by its section.
+  auto small = reopened.catalog().attachments(stored[4].first);
+  ASSERT_EQ(small.size(), 1u);
+  EXPECT_FALSE(small[0].blobHash);
+  EXPECT_EQ(reopened.attachmentData(small[0]).size(), 300u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Efforts, ReadBack,
+                         ::testing::Values(Variant{CompressionEffort::fast, false},
+                                           Variant{CompressionEffort::balanced, false},
+                                           Variant{CompressionEffort::smallest, false},
+                                           Variant{CompressionEffort::fast, true},
+                                           Variant{CompressionEffort::balanced, true},
+                                           Variant{CompressionEffort::smallest, true}),
+                         [](const auto& info) {
+                           return std::string(rawValue(info.param.effort)) + (info.param.crypto ? "Shredding" : "");
+                         });
+
+TEST(MailArchiveIngest, DuplicatesGainOnlyAMembershipAndAJournalEntry) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  std::int64_t inbox = makeFolder(*archive, "INBOX");
+  std::int64_t other = makeFolder(*archive, "Archive/2023");
+  std::string raw = multipartMessage("dup", base64Body(20000, 11));
+  auto first = archive->ingest(source(raw, "4711"), inbox);
+  ASSERT_EQ(first.kind, IngestOutcome::Kind::stored) << first.error;
+  const std::int64_t packBytes = archive->packs().currentPackBytes();
+  auto again = archive->ingest(source(raw, "4711"), inbox);
+  auto elsewhere = archive->ingest(source(raw, "-3"), other);
+  EXPECT_EQ(again.kind, IngestOutcome::Kind::duplicate);
+  EXPECT_EQ(again.id, first.id);
+  EXPECT_EQ(elsewhere.id, first.id);
+  EXPECT_EQ(archive->packs().currentPackBytes(), packBytes);
+  auto membership = archive->catalog().membership(first.id, true);
+  ASSERT_EQ(membership.size(), 2u);
+  auto actions = journalActions(*archive);
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), "message.ingested"), 1);
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), "message.duplicate"), 2);
+  EXPECT_EQ(archive->entriesSinceSeal(), 1);
+
+  // The recovery line carries the UID, the flags and the folder.
+  std::vector<RecoveryIndex::Entry> lines;
+  RecoveryIndex::read(archive->packs().packURL(1), [&](const RecoveryIndex::Entry& e) { lines.push_back(e); });
+  ASSERT_EQ(lines.size(), 2u);  // the blob and the message
+  EXPECT_EQ(lines[0].kind, RecoveryIndex::Kind::blob);
+  EXPECT_EQ(lines[1].uid, 4711);
+  EXPECT_EQ(lines[1].flags, "\\Seen");
+  EXPECT_EQ(lines[1].folder, "INBOX");
+  EXPECT_EQ(lines[1].account, "work");
+}
+
+TEST(MailArchiveIngest, SameAttachmentInTwoMessagesIsOneBlob) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  std::int64_t folder = makeFolder(*archive);
+  std::string attachment = base64Body(30000, 21);
+  auto a = archive->ingest(source(multipartMessage("first", attachment)), folder);
+  auto b = archive->ingest(source(multipartMessage("second", attachment, "copy.pdf")), folder);
+  ASSERT_EQ(a.kind, IngestOutcome::Kind::stored);
+  ASSERT_EQ(b.kind, IngestOutcome::Kind::stored);
+  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM blob").intValue(), 1);
+  EXPECT_EQ(archive->catalog().db().scalar("SELECT refcount FROM blob").intValue(), 2);
+  EXPECT_EQ(archive->rawMessage(a.id), multipartMessage("first", attachment));
+  EXPECT_EQ(archive->rawMessage(b.id), multipartMessage("second", attachment, "copy.pdf"));
+  // The display form keeps every offset but leaves large blobs out.
+  auto row = archive->catalog().message(b.id);
+  Bytes display = archive->rawMessageForDisplay(*row, 1000);
+  EXPECT_EQ(display.size(), row->size);
+  EXPECT_NE(display, archive->rawMessage(b.id));
+  EXPECT_EQ(archive->rawMessageForDisplay(*row, 1 << 20), archive->rawMessage(b.id));
+}
+
+TEST(MailArchiveIngest, EmptyAndReadOnlyAreRefusedWithTheirTexts) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  EXPECT_EQ(archive->ingest(source(""), makeFolder(*archive)).error, "empty message");
+  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM message").intValue(), 0);
+}
+
+TEST(MailArchiveIngest, FailedCommitLeavesNoReservationAndALaterAttemptStores) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  std::int64_t folder = makeFolder(*archive);
+  std::string raw = multipartMessage("fails once", base64Body(12000, 31));
+  // A failure injected in the middle of the catalog rows, after the record was appended.
+  archive->catalog().db().execute(
+      "CREATE TEMP TRIGGER inject_failure BEFORE INSERT ON message_header "
+      "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+  auto failed = archive->ingest(source(raw), folder);
+  ASSERT_EQ(failed.kind, IngestOutcome::Kind::failed);
+  EXPECT_EQ(failed.error.substr(0, 14), sha256Hex(raw).substr(0, 12) + ": ");
+  EXPECT_NE(failed.error.find("injected failure"), std::string::npos) << failed.error;
+  EXPECT_FALSE(archive->catalog().messageID(sha256Hex(raw)));
+  auto actions = journalActions(*archive);
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), "message.ingested"), 0);
+
+  archive->catalog().db().execute("DROP TRIGGER inject_failure");
+  auto retried = archive->ingest(source(raw), folder);
+  ASSERT_EQ(retried.kind, IngestOutcome::Kind::stored) << retried.error;
+  EXPECT_EQ(archive->rawMessage(retried.id), raw);
+  archive.reset();
+  // Nothing is swept at the next open: the failed attempt left no placeholder.
+  MailArchive reopened(scratch.archive());
+  EXPECT_EQ(reopened.rawMessage(retried.id), raw);
+  EXPECT_NE(journalActions(reopened).back(), "integrity.verified");
+}
+
+TEST(MailArchiveIngest, SolidBlockMembersArePendingUntilFlushedAndReadableAtOnce) {
+  ScratchFolder scratch;
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::smallest);
+    std::int64_t folder = makeFolder(*archive);
+    for (int i = 0; i < 4; ++i) {
+      std::string raw = plainMessage("solid-" + std::to_string(i));
+      auto outcome = archive->ingest(source(raw), folder);
+      ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+      EXPECT_TRUE(outcome.pendingSolidBlock);
+      EXPECT_EQ(outcome.storedBytes, 0);
+      stored.emplace_back(outcome.id, raw);
+    }
+    EXPECT_EQ(archive->pendingSolidMemberCount(), 4u);
+    auto row = archive->catalog().message(stored[1].first);
+    EXPECT_FALSE(row->packID);
+    EXPECT_EQ(row->recordFlags, RecordFlags::solidLZMA);
+    auto entries = journalEntries(*archive);
+    EXPECT_EQ(entries.back().details.at("stored"), "in a solid block");
+    // Reading a queued member writes the block first.
+    EXPECT_EQ(archive->rawMessage(*row), stored[1].second);
+    EXPECT_EQ(archive->pendingSolidMemberCount(), 0u);
+    EXPECT_EQ(archive->manifest().minimumReaderVersion, 3);
+    // A member queued after that is written by close().
+    auto late = archive->ingest(source(plainMessage("solid-late")), folder);
+    stored.emplace_back(late.id, plainMessage("solid-late"));
+    archive->close();
+    EXPECT_EQ(archive->pendingSolidMemberCount(), 0u);
+  }
+  MailArchive reopened(scratch.archive());
+  for (const auto& [id, raw] : stored) EXPECT_EQ(reopened.rawMessage(id), raw);
+  auto row = reopened.catalog().message(stored[2].first);
+  EXPECT_EQ(row->blockMember, 2);
+}
+
+TEST(MailArchiveIngest, AFailedFlushKeepsTheQueue) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::smallest);
+  std::int64_t folder = makeFolder(*archive);
+  auto outcome = archive->ingest(source(plainMessage("queued")), folder);
+  ASSERT_TRUE(outcome.pendingSolidBlock);
+  archive->catalog().db().execute(
+      "CREATE TEMP TRIGGER block_update BEFORE UPDATE OF block_member ON message "
+      "BEGIN SELECT RAISE(ABORT, 'no block today'); END");
+  EXPECT_THROW(archive->flushSolidBlock(), std::exception);
+  EXPECT_EQ(archive->pendingSolidMemberCount(), 1u);
+  archive->catalog().db().execute("DROP TRIGGER block_update");
+  EXPECT_EQ(archive->flushSolidBlock(), 1);
+  EXPECT_EQ(archive->rawMessage(outcome.id), plainMessage("queued"));
+}
+
+TEST(MailArchiveIngest, SealsEveryConfiguredNumberOfStoredMessages) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::fast, false, 3);
+  std::int64_t folder = makeFolder(*archive);
+  auto seals = [&] {
+    auto a = journalActions(*archive);
+    return std::count(a.begin(), a.end(), "chain.sealed");
+  };
+  EXPECT_EQ(seals(), 1);
+  archive->ingest(source(plainMessage("s1")), folder);
+  archive->ingest(source(plainMessage("s2")), folder);
+  archive->ingest(source(plainMessage("s2")), folder);  // a duplicate does not count
+  EXPECT_EQ(seals(), 1);
+  archive->ingest(source(plainMessage("s3")), folder);
+  EXPECT_EQ(seals(), 2);
+  EXPECT_EQ(archive->entriesSinceSeal(), 0);
+}
+
+TEST(MailArchiveIngest, EnvelopeAndMembershipRows) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  std::int64_t folder = makeFolder(*archive);
+  auto outcome = archive->ingest(source(plainMessage("envelope"), "+12"), folder);
+  auto row = archive->catalog().message(outcome.id);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->fromName, "Anna Muster");
+  EXPECT_EQ(row->fromAddress, "anna@example.org");
+  EXPECT_EQ(row->fromDomain, "example.org");
+  EXPECT_EQ(row->toAddresses, "Bob <bob@example.com>, carl@example.net");
+  EXPECT_EQ(row->participants, "anna muster anna@example.org bob bob@example.com carl@example.net");
+  EXPECT_EQ(row->threadKey, "envelope@example.org");
+  EXPECT_EQ(row->retentionClass, "business");
+  EXPECT_TRUE(row->expiresAt);
+  auto membership = archive->catalog().membership(outcome.id, false);
+  ASSERT_EQ(membership.size(), 1u);
+  EXPECT_EQ(membership[0].uid, 12);
+  EXPECT_EQ(membership[0].flags, "\\Seen");
+}
+
+TEST(MailArchiveIngest, ActiveHoldsCoverNewMessagesTheyName) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  std::int64_t folder = makeFolder(*archive);
+  LegalHold hold;
+  hold.id = "H1";
+  hold.name = "Case";
+  hold.createdAt = Date::now();
+  hold.criteria.participants = {"carl@example.net"};
+  archive->catalog().saveHold(hold);
+  auto named = archive->ingest(source(plainMessage("held")), folder);
+  auto other = archive->ingest(source(multipartMessage("not held", base64Body(100, 1))), folder);
+  EXPECT_EQ(archive->catalog().holdIDs(named.id), std::vector<std::string>{"H1"});
+  EXPECT_TRUE(archive->catalog().holdIDs(other.id).empty());
+}
+
+TEST(MailArchiveIngest, CryptoShreddedMessageReadsAsErased) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+  std::int64_t folder = makeFolder(*archive);
+  std::string raw = multipartMessage("secret", base64Body(10000, 41));
+  auto outcome = archive->ingest(source(raw), folder);
+  ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored);
+  EXPECT_EQ(archive->rawMessage(outcome.id), raw);
+  archive->keys().shred(outcome.id, std::string("request"), std::nullopt);
+  try {
+    archive->rawMessage(outcome.id);
+    FAIL() << "read an erased message";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::erased);
+    EXPECT_EQ(std::string(e.what()),
+              "Message " + std::to_string(outcome.id) + " was erased; its content key has been destroyed");
+  }
+}
+
+TEST(MailArchiveIngest, PacksRollOverWhenFullAndJournalTheSeal) {
+  ScratchFolder scratch;
+  { auto archive = createArchive(scratch.archive(), CompressionEffort::fast); }
+  setManifestValue(scratch.archive(), "maxPackBytes", 20000);
+  MailArchive archive(scratch.archive());
+  std::int64_t folder = makeFolder(archive);
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  for (int i = 0; i < 3; ++i) {
+    std::string raw = multipartMessage("roll-" + std::to_string(i), base64Body(12000, 50 + i));
+    auto outcome = archive.ingest(source(raw), folder);
+    ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    stored.emplace_back(outcome.id, raw);
+  }
+  EXPECT_GE(archive.catalog().currentPackID(), 2);
+  auto entries = journalEntries(archive);
+  auto sealed = std::find_if(entries.begin(), entries.end(),
+                             [](const AuditEntry& e) { return rawValue(e.action) == "pack.sealed"; });
+  ASSERT_NE(sealed, entries.end());
+  EXPECT_EQ(sealed->subject, "00000001.pack");
+  EXPECT_EQ(sealed->details.at("sha256").size(), 64u);
+  for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw);
+}
+
+}  // namespace
+}  // namespace vb

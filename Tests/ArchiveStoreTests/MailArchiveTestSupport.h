@@ -1,0 +1,156 @@
+#pragma once
+// Scratch archives, message builders and folder snapshots for the archive tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
+#include "Compliance/Journal/Timestamp.h"
+#include "MailCore/FileIO.h"
+#include "MailCore/SHA256.h"
+
+namespace vb::archivetest {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("vb-archive-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path archive() const { return path_ / "Test.vellumbox"; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Seals in tests never ask a time-stamp authority on the network.
+inline void disableTimestamps() { TimestampDefaults::setAuthorities({}); }
+
+inline RetentionPolicy policy(bool cryptoShredding = false, std::int64_t sealEvery = 1000) {
+  return RetentionPolicy({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
+                         RetentionClass::builtIn(), cryptoShredding, false, sealEvery);
+}
+
+inline std::unique_ptr<MailArchive> createArchive(const std::filesystem::path& url,
+                                                  CompressionEffort effort = CompressionEffort::balanced,
+                                                  bool cryptoShredding = false, std::int64_t sealEvery = 1000) {
+  disableTimestamps();
+  return MailArchive::create(url, "Test", policy(cryptoShredding, sealEvery), effort);
+}
+
+// Rewrites one manifest key of a closed archive.
+inline void setManifestValue(const std::filesystem::path& url, const std::string& key, std::int64_t value) {
+  ArchiveManifest m = ArchiveManifest::decode(fileio::readFile(url / "archive.json"));
+  if (key == "dictionaryTrainingSample") m.dictionaryTrainingSample = value;
+  if (key == "maxPackBytes") m.maxPackBytes = value;
+  if (key == "attachmentExtractionThreshold") m.attachmentExtractionThreshold = value;
+  fileio::writeFileAtomically(url / "archive.json", m.encode());
+}
+
+inline std::int64_t makeFolder(MailArchive& archive, const std::string& path = "INBOX",
+                               const std::string& account = "work") {
+  std::int64_t accountID = archive.catalog().upsertAccount(account, "imap", "imap.example.org", "anna", std::nullopt);
+  return archive.catalog().upsertFolder(accountID, path, "/");
+}
+
+inline SourceMessage source(Bytes raw, std::optional<std::string> uid = std::nullopt) {
+  return SourceMessage(std::move(raw), "INBOX", {MessageFlag::seen}, Date{1700000000}, std::move(uid), std::nullopt,
+                       MessageOrigin::received, std::nullopt);
+}
+
+// A base64 body of `size` pseudo-random bytes in 76-character lines.
+inline std::string base64Body(std::size_t size, unsigned seed, const std::string& eol = "\r\n") {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::mt19937 rng(seed);
+  Bytes data(size, '\0');
+  for (char& c : data) c = static_cast<char>(rng() & 0xFF);
+  std::string out, line;
+  std::size_t i = 0;
+  for (; i + 3 <= data.size(); i += 3) {
+    unsigned v = (static_cast<unsigned char>(data[i]) << 16) | (static_cast<unsigned char>(data[i + 1]) << 8) |
+                 static_cast<unsigned char>(data[i + 2]);
+    for (int k = 3; k >= 0; --k) line += alphabet[(v >> (6 * k)) & 63];
+    if (line.size() == 76) {
+      out += line + eol;
+      line.clear();
+    }
+  }
+  if (i < data.size()) {
+    unsigned v = static_cast<unsigned char>(data[i]) << 16;
+    if (i + 1 < data.size()) v |= static_cast<unsigned char>(data[i + 1]) << 8;
+    line += alphabet[(v >> 18) & 63];
+    line += alphabet[(v >> 12) & 63];
+    line += (i + 1 < data.size()) ? alphabet[(v >> 6) & 63] : '=';
+    line += '=';
+  }
+  if (!line.empty()) out += line + eol;
+  return out;
+}
+
+inline std::string plainMessage(const std::string& subject, const std::string& body = "Hello,\r\nsee you.\r\n",
+                                const std::string& eol = "\r\n") {
+  return "From: Anna Muster <Anna@Example.ORG>" + eol + "To: Bob <bob@example.com>, carl@example.net" + eol +
+         "Subject: " + subject + eol + "Date: Tue, 14 Nov 2023 10:00:00 +0100" + eol +
+         "Message-ID: <" + subject + "@example.org>" + eol + eol + body;
+}
+
+inline std::string multipartMessage(const std::string& subject, const std::string& attachmentBody,
+                                    const std::string& filename = "report.pdf", const std::string& eol = "\r\n") {
+  return "From: Anna <anna@example.org>" + eol + "To: bob@example.com" + eol + "Subject: " + subject + eol +
+         "Date: Tue, 14 Nov 2023 10:00:00 +0100" + eol + "MIME-Version: 1.0" + eol +
+         "Content-Type: multipart/mixed; boundary=\"b1\"" + eol + eol + "--b1" + eol +
+         "Content-Type: text/plain; charset=utf-8" + eol + eol + "See attached." + eol + "--b1" + eol +
+         "Content-Type: application/pdf; name=\"" + filename + "\"" + eol +
+         "Content-Disposition: attachment; filename=\"" + filename + "\"" + eol +
+         "Content-Transfer-Encoding: base64" + eol + eol + attachmentBody + "--b1--" + eol;
+}
+
+// Every regular file under a folder with its SHA-256, for before/after comparisons.
+inline std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    std::string rel = std::filesystem::relative(entry.path(), folder).string();
+    if (entry.is_regular_file())
+      files[rel] = sha256Hex(fileio::readFile(entry.path()));
+    else
+      files[rel] = "<dir>";
+  }
+  return files;
+}
+
+inline std::vector<std::string> journalActions(MailArchive& archive) {
+  std::vector<std::string> actions;
+  archive.journal().forEachEntry([&](const AuditEntry& e) {
+    actions.emplace_back(rawValue(e.action));
+    return true;
+  });
+  return actions;
+}
+
+inline std::vector<AuditEntry> journalEntries(MailArchive& archive) {
+  std::vector<AuditEntry> entries;
+  archive.journal().forEachEntry([&](const AuditEntry& e) {
+    entries.push_back(e);
+    return true;
+  });
+  return entries;
+}
+
+}  // namespace vb::archivetest

@@ -90,6 +90,8 @@ TEST(AuditJournalTests, EmptyMissingAndReadOnlyJournals) {
     auto missing = readOnly.verify();
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.message, "Journal missing or unreadable");
+    ASSERT_TRUE(missing.finding);
+    EXPECT_EQ(missing.finding->kind(), Finding::Kind::verbatim);
     EXPECT_EQ(missing.head, AuditJournal::genesisHash);
     EXPECT_FALSE(missing.firstBadSeq);
     try {
@@ -156,6 +158,8 @@ TEST(AuditJournalTests, VerificationNamesEachKindOfDamage) {
     EXPECT_EQ(result.entriesChecked, c.checked) << c.name;
     EXPECT_EQ(result.firstBadSeq, c.firstBad) << c.name;
     EXPECT_EQ(result.message, c.message) << c.name;
+    ASSERT_TRUE(result.finding) << c.name;
+    EXPECT_EQ(result.finding->english(), c.message) << c.name;
     EXPECT_EQ(result.head, entries[static_cast<std::size_t>(c.checked) - 1].entryHash) << c.name;
   }
   // Blank lines (a stand-alone line feed) are not damage.

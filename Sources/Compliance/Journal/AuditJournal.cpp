@@ -17,13 +17,6 @@ namespace {
 
 constexpr std::int64_t recentLineLimit = 200000;
 
-std::string decimal(std::int64_t value) {
-  char buffer[24];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)ec;
-  return std::string(buffer, end);
-}
-
 std::string errnoText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
 // Calls `body` with each non-empty line from the end towards the start until it
@@ -275,6 +268,7 @@ AuditJournal::VerificationResult AuditJournal::verify() const {
     result.kind = VerificationResult::Kind::missingOrUnreadable;
     result.message = "Journal missing or unreadable";
     result.head = genesisHash;
+    result.finding = Finding::verbatim(result.message);
     return result;
   }
   std::int64_t verified = 0;
@@ -287,24 +281,24 @@ AuditJournal::VerificationResult AuditJournal::verify() const {
     if (!entry) {
       result.kind = VerificationResult::Kind::malformed;
       result.firstBadSeq = expectedSeq;
-      result.message = "Malformed journal entry at position " + decimal(expectedSeq);
+      result.finding = Finding::chainMalformed(expectedSeq);
     } else if (entry->seq != expectedSeq) {
       result.kind = VerificationResult::Kind::sequenceGap;
       result.firstBadSeq = entry->seq;
       result.expectedSeq = expectedSeq;
       result.foundSeq = entry->seq;
-      result.message = "Sequence gap: expected " + decimal(expectedSeq) + ", found " + decimal(entry->seq);
+      result.finding = Finding::chainSequenceGap(expectedSeq, entry->seq);
     } else if (entry->previousHash != expectedPrevious) {
       result.kind = VerificationResult::Kind::chainBreak;
       result.firstBadSeq = entry->seq;
-      result.message = "Chain break at entry " + decimal(entry->seq);
+      result.finding = Finding::chainBreak(entry->seq);
     } else {
       Bytes payload = AuditEntry::canonicalPayload(entry->seq, entry->timestamp, entry->action, entry->actor,
                                                    entry->subject, entry->details, entry->previousHash);
       if (AuditEntry::entryHashFor(expectedPrevious, payload) != entry->entryHash) {
         result.kind = VerificationResult::Kind::entryModified;
         result.firstBadSeq = entry->seq;
-        result.message = "Entry " + decimal(entry->seq) + " has been modified";
+        result.finding = Finding::chainEntryModified(entry->seq);
       } else {
         expectedPrevious = entry->entryHash;
         ++expectedSeq;
@@ -320,11 +314,13 @@ AuditJournal::VerificationResult AuditJournal::verify() const {
   result.head = expectedPrevious;
   if (failed) {
     result.ok = false;
+    result.message = result.finding->english();
     return result;
   }
   result.ok = true;
   result.kind = VerificationResult::Kind::intact;
-  result.message = "Chain intact across " + decimal(verified) + " entries";
+  result.finding = Finding::chainIntact(verified);
+  result.message = result.finding->english();
   return result;
 }
 

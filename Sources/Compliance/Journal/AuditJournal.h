@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Compliance/Finding.h"
 #include "Compliance/Journal/AuditAction.h"
 #include "Compliance/Journal/AuditEntry.h"
 #include "MailCore/FileIO.h"
@@ -38,6 +39,8 @@ class AuditJournal {
     Kind kind = Kind::missingOrUnreadable;
     std::int64_t expectedSeq = 0;
     std::int64_t foundSeq = 0;
+    // The finding for the integrity report; set in every result.
+    std::optional<Finding> finding;
   };
 
   class JournalError : public TranslatableError {

@@ -117,8 +117,15 @@ class TimestampAuthorityTests : public ::testing::Test {
   Bytes opensslReply(const Bytes& request) {
     ScratchFolder scratch("tsr");
     writeText(scratch.path / "q.tsq", request);
+    // A serial file of its own, so that this never races with the running server.
+    std::string config = readText(*folder_ / "tsa.cnf");
+    auto at = config.find("serial = $dir/serial");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) config.replace(at, 20, "serial = " + (scratch.path / "serial").string());
+    writeText(scratch.path / "serial", "01\n");
+    writeText(scratch.path / "tsa.cnf", config);
     std::string out;
-    EXPECT_EQ(runCommand("openssl ts -reply -config '" + (*folder_ / "tsa.cnf").string() + "' -queryfile '" +
+    EXPECT_EQ(runCommand("openssl ts -reply -config '" + (scratch.path / "tsa.cnf").string() + "' -queryfile '" +
                              (scratch.path / "q.tsq").string() + "' -out '" + (scratch.path / "r.tsr").string() +
                              "' 2>&1",
                          &out),

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "Compliance/RawValue.h"
+
 namespace vb {
 
 enum class AuditAction : std::uint8_t {
@@ -65,6 +67,10 @@ inline constexpr std::array<AuditAction, 30> allCases = {
 std::string_view rawValue(AuditAction action);
 // The case whose raw value equals `text` exactly (no trimming, no case folding).
 std::optional<AuditAction> auditActionFromRaw(std::string_view text);
+template <>
+inline std::optional<AuditAction> fromRaw<AuditAction>(std::string_view text) {
+  return auditActionFromRaw(text);
+}
 // False only for searchPerformed and messageRead.
 constexpr bool isCritical(AuditAction action) {
   return action != AuditAction::searchPerformed && action != AuditAction::messageRead;

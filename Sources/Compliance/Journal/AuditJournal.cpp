@@ -64,7 +64,14 @@ AuditJournal::AuditJournal(std::filesystem::path url, ActorProvider actor, bool 
     }
     // The journal is created with mode 0600 from its first byte.
     int created = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (created >= 0) ::close(created);
+    if (created >= 0) {
+      ::close(created);
+      // The new file's name must survive a crash as well as its first entries.
+      try {
+        fileio::fsyncDirectory(folder.empty() ? std::filesystem::path(".") : folder);
+      } catch (const std::exception&) {
+      }
+    }
   }
   ScanResult s = scan(url_);
   head_ = s.head;

@@ -62,8 +62,9 @@ TEST(DERTests, IntegersRoundTripAtTheEdges) {
     EXPECT_EQ(DER::integerValue(*e, der), static_cast<std::int64_t>(v)) << v;
     // Minimal: never a redundant leading byte.
     Bytes content = DER::body(*e, der);
-    if (content.size() > 1)
+    if (content.size() > 1) {
       EXPECT_FALSE(content[0] == '\0' && static_cast<unsigned char>(content[1]) < 0x80) << v;
+    }
   }
   Bytes single80 = hex("020180");
   EXPECT_EQ(DER::integerValue(*DER::element(single80, 0), single80), 128);

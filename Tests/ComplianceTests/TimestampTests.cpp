@@ -246,10 +246,11 @@ TEST(TimestampDefaultsTests, EnvironmentSwitchIsExactlyTheTextOne) {
     bool expectDisabled = std::string_view(std::getenv("VELLUMBOX_NO_TIMESTAMP")) == "1";
     EXPECT_EQ(TimestampDefaults::disabledByEnvironment(), expectDisabled);
     EXPECT_EQ(TimestampDefaults::authorities().empty(), expectDisabled);
-    if (!expectDisabled)
+    if (!expectDisabled) {
       EXPECT_EQ(TimestampDefaults::authorities(),
                 (std::vector<std::string>{TimestampDefaults::swissSign, TimestampDefaults::digicert,
                                           TimestampDefaults::freeTSA}));
+    }
     return;
   }
   for (const char* value : {"1", "true", "0"}) {

@@ -20,6 +20,7 @@
 // callers forget. The manifest and the dictionary state have mutexes of their own.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,10 @@
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
+#include "ArchiveStore/Core/ArchiveQuery.h"
+#include "ArchiveStore/Core/IngestSummary.h"
+#include "ArchiveStore/Core/MergeError.h"
+#include "ArchiveStore/Core/NoteError.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
@@ -43,6 +48,7 @@
 #include "MailCore/Bytes.h"
 #include "MailCore/Date.h"
 #include "MailCore/ParsedMessage.h"
+#include "MailFormats/Import/MessageImporter.h"
 #include "MailFormats/Import/SourceMessage.h"
 
 namespace vb {
@@ -304,6 +310,96 @@ class MailArchive {
   Bytes blobBytes(const std::string& hash, std::int64_t expectedEncodedLength);
   Bytes attachmentData(const AttachmentRow& row);
   ParsedMessage parsedMessage(std::int64_t id);
+
+  // =====================================================================================
+  // MARK: notes (MailArchiveNotes.cpp)
+  // =====================================================================================
+
+  // Oldest first.
+  std::vector<MessageNote> notes(std::int64_t messageID);
+  // The text is stored trimmed; journalled as "note.added". Throws ArchiveError (readOnly,
+  // messageMissing), NoteError::empty, or the catalog's or journal's error.
+  MessageNote addNote(std::int64_t messageID, const std::string& body, const std::string& author);
+  // `note` as last read. An unchanged text (after trimming) changes and journals nothing.
+  void editNote(const MessageNote& note, const std::string& body);
+  void removeNote(const MessageNote& note);
+  // Replays the journal's note entries into a rebuilt catalog; the number of notes inserted.
+  std::int64_t restoreNotes(Catalog& into);
+
+  // =====================================================================================
+  // MARK: SQL console (MailArchiveQuery.cpp)
+  // =====================================================================================
+
+  // Checks the statement, runs it on a confined read-only connection of its own, collects
+  // at most `limit` rows and journals "search.performed" (a journal failure is ignored).
+  ArchiveQuery::Result runQuery(const std::string& statement, std::int64_t limit, const std::string& by,
+                                std::chrono::milliseconds timeLimit = ArchiveQuery::defaultTimeLimit);
+  // Every ordinary table of the catalog with its columns, by table name.
+  std::vector<std::pair<std::string, std::vector<std::string>>> catalogSchema();
+
+  // =====================================================================================
+  // MARK: batch import (MailArchiveImport.cpp)
+  // =====================================================================================
+
+  struct IngestOptions {
+    std::string accountName;
+    std::string accountKind;
+    std::optional<std::string> host;
+    std::optional<std::string> username;
+    std::optional<std::string> sourcePath;
+    std::optional<RetentionClass> retentionClass;  // absent: the policy classifies each message
+    bool reindexDuplicates = true;
+    bool archivesFilesThatAreNotMail = false;
+
+    IngestOptions(std::string accountName, std::string accountKind, std::optional<std::string> host,
+                  std::optional<std::string> username, std::optional<std::string> sourcePath,
+                  std::optional<RetentionClass> retentionClass)
+        : accountName(std::move(accountName)),
+          accountKind(std::move(accountKind)),
+          host(std::move(host)),
+          username(std::move(username)),
+          sourcePath(std::move(sourcePath)),
+          retentionClass(std::move(retentionClass)) {}
+  };
+
+  // Receives a copy of the summary and the folder path of the message just handled
+  // (empty after an unreadable item).
+  using ImportProgress = std::function<void(const IngestSummary&, const std::string&)>;
+
+  // Imports every message of the source: batches prepared in parallel, committed in order
+  // inside one catalog transaction each; one bad item never stops the import. Cancelling
+  // stops reading, stores what was read and ends normally. Throws ArchiveError::readOnly
+  // or the first error of the log row, the journal, the account or folder rows, the
+  // reader as a whole, the final writes or the seal.
+  IngestSummary ingestAll(const MessageImporter& source, const IngestOptions& options,
+                          const std::function<bool()>& shouldCancel = {}, const ImportProgress& progress = {});
+  // Whether the first 64 KiB hold a header field that every mail message has one of.
+  static bool looksLikeMail(ByteView raw);
+
+  // =====================================================================================
+  // MARK: merge (MailArchiveMerge.cpp)
+  // =====================================================================================
+
+  struct MergeOutcome {
+    std::int64_t messages = 0;
+    std::int64_t duplicates = 0;
+    std::int64_t failed = 0;
+    std::int64_t accounts = 0;
+    std::int64_t holds = 0;
+    std::int64_t heldMessages = 0;
+    std::int64_t tags = 0;
+    std::int64_t notes = 0;
+    std::optional<std::filesystem::path> evidencePath;
+    std::string sourceArchiveID;
+    std::string sourceChainHead;
+    friend bool operator==(const MergeOutcome&, const MergeOutcome&) = default;
+  };
+
+  // Copies every message of `other` that is not erased into this archive with its current
+  // mailboxes, tags, notes and holds, files the other chain's evidence under
+  // chain/imported/<ID>, journals and seals. `other` is only read. progress: (visited, total).
+  MergeOutcome merge(MailArchive& other, const std::string& by,
+                     const std::function<void(std::int64_t, std::int64_t)>& progress = {});
 
   // =====================================================================================
   // (further sections are added here by their owners)

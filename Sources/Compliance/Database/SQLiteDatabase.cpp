@@ -96,6 +96,36 @@ std::vector<SQLValue> readCells(sqlite3_stmt* statement, std::size_t count) {
   return values;
 }
 
+// The authorizer of a connection confined to reading (confineToReading).
+int readingAuthorizer(void*, int action, const char* first, const char* second, const char*, const char*) {
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    case SQLITE_FUNCTION:
+      return second && sqlite3_stricmp(second, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_UPDATE:
+      // The full-text module prepares an update of the schema table while it connects;
+      // denying it would make every full-text table unusable. Ignoring it drops each
+      // assignment, so nothing can change there either.
+      if (first && (sqlite3_stricmp(first, "sqlite_master") == 0 || sqlite3_stricmp(first, "sqlite_schema") == 0))
+        return SQLITE_IGNORE;
+      return SQLITE_DENY;
+    case SQLITE_PRAGMA: {
+      // Pragmas that only report; the full-text module asks for data_version itself.
+      static const char* const reporting[] = {"data_version", "table_info",  "table_xinfo",     "index_list",
+                                              "index_info",   "index_xinfo", "foreign_key_list"};
+      if (!first) return SQLITE_DENY;
+      for (const char* name : reporting)
+        if (sqlite3_stricmp(first, name) == 0) return SQLITE_OK;
+      return SQLITE_DENY;
+    }
+    default:
+      return SQLITE_DENY;
+  }
+}
+
 const SQLValue& nullValue() {
   static const SQLValue value;
   return value;
@@ -339,6 +369,8 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::reading(const std::string& path,
 // MARK: - Statements
 
 std::string SQLiteDatabase::errorMessageLocked() const {
+  if (confined_ && handle_ && sqlite3_errcode(handle_) == SQLITE_INTERRUPT)
+    return "the statement ran longer than " + std::to_string(timeLimit_.count()) + " ms and was stopped";
   const char* message = handle_ ? sqlite3_errmsg(handle_) : nullptr;
   return message && *message ? std::string(message) : std::string("unknown error");
 }
@@ -354,6 +386,13 @@ sqlite3_stmt* SQLiteDatabase::prepareLocked(const std::string& sql) {
     // Text without any statement (only blanks or comments): nothing to run, but a caller that
     // passes parameters or expects rows would be misled by silence.
     throw SQLiteError::prepare(sql, "the text holds no SQL statement");
+  }
+  if (confined_) {
+    if (!sqlite3_stmt_readonly(statement)) {
+      sqlite3_finalize(statement);
+      throw SQLiteError::prepare(sql, "this connection only reads, and the statement could write");
+    }
+    deadline_ = std::chrono::steady_clock::now() + timeLimit_;
   }
   return statement;
 }
@@ -408,6 +447,7 @@ void SQLiteDatabase::bindLocked(sqlite3_stmt* statement, const std::string& sql,
 }
 
 void SQLiteDatabase::executeLocked(const std::string& sql) {
+  if (confined_) deadline_ = std::chrono::steady_clock::now() + timeLimit_;
   char* message = nullptr;
   int code = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message);
   if (code != SQLITE_OK) {
@@ -531,6 +571,26 @@ void SQLiteDatabase::rollbackQuietly() noexcept {
 std::int64_t SQLiteDatabase::lastInsertRowID() {
   std::lock_guard lock(queue_);
   return sqlite3_last_insert_rowid(handle_);
+}
+
+// MARK: - Confinement
+
+int SQLiteDatabase::readingProgressHandler(void* self) {
+  auto* db = static_cast<SQLiteDatabase*>(self);
+  return std::chrono::steady_clock::now() >= db->deadline_ ? 1 : 0;
+}
+
+void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
+  std::lock_guard lock(queue_);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_limit(handle_, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_set_authorizer(handle_, readingAuthorizer, nullptr);
+  timeLimit_ = timeLimit;
+  deadline_ = std::chrono::steady_clock::now() + timeLimit;
+  sqlite3_progress_handler(handle_, 1000, readingProgressHandler, this);
+  confined_ = true;
 }
 
 // MARK: - Maintenance

@@ -2,6 +2,7 @@
 // The program's only road to SQLite: one SQLiteDatabase is one connection with its own
 // serial queue. Values always travel as bound parameters; results come back as Rows of
 // SQLValue cells.
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -235,6 +236,17 @@ class SQLiteDatabase {
   }
 
   std::int64_t lastInsertRowID();
+
+  // For a connection that runs statements a person typed. From now on: an authorizer lets
+  // through only reading (SELECT, reads of tables, functions other than load_extension,
+  // recursive queries, and a few pragmas that only report); defensive mode is on; extension
+  // loading is off; the schema is not trusted; ATTACH is impossible; a statement that could
+  // write is refused when it is prepared; and every statement is interrupted once it has
+  // run longer than timeLimit (its error then says so). Call it once on a connection opened
+  // read-only, after any set-up of its own.
+  void confineToReading(std::chrono::milliseconds timeLimit);
+  bool isConfinedToReading() const { return confined_; }
+
   IntegrityResult integrityCheck(bool quick);
   void checkpoint() noexcept;
   bool hasFTS5() noexcept;
@@ -253,6 +265,11 @@ class SQLiteDatabase {
 
   sqlite3* handle_ = nullptr;
   std::mutex queue_;  // the serial queue: one operation on the handle at a time
+  // confineToReading: the limit per statement and the running statement's deadline.
+  bool confined_ = false;
+  std::chrono::milliseconds timeLimit_{0};
+  std::chrono::steady_clock::time_point deadline_{};
+  static int readingProgressHandler(void* self);
   std::string path_;
   std::string label_;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// The running and final result of importing a mail source into an archive.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Core/ThroughputMeter.h"
+
+namespace vb {
+
+struct IngestSummary {
+  std::int64_t added = 0;       // newly stored
+  std::int64_t duplicates = 0;  // already in the archive; only linked to the mailbox
+  std::int64_t failed = 0;      // unreadable items, messages preparation rejected, failed commits
+  std::int64_t notMail = 0;     // items refused by the mail test
+  std::int64_t bytesIn = 0;     // raw bytes of the newly stored messages
+  std::int64_t bytesOut = 0;    // bytes appended to the pack files since the import began
+  std::vector<std::string> errors;    // notes for the user, capped at 50 (not-mail notes at 20)
+  std::vector<std::string> failures;  // failure notes only, capped at 50
+  ThroughputMeter throughput;
+
+  static constexpr std::size_t maximumErrors = 50;
+  static constexpr std::size_t maximumNotMailNotes = 20;
+
+  std::int64_t processed() const { return added + duplicates + failed + notMail; }
+  double ratio() const {
+    return bytesIn >= 1 ? static_cast<double>(bytesOut) / static_cast<double>(bytesIn) : 1.0;
+  }
+  double messagesPerSecond() const { return throughput.messagesPerSecond(); }
+  double bytesPerSecond() const { return throughput.bytesPerSecond(); }
+};
+
+}  // namespace vb

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
 #include "Compliance/Journal/AuditEntry.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/ChainSeal.h"
+#include "JournalTestSupport.h"
 
 namespace vb {
 namespace {
@@ -99,6 +105,58 @@ TEST(AuditEntryTests, LinesThatAreNotEntries) {
            "[]",
        })
     EXPECT_FALSE(AuditEntry::fromJSONLine(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace vb
+
+// ---- numbers never follow the user's locale -----------------------------------------
+
+namespace vb {
+namespace {
+
+TEST(JournalLocaleTests, HashedNumbersIgnoreADecimalCommaLocale) {
+  // Build a German locale (decimal comma) in a scratch folder and switch the whole
+  // process to it, as the application does with the user's settings.
+  testing::ScratchFolder scratch("locale");
+  std::string out;
+  int built = testing::runCommand("localedef -i de_DE -f UTF-8 '" + (scratch.path / "de_DE.UTF-8").string() +
+                                      "' 2>&1",
+                                  &out);
+  if (built != 0 && built != 1) GTEST_SKIP() << "localedef cannot build de_DE (package locales): " << out;
+  ::setenv("LOCPATH", scratch.path.c_str(), 1);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+    ::unsetenv("LOCPATH");
+    GTEST_SKIP() << "the de_DE.UTF-8 locale could not be loaded";
+  }
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  EXPECT_STREQ(probe, "1,5");  // the locale is really in force
+
+  Bytes payload = AuditEntry::canonicalPayload(1, Date{1700000000.25}, AuditAction::noteAdded, "a", std::nullopt, {},
+                                               std::string(64, '0'));
+  EXPECT_NE(payload.find("\nts=1700000000.250000\n"), std::string::npos) << payload;
+  AuditEntry e;
+  e.seq = 1;
+  e.timestamp = Date{1700000000.123456};
+  e.actor = "a";
+  e.previousHash = std::string(64, '0');
+  e.entryHash = e.computedHash();
+  std::string line = e.jsonLine();
+  EXPECT_NE(line.find("\"timestamp\":1700000000.123456"), std::string::npos) << line;
+  auto back = AuditEntry::fromJSONLine(line);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->timestamp, e.timestamp);
+  EXPECT_EQ(back->computedHash(), e.entryHash);
+
+  ChainSeal seal;
+  seal.createdAt = Date{1700000000.75};
+  seal.entryCount = 1234567;
+  EXPECT_NE(seal.signedPayload().find("ts=1700000000\n"), std::string::npos);
+  EXPECT_NE(seal.signedPayload().find("entries=1234567\n"), std::string::npos);
+
+  std::setlocale(LC_ALL, "C");
+  ::unsetenv("LOCPATH");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Storing messages and reading them back byte for byte.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
@@ -328,6 +330,48 @@ TEST(MailArchiveIngest, PacksRollOverWhenFullAndJournalTheSeal) {
   EXPECT_EQ(sealed->subject, "00000001.pack");
   EXPECT_EQ(sealed->details.at("sha256").size(), 64u);
   for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw);
+}
+
+TEST(MailArchiveIngest, ParallelPreparationAndCommitsFromTwoThreads) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::smallest);
+  std::int64_t folder = makeFolder(*archive);
+  std::vector<SourceMessage> batch;
+  for (int i = 0; i < 12; ++i)
+    batch.push_back(source(i % 3 ? plainMessage("batch-" + std::to_string(i))
+                                 : multipartMessage("batch-" + std::to_string(i), base64Body(9000, 60 + i))));
+  batch.push_back(source(""));
+  auto prepared = archive->prepareBatch(batch);
+  ASSERT_EQ(prepared.size(), batch.size());
+  EXPECT_FALSE(prepared.back());
+  std::vector<IngestOutcome> outcomes(12);
+  auto commitRange = [&](int from, int to) {
+    for (int i = from; i < to; ++i) outcomes[i] = archive->commit(*prepared[i], folder);
+  };
+  std::thread first(commitRange, 0, 6);
+  std::thread second(commitRange, 6, 12);
+  first.join();
+  second.join();
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(outcomes[i].kind, IngestOutcome::Kind::stored) << outcomes[i].error;
+    EXPECT_EQ(archive->rawMessage(outcomes[i].id), batch[i].raw) << i;
+  }
+}
+
+TEST(MailArchiveIngest, FirstBrotliRecordRaisesTheReaderVersionToTwo) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::smallest, true);  // no solid blocks
+  std::int64_t folder = makeFolder(*archive);
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "Line " + std::to_string(i % 37) + " of a long and repetitive report.\r\n";
+  auto outcome = archive->ingest(source(plainMessage("brotli", text)), folder);
+  ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+  std::string codec = journalEntries(*archive).back().details.at("codec");
+  std::int64_t expected = codec == "Brotli" ? 2 : 1;
+  EXPECT_EQ(archive->manifest().minimumReaderVersion, expected) << codec;
+  EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(scratch.archive() / "archive.json")).minimumReaderVersion,
+            expected);
+  EXPECT_EQ(archive->rawMessage(outcome.id), plainMessage("brotli", text));
 }
 
 }  // namespace

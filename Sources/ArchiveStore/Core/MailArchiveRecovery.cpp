@@ -1,0 +1,665 @@
+// Rebuilding the catalog from the packs: every pack's recovery index is read twice (blob
+// lines, then message lines), each message is rebuilt from its record, checked against
+// its digest and written back as catalog rows, and what only the journal knows (legal
+// holds, notes, organisation) is replayed afterwards.
+//
+// What the rebuild keeps that a naive one would lose:
+//   - messages keep the catalog ids they had (the recovery line, or the journal's
+//     "message.ingested" entry, names it), so content keys and the erasure register,
+//     both kept under message ids, still belong to their messages;
+//   - dictionaries keep the numbers their file names carry, which the records cite;
+//   - the old catalog's connection is closed before its files are moved aside, and a
+//     move that fails stops the rebuild before anything is written over;
+//   - commits wait while the rebuild runs (the writer mutex is held throughout).
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <system_error>
+#include <unordered_set>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/CatalogRebuildError.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "ArchiveStore/Storage/SolidBlock.h"
+#include "Compliance/Database/SQLiteDatabase.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/ISO8601.h"
+#include "MailCore/DateParser.h"
+#include "MailCore/FileIO.h"
+#include "MailCore/Log.h"
+#include "MailCore/RFC2047.h"
+#include "MailCore/SHA256.h"
+#include "MailCore/StrictNumber.h"
+#include "MailCore/TransferEncoding.h"
+#include "MailCore/Unicode.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t indexBodyLimit = 1048576;
+constexpr std::int64_t progressEveryMessages = 500;
+
+// The entries of a folder whose extension is exactly `extension` (".pack"), sorted by
+// file name. A folder that cannot be listed gives none.
+std::vector<fs::path> listed(const fs::path& folder, const std::string& extension) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == extension) out.push_back(it->path());
+  std::stable_sort(out.begin(), out.end(),
+                   [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  return out;
+}
+
+// The number in a file name's stem ("00000002" of "00000002.pack"), when it is one.
+std::optional<std::int64_t> stemNumber(const fs::path& file) {
+  return parseInteger<std::int64_t>(file.stem().string());
+}
+
+// The pack ids of the listed packs: the name's number, else the previous id + 1.
+std::vector<std::int64_t> packIDs(const std::vector<fs::path>& packs) {
+  std::vector<std::int64_t> ids;
+  std::int64_t previous = 0;
+  for (const fs::path& p : packs) {
+    std::int64_t id = stemNumber(p).value_or(previous + 1);
+    ids.push_back(id);
+    previous = id;
+  }
+  return ids;
+}
+
+// The flag set of a recovery line: single-space separated words, exact system flag
+// names only; keywords are dropped.
+MessageFlagSet flagSet(std::string_view text) {
+  MessageFlagSet flags;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t space = text.find(' ', start);
+    if (space == std::string_view::npos) space = text.size();
+    std::string_view word = text.substr(start, space - start);
+    if (!word.empty())
+      if (auto flag = messageFlagFromRaw(word)) flags.insert(*flag);
+    start = space + 1;
+  }
+  return flags;
+}
+
+std::string prefixCharacters(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  return unicode::prefixGraphemes(text, limit);
+}
+
+// "2026-03-05T14-07-09Z": the ISO 8601 time with its colons replaced.
+std::string brokenStamp(Date at) {
+  std::string stamp = iso8601::formatWholeSeconds(at);
+  std::replace(stamp.begin(), stamp.end(), ':', '-');
+  return stamp;
+}
+
+// rename(2) that never replaces an existing file. Falls back to a check and a plain
+// rename where the file system does not know RENAME_NOREPLACE.
+bool renameWithoutReplacing(const fs::path& from, const fs::path& to, std::string& error) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+      error = to.filename().string() + " already exists";
+      return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  }
+  error = std::strerror(errno);
+  return false;
+}
+
+const std::array<std::string, 3> catalogSuffixes{"", "-wal", "-shm"};
+
+}  // namespace
+
+// MARK: - Rebuilding
+
+MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCallback& callback) {
+  if (readOnly_) throw ArchiveError::readOnly();
+  // Commits, flushes and seals wait until the rebuild is done.
+  std::lock_guard writer(writerMutex_);
+
+  RebuildProgress progress;
+  auto report = [&] {
+    if (callback) callback(progress);
+  };
+
+  const std::vector<fs::path> packFiles = listed(packsURL(), ".pack");
+  const std::vector<std::int64_t> ids = packIDs(packFiles);
+  progress.packsTotal = static_cast<std::int64_t>(packFiles.size());
+  report();
+
+  // Queued solid-block members exist only as rows of the old catalog: they are written
+  // out first, or the rebuild does not start. Pack bytes and recovery lines reach the
+  // disk, so the indexes read below are complete.
+  flushSolidBlock();
+  synchronizeStorageLocked();
+  if (recoveryIndex_) {
+    recoveryIndex_->synchronize();
+    recoveryIndex_->close();
+    recoveryIndex_.reset();
+    recoveryIndexPackID_ = -1;
+  }
+  packs_->flush();
+  packs_->invalidateCache();
+
+  journal_->append(AuditAction::policyChanged, std::string("catalog"),
+                   {{"action", "rebuild started"}, {"packs", std::to_string(progress.packsTotal)}});
+
+  installFreshCatalog(Date::now());
+  Catalog& catalog = *catalog_;
+
+  catalog.setMeta("rebuilt_at", iso8601::formatWholeSeconds(Date::now()));
+
+  // Dictionaries, under the numbers their file names carry.
+  std::int64_t dictionaries = restoreDictionaryRows(catalog);
+  progress.note = std::to_string(dictionaries) + " dictionaries restored";
+  report();
+
+  // Ids the messages had before: from the lines that carry them, and from the journal
+  // for lines written without.
+  RebuildIDs known;
+  std::unordered_set<std::string> withoutID;
+
+  // First pass: the blobs, so that a message may cite a blob of a later pack.
+  for (std::size_t i = 0; i < packFiles.size(); ++i) {
+    const std::int64_t packID = ids[i];
+    catalog.db().run("INSERT OR IGNORE INTO pack(id, name, created_at) VALUES(?, ?, ?)",
+                     {packID, Catalog::packFileName(packID), Date::now().secondsSince1970});
+    catalog.beginBatch();
+    try {
+      RecoveryIndex::read(packFiles[i], [&](const RecoveryIndex::Entry& entry) {
+        if (entry.kind == RecoveryIndex::Kind::message) {
+          if (entry.messageID && *entry.messageID > 0)
+            known.highest = std::max(known.highest, *entry.messageID);
+          else
+            withoutID.insert(entry.hash);
+          return;
+        }
+        PackStore::RawRecord raw;
+        try {
+          raw = packs_->read(PackLocation{packID, entry.offset, 0, 0});
+        } catch (const std::exception&) {
+          ++progress.skipped;
+          return;
+        }
+        // A blob stored twice (its first catalog row was lost to a crash before the
+        // commit) keeps its first readable record.
+        if (catalog.blob(entry.hash)) return;
+        const PackLocation location{packID, entry.offset,
+                                    PackStore::headerSize + static_cast<std::int64_t>(raw.payload.size()),
+                                    raw.originalLength};
+        catalog.insertBlob(entry.hash, entry.contentHash, location, raw.flags.rawValue, raw.dictionaryID,
+                           entry.recipe, entry.encodedSize);
+        ++progress.blobs;
+      });
+      catalog.commitBatch();
+    } catch (...) {
+      catalog.rollbackBatch();
+      throw;
+    }
+  }
+  if (!withoutID.empty()) {
+    journal_->forEachEntry([&](const AuditEntry& entry) {
+      if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
+      if (!withoutID.count(*entry.subject)) return true;
+      auto it = entry.details.find("id");
+      if (it == entry.details.end()) return true;
+      if (auto id = parseInteger<std::int64_t>(it->second); id && *id > 0) {
+        known.journalled[*entry.subject] = *id;
+        known.highest = std::max(known.highest, *id);
+      }
+      return true;
+    });
+  }
+  report();
+
+  // Second pass: the messages.
+  std::map<std::string, std::int64_t> accountIDs;
+  std::map<std::string, std::int64_t> folderIDs;
+  std::int64_t lastPack = 0;
+  for (std::size_t i = 0; i < packFiles.size(); ++i) {
+    const std::int64_t packID = ids[i];
+    lastPack = packID;
+    catalog.beginBatch();
+    try {
+      RecoveryIndex::read(packFiles[i], [&](const RecoveryIndex::Entry& entry) {
+        if (entry.kind != RecoveryIndex::Kind::message) return;
+        try {
+          restore(entry, packID, catalog, accountIDs, folderIDs, known);
+          ++progress.messages;
+        } catch (const std::exception& e) {
+          ++progress.skipped;
+          progress.note = e.what();
+        }
+        if (callback && progress.messages % progressEveryMessages == 0) report();
+      });
+      catalog.commitBatch();
+    } catch (...) {
+      catalog.rollbackBatch();
+      throw;
+    }
+    ++progress.packsDone;
+    report();
+  }
+
+  catalog.setCurrentPack(lastPack > 0 ? lastPack : 1);
+  if (catalog.supportsFTS()) {
+    try {
+      catalog.db().run("INSERT INTO message_fts(message_fts) VALUES('optimize')");
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("search index optimisation after a rebuild failed: ") + e.what());
+    }
+  }
+
+  // What only the journal knows.
+  progress.holds = restoreHolds(catalog);
+  restoreOrganisation(catalog, progress);
+  progress.notes = restoreNotes(catalog);
+
+  catalog.bumpMutationGeneration();
+
+  journal_->append(AuditAction::policyChanged, std::string("catalog"),
+                   {{"action", "rebuild finished"},
+                    {"messages", std::to_string(progress.messages)},
+                    {"blobs", std::to_string(progress.blobs)},
+                    {"skipped", std::to_string(progress.skipped)},
+                    {"smartFolders", std::to_string(progress.smartFolders)},
+                    {"tags", std::to_string(progress.tags)}});
+  return progress;
+}
+
+void MailArchive::installFreshCatalog(Date startedAt) {
+  const fs::path current = url_ / "catalog.sqlite";
+
+  // The old connection is closed first: SQLite would otherwise checkpoint into, and
+  // delete, side files by their names, which by then belong to the new catalog.
+  try {
+    catalog_->db().checkpoint();
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("checkpoint of the old catalog failed: ") + e.what());
+  }
+  catalog_.reset();
+
+  auto reopenOld = [&] {
+    try {
+      catalog_ = std::make_unique<Catalog>(current, false);
+    } catch (const std::exception& e) {
+      // Without a catalog the archive cannot go on; a read-only view of nothing is the
+      // safest stand-in until the archive is opened again.
+      log::error("archive", std::string("the old catalog could not be reopened: ") + e.what());
+      throw;
+    }
+  };
+
+  // A stamp that names no existing file: rebuilds within the same second take the next.
+  Date stampTime = startedAt;
+  std::string stamp;
+  for (int attempt = 0;; ++attempt) {
+    stamp = brokenStamp(stampTime);
+    bool free = true;
+    for (const std::string& suffix : catalogSuffixes) {
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(url_ / ("catalog.sqlite.broken-" + stamp + suffix), ec))) free = false;
+    }
+    if (free || attempt >= 3600) break;
+    stampTime = Date{stampTime.secondsSince1970 + 1};
+  }
+
+  std::vector<std::pair<fs::path, fs::path>> moved;
+  auto moveBack = [&] {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      std::string ignored;
+      if (!renameWithoutReplacing(it->second, it->first, ignored))
+        log::error("archive", "could not put back " + it->second.string() + ": " + ignored);
+    }
+    fileio::fsyncDirectory(url_);
+  };
+  for (const std::string& suffix : catalogSuffixes) {
+    const fs::path from = url_ / ("catalog.sqlite" + suffix);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec))) continue;
+    const fs::path to = url_ / ("catalog.sqlite.broken-" + stamp + suffix);
+    std::string error;
+    if (!renameWithoutReplacing(from, to, error)) {
+      moveBack();
+      reopenOld();
+      throw CatalogRebuildError::oldCatalogNotMoved(from.filename().string() + ": " + error);
+    }
+    moved.emplace_back(from, to);
+  }
+  fileio::fsyncDirectory(url_);
+
+  try {
+    catalog_ = std::make_unique<Catalog>(current, false);
+  } catch (const std::exception& e) {
+    // Only the failed new catalog stands in the old one's place: remove it and put the
+    // old files back.
+    for (const std::string& suffix : catalogSuffixes) {
+      std::error_code ec;
+      fs::remove(url_ / ("catalog.sqlite" + suffix), ec);
+    }
+    moveBack();
+    reopenOld();
+    throw CatalogRebuildError::newCatalogNotCreated(e.what());
+  }
+
+  // State derived from the old catalog: mailbox descriptions are keyed by folder ids the
+  // new catalog hands out afresh; the dictionary state is read again once the
+  // dictionaries are back.
+  folderDescriptions_.clear();
+  openBlock_.reset();
+  std::lock_guard guard(lock_);
+  dictionaryCache_.clear();
+}
+
+std::int64_t MailArchive::restoreDictionaryRows(Catalog& catalog) {
+  std::int64_t count = 0;
+  std::int64_t highest = 0;
+  for (const fs::path& file : listed(url_ / "dict", ".dict")) {
+    std::optional<Bytes> bytes;
+    try {
+      bytes = fileio::readFileIfExists(file);
+    } catch (const std::exception&) {
+      bytes.reset();
+    }
+    if (!bytes) continue;
+    // Records cite their dictionary by the number the writer gave it, which is the
+    // number in the file name. A name without a usable number takes the next free one.
+    std::optional<std::int64_t> id = stemNumber(file);
+    if (id && (*id < 1 || *id > 65535)) id.reset();
+    if (id && !catalog.db().scalar("SELECT id FROM dictionary WHERE id = ?", {*id}).isNull()) id.reset();
+    if (!id) {
+      id = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM dictionary").intValue().value_or(0) + 1;
+      if (*id > 65535) continue;
+    }
+    catalog.db().run("INSERT INTO dictionary(id, created_at, bytes, samples) VALUES(?, ?, ?, ?)",
+                     {*id, Date::now().secondsSince1970, SQLValue::blob(std::move(*bytes)), 0});
+    ++count;
+    highest = std::max(highest, *id);
+  }
+  // The writer always activates its newest dictionary, the one with the highest number.
+  if (count > 0) catalog.setMeta("active_dictionary", std::to_string(highest));
+  const std::int64_t trained = trainedMessageCount();
+  if (trained > 0) catalog.setMeta("trained_messages", std::to_string(trained));
+  prepareDictionary();
+  return count;
+}
+
+void MailArchive::restoreOrganisation(Catalog&, RebuildProgress&) {
+  // Smart folders, tags and tag rules are replayed from the journal here once the
+  // organisation features exist; until then there is nothing of theirs to restore.
+}
+
+// MARK: - Restoring one recovery line
+
+std::optional<Bytes> MailArchive::rebuildDictionary(std::uint16_t id, Catalog& catalog) {
+  if (id == 0) return std::nullopt;
+  SQLValue value = catalog.db().scalar("SELECT bytes FROM dictionary WHERE id = ?", {static_cast<std::int64_t>(id)});
+  if (value.kind() == SQLValue::Kind::blob) return value.bytesPayload();
+  try {
+    return fileio::readFileIfExists(dictionaryURL(id));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::vector<MailArchive::StoredAttachment> MailArchive::rebuildAttachments(const ParsedMessage& parsed) {
+  std::vector<StoredAttachment> out;
+  for (const AttachmentRef& a : parsed.attachments())
+    out.push_back({std::nullopt, a.filename, a.mimeType, a.section, static_cast<std::int64_t>(a.encodedSize),
+                   static_cast<std::int64_t>(a.decodedSize), a.contentHash, a.isInline,
+                   std::string(rawValue(a.transferEncoding))});
+  return out;
+}
+
+Bytes MailArchive::rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, std::int64_t,
+                                    Catalog& catalog) {
+  PackStore::RawRecord raw = packs_->read(row.location);
+  const RecordFlags flags{row.flags};
+  Bytes bytes = std::move(raw.payload);
+  if (flags.contains(RecordFlags::encrypted)) {
+    auto key = keys_->blobKey(hash, false);
+    if (!key) throw ArchiveError::blobErased(hash);
+    bytes = ContentKeyStore::open(bytes, *key, hash);
+  }
+  if (flags.isCompressed()) {
+    auto decompressed =
+        Compressor::decompress(bytes, flags.codec(), rebuildDictionary(row.dictID, catalog), row.location.originalLength);
+    if (!decompressed) throw PackError::corruptRecord("blob decompression failed");
+    bytes = std::move(*decompressed);
+  }
+  if (row.recipe) {
+    try {
+      bytes = Base64Recipe::fromJSON(*row.recipe).encode(bytes);
+    } catch (const std::exception&) {
+      // The bytes stay as they are; the message's digest check then refuses them.
+    }
+  }
+  return bytes;
+}
+
+std::int64_t MailArchive::reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted,
+                                                 Catalog& catalog, RebuildIDs& known) {
+  const Date now = Date::now();
+  if (wanted) {
+    SQLValue holder = catalog.db().scalar("SELECT pack_id IS NULL FROM message WHERE id = ?", {*wanted});
+    // A placeholder left by a failed line stands for nothing; a complete row keeps its id.
+    if (!holder.isNull() && holder.intValue().value_or(0) == 1)
+      catalog.db().run("DELETE FROM message WHERE id = ? AND pack_id IS NULL", {*wanted});
+    if (holder.isNull() || holder.intValue().value_or(0) == 1) {
+      catalog.db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",
+                       {*wanted, hash, now.secondsSince1970});
+      return *wanted;
+    }
+  }
+  // Above every id any line or the journal names, so that no later line loses its own.
+  const std::int64_t highest = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
+  const std::int64_t id = std::max(highest, known.highest) + 1;
+  catalog.db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",
+                   {id, hash, now.secondsSince1970});
+  known.highest = id;
+  return id;
+}
+
+void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
+                          std::map<std::string, std::int64_t>& accountIDs,
+                          std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
+  // 1–2: account and mailbox.
+  std::int64_t accountID = 0;
+  if (auto it = accountIDs.find(entry.account); it != accountIDs.end()) {
+    accountID = it->second;
+  } else {
+    accountID = catalog.upsertAccount(entry.account, "recovered", std::nullopt, std::nullopt, std::nullopt);
+    accountIDs.emplace(entry.account, accountID);
+  }
+  std::string key = entry.account;
+  key += '\0';
+  key += entry.folder;
+  std::int64_t folderID = 0;
+  if (auto it = folderIDs.find(key); it != folderIDs.end()) {
+    folderID = it->second;
+  } else {
+    folderID = catalog.upsertFolder(accountID, entry.folder, "/");
+    folderIDs.emplace(key, folderID);
+  }
+
+  // 3–4: a message restored by an earlier line only gains this mailbox. A placeholder of
+  // a line that failed is no message: it gives way to this line.
+  const MessageFlagSet flags = flagSet(entry.flags);
+  if (auto existing = catalog.db()
+                          .scalar("SELECT id FROM message WHERE sha256 = ? AND pack_id IS NOT NULL", {entry.hash})
+                          .intValue()) {
+    catalog.linkMessage(*existing, folderID, entry.uid, flags, std::nullopt);
+    return;
+  }
+  catalog.db().run("DELETE FROM message WHERE sha256 = ? AND pack_id IS NULL", {entry.hash});
+
+  // 5: the record.
+  PackStore::RawRecord raw = packs_->read(PackLocation{packID, entry.offset, 0, 0});
+  const std::int64_t storedLength = PackStore::headerSize + static_cast<std::int64_t>(raw.payload.size());
+
+  // 6: the row. From here on every failure removes it again: a row without a record
+  // stands for nothing and would hide the message from a later line that has it.
+  std::optional<std::int64_t> originalID = entry.messageID;
+  if (!originalID || *originalID < 1) {
+    originalID.reset();
+    if (auto it = known.journalled.find(entry.hash); it != known.journalled.end()) originalID = it->second;
+  }
+  const std::int64_t id = reserveRestoredMessage(entry.hash, originalID, catalog, known);
+  try {
+    Bytes bytes = std::move(raw.payload);
+
+    // 7: the content key, kept under the id the message had when it was stored.
+    if (raw.flags.contains(RecordFlags::encrypted)) {
+      std::vector<std::int64_t> candidates;
+      if (originalID) candidates.push_back(*originalID);
+      candidates.push_back(id);
+      bool anyKey = false;
+      std::optional<Bytes> opened;
+      std::exception_ptr lastError;
+      std::set<std::int64_t> tried;
+      for (std::int64_t candidate : candidates) {
+        if (!tried.insert(candidate).second) continue;
+        std::optional<SymmetricKey> key = keys_->key(candidate);
+        if (!key) continue;
+        anyKey = true;
+        try {
+          // The box is authenticated with the message's digest: another message's key
+          // never opens it.
+          opened = ContentKeyStore::open(bytes, *key, entry.hash);
+          break;
+        } catch (...) {
+          lastError = std::current_exception();
+        }
+      }
+      if (!anyKey) throw ContentKeyStore::KeyError::shredded();
+      if (!opened) std::rethrow_exception(lastError);
+      bytes = std::move(*opened);
+    }
+
+    // 8: decompression.
+    if (raw.flags.isCompressed()) {
+      auto decompressed =
+          Compressor::decompress(bytes, raw.flags.codec(), rebuildDictionary(raw.dictionaryID, catalog), raw.originalLength);
+      if (!decompressed) throw PackError::corruptRecord("decompression failed at offset " + std::to_string(entry.offset));
+      bytes = std::move(*decompressed);
+    }
+
+    // 9: the member of a solid block.
+    std::int64_t storedSize = storedLength;
+    if (raw.flags.contains(RecordFlags::solidBlock)) {
+      if (!entry.blockMember)
+        throw PackError::corruptRecord("a solid block member without a member number at offset " +
+                                       std::to_string(entry.offset));
+      const std::int64_t containerLength = static_cast<std::int64_t>(bytes.size());
+      bytes = SolidBlock::member(*entry.blockMember, bytes);
+      // The member's share of the block, as the block's writer recorded it.
+      storedSize = SolidBlock::storedShare(static_cast<std::int64_t>(bytes.size()), containerLength, storedLength);
+    }
+
+    // 10–12: the message bytes, blobs spliced back, checked against the digest.
+    const MessageRecord record = MessageRecord::decode(bytes);
+    Bytes message;
+    for (const MessageRecord::Segment& segment : record.segments) {
+      if (segment.kind == MessageRecord::Segment::Kind::literal) {
+        message += segment.bytes;
+        continue;
+      }
+      std::optional<Catalog::BlobEntry> blob = catalog.blob(segment.hash);
+      if (!blob) throw ArchiveError::blobMissing(segment.hash);
+      message += rebuildBlobBytes(*blob, segment.hash, segment.length, catalog);
+    }
+    if (sha256Hex(message) != entry.hash)
+      throw PackError::corruptRecord("digest mismatch at offset " + std::to_string(entry.offset));
+
+    // 13–17: the message row.
+    const ParsedMessage parsed(std::move(message));
+    const ArchiveManifest settings = manifest();
+    const RetentionPolicy& policy = settings.policy;
+    const RetentionClass cls = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass);
+    const Date now = Date::now();
+    Date messageDate = now;
+    const std::optional<std::string> dateHeader = parsed.headers()["date"];
+    if (auto parsedDate = MailDate::parse(dateHeader ? std::optional<std::string_view>(*dateHeader) : std::nullopt))
+      messageDate = *parsedDate;
+    else if (entry.internalDate)
+      messageDate = *entry.internalDate;
+    const Date expiry = policy.expiryDate(messageDate, now, cls);
+    StoredRecord stored{PackLocation{packID, entry.offset, storedLength, static_cast<std::int64_t>(parsed.raw().size())},
+                        raw.flags, raw.dictionaryID, storedSize, rebuildAttachments(parsed)};
+    const Catalog::MessageInsert insert = makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry);
+    catalog.completeMessage(id, insert);
+
+    // 18: headers.
+    std::vector<std::pair<std::string, std::string>> headers;
+    for (const HeaderField& field : parsed.headers().fields())
+      headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
+    catalog.insertHeaders(headers, id);
+
+    // 19: the block position.
+    if (entry.blockMember)
+      catalog.attachSolidRecord(id, *stored.location, *entry.blockMember, storedSize, raw.flags.rawValue,
+                                raw.dictionaryID);
+
+    // 20: membership.
+    catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
+
+    // 21: attachment rows, linked to the blobs the commit cut out.
+    std::map<std::string, std::string> blobHashBySection;
+    const std::vector<AttachmentRef> references = parsed.attachments();
+    for (const AttachmentRef& a : references)
+      if (static_cast<std::int64_t>(a.encodedSize) >= settings.attachmentExtractionThreshold)
+        blobHashBySection[a.section] = a.encodedHash;
+    std::vector<std::string> names;
+    for (const StoredAttachment& a : stored.attachments) {
+      std::optional<std::int64_t> blobID;
+      if (auto it = blobHashBySection.find(a.section); it != blobHashBySection.end())
+        if (auto blob = catalog.blob(it->second)) blobID = blob->id;
+      catalog.insertAttachment(id, blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
+                               a.contentHash, a.isInline, a.transferEncoding);
+      if (blobID) catalog.db().run("UPDATE blob SET refcount = refcount + 1 WHERE id = ?", {*blobID});
+      if (a.filename) names.push_back(*a.filename);
+    }
+
+    // 22: full text.
+    std::string attachmentIndex;
+    for (const std::string& name : names) {
+      if (!attachmentIndex.empty()) attachmentIndex += ' ';
+      attachmentIndex += name;
+    }
+    if (policy.indexAttachmentText) {
+      ExtractedAttachmentText text = attachmentText(parsed, references);
+      if (!text.text.empty()) attachmentIndex += "\n" + text.text;
+    }
+    catalog.indexText(id, parsed.headers().decoded("subject").value_or(""), insert.participants,
+                      prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit), attachmentIndex);
+
+    // A message erased before the rebuild stays erased.
+    if (originalID && id == *originalID && keys_->isErased(id)) catalog.markErased(id, std::nullopt);
+  } catch (...) {
+    try {
+      catalog.discardReservation(id);
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("could not remove an unfinished restored row: ") + e.what());
+    }
+    throw;
+  }
+}
+
+}  // namespace vb

@@ -1,0 +1,449 @@
+// Rebuilding the catalog from the packs: messages, mailboxes, holds and notes come back
+// as they were; damaged lines are skipped; a crash during an import loses nothing that
+// was acknowledged.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ArchiveStore/Core/CatalogRebuildError.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "MailArchiveTestSupport.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace archivetest;
+
+// Everything the rebuild must give back for one message.
+struct MessageState {
+  std::int64_t id = 0;
+  std::string hash;
+  std::string bytesDigest;
+  std::vector<std::tuple<std::string, std::string, std::string, std::optional<std::int64_t>>> mailboxes;
+  std::vector<std::string> holds;
+  std::vector<std::pair<std::string, std::string>> notes;
+  std::int64_t attachmentRows = 0;
+  std::int64_t blobAttachments = 0;
+  friend bool operator==(const MessageState&, const MessageState&) = default;
+  friend void PrintTo(const MessageState& s, std::ostream* os) {
+    *os << "{id " << s.id << ", bytes " << s.bytesDigest.substr(0, 12) << ", mailboxes "
+        << ::testing::PrintToString(s.mailboxes) << ", holds " << ::testing::PrintToString(s.holds) << ", notes "
+        << ::testing::PrintToString(s.notes) << ", attachments " << s.attachmentRows << "/" << s.blobAttachments << "}";
+  }
+};
+
+std::map<std::string, MessageState> stateOf(MailArchive& archive) {
+  std::map<std::string, MessageState> out;
+  for (const Row& row : archive.catalog().db().query("SELECT id, sha256 FROM message ORDER BY id")) {
+    MessageState s;
+    s.id = *row.integer("id");
+    s.hash = *row.string("sha256");
+    s.bytesDigest = sha256Hex(archive.rawMessage(s.id));
+    for (const Catalog::Membership& m : archive.catalog().membership(s.id, true))
+      s.mailboxes.emplace_back(m.account, m.folder, m.flags, m.uid);
+    s.holds = archive.catalog().holdIDs(s.id);
+    std::sort(s.holds.begin(), s.holds.end());
+    for (const MessageNote& n : archive.catalog().notes(s.id)) s.notes.emplace_back(n.body, n.author);
+    for (const AttachmentRow& a : archive.catalog().attachments(s.id)) {
+      ++s.attachmentRows;
+      if (a.blobHash) ++s.blobAttachments;
+    }
+    out[s.hash] = s;
+  }
+  return out;
+}
+
+void placeHold(MailArchive& archive, const std::string& id, const std::string& name, const HoldCriteria& criteria,
+               const std::vector<std::int64_t>& messages) {
+  LegalHold hold{id, name, "litigation", "Legal", Date::now(), std::nullopt, criteria};
+  archive.catalog().saveHold(hold);
+  archive.catalog().applyHold(id, messages);
+  archive.journal().append(AuditAction::legalHoldPlaced, id,
+                           {{"name", name},
+                            {"reason", "litigation"},
+                            {"custodian", "Legal"},
+                            {"criteria", criteria.toJSON(JSONDateForm::secondsSince1970).dump()}});
+}
+
+std::vector<std::string> brokenCatalogs(const fs::path& archive) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(archive))
+    if (e.path().filename().string().rfind("catalog.sqlite.broken-", 0) == 0) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Shape {
+  const char* name;
+  CompressionEffort effort;
+  bool crypto;
+};
+
+class RebuildRoundTrip : public ::testing::TestWithParam<Shape> {};
+
+// Builds an archive with plain messages, shared attachment blobs, one message in two
+// mailboxes, holds and (where notes exist) notes; loses the catalog; rebuilds; compares.
+TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
+  ScratchFolder scratch;
+  const Shape shape = GetParam();
+  std::map<std::string, MessageState> before;
+  {
+    auto archive = createArchive(scratch.archive(), shape.effort, shape.crypto);
+    const std::int64_t inbox = makeFolder(*archive, "INBOX");
+    const std::int64_t saved = makeFolder(*archive, "Archive/2023");
+    const std::string shared = base64Body(9000, 7);
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < 6; ++i) {
+      SourceMessage m = source(plainMessage("Plain " + std::to_string(i)), std::to_string(100 + i));
+      IngestOutcome o = archive->ingest(m, i % 2 ? saved : inbox);
+      ASSERT_EQ(o.kind, IngestOutcome::Kind::stored) << o.error;
+      ids.push_back(o.id);
+    }
+    for (int i = 0; i < 3; ++i) {
+      IngestOutcome o = archive->ingest(source(multipartMessage("Report " + std::to_string(i), shared), "7"), inbox);
+      ASSERT_EQ(o.kind, IngestOutcome::Kind::stored) << o.error;
+      ids.push_back(o.id);
+    }
+    IngestOutcome own = archive->ingest(source(multipartMessage("Own", base64Body(6000, 9), "own.bin")), inbox);
+    ASSERT_EQ(own.kind, IngestOutcome::Kind::stored);
+    ids.push_back(own.id);
+    archive->flushSolidBlock();
+    MessageNote note = archive->addNote(ids[1], "Call the client", "anna");
+    archive->editNote(note, "Called the client on Monday");
+    archive->addNote(ids[1], "Second thought", "bob");
+    MessageNote dropped = archive->addNote(ids[2], "Wrong message", "anna");
+    archive->removeNote(dropped);
+
+    HoldCriteria pinned;
+    pinned.pinnedMessageHashes = {archive->catalog().message(ids[3])->sha256};
+    placeHold(*archive, "H-PIN", "Pinned", pinned, {ids[3]});
+    HoldCriteria reports;
+    reports.searchTerms = {"Report"};
+    placeHold(*archive, "H-REP", "Reports", reports, {ids[6], ids[7], ids[8]});
+
+    before = stateOf(*archive);
+    ASSERT_EQ(before.size(), 10u);
+    archive->close();
+  }
+
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+  {
+    auto archive = std::make_unique<MailArchive>(scratch.archive());
+    ASSERT_EQ(archive->catalog().stats().messages, 0);
+    std::vector<MailArchive::RebuildProgress> seen;
+    MailArchive::RebuildProgress result =
+        archive->rebuildCatalog([&](const MailArchive::RebuildProgress& p) { seen.push_back(p); });
+    EXPECT_EQ(result.messages, 10);
+    EXPECT_EQ(result.skipped, 0) << result.note;
+    EXPECT_EQ(result.blobs, 2);
+    EXPECT_EQ(result.holds, 2);
+    EXPECT_EQ(result.notes, 2);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().packsDone, seen.back().packsTotal);
+
+    std::map<std::string, MessageState> after = stateOf(*archive);
+    EXPECT_EQ(after, before);
+    // The shared blob is cited by three attachment rows.
+    EXPECT_EQ(archive->catalog().db().scalar("SELECT MAX(refcount) FROM blob").intValue(), 3);
+    // New messages go on after the rebuilt ones.
+    IngestOutcome later = archive->ingest(source(plainMessage("After")), makeFolder(*archive, "INBOX"));
+    ASSERT_EQ(later.kind, IngestOutcome::Kind::stored) << later.error;
+    EXPECT_EQ(later.id, 11);
+    EXPECT_EQ(archive->rawMessage(later.id), plainMessage("After"));
+    archive->close();
+  }
+  // The rebuilt catalog survives reopening.
+  MailArchive reopened(scratch.archive());
+  EXPECT_EQ(reopened.catalog().stats().messages, 11);
+  EXPECT_EQ(reopened.rawMessage(11), plainMessage("After"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RebuildRoundTrip,
+                         ::testing::Values(Shape{"balanced", CompressionEffort::balanced, false},
+                                           Shape{"solidBlocks", CompressionEffort::smallest, false},
+                                           Shape{"encrypted", CompressionEffort::balanced, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MailArchiveRecovery, AnOpenDamagedCatalogIsMovedAsideWithItsSideFilesAndReplaced) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  const std::int64_t inbox = makeFolder(*archive);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(archive->ingest(source(plainMessage("M" + std::to_string(i))), inbox).kind,
+                                        IngestOutcome::Kind::stored);
+  const auto before = stateOf(*archive);
+  // Damage: rows lost from the open catalog.
+  archive->catalog().db().run("DELETE FROM message WHERE id = 2");
+  archive->catalog().db().run("UPDATE message SET pack_offset = 999999 WHERE id = 3");
+
+  MailArchive::RebuildProgress first = archive->rebuildCatalog();
+  EXPECT_EQ(first.messages, 3);
+  EXPECT_EQ(stateOf(*archive), before);
+  EXPECT_EQ(archive->catalog().metaValue("active_dictionary"), "1");
+  EXPECT_TRUE(archive->catalog().metaValue("rebuilt_at").has_value());
+  EXPECT_EQ(first.note, "1 dictionaries restored");
+
+  // A second rebuild within the same second keeps both old catalogs.
+  archive->rebuildCatalog();
+  const std::vector<std::string> broken = brokenCatalogs(scratch.archive());
+  std::set<std::string> mains;
+  for (const std::string& name : broken)
+    if (name.size() == std::string("catalog.sqlite.broken-2026-03-05T14-07-09Z").size()) mains.insert(name);
+  EXPECT_EQ(mains.size(), 2u) << ::testing::PrintToString(broken);
+  EXPECT_EQ(stateOf(*archive), before);
+
+  // The journal records start and end.
+  std::vector<std::string> actions;
+  for (const AuditEntry& e : journalEntries(*archive))
+    if (e.action == AuditAction::policyChanged && e.subject == "catalog") actions.push_back(e.details.at("action"));
+  EXPECT_EQ(actions, (std::vector<std::string>{"rebuild started", "rebuild finished", "rebuild started",
+                                               "rebuild finished"}));
+}
+
+TEST(MailArchiveRecovery, ReadOnlyArchiveRefusesAndChangesNothing) {
+  ScratchFolder scratch;
+  {
+    auto archive = createArchive(scratch.archive());
+    archive->ingest(source(plainMessage("x")), makeFolder(*archive));
+    archive->close();
+  }
+  const auto files = snapshot(scratch.archive());
+  MailArchive archive(scratch.archive(), true);
+  try {
+    archive.rebuildCatalog();
+    FAIL() << "a read-only archive was rebuilt";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::readOnly);
+    EXPECT_STREQ(e.what(), "The archive is open read-only");
+  }
+  EXPECT_EQ(snapshot(scratch.archive()), files);
+}
+
+TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBack) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  const std::int64_t inbox = makeFolder(*archive);
+  ASSERT_EQ(archive->ingest(source(plainMessage("good")), inbox).kind, IngestOutcome::Kind::stored);
+  const MessageRow good = *archive->catalog().message(1);
+  archive->close();
+
+  const fs::path pack = archive->packs().packURL(1);
+  {
+    // A line whose digest names another message, and one past the end of the pack.
+    RecoveryIndex index(pack);
+    index.appendMessage(*good.packOffset, std::string(64, 'a'), "INBOX", "work", 9, "", std::nullopt, "x",
+                        std::nullopt);
+    index.appendBlob(99999999, std::string(64, 'b'), std::nullopt, 10, std::nullopt);
+    index.close();
+  }
+  // A pack without an index contributes its pack row only.
+  fs::copy_file(pack, pack.parent_path() / "00000007.pack");
+
+  MailArchive::RebuildProgress p = archive->rebuildCatalog();
+  EXPECT_EQ(p.packsTotal, 2);
+  EXPECT_EQ(p.messages, 1);
+  EXPECT_EQ(p.skipped, 2);
+  EXPECT_EQ(p.note, "Corrupt pack record: digest mismatch at offset " + std::to_string(*good.packOffset));
+  EXPECT_EQ(archive->catalog().stats().messages, 1);
+  EXPECT_FALSE(archive->catalog().messageID(std::string(64, 'a')));
+  EXPECT_EQ(archive->catalog().currentPackID(), 7);
+  EXPECT_EQ(archive->catalog().packs().size(), 2u);
+}
+
+// Messages keep their ids, so an encrypted message finds its content key even when an id
+// was skipped before it.
+TEST(MailArchiveRecovery, EncryptedMessagesKeepTheirKeysAcrossAnIdGap) {
+  ScratchFolder scratch;
+  std::string hashC;
+  std::int64_t idC = 0;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+    const std::int64_t inbox = makeFolder(*archive);
+    ASSERT_EQ(archive->ingest(source(plainMessage("A")), inbox).id, 1);
+    // A reservation that was later given up leaves id 2 unused.
+    archive->catalog().db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(2, 'gone', 0, 0)");
+    IngestOutcome c = archive->ingest(source(plainMessage("C")), inbox);
+    ASSERT_EQ(c.kind, IngestOutcome::Kind::stored);
+    archive->catalog().db().run("DELETE FROM message WHERE id = 2");
+    idC = c.id;
+    hashC = archive->catalog().message(idC)->sha256;
+    archive->close();
+  }
+  ASSERT_EQ(idC, 3);
+  fs::remove(scratch.archive() / "catalog.sqlite");
+  fs::remove(scratch.archive() / "catalog.sqlite-wal");
+  fs::remove(scratch.archive() / "catalog.sqlite-shm");
+  MailArchive archive(scratch.archive());
+  MailArchive::RebuildProgress p = archive.rebuildCatalog();
+  EXPECT_EQ(p.skipped, 0) << p.note;
+  EXPECT_EQ(archive.catalog().messageID(hashC), 3);
+  EXPECT_EQ(archive.rawMessage(3), plainMessage("C"));
+}
+
+TEST(MailArchiveRecovery, AShreddedMessageIsNotRestored) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+  const std::int64_t inbox = makeFolder(*archive);
+  archive->ingest(source(plainMessage("keep")), inbox);
+  IngestOutcome gone = archive->ingest(source(plainMessage("erase")), inbox);
+  archive->keys().shred(gone.id, std::string("request"), std::nullopt);
+  MailArchive::RebuildProgress p = archive->rebuildCatalog();
+  EXPECT_EQ(p.messages, 1);
+  EXPECT_EQ(p.skipped, 1);
+  EXPECT_EQ(p.note, "This message was erased; its content key no longer exists");
+  EXPECT_EQ(archive->catalog().stats().messages, 1);
+}
+
+TEST(MailArchiveRecovery, HoldsAreReplayedFromTheJournal) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  const std::int64_t inbox = makeFolder(*archive);
+  IngestOutcome a = archive->ingest(source(plainMessage("Alpha")), inbox);
+  IngestOutcome b = archive->ingest(source(plainMessage("Beta")), inbox);
+  const std::string hashA = archive->catalog().message(a.id)->sha256;
+  const std::string hashB = archive->catalog().message(b.id)->sha256;
+  AuditJournal& journal = archive->journal();
+  auto criteriaPinning = [](const std::string& hash) {
+    HoldCriteria c;
+    c.pinnedMessageHashes = {hash};
+    return c.toJSON(JSONDateForm::secondsSince1970).dump();
+  };
+  // Placed, released: stored released, not counted.
+  journal.append(AuditAction::legalHoldPlaced, std::string("released"), {{"name", "Old"}, {"criteria", criteriaPinning(hashA)}});
+  journal.append(AuditAction::legalHoldReleased, std::string("released"));
+  // Placed, released, placed again with other criteria: active on B only.
+  journal.append(AuditAction::legalHoldPlaced, std::string("again"), {{"name", "First"}, {"criteria", criteriaPinning(hashA)}});
+  journal.append(AuditAction::legalHoldReleased, std::string("again"));
+  journal.append(AuditAction::legalHoldPlaced, std::string("again"), {{"name", "Second"}, {"criteria", criteriaPinning(hashB)}});
+  // No criteria, and criteria that do not decode: active, unanchored, named in order.
+  journal.append(AuditAction::legalHoldPlaced, std::string("bare"), {{"name", "A"}});
+  journal.append(AuditAction::legalHoldPlaced, std::string("broken"), {{"name", "B"}, {"criteria", "{not json"}});
+  // Without details at all; a release of a hold never placed; a placement without subject.
+  journal.append(AuditAction::legalHoldPlaced, std::string("nameless"));
+  journal.append(AuditAction::legalHoldReleased, std::string("never-placed"));
+  journal.append(AuditAction::legalHoldPlaced, std::nullopt, {{"name", "subjectless"}});
+  // Participants: both messages name anna@example.org.
+  HoldCriteria people;
+  people.participants = {"ANNA@example.org"};
+  journal.append(AuditAction::legalHoldPlaced, std::string("people"),
+                 {{"name", "People"}, {"criteria", people.toJSON(JSONDateForm::secondsSince1970).dump()}});
+
+  MailArchive::RebuildProgress p = archive->rebuildCatalog();
+  EXPECT_EQ(p.holds, 5);  // again, bare, broken, nameless, people
+  Catalog& c = archive->catalog();
+  std::map<std::string, LegalHold> byID;
+  for (const LegalHold& h : c.holds(false)) byID[h.id] = h;
+  ASSERT_EQ(byID.size(), 6u);
+  EXPECT_TRUE(byID["released"].releasedAt.has_value());
+  EXPECT_EQ(byID["again"].name, "Second");
+  EXPECT_FALSE(byID["again"].releasedAt.has_value());
+  EXPECT_EQ(byID["nameless"].name, "Recovered hold");
+  EXPECT_EQ(byID["nameless"].reason, "recovered from the audit journal");
+  EXPECT_EQ(byID["nameless"].custodian, "unknown");
+  auto sorted = [](std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(sorted(c.holdIDs(c.messageID(hashA).value())), (std::vector<std::string>{"people"}));
+  EXPECT_EQ(sorted(c.holdIDs(c.messageID(hashB).value())), (std::vector<std::string>{"again", "people"}));
+
+  std::vector<AuditEntry> failed;
+  for (const AuditEntry& e : journalEntries(*archive))
+    if (e.action == AuditAction::integrityFailed && e.subject == "legal-holds") failed.push_back(e);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].details.at("holds"), "A, B, Recovered hold");
+  EXPECT_EQ(failed[0].details.at("problem"), "holds restored without criteria, so they cover no messages");
+  EXPECT_EQ(failed[0].details.at("action"), "re-place these holds before relying on them");
+}
+
+TEST(MailArchiveRecovery, RecoveryLinesCarryTheMessageIdAsAnExtraField) {
+  ScratchFolder scratch;
+  const fs::path pack = scratch.path() / "00000001.pack";
+  {
+    RecoveryIndex index(pack);
+    index.appendMessage(16, "h1", "INBOX", "a", 5, "\\Seen", std::nullopt, "r", std::nullopt, 42);
+    index.appendMessage(32, "h2", "INBOX", "a", std::nullopt, "", std::nullopt, "r", 3, 43);
+    index.appendMessage(48, "h3", "INBOX", "a", std::nullopt, "", std::nullopt, "r", std::nullopt);
+  }
+  std::vector<RecoveryIndex::Entry> entries;
+  RecoveryIndex::read(pack, [&](const RecoveryIndex::Entry& e) { entries.push_back(e); });
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].messageID, 42);
+  EXPECT_FALSE(entries[0].blockMember);
+  EXPECT_EQ(entries[1].messageID, 43);
+  EXPECT_EQ(entries[1].blockMember, 3);
+  EXPECT_FALSE(entries[2].messageID);
+  // The line of ten fields stays as older writers wrote it.
+  const std::string text = fileio::readFile(RecoveryIndex::indexURL(pack));
+  EXPECT_NE(text.find("m\t48\th3\tINBOX\ta\t\t\t\tr\t\n"), std::string::npos);
+  EXPECT_NE(text.find("m\t16\th1\tINBOX\ta\t5\t\\\\Seen\t\tr\t\t42\n"), std::string::npos);
+}
+
+// A child process imports messages and reports each acknowledged one; it is killed in
+// the middle. The rebuilt catalog holds every acknowledged message byte for byte.
+TEST(MailArchiveRecovery, ACrashDuringAnImportLosesNoAcknowledgedMessage) {
+  ScratchFolder scratch;
+  {
+    auto archive = createArchive(scratch.archive());
+    makeFolder(*archive);
+    archive->close();
+  }
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    try {
+      MailArchive archive(scratch.archive());
+      const std::int64_t inbox = archive.catalog().upsertFolder(
+          archive.catalog().upsertAccount("work", "imap", "imap.example.org", "anna", std::nullopt), "INBOX", "/");
+      for (int i = 0;; ++i) {
+        std::string raw = i % 3 ? plainMessage("Crash " + std::to_string(i))
+                                : multipartMessage("Crash " + std::to_string(i), base64Body(5000, 100 + i));
+        IngestOutcome o = archive.ingest(source(raw, std::to_string(i)), inbox);
+        if (o.kind != IngestOutcome::Kind::stored || o.pendingSolidBlock) continue;
+        std::string line = sha256Hex(raw) + "\n";
+        if (::write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(3);
+      }
+    } catch (...) {
+    }
+    ::_exit(2);
+  }
+  ::close(fds[1]);
+  std::vector<std::string> acknowledged;
+  std::string buffer;
+  char chunk[4096];
+  while (acknowledged.size() < 40) {
+    ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    buffer.append(chunk, static_cast<std::size_t>(n));
+    for (std::size_t lf; (lf = buffer.find('\n')) != std::string::npos; buffer.erase(0, lf + 1))
+      acknowledged.push_back(buffer.substr(0, lf));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(fds[0]);
+  ASSERT_GE(acknowledged.size(), 40u);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  // The catalog is lost as well: only packs, indexes, dictionaries and journal remain.
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+  MailArchive archive(scratch.archive());
+  MailArchive::RebuildProgress p = archive.rebuildCatalog();
+  for (const std::string& hash : acknowledged) {
+    std::optional<std::int64_t> id = archive.catalog().messageID(hash);
+    ASSERT_TRUE(id) << hash << " was acknowledged but is gone";
+    EXPECT_EQ(sha256Hex(archive.rawMessage(*id)), hash);
+  }
+  EXPECT_GE(p.messages, static_cast<std::int64_t>(acknowledged.size()));
+}
+
+}  // namespace
+}  // namespace vb

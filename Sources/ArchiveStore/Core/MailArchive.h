@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackError.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
 #include "Compliance/Journal/ChainSeal.h"
 #include "Compliance/RetentionPolicy.h"
@@ -402,6 +404,35 @@ class MailArchive {
                      const std::function<void(std::int64_t, std::int64_t)>& progress = {});
 
   // =====================================================================================
+  // MARK: recovery (MailArchiveRecovery.cpp)
+  // =====================================================================================
+
+  // How far a catalog rebuild has come; the final value is its result.
+  struct RebuildProgress {
+    std::int64_t packsDone = 0;
+    std::int64_t packsTotal = 0;
+    std::int64_t blobs = 0;
+    std::int64_t messages = 0;  // message lines restored, second mailboxes of a message included
+    std::int64_t skipped = 0;   // unreadable blob records and message lines that failed
+    std::int64_t holds = 0;
+    std::int64_t smartFolders = 0;
+    std::int64_t notes = 0;
+    std::int64_t tags = 0;
+    std::int64_t tagRules = 0;
+    std::string note;  // the latest status or failure text
+    friend bool operator==(const RebuildProgress&, const RebuildProgress&) = default;
+  };
+  using RebuildProgressCallback = std::function<void(const RebuildProgress&)>;
+
+  // Builds a new catalog from the pack files, their recovery indexes and the dictionary
+  // files, and replays legal holds and notes from the journal. The old catalog files are
+  // kept as "catalog.sqlite.broken-<stamp>" (plus "-wal", "-shm"). Messages keep their ids.
+  // Commits wait while it runs; no other thread may use the archive meanwhile. The callback
+  // runs on the caller's thread. Throws ArchiveError::readOnly, CatalogRebuildError (the
+  // archive keeps its old catalog), and the errors of the journal or the new catalog.
+  RebuildProgress rebuildCatalog(const RebuildProgressCallback& progress = {});
+
+  // =====================================================================================
   // (further sections are added here by their owners)
   // =====================================================================================
 
@@ -436,6 +467,33 @@ class MailArchive {
   std::int64_t commitBlob(const PreparedBlob& blob);
   // fsync of the open pack and recovery index when something was written since the last.
   void synchronizeStorageLocked();
+
+  // Recovery (MailArchiveRecovery.cpp)
+  // The ids messages had before a rebuild: named by the recovery lines, or by the
+  // journal's "message.ingested" entries for lines written without them.
+  struct RebuildIDs {
+    std::unordered_map<std::string, std::int64_t> journalled;  // digest -> id
+    std::int64_t highest = 0;
+  };
+  void installFreshCatalog(Date startedAt);
+  std::int64_t restoreDictionaryRows(Catalog& catalog);
+  // Smart folders, tags and tag rules from the journal (nothing to restore yet).
+  void restoreOrganisation(Catalog& into, RebuildProgress& progress);
+  std::optional<Bytes> rebuildDictionary(std::uint16_t id, Catalog& catalog);
+  static std::vector<StoredAttachment> rebuildAttachments(const ParsedMessage& parsed);
+  Bytes rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, std::int64_t expected,
+                         Catalog& catalog);
+  std::int64_t reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted,
+                                      Catalog& catalog, RebuildIDs& known);
+  void restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& into,
+               std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs,
+               RebuildIDs& known);
+
+  // MARK: restoring holds (MailArchiveHoldRestore.cpp)
+  // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
+  std::int64_t restoreHolds(Catalog& into);
+  // The messages a hold's criteria cover in the catalog, each once.
+  std::vector<std::int64_t> messagesCoveredBy(const HoldCriteria& criteria, Catalog& catalog);
 
   std::filesystem::path url_;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "Compliance/Database/SQLiteDatabase.h"
 
@@ -59,6 +61,12 @@ TEST(CatalogRows, MessageRowDefaultsAndDerivedValues) {
   MessageRow named{makeRow({{"from_name", SQLValue::text("Anna")}, {"from_addr", SQLValue::text("a@b")}})};
   EXPECT_EQ(named.displayFrom(), "Anna");
   EXPECT_NE(named, located);
+
+  // Equal rows hash equally, so rows can key sets and maps.
+  MessageRow copy = located;
+  EXPECT_EQ(std::hash<MessageRow>{}(copy), std::hash<MessageRow>{}(located));
+  std::unordered_set<MessageRow> set{located, copy, named};
+  EXPECT_EQ(set.size(), 2u);
 }
 
 TEST(CatalogRows, AttachmentRowBlobLocation) {

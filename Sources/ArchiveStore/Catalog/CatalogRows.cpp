@@ -246,3 +246,71 @@ MessageNote MessageNote::fromJSON(std::string_view text, JSONDateForm dates) {
 }
 
 }  // namespace vb
+
+// MARK: - Hashing
+
+namespace {
+
+struct Hasher {
+  std::size_t value = 0x9e3779b97f4a7c15ULL;
+  void mix(std::size_t h) { value ^= h + 0x9e3779b97f4a7c15ULL + (value << 6) + (value >> 2); }
+  template <typename T>
+  Hasher& operator<<(const T& field) {
+    mix(std::hash<T>{}(field));
+    return *this;
+  }
+  Hasher& operator<<(const vb::Date& date) { return *this << date.secondsSince1970; }
+  Hasher& operator<<(const vb::PackLocation& l) {
+    return *this << l.packID << l.offset << l.storedLength << l.originalLength;
+  }
+  template <typename T>
+  Hasher& operator<<(const std::optional<T>& field) {
+    mix(field.has_value());
+    if (field) *this << *field;
+    return *this;
+  }
+};
+
+}  // namespace
+
+std::size_t std::hash<vb::MessageRow>::operator()(const vb::MessageRow& r) const noexcept {
+  Hasher h;
+  h << r.id << r.sha256 << r.messageID << r.threadKey << r.subject << r.fromName << r.fromAddress << r.fromDomain
+    << r.toAddresses << r.ccAddresses << r.participants << r.sentAt << r.internalAt << r.ingestedAt << r.size
+    << r.storedSize << r.hasAttachments << r.attachmentCount << r.packID << r.packOffset << r.blockMember
+    << static_cast<int>(r.origin) << r.originSource << r.recordFlags << r.dictionaryID << r.retentionClass
+    << r.expiresAt << r.erased << r.erasedAt << r.erasureReason << r.snippet;
+  return h.value;
+}
+
+std::size_t std::hash<vb::AttachmentRow>::operator()(const vb::AttachmentRow& r) const noexcept {
+  Hasher h;
+  h << r.id << r.messageID << r.blobID << r.filename << r.mimeType << r.section << r.sizeEncoded << r.sizeDecoded
+    << r.contentHash << r.isInline << r.transferEncoding << r.blobLocation << r.blobFlags << r.blobDictionaryID
+    << r.blobRecipe << r.blobHash;
+  return h.value;
+}
+
+std::size_t std::hash<vb::AccountRow>::operator()(const vb::AccountRow& r) const noexcept {
+  Hasher h;
+  h << r.id << r.name << r.kind << r.host << r.username << r.sourcePath << r.lastSync << r.settings;
+  return h.value;
+}
+
+std::size_t std::hash<vb::FolderRow>::operator()(const vb::FolderRow& r) const noexcept {
+  Hasher h;
+  h << r.id << r.accountID << r.path << r.delimiter << r.messageCount << r.uidValidity << r.uidNext << r.lastSync;
+  return h.value;
+}
+
+std::size_t std::hash<vb::ArchiveTag>::operator()(const vb::ArchiveTag& t) const noexcept {
+  Hasher h;
+  h << t.id << t.name << t.colour << t.createdAt << t.messageCount;
+  return h.value;
+}
+
+std::size_t std::hash<vb::MessageNote>::operator()(const vb::MessageNote& n) const noexcept {
+  Hasher h;
+  h << n.id << n.messageID << n.body << n.author << n.createdAt << n.updatedAt;
+  return h.value;
+}

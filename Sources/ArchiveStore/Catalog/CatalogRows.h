@@ -4,6 +4,7 @@
 // are filled by the catalog's queries.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,3 +161,29 @@ struct MessageNote {
 };
 
 }  // namespace vb
+
+// Hashing over every field, consistent with equality.
+template <>
+struct std::hash<vb::MessageRow> {
+  std::size_t operator()(const vb::MessageRow& row) const noexcept;
+};
+template <>
+struct std::hash<vb::AttachmentRow> {
+  std::size_t operator()(const vb::AttachmentRow& row) const noexcept;
+};
+template <>
+struct std::hash<vb::AccountRow> {
+  std::size_t operator()(const vb::AccountRow& row) const noexcept;
+};
+template <>
+struct std::hash<vb::FolderRow> {
+  std::size_t operator()(const vb::FolderRow& row) const noexcept;
+};
+template <>
+struct std::hash<vb::ArchiveTag> {
+  std::size_t operator()(const vb::ArchiveTag& tag) const noexcept;
+};
+template <>
+struct std::hash<vb::MessageNote> {
+  std::size_t operator()(const vb::MessageNote& note) const noexcept;
+};

@@ -12,6 +12,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "MailCore/ByteScanner.h"
 #include "MailCore/Header.h"
 #include "MailCore/Log.h"
 #include "MailCore/Unicode.h"
@@ -74,6 +75,8 @@ bool MailArchive::looksLikeMail(ByteView raw) {
   static constexpr std::array<std::string_view, 12> mailHeaders{
       "from", "to",          "cc",     "bcc",          "subject",     "date", "message-id",
       "received", "return-path", "sender", "delivered-to", "mime-version"};
+  // Only the header block counts: a body line that looks like a field does not make mail.
+  if (auto split = splitHeaderAndBody(head)) head = split->header;
   const HeaderSet headers = HeaderSet::parse(head);
   for (const HeaderField& field : headers.fields()) {
     std::string name = unicode::lowercased(field.name);

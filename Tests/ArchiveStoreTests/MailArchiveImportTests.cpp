@@ -1,0 +1,275 @@
+// Batch import: counts, notes, progress, cancellation, the import log, the journal and the
+// seal, on real archives fed by a list of messages and by the mbox reader.
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "ArchiveStore/Storage/PackStore.h"
+#include "MailArchiveTestSupport.h"
+#include "MailFormats/Import/MboxReader.h"
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+
+// A source that hands out a fixed list: messages, and item names it "cannot read".
+class ListSource final : public MessageImporter {
+ public:
+  struct Unreadable {
+    std::string name;
+  };
+  using Item = std::variant<SourceMessage, Unreadable>;
+
+  explicit ListSource(std::vector<Item> items) : items_(std::move(items)) {}
+
+  std::string displayName() const override { return "list: test"; }
+  std::int64_t estimatedCount() const override { return static_cast<std::int64_t>(items_.size()); }
+  void forEachMessage(const Body& body) const override { forEachMessage(body, [](const std::string&) {}); }
+  void forEachMessage(const Body& body, const MessageImporter::Unreadable& unreadable) const override {
+    for (const Item& item : items_) {
+      if (auto* message = std::get_if<SourceMessage>(&item)) {
+        SourceMessage copy = *message;
+        if (!body(std::move(copy))) return;
+      } else {
+        unreadable(std::get<Unreadable>(item).name);
+      }
+    }
+  }
+
+ private:
+  std::vector<Item> items_;
+};
+
+SourceMessage item(Bytes raw, std::string folder, std::optional<std::string> originPath = std::nullopt) {
+  return SourceMessage(std::move(raw), std::move(folder), {}, std::nullopt, std::nullopt, std::move(originPath),
+                       MessageOrigin::received, std::nullopt);
+}
+
+MailArchive::IngestOptions options() {
+  return MailArchive::IngestOptions("Old mail", "mbox", std::nullopt, std::nullopt, "/mail/old", std::nullopt);
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { archive_ = createArchive(scratch_.archive()); }
+
+  std::vector<AuditEntry> entries(AuditAction action) {
+    std::vector<AuditEntry> out;
+    for (const AuditEntry& e : journalEntries(*archive_))
+      if (e.action == action) out.push_back(e);
+    return out;
+  }
+
+  Row logRow() {
+    auto rows = archive_->catalog().db().query("SELECT * FROM ingest_log ORDER BY id DESC LIMIT 1");
+    return rows.empty() ? Row() : rows.front();
+  }
+
+  // Every stored message read back and compared with what went in.
+  void expectStored(const std::vector<std::string>& raws) {
+    for (const std::string& raw : raws) {
+      auto id = archive_->catalog().messageID(sha256Hex(raw));
+      ASSERT_TRUE(id) << raw.substr(0, 40);
+      EXPECT_EQ(archive_->rawMessage(*id), raw);
+    }
+  }
+
+  ScratchFolder scratch_;
+  std::unique_ptr<MailArchive> archive_;
+};
+
+TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
+  std::vector<std::string> mails;
+  for (int i = 0; i < 30; ++i) mails.push_back(plainMessage("Import " + std::to_string(i)));
+  mails.push_back(multipartMessage("With attachment", base64Body(20000, 7)));
+  std::vector<ListSource::Item> items;
+  for (std::size_t i = 0; i < mails.size(); ++i) items.push_back(item(mails[i], i % 2 ? "Archive/2023" : ""));
+  items.push_back(item(mails[3], "Copies"));                                    // duplicate
+  items.push_back(item("just some words\nno headers here\n", "", "notes.txt"));  // not mail
+  items.push_back(ListSource::Unreadable{"/mail/old/broken.eml: cannot read"});
+  items.push_back(item(mails[5], ""));  // duplicate in the same mailbox
+
+  std::vector<std::string> progressFolders;
+  std::int64_t lastProcessed = -1;
+  bool processedGrows = true;
+  IngestSummary summary = archive_->ingestAll(ListSource(items), options(), {},
+                                              [&](const IngestSummary& s, const std::string& folder) {
+                                                progressFolders.push_back(folder);
+                                                processedGrows = processedGrows && s.processed() > lastProcessed;
+                                                lastProcessed = s.processed();
+                                              });
+
+  EXPECT_EQ(summary.added, 31);
+  EXPECT_EQ(summary.duplicates, 2);
+  EXPECT_EQ(summary.failed, 1);
+  EXPECT_EQ(summary.notMail, 1);
+  EXPECT_EQ(summary.processed(), 35);
+  EXPECT_EQ(progressFolders.size(), 35u);
+  EXPECT_TRUE(processedGrows);
+  std::int64_t rawBytes = 0;
+  for (const std::string& m : mails) rawBytes += static_cast<std::int64_t>(m.size());
+  EXPECT_EQ(summary.bytesIn, rawBytes);
+  EXPECT_EQ(summary.throughput.totalMessages(), 33);
+  EXPECT_GT(summary.bytesOut, 0);
+  EXPECT_EQ(summary.errors, (std::vector<std::string>{"notes.txt: not a mail message",
+                                                      "/mail/old/broken.eml: cannot read"}));
+  EXPECT_EQ(summary.failures, (std::vector<std::string>{"/mail/old/broken.eml: cannot read"}));
+  expectStored(mails);
+
+  // Mailboxes: an empty path is INBOX of the account.
+  auto account = archive_->catalog().db().scalar("SELECT id FROM account WHERE name = 'Old mail'").intValue();
+  ASSERT_TRUE(account);
+  std::vector<std::string> paths;
+  for (const FolderRow& f : archive_->catalog().folders(*account)) paths.push_back(f.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"Archive/2023", "Copies", "INBOX"}));
+  auto fourth = archive_->catalog().messageID(sha256Hex(mails[3]));
+  EXPECT_EQ(archive_->catalog().membership(*fourth, false).size(), 2u);
+
+  Row log = logRow();
+  EXPECT_EQ(log.string("source"), "list: test");
+  EXPECT_EQ(log.integer("added"), 31);
+  EXPECT_EQ(log.integer("duplicates"), 2);
+  EXPECT_EQ(log.integer("failed"), 1);
+  EXPECT_EQ(log.integer("bytes_in"), rawBytes);
+  EXPECT_EQ(log.string("note"), "notes.txt: not a mail message");
+  EXPECT_TRUE(log.date("finished_at"));
+
+  auto started = entries(AuditAction::importStarted);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].subject, "list: test");
+  EXPECT_EQ(started[0].details, (AuditEntry::Details{{"account", "Old mail"}, {"estimated", "35"}}));
+  auto finished = entries(AuditAction::importFinished);
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0].details.at("added"), "31");
+  EXPECT_EQ(finished[0].details.at("duplicates"), "2");
+  EXPECT_EQ(finished[0].details.at("failed"), "1");
+  EXPECT_EQ(finished[0].details.at("bytes_in"), std::to_string(rawBytes));
+  EXPECT_EQ(finished[0].details.at("bytes_out"), std::to_string(summary.bytesOut));
+  EXPECT_EQ(journalActions(*archive_).back(), "chain.sealed");
+}
+
+TEST_F(ImportTest, EmptyMessagesFailAndNotMailCanBeKept) {
+  auto opts = options();
+  opts.archivesFilesThatAreNotMail = true;
+  IngestSummary summary = archive_->ingestAll(
+      ListSource({item("", "", "empty.eml"), item("plain words, no header\n", "", "words.txt")}), opts);
+  EXPECT_EQ(summary.notMail, 0);
+  EXPECT_EQ(summary.added, 1);
+  EXPECT_EQ(summary.failed, 1);
+  EXPECT_EQ(summary.failures, (std::vector<std::string>{"empty.eml: empty or unreadable message"}));
+}
+
+TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
+  std::vector<ListSource::Item> items;
+  for (int i = 0; i < 30; ++i) items.push_back(item("no header " + std::to_string(i), "", "f" + std::to_string(i)));
+  for (int i = 0; i < 60; ++i) items.push_back(ListSource::Unreadable{"bad " + std::to_string(i)});
+  IngestSummary summary = archive_->ingestAll(ListSource(items), options());
+  EXPECT_EQ(summary.notMail, 30);
+  EXPECT_EQ(summary.failed, 60);
+  EXPECT_EQ(summary.errors.size(), 50u);  // 20 not-mail notes, then failures up to 50
+  EXPECT_EQ(summary.errors[19], "f19: not a mail message");
+  EXPECT_EQ(summary.errors[20], "bad 0");
+  EXPECT_EQ(summary.failures.size(), 50u);
+  EXPECT_EQ(summary.processed(), 90);
+  EXPECT_DOUBLE_EQ(summary.ratio(), 1.0);
+}
+
+TEST_F(ImportTest, ManyBatchesAndCancellationLeaveAConsistentArchive) {
+  const std::int64_t perBatch = MailArchive::ingestBatchCount();
+  std::vector<std::string> mails;
+  std::vector<ListSource::Item> items;
+  for (std::int64_t i = 0; i < 3 * perBatch + 5; ++i) {
+    mails.push_back(plainMessage("Batch " + std::to_string(i)));
+    items.push_back(item(mails.back(), "Folder " + std::to_string(i % 3)));
+  }
+  const std::int64_t stopAt = perBatch + 3;  // in the middle of the second batch
+  std::int64_t asked = 0;
+  IngestSummary summary = archive_->ingestAll(ListSource(items), options(), [&] { return ++asked > stopAt; });
+  EXPECT_EQ(summary.added, stopAt);
+  EXPECT_EQ(entries(AuditAction::importFinished).size(), 1u);
+  EXPECT_TRUE(logRow().date("finished_at"));
+  EXPECT_EQ(journalActions(*archive_).back(), "chain.sealed");
+  expectStored(std::vector<std::string>(mails.begin(), mails.begin() + stopAt));
+  EXPECT_FALSE(archive_->catalog().messageID(sha256Hex(mails[static_cast<std::size_t>(stopAt)])));
+
+  // Reopened, the archive holds exactly those messages, and a second run adds the rest.
+  archive_->close();
+  archive_.reset();
+  archive_ = std::make_unique<MailArchive>(scratch_.archive());
+  EXPECT_EQ(archive_->catalog().stats().messages, stopAt);
+  EXPECT_TRUE(archive_->journal().verify().ok);
+  IngestSummary rest = archive_->ingestAll(ListSource(items), options());
+  EXPECT_EQ(rest.added, static_cast<std::int64_t>(mails.size()) - stopAt);
+  EXPECT_EQ(rest.duplicates, stopAt);
+  expectStored(mails);
+}
+
+TEST_F(ImportTest, SolidBlocksAreWrittenAtTheEnd) {
+  archive_->close();
+  archive_.reset();
+  ScratchFolder other;
+  archive_ = createArchive(other.archive(), CompressionEffort::smallest);
+  std::vector<std::string> mails;
+  std::vector<ListSource::Item> items;
+  for (int i = 0; i < 20; ++i) {
+    mails.push_back(plainMessage("Solid " + std::to_string(i)));
+    items.push_back(item(mails.back(), ""));
+  }
+  IngestSummary summary = archive_->ingestAll(ListSource(items), options());
+  EXPECT_EQ(summary.added, 20);
+  EXPECT_EQ(archive_->pendingSolidMemberCount(), 0u);
+  EXPECT_GT(summary.bytesOut, 0);
+  EXPECT_EQ(archive_->catalog().db().scalar("SELECT COUNT(*) FROM message WHERE pack_id IS NULL").intValue(), 0);
+  expectStored(mails);
+}
+
+TEST_F(ImportTest, EmptySourceAndReadOnlyArchive) {
+  IngestSummary summary = archive_->ingestAll(ListSource({}), options());
+  EXPECT_EQ(summary.processed(), 0);
+  Row log = logRow();
+  EXPECT_EQ(log.integer("added"), 0);
+  EXPECT_TRUE(log["note"].isNull());
+  EXPECT_TRUE(log.date("finished_at"));
+  EXPECT_EQ(entries(AuditAction::importStarted).size(), 1u);
+  EXPECT_EQ(entries(AuditAction::importFinished).size(), 1u);
+
+  archive_->close();
+  archive_.reset();
+  MailArchive readOnly(scratch_.archive(), true);
+  const auto before = snapshot(scratch_.archive());
+  try {
+    readOnly.ingestAll(ListSource({item(plainMessage("x"), "")}), options());
+    FAIL();
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::readOnly);
+  }
+  EXPECT_EQ(readOnly.catalog().db().scalar("SELECT COUNT(*) FROM ingest_log").intValue(), 1);
+  EXPECT_EQ(snapshot(scratch_.archive())["chain/journal.jsonl"], before.at("chain/journal.jsonl"));
+}
+
+TEST_F(ImportTest, MboxFileThroughTheReader) {
+  std::vector<std::string> mails{plainMessage("One", "Line\n", "\n"), plainMessage("Two", "From here on\n", "\n"),
+                                 plainMessage("Three", "Bye\n", "\n")};
+  std::string mbox;
+  for (const std::string& m : mails) mbox += "From sender@example.org Tue Nov 14 10:00:00 2023\n" + m + "\n";
+  const auto path = scratch_.path() / "Old.mbox";
+  fileio::writeFileAtomically(path, mbox);
+  IngestSummary summary = archive_->ingestAll(MboxReader(path), options());
+  EXPECT_EQ(summary.added, 3);
+  EXPECT_EQ(summary.failed, 0);
+  EXPECT_EQ(archive_->catalog().stats().messages, 3);
+}
+
+TEST(LooksLikeMail, HeaderFieldsInTheFirst64KiB) {
+  EXPECT_FALSE(MailArchive::looksLikeMail(""));
+  EXPECT_TRUE(MailArchive::looksLikeMail("\xEF\xBB\xBFSubject: hello\r\n\r\nbody"));
+  EXPECT_TRUE(MailArchive::looksLikeMail("X-Other: 1\nDELIVERED-TO: a@b.c\n\nbody"));
+  EXPECT_FALSE(MailArchive::looksLikeMail("X-Other: 1\nX-More: 2\n\nSubject: not a header\n"));
+  EXPECT_FALSE(MailArchive::looksLikeMail("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"));
+  std::string late = "X-Padding: " + std::string(70000, 'a') + "\nSubject: late\n\nbody";
+  EXPECT_FALSE(MailArchive::looksLikeMail(late));
+}
+
+}  // namespace
+}  // namespace vb

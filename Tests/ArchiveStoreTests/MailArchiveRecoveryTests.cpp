@@ -205,6 +205,69 @@ TEST(MailArchiveRecovery, AnOpenDamagedCatalogIsMovedAsideWithItsSideFilesAndRep
                                                "rebuild finished"}));
 }
 
+std::string corporateMessage(int n) {
+  std::string raw;
+  for (int h = 0; h < 40; ++h)
+    raw += "X-Corporate-Policy-" + std::to_string(h) +
+           ": This message and any attachments are confidential and intended solely for the addressee\r\n";
+  return raw + "From: desk@example.org\r\nTo: client@example.com\r\nSubject: Statement " + std::to_string(n) +
+         "\r\n\r\nYour statement number " + std::to_string(n) + " is ready.\r\n";
+}
+
+// Records cite their dictionary by the number in its file name; a gap in the numbering
+// must not shift the numbers of the files after it.
+TEST(MailArchiveRecovery, DictionariesKeepTheNumbersOfTheirFileNames) {
+  ScratchFolder scratch;
+  { auto created = createArchive(scratch.archive(), CompressionEffort::fast); }
+  setManifestValue(scratch.archive(), "dictionaryTrainingSample", 5);
+  // A file left by a rolled-back batch takes number 2, so training stores number 3.
+  fileio::writeFileAtomically(scratch.archive() / "dict/00002.dict", "left behind");
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  {
+    MailArchive archive(scratch.archive());
+    const std::int64_t inbox = makeFolder(archive);
+    for (int i = 0; i < 8; ++i) {
+      IngestOutcome o = archive.ingest(source(corporateMessage(i)), inbox);
+      ASSERT_EQ(o.kind, IngestOutcome::Kind::stored) << o.error;
+      stored.emplace_back(o.id, corporateMessage(i));
+    }
+    ASSERT_EQ(archive.activeDictionaryID(), 3);
+    ASSERT_EQ(archive.catalog().message(stored.back().first)->dictionaryID, 3);
+    archive.close();
+  }
+  fs::remove(scratch.archive() / "dict/00002.dict");
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+
+  MailArchive archive(scratch.archive());
+  MailArchive::RebuildProgress p = archive.rebuildCatalog();
+  EXPECT_EQ(p.skipped, 0) << p.note;
+  for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
+  std::vector<std::int64_t> numbers;
+  for (const Row& row : archive.catalog().db().query("SELECT id FROM dictionary ORDER BY id"))
+    numbers.push_back(*row.integer("id"));
+  // 1 (bootstrap), 3 (trained) and the bootstrap the catalog-less open stored as 4.
+  EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 3, 4}));
+  EXPECT_EQ(archive.catalog().metaValue("active_dictionary"), "4");
+  EXPECT_EQ(archive.activeDictionaryID(), 4);
+}
+
+// Messages still waiting in the solid-block queue are written out before the rebuild.
+TEST(MailArchiveRecovery, QueuedSolidBlockMembersSurviveARebuild) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::smallest);
+  const std::int64_t inbox = makeFolder(*archive);
+  IngestOutcome a = archive->ingest(source(plainMessage("Queued A")), inbox);
+  IngestOutcome b = archive->ingest(source(plainMessage("Queued B")), inbox);
+  ASSERT_TRUE(a.pendingSolidBlock);
+  ASSERT_TRUE(b.pendingSolidBlock);
+  MailArchive::RebuildProgress p = archive->rebuildCatalog();
+  EXPECT_EQ(p.messages, 2);
+  EXPECT_EQ(archive->pendingSolidMemberCount(), 0u);
+  EXPECT_EQ(archive->rawMessage(a.id), plainMessage("Queued A"));
+  EXPECT_EQ(archive->rawMessage(b.id), plainMessage("Queued B"));
+  EXPECT_EQ(archive->catalog().message(b.id)->blockMember, 1);
+}
+
 TEST(MailArchiveRecovery, ReadOnlyArchiveRefusesAndChangesNothing) {
   ScratchFolder scratch;
   {

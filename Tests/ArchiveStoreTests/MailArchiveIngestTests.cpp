@@ -288,6 +288,11 @@ TEST(MailArchiveIngest, ActiveHoldsCoverNewMessagesTheyName) {
   auto other = archive->ingest(source(multipartMessage("not held", base64Body(100, 1))), folder);
   EXPECT_EQ(archive->catalog().holdIDs(named.id), std::vector<std::string>{"H1"});
   EXPECT_TRUE(archive->catalog().holdIDs(other.id).empty());
+  // A hold whose stored form cannot be read is never passed over.
+  archive->catalog().db().run("INSERT INTO hold(id, payload, created_at) VALUES('H2', '{broken', 0)");
+  auto later = archive->ingest(source(plainMessage("after broken hold")), folder);
+  auto holds = archive->catalog().holdIDs(later.id);
+  EXPECT_NE(std::find(holds.begin(), holds.end(), "H2"), holds.end());
 }
 
 TEST(MailArchiveIngest, CryptoShreddedMessageReadsAsErased) {

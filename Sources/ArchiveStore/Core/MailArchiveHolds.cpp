@@ -1,9 +1,11 @@
 // Legal holds reach new messages as they are stored. A hold's criteria are matched here
-// against the message being committed; where the search engine can answer more (search
-// terms over the whole index), this matcher errs towards holding: over-holding a message
-// is the safe mistake, missing one is not.
+// against the message being committed. Where in doubt it holds: a hold whose stored form
+// cannot be read covers the message, since over-holding is the safe mistake and missing
+// a hold is not.
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Database/SQLiteDatabase.h"
+#include "Compliance/LegalHold.h"
 #include "MailCore/Unicode.h"
 
 namespace vb {
@@ -51,11 +53,20 @@ bool covers(const HoldCriteria& c, const PreparedMessage& m, const std::string& 
 }  // namespace
 
 void MailArchive::applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID) {
-  std::vector<LegalHold> active = catalog_->holds(true);
-  if (active.empty()) return;
+  auto rows = catalog_->db().query("SELECT id, payload FROM hold WHERE released_at IS NULL ORDER BY created_at");
+  if (rows.empty()) return;
   const std::string folder = folderDescription(folderID).folder;
-  for (const LegalHold& hold : active)
-    if (covers(hold.criteria, prepared, folder)) catalog_->applyHold(hold.id, {messageID});
+  for (const Row& row : rows) {
+    auto id = row.string("id");
+    if (!id) continue;
+    bool applies = true;  // a hold whose payload cannot be read covers everything
+    try {
+      applies = covers(LegalHold::fromPayload(row.string("payload").value_or(""), JSONDateForm::secondsSince1970).criteria,
+                       prepared, folder);
+    } catch (const std::exception&) {
+    }
+    if (applies) catalog_->applyHold(*id, {messageID});
+  }
 }
 
 }  // namespace vb

@@ -201,15 +201,32 @@ std::string SQLValue::displayText() const {
 
 // MARK: - Row
 
+Row::Columns::Columns(std::vector<std::string> names) : names_(std::move(names)) {
+  for (std::size_t i = 0; i < names_.size(); ++i) indexByName_.insert_or_assign(names_[i], i);
+}
+
+std::optional<std::size_t> Row::Columns::index(std::string_view name) const {
+  auto it = indexByName_.find(name);
+  if (it == indexByName_.end()) return std::nullopt;
+  return it->second;
+}
+
 Row::Row(std::vector<std::string> columns, std::vector<SQLValue> values)
-    : columns_(std::move(columns)), values_(std::move(values)) {
-  for (std::size_t i = 0; i < columns_.size(); ++i) indexByName_[columns_[i]] = i;
+    : columns_(std::make_shared<const Columns>(std::move(columns))), values_(std::move(values)) {}
+
+Row::Row(std::shared_ptr<const Columns> columns, std::vector<SQLValue> values)
+    : columns_(std::move(columns)), values_(std::move(values)) {}
+
+const std::vector<std::string>& Row::columns() const {
+  static const std::vector<std::string> none;
+  return columns_ ? columns_->names() : none;
 }
 
 const SQLValue* Row::find(std::string_view name) const {
-  auto it = indexByName_.find(std::string(name));
-  if (it == indexByName_.end() || it->second >= values_.size()) return nullptr;
-  return &values_[it->second];
+  if (!columns_) return nullptr;
+  auto index = columns_->index(name);
+  if (!index || *index >= values_.size()) return nullptr;
+  return &values_[*index];
 }
 
 const SQLValue& Row::operator[](std::string_view name) const {
@@ -492,12 +509,13 @@ std::vector<Row> SQLiteDatabase::query(const std::string& sql, const SQLParamete
   std::lock_guard lock(queue_);
   StatementGuard guard{prepareLocked(sql)};
   bindLocked(guard.statement, sql, parameters);
-  std::vector<std::string> names = columnNames(guard.statement);
+  auto columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
+  const std::size_t count = columns->names().size();
   std::vector<Row> rows;
   for (;;) {
     int code = sqlite3_step(guard.statement);
     if (code == SQLITE_ROW) {
-      rows.emplace_back(names, readCells(guard.statement, names.size()));
+      rows.emplace_back(columns, readCells(guard.statement, count));
     } else if (code == SQLITE_DONE) {
       return rows;
     } else {
@@ -511,12 +529,12 @@ std::vector<Row> SQLiteDatabase::query(const std::string& sql, const SQLParamete
 void SQLiteDatabase::forEachRow(const std::string& sql, const SQLParameters& parameters,
                                 const std::function<bool(const Row&)>& body) {
   sqlite3_stmt* statement = nullptr;
-  std::vector<std::string> names;
+  std::shared_ptr<const Row::Columns> columns;
   {
     std::lock_guard lock(queue_);
     StatementGuard guard{prepareLocked(sql)};
     bindLocked(guard.statement, sql, parameters);
-    names = columnNames(guard.statement);
+    columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
     statement = guard.statement;
     guard.statement = nullptr;
   }
@@ -539,9 +557,9 @@ void SQLiteDatabase::forEachRow(const std::string& sql, const SQLParameters& par
           statement = nullptr;
           throw SQLiteError::step(sql, message);
         }
-        cells = readCells(statement, names.size());
+        cells = readCells(statement, columns->names().size());
       }
-      Row row(names, std::move(cells));
+      Row row(columns, std::move(cells));
       if (!body(row)) break;
     }
   } catch (...) {

@@ -124,10 +124,28 @@ using SQLParameters = std::vector<SQLBindable>;
 // One result row. A name that occurs twice maps to its last occurrence.
 class Row {
  public:
+  // The column names of a result and their lookup, shared by all rows of that result.
+  class Columns {
+   public:
+    explicit Columns(std::vector<std::string> names);
+    const std::vector<std::string>& names() const { return names_; }
+    // Exact, case-sensitive; the last column of that name.
+    std::optional<std::size_t> index(std::string_view name) const;
+
+   private:
+    struct Hash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> indexByName_;
+  };
+
   Row() = default;
   Row(std::vector<std::string> columns, std::vector<SQLValue> values);
+  Row(std::shared_ptr<const Columns> columns, std::vector<SQLValue> values);
 
-  const std::vector<std::string>& columns() const { return columns_; }
+  const std::vector<std::string>& columns() const;
   const std::vector<SQLValue>& values() const { return values_; }
 
   // null when no column has the name / the index is outside the row.
@@ -149,9 +167,8 @@ class Row {
  private:
   const SQLValue* find(std::string_view name) const;
 
-  std::vector<std::string> columns_;
+  std::shared_ptr<const Columns> columns_;
   std::vector<SQLValue> values_;
-  std::unordered_map<std::string, std::size_t> indexByName_;
 };
 
 class SQLiteError : public TranslatableError {

@@ -287,6 +287,22 @@ TEST(MailArchiveRecovery, ReadOnlyArchiveRefusesAndChangesNothing) {
   EXPECT_EQ(snapshot(scratch.archive()), files);
 }
 
+TEST(MailArchiveRecovery, ARunningImportBatchKeepsTheRebuildOut) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  archive->ingest(source(plainMessage("x")), makeFolder(*archive));
+  archive->catalog().beginBatch();
+  try {
+    archive->rebuildCatalog();
+    FAIL() << "rebuilt under an open batch";
+  } catch (const CatalogRebuildError& e) {
+    EXPECT_EQ(e.kind(), CatalogRebuildError::Kind::importRunning);
+  }
+  archive->catalog().commitBatch();
+  EXPECT_TRUE(brokenCatalogs(scratch.archive()).empty());
+  EXPECT_EQ(archive->catalog().stats().messages, 1);
+}
+
 TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBack) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());

@@ -18,4 +18,10 @@ CatalogRebuildError CatalogRebuildError::newCatalogNotCreated(const std::string&
                        reason));
 }
 
+CatalogRebuildError CatalogRebuildError::importRunning() {
+  return CatalogRebuildError(Kind::importRunning, "import running",
+                             LocalizedMessage("The catalog cannot be rebuilt while an import is running. Nothing "
+                                              "was changed; wait until the import has finished and try again."));
+}
+
 }  // namespace vb

@@ -1,5 +1,5 @@
 #pragma once
-// Why a catalog rebuild stopped before it could build anything. In both cases the
+// Why a catalog rebuild stopped before it could build anything. In every case the
 // archive keeps the catalog it had: nothing was moved or nothing stays moved.
 #include <string>
 
@@ -11,11 +11,13 @@ class CatalogRebuildError : public TranslatableError {
  public:
   enum class Kind {
     oldCatalogNotMoved,   // the old catalog files could not be set aside
-    newCatalogNotCreated  // the new catalog could not be created; the old one was put back
+    newCatalogNotCreated,  // the new catalog could not be created; the old one was put back
+    importRunning          // an import holds an open catalog batch; nothing was touched
   };
 
   static CatalogRebuildError oldCatalogNotMoved(const std::string& reason);
   static CatalogRebuildError newCatalogNotCreated(const std::string& reason);
+  static CatalogRebuildError importRunning();
 
   Kind kind() const { return kind_; }
   const std::string& reason() const { return reason_; }

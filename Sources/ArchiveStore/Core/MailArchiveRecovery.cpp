@@ -133,6 +133,10 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   if (readOnly_) throw ArchiveError::readOnly();
   // Commits, flushes and seals wait until the rebuild is done.
   std::lock_guard writer(writerMutex_);
+  // An import between two of its commits holds a catalog batch open: closing the catalog
+  // under it would roll its rows back and leave it writing to mailboxes that no longer
+  // exist.
+  if (catalog_->batchDepth() > 0) throw CatalogRebuildError::importRunning();
 
   RebuildProgress progress;
   auto report = [&] {

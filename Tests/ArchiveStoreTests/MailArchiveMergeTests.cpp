@@ -1,0 +1,243 @@
+// Merging one real archive into another: messages with their mailboxes, tags, notes and
+// holds, the evidence under chain/imported, the journal, and the refusals.
+#include <gtest/gtest.h>
+
+#include "MailArchiveTestSupport.h"
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+namespace fs = std::filesystem;
+
+class MergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disableTimestamps();
+    destination_ = MailArchive::create(destinationFolder_.archive(), "Destination", policy(), CompressionEffort::balanced);
+    source_ = MailArchive::create(sourceFolder_.archive(), "Source", policy(), CompressionEffort::balanced);
+
+    // The destination has a "Work" and a "Work (Source)" of its own, on other servers, and
+    // already holds the message that the source keeps at home.
+    Catalog& here = destination_->catalog();
+    here.upsertAccount("Work", "imap", "other.example", "zoe", std::nullopt);
+    here.upsertAccount("Work (Source)", "imap", "third.example", "zoe", std::nullopt);
+    std::int64_t mine = here.upsertAccount("Mine", "mbox", std::nullopt, std::nullopt, "/mail/mine");
+    std::int64_t destinationInbox = here.upsertFolder(mine, "INBOX", "/");
+    home_ = plainMessage("Home");
+    ASSERT_EQ(destination_->ingest(source(home_), destinationInbox).kind, IngestOutcome::Kind::stored);
+
+    Catalog& there = source_->catalog();
+    std::int64_t work = there.upsertAccount("Work", "imap", "imap.example.org", "anna", std::nullopt);
+    std::int64_t home = there.upsertAccount("Home", "mbox", std::nullopt, std::nullopt, "/mail/home");
+    std::int64_t workInbox = there.upsertFolder(work, "INBOX", "/");
+    std::int64_t projects = there.upsertFolder(work, "Projects", "/");
+    std::int64_t homeInbox = there.upsertFolder(home, "Letters", "/");
+
+    project_ = multipartMessage("Project", base64Body(12000, 3));
+    auto p = source_->ingest(source(project_), workInbox);
+    ASSERT_EQ(p.kind, IngestOutcome::Kind::stored);
+    projectID_ = p.id;
+    there.linkMessage(projectID_, projects, std::nullopt, {}, std::nullopt);
+    ASSERT_EQ(source_->ingest(source(home_), homeInbox).kind, IngestOutcome::Kind::stored);
+    homeless_ = plainMessage("Homeless");
+    auto h = source_->ingest(source(homeless_), homeInbox);
+    there.db().run("UPDATE message_folder SET removed_at = ? WHERE message_id = ?", {Date::now(), h.id});
+    auto erased = source_->ingest(source(plainMessage("Erased")), homeInbox);
+    there.markErased(erased.id, "test");
+
+    Date now = Date::now();
+    std::int64_t tag = there.upsertTag("Important", "red", now);
+    there.applyTag(tag, projectID_, "anna", now);
+    source_->addNote(projectID_, "Keep until the project ends.", "anna");
+
+    LegalHold active{"H-1", "Audit 2024", "tax audit", "Legal", Date{1700000000}, std::nullopt, HoldCriteria{}};
+    LegalHold released{"H-2", "Old case", "closed", "Legal", Date{1600000000}, Date{1650000000}, HoldCriteria{}};
+    there.saveHold(active);
+    there.saveHold(released);
+    there.applyHold("H-1", {projectID_});
+  }
+
+  std::vector<AuditEntry> mergeEntries(AuditAction action) {
+    std::vector<AuditEntry> out;
+    for (const AuditEntry& e : journalEntries(*destination_))
+      if (e.action == action && (action != AuditAction::policyChanged || e.subject == "merge")) out.push_back(e);
+    return out;
+  }
+
+  std::vector<std::string> mailboxesOf(const std::string& raw) {
+    std::vector<std::string> out;
+    auto id = destination_->catalog().messageID(sha256Hex(raw));
+    if (!id) return out;
+    for (const auto& m : destination_->catalog().membership(*id, false)) out.push_back(m.account + ":" + m.folder);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  ScratchFolder destinationFolder_, sourceFolder_;
+  std::unique_ptr<MailArchive> destination_, source_;
+  std::string home_, project_, homeless_;
+  std::int64_t projectID_ = 0;
+};
+
+TEST_F(MergeTest, CarriesMessagesMailboxesTagsNotesHoldsAndEvidence) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+  auto outcome = destination_->merge(*source_, "auditor", [&](std::int64_t done, std::int64_t total) {
+    calls.emplace_back(done, total);
+  });
+  const std::string otherID = source_->manifest().archiveID;
+
+  EXPECT_EQ(outcome.messages, 2);
+  EXPECT_EQ(outcome.duplicates, 1);
+  EXPECT_EQ(outcome.failed, 0);
+  EXPECT_EQ(outcome.accounts, 2);
+  EXPECT_EQ(outcome.holds, 1);
+  EXPECT_EQ(outcome.heldMessages, 1);
+  EXPECT_EQ(outcome.tags, 1);
+  EXPECT_EQ(outcome.notes, 1);
+  EXPECT_EQ(outcome.sourceArchiveID, otherID);
+  EXPECT_EQ(outcome.sourceChainHead, source_->journal().head());
+  ASSERT_EQ(calls.size(), 3u);  // the erased message is not visited
+  EXPECT_EQ(calls.back(), (std::pair<std::int64_t, std::int64_t>{3, 4}));
+
+  // Messages, byte for byte, in the mailboxes made for them.
+  for (const std::string& raw : {project_, homeless_, home_}) {
+    auto id = destination_->catalog().messageID(sha256Hex(raw));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(destination_->rawMessage(*id), raw);
+  }
+  EXPECT_EQ(mailboxesOf(project_),
+            (std::vector<std::string>{"Work (Source) 2:INBOX", "Work (Source) 2:Projects"}));
+  EXPECT_EQ(mailboxesOf(homeless_), (std::vector<std::string>{"Source:Imported"}));
+  EXPECT_EQ(mailboxesOf(home_), (std::vector<std::string>{"Home:Letters", "Mine:INBOX"}));
+  EXPECT_EQ(destination_->catalog().db().scalar("SELECT kind FROM account WHERE name = 'Source'").stringValue(),
+            "merged");
+
+  const std::int64_t project = *destination_->catalog().messageID(sha256Hex(project_));
+  auto tags = destination_->catalog().tags(project);
+  ASSERT_EQ(tags.size(), 1u);
+  EXPECT_EQ(tags[0].name, "Important");
+  EXPECT_EQ(tags[0].colour, "red");
+  auto notes = destination_->notes(project);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].body, "Keep until the project ends.");
+  EXPECT_EQ(notes[0].updatedAt, notes[0].createdAt);
+  EXPECT_EQ(destination_->catalog().holdIDs(project), (std::vector<std::string>{"H-1"}));
+  EXPECT_EQ(destination_->catalog().holds(false).size(), 1u);  // the released hold stays behind
+
+  // Evidence.
+  ASSERT_TRUE(outcome.evidencePath);
+  EXPECT_EQ(*outcome.evidencePath, destinationFolder_.archive() / "chain" / "imported" / otherID);
+  EXPECT_EQ(fileio::readFile(*outcome.evidencePath / "chain-head.txt"), outcome.sourceChainHead + "\n");
+  EXPECT_EQ(fileio::readFile(*outcome.evidencePath / "archive.json"),
+            fileio::readFile(sourceFolder_.archive() / "archive.json"));
+  EXPECT_TRUE(fs::is_directory(*outcome.evidencePath / "seals"));
+  EXPECT_FALSE(fs::is_empty(*outcome.evidencePath / "seals"));
+  EXPECT_EQ(fileio::readFile(*outcome.evidencePath / "journal.jsonl").substr(0, 200),
+            fileio::readFile(sourceFolder_.archive() / "chain" / "journal.jsonl").substr(0, 200));
+
+  // Journal.
+  auto merges = mergeEntries(AuditAction::policyChanged);
+  ASSERT_EQ(merges.size(), 2u);
+  EXPECT_EQ(merges[0].details.at("action"), "started");
+  EXPECT_EQ(merges[0].details.at("source"), otherID);
+  EXPECT_EQ(merges[0].details.at("source_name"), "Source");
+  EXPECT_EQ(merges[0].details.at("source_messages"), "4");
+  EXPECT_EQ(merges[0].details.at("evidence"), "chain/imported/" + otherID);
+  EXPECT_EQ(merges[0].details.at("by"), "auditor");
+  EXPECT_EQ(merges[1].details, (AuditEntry::Details{{"action", "finished"},
+                                                   {"source", otherID},
+                                                   {"stored", "2"},
+                                                   {"duplicates", "1"},
+                                                   {"failed", "0"},
+                                                   {"holds", "1"},
+                                                   {"held_messages", "1"},
+                                                   {"tags", "1"},
+                                                   {"notes", "1"},
+                                                   {"by", "auditor"}}));
+  auto placed = mergeEntries(AuditAction::legalHoldPlaced);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].subject, "H-1");
+  EXPECT_EQ(placed[0].details.at("origin"), "carried over with the merge from " + otherID);
+  EXPECT_EQ(placed[0].details.at("messages"), "1");
+  EXPECT_EQ(mergeEntries(AuditAction::noteAdded).size(), 1u);  // so a rebuild brings it back
+  EXPECT_EQ(journalActions(*destination_).back(), "chain.sealed");
+  EXPECT_TRUE(destination_->journal().verify().ok);
+}
+
+TEST_F(MergeTest, SecondMergeFindsDuplicatesAndFilesNewEvidenceWhenTheChainGrew) {
+  auto first = destination_->merge(*source_, "auditor");
+  auto again = destination_->merge(*source_, "auditor");
+  EXPECT_EQ(again.messages, 0);
+  EXPECT_EQ(again.duplicates, 3);
+  EXPECT_EQ(again.notes, 1);  // inserted a second time
+  EXPECT_EQ(destination_->notes(*destination_->catalog().messageID(sha256Hex(project_))).size(), 2u);
+  EXPECT_EQ(again.evidencePath, first.evidencePath);
+
+  source_->addNote(projectID_, "grown", "anna");
+  auto third = destination_->merge(*source_, "auditor");
+  const std::string otherID = source_->manifest().archiveID;
+  const std::string head = source_->journal().head();
+  ASSERT_TRUE(third.evidencePath);
+  EXPECT_EQ(third.evidencePath->filename().string(), otherID + "-" + head.substr(0, 12));
+  EXPECT_EQ(fileio::readFile(*third.evidencePath / "chain-head.txt"), head + "\n");
+  EXPECT_EQ(mergeEntries(AuditAction::policyChanged).back().details.count("evidence"), 0u);
+  EXPECT_EQ(mergeEntries(AuditAction::policyChanged)[4].details.at("evidence"), "chain/imported/" + otherID);
+  for (const auto& entry : fs::directory_iterator(destinationFolder_.archive() / "chain" / "imported"))
+    EXPECT_EQ(entry.path().extension(), "") << entry.path();  // no copy left half-done
+}
+
+TEST_F(MergeTest, RefusalsChangeNothing) {
+  const auto before = snapshot(destinationFolder_.archive());
+  auto unchanged = [&] {
+    auto now = snapshot(destinationFolder_.archive());
+    now.erase("catalog.sqlite-shm");
+    auto expected = before;
+    expected.erase("catalog.sqlite-shm");
+    EXPECT_EQ(now, expected);
+  };
+
+  try {
+    destination_->merge(*destination_, "auditor");
+    FAIL();
+  } catch (const MergeError& e) {
+    EXPECT_EQ(e.kind(), MergeError::Kind::sameArchive);
+    EXPECT_STREQ(e.what(),
+                 "That is the same archive. Merging an archive into itself would double every message it holds.");
+  }
+  unchanged();
+
+  // A copy of the source whose ID would climb out of chain/imported.
+  source_->close();
+  source_.reset();
+  for (const std::string& badID : {std::string("../../../escape"), std::string("not-a-uuid"),
+                                   std::string("12345678-1234-1234-1234-12345678901/")}) {
+    SCOPED_TRACE(badID);
+    ArchiveManifest m = ArchiveManifest::decode(fileio::readFile(sourceFolder_.archive() / "archive.json"));
+    m.archiveID = badID;
+    fileio::writeFileAtomically(sourceFolder_.archive() / "archive.json", m.encode());
+    MailArchive crafted(sourceFolder_.archive(), true);
+    try {
+      destination_->merge(crafted, "auditor");
+      FAIL();
+    } catch (const MergeError& e) {
+      EXPECT_EQ(e.kind(), MergeError::Kind::invalidArchiveID);
+    }
+    unchanged();
+  }
+  EXPECT_FALSE(fs::exists(destinationFolder_.path() / "escape"));
+
+  destination_->close();
+  destination_.reset();
+  MailArchive readOnly(destinationFolder_.archive(), true);
+  MailArchive other(sourceFolder_.archive(), true);
+  try {
+    readOnly.merge(other, "auditor");
+    FAIL();
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::readOnly);
+  }
+}
+
+}  // namespace
+}  // namespace vb

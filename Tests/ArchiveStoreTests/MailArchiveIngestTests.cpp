@@ -379,5 +379,39 @@ TEST(MailArchiveIngest, FirstBrotliRecordRaisesTheReaderVersionToTwo) {
   EXPECT_EQ(archive->rawMessage(outcome.id), plainMessage("brotli", text));
 }
 
+TEST(MailArchiveRead, RefusalsNameWhatIsMissing) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+  std::int64_t folder = makeFolder(*archive);
+  std::string attachment = base64Body(10000, 71);
+  auto outcome = archive->ingest(source(multipartMessage("refusals", attachment)), folder);
+  ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+  auto rows = archive->catalog().attachments(outcome.id);
+  ASSERT_EQ(rows.size(), 1u);
+  const std::string hash = *rows[0].blobHash;
+  auto textOf = [](const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("<no error>");
+  };
+  EXPECT_EQ(textOf([&] { archive->rawMessage(999); }), "Message 999 is not in the catalog");
+  EXPECT_EQ(textOf([&] { archive->blobBytes(std::string(64, 'f'), 0); }),
+            "Attachment blob ffffffffffff is missing from the pack files");
+  EXPECT_EQ(textOf([&] { archive->blobBytes(hash, 5); }),
+            "Corrupt pack record: blob " + hash.substr(0, 12) + " is " + std::to_string(rows[0].sizeEncoded) +
+                " bytes, expected 5");
+  EXPECT_EQ(archive->blobBytes(hash, 0).size(), static_cast<std::size_t>(rows[0].sizeEncoded));
+  archive->keys().shredBlobKey(hash);
+  EXPECT_EQ(textOf([&] { archive->attachmentData(rows[0]); }),
+            "Attachment " + hash.substr(0, 12) + " was erased; its key no longer exists");
+  // A row marked erased is refused before any pack is read.
+  archive->catalog().markErased(outcome.id, std::string("test"));
+  EXPECT_EQ(textOf([&] { archive->rawMessage(outcome.id); }),
+            "Message " + std::to_string(outcome.id) + " was erased; its content key has been destroyed");
+}
+
 }  // namespace
 }  // namespace vb

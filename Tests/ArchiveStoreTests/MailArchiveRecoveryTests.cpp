@@ -334,6 +334,37 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
   EXPECT_EQ(archive->catalog().packs().size(), 2u);
 }
 
+// A second line of a message (its duplicate in another mailbox) only adds that mailbox,
+// with its own UID and flags, and reads no record.
+TEST(MailArchiveRecovery, ASecondLineOfAMessageAddsItsMailbox) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  IngestOutcome o = archive->ingest(source(plainMessage("Twice"), "4"), makeFolder(*archive));
+  ASSERT_EQ(o.kind, IngestOutcome::Kind::stored);
+  const std::string hash = archive->catalog().message(o.id)->sha256;
+  archive->close();
+  {
+    RecoveryIndex index(archive->packs().packURL(1));
+    index.appendMessage(99999999, hash, "Archive", "work", 9, "\\Seen  \\Flagged $Forwarded", std::nullopt, "business",
+                        std::nullopt, o.id);
+    index.appendMessage(99999999, hash, "Sent", "work", std::nullopt, "", std::nullopt, "business", std::nullopt);
+    index.close();
+  }
+  MailArchive::RebuildProgress p = archive->rebuildCatalog();
+  EXPECT_EQ(p.messages, 3);
+  EXPECT_EQ(p.skipped, 0) << p.note;
+  std::vector<std::tuple<std::string, std::string, std::optional<std::int64_t>>> links;
+  for (const Catalog::Membership& m : archive->catalog().membership(o.id, true)) links.emplace_back(m.folder, m.flags, m.uid);
+  std::sort(links.begin(), links.end());
+  using Link = std::tuple<std::string, std::string, std::optional<std::int64_t>>;
+  EXPECT_EQ(links, (std::vector<Link>{Link{"Archive", "\\Flagged \\Seen", 9}, Link{"INBOX", "\\Seen", 4},
+                                      Link{"Sent", "", std::nullopt}}));
+  std::vector<AccountRow> accounts = archive->catalog().accounts();
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(accounts[0].kind, "recovered");
+  EXPECT_EQ(archive->catalog().folders(std::nullopt).size(), 3u);
+}
+
 // Messages keep their ids, so an encrypted message finds its content key even when an id
 // was skipped before it.
 TEST(MailArchiveRecovery, EncryptedMessagesKeepTheirKeysAcrossAnIdGap) {

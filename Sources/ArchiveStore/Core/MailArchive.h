@@ -489,6 +489,13 @@ class MailArchive {
                std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs,
                RebuildIDs& known);
 
+  // For the commit's duplicate branch: a recovery line for the new mailbox of a message
+  // already stored, pointing at its existing record, so that a rebuild gives the message
+  // this mailbox too. Writes nothing for a message whose record is still queued for a
+  // solid block. Throws the recovery index's write error.
+  void recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
+                                 const MessageFlagSet& flags, std::optional<Date> internalDate);
+
   // MARK: restoring holds (MailArchiveHoldRestore.cpp)
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
   std::int64_t restoreHolds(Catalog& into);

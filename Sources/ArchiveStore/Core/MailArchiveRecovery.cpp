@@ -410,6 +410,22 @@ void MailArchive::restoreOrganisation(Catalog&, RebuildProgress&) {
   // organisation features exist; until then there is nothing of theirs to restore.
 }
 
+// MARK: - Recovery lines of duplicates
+
+void MailArchive::recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID,
+                                            std::optional<std::int64_t> uid, const MessageFlagSet& flags,
+                                            std::optional<Date> internalDate) {
+  std::lock_guard writer(writerMutex_);
+  std::optional<MessageRow> row = catalog_->message(messageID);
+  if (!row || !row->packID || !row->packOffset) return;
+  const FolderDescription where = folderDescription(folderID);
+  if (RecoveryIndex* index = currentRecoveryIndex(*row->packID))
+    index->appendMessage(*row->packOffset, row->sha256, where.folder, where.account, uid, Catalog::flagsText(flags),
+                         internalDate, row->retentionClass, row->blockMember, messageID);
+  unsynchronizedWrites_ = true;
+  if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
+}
+
 // MARK: - Restoring one recovery line
 
 std::optional<Bytes> MailArchive::rebuildDictionary(std::uint16_t id, Catalog& catalog) {

@@ -144,8 +144,14 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
     EXPECT_EQ(result.blobs, 2);
     EXPECT_EQ(result.holds, 2);
     EXPECT_EQ(result.notes, 2);
-    ASSERT_FALSE(seen.empty());
+    // Listed packs first, then the dictionaries, then one report per pack of the second pass.
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0].packsTotal, 1);
+    EXPECT_EQ(seen[0].note, "");
+    // The bootstrap dictionary, and the one the catalog-less open stored as number 2.
+    EXPECT_EQ(seen[1].note, "2 dictionaries restored");
     EXPECT_EQ(seen.back().packsDone, seen.back().packsTotal);
+    EXPECT_EQ(seen.back().messages, 10);
 
     std::map<std::string, MessageState> after = stateOf(*archive);
     EXPECT_EQ(after, before);
@@ -332,6 +338,15 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
   EXPECT_FALSE(archive->catalog().messageID(std::string(64, 'a')));
   EXPECT_EQ(archive->catalog().currentPackID(), 7);
   EXPECT_EQ(archive->catalog().packs().size(), 2u);
+
+  const AuditEntry last = journalEntries(*archive).back();
+  EXPECT_EQ(last.action, AuditAction::policyChanged);
+  EXPECT_EQ(last.details, (AuditEntry::Details{{"action", "rebuild finished"},
+                                               {"messages", "1"},
+                                               {"blobs", "0"},
+                                               {"skipped", "2"},
+                                               {"smartFolders", "0"},
+                                               {"tags", "0"}}));
 }
 
 // A second line of a message (its duplicate in another mailbox) only adds that mailbox,

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -124,6 +125,16 @@ bool renameWithoutReplacing(const fs::path& from, const fs::path& to, std::strin
 }
 
 const std::array<std::string, 3> catalogSuffixes{"", "-wal", "-shm"};
+
+// The renames reach the disk; a folder that cannot be synchronised is no reason to leave
+// the archive without a catalog.
+void syncFolder(const fs::path& folder) noexcept {
+  try {
+    fileio::fsyncDirectory(folder);
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("could not synchronise the archive folder: ") + e.what());
+  }
+}
 
 }  // namespace
 
@@ -332,7 +343,7 @@ void MailArchive::installFreshCatalog(Date startedAt) {
       if (!renameWithoutReplacing(it->second, it->first, ignored))
         log::error("archive", "could not put back " + it->second.string() + ": " + ignored);
     }
-    fileio::fsyncDirectory(url_);
+    syncFolder(url_);
   };
   for (const std::string& suffix : catalogSuffixes) {
     const fs::path from = url_ / ("catalog.sqlite" + suffix);
@@ -347,7 +358,7 @@ void MailArchive::installFreshCatalog(Date startedAt) {
     }
     moved.emplace_back(from, to);
   }
-  fileio::fsyncDirectory(url_);
+  syncFolder(url_);
 
   try {
     catalog_ = std::make_unique<Catalog>(current, false);
@@ -488,6 +499,9 @@ std::int64_t MailArchive::reserveRestoredMessage(const std::string& hash, std::o
       return *wanted;
     }
   }
+  if (wanted)
+    log::warning("archive", "restored message " + hash.substr(0, 12) + " could not keep its id " +
+                                std::to_string(*wanted) + ", which another message holds");
   // Above every id any line or the journal names, so that no later line loses its own.
   const std::int64_t highest = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
   const std::int64_t id = std::max(highest, known.highest) + 1;

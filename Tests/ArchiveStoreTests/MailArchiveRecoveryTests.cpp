@@ -293,6 +293,30 @@ TEST(MailArchiveRecovery, ReadOnlyArchiveRefusesAndChangesNothing) {
   EXPECT_EQ(snapshot(scratch.archive()), files);
 }
 
+// An archive folder where nothing can be renamed: the rebuild stops before it touches
+// anything and the archive keeps working on its catalog.
+TEST(MailArchiveRecovery, AFolderThatRefusesRenamesStopsTheRebuildWithTheCatalogKept) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  IngestOutcome o = archive->ingest(source(plainMessage("kept")), makeFolder(*archive));
+  ASSERT_EQ(o.kind, IngestOutcome::Kind::stored);
+  if (!setImmutableFlag(scratch.archive(), true)) GTEST_SKIP() << "no immutable flag on this file system";
+  struct Unlock {
+    fs::path path;
+    ~Unlock() { setImmutableFlag(path, false); }
+  } unlock{scratch.archive()};
+  try {
+    archive->rebuildCatalog();
+    FAIL() << "rebuilt in a folder that refuses renames";
+  } catch (const CatalogRebuildError& e) {
+    EXPECT_EQ(e.kind(), CatalogRebuildError::Kind::oldCatalogNotMoved);
+  }
+  setImmutableFlag(scratch.archive(), false);
+  EXPECT_TRUE(brokenCatalogs(scratch.archive()).empty());
+  EXPECT_EQ(archive->rawMessage(o.id), plainMessage("kept"));
+  EXPECT_EQ(archive->ingest(source(plainMessage("after")), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
+}
+
 TEST(MailArchiveRecovery, ARunningImportBatchKeepsTheRebuildOut) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());

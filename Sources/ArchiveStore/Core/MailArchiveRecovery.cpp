@@ -302,6 +302,16 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
 void MailArchive::installFreshCatalog(Date startedAt) {
   const fs::path current = url_ / "catalog.sqlite";
 
+  // A folder where nothing can be renamed (write-protected, immutable) is found out
+  // before the old catalog is closed, which reopening might then not survive.
+  {
+    const fs::path probe = url_ / "catalog.sqlite.rebuild-probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw CatalogRebuildError::oldCatalogNotMoved(std::string("archive folder: ") + std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+
   // The old connection is closed first: SQLite would otherwise checkpoint into, and
   // delete, side files by their names, which by then belong to the new catalog.
   try {
@@ -315,10 +325,9 @@ void MailArchive::installFreshCatalog(Date startedAt) {
     try {
       catalog_ = std::make_unique<Catalog>(current, false);
     } catch (const std::exception& e) {
-      // Without a catalog the archive cannot go on; a read-only view of nothing is the
-      // safest stand-in until the archive is opened again.
-      log::error("archive", std::string("the old catalog could not be reopened: ") + e.what());
-      throw;
+      // Where it cannot be opened for writing any more, it is at least read.
+      log::error("archive", std::string("the old catalog could not be reopened for writing: ") + e.what());
+      catalog_ = Catalog::readingFrom(current, false);
     }
   };
 

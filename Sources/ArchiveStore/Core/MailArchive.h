@@ -12,6 +12,8 @@
 //   the solid-block queue                         MailArchiveSolidBlocks.cpp
 //   reading stored messages                       MailArchiveRead.cpp
 //   attachment blobs, pack choice, recovery index MailArchiveBlobs.cpp
+//   rebuilding the catalog from the packs         MailArchiveRecovery.cpp
+//   legal holds replayed into a rebuilt catalog   MailArchiveHoldRestore.cpp
 //
 // Threads: preparation (prepareOne/prepareBatch) may run on any number of threads while
 // one commit runs. Every operation that writes records, rows or the solid-block queue

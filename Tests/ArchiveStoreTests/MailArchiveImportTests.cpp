@@ -152,8 +152,11 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
 TEST_F(ImportTest, EmptyMessagesFailAndNotMailCanBeKept) {
   auto opts = options();
   opts.archivesFilesThatAreNotMail = true;
+  int reports = 0;
   IngestSummary summary = archive_->ingestAll(
-      ListSource({item("", "", "empty.eml"), item("plain words, no header\n", "", "words.txt")}), opts);
+      ListSource({item("", "", "empty.eml"), item("plain words, no header\n", "", "words.txt")}), opts, {},
+      [&](const IngestSummary&, const std::string&) { ++reports; });
+  EXPECT_EQ(reports, 2);
   EXPECT_EQ(summary.notMail, 0);
   EXPECT_EQ(summary.added, 1);
   EXPECT_EQ(summary.failed, 1);

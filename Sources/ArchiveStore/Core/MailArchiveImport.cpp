@@ -168,7 +168,9 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
         const SourceMessage& message = batch[i];
         const std::int64_t folder = folderID(message.folderPath);
         if (!prepared[i]) {
+          // Reported like every other item, so that a progress display counts it too.
           noteFailure(itemName(message) + ": empty or unreadable message");
+          report(message.folderPath);
           continue;
         }
         const std::int64_t length = static_cast<std::int64_t>(message.raw.size());

@@ -70,7 +70,7 @@ A payload is decompressed only when bit 0 is set. Codec numbers 5 to 7 read as 0
 | Number | Codec | Payload |
 |---|---|---|
 | 0 | deflate+dictionary | a zlib stream (RFC 1950), level 9, 32 KiB window; when the stream header names a preset dictionary (its Adler-32), the dictionary is `dict/NNNNN.dict` for the record's dictionary number |
-| 1 | LZFSE | Apple's LZFSE format; written only by the macOS versions of this program |
+| 1 | LZFSE | the LZFSE format; written only by builds that have an LZFSE encoder (this one has none) |
 | 2 | LZMA | one `.xz` stream (xz file format 1.0.4): a single LZMA2 filter (preset 6, 8 MiB dictionary), CRC-64 integrity check, one block, no further streams or padding after it; `xz -d` reads it |
 | 3 | stored | the bytes unchanged |
 | 4 | Brotli | one raw Brotli stream (RFC 7932) without framing, written at quality 9 with a 4 MiB window (22 bits), generic mode; `brotli -d` reads it |

@@ -63,7 +63,7 @@ constexpr std::size_t samplesPlainBytes = 2048;
 constexpr std::size_t maxLineChars = 120;
 constexpr std::size_t maxValueChars = 64;
 
-// Swift's whitespace-and-newline set, for the code points a Latin-1 text can hold.
+// The whitespace-and-newline set, for the code points a Latin-1 text can hold.
 bool isWhitespace(unsigned char c) {
   return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0;
 }

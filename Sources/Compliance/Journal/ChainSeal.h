@@ -43,7 +43,7 @@ struct ChainSeal {
     static DateCoding iso8601();
     // A JSON number of seconds since 1970.
     static DateCoding secondsSince1970();
-    // A JSON number of seconds since 2001-01-01 (Swift's default date form).
+    // A JSON number of seconds since the reference date 2001-01-01.
     static DateCoding secondsSinceReferenceDate();
   };
 

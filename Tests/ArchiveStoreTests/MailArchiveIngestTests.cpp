@@ -119,12 +119,21 @@ TEST(MailArchiveIngest, DuplicatesGainOnlyAMembershipAndAJournalEntry) {
   // The recovery line carries the UID, the flags and the folder.
   std::vector<RecoveryIndex::Entry> lines;
   RecoveryIndex::read(archive->packs().packURL(1), [&](const RecoveryIndex::Entry& e) { lines.push_back(e); });
-  ASSERT_EQ(lines.size(), 2u);  // the blob and the message
+  // The blob, the message, and one line per duplicate pointing at the same record.
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].kind, RecoveryIndex::Kind::blob);
   EXPECT_EQ(lines[1].uid, 4711);
   EXPECT_EQ(lines[1].flags, "\\Seen");
   EXPECT_EQ(lines[1].folder, "INBOX");
   EXPECT_EQ(lines[1].account, "work");
+  EXPECT_EQ(lines[3].folder, "Archive/2023");
+  EXPECT_EQ(lines[3].uid, -3);
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].kind, RecoveryIndex::Kind::message);
+    EXPECT_EQ(lines[i].offset, lines[1].offset);
+    EXPECT_EQ(lines[i].hash, lines[1].hash);
+    EXPECT_EQ(lines[i].messageID, first.id);
+  }
 }
 
 TEST(MailArchiveIngest, SameAttachmentInTwoMessagesIsOneBlob) {

@@ -287,6 +287,14 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   try {
     existing = catalog_->db().scalar("SELECT id FROM message WHERE sha256 = ?", {hash}).intValue();
     if (existing) {
+      // The new mailbox gets its own recovery line, pointing at the existing record, or a
+      // rebuild would give the message back without it. The line is on disk before the
+      // link commits (inside a batch, before the batch commits). A record still queued
+      // for a solid block has no place to point at yet: the block is written first.
+      if (std::any_of(pendingBlock_.begin(), pendingBlock_.end(),
+                      [&](const PendingSolidMember& m) { return m.messageID == *existing; }))
+        flushSolidBlock();
+      recordDuplicateMembership(*existing, folderID, uid, source.flags, source.internalDate);
       catalog_->linkMessage(*existing, folderID, uid, source.flags, std::nullopt);
       journal_->append(AuditAction::messageDuplicate, hash, {{"folder_id", std::to_string(folderID)}});
       return IngestOutcome::duplicate(*existing);
@@ -318,6 +326,18 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                              std::string(rawValue(r.transferEncoding))});
 
     id = catalog_->reserveMessage(hash);
+    // The catalog hands out the lowest free id above its rows, so an id whose commit
+    // failed or whose batch rolled back would come round again. Its record, recovery line
+    // and content key may already be stored: such an id is never given to another message,
+    // or the new key would replace the old one and a rebuild would find two records under
+    // one id. The key store is not rolled back with the catalog, so it remembers them.
+    if (const std::int64_t used = keys_->highestMessageID(); id <= used) {
+      catalog_->discardReservation(id);
+      id = -1;
+      catalog_->db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",
+                         {used + 1, hash, Date::now()});
+      id = used + 1;
+    }
 
     RecordFlags flags = RecordFlags::make(prepared.compressed.codec, crypto, false);
     std::optional<PackLocation> location;

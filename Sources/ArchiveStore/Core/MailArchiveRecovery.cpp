@@ -10,7 +10,9 @@
 //   - dictionaries keep the numbers their file names carry, which the records cite;
 //   - the old catalog's connection is closed before its files are moved aside, and a
 //     move that fails stops the rebuild before anything is written over;
-//   - commits wait while the rebuild runs (the writer mutex is held throughout).
+//   - commits wait while the rebuild runs (the writer mutex is held throughout);
+//   - a record left by a commit that failed after its recovery line was written never
+//     takes the id or the place of a message that was stored: see abandonedRecords.
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -19,8 +21,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <set>
 #include <system_error>
+#include <tuple>
 #include <unordered_set>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -126,6 +131,82 @@ bool renameWithoutReplacing(const fs::path& from, const fs::path& to, std::strin
 
 const std::array<std::string, 3> catalogSuffixes{"", "-wal", "-shm"};
 
+// One message line that names an id: where its record is, and a fingerprint of its digest.
+struct NamedLine {
+  std::uint64_t digest = 0;
+  std::int64_t id = 0;
+  std::size_t pack = 0;  // position of the pack in the listing
+  std::int64_t packID = 0;
+  std::int64_t offset = 0;
+};
+
+std::uint64_t digestKey(const std::string& hash) { return std::hash<std::string>{}(hash); }
+
+// (pack id, offset, id) of a record that a line names under an id it does not own.
+using AbandonedRecord = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+
+// The records whose lines name an id that belongs to another message.
+//
+// An id comes round again when the commit that had it failed after its record and line
+// were written, or its batch rolled back (archives written before such ids were kept
+// out of use): the catalog hands out the lowest free id above its rows. The message
+// whose line names an id last, in pack order, is then the one that owns it; ids only
+// grow over the packs and offsets in between. Lines of one message under one id (a
+// second mailbox, a record written twice) all belong together.
+//
+// A message whose first attempt failed can also be stored again under a later id, so
+// that one digest owns two ids. The journal's "message.ingested" entry, written only for
+// a commit that succeeded, names the id that counts; `ingestedIDs` gives it for each
+// digest fingerprint asked for that has one.
+std::set<AbandonedRecord> abandonedRecords(
+    std::vector<NamedLine> lines,
+    const std::function<std::map<std::uint64_t, std::int64_t>(const std::set<std::uint64_t>&)>& ingestedIDs) {
+  std::stable_sort(lines.begin(), lines.end(), [](const NamedLine& a, const NamedLine& b) {
+    return std::make_tuple(a.id, a.pack, a.offset) < std::make_tuple(b.id, b.pack, b.offset);
+  });
+  // Each id's lines are now together; the owner's is the group's last.
+  auto groupEnd = [&](std::size_t begin) {
+    std::size_t end = begin;
+    while (end < lines.size() && lines[end].id == lines[begin].id) ++end;
+    return end;
+  };
+  std::vector<std::pair<std::uint64_t, std::int64_t>> owned;  // (digest, id), one per id
+  for (std::size_t begin = 0; begin < lines.size(); begin = groupEnd(begin))
+    owned.emplace_back(lines[groupEnd(begin) - 1].digest, lines[begin].id);
+
+  std::map<std::uint64_t, std::set<std::int64_t>> idsOf;  // digests owning several ids
+  {
+    std::vector<std::pair<std::uint64_t, std::int64_t>> byDigest = owned;
+    std::sort(byDigest.begin(), byDigest.end());
+    for (std::size_t k = 1; k < byDigest.size(); ++k)
+      if (byDigest[k].first == byDigest[k - 1].first) {
+        idsOf[byDigest[k].first].insert(byDigest[k - 1].second);
+        idsOf[byDigest[k].first].insert(byDigest[k].second);
+      }
+  }
+  std::set<std::pair<std::uint64_t, std::int64_t>> losers;
+  if (!idsOf.empty()) {
+    std::set<std::uint64_t> contested;
+    for (const auto& entry : idsOf) contested.insert(entry.first);
+    const std::map<std::uint64_t, std::int64_t> ingested = ingestedIDs(contested);
+    for (const auto& [digest, ids] : idsOf) {
+      auto it = ingested.find(digest);
+      // Without the journal's word every id stays; the first line in pack order wins.
+      if (it == ingested.end() || !ids.count(it->second)) continue;
+      for (std::int64_t id : ids)
+        if (id != it->second) losers.emplace(digest, id);
+    }
+  }
+
+  std::set<AbandonedRecord> abandoned;
+  std::size_t group = 0;
+  for (std::size_t begin = 0; begin < lines.size(); begin = groupEnd(begin), ++group)
+    for (std::size_t k = begin, end = groupEnd(begin); k < end; ++k)
+      if (lines[k].digest != owned[group].first || losers.count({lines[k].digest, lines[k].id}))
+        abandoned.emplace(lines[k].packID, lines[k].offset, lines[k].id);
+  return abandoned;
+}
+
 // The renames reach the disk; a folder that cannot be synchronised is no reason to leave
 // the archive without a catalog.
 void syncFolder(const fs::path& folder) noexcept {
@@ -190,6 +271,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   // for lines written without.
   RebuildIDs known;
   std::unordered_set<std::string> withoutID;
+  std::vector<NamedLine> namedLines;
 
   // First pass: the blobs, so that a message may cite a blob of a later pack.
   for (std::size_t i = 0; i < packFiles.size(); ++i) {
@@ -200,10 +282,12 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
     try {
       RecoveryIndex::read(packFiles[i], [&](const RecoveryIndex::Entry& entry) {
         if (entry.kind == RecoveryIndex::Kind::message) {
-          if (entry.messageID && *entry.messageID > 0)
+          if (entry.messageID && *entry.messageID > 0) {
             known.highest = std::max(known.highest, *entry.messageID);
-          else
+            namedLines.push_back({digestKey(entry.hash), *entry.messageID, i, packID, entry.offset});
+          } else {
             withoutID.insert(entry.hash);
+          }
           return;
         }
         PackStore::RawRecord raw;
@@ -242,11 +326,27 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
       return true;
     });
   }
+  const std::set<AbandonedRecord> abandoned =
+      abandonedRecords(std::move(namedLines), [&](const std::set<std::uint64_t>& digests) {
+        std::map<std::uint64_t, std::int64_t> ids;
+        journal_->forEachEntry([&](const AuditEntry& entry) {
+          if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
+          const std::uint64_t key = digestKey(*entry.subject);
+          if (!digests.count(key)) return true;
+          auto it = entry.details.find("id");
+          if (it == entry.details.end()) return true;
+          if (auto id = parseInteger<std::int64_t>(it->second); id && *id > 0) ids[key] = *id;
+          return true;
+        });
+        return ids;
+      });
   report();
 
-  // Second pass: the messages.
+  // Second pass: the messages. Lines of abandoned records wait until every owned record
+  // is back.
   std::map<std::string, std::int64_t> accountIDs;
   std::map<std::string, std::int64_t> folderIDs;
+  std::vector<std::pair<RecoveryIndex::Entry, std::int64_t>> waiting;
   std::int64_t lastPack = 0;
   for (std::size_t i = 0; i < packFiles.size(); ++i) {
     const std::int64_t packID = ids[i];
@@ -255,6 +355,10 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
     try {
       RecoveryIndex::read(packFiles[i], [&](const RecoveryIndex::Entry& entry) {
         if (entry.kind != RecoveryIndex::Kind::message) return;
+        if (entry.messageID && abandoned.count({packID, entry.offset, *entry.messageID})) {
+          waiting.emplace_back(entry, packID);
+          return;
+        }
         try {
           restore(entry, packID, catalog, accountIDs, folderIDs, known);
           ++progress.messages;
@@ -270,6 +374,37 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
       throw;
     }
     ++progress.packsDone;
+    report();
+  }
+
+  // An abandoned record whose message came back from another record is a copy of a
+  // failed attempt: its line adds nothing. Otherwise it is the only copy there is, and
+  // comes back: under its id where no message owns it, else under a new one, provided
+  // its own key still opens it.
+  if (!waiting.empty()) {
+    catalog.beginBatch();
+    try {
+      for (const auto& [entry, packID] : waiting) {
+        auto rows = catalog.db().query(
+            "SELECT pack_id, pack_offset FROM message WHERE sha256 = ? AND pack_id IS NOT NULL", {entry.hash});
+        if (!rows.empty() && (rows.front().integer("pack_id") != packID ||
+                              rows.front().integer("pack_offset") != entry.offset)) {
+          log::info("archive", "recovery line of an abandoned copy of " + entry.hash.substr(0, 12) + " passed over");
+          continue;
+        }
+        try {
+          restore(entry, packID, catalog, accountIDs, folderIDs, known);
+          ++progress.messages;
+        } catch (const std::exception& e) {
+          ++progress.skipped;
+          progress.note = e.what();
+        }
+      }
+      catalog.commitBatch();
+    } catch (...) {
+      catalog.rollbackBatch();
+      throw;
+    }
     report();
   }
 
@@ -512,8 +647,10 @@ std::int64_t MailArchive::reserveRestoredMessage(const std::string& hash, std::o
     log::warning("archive", "restored message " + hash.substr(0, 12) + " could not keep its id " +
                                 std::to_string(*wanted) + ", which another message holds");
   // Above every id any line or the journal names, so that no later line loses its own.
+  // Above every id that has had a content key or an erasure entry, too: the new id must
+  // not find another message's key or erasure.
   const std::int64_t highest = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
-  const std::int64_t id = std::max(highest, known.highest) + 1;
+  const std::int64_t id = std::max({highest, known.highest, keys_->highestMessageID()}) + 1;
   catalog.db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",
                    {id, hash, now.secondsSince1970});
   known.highest = id;

@@ -346,6 +346,15 @@ bool ContentKeyStore::isErased(std::int64_t messageID) {
   }
 }
 
+std::int64_t ContentKeyStore::highestMessageID() {
+  std::lock_guard guard(lock_);
+  return db_->scalar(
+                "SELECT MAX(m) FROM (SELECT MAX(message_id) AS m FROM content_key "
+                "UNION ALL SELECT MAX(message_id) FROM erasure)")
+      .intValue()
+      .value_or(0);
+}
+
 std::int64_t ContentKeyStore::erasureCount() {
   try {
     SQLValue v = db_->scalar("SELECT COUNT(*) FROM erasure");

@@ -96,6 +96,8 @@ class ContentKeyStore {
              const std::optional<std::string>& requester);
   void shredBlobKey(const std::string& hash);
   bool isErased(std::int64_t messageID);
+  // The highest message id that ever received a key or an erasure entry; 0 for none.
+  std::int64_t highestMessageID();
   std::int64_t erasureCount();
   std::vector<Erasure> erasures();
   // False when a stored message key does not unwrap under the master key.

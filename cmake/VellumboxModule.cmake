@@ -26,6 +26,8 @@ function(vb_add_test_suite name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Shared test helpers, included as "Support/...".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   target_compile_definitions(${name} PRIVATE
     VB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures"
     VB_BUILD_DIR="${PROJECT_BINARY_DIR}")

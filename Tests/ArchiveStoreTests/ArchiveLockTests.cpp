@@ -5,44 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Storage/ArchiveLock.h"
 #include "MailCore/LocalHostName.h"
+#include "Support/ScratchFolder.h"
 
 namespace vb {
 namespace {
 
-struct Folder {
-  std::filesystem::path path;
-  Folder() {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("vb-lock-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-std::string readText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeText(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
-}
+using Folder = testing::ScratchFolder;
+using testing::readText;
+using testing::writeText;
 
 const std::string refusedPrefix = "This archive is already open for writing.";
 const std::string refusedSuffix = " Close it there, or open a read-only copy to look without changing anything.";
@@ -60,9 +36,9 @@ std::string refusalText(const std::filesystem::path& archive) {
 
 TEST(ArchiveLockTests, LockWritesTheHolderAndReleaseEmptiesTheFile) {
   Folder folder;
-  auto file = folder.path / "lock";
+  auto file = folder.path() / "lock";
   {
-    ArchiveLock lock(folder.path);
+    ArchiveLock lock(folder.path());
     EXPECT_FALSE(lock.unsupported());
     EXPECT_FALSE(lock.unsupportedReason());
     struct stat st {};
@@ -85,18 +61,18 @@ TEST(ArchiveLockTests, LockWritesTheHolderAndReleaseEmptiesTheFile) {
 
 TEST(ArchiveLockTests, SecondLockInTheSameProcessIsRefusedWithTheHolder) {
   Folder folder;
-  ArchiveLock first(folder.path);
-  std::string before = readText(folder.path / "lock");
-  auto holder = ArchiveLock::readHolder(folder.path / "lock");
+  ArchiveLock first(folder.path());
+  std::string before = readText(folder.path() / "lock");
+  auto holder = ArchiveLock::readHolder(folder.path() / "lock");
   ASSERT_TRUE(holder);
-  EXPECT_EQ(refusalText(folder.path), refusedPrefix + " It is open in " + holder->description() + "." + refusedSuffix);
-  EXPECT_EQ(readText(folder.path / "lock"), before);
+  EXPECT_EQ(refusalText(folder.path()), refusedPrefix + " It is open in " + holder->description() + "." + refusedSuffix);
+  EXPECT_EQ(readText(folder.path() / "lock"), before);
 
   // Without a readable record the refusal carries no holder text.
   for (const char* content : {"", "{\"processID\":1}", "not json"}) {
-    writeText(folder.path / "lock", content);
-    EXPECT_EQ(refusalText(folder.path), refusedPrefix + refusedSuffix) << content;
-    EXPECT_EQ(readText(folder.path / "lock"), content);
+    writeText(folder.path() / "lock", content);
+    EXPECT_EQ(refusalText(folder.path()), refusedPrefix + refusedSuffix) << content;
+    EXPECT_EQ(readText(folder.path() / "lock"), content);
   }
 }
 
@@ -109,7 +85,7 @@ TEST(ArchiveLockTests, AnotherProcessHoldsTheLockUntilItIsKilled) {
   if (child == 0) {
     ::close(ready[0]);
     try {
-      ArchiveLock lock(folder.path);
+      ArchiveLock lock(folder.path());
       char ok = 'k';
       if (::write(ready[1], &ok, 1) != 1) ::_exit(2);
       for (;;) ::pause();
@@ -122,16 +98,16 @@ TEST(ArchiveLockTests, AnotherProcessHoldsTheLockUntilItIsKilled) {
   ASSERT_EQ(::read(ready[0], &signal, 1), 1);
   ::close(ready[0]);
 
-  std::string text = refusalText(folder.path);
+  std::string text = refusalText(folder.path());
   EXPECT_NE(text.find("(process " + std::to_string(child) + ") on "), std::string::npos) << text;
 
   // A holder that dies without releasing leaves its record, yet blocks nobody.
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
-  ASSERT_EQ(ArchiveLock::readHolder(folder.path / "lock")->processID, child);
-  ArchiveLock taken(folder.path);
-  EXPECT_EQ(ArchiveLock::readHolder(folder.path / "lock")->processID, ::getpid());
+  ASSERT_EQ(ArchiveLock::readHolder(folder.path() / "lock")->processID, child);
+  ArchiveLock taken(folder.path());
+  EXPECT_EQ(ArchiveLock::readHolder(folder.path() / "lock")->processID, ::getpid());
 }
 
 TEST(ArchiveLockTests, ChildProcessesDoNotInheritTheLock) {
@@ -145,7 +121,7 @@ TEST(ArchiveLockTests, ChildProcessesDoNotInheritTheLock) {
   if (holder == 0) {
     ::close(report[0]);
     try {
-      ArchiveLock lock(folder.path);
+      ArchiveLock lock(folder.path());
       pid_t helper = ::fork();
       if (helper == 0) {
         ::close(report[1]);
@@ -175,7 +151,7 @@ TEST(ArchiveLockTests, ChildProcessesDoNotInheritTheLock) {
 
   bool granted = false;
   try {
-    ArchiveLock again(folder.path);
+    ArchiveLock again(folder.path());
     granted = true;
   } catch (const ArchiveError&) {
   }
@@ -186,7 +162,7 @@ TEST(ArchiveLockTests, ChildProcessesDoNotInheritTheLock) {
 TEST(ArchiveLockTests, MissingFolderIsLockUnavailable) {
   Folder folder;
   try {
-    ArchiveLock lock(folder.path / "absent");
+    ArchiveLock lock(folder.path() / "absent");
     FAIL() << "locked a missing folder";
   } catch (const ArchiveError& e) {
     EXPECT_EQ(e.kind(), ArchiveError::Kind::lockUnavailable);

@@ -6,27 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "Support/ScratchFolder.h"
 
 namespace vb::catalogquery {
 
 class CatalogQueryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vb-catalog-queries-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(folder_);
-    catalog = std::make_unique<Catalog>(folder_ / "catalog.sqlite", false);
-  }
-  void TearDown() override {
-    catalog.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  void SetUp() override { catalog = std::make_unique<Catalog>(folder_ / "catalog.sqlite", false); }
+  void TearDown() override { catalog.reset(); }
 
   SQLiteDatabase& db() { return catalog->db(); }
 
@@ -59,7 +49,8 @@ class CatalogQueryTest : public ::testing::Test {
   std::unique_ptr<Catalog> catalog;
 
  private:
-  std::filesystem::path folder_;
+  testing::ScratchFolder scratch_{"catalog-queries"};
+  std::filesystem::path folder_ = scratch_.path();
 };
 
 }  // namespace vb::catalogquery

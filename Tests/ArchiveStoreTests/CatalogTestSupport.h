@@ -1,33 +1,14 @@
 #pragma once
 // Scratch folders and small helpers shared by the catalog tests.
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "Support/ScratchFolder.h"
 
 namespace vb::catalogtest {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("vb-catalog-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::ScratchFolder;
 
 // Column names of a table in declared order.
 inline std::vector<std::string> columnsOf(SQLiteDatabase& db, const std::string& table) {

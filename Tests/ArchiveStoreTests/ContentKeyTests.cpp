@@ -9,6 +9,7 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Compliance/Database/SQLiteDatabase.h"
 #include "MailCore/FileIO.h"
+#include "Support/ScratchFolder.h"
 
 namespace vb {
 namespace fs = std::filesystem;
@@ -17,15 +18,6 @@ namespace {
 
 class ContentKeyStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vb-keys-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   fs::path db() const { return dir / "keys" / "content-keys.sqlite"; }
   fs::path master() const { return dir / "keys" / "master.key"; }
   std::unique_ptr<ContentKeyStore> writable() const {
@@ -50,7 +42,8 @@ class ContentKeyStoreTest : public ::testing::Test {
     return all;
   }
 
-  fs::path dir;
+  vb::testing::ScratchFolder scratch{"keys"};
+  fs::path dir = scratch.path();
 };
 
 ContentKeyStore::KeyError::Kind keyErrorOf(const std::function<void()>& f) {

@@ -16,28 +16,14 @@
 #include "Compliance/Journal/Timestamp.h"
 #include "MailCore/FileIO.h"
 #include "MailCore/SHA256.h"
+#include "Support/ScratchFolder.h"
 
 namespace vb::archivetest {
 
-class ScratchFolder {
+class ScratchFolder : public testing::ScratchFolder {
  public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("vb-archive-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path archive() const { return path_ / "Test.vellumbox"; }
-
- private:
-  std::filesystem::path path_;
+  ScratchFolder() : testing::ScratchFolder("archive") {}
+  std::filesystem::path archive() const { return path() / "Test.vellumbox"; }
 };
 
 // Seals in tests never ask a time-stamp authority on the network.

@@ -12,6 +12,7 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "MailCore/FileIO.h"
 #include "MailCore/SHA256.h"
+#include "Support/ScratchFolder.h"
 
 namespace vb {
 namespace fs = std::filesystem;
@@ -20,25 +21,19 @@ namespace {
 
 class PackStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vb-pack-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
   void TearDown() override {
-    // Sealed packs may carry the immutable flag (tests run as root): clear it first.
+    // Sealed packs may carry the immutable flag and read-only modes: lift both so the
+    // scratch folder can go.
     std::error_code ec;
     for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
       setImmutableFlag(entry.path(), false);
       ::chmod(entry.path().c_str(), 0644);
     }
-    fs::remove_all(dir, ec);
   }
   fs::path packs() const { return dir / "packs"; }
 
-  fs::path dir;
+  vb::testing::ScratchFolder scratch{"pack"};
+  fs::path dir = scratch.path();
 };
 
 Bytes payloadOf(std::size_t n, unsigned seed) {

@@ -9,6 +9,7 @@
 
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "MailCore/FileIO.h"
+#include "Support/ScratchFolder.h"
 
 namespace vb {
 namespace fs = std::filesystem;
@@ -17,16 +18,6 @@ namespace {
 
 class RecoveryIndexTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vb-idx-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    pack = dir / "00000003.pack";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::vector<RecoveryIndex::Entry> readAll() const {
     std::vector<RecoveryIndex::Entry> out;
     RecoveryIndex::read(pack, [&](const RecoveryIndex::Entry& e) { out.push_back(e); });
@@ -36,7 +27,9 @@ class RecoveryIndexTest : public ::testing::Test {
     std::ofstream(dir / "00000003.idx", std::ios::binary | std::ios::trunc) << text;
   }
 
-  fs::path dir, pack;
+  vb::testing::ScratchFolder scratch{"idx"};
+  fs::path dir = scratch.path();
+  fs::path pack = dir / "00000003.pack";
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ArchiveStore/Storage/SolidBlock.h"
 #include "MailCore/FileIO.h"
+#include "Support/ScratchFolder.h"
 
 namespace vb {
 namespace fs = std::filesystem;
@@ -67,8 +68,8 @@ TEST(SolidBlock, StoredShares) {
 }
 
 TEST(SolidBlock, WrittenToAPackAndReadBack) {
-  const fs::path dir = fs::temp_directory_path() / ("vb-solid-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  testing::ScratchFolder scratch("solid");
+  const fs::path dir = scratch.path() / "packs";
   {
     PackStore store(dir, 1 << 24, false);
     std::vector<Bytes> members;
@@ -110,7 +111,6 @@ TEST(SolidBlock, WrittenToAPackAndReadBack) {
       EXPECT_EQ(e.kind, PackError::Kind::checksumMismatch);
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace vb

@@ -120,11 +120,11 @@ TEST(JournalLocaleTests, HashedNumbersIgnoreADecimalCommaLocale) {
   // process to it, as the application does with the user's settings.
   testing::ScratchFolder scratch("locale");
   std::string out;
-  int built = testing::runCommand("localedef -i de_DE -f UTF-8 '" + (scratch.path / "de_DE.UTF-8").string() +
+  int built = testing::runCommand("localedef -i de_DE -f UTF-8 '" + (scratch.path() / "de_DE.UTF-8").string() +
                                       "' 2>&1",
                                   &out);
   if (built != 0 && built != 1) GTEST_SKIP() << "localedef cannot build de_DE (package locales): " << out;
-  ::setenv("LOCPATH", scratch.path.c_str(), 1);
+  ::setenv("LOCPATH", scratch.path().c_str(), 1);
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
     ::unsetenv("LOCPATH");
     GTEST_SKIP() << "the de_DE.UTF-8 locale could not be loaded";

@@ -42,7 +42,7 @@ AuditJournal::ActorProvider fixedActor(std::string actor) {
 
 TEST(AuditJournalTests, NewJournalStartsAtGenesisAndChainsAppends) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path / "chain" / "journal.jsonl";
+  auto url = scratch.path() / "chain" / "journal.jsonl";
   AuditJournal journal(url, fixedActor("clerk@studio"));
   struct stat st {};
   ASSERT_EQ(::stat(url.c_str(), &st), 0);
@@ -82,7 +82,7 @@ TEST(AuditJournalTests, NewJournalStartsAtGenesisAndChainsAppends) {
 
 TEST(AuditJournalTests, EmptyMissingAndReadOnlyJournals) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path / "journal.jsonl";
+  auto url = scratch.path() / "journal.jsonl";
   {
     AuditJournal readOnly(url, {}, false);
     EXPECT_FALSE(readOnly.isWritable());
@@ -116,7 +116,7 @@ TEST(AuditJournalTests, EmptyMissingAndReadOnlyJournals) {
 
 TEST(AuditJournalTests, VerificationNamesEachKindOfDamage) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path / "journal.jsonl";
+  auto url = scratch.path() / "journal.jsonl";
   std::vector<AuditEntry> entries;
   {
     AuditJournal journal(url, fixedActor("clerk"));
@@ -169,7 +169,7 @@ TEST(AuditJournalTests, VerificationNamesEachKindOfDamage) {
 
 TEST(AuditJournalTests, TornLastLineIsClosedBeforeTheNextEntry) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path / "journal.jsonl";
+  auto url = scratch.path() / "journal.jsonl";
   AuditEntry last;
   {
     AuditJournal journal(url, fixedActor("clerk"));
@@ -199,7 +199,7 @@ TEST(AuditJournalTests, TornLastLineIsClosedBeforeTheNextEntry) {
 
 TEST(AuditJournalTests, AppendsOfOtherProcessesKeepOneChain) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path / "journal.jsonl";
+  auto url = scratch.path() / "journal.jsonl";
   AuditJournal journal(url, fixedActor("parent"));
   journal.append(AuditAction::archiveCreated);
 
@@ -238,7 +238,7 @@ TEST(AuditJournalTests, AppendsOfOtherProcessesKeepOneChain) {
 
 TEST(AuditJournalTests, LockPrimitiveInterruptionsAndFailures) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path / "journal.jsonl";
+  auto url = scratch.path() / "journal.jsonl";
   std::vector<int> operations;
   int interruptions = 2;
   AuditJournal interrupted(url, fixedActor("x"), true, [&](int fd, int op) {
@@ -268,7 +268,7 @@ TEST(AuditJournalTests, LockPrimitiveInterruptionsAndFailures) {
 
 TEST(AuditJournalTests, RecentAndAllEntriesLimits) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path / "journal.jsonl";
+  auto url = scratch.path() / "journal.jsonl";
   AuditJournal journal(url, fixedActor("x"));
   journal.beginBatch();
   journal.beginBatch();
@@ -298,7 +298,7 @@ TEST(AuditJournalTests, RecentAndAllEntriesLimits) {
 
 TEST(AuditJournalTests, TextThatCannotBeStoredAsItWasHashedIsRefused) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path / "journal.jsonl";
+  auto url = scratch.path() / "journal.jsonl";
   AuditJournal journal(url, fixedActor("x"));
   journal.append(AuditAction::noteAdded);
   EXPECT_THROW(journal.append(AuditAction::noteAdded, std::string("bad \xFF byte")), fileio::IOError);

@@ -4,31 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
 
 #include "Compliance/Database/SQLiteDatabase.h"
+#include "Support/ScratchFolder.h"
 
 using namespace vb;
 namespace fs = std::filesystem;
 
 namespace {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vb-sqlite-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using vb::testing::ScratchFolder;
 
 class SQLiteDatabaseTest : public ::testing::Test {
  protected:

@@ -24,8 +24,8 @@ using testing::writeText;
 
 struct Archive {
   ScratchFolder scratch{"seal"};
-  std::filesystem::path keyURL = scratch.path / "keys" / "seal.key";
-  std::filesystem::path seals = scratch.path / "chain" / "seals";
+  std::filesystem::path keyURL = scratch.path() / "keys" / "seal.key";
+  std::filesystem::path seals = scratch.path() / "chain" / "seals";
   std::unique_ptr<Sealer> open() {
     auto sealer = std::make_unique<Sealer>("A-1", keyURL, seals);
     sealer->setTimestampAuthorities({});
@@ -122,7 +122,7 @@ TEST(SealerTests, ChangedSealsDoNotVerify) {
 
   // A changed byte in the stored file: the file reads back as a seal that fails.
   auto file = archive.seals / "00000001.seal.json";
-  testing::clearImmutableFlags(archive.scratch.path);
+  testing::clearImmutableFlags(archive.scratch.path());
   ::chmod(file.c_str(), 0644);
   std::string text = readText(file);
   text.replace(text.find("\"entryCount\": 7"), 15, "\"entryCount\": 9");
@@ -139,26 +139,26 @@ TEST(SealerTests, SealVerifiesWithOpenSSL) {
   Bytes spki;
   ASSERT_TRUE(hexDecode("302a300506032b6570032100", spki));
   spki += *strictbase64::decode(seal.publicKey);
-  writeText(archive.scratch.path / "pub.der", spki);
-  writeText(archive.scratch.path / "payload.txt", seal.signedPayload());
-  writeText(archive.scratch.path / "sig.bin", *strictbase64::decode(seal.signature));
+  writeText(archive.scratch.path() / "pub.der", spki);
+  writeText(archive.scratch.path() / "payload.txt", seal.signedPayload());
+  writeText(archive.scratch.path() / "sig.bin", *strictbase64::decode(seal.signature));
   auto command = [&](const std::string& payloadFile) {
-    return "openssl pkeyutl -verify -pubin -keyform DER -inkey '" + (archive.scratch.path / "pub.der").string() +
-           "' -rawin -in '" + (archive.scratch.path / payloadFile).string() + "' -sigfile '" +
-           (archive.scratch.path / "sig.bin").string() + "' 2>&1";
+    return "openssl pkeyutl -verify -pubin -keyform DER -inkey '" + (archive.scratch.path() / "pub.der").string() +
+           "' -rawin -in '" + (archive.scratch.path() / payloadFile).string() + "' -sigfile '" +
+           (archive.scratch.path() / "sig.bin").string() + "' 2>&1";
   };
   std::string out;
   EXPECT_EQ(runCommand(command("payload.txt"), &out), 0) << out;
   EXPECT_NE(out.find("Signature Verified Successfully"), std::string::npos) << out;
   Bytes other = seal.signedPayload();
   other.back() = 'X';
-  writeText(archive.scratch.path / "other.txt", other);
+  writeText(archive.scratch.path() / "other.txt", other);
   EXPECT_NE(runCommand(command("other.txt"), &out), 0) << out;
 }
 
 TEST(SealerTests, ARewrittenJournalNoLongerMatchesItsSeal) {
   Archive archive;
-  auto journalURL = archive.scratch.path / "chain" / "journal.jsonl";
+  auto journalURL = archive.scratch.path() / "chain" / "journal.jsonl";
   AuditJournal journal(journalURL, [] { return std::string("clerk"); });
   for (int i = 0; i < 3; ++i) journal.append(AuditAction::messageIngested, "m" + std::to_string(i));
   auto sealer = archive.open();
@@ -350,8 +350,8 @@ TEST(SealerTimestampTests, FirstAnsweringAuthorityIsKeptAndFailuresAreNamed) {
   EXPECT_EQ(sealer->allSeals().back(), stamped);
   // The token stamps SHA-256 of the raw signature bytes.
   std::string out;
-  writeText(archive.scratch.path / "token.der", *strictbase64::decode(*stamped.timestampToken));
-  EXPECT_EQ(runCommand("openssl ts -verify -token_in -in '" + (archive.scratch.path / "token.der").string() +
+  writeText(archive.scratch.path() / "token.der", *strictbase64::decode(*stamped.timestampToken));
+  EXPECT_EQ(runCommand("openssl ts -verify -token_in -in '" + (archive.scratch.path() / "token.der").string() +
                            "' -digest " + sha256Hex(*strictbase64::decode(stamped.signature)) + " -CAfile '" +
                            (*folder / "ca.crt").string() + "' -untrusted '" + (*folder / "tsa.crt").string() +
                            "' 2>&1",

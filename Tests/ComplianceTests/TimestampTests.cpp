@@ -43,9 +43,9 @@ TEST(TimestampRequestTests, RequestBytes) {
 TEST(TimestampRequestTests, OpenSSLReadsTheRequest) {
   ScratchFolder scratch("tsq");
   Bytes digest = digestOf("seal signature");
-  writeText(scratch.path / "q.tsq", TimestampAuthority::request(digest, nonce, true));
+  writeText(scratch.path() / "q.tsq", TimestampAuthority::request(digest, nonce, true));
   std::string text;
-  ASSERT_EQ(runCommand("openssl ts -query -in '" + (scratch.path / "q.tsq").string() + "' -text 2>&1", &text), 0)
+  ASSERT_EQ(runCommand("openssl ts -query -in '" + (scratch.path() / "q.tsq").string() + "' -text 2>&1", &text), 0)
       << text;
   EXPECT_NE(text.find("Hash Algorithm: sha256"), std::string::npos) << text;
   EXPECT_NE(text.find("Nonce: 0x0102030405060708"), std::string::npos) << text;
@@ -116,22 +116,22 @@ class TimestampAuthorityTests : public ::testing::Test {
   // A reply made by `openssl ts -reply` for our own request bytes.
   Bytes opensslReply(const Bytes& request) {
     ScratchFolder scratch("tsr");
-    writeText(scratch.path / "q.tsq", request);
+    writeText(scratch.path() / "q.tsq", request);
     // A serial file of its own, so that this never races with the running server.
     std::string config = readText(*folder_ / "tsa.cnf");
     auto at = config.find("serial = $dir/serial");
     EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) config.replace(at, 20, "serial = " + (scratch.path / "serial").string());
-    writeText(scratch.path / "serial", "01\n");
-    writeText(scratch.path / "tsa.cnf", config);
+    if (at != std::string::npos) config.replace(at, 20, "serial = " + (scratch.path() / "serial").string());
+    writeText(scratch.path() / "serial", "01\n");
+    writeText(scratch.path() / "tsa.cnf", config);
     std::string out;
-    EXPECT_EQ(runCommand("openssl ts -reply -config '" + (scratch.path / "tsa.cnf").string() + "' -queryfile '" +
-                             (scratch.path / "q.tsq").string() + "' -out '" + (scratch.path / "r.tsr").string() +
+    EXPECT_EQ(runCommand("openssl ts -reply -config '" + (scratch.path() / "tsa.cnf").string() + "' -queryfile '" +
+                             (scratch.path() / "q.tsq").string() + "' -out '" + (scratch.path() / "r.tsr").string() +
                              "' 2>&1",
                          &out),
               0)
         << out;
-    return readText(scratch.path / "r.tsr");
+    return readText(scratch.path() / "r.tsr");
   }
 
   std::optional<std::filesystem::path> folder_;
@@ -150,9 +150,9 @@ TEST_F(TimestampAuthorityTests, GrantedReplyGivesAVerifiableToken) {
 
   // The kept token verifies with the standard tool against the test CA.
   ScratchFolder scratch("token");
-  writeText(scratch.path / "token.der", *strictbase64::decode(token.token));
+  writeText(scratch.path() / "token.der", *strictbase64::decode(token.token));
   std::string out;
-  EXPECT_EQ(runCommand("openssl ts -verify -token_in -in '" + (scratch.path / "token.der").string() + "' -digest " +
+  EXPECT_EQ(runCommand("openssl ts -verify -token_in -in '" + (scratch.path() / "token.der").string() + "' -digest " +
                            token.digest + " -CAfile '" + (*folder_ / "ca.crt").string() + "' -untrusted '" +
                            (*folder_ / "tsa.crt").string() + "' 2>&1",
                        &out),

@@ -11,6 +11,7 @@
 #include "MailCore/SHA256.h"
 #include "MailCore/StrictNumber.h"
 #include "MailCore/Unicode.h"
+#include "Support/ScratchFolder.h"
 
 using namespace vb;
 
@@ -106,9 +107,8 @@ TEST(LocalHostName, FallsBackToUnknown) {
 }
 
 TEST(FileIO, AtomicAndExclusiveWrites) {
-  auto dir = std::filesystem::temp_directory_path() / ("vb-fileio-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  vb::testing::ScratchFolder scratch("fileio");
+  const auto& dir = scratch.path();
   auto file = dir / "secret.key";
   fileio::writeFileAtomically(file, "one", 0600);
   fileio::writeFileAtomically(file, "two", 0600);
@@ -121,5 +121,4 @@ TEST(FileIO, AtomicAndExclusiveWrites) {
   EXPECT_TRUE(fileio::createFileExclusively(dir / "new", "x"));
   EXPECT_EQ(fileio::readFileIfExists(dir / "absent"), std::nullopt);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // no temporaries left
-  std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogChecks.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "MailCore/Unicode.h"
 
@@ -10,16 +11,8 @@ namespace vb {
 
 namespace {
 
-void requireAtLeast(const char* what, std::int64_t value, std::int64_t minimum) {
-  if (value < minimum) throw CatalogError::invalidValue(what, value);
-}
-
-void requireLocation(const PackLocation& location) {
-  requireAtLeast("pack_id", location.packID, 1);
-  requireAtLeast("pack_offset", location.offset, 0);
-  requireAtLeast("stored_size", location.storedLength, 0);
-  requireAtLeast("orig_size", location.originalLength, 0);
-}
+using catalogcheck::requireAtLeast;
+using catalogcheck::requireLocation;
 
 void requireCounts(const Catalog::MessageInsert& m) {
   requireAtLeast("size", m.size, 0);
@@ -46,6 +39,38 @@ SQLBindable optionalDate(const std::optional<Date>& date) {
 
 std::string_view originText(MessageOrigin origin) {
   return origin == MessageOrigin::reconstructed ? "reconstructed" : "received";
+}
+
+// The values a message row takes from its insert, from message_id to origin_source in the
+// order the statements that complete and insert message rows name those columns.
+SQLParameters messageValues(const Catalog::MessageInsert& m) {
+  return {mailText(m.messageID),
+          mailText(m.threadKey),
+          mailText(m.subject),
+          mailText(m.subjectNormalized),
+          mailText(m.fromName),
+          mailText(m.fromAddress),
+          mailText(m.fromDomain),
+          mailText(m.toAddresses),
+          mailText(m.ccAddresses),
+          mailText(m.participants),
+          optionalDate(m.sentAt),
+          optionalDate(m.internalAt),
+          m.size,
+          m.storedSize,
+          m.attachmentCount > 0,
+          m.attachmentCount,
+          m.location ? SQLBindable(m.location->packID) : SQLBindable(SQLValue::null()),
+          m.location ? SQLBindable(m.location->offset) : SQLBindable(SQLValue::null()),
+          m.recordFlags,
+          m.dictionaryID,
+          m.retentionClass,
+          optionalDate(m.expiresAt),
+          mailText(m.inReplyTo),
+          mailText(m.references),
+          mailText(m.snippet),
+          originText(m.origin),
+          m.originSource};
 }
 
 // The first `limit` characters; text of at most `limit` bytes has no more characters than that.
@@ -83,80 +108,30 @@ std::int64_t Catalog::reserveMessage(const std::string& sha256) {
 
 std::int64_t Catalog::completeMessage(std::int64_t id, const MessageInsert& m) {
   requireCounts(m);
+  SQLParameters values = messageValues(m);
+  values.push_back(id);
   db_->run(
       "UPDATE message SET message_id = ?, thread_key = ?, subject = ?, subject_norm = ?, from_name = ?, "
       "from_addr = ?, from_domain = ?, to_addrs = ?, cc_addrs = ?, participants = ?, sent_at = ?, "
       "internal_at = ?, size = ?, stored_size = ?, has_attachments = ?, attachment_count = ?, pack_id = ?, "
       "pack_offset = ?, record_flags = ?, dictionary_id = ?, retention_class = ?, expires_at = ?, "
       "in_reply_to = ?, reference_ids = ?, snippet = ?, origin = ?, origin_source = ? WHERE id = ?",
-      {mailText(m.messageID),
-       mailText(m.threadKey),
-       mailText(m.subject),
-       mailText(m.subjectNormalized),
-       mailText(m.fromName),
-       mailText(m.fromAddress),
-       mailText(m.fromDomain),
-       mailText(m.toAddresses),
-       mailText(m.ccAddresses),
-       mailText(m.participants),
-       optionalDate(m.sentAt),
-       optionalDate(m.internalAt),
-       m.size,
-       m.storedSize,
-       m.attachmentCount > 0,
-       m.attachmentCount,
-       m.location ? SQLBindable(m.location->packID) : SQLBindable(SQLValue::null()),
-       m.location ? SQLBindable(m.location->offset) : SQLBindable(SQLValue::null()),
-       m.recordFlags,
-       m.dictionaryID,
-       m.retentionClass,
-       optionalDate(m.expiresAt),
-       mailText(m.inReplyTo),
-       mailText(m.references),
-       mailText(m.snippet),
-       originText(m.origin),
-       m.originSource,
-       id});
+      values);
   return id;
 }
 
 std::int64_t Catalog::insertMessage(const MessageInsert& m) {
   requireCounts(m);
+  SQLParameters values{m.sha256, Date::now()};
+  SQLParameters fields = messageValues(m);
+  values.insert(values.end(), fields.begin(), fields.end());
   db_->run(
-      "INSERT INTO message(sha256, message_id, thread_key, subject, subject_norm, from_name, from_addr, "
-      "from_domain, to_addrs, cc_addrs, participants, sent_at, internal_at, ingested_at, size, stored_size, "
+      "INSERT INTO message(sha256, ingested_at, message_id, thread_key, subject, subject_norm, from_name, "
+      "from_addr, from_domain, to_addrs, cc_addrs, participants, sent_at, internal_at, size, stored_size, "
       "has_attachments, attachment_count, pack_id, pack_offset, record_flags, dictionary_id, retention_class, "
       "expires_at, in_reply_to, reference_ids, snippet, origin, origin_source) "
       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {m.sha256,
-       mailText(m.messageID),
-       mailText(m.threadKey),
-       mailText(m.subject),
-       mailText(m.subjectNormalized),
-       mailText(m.fromName),
-       mailText(m.fromAddress),
-       mailText(m.fromDomain),
-       mailText(m.toAddresses),
-       mailText(m.ccAddresses),
-       mailText(m.participants),
-       optionalDate(m.sentAt),
-       optionalDate(m.internalAt),
-       Date::now(),
-       m.size,
-       m.storedSize,
-       m.attachmentCount > 0,
-       m.attachmentCount,
-       m.location ? SQLBindable(m.location->packID) : SQLBindable(SQLValue::null()),
-       m.location ? SQLBindable(m.location->offset) : SQLBindable(SQLValue::null()),
-       m.recordFlags,
-       m.dictionaryID,
-       m.retentionClass,
-       optionalDate(m.expiresAt),
-       mailText(m.inReplyTo),
-       mailText(m.references),
-       mailText(m.snippet),
-       originText(m.origin),
-       m.originSource});
+      values);
   return db_->lastInsertRowID();
 }
 

@@ -1,21 +1,14 @@
 // The ledger of the archive's physical storage: packs, trained dictionaries, deduplicated
 // attachment blobs and the pack that receives new records.
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogChecks.h"
 
 namespace vb {
 
 namespace {
 
-void requireAtLeast(const char* what, std::int64_t value, std::int64_t minimum) {
-  if (value < minimum) throw CatalogError::invalidValue(what, value);
-}
-
-void requireLocation(const PackLocation& location) {
-  requireAtLeast("pack_id", location.packID, 1);
-  requireAtLeast("pack_offset", location.offset, 0);
-  requireAtLeast("stored_size", location.storedLength, 0);
-  requireAtLeast("orig_size", location.originalLength, 0);
-}
+using catalogcheck::requireAtLeast;
+using catalogcheck::requireLocation;
 
 std::uint16_t low16(const std::optional<std::int64_t>& value) {
   return static_cast<std::uint16_t>(static_cast<std::uint64_t>(value.value_or(0)) & 0xFFFFu);

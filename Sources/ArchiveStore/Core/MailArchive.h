@@ -470,6 +470,10 @@ class MailArchive {
   // fsync of the open pack and recovery index when something was written since the last.
   void synchronizeStorageLocked();
 
+  // Reading (MailArchiveRead.cpp)
+  // A blob record's payload, opened with the blob's own key where the record is encrypted.
+  Bytes decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload);
+
   // Recovery (MailArchiveRecovery.cpp)
   // The ids messages had before a rebuild: named by the recovery lines, or by the
   // journal's "message.ingested" entries for lines written without them.

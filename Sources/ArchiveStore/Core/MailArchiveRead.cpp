@@ -87,17 +87,19 @@ Bytes MailArchive::rawMessage(std::int64_t id) {
   return rawMessage(*row);
 }
 
+Bytes MailArchive::decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload) {
+  if (!flags.contains(RecordFlags::encrypted)) return payload;
+  auto key = keys_->blobKey(hash, false);
+  if (!key) throw ArchiveError::blobErased(hash);
+  return ContentKeyStore::open(payload, *key, hash);
+}
+
 Bytes MailArchive::blobBytes(const std::string& hash, std::int64_t expectedEncodedLength) {
   auto entry = catalog_->blob(hash);
   if (!entry) throw ArchiveError::blobMissing(hash);
   PackStore::RawRecord raw = packs_->read(entry->location);
   const RecordFlags flags{entry->flags};
-  Bytes bytes = std::move(raw.payload);
-  if (flags.contains(RecordFlags::encrypted)) {
-    auto key = keys_->blobKey(hash, false);
-    if (!key) throw ArchiveError::blobErased(hash);
-    bytes = ContentKeyStore::open(bytes, *key, hash);
-  }
+  Bytes bytes = decryptedBlobPayload(hash, flags, std::move(raw.payload));
   if (flags.isCompressed()) {
     std::optional<Bytes> dictionaryBytes = dictionary(entry->dictID);
     auto decompressed = Compressor::decompress(bytes, flags.codec(), dictionaryBytes, raw.originalLength);

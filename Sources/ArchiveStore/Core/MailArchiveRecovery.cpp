@@ -607,12 +607,7 @@ Bytes MailArchive::rebuildBlobBytes(const Catalog::BlobEntry& row, const std::st
                                     Catalog& catalog) {
   PackStore::RawRecord raw = packs_->read(row.location);
   const RecordFlags flags{row.flags};
-  Bytes bytes = std::move(raw.payload);
-  if (flags.contains(RecordFlags::encrypted)) {
-    auto key = keys_->blobKey(hash, false);
-    if (!key) throw ArchiveError::blobErased(hash);
-    bytes = ContentKeyStore::open(bytes, *key, hash);
-  }
+  Bytes bytes = decryptedBlobPayload(hash, flags, std::move(raw.payload));
   if (flags.isCompressed()) {
     auto decompressed =
         Compressor::decompress(bytes, flags.codec(), rebuildDictionary(row.dictID, catalog), row.location.originalLength);

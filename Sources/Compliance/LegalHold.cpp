@@ -1,5 +1,6 @@
 #include "Compliance/LegalHold.h"
 
+#include "Compliance/CanonicalText.h"
 #include "Compliance/JSONReading.h"
 #include "MailCore/Unicode.h"
 
@@ -9,20 +10,11 @@ using jsonread::json;
 
 namespace {
 
-bool textsEqual(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!unicode::canonicallyEqual(a[i], b[i])) return false;
-  return true;
-}
+using canonicaltext::combine;
+using canonicaltext::combineText;
+using canonicaltext::combineTexts;
+using canonicaltext::textsEqual;
 
-void combine(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
-// Canonically equivalent texts must hash alike: hash their composed form.
-void combineText(std::size_t& seed, const std::string& text) { combine(seed, std::hash<std::string>{}(unicode::nfc(text))); }
-void combineTexts(std::size_t& seed, const std::vector<std::string>& texts) {
-  combine(seed, texts.size());
-  for (const auto& t : texts) combineText(seed, t);
-}
 void combineDate(std::size_t& seed, const std::optional<Date>& d) {
   combine(seed, d.has_value());
   if (d) combine(seed, std::hash<double>{}(d->secondsSince1970));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Compliance/CanonicalText.h"
 #include "Compliance/JSONReading.h"
 #include "MailCore/Unicode.h"
 
@@ -109,14 +110,7 @@ std::string_view explanation(DisposalPolicy policy) {
 // Classes
 
 namespace {
-
-bool textsEqual(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!unicode::canonicallyEqual(a[i], b[i])) return false;
-  return true;
-}
-
+using canonicaltext::textsEqual;
 }  // namespace
 
 const RetentionClass& RetentionClass::businessCorrespondence() {
@@ -460,13 +454,9 @@ RetentionPolicy RetentionPolicy::fromJSON(const json& value, const std::string& 
 
 namespace {
 
-void combine(std::size_t& seed, std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
-// Canonically equivalent texts are equal, so they hash through their composed form.
-void combineText(std::size_t& seed, const std::string& t) { combine(seed, std::hash<std::string>{}(vb::unicode::nfc(t))); }
-void combineTexts(std::size_t& seed, const std::vector<std::string>& texts) {
-  combine(seed, texts.size());
-  for (const auto& t : texts) combineText(seed, t);
-}
+using vb::canonicaltext::combine;
+using vb::canonicaltext::combineText;
+using vb::canonicaltext::combineTexts;
 
 }  // namespace
 

@@ -348,6 +348,16 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   std::map<std::string, std::int64_t> folderIDs;
   std::vector<std::pair<RecoveryIndex::Entry, std::int64_t>> waiting;
   std::int64_t lastPack = 0;
+  // A line that cannot be restored is counted and passed over; the others still come back.
+  auto restoreLine = [&](const RecoveryIndex::Entry& entry, std::int64_t packID) {
+    try {
+      restore(entry, packID, catalog, accountIDs, folderIDs, known);
+      ++progress.messages;
+    } catch (const std::exception& e) {
+      ++progress.skipped;
+      progress.note = e.what();
+    }
+  };
   for (std::size_t i = 0; i < packFiles.size(); ++i) {
     const std::int64_t packID = ids[i];
     lastPack = packID;
@@ -359,13 +369,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
           waiting.emplace_back(entry, packID);
           return;
         }
-        try {
-          restore(entry, packID, catalog, accountIDs, folderIDs, known);
-          ++progress.messages;
-        } catch (const std::exception& e) {
-          ++progress.skipped;
-          progress.note = e.what();
-        }
+        restoreLine(entry, packID);
         if (callback && progress.messages % progressEveryMessages == 0) report();
       });
       catalog.commitBatch();
@@ -392,13 +396,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
           log::info("archive", "recovery line of an abandoned copy of " + entry.hash.substr(0, 12) + " passed over");
           continue;
         }
-        try {
-          restore(entry, packID, catalog, accountIDs, folderIDs, known);
-          ++progress.messages;
-        } catch (const std::exception& e) {
-          ++progress.skipped;
-          progress.note = e.what();
-        }
+        restoreLine(entry, packID);
       }
       catalog.commitBatch();
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "MailCore/FileIO.h"
 #include "MailCore/SHA256.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb {
@@ -59,28 +60,7 @@ PackError readError(PackStore& store, const PackLocation& loc) {
   return PackError::readOnly();
 }
 
-// Runs f with the process's file-size limit set to `limit` bytes, so that a write past
-// it fails with EFBIG part way through.
-template <typename F>
-void withFileSizeLimit(rlim_t limit, F&& f) {
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit lowered = saved;
-  lowered.rlim_cur = limit;
-  ::setrlimit(RLIMIT_FSIZE, &lowered);
-  try {
-    f();
-  } catch (...) {
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::sigaction(SIGXFSZ, &old, nullptr);
-    throw;
-  }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &old, nullptr);
-}
+using testing::withFileSizeLimit;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "MailCore/FileIO.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb {
@@ -151,22 +152,14 @@ TEST_F(RecoveryIndexTest, AFailedAppendLeavesNoPartialLine) {
   RecoveryIndex index(pack);
   index.appendMessage(16, "h1", "f", "a", std::nullopt, "", std::nullopt, "r", std::nullopt);
   const auto before = fs::file_size(dir / "00000003.idx");
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit lowered = saved;
-  lowered.rlim_cur = before + 10;
-  ::setrlimit(RLIMIT_FSIZE, &lowered);
   bool failed = false;
-  try {
-    index.appendMessage(17, "h2", std::string(500, 'F'), "a", 1, "", std::nullopt, "r", std::nullopt);
-  } catch (const fileio::IOError&) {
-    failed = true;
-  }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &old, nullptr);
+  testing::withFileSizeLimit(before + 10, [&] {
+    try {
+      index.appendMessage(17, "h2", std::string(500, 'F'), "a", 1, "", std::nullopt, "r", std::nullopt);
+    } catch (const fileio::IOError&) {
+      failed = true;
+    }
+  });
   ASSERT_TRUE(failed);
   EXPECT_EQ(fs::file_size(dir / "00000003.idx"), before);
   index.appendMessage(18, "h3", "f", "a", std::nullopt, "", std::nullopt, "r", std::nullopt);

@@ -31,24 +31,10 @@ std::string deflated(const std::string& in, const std::string& dict = {}) {
   return std::string(reinterpret_cast<char*>(out.data()), static_cast<std::size_t>(k));
 }
 
-// A raw deflate stream (no zlib header) of `in`.
-std::string rawDeflated(const std::string& in) {
+// `in` deflated at `level`; windowBits -15 gives a raw stream (no zlib header), 31 a gzip one.
+std::string deflatedWith(const std::string& in, int level, int windowBits) {
   z_stream s{};
-  deflateInit2(&s, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, in.size()), '\0');
-  s.next_in = (Bytef*)in.data();
-  s.avail_in = in.size();
-  s.next_out = (Bytef*)out.data();
-  s.avail_out = out.size();
-  EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
-
-std::string gzipped(const std::string& in) {
-  z_stream s{};
-  deflateInit2(&s, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  deflateInit2(&s, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
   std::string out(deflateBound(&s, in.size()) + 32, '\0');
   s.next_in = (Bytef*)in.data();
   s.avail_in = in.size();
@@ -59,6 +45,9 @@ std::string gzipped(const std::string& in) {
   deflateEnd(&s);
   return out;
 }
+
+std::string rawDeflated(const std::string& in) { return deflatedWith(in, 9, -15); }
+std::string gzipped(const std::string& in) { return deflatedWith(in, 6, 31); }
 
 std::string bzipped(const std::string& in) {
   std::string out(in.size() + in.size() / 100 + 700, '\0');

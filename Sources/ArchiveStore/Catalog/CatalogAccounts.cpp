@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
+#include "ArchiveStore/Catalog/SQLCondition.h"
 #include "MailCore/Unicode.h"
 
 namespace vb {
@@ -21,13 +22,6 @@ std::string trimmedSpacesAndTabs(std::string_view text) {
 
 // Statements bind at most this many ids each.
 constexpr std::size_t idsPerStatement = 400;
-
-std::string placeholders(std::size_t count) {
-  std::string text;
-  text.reserve(count * 2);
-  for (std::size_t i = 0; i < count; ++i) text += i ? ",?" : "?";
-  return text;
-}
 
 FolderRow folderRow(const Row& row) {
   FolderRow folder;
@@ -222,7 +216,7 @@ std::unordered_map<std::int64_t, Catalog::Filing> Catalog::mailboxes(const std::
         "JOIN folder f ON f.id = mf.folder_id\n"
         "JOIN account a ON a.id = f.account_id\n"
         "WHERE mf.message_id IN (" +
-        placeholders(count) +
+        sqlPlaceholders(count) +
         ") AND mf.removed_at IS NULL\n"
         "ORDER BY f.path";
     for (const Row& row : db_->query(sql, parameters)) {

@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
+#include "ArchiveStore/Catalog/SQLCondition.h"
 
 namespace vb {
 
@@ -13,13 +14,6 @@ namespace {
 // IN lists bind at most this many values each, well below SQLite's parameter limit.
 constexpr std::size_t valuesPerStatement = 500;
 constexpr std::int64_t pendingUIDsPerCall = 500;
-
-std::string placeholders(std::size_t count) {
-  std::string text;
-  text.reserve(count * 2);
-  for (std::size_t i = 0; i < count; ++i) text += i ? ",?" : "?";
-  return text;
-}
 
 // Runs sqlBeforeList + "(?,…)" + sqlAfterList once per chunk of ids, each with the leading
 // parameters first.
@@ -30,7 +24,7 @@ void runInChunks(SQLiteDatabase& db, const std::string& sqlBeforeList, const std
     SQLParameters parameters = leading;
     parameters.insert(parameters.end(), ids.begin() + static_cast<std::ptrdiff_t>(start),
                       ids.begin() + static_cast<std::ptrdiff_t>(start + count));
-    db.run(sqlBeforeList + placeholders(count) + sqlAfterList, parameters);
+    db.run(sqlBeforeList + sqlPlaceholders(count) + sqlAfterList, parameters);
   }
 }
 

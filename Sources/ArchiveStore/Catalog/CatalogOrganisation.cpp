@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
+#include "ArchiveStore/Catalog/SQLCondition.h"
 #include "MailCore/Log.h"
 
 namespace vb {
@@ -15,13 +16,6 @@ constexpr std::size_t idsPerStatement = 400;
 
 // Smart-folder and hold payloads count dates in seconds since 1970.
 constexpr JSONDateForm payloadDates = JSONDateForm::secondsSince1970;
-
-std::string placeholders(std::size_t count) {
-  std::string text;
-  text.reserve(count * 2);
-  for (std::size_t i = 0; i < count; ++i) text += i ? ",?" : "?";
-  return text;
-}
 
 ArchiveTag tagFrom(const Row& row, bool withUses) {
   ArchiveTag tag;
@@ -122,7 +116,7 @@ std::unordered_map<std::int64_t, std::vector<ArchiveTag>> Catalog::tags(const st
         "           t.created_at AS created_at\n"
         "    FROM message_tag mt JOIN tag t ON t.id = mt.tag_id\n"
         "    WHERE mt.message_id IN (" +
-        placeholders(count) +
+        sqlPlaceholders(count) +
         ")\n"
         "    ORDER BY t.name COLLATE NOCASE";
     for (const Row& row : db_->query(sql, parameters)) {

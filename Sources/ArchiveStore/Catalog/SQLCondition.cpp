@@ -71,9 +71,7 @@ SQLCondition SQLCondition::in(SQLText expression, SQLParameters values) {
   if (placeholderCount(expression.view()) != 0)
     throw std::invalid_argument("the expression of an IN condition takes no placeholders");
   if (values.empty()) return SQLCondition(std::string("(0)"), {}, nullptr);
-  std::string clause = "(" + std::string(expression.view()) + " IN (";
-  for (std::size_t i = 0; i < values.size(); ++i) clause += i ? ",?" : "?";
-  clause += "))";
+  std::string clause = "(" + std::string(expression.view()) + " IN (" + sqlPlaceholders(values.size()) + "))";
   return SQLCondition(std::move(clause), std::move(values), nullptr);
 }
 

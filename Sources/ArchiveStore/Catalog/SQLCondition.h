@@ -14,6 +14,14 @@
 
 namespace vb {
 
+// "?,?,…": count bound-parameter markers for an IN list.
+inline std::string sqlPlaceholders(std::size_t count) {
+  std::string text;
+  text.reserve(count * 2);
+  for (std::size_t i = 0; i < count; ++i) text += i ? ",?" : "?";
+  return text;
+}
+
 // A fragment of SQL fixed at compile time (a string literal in the program's source).
 class SQLText {
  public:

@@ -20,7 +20,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/Timestamp.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/MaildirReader.h"
 #include "MailFormats/Import/MboxReader.h"
 

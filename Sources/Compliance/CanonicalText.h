@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb::canonicaltext {
 

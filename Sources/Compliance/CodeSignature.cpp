@@ -1,6 +1,6 @@
 #include "Compliance/CodeSignature.h"
 
-#include "Compliance/JSONReading.h"
+#include "Foundation/JSONReading.h"
 
 namespace vb {
 

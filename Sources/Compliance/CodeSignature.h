@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Compliance/JSONCoding.h"
+#include "Foundation/JSONCoding.h"
 
 namespace vb {
 

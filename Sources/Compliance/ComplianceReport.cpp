@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Compliance/JSONReading.h"
+#include "Foundation/JSONReading.h"
 
 namespace vb {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "Compliance/Finding.h"
-#include "Compliance/JSONCoding.h"
+#include "Foundation/JSONCoding.h"
 #include "Compliance/Journal/ChainSeal.h"
 #include "Compliance/LegalHold.h"
 #include "Compliance/RawValue.h"
 #include "Compliance/ReportLanguage.h"
-#include "MailCore/Date.h"
+#include "Foundation/Date.h"
 
 namespace vb {
 

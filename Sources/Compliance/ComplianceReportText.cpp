@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "Compliance/ComplianceReport.h"
-#include "Compliance/Journal/ISO8601.h"
+#include "Foundation/ISO8601.h"
 
 namespace vb {
 

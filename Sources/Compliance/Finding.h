@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "Compliance/JSONCoding.h"
+#include "Foundation/JSONCoding.h"
 #include "Compliance/ReportLanguage.h"
 
 namespace vb {

@@ -1,8 +1,8 @@
 #include "Compliance/LegalHold.h"
 
 #include "Compliance/CanonicalText.h"
-#include "Compliance/JSONReading.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/JSONReading.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

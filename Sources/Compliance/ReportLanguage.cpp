@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "Compliance/JSONReading.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/JSONReading.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Compliance/JSONCoding.h"
+#include "Foundation/JSONCoding.h"
 #include "Compliance/RawValue.h"
 
 namespace vb {

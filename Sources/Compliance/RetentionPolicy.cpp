@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "Compliance/CanonicalText.h"
-#include "Compliance/JSONReading.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/JSONReading.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

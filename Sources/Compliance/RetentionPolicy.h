@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Compliance/JSONCoding.h"
+#include "Foundation/JSONCoding.h"
 #include "Compliance/RawValue.h"
 #include "Compliance/ReportLanguage.h"
-#include "MailCore/Date.h"
+#include "Foundation/Date.h"
 
 namespace vb {
 

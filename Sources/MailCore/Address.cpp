@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MailCore/RFC2047.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

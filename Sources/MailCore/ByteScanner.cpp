@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "MailCore/ByteScanner.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

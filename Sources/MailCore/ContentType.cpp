@@ -2,8 +2,8 @@
 
 #include "MailCore/Charset.h"
 #include "MailCore/RFC2047.h"
-#include "MailCore/StrictNumber.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

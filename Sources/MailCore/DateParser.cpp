@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "MailCore/StrictNumber.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb::HTMLText {
 

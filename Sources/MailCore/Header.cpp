@@ -3,7 +3,7 @@
 #include "MailCore/ByteScanner.h"
 #include "MailCore/Charset.h"
 #include "MailCore/RFC2047.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "MailCore/RemoteContent.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MailCore/ByteScanner.h"
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 #include "MailCore/MIMEPart.h"
 
 namespace vb {

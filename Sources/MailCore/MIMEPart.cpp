@@ -1,7 +1,7 @@
 #include "MailCore/MIMEPart.h"
 
 #include "MailCore/Charset.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

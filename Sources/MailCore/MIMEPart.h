@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "MailCore/ByteScanner.h"
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 #include "MailCore/ContentType.h"
 #include "MailCore/Header.h"
 #include "MailCore/TransferEncoding.h"

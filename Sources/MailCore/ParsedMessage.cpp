@@ -5,8 +5,8 @@
 #include "MailCore/DateParser.h"
 #include "MailCore/HTMLText.h"
 #include "MailCore/MIMEParser.h"
-#include "MailCore/SHA256.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -11,8 +11,8 @@
 
 #include "MailCore/Address.h"
 #include "MailCore/ByteScanner.h"
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
 #include "MailCore/Header.h"
 #include "MailCore/MIMEPart.h"
 #include "MailCore/TransferEncoding.h"

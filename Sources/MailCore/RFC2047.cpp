@@ -4,7 +4,7 @@
 
 #include "MailCore/Charset.h"
 #include "MailCore/TransferEncoding.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "MailCore/StrictNumber.h"
+#include "Foundation/StrictNumber.h"
 #include "MailCore/URLParts.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

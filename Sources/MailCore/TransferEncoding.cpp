@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

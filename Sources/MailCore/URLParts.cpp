@@ -1,6 +1,6 @@
 #include "MailCore/URLParts.h"
 
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 namespace {

@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 
 using namespace vb;
 

@@ -171,7 +171,7 @@ TEST(Compressor, DeflateNeedsTheExactSizeAndTheSameDictionary) {
 }  // namespace vb
 
 #include "ArchiveStore/Storage/ArchiveFormatDocument.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

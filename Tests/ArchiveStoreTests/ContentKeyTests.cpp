@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "ArchiveStore/Storage/ContentKeyStore.h"
-#include "Compliance/Database/SQLiteDatabase.h"
-#include "MailCore/FileIO.h"
+#include "Foundation/SQLiteDatabase.h"
+#include "Foundation/FileIO.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "MailArchiveTestSupport.h"

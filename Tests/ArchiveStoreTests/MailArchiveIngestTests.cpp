@@ -6,7 +6,7 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailArchiveTestSupport.h"
 

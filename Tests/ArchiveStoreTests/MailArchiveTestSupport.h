@@ -14,8 +14,8 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Compliance/Journal/Timestamp.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/SHA256.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/SHA256.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb::archivetest {

@@ -10,8 +10,8 @@
 #include <random>
 
 #include "ArchiveStore/Storage/PackStore.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/SHA256.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/SHA256.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/ScratchFolder.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "ArchiveStore/Storage/RecoveryIndex.h"
-#include "MailCore/FileIO.h"
+#include "Foundation/FileIO.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/ScratchFolder.h"
 

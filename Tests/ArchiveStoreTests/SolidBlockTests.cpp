@@ -7,7 +7,7 @@
 #include <random>
 
 #include "ArchiveStore/Storage/SolidBlock.h"
-#include "MailCore/FileIO.h"
+#include "Foundation/FileIO.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb {

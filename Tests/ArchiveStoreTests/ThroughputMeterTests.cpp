@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ArchiveStore/Core/ThroughputMeter.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 namespace {

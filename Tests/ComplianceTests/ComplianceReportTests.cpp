@@ -4,7 +4,7 @@
 
 #include "Compliance/CheckNames.h"
 #include "Compliance/ComplianceReport.h"
-#include "Compliance/Journal/ISO8601.h"
+#include "Foundation/ISO8601.h"
 
 using namespace vb;
 using json = nlohmann::ordered_json;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Compliance/Journal/ISO8601.h"
+#include "Foundation/ISO8601.h"
 #include "Compliance/ReportLanguage.h"
 #include "Compliance/RetentionPolicy.h"
 

@@ -10,9 +10,9 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/ChainSeal.h"
 #include "Compliance/Journal/Sealer.h"
-#include "Compliance/Journal/StrictBase64.h"
+#include "Foundation/StrictBase64.h"
 #include "JournalTestSupport.h"
-#include "MailCore/SHA256.h"
+#include "Foundation/SHA256.h"
 
 namespace vb {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "Compliance/Journal/DER.h"
-#include "Compliance/Journal/StrictBase64.h"
+#include "Foundation/DER.h"
+#include "Foundation/StrictBase64.h"
 #include "Compliance/Journal/Timestamp.h"
 #include "JournalTestSupport.h"
-#include "MailCore/SHA256.h"
+#include "Foundation/SHA256.h"
 
 namespace vb {
 namespace {

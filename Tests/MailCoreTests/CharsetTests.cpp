@@ -4,7 +4,7 @@
 #include <string>
 
 #include "MailCore/Charset.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 using namespace vb;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MailCore/FileIO.h"
+#include "Foundation/FileIO.h"
 #include "MailCore/ParsedMessage.h"
 
 using namespace vb;

@@ -31,10 +31,10 @@
 #include "ArchiveStore/Catalog/SmartFolder.h"
 #include "Compliance/LegalHold.h"
 #include "ArchiveStore/Storage/PackError.h"  // PackLocation
-#include "Compliance/Database/SQLiteDatabase.h"
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/SQLiteDatabase.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+#include "Foundation/LocalizedMessage.h"
 #include "MailFormats/Import/SourceMessage.h"  // MessageOrigin
 
 namespace vb {

@@ -5,7 +5,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogChecks.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

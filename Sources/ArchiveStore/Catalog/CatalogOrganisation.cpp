@@ -6,7 +6,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
-#include "MailCore/Log.h"
+#include "Foundation/Log.h"
 
 namespace vb {
 

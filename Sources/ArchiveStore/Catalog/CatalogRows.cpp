@@ -3,9 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "Compliance/Database/SQLiteDatabase.h"
-#include "Compliance/Journal/ISO8601.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/SQLiteDatabase.h"
+#include "Foundation/ISO8601.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

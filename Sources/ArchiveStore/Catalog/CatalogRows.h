@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "ArchiveStore/Storage/PackError.h"  // PackLocation
-#include "Compliance/JSONCoding.h"
-#include "MailCore/Date.h"
+#include "Foundation/JSONCoding.h"
+#include "Foundation/Date.h"
 #include "MailFormats/Import/SourceMessage.h"  // MessageOrigin
 
 namespace vb {

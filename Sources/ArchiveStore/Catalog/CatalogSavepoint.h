@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 
 namespace vb::catalogdetail {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ArchiveStore/Catalog/Catalog.h"
-#include "MailCore/Log.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/Log.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 

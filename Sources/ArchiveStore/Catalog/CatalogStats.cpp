@@ -2,7 +2,7 @@
 // footprint in the packs, attachment contents stored for several messages, what the
 // archive holds for one correspondent, and messages past their retention date.
 #include "ArchiveStore/Catalog/Catalog.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb::GermanFolding {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 
 namespace vb {
 

@@ -1,6 +1,6 @@
 #include "ArchiveStore/Catalog/SmartFolder.h"
 
-#include "Compliance/JSONReading.h"
+#include "Foundation/JSONReading.h"
 
 namespace vb {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "Compliance/JSONCoding.h"
-#include "MailCore/Date.h"
+#include "Foundation/JSONCoding.h"
+#include "Foundation/Date.h"
 
 namespace vb {
 

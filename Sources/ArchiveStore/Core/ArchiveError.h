@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

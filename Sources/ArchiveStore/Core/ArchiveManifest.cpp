@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Compliance/JSONReading.h"
-#include "Compliance/Journal/ISO8601.h"
+#include "Foundation/JSONReading.h"
+#include "Foundation/ISO8601.h"
 #include "MailCore/LocalHostName.h"
 
 namespace vb {

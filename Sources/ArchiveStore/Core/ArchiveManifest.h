@@ -6,7 +6,7 @@
 
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/RetentionPolicy.h"
-#include "MailCore/Date.h"
+#include "Foundation/Date.h"
 
 namespace vb {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -1,6 +1,6 @@
 #include "ArchiveStore/Core/AttachmentTextSource.h"
 
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb::attachment_text {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb::attachment_text {
 

@@ -3,7 +3,7 @@
 // archive keeps the catalog it had: nothing was moved or nothing stays moved.
 #include <string>
 
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -15,13 +15,13 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Compliance/CodeSignature.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Compliance/Journal/Timestamp.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/Log.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 

@@ -5,10 +5,10 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
-#include "Compliance/Database/SQLiteDatabase.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/Log.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/SQLiteDatabase.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 

@@ -7,9 +7,9 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 #include <nlohmann/json.hpp>
 

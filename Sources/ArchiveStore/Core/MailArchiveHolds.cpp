@@ -4,9 +4,9 @@
 // a hold is not.
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Compliance/LegalHold.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

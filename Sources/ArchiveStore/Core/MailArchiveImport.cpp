@@ -14,8 +14,8 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailCore/ByteScanner.h"
 #include "MailCore/Header.h"
-#include "MailCore/Log.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Log.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

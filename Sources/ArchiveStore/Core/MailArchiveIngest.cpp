@@ -13,15 +13,15 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailCore/ByteScanner.h"
-#include "MailCore/Log.h"
+#include "Foundation/Log.h"
 #include "MailCore/RFC2047.h"
-#include "MailCore/SHA256.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
 #include "MailCore/TransferEncoding.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

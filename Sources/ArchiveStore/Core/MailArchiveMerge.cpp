@@ -16,9 +16,9 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/LegalHold.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/Log.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

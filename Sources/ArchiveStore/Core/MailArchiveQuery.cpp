@@ -5,10 +5,10 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveQuery.h"
 #include "ArchiveStore/Core/MailArchive.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
-#include "MailCore/Log.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Log.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -6,7 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 
 namespace vb {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "MailCore/StrictNumber.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "MailCore/Date.h"
+#include "Foundation/Date.h"
 
 namespace vb {
 

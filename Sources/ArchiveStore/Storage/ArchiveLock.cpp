@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Core/ArchiveError.h"
-#include "Compliance/Journal/ISO8601.h"
+#include "Foundation/ISO8601.h"
 #include "MailCore/LocalHostName.h"
 
 namespace vb {

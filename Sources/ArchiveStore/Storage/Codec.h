@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "ArchiveStore/Storage/CompressionEffort.h"
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Compliance/Database/SQLiteDatabase.h"
-#include "MailCore/FileIO.h"
+#include "Foundation/SQLiteDatabase.h"
+#include "Foundation/FileIO.h"
 
 namespace vb {
 namespace fs = std::filesystem;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

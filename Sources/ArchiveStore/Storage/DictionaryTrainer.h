@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb {
 

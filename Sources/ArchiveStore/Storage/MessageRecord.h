@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "ArchiveStore/Storage/Deflate.h"
-#include "MailCore/SHA256.h"
+#include "Foundation/SHA256.h"
 
 namespace vb {
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/PackError.h"
-#include "MailCore/Bytes.h"
-#include "MailCore/FileIO.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/FileIO.h"
 
 namespace vb {
 

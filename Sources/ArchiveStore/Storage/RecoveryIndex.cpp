@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ArchiveStore/Storage/PackStore.h"
-#include "MailCore/StrictNumber.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 namespace fs = std::filesystem;

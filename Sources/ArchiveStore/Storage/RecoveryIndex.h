@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "MailCore/Date.h"
-#include "MailCore/FileIO.h"
+#include "Foundation/Date.h"
+#include "Foundation/FileIO.h"
 
 namespace vb {
 

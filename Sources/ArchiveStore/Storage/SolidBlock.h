@@ -12,8 +12,8 @@
 
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/PackStore.h"
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
 
 namespace vb {
 

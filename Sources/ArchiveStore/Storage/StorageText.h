@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb::storage_text {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "MailCore/SHA256.h"
-#include "MailCore/StrictNumber.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

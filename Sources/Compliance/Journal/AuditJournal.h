@@ -14,8 +14,8 @@
 #include "Compliance/Finding.h"
 #include "Compliance/Journal/AuditAction.h"
 #include "Compliance/Journal/AuditEntry.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Compliance/Journal/ISO8601.h"
+#include "Foundation/ISO8601.h"
 
 namespace vb {
 

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
 
 namespace vb {
 

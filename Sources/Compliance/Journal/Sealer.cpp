@@ -15,12 +15,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "Compliance/Journal/StrictBase64.h"
+#include "Foundation/StrictBase64.h"
 #include "Compliance/Journal/Timestamp.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/Log.h"
-#include "MailCore/SHA256.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 

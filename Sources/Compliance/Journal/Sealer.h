@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Compliance/Journal/ChainSeal.h"
-#include "MailCore/Bytes.h"
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Compliance/Journal/DER.h"
-#include "Compliance/Journal/StrictBase64.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/DER.h"
+#include "Foundation/StrictBase64.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

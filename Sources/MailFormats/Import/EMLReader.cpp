@@ -10,8 +10,8 @@
 #include <set>
 #include <utility>
 
-#include "MailCore/FileIO.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MboxReader.h"
 

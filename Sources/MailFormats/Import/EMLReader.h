@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
 #include "MailFormats/Import/MessageImporter.h"
 
 namespace vb {

@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "MailCore/FileIO.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb::importsupport {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
 
 namespace vb::importsupport {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "MailCore/StrictNumber.h"
+#include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/ImportSupport.h"
 
 namespace vb {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MailCore/Date.h"
+#include "Foundation/Date.h"
 #include "MailFormats/Import/MessageImporter.h"
 
 namespace vb {

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "MailCore/DateParser.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/ImportSupport.h"
 
 namespace vb {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
 #include "MailFormats/Import/MessageImporter.h"
 
 namespace vb {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

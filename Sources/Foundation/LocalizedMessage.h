@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "MailCore/StrictNumber.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 

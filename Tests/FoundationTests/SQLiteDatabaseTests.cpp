@@ -5,7 +5,7 @@
 #include <fstream>
 #include <limits>
 
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Support/ScratchFolder.h"
 
 using namespace vb;

@@ -1,4 +1,4 @@
-#include "MailCore/StrictNumber.h"
+#include "Foundation/StrictNumber.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "Compliance/Journal/DER.h"
+#include "Foundation/DER.h"
 
-#include "Compliance/Journal/ISO8601.h"
-#include "MailCore/StrictNumber.h"
+#include "Foundation/ISO8601.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb::DER {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Compliance/Journal/DER.h"
-#include "MailCore/Bytes.h"
+#include "Foundation/DER.h"
+#include "Foundation/Bytes.h"
 
 namespace vb {
 namespace {

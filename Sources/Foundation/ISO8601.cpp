@@ -1,4 +1,4 @@
-#include "Compliance/Journal/ISO8601.h"
+#include "Foundation/ISO8601.h"
 
 #include <charconv>
 #include <cmath>

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+#include "Foundation/LocalizedMessage.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

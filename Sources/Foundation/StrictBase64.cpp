@@ -1,4 +1,4 @@
-#include "Compliance/Journal/StrictBase64.h"
+#include "Foundation/StrictBase64.h"
 
 #include <array>
 #include <cstdint>

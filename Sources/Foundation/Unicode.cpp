@@ -1,4 +1,4 @@
-#include "MailCore/Unicode.h"
+#include "Foundation/Unicode.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>

@@ -1,4 +1,4 @@
-#include "MailCore/Log.h"
+#include "Foundation/Log.h"
 
 #include <syslog.h>
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Compliance/JSONCoding.h"
-#include "MailCore/Date.h"
+#include "Foundation/JSONCoding.h"
+#include "Foundation/Date.h"
 
 namespace vb::jsonread {
 

@@ -1,4 +1,4 @@
-#include "MailCore/SHA256.h"
+#include "Foundation/SHA256.h"
 
 #include <openssl/evp.h>
 

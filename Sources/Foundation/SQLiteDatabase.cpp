@@ -1,4 +1,4 @@
-#include "Compliance/Database/SQLiteDatabase.h"
+#include "Foundation/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 #include <sys/vfs.h>
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "MailCore/StrictNumber.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 

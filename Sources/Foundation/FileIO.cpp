@@ -1,4 +1,4 @@
-#include "MailCore/FileIO.h"
+#include "Foundation/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,14 +3,13 @@
 
 #include <filesystem>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
-#include "MailCore/FileIO.h"
-#include "MailCore/LocalHostName.h"
-#include "MailCore/LocalizedMessage.h"
-#include "MailCore/SHA256.h"
-#include "MailCore/StrictNumber.h"
-#include "MailCore/Unicode.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/LocalizedMessage.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 #include "Support/ScratchFolder.h"
 
 using namespace vb;
@@ -96,14 +95,6 @@ TEST(LocalizedMessage, FillsPlaceholdersWithoutPrintf) {
   EXPECT_NE(LocalizedMessage("%@%@", "a", "b"), LocalizedMessage("%@%@", "b", "a"));
   TranslatableError error(LocalizedMessage("%@ is not a folder, so there is nothing to wrap", "/tmp/x"));
   EXPECT_STREQ(error.what(), "/tmp/x is not a folder, so there is nothing to wrap");
-}
-
-TEST(LocalHostName, FallsBackToUnknown) {
-  EXPECT_EQ(LocalHostName::fromSystemAnswer(false, "host", 5), "unknown");
-  EXPECT_EQ(LocalHostName::fromSystemAnswer(true, "", 1), "unknown");
-  EXPECT_EQ(LocalHostName::fromSystemAnswer(true, "mail.example.ch", 16), "mail.example.ch");
-  EXPECT_EQ(&LocalHostName::current(), &LocalHostName::current());
-  EXPECT_FALSE(LocalHostName::current().empty());
 }
 
 TEST(FileIO, AtomicAndExclusiveWrites) {

@@ -1,11 +1,11 @@
-#include "Compliance/JSONCoding.h"
+#include "Foundation/JSONCoding.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "Compliance/JSONReading.h"
-#include "Compliance/Journal/ISO8601.h"
+#include "Foundation/JSONReading.h"
+#include "Foundation/ISO8601.h"
 
 namespace vb {
 

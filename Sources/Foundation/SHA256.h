@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb {
 

@@ -1,4 +1,4 @@
-#include "MailCore/Date.h"
+#include "Foundation/Date.h"
 
 #include <chrono>
 

@@ -4,7 +4,7 @@
 // required, no bits after the end.
 #include <optional>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb::strictbase64 {
 

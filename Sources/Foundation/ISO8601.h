@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "MailCore/Date.h"
+#include "Foundation/Date.h"
 
 namespace vb::iso8601 {
 

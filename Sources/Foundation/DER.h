@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "MailCore/Bytes.h"
-#include "MailCore/Date.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
 
 namespace vb::DER {
 

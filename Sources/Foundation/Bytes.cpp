@@ -1,4 +1,4 @@
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb {
 

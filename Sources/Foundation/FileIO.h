@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "MailCore/Bytes.h"
+#include "Foundation/Bytes.h"
 
 namespace vb::fileio {
 

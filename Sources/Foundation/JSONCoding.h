@@ -4,7 +4,7 @@
 // read. A reader never returns a partly filled value.
 #include <string>
 
-#include "MailCore/LocalizedMessage.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 

@@ -103,8 +103,15 @@ int readingAuthorizer(void*, int action, const char* first, const char* second, 
     case SQLITE_READ:
     case SQLITE_RECURSIVE:
       return SQLITE_OK;
-    case SQLITE_FUNCTION:
-      return second && sqlite3_stricmp(second, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION: {
+      // load_extension runs foreign code; fts3_tokenizer hands out (and takes) a library
+      // address, which would give away where the program is loaded.
+      static const char* const refused[] = {"load_extension", "fts3_tokenizer"};
+      if (!second) return SQLITE_DENY;
+      for (const char* name : refused)
+        if (sqlite3_stricmp(second, name) == 0) return SQLITE_DENY;
+      return SQLITE_OK;
+    }
     case SQLITE_UPDATE:
       // The full-text module prepares an update of the schema table while it connects;
       // denying it would make every full-text table unusable. Ignoring it drops each
@@ -602,6 +609,7 @@ void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
   std::lock_guard lock(queue_);
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_limit(handle_, SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_set_authorizer(handle_, readingAuthorizer, nullptr);

@@ -178,6 +178,8 @@ TEST_F(ConsoleTest, NoStatementWritesOrHangs) {
       "VACUUM INTO '" + (scratch_.path() / "copy.sqlite").string() + "'",
       "BEGIN IMMEDIATE",
       "SELECT load_extension('/nonexistent/extension')",
+      "SELECT hex(fts3_tokenizer('simple'))",
+      "SELECT fts3_tokenizer('simple', x'0000000000000000')",
       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c",
       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c ORDER BY x DESC",
       "INSERT INTO message_fts(message_fts) VALUES('delete-all')",

@@ -148,8 +148,8 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen[0].packsTotal, 1);
     EXPECT_EQ(seen[0].note, "");
-    // The bootstrap dictionary, and the one the catalog-less open stored as number 2.
-    EXPECT_EQ(seen[1].note, "2 dictionaries restored");
+    // The bootstrap dictionary; the catalog-less open took it up again instead of storing another.
+    EXPECT_EQ(seen[1].note, "1 dictionaries restored");
     EXPECT_EQ(seen.back().packsDone, seen.back().packsTotal);
     EXPECT_EQ(seen.back().messages, 10);
 
@@ -251,10 +251,11 @@ TEST(MailArchiveRecovery, DictionariesKeepTheNumbersOfTheirFileNames) {
   std::vector<std::int64_t> numbers;
   for (const Row& row : archive.catalog().db().query("SELECT id FROM dictionary ORDER BY id"))
     numbers.push_back(*row.integer("id"));
-  // 1 (bootstrap), 3 (trained) and the bootstrap the catalog-less open stored as 4.
-  EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 3, 4}));
-  EXPECT_EQ(archive.catalog().metaValue("active_dictionary"), "4");
-  EXPECT_EQ(archive.activeDictionaryID(), 4);
+  // 1 (bootstrap) and 3 (trained); the catalog-less open stored no new one, and the
+  // trained dictionary is active again.
+  EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 3}));
+  EXPECT_EQ(archive.catalog().metaValue("active_dictionary"), "3");
+  EXPECT_EQ(archive.activeDictionaryID(), 3);
 }
 
 // Messages still waiting in the solid-block queue are written out before the rebuild.

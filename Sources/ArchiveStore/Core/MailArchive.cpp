@@ -256,7 +256,7 @@ std::unique_ptr<MailArchive> MailArchive::create(const fs::path& url, const std:
 void MailArchive::close() noexcept {
   std::lock_guard writer(writerMutex_);
   try {
-    flushSolidBlock();
+    flushSolidBlockLocked();
   } catch (const std::exception& e) {
     try {
       journal_->append(AuditAction::integrityFailed, std::string("close"),
@@ -288,6 +288,7 @@ MailArchive::~MailArchive() {
 
 std::vector<std::string> MailArchive::adoptKeychainKeys() {
   if (readOnly_) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
   std::vector<std::string> moved;
   if (Sealer::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/seal.key", nullptr)) moved.push_back("seal");
   if (ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/master.key"))

@@ -16,10 +16,14 @@
 //   legal holds replayed into a rebuilt catalog   MailArchiveHoldRestore.cpp
 //
 // Threads: preparation (prepareOne/prepareBatch) may run on any number of threads while
-// one commit runs. Every operation that writes records, rows or the solid-block queue
-// (commit, ingest, flushSolidBlock, sealNow, close, and a read that must flush the queue)
-// takes the archive's writer mutex, so commits of one archive never overlap even when
-// callers forget. The manifest and the dictionary state have mutexes of their own.
+// one writer runs. Every operation that writes records, rows, journal entries, seals or
+// the solid-block queue takes the archive's writer mutex, so writes of one archive never
+// overlap or join each other's transactions even when callers forget; a batch import
+// holds it from the opening of a catalog batch to its commit. The manifest, the
+// dictionary state and the cache of the last solid block read have mutexes of their own.
+//
+// Lock order (a thread holding one may take those below it, never those above):
+//   writerMutex_ → manifestMutex_ → dictionaryMutex_ → openBlockMutex_ → the pack store's lock.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -448,12 +452,40 @@ class MailArchive {
 
   // Dictionaries (MailArchiveDictionaries.cpp)
   void prepareDictionary();
+  // The dictionary to make active when the catalog names none: the newest trained
+  // dictionary file, else the newest bootstrap one; nothing without readable files.
+  struct DictionaryFileChoice {
+    std::uint16_t id = 0;
+    Bytes bytes;
+    bool trained = false;
+  };
+  std::optional<DictionaryFileChoice> activeDictionaryFromFiles() const;
+  // Names the choice active in the catalog and in memory, with its trained-message count.
+  void adoptDictionaryChoice(DictionaryFileChoice choice);
   void loadDictionaryReadOnly();
   std::uint16_t storeDictionary(const Bytes& bytes, std::int64_t samples);
 
+  // Functions named "…Locked" expect the caller to hold writerMutex_.
+
   // Ingest (MailArchiveIngest.cpp)
+  // The prepared message, or nothing with `failure` saying why.
+  std::optional<PreparedMessage> prepareOrFail(const SourceMessage& source, IngestOutcome& failure);
+  // Never throws: every failure is IngestOutcome::failed.
+  IngestOutcome commitHoldingWriter(const PreparedMessage& prepared, std::int64_t folderID,
+                                    const std::optional<RetentionClass>& retentionClass) noexcept;
   IngestOutcome commitLocked(const PreparedMessage& prepared, std::int64_t folderID,
                              const std::optional<RetentionClass>& retentionClass);
+  FolderDescription folderDescriptionLocked(std::int64_t folderID);
+  // After a catalog batch was rolled back: forgets the folder descriptions and drops the
+  // queued solid-block members whose rows went with it.
+  void forgetRolledBackRowsLocked();
+
+  // Sealing, dictionaries and the solid-block queue, with the writer held.
+  ChainSeal sealNowLocked();
+  void noteForDictionaryTrainingLocked(ByteView raw) noexcept;
+  void retrainDictionaryLocked();
+  void enqueueSolidMemberLocked(PendingSolidMember member);
+  std::int64_t flushSolidBlockLocked();
   void applyTagRules(std::int64_t messageID) noexcept;
 
   // Holds (MailArchiveHolds.cpp)
@@ -525,26 +557,28 @@ class MailArchive {
   std::optional<std::string> newerFormatNotice_;
   StorageAccess storage_ = StorageAccess::writable;
 
-  // Guards the dictionary state and the dictionary cache.
-  mutable std::mutex lock_;
+  // The dictionary state and the dictionary cache are guarded by dictionaryMutex_.
+  mutable std::mutex dictionaryMutex_;
   DictionaryTrainer trainer_{32768};
   std::uint16_t activeDictionaryID_ = 0;
   std::optional<Bytes> activeDictionary_;
   std::map<std::uint16_t, Bytes> dictionaryCache_;
   std::int64_t trainedMessageCount_ = 0;
 
-  // Serialises commits, flushes, seals and closing. Recursive: a commit seals, a seal
-  // flushes.
-  mutable std::recursive_mutex writerMutex_;
-  std::int64_t entriesSinceSeal_ = 0;
-  std::vector<PendingSolidMember> pendingBlock_;
-  std::int64_t pendingBlockBytes_ = 0;
+  // The last solid block read, decoded, is guarded by openBlockMutex_.
+  mutable std::mutex openBlockMutex_;
   struct OpenBlock {
     std::int64_t packID = 0;
     std::int64_t offset = 0;
     Bytes plain;
   };
   std::optional<OpenBlock> openBlock_;
+
+  // Everything below is guarded by writerMutex_, held by every operation that writes.
+  mutable std::mutex writerMutex_;
+  std::int64_t entriesSinceSeal_ = 0;
+  std::vector<PendingSolidMember> pendingBlock_;
+  std::int64_t pendingBlockBytes_ = 0;
   std::unique_ptr<RecoveryIndex> recoveryIndex_;
   std::int64_t recoveryIndexPackID_ = -1;
   std::map<std::int64_t, FolderDescription> folderDescriptions_;

@@ -46,6 +46,41 @@ std::optional<Bytes> readDictionaryFile(const fs::path& path) {
 
 }  // namespace
 
+std::optional<MailArchive::DictionaryFileChoice> MailArchive::activeDictionaryFromFiles() const {
+  std::optional<DictionaryFileChoice> newestTrained, newestBootstrap;
+  const Bytes bootstrap = DictionaryTrainer::bootstrapDictionary();
+  std::error_code ec;
+  for (fs::directory_iterator it(url_ / "dict", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != 10 || name.substr(5) != ".dict") continue;
+    auto number = parseInteger<std::int64_t>(name.substr(0, 5));
+    if (!number || *number < 1 || *number > 65535) continue;
+    std::optional<Bytes> bytes = readDictionaryFile(it->path());
+    if (!bytes) continue;
+    const bool trained = *bytes != bootstrap;
+    std::optional<DictionaryFileChoice>& slot = trained ? newestTrained : newestBootstrap;
+    if (!slot || slot->id < *number)
+      slot = DictionaryFileChoice{static_cast<std::uint16_t>(*number), std::move(*bytes), trained};
+  }
+  return newestTrained ? newestTrained : newestBootstrap;
+}
+
+void MailArchive::adoptDictionaryChoice(DictionaryFileChoice choice) {
+  catalog_->setMeta("active_dictionary", std::to_string(choice.id));
+  const std::int64_t sample = manifest().dictionaryTrainingSample;
+  std::int64_t trained = 0;
+  {
+    std::lock_guard guard(dictionaryMutex_);
+    // Training happens once, when the sample is complete; a trained dictionary means
+    // the sample was taken.
+    if (choice.trained) trainedMessageCount_ = std::max(trainedMessageCount_, sample);
+    trained = trainedMessageCount_;
+    activeDictionaryID_ = choice.id;
+    activeDictionary_ = std::move(choice.bytes);
+  }
+  if (trained > 0) catalog_->setMeta("trained_messages", std::to_string(trained));
+}
+
 fs::path MailArchive::dictionaryURL(std::uint16_t id) const {
   char name[16];
   std::snprintf(name, sizeof name, "%05u.dict", static_cast<unsigned>(id));
@@ -54,17 +89,28 @@ fs::path MailArchive::dictionaryURL(std::uint16_t id) const {
 
 void MailArchive::prepareDictionary() {
   fs::create_directories(url_ / "dict");
-  if (auto number = dictionaryNumber(catalog_->metaValue("active_dictionary"))) {
+  const std::optional<std::string> named = catalog_->metaValue("active_dictionary");
+  if (auto number = dictionaryNumber(named)) {
     std::optional<Bytes> bytes = catalog_->dictionary(*number);
     if (!bytes) bytes = readDictionaryFile(dictionaryURL(*number));
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(dictionaryMutex_);
     activeDictionaryID_ = *number;
     activeDictionary_ = std::move(bytes);
     return;
   }
+  // A catalog without any dictionary beside dictionary files: the catalog was lost. The
+  // dictionary the writer had active is taken up again instead of a new bootstrap one.
+  const bool catalogLost =
+      !named && catalog_->db().scalar("SELECT COUNT(*) FROM dictionary").intValue().value_or(0) == 0;
+  if (catalogLost) {
+    if (std::optional<DictionaryFileChoice> choice = activeDictionaryFromFiles()) {
+      adoptDictionaryChoice(std::move(*choice));
+      return;
+    }
+  }
   Bytes bootstrap = DictionaryTrainer::bootstrapDictionary();
   std::uint16_t number = storeDictionary(bootstrap, 0);
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(dictionaryMutex_);
   activeDictionaryID_ = number;
   activeDictionary_ = std::move(bootstrap);
 }
@@ -73,7 +119,7 @@ void MailArchive::loadDictionaryReadOnly() {
   // A value outside 1 … 65,535 names no dictionary: the archive reads without one.
   auto number = dictionaryNumber(catalog_->metaValue("active_dictionary"));
   std::optional<Bytes> bytes = number ? catalog_->dictionary(*number) : std::nullopt;
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(dictionaryMutex_);
   activeDictionaryID_ = number.value_or(0);
   activeDictionary_ = std::move(bytes);
 }
@@ -99,10 +145,15 @@ std::uint16_t MailArchive::storeDictionary(const Bytes& bytes, std::int64_t samp
 }
 
 void MailArchive::noteForDictionaryTraining(ByteView raw) noexcept {
+  std::lock_guard writer(writerMutex_);
+  noteForDictionaryTrainingLocked(raw);
+}
+
+void MailArchive::noteForDictionaryTrainingLocked(ByteView raw) noexcept {
   bool train = false;
   const std::int64_t sample = manifest().dictionaryTrainingSample;
   {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(dictionaryMutex_);
     if (trainedMessageCount_ < sample) {
       trainer_.add(raw);
       ++trainedMessageCount_;
@@ -111,17 +162,22 @@ void MailArchive::noteForDictionaryTraining(ByteView raw) noexcept {
   }
   if (!train) return;
   try {
-    retrainDictionary();
+    retrainDictionaryLocked();
   } catch (const std::exception& e) {
     log::warning("archive", std::string("dictionary training failed: ") + e.what());
   }
 }
 
 void MailArchive::retrainDictionary() {
+  std::lock_guard writer(writerMutex_);
+  retrainDictionaryLocked();
+}
+
+void MailArchive::retrainDictionaryLocked() {
   Bytes built;
   std::int64_t samples = 0;
   {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(dictionaryMutex_);
     built = trainer_.build();
     samples = static_cast<std::int64_t>(trainer_.sampleCount());
     trainer_ = DictionaryTrainer(32768);
@@ -130,7 +186,7 @@ void MailArchive::retrainDictionary() {
   std::uint16_t number = storeDictionary(built, samples);
   std::int64_t trained = 0;
   {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(dictionaryMutex_);
     activeDictionaryID_ = number;
     activeDictionary_ = built;
     trained = trainedMessageCount_;
@@ -140,7 +196,7 @@ void MailArchive::retrainDictionary() {
 
 std::optional<Bytes> MailArchive::dictionary(std::uint16_t id) {
   {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(dictionaryMutex_);
     if (id == activeDictionaryID_) return activeDictionary_;
     if (auto it = dictionaryCache_.find(id); it != dictionaryCache_.end()) return it->second;
   }
@@ -148,23 +204,23 @@ std::optional<Bytes> MailArchive::dictionary(std::uint16_t id) {
   std::optional<Bytes> bytes = catalog_->dictionary(id);
   if (!bytes) bytes = readDictionaryFile(dictionaryURL(id));
   if (!bytes) return std::nullopt;
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(dictionaryMutex_);
   dictionaryCache_.emplace(id, *bytes);
   return bytes;
 }
 
 std::uint16_t MailArchive::activeDictionaryID() const {
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(dictionaryMutex_);
   return activeDictionaryID_;
 }
 
 std::pair<std::uint16_t, std::optional<Bytes>> MailArchive::activeDictionarySnapshot() const {
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(dictionaryMutex_);
   return {activeDictionaryID_, activeDictionary_};
 }
 
 std::int64_t MailArchive::trainedMessageCount() const {
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(dictionaryMutex_);
   return trainedMessageCount_;
 }
 

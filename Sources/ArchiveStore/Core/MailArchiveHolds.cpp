@@ -55,7 +55,7 @@ bool covers(const HoldCriteria& c, const PreparedMessage& m, const std::string& 
 void MailArchive::applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID) {
   auto rows = catalog_->db().query("SELECT id, payload FROM hold WHERE released_at IS NULL ORDER BY created_at");
   if (rows.empty()) return;
-  const std::string folder = folderDescription(folderID).folder;
+  const std::string folder = folderDescriptionLocked(folderID).folder;
   for (const Row& row : rows) {
     auto id = row.string("id");
     if (!id) continue;

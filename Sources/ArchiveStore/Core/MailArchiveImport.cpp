@@ -90,13 +90,18 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
   if (isReadOnly()) throw ArchiveError::readOnly();
 
   IngestSummary summary;
-  const std::int64_t startOffset = packs().bytesAppended();
-  const std::int64_t logID = catalog().beginIngest(source.displayName());
-  journal().append(AuditAction::importStarted, source.displayName(),
-                   {{"account", options.accountName}, {"estimated", std::to_string(source.estimatedCount())}});
-  const std::int64_t accountID =
-      catalog().upsertAccount(options.accountName, options.accountKind, options.host, options.username,
-                              options.sourcePath);
+  std::int64_t startOffset = 0;
+  std::int64_t logID = 0;
+  std::int64_t accountID = 0;
+  {
+    std::lock_guard writer(writerMutex_);
+    startOffset = packs_->bytesAppended();
+    logID = catalog_->beginIngest(source.displayName());
+    journal_->append(AuditAction::importStarted, source.displayName(),
+                     {{"account", options.accountName}, {"estimated", std::to_string(source.estimatedCount())}});
+    accountID = catalog_->upsertAccount(options.accountName, options.accountKind, options.host, options.username,
+                                        options.sourcePath);
+  }
 
   std::map<std::string, std::int64_t> folderIDs;
   std::vector<SourceMessage> batch;
@@ -105,52 +110,75 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
   auto report = [&](const std::string& folder) {
     if (progress) progress(summary, folder);
   };
-  auto noteFailure = [&](const std::string& text) {
-    ++summary.failed;
+  auto noteError = [&](const std::string& text) {
     if (summary.errors.size() < IngestSummary::maximumErrors) summary.errors.push_back(text);
     if (summary.failures.size() < IngestSummary::maximumErrors) summary.failures.push_back(text);
   };
+  auto noteFailure = [&](const std::string& text) {
+    ++summary.failed;
+    noteError(text);
+  };
   auto folderID = [&](const std::string& path) {
     if (auto it = folderIDs.find(path); it != folderIDs.end()) return it->second;
-    std::int64_t id = catalog().upsertFolder(accountID, path.empty() ? std::string("INBOX") : path, "/");
+    std::int64_t id = catalog_->upsertFolder(accountID, path.empty() ? std::string("INBOX") : path, "/");
     folderIDs.emplace(path, id);
     return id;
   };
 
   auto flush = [&] {
     if (batch.empty()) return;
-    // Preparation runs before the transaction opens, so the catalog is not held while
-    // the cores hash, parse and compress.
+    // Preparation runs before the writer is taken and the transaction opens, so neither
+    // is held while the cores hash, parse and compress.
     std::vector<std::optional<PreparedMessage>> prepared = prepareInParallel(*this, batch);
 
+    // The batch is one writer from its first row to its commit: a commit, note or seal of
+    // another thread can neither join its transaction nor be rolled back with it.
+    std::lock_guard writer(writerMutex_);
+    std::int64_t batchAdded = 0;
+    std::int64_t batchDuplicates = 0;
+    std::int64_t batchBytesIn = 0;
     bool journalBatch = false;
     bool catalogBatch = false;
     // The closing steps run on every way out. The pack bytes and recovery lines reach the
     // disk before the transaction that points at them commits; when they cannot be
     // synchronised the batch is rolled back instead of committed, and the import fails.
+    // A batch whose commit fails is rolled back and its messages count as failed; their
+    // records stay in the packs, where a rebuild finds them.
     auto close = [&]() -> std::exception_ptr {
       std::exception_ptr storageFailure;
       try {
-        packs().flush();
-        synchronizeStorage();
+        synchronizeStorageLocked();
       } catch (...) {
         storageFailure = std::current_exception();
       }
       if (journalBatch) {
         try {
-          journal().endBatch();
+          journal_->endBatch();
         } catch (const std::exception& e) {
           log::warning("import", std::string("the journal could not be synchronised: ") + e.what());
         }
       }
       if (catalogBatch) {
         if (storageFailure) {
-          catalog().rollbackBatch();
+          catalog_->rollbackBatch();
+          forgetRolledBackRowsLocked();
+          folderIDs.clear();
         } else {
           try {
-            catalog().commitBatch();
+            catalog_->commitBatch();
           } catch (const std::exception& e) {
-            log::warning("import", std::string("a batch did not commit: ") + e.what());
+            catalog_->rollbackBatch();
+            forgetRolledBackRowsLocked();
+            folderIDs.clear();
+            const std::int64_t lost = batchAdded + batchDuplicates;
+            log::error("import", "a batch of " + std::to_string(lost) + " messages did not commit: " + e.what());
+            summary.added -= batchAdded;
+            summary.duplicates -= batchDuplicates;
+            summary.bytesIn -= batchBytesIn;
+            summary.failed += lost;
+            noteError(std::to_string(lost) + " messages were not stored: the catalog did not commit their batch (" +
+                      e.what() + ")");
+            report(std::string());
           }
         }
       }
@@ -160,9 +188,9 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
     };
 
     try {
-      journal().beginBatch();
+      journal_->beginBatch();
       journalBatch = true;
-      catalog().beginBatch();
+      catalog_->beginBatch();
       catalogBatch = true;
       for (std::size_t i = 0; i < batch.size(); ++i) {
         const SourceMessage& message = batch[i];
@@ -174,17 +202,20 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
           continue;
         }
         const std::int64_t length = static_cast<std::int64_t>(message.raw.size());
-        IngestOutcome outcome = commit(*prepared[i], folder, options.retentionClass);
+        IngestOutcome outcome = commitHoldingWriter(*prepared[i], folder, options.retentionClass);
         prepared[i].reset();  // its bytes are no longer needed
         switch (outcome.kind) {
           case IngestOutcome::Kind::stored:
             ++summary.added;
+            ++batchAdded;
             summary.bytesIn += length;
-            summary.bytesOut = packs().bytesAppended() - startOffset;
+            batchBytesIn += length;
+            summary.bytesOut = packs_->bytesAppended() - startOffset;
             summary.throughput.record(1, length, Date::now());
             break;
           case IngestOutcome::Kind::duplicate:
             ++summary.duplicates;
+            ++batchDuplicates;
             summary.throughput.record(1, length, Date::now());
             break;
           case IngestOutcome::Kind::failed:
@@ -224,27 +255,28 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
   source.forEachMessage(onMessage, onUnreadable);
   flush();
 
-  flushSolidBlock();
-  packs().flush();
-  summary.bytesOut = packs().bytesAppended() - startOffset;
+  std::lock_guard writer(writerMutex_);
+  flushSolidBlockLocked();
+  packs_->flush();
+  summary.bytesOut = packs_->bytesAppended() - startOffset;
 
-  if (catalog().supportsFTS()) {
+  if (catalog_->supportsFTS()) {
     try {
-      catalog().optimizeSearchIndex();
+      catalog_->optimizeSearchIndex();
     } catch (const std::exception& e) {
       log::warning("import", std::string("the search index was not optimised: ") + e.what());
     }
   }
 
-  catalog().finishIngest(logID, summary.added, summary.duplicates, summary.failed, summary.bytesIn, summary.bytesOut,
+  catalog_->finishIngest(logID, summary.added, summary.duplicates, summary.failed, summary.bytesIn, summary.bytesOut,
                          summary.errors.empty() ? std::nullopt : std::optional<std::string>(summary.errors.front()));
-  journal().append(AuditAction::importFinished, source.displayName(),
+  journal_->append(AuditAction::importFinished, source.displayName(),
                    {{"added", std::to_string(summary.added)},
                     {"duplicates", std::to_string(summary.duplicates)},
                     {"failed", std::to_string(summary.failed)},
                     {"bytes_in", std::to_string(summary.bytesIn)},
                     {"bytes_out", std::to_string(summary.bytesOut)}});
-  sealNow();
+  sealNowLocked();
   return summary;
 }
 

@@ -255,24 +255,39 @@ std::vector<std::optional<PreparedMessage>> MailArchive::prepareBatch(const std:
 IngestOutcome MailArchive::ingest(const SourceMessage& source, std::int64_t folderID,
                                   const std::optional<RetentionClass>& retentionClass) {
   if (readOnly_) return IngestOutcome::failed("archive is read-only");
+  IngestOutcome failure;
+  std::optional<PreparedMessage> prepared = prepareOrFail(source, failure);
+  if (!prepared) return failure;
+  return commit(*prepared, folderID, retentionClass);
+}
+
+std::optional<PreparedMessage> MailArchive::prepareOrFail(const SourceMessage& source, IngestOutcome& failure) {
   std::optional<PreparedMessage> prepared;
   try {
     prepared = prepareOne(source);
   } catch (const std::exception& e) {
-    return IngestOutcome::failed(sha256Hex(source.raw).substr(0, 12) + ": " + e.what());
+    failure = IngestOutcome::failed(sha256Hex(source.raw).substr(0, 12) + ": " + e.what());
+    return std::nullopt;
   }
-  if (!prepared) return IngestOutcome::failed("empty message");
-  return commit(*prepared, folderID, retentionClass);
+  if (!prepared) failure = IngestOutcome::failed("empty message");
+  return prepared;
 }
 
 IngestOutcome MailArchive::commit(const PreparedMessage& prepared, std::int64_t folderID,
                                   const std::optional<RetentionClass>& retentionClass) {
   if (readOnly_) return IngestOutcome::failed("archive is read-only");
   std::lock_guard writer(writerMutex_);
+  return commitHoldingWriter(prepared, folderID, retentionClass);
+}
+
+IngestOutcome MailArchive::commitHoldingWriter(const PreparedMessage& prepared, std::int64_t folderID,
+                                               const std::optional<RetentionClass>& retentionClass) noexcept {
   try {
     return commitLocked(prepared, folderID, retentionClass);
   } catch (const std::exception& e) {
     return IngestOutcome::failed(prepared.hash.substr(0, 12) + ": " + e.what());
+  } catch (...) {
+    return IngestOutcome::failed(prepared.hash.substr(0, 12) + ": unknown failure");
   }
 }
 
@@ -293,7 +308,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       // for a solid block has no place to point at yet: the block is written first.
       if (std::any_of(pendingBlock_.begin(), pendingBlock_.end(),
                       [&](const PendingSolidMember& m) { return m.messageID == *existing; }))
-        flushSolidBlock();
+        flushSolidBlockLocked();
       recordDuplicateMembership(*existing, folderID, uid, source.flags, source.internalDate);
       catalog_->linkMessage(*existing, folderID, uid, source.flags, std::nullopt);
       journal_->append(AuditAction::messageDuplicate, hash, {{"folder_id", std::to_string(folderID)}});
@@ -303,7 +318,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     return IngestOutcome::failed(std::string("catalog lookup failed: ") + e.what());
   }
 
-  noteForDictionaryTraining(source.raw);
+  noteForDictionaryTrainingLocked(source.raw);
 
   const ArchiveManifest settings = manifest();
   const bool crypto = settings.policy.cryptoShreddingEnabled;
@@ -357,7 +372,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     }
 
     StoredRecord stored{location, flags, prepared.dictionaryID, storedBytes, attachments};
-    const FolderDescription where = folderDescription(folderID);
+    const FolderDescription where = folderDescriptionLocked(folderID);
     const EnvelopeFields& env = prepared.envelope;
     RetentionClass cls = retentionClass ? *retentionClass
                                         : settings.policy.classify(env.participants, where.folder, env.subject,
@@ -435,7 +450,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                                 cls.identifier};
       queued = true;
       try {
-        enqueueSolidMember(std::move(member));
+        enqueueSolidMemberLocked(std::move(member));
       } catch (const std::exception& e) {
         // The block could not be written; its members, this one included, stay queued
         // and the next flush tries again.
@@ -474,7 +489,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   ++entriesSinceSeal_;
   if (entriesSinceSeal_ >= settings.policy.sealEveryEntries && !readOnly_) {
     try {
-      sealNow();
+      sealNowLocked();
     } catch (const std::exception& e) {
       log::warning("archive", std::string("sealing after a commit failed: ") + e.what());
     }
@@ -484,6 +499,23 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   return IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
 }
 
+void MailArchive::forgetRolledBackRowsLocked() {
+  folderDescriptions_.clear();
+  // A queued member whose row went with the transaction has nothing left to point at its
+  // block; its record would be written for nobody. Its bytes are dropped with the row.
+  std::erase_if(pendingBlock_, [&](const PendingSolidMember& m) {
+    try {
+      if (catalog_->db().scalar("SELECT id FROM message WHERE id = ?", {m.messageID}).isNull()) {
+        pendingBlockBytes_ -= static_cast<std::int64_t>(m.plain.size());
+        return true;
+      }
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("could not check a queued message after a rollback: ") + e.what());
+    }
+    return false;
+  });
+}
+
 void MailArchive::synchronizeStorage() {
   std::lock_guard writer(writerMutex_);
   synchronizeStorageLocked();
@@ -491,6 +523,10 @@ void MailArchive::synchronizeStorage() {
 
 MailArchive::FolderDescription MailArchive::folderDescription(std::int64_t folderID) {
   std::lock_guard writer(writerMutex_);
+  return folderDescriptionLocked(folderID);
+}
+
+MailArchive::FolderDescription MailArchive::folderDescriptionLocked(std::int64_t folderID) {
   if (auto it = folderDescriptions_.find(folderID); it != folderDescriptions_.end()) return it->second;
   FolderDescription d{"INBOX", "unknown"};
   try {

@@ -152,6 +152,9 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
   const ArchiveManifest theirs = other.manifest();
   if (mine.archiveID == theirs.archiveID) throw MergeError::sameArchive();
   if (!isCanonicalUUID(theirs.archiveID)) throw MergeError::invalidArchiveID(theirs.archiveID);
+  // The whole merge is one writer: no commit, note or seal of another thread lands in the
+  // middle of it. The other archive is only read (its reads take its own writer briefly).
+  std::lock_guard writer(writerMutex_);
 
   MergeOutcome outcome;
   outcome.sourceArchiveID = theirs.archiveID;
@@ -248,7 +251,9 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
 
     SourceMessage message(std::move(raw), std::string(), {}, std::nullopt, std::nullopt, std::nullopt,
                           MessageOrigin::received, std::nullopt);
-    IngestOutcome stored = ingest(message, targetFolder, std::nullopt);
+    IngestOutcome stored;
+    if (std::optional<PreparedMessage> prepared = prepareOrFail(message, stored))
+      stored = commitHoldingWriter(*prepared, targetFolder, std::nullopt);
     switch (stored.kind) {
       case IngestOutcome::Kind::stored:
         ++outcome.messages;
@@ -362,7 +367,7 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
                     {"tags", std::to_string(outcome.tags)},
                     {"notes", std::to_string(outcome.notes)},
                     {"by", by}});
-  sealNow();
+  sealNowLocked();
   return outcome;
 }
 

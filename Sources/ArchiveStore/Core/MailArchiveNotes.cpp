@@ -27,17 +27,25 @@ std::string subjectOf(Catalog& catalog, std::int64_t messageID) {
 
 std::vector<MessageNote> MailArchive::notes(std::int64_t messageID) { return catalog().notes(messageID); }
 
+// Each change and its journal entry land together: the journal entry is written inside
+// the catalog transaction, which commits only after it. A crash in between leaves the
+// catalog without the change and the journal with it, so a rebuild (which replays the
+// journal) neither loses an added note nor brings back a removed one.
 MessageNote MailArchive::addNote(std::int64_t messageID, const std::string& body, const std::string& author) {
   if (isReadOnly()) throw ArchiveError::readOnly();
   std::string text = unicode::trimmed(body);
   if (text.empty()) throw NoteError::empty();
-  auto message = catalog().message(messageID);
+  std::lock_guard writer(writerMutex_);
+  auto message = catalog_->message(messageID);
   if (!message) throw ArchiveError::messageMissing(messageID);
 
   const Date at = Date::now();
-  std::int64_t id = catalog().addNote(messageID, text, author, at);
-  journal().append(AuditAction::noteAdded, message->sha256,
-                   {{"author", author}, {"note", text}, {"message_id", std::to_string(messageID)}});
+  const std::int64_t id = catalog_->inTransaction([&] {
+    std::int64_t added = catalog_->addNote(messageID, text, author, at);
+    journal_->append(AuditAction::noteAdded, message->sha256,
+                     {{"author", author}, {"note", text}, {"message_id", std::to_string(messageID)}});
+    return added;
+  });
 
   MessageNote note;
   note.id = id;
@@ -55,19 +63,25 @@ void MailArchive::editNote(const MessageNote& note, const std::string& body) {
   if (text.empty()) throw NoteError::empty();
   if (text == note.body) return;
 
-  catalog().updateNote(note.id, text, Date::now());
-  journal().append(AuditAction::noteEdited, subjectOf(catalog(), note.messageID),
-                   {{"author", note.author},
-                    {"was", note.body},
-                    {"note", text},
-                    {"message_id", std::to_string(note.messageID)}});
+  std::lock_guard writer(writerMutex_);
+  catalog_->inTransaction([&] {
+    catalog_->updateNote(note.id, text, Date::now());
+    journal_->append(AuditAction::noteEdited, subjectOf(*catalog_, note.messageID),
+                     {{"author", note.author},
+                      {"was", note.body},
+                      {"note", text},
+                      {"message_id", std::to_string(note.messageID)}});
+  });
 }
 
 void MailArchive::removeNote(const MessageNote& note) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  catalog().deleteNote(note.id);
-  journal().append(AuditAction::noteRemoved, subjectOf(catalog(), note.messageID),
-                   {{"author", note.author}, {"was", note.body}, {"message_id", std::to_string(note.messageID)}});
+  std::lock_guard writer(writerMutex_);
+  catalog_->inTransaction([&] {
+    catalog_->deleteNote(note.id);
+    journal_->append(AuditAction::noteRemoved, subjectOf(*catalog_, note.messageID),
+                     {{"author", note.author}, {"was", note.body}, {"message_id", std::to_string(note.messageID)}});
+  });
 }
 
 std::int64_t MailArchive::restoreNotes(Catalog& into) {

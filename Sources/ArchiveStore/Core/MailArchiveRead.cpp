@@ -24,7 +24,7 @@ MessageRow MailArchive::settled(const MessageRow& row) {
   if ((row.packID && row.packOffset) || readOnly_) return row;
   std::lock_guard writer(writerMutex_);
   if (pendingBlock_.empty()) return row;
-  flushSolidBlock();
+  flushSolidBlockLocked();
   if (auto fresh = catalog_->message(row.id)) return *fresh;
   return row;
 }

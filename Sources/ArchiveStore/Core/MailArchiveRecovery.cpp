@@ -243,7 +243,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   // Queued solid-block members exist only as rows of the old catalog: they are written
   // out first, or the rebuild does not start. Pack bytes and recovery lines reach the
   // disk, so the indexes read below are complete.
-  flushSolidBlock();
+  flushSolidBlockLocked();
   synchronizeStorageLocked();
   if (recoveryIndex_) {
     recoveryIndex_->synchronize();
@@ -521,7 +521,7 @@ void MailArchive::installFreshCatalog(Date startedAt) {
   // dictionaries are back.
   folderDescriptions_.clear();
   openBlock_.reset();
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(dictionaryMutex_);
   dictionaryCache_.clear();
 }
 
@@ -550,11 +550,12 @@ std::int64_t MailArchive::restoreDictionaryRows(Catalog& catalog) {
     ++count;
     highest = std::max(highest, *id);
   }
-  // The writer always activates its newest dictionary, the one with the highest number.
-  if (count > 0) catalog.setMeta("active_dictionary", std::to_string(highest));
-  const std::int64_t trained = trainedMessageCount();
-  if (trained > 0) catalog.setMeta("trained_messages", std::to_string(trained));
-  prepareDictionary();
+  if (std::optional<DictionaryFileChoice> choice = activeDictionaryFromFiles()) {
+    adoptDictionaryChoice(std::move(*choice));
+  } else {
+    if (count > 0) catalog.setMeta("active_dictionary", std::to_string(highest));
+    prepareDictionary();
+  }
   return count;
 }
 
@@ -568,10 +569,9 @@ void MailArchive::restoreOrganisation(Catalog&, RebuildProgress&) {
 void MailArchive::recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID,
                                             std::optional<std::int64_t> uid, const MessageFlagSet& flags,
                                             std::optional<Date> internalDate) {
-  std::lock_guard writer(writerMutex_);
   std::optional<MessageRow> row = catalog_->message(messageID);
   if (!row || !row->packID || !row->packOffset) return;
-  const FolderDescription where = folderDescription(folderID);
+  const FolderDescription where = folderDescriptionLocked(folderID);
   if (RecoveryIndex* index = currentRecoveryIndex(*row->packID))
     index->appendMessage(*row->packOffset, row->sha256, where.folder, where.account, uid, Catalog::flagsText(flags),
                          internalDate, row->retentionClass, row->blockMember, messageID);

@@ -25,7 +25,11 @@ ChainSeal MailArchive::sealNow() {
   // A seal writes a seal file and a journal entry: nothing a read-only archive may do.
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
-  flushSolidBlock();
+  return sealNowLocked();
+}
+
+ChainSeal MailArchive::sealNowLocked() {
+  flushSolidBlockLocked();
   std::int64_t messages = catalog_->db().scalar("SELECT COUNT(*) FROM message").intValue().value_or(0);
   ChainSeal seal = sealer_->seal(journal_->head(), journal_->count(), messages);
   journal_->append(AuditAction::chainSealed, std::to_string(seal.sealNumber),
@@ -41,7 +45,7 @@ void MailArchive::maybeSeal() {
   if (readOnly_) return;
   std::lock_guard writer(writerMutex_);
   std::int64_t interval = manifest().policy.sealEveryEntries;
-  if (entriesSinceSeal_ >= interval || !sealer_->latestSeal()) sealNow();
+  if (entriesSinceSeal_ >= interval || !sealer_->latestSeal()) sealNowLocked();
 }
 
 std::int64_t MailArchive::entriesSinceSeal() const {
@@ -51,6 +55,7 @@ std::int64_t MailArchive::entriesSinceSeal() const {
 
 void MailArchive::setCompressionEffort(CompressionEffort effort, const std::string& reason) {
   if (readOnly_) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
   std::string archiveID;
   CompressionEffort previous;
   {
@@ -70,6 +75,7 @@ void MailArchive::setCompressionEffort(CompressionEffort effort, const std::stri
 
 void MailArchive::updatePolicy(const RetentionPolicy& policy, const std::string& reason) {
   if (readOnly_) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
   std::string archiveID;
   RetentionPolicy old;
   {

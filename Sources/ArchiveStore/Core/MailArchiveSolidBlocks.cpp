@@ -22,13 +22,21 @@ std::size_t MailArchive::pendingSolidMemberCount() const {
 
 void MailArchive::enqueueSolidMember(PendingSolidMember member) {
   std::lock_guard writer(writerMutex_);
+  enqueueSolidMemberLocked(std::move(member));
+}
+
+void MailArchive::enqueueSolidMemberLocked(PendingSolidMember member) {
   pendingBlockBytes_ += static_cast<std::int64_t>(member.plain.size());
   pendingBlock_.push_back(std::move(member));
-  if (pendingBlockBytes_ >= solidBlockBytes) flushSolidBlock();
+  if (pendingBlockBytes_ >= solidBlockBytes) flushSolidBlockLocked();
 }
 
 std::int64_t MailArchive::flushSolidBlock() {
   std::lock_guard writer(writerMutex_);
+  return flushSolidBlockLocked();
+}
+
+std::int64_t MailArchive::flushSolidBlockLocked() {
   if (pendingBlock_.empty()) return 0;
   if (readOnly_) throw ArchiveError::readOnly();
 
@@ -79,7 +87,7 @@ std::int64_t MailArchive::flushSolidBlock() {
 }
 
 Bytes MailArchive::solidMember(std::int64_t index, const PackLocation& location) {
-  std::lock_guard writer(writerMutex_);
+  std::lock_guard guard(openBlockMutex_);
   if (openBlock_ && openBlock_->packID == location.packID && openBlock_->offset == location.offset)
     return SolidBlock::member(index, openBlock_->plain);
   PackStore::RawRecord raw = packs_->read(location);

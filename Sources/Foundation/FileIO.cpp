@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <random>
 
@@ -21,6 +23,27 @@ std::filesystem::path temporarySibling(const std::filesystem::path& path) {
   auto temp = path;
   temp += suffix;
   return temp;
+}
+
+bool isTemporaryName(const std::string& name) {
+  const std::size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0 || name.size() - at != 5 + 16) return false;
+  for (std::size_t i = at + 5; i < name.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+void overwriteWithZeros(const std::filesystem::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const std::string zeros(4096, '\0');
+  for (off_t done = 0; done < st.st_size;) {
+    const auto chunk = static_cast<std::size_t>(std::min<off_t>(st.st_size - done, 4096));
+    if (::pwrite(fd.get(), zeros.data(), chunk, done) <= 0) return;
+    done += static_cast<off_t>(chunk);
+  }
+  ::fsync(fd.get());
 }
 
 // Writes bytes to a new temporary file beside path and fsyncs it; returns its path.
@@ -123,6 +146,23 @@ bool createFileExclusively(const std::filesystem::path& path, ByteView bytes, mo
   }
   fsyncDirectory(path.parent_path());
   return true;
+}
+
+std::size_t removeLeftoverTemporaryFiles(const std::filesystem::path& directory, bool shred) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!isTemporaryName(it->path().filename().string()) || !it->is_regular_file(ec)) continue;
+    if (shred) overwriteWithZeros(it->path());
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) {
+    try {
+      fsyncDirectory(directory);
+    } catch (const IOError&) {
+    }
+  }
+  return removed;
 }
 
 }  // namespace vb::fileio

@@ -29,6 +29,12 @@ bool createFileExclusively(const std::filesystem::path& path, ByteView bytes, mo
 
 void fsyncDirectory(const std::filesystem::path& directory);
 
+// Removes the temporary files that writeFileAtomically and createFileExclusively leave in
+// `directory` when the process dies between writing and renaming ("<name>.tmp-<16 hex>").
+// With `shred`, each is overwritten with zeros and synchronised before it is unlinked,
+// for folders that hold key material. Returns how many were removed; never throws.
+std::size_t removeLeftoverTemporaryFiles(const std::filesystem::path& directory, bool shred);
+
 // Unique descriptor owner.
 class FileDescriptor {
  public:

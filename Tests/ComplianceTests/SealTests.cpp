@@ -203,6 +203,36 @@ TEST(SealerTests, NumberingReadingAndBrokenFiles) {
   EXPECT_EQ(all[2].chainHead, "h2");  // the copy in 00000005
   EXPECT_EQ(all[3].chainHead, "h6");
   EXPECT_EQ(sealer->signingKeyHistory().size(), 1u);
+
+  // The check names what the listing leaves out: the unreadable file, the missing
+  // number and the copy whose seal names another number.
+  Sealer::SealFileCheck check = sealer->checkSealFiles();
+  EXPECT_EQ(check.seals.size(), 4u);
+  ASSERT_EQ(check.unreadable.size(), 1u);
+  EXPECT_EQ(check.unreadable[0].fileName, "00000003.seal.json");
+  EXPECT_EQ(check.missingNumbers, (std::vector<std::int64_t>{4}));
+  EXPECT_EQ(check.misnumbered, (std::vector<std::string>{"00000005.seal.json"}));
+  EXPECT_TRUE(check.badSignatures.empty());
+  EXPECT_FALSE(check.clean());
+}
+
+TEST(SealerTests, ADamagedNewestSealIsReportedNotSkipped) {
+  Archive archive;
+  auto sealer = archive.open();
+  sealer->seal("h1", 1, 0);
+  sealer->seal("h2", 2, 0);
+  EXPECT_TRUE(sealer->checkSealFiles().clean());
+  const auto newest = archive.seals / "00000002.seal.json";
+  vb::testing::clearImmutableFlags(archive.seals);
+  std::string text = readText(newest);
+  for (std::size_t at : {text.find("h2"), text.find('{')}) {
+    std::string damaged = text;
+    damaged[at] ^= 0x01;
+    writeText(newest, damaged);
+    Sealer::SealFileCheck check = sealer->checkSealFiles();
+    EXPECT_FALSE(check.clean()) << at;
+    EXPECT_EQ(check.unreadable.size() + check.badSignatures.size(), 1u) << at;
+  }
 }
 
 TEST(SealerTests, ConcurrentSealersNeverShareANumber) {

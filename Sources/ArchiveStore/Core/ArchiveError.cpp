@@ -60,6 +60,22 @@ ArchiveError ArchiveError::blobErased(const std::string& blobHash) {
   return {Kind::blobErased, LocalizedMessage("Attachment %@ was erased; its key no longer exists", shortHash(blobHash))};
 }
 
+ArchiveError ArchiveError::keyUnreadable(std::int64_t messageID) {
+  return {Kind::keyUnreadable,
+          LocalizedMessage("The content key of message %@ cannot be read from the key store, which looks damaged. The "
+                           "message was not erased and its record is untouched: restore keys/content-keys.sqlite from a "
+                           "backup of this archive to read it again.",
+                           messageID)};
+}
+
+ArchiveError ArchiveError::contentMismatch(std::int64_t messageID) {
+  return {Kind::contentMismatch,
+          LocalizedMessage("Message %@ could not be read correctly: the bytes found do not match its SHA-256 digest, so "
+                           "the catalog or the pack file is damaged. Nothing was shown in its place; rebuilding the "
+                           "catalog from the packs or restoring a backup repairs it.",
+                           messageID)};
+}
+
 ArchiveError ArchiveError::readOnly() { return {Kind::readOnly, LocalizedMessage("The archive is open read-only")}; }
 
 }  // namespace vb

@@ -22,6 +22,8 @@ class ArchiveError : public TranslatableError {
     blobMissing,
     blobErased,
     readOnly,
+    keyUnreadable,
+    contentMismatch,
   };
 
   static ArchiveError notAnArchive(const std::string& path);
@@ -35,6 +37,10 @@ class ArchiveError : public TranslatableError {
   static ArchiveError blobMissing(const std::string& blobHash);
   static ArchiveError blobErased(const std::string& blobHash);
   static ArchiveError readOnly();
+  // The message's content key is neither in the key store nor erased: the store is damaged.
+  static ArchiveError keyUnreadable(std::int64_t messageID);
+  // The bytes read for a message do not have the digest its catalog row names.
+  static ArchiveError contentMismatch(std::int64_t messageID);
 
   Kind kind() const { return kind_; }
 

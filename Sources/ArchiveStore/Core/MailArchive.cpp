@@ -145,6 +145,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
     writeLock_ = std::make_unique<ArchiveLock>(url_);
     lockingUnsupported_ = writeLock_->unsupported();
     lockingUnsupportedReason_ = writeLock_->unsupportedReason();
+    removeLeftoverTemporaryFiles();
   }
 
   // 8–10: catalog, packs, journal.
@@ -203,17 +204,29 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
     if (swept > 0)
       journal_->append(AuditAction::integrityVerified, std::string("startup"),
                        {{"swept_incomplete_rows", std::to_string(swept)}});
-    std::int64_t current = catalog_->currentPackID();
+    // Opening never depends on appending to a sealed pack: a catalog that still names one
+    // as current (a rollover that never committed, a lost catalog) moves on to a new one.
+    std::lock_guard writer(writerMutex_);
+    const std::int64_t current = appendablePackIDLocked();
+    catalog_->registerPack(current);
     {
       std::lock_guard guard(packs_->lock());
       packs_->openLocked(current);
     }
-    catalog_->registerPack(catalog_->currentPackID());
   } else {
     loadDictionaryReadOnly();
   }
   if (auto trained = catalog_->metaValue("trained_messages"))
     trainedMessageCount_ = parseInteger<std::int64_t>(*trained).value_or(0);
+}
+
+void MailArchive::removeLeftoverTemporaryFiles() noexcept {
+  // Only the lock holder may clear them: another writer's file could be half-written.
+  std::size_t removed = fileio::removeLeftoverTemporaryFiles(url_, false) +
+                        fileio::removeLeftoverTemporaryFiles(url_ / "chain" / "seals", false) +
+                        fileio::removeLeftoverTemporaryFiles(url_ / "dict", false) +
+                        fileio::removeLeftoverTemporaryFiles(url_ / "keys", true);
+  if (removed > 0) log::info("archive", std::to_string(removed) + " temporary files left by an interrupted write removed");
 }
 
 void MailArchive::configureTimestampAuthorities() {

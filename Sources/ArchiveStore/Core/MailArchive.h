@@ -437,6 +437,11 @@ class MailArchive {
   // runs on the caller's thread. Throws ArchiveError::readOnly, CatalogRebuildError (the
   // archive keeps its old catalog), and the errors of the journal or the new catalog.
   RebuildProgress rebuildCatalog(const RebuildProgressCallback& progress = {});
+  // For a catalog that cannot even be opened (a damaged page): moves the catalog files
+  // aside unopened, opens the archive with a fresh catalog and rebuilds it. Throws what
+  // opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
+  static RebuildProgress rebuildCatalogOf(const std::filesystem::path& folder,
+                                          const RebuildProgressCallback& progress = {});
 
   // =====================================================================================
   // (further sections are added here by their owners)
@@ -449,6 +454,9 @@ class MailArchive {
   // a write failure is ignored.
   void raiseMinimumReaderVersion(std::int64_t required) noexcept;
   void configureTimestampAuthorities();
+  // Temporary files of atomic writes that a killed process left behind; those in keys/
+  // (key material) are overwritten before they go.
+  void removeLeftoverTemporaryFiles() noexcept;
 
   // Dictionaries (MailArchiveDictionaries.cpp)
   void prepareDictionary();
@@ -496,6 +504,9 @@ class MailArchive {
   Bytes decodedRecordPayload(const MessageRow& row, const PackLocation& location);
 
   // Blobs and packs (MailArchiveBlobs.cpp)
+  // The catalog's current pack while it can take appends, else (sealed in the catalog or
+  // write-protected on disk) a new pack above every pack file, made current.
+  std::int64_t appendablePackIDLocked();
   std::int64_t nextPack(std::int64_t needed);
   RecoveryIndex* currentRecoveryIndex(std::int64_t packID);
   std::int64_t commitBlob(const PreparedBlob& blob);

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/Log.h"
 
 namespace vb {
 
@@ -34,6 +35,22 @@ std::int64_t MailArchive::nextPack(std::int64_t needed) {
     std::lock_guard guard(packs_->lock());
     packs_->openLocked(next);
   }
+  return next;
+}
+
+std::int64_t MailArchive::appendablePackIDLocked() {
+  const std::int64_t current = catalog_->currentPackID();
+  bool sealed = PackStore::isWriteProtected(packs_->packURL(current));
+  if (!sealed) {
+    for (const Catalog::PackEntry& pack : catalog_->packs())
+      if (pack.id == current && pack.sealed) sealed = true;
+  }
+  if (!sealed) return current;
+  const std::int64_t next = std::max(current, packs_->highestPackFileID()) + 1;
+  catalog_->setCurrentPack(next);
+  catalog_->registerPack(next);
+  log::info("archive", "pack " + PackStore::packName(current) + " is sealed; new records go to " +
+                           PackStore::packName(next));
   return next;
 }
 

@@ -4,7 +4,10 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
+#include "Foundation/SHA256.h"
 #include "MailCore/TransferEncoding.h"
+
+#include <algorithm>
 
 namespace vb {
 
@@ -34,7 +37,7 @@ Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocatio
   PackStore::RawRecord raw = packs_->read(location);
   if (raw.flags.contains(RecordFlags::encrypted)) {
     auto key = keys_->key(row.id);
-    if (!key) throw ArchiveError::erased(row.id);
+    if (!key) throw keys_->isErased(row.id) ? ArchiveError::erased(row.id) : ArchiveError::keyUnreadable(row.id);
     try {
       raw.payload = ContentKeyStore::open(raw.payload, *key, row.sha256);
     } catch (...) {
@@ -75,10 +78,20 @@ Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inli
   if (!r.packID || !r.packOffset) throw ArchiveError::messageMissing(r.id);
   Bytes payload = decodedRecordPayload(r, PackLocation{*r.packID, *r.packOffset, r.storedSize, r.size});
   MessageRecord record = MessageRecord::decode(payload);
-  return spliced(record, r.size, [&](const MessageRecord::Segment& s) -> Bytes {
+  Bytes raw = spliced(record, r.size, [&](const MessageRecord::Segment& s) -> Bytes {
     if (inlineBlobLimit >= 0 && s.length > inlineBlobLimit) return Bytes(static_cast<std::size_t>(s.length), '\0');
     return blobBytes(s.hash, s.length);
   });
+  // A damaged row (offset, block member) can point at another message's intact record:
+  // only bytes with the row's digest are the message. Display bytes with blanked
+  // attachments cannot be checked this way; their record is the same.
+  const bool complete = inlineBlobLimit < 0 || std::none_of(record.segments.begin(), record.segments.end(),
+                                                            [&](const MessageRecord::Segment& s) {
+                                                              return s.kind != MessageRecord::Segment::Kind::literal &&
+                                                                     s.length > inlineBlobLimit;
+                                                            });
+  if (complete && sha256Hex(raw) != r.sha256) throw ArchiveError::contentMismatch(r.id);
+  return raw;
 }
 
 Bytes MailArchive::rawMessage(std::int64_t id) {

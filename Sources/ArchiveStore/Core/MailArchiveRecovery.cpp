@@ -31,6 +31,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuildError.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/ArchiveLock.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
@@ -215,6 +216,50 @@ void syncFolder(const fs::path& folder) noexcept {
   } catch (const std::exception& e) {
     log::warning("archive", std::string("could not synchronise the archive folder: ") + e.what());
   }
+}
+
+// Moves catalog.sqlite and its side files to "catalog.sqlite.broken-<stamp>…", under a
+// stamp that names no existing file (rebuilds within one second take the next), without
+// opening them. Returns the moves made. When a rename fails, what was moved is put back
+// and CatalogRebuildError::oldCatalogNotMoved is thrown.
+std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& folder, Date startedAt);
+void putCatalogBack(const fs::path& folder, const std::vector<std::pair<fs::path, fs::path>>& moved) noexcept {
+  for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+    std::string ignored;
+    if (!renameWithoutReplacing(it->second, it->first, ignored))
+      log::error("archive", "could not put back " + it->second.string() + ": " + ignored);
+  }
+  syncFolder(folder);
+}
+
+std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& folder, Date startedAt) {
+  Date stampTime = startedAt;
+  std::string stamp;
+  for (int attempt = 0;; ++attempt) {
+    stamp = brokenStamp(stampTime);
+    bool free = true;
+    for (const std::string& suffix : catalogSuffixes) {
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(folder / ("catalog.sqlite.broken-" + stamp + suffix), ec))) free = false;
+    }
+    if (free || attempt >= 3600) break;
+    stampTime = Date{stampTime.secondsSince1970 + 1};
+  }
+  std::vector<std::pair<fs::path, fs::path>> moved;
+  for (const std::string& suffix : catalogSuffixes) {
+    const fs::path from = folder / ("catalog.sqlite" + suffix);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec))) continue;
+    const fs::path to = folder / ("catalog.sqlite.broken-" + stamp + suffix);
+    std::string error;
+    if (!renameWithoutReplacing(from, to, error)) {
+      putCatalogBack(folder, moved);
+      throw CatalogRebuildError::oldCatalogNotMoved(from.filename().string() + ": " + error);
+    }
+    moved.emplace_back(from, to);
+  }
+  syncFolder(folder);
+  return moved;
 }
 
 }  // namespace
@@ -407,6 +452,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   }
 
   catalog.setCurrentPack(lastPack > 0 ? lastPack : 1);
+  appendablePackIDLocked();
   if (catalog.supportsFTS()) {
     try {
       catalog.db().run("INSERT INTO message_fts(message_fts) VALUES('optimize')");
@@ -464,43 +510,14 @@ void MailArchive::installFreshCatalog(Date startedAt) {
     }
   };
 
-  // A stamp that names no existing file: rebuilds within the same second take the next.
-  Date stampTime = startedAt;
-  std::string stamp;
-  for (int attempt = 0;; ++attempt) {
-    stamp = brokenStamp(stampTime);
-    bool free = true;
-    for (const std::string& suffix : catalogSuffixes) {
-      std::error_code ec;
-      if (fs::exists(fs::symlink_status(url_ / ("catalog.sqlite.broken-" + stamp + suffix), ec))) free = false;
-    }
-    if (free || attempt >= 3600) break;
-    stampTime = Date{stampTime.secondsSince1970 + 1};
-  }
-
   std::vector<std::pair<fs::path, fs::path>> moved;
-  auto moveBack = [&] {
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-      std::string ignored;
-      if (!renameWithoutReplacing(it->second, it->first, ignored))
-        log::error("archive", "could not put back " + it->second.string() + ": " + ignored);
-    }
-    syncFolder(url_);
-  };
-  for (const std::string& suffix : catalogSuffixes) {
-    const fs::path from = url_ / ("catalog.sqlite" + suffix);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    const fs::path to = url_ / ("catalog.sqlite.broken-" + stamp + suffix);
-    std::string error;
-    if (!renameWithoutReplacing(from, to, error)) {
-      moveBack();
-      reopenOld();
-      throw CatalogRebuildError::oldCatalogNotMoved(from.filename().string() + ": " + error);
-    }
-    moved.emplace_back(from, to);
+  try {
+    moved = moveCatalogAside(url_, startedAt);
+  } catch (...) {
+    reopenOld();
+    throw;
   }
-  syncFolder(url_);
+  auto moveBack = [&] { putCatalogBack(url_, moved); };
 
   try {
     catalog_ = std::make_unique<Catalog>(current, false);
@@ -520,9 +537,23 @@ void MailArchive::installFreshCatalog(Date startedAt) {
   // new catalog hands out afresh; the dictionary state is read again once the
   // dictionaries are back.
   folderDescriptions_.clear();
-  openBlock_.reset();
+  {
+    std::lock_guard guard(openBlockMutex_);
+    openBlock_.reset();
+  }
   std::lock_guard guard(dictionaryMutex_);
   dictionaryCache_.clear();
+}
+
+MailArchive::RebuildProgress MailArchive::rebuildCatalogOf(const fs::path& folder,
+                                                           const RebuildProgressCallback& progress) {
+  {
+    // The files are moved only by the writer; the lock is let go again for the open below.
+    ArchiveLock lock(folder);
+    moveCatalogAside(folder, Date::now());
+  }
+  MailArchive archive(folder);
+  return archive.rebuildCatalog(progress);
 }
 
 std::int64_t MailArchive::restoreDictionaryRows(Catalog& catalog) {

@@ -29,6 +29,11 @@ PackError PackError::tooLarge(std::int64_t byteCount) {
   return e;
 }
 
+PackError PackError::sealed(const std::string& fileName) {
+  return PackError(Kind::sealed, LocalizedMessage("Pack %@ is sealed and write-protected; nothing more can be appended to it",
+                                                  fileName));
+}
+
 PackError PackError::readOnly() {
   return PackError(Kind::readOnly, LocalizedMessage("Archive is open read-only"));
 }

@@ -21,7 +21,7 @@ struct PackLocation {
 
 class PackError : public TranslatableError {
  public:
-  enum class Kind { corruptRecord, checksumMismatch, packMissing, tooLarge, readOnly };
+  enum class Kind { corruptRecord, checksumMismatch, packMissing, tooLarge, readOnly, sealed };
 
   // "Corrupt pack record: %@" with an English reason.
   static PackError corruptRecord(std::string reason);
@@ -33,6 +33,8 @@ class PackError : public TranslatableError {
   static PackError tooLarge(std::int64_t byteCount);
   // "Archive is open read-only".
   static PackError readOnly();
+  // A sealed, write-protected pack was chosen for appending.
+  static PackError sealed(const std::string& fileName);
 
   Kind kind;
   std::string detail;  // reason text or file name

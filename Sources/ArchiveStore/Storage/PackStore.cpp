@@ -13,6 +13,7 @@
 
 #include "ArchiveStore/Storage/Deflate.h"
 #include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 namespace fs = std::filesystem;
@@ -152,6 +153,17 @@ std::string PackStore::packName(std::int64_t id) {
 
 fs::path PackStore::packURL(std::int64_t id) const { return directory_ / packName(id); }
 
+std::int64_t PackStore::highestPackFileID() const {
+  std::int64_t highest = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (path.extension() != ".pack") continue;
+    if (auto id = parseInteger<std::int64_t>(path.stem().string()); id && *id > highest) highest = *id;
+  }
+  return highest;
+}
+
 bool PackStore::isWriteProtected(const fs::path& path) {
   if (hasImmutableFlag(path)) return true;
   struct stat st {};
@@ -174,7 +186,7 @@ std::int64_t PackStore::openLocked(std::int64_t packID) {
   Bytes header(fileMagic);
   header.append(8, '\0');
   if (!fs::exists(path)) fileio::createFileExclusively(path, header, 0644);
-  if (isWriteProtected(path)) throw PackError::readOnly();
+  if (isWriteProtected(path)) throw PackError::sealed(packName(packID));
   fileio::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
   if (!fd) throwErrno("cannot open", path);
   off_t end = ::lseek(fd.get(), 0, SEEK_END);

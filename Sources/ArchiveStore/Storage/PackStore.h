@@ -64,6 +64,8 @@ class PackStore {
   PackStore& operator=(const PackStore&) = delete;
 
   static std::string packName(std::int64_t id);  // "%08d.pack"
+  // The highest number among the folder's "%08d.pack" files; 0 when there are none.
+  std::int64_t highestPackFileID() const;
   std::filesystem::path packURL(std::int64_t id) const;
   const std::filesystem::path& directory() const { return directory_; }
   std::int64_t maxPackBytes() const { return maxPackBytes_; }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "Foundation/StrictBase64.h"
@@ -328,7 +329,7 @@ ChainSeal Sealer::seal(const std::string& chainHead, std::int64_t entryCount, st
 
 // ---- reading and verifying -------------------------------------------------------
 
-std::vector<ChainSeal> Sealer::allSeals() const {
+std::vector<std::filesystem::path> Sealer::sealFiles() const {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : directoryEntries(sealsDirectory_)) {
     std::string name = entry.filename().string();
@@ -337,8 +338,12 @@ std::vector<ChainSeal> Sealer::allSeals() const {
   }
   std::stable_sort(files.begin(), files.end(),
                    [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+  return files;
+}
+
+std::vector<ChainSeal> Sealer::allSeals() const {
   std::vector<ChainSeal> seals;
-  for (const auto& file : files) {
+  for (const auto& file : sealFiles()) {
     try {
       seals.push_back(ChainSeal::fromFileText(fileio::readFile(file)));
     } catch (const std::exception&) {
@@ -346,6 +351,32 @@ std::vector<ChainSeal> Sealer::allSeals() const {
     }
   }
   return seals;
+}
+
+Sealer::SealFileCheck Sealer::checkSealFiles() const {
+  SealFileCheck check;
+  std::set<std::int64_t> numbers;
+  for (const auto& file : sealFiles()) {
+    const std::string name = file.filename().string();
+    ChainSeal seal;
+    try {
+      seal = ChainSeal::fromFileText(fileio::readFile(file));
+    } catch (const std::exception& e) {
+      check.unreadable.push_back({name, e.what()});
+      // The number in the name still counts, so that a damaged file is not also a gap.
+      if (auto n = parseInteger<std::int64_t>(name.substr(0, name.size() - sealSuffix.size()))) numbers.insert(*n);
+      continue;
+    }
+    auto named = parseInteger<std::int64_t>(name.substr(0, name.size() - sealSuffix.size()));
+    if (!named || *named != seal.sealNumber) check.misnumbered.push_back(name);
+    if (named) numbers.insert(*named);
+    if (!verify(seal)) check.badSignatures.push_back(seal.sealNumber);
+    check.seals.push_back(std::move(seal));
+  }
+  if (!numbers.empty())
+    for (std::int64_t n = 1; n < *numbers.rbegin(); ++n)
+      if (!numbers.count(n)) check.missingNumbers.push_back(n);
+  return check;
 }
 
 std::optional<ChainSeal> Sealer::latestSeal() const {

@@ -64,7 +64,26 @@ class Sealer {
   ChainSeal seal(const std::string& chainHead, std::int64_t entryCount, std::int64_t messageCount);
   std::int64_t nextSealNumber() const;
 
+  // The seals that can be read, oldest first; an unreadable file is left out (use
+  // checkSealFiles to learn of it).
   std::vector<ChainSeal> allSeals() const;
+
+  // Every seal file examined: what a seal check must report besides the seals themselves.
+  struct SealFileCheck {
+    std::vector<ChainSeal> seals;  // readable, oldest first
+    struct Unreadable {
+      std::string fileName;
+      std::string reason;
+    };
+    std::vector<Unreadable> unreadable;
+    // Seal numbers below the highest one that have no file, and files whose seal names
+    // another number than the file.
+    std::vector<std::int64_t> missingNumbers;
+    std::vector<std::string> misnumbered;
+    std::vector<std::int64_t> badSignatures;  // readable seals whose signature does not verify
+    bool clean() const { return unreadable.empty() && missingNumbers.empty() && misnumbered.empty() && badSignatures.empty(); }
+  };
+  SealFileCheck checkSealFiles() const;
   std::optional<ChainSeal> latestSeal() const;
   std::vector<std::string> signingKeyHistory() const;
   bool keyWasRotated();
@@ -89,6 +108,8 @@ class Sealer {
  private:
   struct Key;
   const Key& privateKey();
+  // The seal files of the folder, sorted by name.
+  std::vector<std::filesystem::path> sealFiles() const;
   void timestamp(ChainSeal& seal, ByteView signature) const;
 
   std::filesystem::path keyURL_;

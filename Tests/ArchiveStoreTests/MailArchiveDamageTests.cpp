@@ -1,0 +1,171 @@
+// Damage done to an archive's files, as a crash or an attacker would leave them: the
+// archive still opens for writing, reads never return another message's bytes, and a
+// damaged key store is not mistaken for an erasure.
+#include <gtest/gtest.h>
+
+#include "ArchiveStore/Storage/PackStore.h"
+#include "Foundation/SQLiteDatabase.h"
+#include "MailArchiveTestSupport.h"
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+namespace fs = std::filesystem;
+
+RetentionPolicy wormPolicy() {
+  return RetentionPolicy({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
+                         RetentionClass::builtIn(), false, true, 1000);
+}
+
+void runOnCatalog(const fs::path& archive, const std::string& statement) {
+  SQLiteDatabase db((archive / "catalog.sqlite").string(), false, false, "test");
+  db.run(statement);
+}
+
+// An archive with write-protected packs whose first pack was sealed by a rollover.
+std::vector<std::pair<std::int64_t, std::string>> fillWormArchive(const fs::path& url) {
+  disableTimestamps();
+  { auto created = MailArchive::create(url, "Test", wormPolicy(), CompressionEffort::fast); }
+  setManifestValue(url, "maxPackBytes", 20000);
+  MailArchive archive(url);
+  const std::int64_t folder = makeFolder(archive);
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  for (int i = 0; i < 3; ++i) {
+    std::string raw = multipartMessage("worm-" + std::to_string(i), base64Body(12000, 80 + i));
+    auto outcome = archive.ingest(source(raw), folder);
+    EXPECT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    stored.emplace_back(outcome.id, raw);
+  }
+  EXPECT_GE(archive.catalog().currentPackID(), 2);
+  archive.close();
+  return stored;
+}
+
+TEST(DamagedArchive, AWriteProtectedArchiveOpensForWritingWhateverPackTheCatalogNames) {
+  enum class Damage { currentPointsAtSealedPack, catalogLost };
+  for (Damage damage : {Damage::currentPointsAtSealedPack, Damage::catalogLost}) {
+    SCOPED_TRACE(static_cast<int>(damage));
+    ScratchFolder scratch;
+    auto stored = fillWormArchive(scratch.archive());
+    ASSERT_TRUE(PackStore::isWriteProtected(scratch.archive() / "packs/00000001.pack"));
+    if (damage == Damage::currentPointsAtSealedPack)
+      runOnCatalog(scratch.archive(), "UPDATE meta SET value = '1' WHERE key = 'current_pack'");
+    else
+      for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+
+    MailArchive archive(scratch.archive());
+    ASSERT_FALSE(archive.isReadOnly());
+    if (damage == Damage::catalogLost) archive.rebuildCatalog();
+    const std::int64_t current = archive.catalog().currentPackID();
+    EXPECT_FALSE(PackStore::isWriteProtected(scratch.archive() / PackStore::packName(current)));
+    const std::string raw = plainMessage("after-the-damage");
+    auto outcome = archive.ingest(source(raw), makeFolder(archive));
+    ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    EXPECT_EQ(archive.rawMessage(outcome.id), raw);
+    for (const auto& [id, original] : stored) EXPECT_EQ(archive.rawMessage(id), original) << id;
+  }
+}
+
+TEST(DamagedArchive, AReadNeverReturnsAnotherMessagesBytes) {
+  for (CompressionEffort effort : {CompressionEffort::balanced, CompressionEffort::smallest}) {
+    ScratchFolder scratch;
+    std::vector<std::int64_t> ids;
+    {
+      auto archive = createArchive(scratch.archive(), effort);
+      const std::int64_t folder = makeFolder(*archive);
+      for (int i = 0; i < 3; ++i) ids.push_back(archive->ingest(source(plainMessage("m" + std::to_string(i))), folder).id);
+      archive->close();
+    }
+    // Message 0 is pointed at message 1's record, the way one changed byte in the
+    // offset or block-member column does.
+    const std::string column = effort == CompressionEffort::smallest ? "block_member" : "pack_offset";
+    runOnCatalog(scratch.archive(), "UPDATE message SET " + column + " = (SELECT " + column +
+                                        " FROM message WHERE id = " + std::to_string(ids[1]) +
+                                        ") WHERE id = " + std::to_string(ids[0]));
+    MailArchive archive(scratch.archive(), true);
+    try {
+      archive.rawMessage(ids[0]);
+      FAIL() << "another message's bytes were returned";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::contentMismatch);
+      EXPECT_NE(std::string(e.what()).find("Message " + std::to_string(ids[0])), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(archive.rawMessage(ids[1]), plainMessage("m1"));
+  }
+}
+
+TEST(DamagedArchive, AMissingContentKeyIsNotCalledAnErasure) {
+  ScratchFolder scratch;
+  std::int64_t id = 0;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+    id = archive->ingest(source(plainMessage("secret")), makeFolder(*archive)).id;
+    archive->close();
+  }
+  {
+    SQLiteDatabase keys((scratch.archive() / "keys/content-keys.sqlite").string(), false, false, "test");
+    keys.run("DELETE FROM content_key WHERE message_id = ?", {id});
+  }
+  MailArchive archive(scratch.archive());
+  try {
+    archive.rawMessage(id);
+    FAIL() << "a message without its key was read";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::keyUnreadable);
+    EXPECT_EQ(std::string(e.what()).find("was erased"), std::string::npos) << e.what();
+  }
+}
+
+TEST(DamagedArchive, TemporaryFilesOfAKilledWriteGoAtTheNextWritableOpen) {
+  ScratchFolder scratch;
+  { auto created = createArchive(scratch.archive()); }
+  const fs::path url = scratch.archive();
+  const std::vector<fs::path> leftovers = {url / "archive.json.tmp-0123456789abcdef",
+                                           url / "chain/seals/00000009.seal.json.tmp-00000000deadbeef",
+                                           url / "keys/seal.key.tmp-fedcba9876543210"};
+  const fs::path unrelated = url / "keys/notes.tmp-1";
+  for (const fs::path& file : leftovers) fileio::writeFileAtomically(file, "seed or manifest text", 0600);
+  fileio::writeFileAtomically(unrelated, "kept", 0600);
+
+  { MailArchive readOnly(url, true); }
+  for (const fs::path& file : leftovers) EXPECT_TRUE(fs::exists(file)) << "a read-only open removed " << file;
+  { MailArchive writable(url); }
+  for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::exists(unrelated));
+}
+
+TEST(DamagedArchive, ACatalogThatCannotBeOpenedIsRebuiltWithoutOpeningIt) {
+  ScratchFolder scratch;
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  {
+    auto archive = createArchive(scratch.archive());
+    const std::int64_t folder = makeFolder(*archive);
+    for (int i = 0; i < 4; ++i) {
+      std::string raw = plainMessage("kept-" + std::to_string(i));
+      stored.emplace_back(archive->ingest(source(raw), folder).id, raw);
+    }
+    archive->close();
+  }
+  // The first page (the database header) overwritten: SQLite refuses the file.
+  {
+    const fs::path catalog = scratch.archive() / "catalog.sqlite";
+    std::string bytes = fileio::readFile(catalog);
+    for (std::size_t i = 0; i < 100 && i < bytes.size(); ++i) bytes[i] = '\x5a';
+    fileio::writeFileAtomically(catalog, bytes, 0644);
+  }
+  EXPECT_ANY_THROW(MailArchive{scratch.archive()});
+
+  MailArchive::RebuildProgress result = MailArchive::rebuildCatalogOf(scratch.archive());
+  EXPECT_EQ(result.messages, 4);
+  MailArchive archive(scratch.archive());
+  for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
+  bool keptAside = false;
+  for (const auto& entry : fs::directory_iterator(scratch.archive()))
+    if (entry.path().filename().string().starts_with("catalog.sqlite.broken-")) keptAside = true;
+  EXPECT_TRUE(keptAside) << "the damaged catalog was not kept";
+}
+
+}  // namespace
+}  // namespace vb

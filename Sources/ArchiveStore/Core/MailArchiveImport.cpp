@@ -131,7 +131,6 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
     auto close = [&]() -> std::exception_ptr {
       std::exception_ptr storageFailure;
       try {
-        packs().flush();
         synchronizeStorage();
       } catch (...) {
         storageFailure = std::current_exception();

@@ -1,11 +1,13 @@
 // Imports one mbox file or Maildir folder into a fresh archive for each compression effort
 // and prints messages per second, MB per second, stored bytes per message (packs, recovery
-// indexes, catalog after its checkpoint, dictionaries) and the peak resident memory.
+// indexes, catalog after its checkpoint, dictionaries), how the catalog splits into the
+// full-text index and the rest, and the peak resident memory.
 //
-//   IngestBenchmark <mbox file | Maildir folder> [fast|balanced|smallest ...]
+//   IngestBenchmark [--keep] <mbox file | Maildir folder> [fast|balanced|smallest ...]
 //
 // Each effort runs in a child process of its own, so that its peak memory is its own.
-// The archives live in a private temporary folder that is removed afterwards.
+// The archives live in a private temporary folder, vellumbox-bench-XXXXXX, that is removed
+// afterwards with its sealed (immutable) files; --keep leaves it for inspection.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,15 +16,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/Timestamp.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/MaildirReader.h"
 #include "MailFormats/Import/MboxReader.h"
+#include "Support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using namespace vb;
@@ -76,6 +80,32 @@ std::int64_t fileSize(const fs::path& path) {
 
 std::string fixed(double value, int digits) { return formatFixed(value, digits); }
 
+// Where the catalog's bytes go, from SQLite's page statistics.
+struct CatalogSplit {
+  std::int64_t searchIndex = 0;  // message_fts and its shadow tables
+  std::int64_t searchText = 0;   // of which the copy of the indexed text (message_fts_content)
+  std::int64_t rest = 0;         // every other table and index
+  std::int64_t free = 0;         // pages on the free list
+};
+
+CatalogSplit splitCatalog(const fs::path& catalog) {
+  SQLiteDatabase db(catalog.string(), true, false, "benchmark");
+  CatalogSplit split;
+  for (const Row& row : db.query("SELECT name, SUM(pgsize) AS bytes FROM dbstat GROUP BY name")) {
+    const std::string name = row.string("name").value_or("");
+    const std::int64_t bytes = row.integer("bytes").value_or(0);
+    if (name.rfind("message_fts", 0) == 0) {
+      split.searchIndex += bytes;
+      if (name == "message_fts_content") split.searchText += bytes;
+    } else {
+      split.rest += bytes;
+    }
+  }
+  split.free = db.scalar("PRAGMA freelist_count").intValue().value_or(0) *
+               db.scalar("PRAGMA page_size").intValue().value_or(0);
+  return split;
+}
+
 int runOne(const fs::path& input, CompressionEffort effort, const fs::path& workFolder) {
   TimestampDefaults::setAuthorities({});
   const fs::path url = workFolder / (std::string(rawValue(effort)) + ".vellumbox");
@@ -101,6 +131,8 @@ int runOne(const fs::path& input, CompressionEffort effort, const fs::path& work
   const std::int64_t dictionaries = sizeOfFiles(url / "dict", {".dict"});
   const std::int64_t stored = packs + indexes + catalog + dictionaries;
   archive.reset();
+  const CatalogSplit split = splitCatalog(url / "catalog.sqlite");
+  const auto mbOf = [](std::int64_t bytes) { return fixed(static_cast<double>(bytes) / 1e6, 1) + " MB"; };
 
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
@@ -119,6 +151,9 @@ int runOne(const fs::path& input, CompressionEffort effort, const fs::path& work
             << ", dictionaries " << dictionaries << "), "
             << fixed(source.bytes > 0 ? 100.0 * static_cast<double>(stored) / static_cast<double>(source.bytes) : 0, 1)
             << "% of the input\n"
+            << "  catalog " << mbOf(catalog) << ": full-text index " << mbOf(split.searchIndex) << " (of which copied text "
+            << mbOf(split.searchText) << "), the rest " << mbOf(split.rest) << ", free pages " << mbOf(split.free)
+            << "\n"
             << "  peak resident memory " << fixed(peakMB, 1) << " MB\n";
   return 0;
 }
@@ -126,31 +161,35 @@ int runOne(const fs::path& input, CompressionEffort effort, const fs::path& work
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: " << argv[0] << " <mbox file | Maildir folder> [fast|balanced|smallest ...]\n";
+  bool keep = false;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--keep")
+      keep = true;
+    else
+      arguments.emplace_back(argv[i]);
+  }
+  if (arguments.empty()) {
+    std::cerr << "usage: " << argv[0] << " [--keep] <mbox file | Maildir folder> [fast|balanced|smallest ...]\n";
     return 2;
   }
-  const fs::path input = argv[1];
+  const fs::path input = arguments[0];
   if (!fs::exists(input)) {
     std::cerr << input << " does not exist\n";
     return 2;
   }
   std::vector<CompressionEffort> efforts;
-  for (int i = 2; i < argc; ++i) {
-    auto effort = compressionEffortFromRaw(argv[i]);
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    auto effort = compressionEffortFromRaw(arguments[i]);
     if (!effort) {
-      std::cerr << "unknown effort " << argv[i] << "\n";
+      std::cerr << "unknown effort " << arguments[i] << "\n";
       return 2;
     }
     efforts.push_back(*effort);
   }
   if (efforts.empty()) efforts = {CompressionEffort::fast, CompressionEffort::balanced, CompressionEffort::smallest};
 
-  std::random_device rd;
-  const fs::path work = fs::temp_directory_path() / ("vb-ingest-benchmark-" + std::to_string(rd()));
-  fs::create_directory(work);
-  fs::permissions(work, fs::perms::owner_all, fs::perm_options::replace);
-
+  const fs::path work = testing::makePrivateFolder("vellumbox-bench");
   int status = 0;
   for (CompressionEffort effort : efforts) {
     std::cout.flush();
@@ -169,7 +208,15 @@ int main(int argc, char** argv) {
     if (child < 0 || waitpid(child, &childStatus, 0) < 0 || !WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0)
       status = 1;
   }
-  std::error_code ec;
-  fs::remove_all(work, ec);
+  if (keep) {
+    std::cout << "archives kept in " << work.string() << "\n";
+    return status;
+  }
+  const std::vector<std::string> leftovers = testing::removeScratchTree(work);
+  if (!leftovers.empty()) {
+    std::cerr << "could not remove the benchmark's archives; remove " << work.string() << " by hand:\n";
+    for (const std::string& problem : leftovers) std::cerr << "  " << problem << "\n";
+    status = 1;
+  }
   return status;
 }

@@ -274,6 +274,10 @@ TEST_F(CatalogMessagesTest, ErasureBlanksPersonalColumnsAndTheIndex) {
   catalog.insertHeaders({{"Subject", "secret"}}, id);
   catalog.insertAttachment(id, std::nullopt, "a.txt", "text/plain", "2", 1, 1, std::nullopt, false, "base64");
   catalog.indexText(id, "Vertraulich", "anna@example.org", "geheimer Inhalt", "a.txt");
+  // A neighbour with the same words keeps them: the contentless index deletes by rowid alone.
+  ASSERT_TRUE(catalog.contentlessDelete());
+  std::int64_t neighbour = catalog.insertMessage(sampleInsert("ee02"));
+  catalog.indexText(neighbour, "Vertraulich", "anna@example.org", "geheimer Inhalt", "");
   ASSERT_TRUE(finds(id, {"geheimer"}));
   catalog.setMeta("mutation_generation", "4");
 
@@ -294,6 +298,9 @@ TEST_F(CatalogMessagesTest, ErasureBlanksPersonalColumnsAndTheIndex) {
   EXPECT_EQ(count("SELECT count(*) FROM message_header WHERE message_id = ?", {id}), 0);
   EXPECT_EQ(count("SELECT count(*) FROM attachment WHERE message_id = ?", {id}), 1);
   EXPECT_FALSE(finds(id, {"geheimer"}));
+  EXPECT_FALSE(finds(id, {"vertraulich"}));
+  EXPECT_TRUE(finds(neighbour, {"geheimer"}));
+  EXPECT_NO_THROW(catalog.db().execute("INSERT INTO message_fts(message_fts, rank) VALUES('integrity-check', 0)"));
   EXPECT_EQ(catalog.metaValue("mutation_generation"), "5");
 
   catalog.markErased(id, "GDPR request");

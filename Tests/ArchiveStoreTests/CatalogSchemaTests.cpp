@@ -68,10 +68,11 @@ TEST(CatalogSchema, FreshCatalogHasEveryTableIndexAndTheSearchIndex) {
   EXPECT_TRUE(catalog.supportsFTS());
   EXPECT_TRUE(catalog.supportsHeaderIndex());
   EXPECT_FALSE(catalog.searchIndexUnusable());
-  // This SQLite accepts only the definition without contentless_delete.
-  EXPECT_EQ(catalog.contentlessDelete(),
-            db.scalar("SELECT sql FROM sqlite_master WHERE name = 'message_fts'").stringValue()->find(
-                "contentless_delete") != std::string::npos);
+  // The contentless index that deletes by rowid: no copy of the text, no content table.
+  EXPECT_TRUE(catalog.contentlessDelete());
+  const std::string definition = *db.scalar("SELECT sql FROM sqlite_master WHERE name = 'message_fts'").stringValue();
+  EXPECT_NE(definition.find("content='', contentless_delete=1"), std::string::npos) << definition;
+  EXPECT_FALSE(hasObject(db, "message_fts_content"));
   EXPECT_EQ(catalog.metaValue("schema_version"), "3");
   EXPECT_EQ(columnsOf(db, "account").back(), "settings");
   auto membership = columnsOf(db, "message_folder");
@@ -175,13 +176,13 @@ TEST(CatalogSchema, SearchIndexDefinitionsAreDetected) {
   auto path = scratch.file("catalog.sqlite");
   {
     Catalog catalog(path, false);
-    // A definition with contentless_delete as a newer SQLite writes it: this SQLite
-    // cannot use it at all.
+    // A definition with an option only a newer SQLite knows, as an older SQLite sees a
+    // contentless index: it cannot use it at all.
     catalog.db().execute("PRAGMA writable_schema=ON");
     catalog.db().execute(
         "UPDATE sqlite_master SET sql = 'CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, "
-        "attachments, content='''', contentless_delete=1, tokenize=''unicode61 remove_diacritics 2'')' "
-        "WHERE name = 'message_fts'");
+        "attachments, content='''', contentless_delete=1, option_of_a_later_sqlite=1, "
+        "tokenize=''unicode61 remove_diacritics 2'')' WHERE name = 'message_fts'");
     catalog.db().execute("PRAGMA writable_schema=OFF");
   }
   {
@@ -204,6 +205,51 @@ TEST(CatalogSchema, SearchIndexDefinitionsAreDetected) {
   EXPECT_TRUE(reopened.supportsFTS());
   EXPECT_FALSE(reopened.searchIndexUnusable());
   EXPECT_NO_THROW(reopened.indexText(1, "s", "p", "b", "a"));
+}
+
+TEST(CatalogSchema, AContentStoringSearchIndexKeepsWorkingUntilItIsRebuilt) {
+  ScratchFolder scratch;
+  auto path = scratch.file("catalog.sqlite");
+  std::int64_t kept = 0, erased = 0;
+  {
+    // An archive from an SQLite that refused the contentless definitions.
+    Catalog catalog(path, false);
+    catalog.db().execute("DROP TABLE message_fts");
+    catalog.db().execute(
+        "CREATE VIRTUAL TABLE message_fts USING fts5(\n    subject, participants, body, attachments,\n"
+        "    tokenize='unicode61 remove_diacritics 2'\n);");
+    kept = catalog.insertMessage(sampleInsert("c001"));
+    erased = catalog.insertMessage(sampleInsert("c002"));
+    catalog.indexText(kept, "Quartalsbericht", "anna@example.org", "Umsatz gestiegen", "");
+    catalog.indexText(erased, "Quartalsbericht", "anna@example.org", "vertrauliche Zahlen", "");
+  }
+  const auto finds = [](Catalog& catalog, const std::string& word) {
+    std::vector<std::int64_t> ids;
+    for (const Row& row :
+         catalog.db().query("SELECT rowid FROM message_fts WHERE message_fts MATCH ? ORDER BY rowid", {word}))
+      ids.push_back(*row.integer("rowid"));
+    return ids;
+  };
+  Catalog catalog(path, false);
+  EXPECT_TRUE(catalog.supportsFTS());
+  EXPECT_FALSE(catalog.contentlessDelete());
+  EXPECT_FALSE(catalog.searchIndexUnusable());
+  EXPECT_EQ(finds(catalog, "quartalsbericht"), (std::vector<std::int64_t>{kept, erased}));
+  catalog.inTransaction([&] { catalog.markErased(erased, std::nullopt); });
+  EXPECT_EQ(finds(catalog, "vertrauliche"), std::vector<std::int64_t>{});
+  EXPECT_EQ(finds(catalog, "quartalsbericht"), std::vector<std::int64_t>{kept});
+
+  // The search-index rebuild drops the table and creates it anew: contentless, and the
+  // copy of the text is gone.
+  catalog.db().execute("DROP TABLE IF EXISTS message_fts");
+  catalog.createSearchIndex();
+  EXPECT_TRUE(catalog.supportsFTS());
+  EXPECT_TRUE(catalog.contentlessDelete());
+  EXPECT_FALSE(hasObject(catalog.db(), "message_fts_content"));
+  catalog.indexText(kept, "Quartalsbericht", "anna@example.org", "Umsatz gestiegen", "");
+  EXPECT_EQ(finds(catalog, "umsatz"), std::vector<std::int64_t>{kept});
+  Catalog reopened(path, false);
+  EXPECT_TRUE(reopened.contentlessDelete());
 }
 
 TEST(CatalogSchema, MetaValuesAndChangeTracking) {

@@ -211,6 +211,28 @@ TEST(MailArchiveRecovery, AnOpenDamagedCatalogIsMovedAsideWithItsSideFilesAndRep
                                                "rebuild finished"}));
 }
 
+TEST(MailArchiveRecovery, ARebuildReplacesAContentStoringSearchIndexWithTheContentlessOne) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  const std::int64_t inbox = makeFolder(*archive);
+  const IngestOutcome stored = archive->ingest(source(plainMessage("Quarterly", "Revenue rose sharply.\r\n")), inbox);
+  ASSERT_EQ(stored.kind, IngestOutcome::Kind::stored);
+  // The index as an SQLite without the contentless definitions left it.
+  SQLiteDatabase& db = archive->catalog().db();
+  db.execute("DROP TABLE message_fts");
+  db.execute("CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, "
+             "tokenize='unicode61 remove_diacritics 2')");
+  archive->catalog().indexText(stored.id, "Quarterly", "", "Revenue rose sharply.", "");
+  ASSERT_FALSE(db.query("SELECT 1 FROM sqlite_master WHERE name = 'message_fts_content'").empty());
+
+  archive->rebuildCatalog();
+  Catalog& rebuilt = archive->catalog();
+  EXPECT_TRUE(rebuilt.contentlessDelete());
+  EXPECT_TRUE(rebuilt.db().query("SELECT 1 FROM sqlite_master WHERE name = 'message_fts_content'").empty());
+  EXPECT_EQ(rebuilt.db().scalar("SELECT rowid FROM message_fts WHERE message_fts MATCH 'revenue'").intValue(),
+            stored.id);
+}
+
 std::string corporateMessage(int n) {
   std::string raw;
   for (int h = 0; h < 40; ++h)

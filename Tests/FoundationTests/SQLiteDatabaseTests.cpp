@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +246,21 @@ TEST_F(SQLiteDatabaseTest, WritableConnectionSettingsAndChecks) {
   SQLiteDatabase memory(":memory:", false, false, "vellumbox.keys");
   EXPECT_EQ(memory.fileSystemType(), "unknown");
   EXPECT_FALSE(memory.isOnNetworkVolume());
+}
+
+// The SQLite built from the amalgamation, with its options, and not a system library that
+// slipped in at link time.
+TEST_F(SQLiteDatabaseTest, TheLinkedSQLiteIsTheOneBuiltWithOurOptions) {
+  EXPECT_GE(db.scalar("SELECT sqlite_version()").stringValue().value_or(""), "3.43.0");
+  std::vector<std::string> options;
+  for (const Row& row : db.query("PRAGMA compile_options")) options.push_back(row.string("compile_options").value_or(""));
+  for (const char* option : {"ENABLE_FTS5", "THREADSAFE=1", "DQS=0", "TRUSTED_SCHEMA=0", "OMIT_LOAD_EXTENSION",
+                             "SECURE_DELETE", "ENABLE_DBSTAT_VTAB"})
+    EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option;
+  // A double-quoted word is a column name, never a string.
+  db.execute("CREATE TABLE t(x)");
+  EXPECT_THROW(db.query("SELECT x FROM t WHERE x = \"nothing\""), SQLiteError);
+  EXPECT_THROW(db.scalar("SELECT load_extension('libc.so.6')"), SQLiteError);
 }
 
 TEST_F(SQLiteDatabaseTest, ErrorsCarryTheirTexts) {

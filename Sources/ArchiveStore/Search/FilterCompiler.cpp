@@ -1,5 +1,6 @@
 #include "ArchiveStore/Search/FilterCompiler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ArchiveStore/Search/SQLFragment.h"
@@ -129,8 +130,10 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
       }
       const std::string pattern = "%" + searchvalue::likeEscaped(raw) + "%";
       for (int i = 0; i < 3; ++i) params.emplace_back(pattern);
+      // A message without a snippet still "does not contain" the text: NULL must not
+      // turn the negated test unknown.
       return negatedIf(negate, SQLFragment(SQLText("(m.subject LIKE ? ESCAPE '\\' OR m.participants LIKE ? ESCAPE '\\' "
-                                                   "OR m.snippet LIKE ? ESCAPE '\\')")));
+                                                   "OR IFNULL(m.snippet, '') LIKE ? ESCAPE '\\')")));
     }
     case F::attachmentName:
       return existsWith("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND ", "a.filename", raw,
@@ -265,7 +268,8 @@ Fragment emitBoolean(const FilterCondition& rule) {
 
 Fragment emitRule(const FilterCondition& rule, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
                   Date now) {
-  const std::string raw(searchvalue::trimmedSpace(rule.value));
+  // A value that is not UTF-8 is searched for as its readable form, like typed text.
+  const std::string raw = unicode::repairUTF8(searchvalue::trimmedSpace(rule.value));
   if (filteroperator::needsValue(rule.op) && raw.empty()) return std::nullopt;
   switch (rule.field) {
     case F::sentDate:
@@ -304,6 +308,19 @@ Fragment emitNode(const FilterNode& node, SQLParameters& params, bool supportsFT
   return fragment += ")";
 }
 
+// Brackets inside each other in SQL text, quoted literals skipped.
+int bracketNesting(const std::string& sql) {
+  int depth = 0, deepest = 0;
+  bool quoted = false;
+  for (char c : sql) {
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') deepest = std::max(deepest, ++depth);
+    if (c == ')') --depth;
+  }
+  return deepest;
+}
+
 void checkSize(const FilterNode& node) {
   if (node.depth() > FilterNode::maximumDepth) throw SearchError::nestedTooDeeply();
   const std::int64_t rules = node.ruleCount();
@@ -326,7 +343,13 @@ std::optional<CompiledFilter> FilterCompiler::compile(const FilterNode& node, bo
 std::optional<SQLFragment> FilterCompiler::emitFragment(const FilterNode& node, SQLParameters& params,
                                                         bool supportsFTS, bool supportsHeaderIndex, Date now) {
   checkSize(node);
-  return emitNode(node, params, supportsFTS, supportsHeaderIndex, now);
+  const std::size_t before = params.size();
+  Fragment fragment = emitNode(node, params, supportsFTS, supportsHeaderIndex, now);
+  if (fragment && bracketNesting(fragment->text()) > SearchLimits::maximumSQLNesting) {
+    params.resize(before, SQLBindable(std::nullopt));
+    throw SearchError::nestedTooDeeply();
+  }
+  return fragment;
 }
 
 std::optional<std::string> FilterCompiler::emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,

@@ -25,8 +25,9 @@ namespace FilterCompiler {
 
 // The pruned tree as SQL; nothing when it prunes away or no rule can be used. `asOf` is
 // the moment "in the last N days" counts back from. Throws SearchError when the pruned
-// tree nests deeper than FilterNode::maximumDepth or holds more than
-// SearchLimits::maximumRules rules, or a value is too long or holds a NUL.
+// tree nests deeper than FilterNode::maximumDepth, its SQL nests brackets deeper than
+// SearchLimits::maximumSQLNesting, it holds more than SearchLimits::maximumRules rules, or
+// a value is too long or holds a NUL.
 std::optional<CompiledFilter> compile(const FilterNode& node, bool supportsFTS, bool supportsHeaderIndex,
                                       Date asOf);
 

@@ -47,7 +47,7 @@ class FilterNode {
 
   // Groups nested more deeply than this are refused when a tree is read from JSON or
   // compiled, so that no tree from outside can exhaust the stack of the recursive walks.
-  static constexpr int maximumDepth = 256;
+  static constexpr int maximumDepth = 64;
 
   FilterNode(Group group);           // NOLINT: a group is a node
   FilterNode(FilterCondition rule);  // NOLINT: a rule is a node

@@ -18,9 +18,8 @@ SearchError SearchError::tooManyTerms() {
 
 SearchError SearchError::nestedTooDeeply() {
   return SearchError(Kind::nestedTooDeeply,
-                     LocalizedMessage("The search nests brackets or groups too deeply (at most %@ levels). "
-                                      "Nothing was searched; simplify the search and try again.",
-                                      SearchLimits::maximumNesting));
+                     LocalizedMessage("The search nests brackets or groups too deeply. Nothing was searched; "
+                                      "simplify the search and try again."));
 }
 
 SearchError SearchError::tooManyRules(std::int64_t count) {

@@ -17,8 +17,12 @@ struct SearchLimits {
   static constexpr std::size_t maximumTerms = 256;
   // Brackets and not-words inside each other; groups inside each other in a filter tree.
   static constexpr int maximumNesting = 64;
-  // Rules of one filter tree that is compiled.
-  static constexpr std::int64_t maximumRules = 1000;
+  // Brackets inside each other in the SQL of one compiled filter: the SQLite parser's fixed
+  // stack gives out at about 25 levels (fewer inside the count statement).
+  static constexpr int maximumSQLNesting = 20;
+  // Rules of one filter tree that is compiled: a group of n rules is an expression n deep,
+  // and SQLite refuses expressions deeper than 1,000.
+  static constexpr std::int64_t maximumRules = 500;
 };
 
 class SearchError : public TranslatableError {
@@ -29,7 +33,7 @@ class SearchError : public TranslatableError {
   static SearchError textTooLong(std::size_t length);
   // "The search has too many words (at most %@)."
   static SearchError tooManyTerms();
-  // "The search nests brackets or groups too deeply (at most %@ levels)."
+  // "The search nests brackets or groups too deeply."
   static SearchError nestedTooDeeply();
   // "The filter has too many rules (at most %@)."
   static SearchError tooManyRules(std::int64_t count);

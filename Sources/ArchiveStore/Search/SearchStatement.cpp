@@ -128,13 +128,13 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   if (query.minSize) where.add("m.size >= ?", *query.minSize);
   if (query.maxSize) where.add("m.size <= ?", *query.maxSize);
   if (query.digest) {
-    const std::string digest = unicode::lowercased(*query.digest);
+    const std::string digest = unicode::lowercased(unicode::repairUTF8(*query.digest));
     if (digest.size() == 64)
       where.add("m.sha256 = ?", digest);
     else if (!digest.empty())
       where.add("(m.sha256 >= ? AND m.sha256 < ?)", digest, digest + "g");
   }
-  if (query.retentionClass) where.add("m.retention_class = ?", *query.retentionClass);
+  if (query.retentionClass) where.add("m.retention_class = ?", unicode::repairUTF8(*query.retentionClass));
   if (query.onLegalHold == true)
     where.add("EXISTS (SELECT 1 FROM message_hold mh JOIN hold h ON h.id = mh.hold_id "
               "WHERE mh.message_id = m.id AND h.released_at IS NULL)");

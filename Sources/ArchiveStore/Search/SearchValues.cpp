@@ -154,7 +154,7 @@ std::string likeEscaped(std::string_view text) {
   SearchError::checkSearchable(text);
   std::string escaped;
   escaped.reserve(text.size() + 8);
-  for (char c : text) {
+  for (char c : unicode::repairUTF8(text)) {
     if (c == '\\' || c == '%' || c == '_') escaped += '\\';
     escaped += c;
   }

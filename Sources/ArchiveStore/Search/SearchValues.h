@@ -44,7 +44,8 @@ std::string_view trimmedBlanks(std::string_view text);
 std::string_view trimmedSpace(std::string_view text);
 
 // Backslash doubled, then "%" and "_" preceded by a backslash: the text for a LIKE pattern
-// with ESCAPE '\'. Throws SearchError when the text is too long or holds a NUL.
+// with ESCAPE '\'; ill-formed UTF-8 becomes U+FFFD. Throws SearchError when the text is too
+// long or holds a NUL.
 std::string likeEscaped(std::string_view text);
 
 }  // namespace vb::searchvalue

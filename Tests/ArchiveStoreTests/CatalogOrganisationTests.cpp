@@ -88,8 +88,8 @@ SmartFolder folder(std::string id, std::string name, std::int64_t position) {
   f.id = std::move(id);
   f.name = std::move(name);
   f.icon = "folder";
-  f.filterJSON = R"({"all":[{"from":"anna"}]})";
-  f.sortJSON = R"("dateDescending")";
+  f.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::from, FilterOperator::contains, "anna"}});
+  f.sort = SearchQuery::Sort::sender;
   f.position = position;
   f.createdAt = Date{100};
   f.updatedAt = Date{100};
@@ -109,15 +109,15 @@ TEST_F(CatalogOrganisationTest, SmartFoldersRoundTripInOrderAndSkipUnreadableRow
   std::vector<SmartFolder> folders = catalog->smartFolders();
   ASSERT_EQ(folders.size(), 3u);
   EXPECT_EQ(folders[0].id, "c");
-  EXPECT_EQ(folders[0].filterJSON, R"({"all":[{"from":"anna"}]})");
-  EXPECT_EQ(folders[0].sortJSON, R"("dateDescending")");
+  EXPECT_EQ(folders[0].filter, changed.filter);
+  EXPECT_EQ(folders[0].sort, SearchQuery::Sort::sender);
   EXPECT_EQ(folders[0].updatedAt, Date{200});
   EXPECT_EQ(folders[1].name, "alpha");
   EXPECT_EQ(folders[2].name, "Beta");
   EXPECT_EQ(*db().scalar("SELECT created_at FROM smart_folder WHERE id = 'c'").doubleValue(), 100.0);
 
   SmartFolder broken = folder("y", "y", 0);
-  broken.filterJSON = "{not json";
+  broken.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::from, FilterOperator::contains, "\xFF"}});
   EXPECT_THROW(catalog->saveSmartFolder(broken), DecodingError);
 }
 

@@ -1,29 +1,41 @@
 #include "ArchiveStore/Catalog/SmartFolder.h"
 
+#include "ArchiveStore/Search/FilterNodeJSON.h"
 #include "Foundation/JSONReading.h"
 
 namespace vb {
 
 namespace {
+using json = jsonread::json;
+}  // namespace
 
-using json = nlohmann::ordered_json;
-
-json embedded(const std::string& text, const char* key) {
-  json value = json::parse(text, nullptr, false);
-  if (value.is_discarded())
-    throw DecodingError(DecodingError::Kind::dataCorrupted, key, std::string("The ") + key + " is not JSON");
-  return value;
+SmartFolder SmartFolder::makeNew(std::int64_t position, Date now) {
+  SmartFolder folder;
+  folder.id = UUID::random().uuidString();
+  folder.icon = std::string(icons.front());
+  folder.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, ""}});
+  folder.position = position;
+  folder.createdAt = now;
+  folder.updatedAt = now;
+  return folder;
 }
 
-}  // namespace
+SearchQuery SmartFolder::query(std::int64_t limit, std::int64_t offset) const {
+  SearchQuery q;
+  q.filter = filter;
+  q.sort = sort;
+  q.limit = limit;
+  q.offset = offset;
+  return q;
+}
 
 std::string SmartFolder::toJSON(JSONDateForm dates) const {
   json object = json::object();
   object["id"] = id;
   object["name"] = name;
   object["icon"] = icon;
-  object["filter"] = embedded(filterJSON, "filter");
-  object["sort"] = embedded(sortJSON, "sort");
+  object["filter"] = filterjson::encode(filter);
+  object["sort"] = std::string(rawValue(sort));
   object["position"] = position;
   object["createdAt"] = jsonread::date(createdAt, dates);
   object["updatedAt"] = jsonread::date(updatedAt, dates);
@@ -42,8 +54,12 @@ SmartFolder SmartFolder::fromJSON(std::string_view text, JSONDateForm dates) {
   folder.id = jsonread::requiredString(object, "id", "");
   folder.name = jsonread::requiredString(object, "name", "");
   folder.icon = jsonread::requiredString(object, "icon", "");
-  folder.filterJSON = jsonread::required(object, "filter", "").dump();
-  folder.sortJSON = jsonread::required(object, "sort", "").dump();
+  folder.filter = filterjson::decode(jsonread::required(object, "filter", ""), "filter");
+  const std::string sort = jsonread::requiredString(object, "sort", "");
+  std::optional<SearchQuery::Sort> parsedSort = searchSortFromRaw(sort);
+  if (!parsedSort)
+    jsonread::fail(DecodingError::Kind::dataCorrupted, "sort", "Cannot initialize Sort from invalid value " + sort);
+  folder.sort = *parsedSort;
   folder.position = jsonread::requiredInt64(object, "position", "");
   folder.createdAt = jsonread::requiredDate(object, "createdAt", dates, "");
   folder.updatedAt = jsonread::requiredDate(object, "updatedAt", dates, "");

@@ -1,0 +1,384 @@
+#include "ArchiveStore/Search/FilterCompiler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ArchiveStore/Search/SQLFragment.h"
+#include "ArchiveStore/Search/SearchError.h"
+#include "ArchiveStore/Search/SearchQueryParser.h"
+#include "ArchiveStore/Search/SearchValues.h"
+#include "Foundation/Unicode.h"
+#include "MailFormats/Import/SourceMessage.h"
+
+namespace vb {
+
+namespace {
+
+using F = FilterField;
+using O = FilterOperator;
+using Fragment = std::optional<SQLFragment>;
+
+constexpr double secondsPerDay = 86400;
+
+bool isNegating(O op) { return op == O::notContains || op == O::isNot; }
+
+// "NOT " in front for the negating operators.
+SQLFragment negatedIf(bool negate, SQLFragment fragment) {
+  if (!negate) return fragment;
+  SQLFragment result(SQLText("NOT "));
+  result += fragment;
+  return result;
+}
+
+// Keeps the parameter list as it was unless the step that created it succeeds.
+class ParameterMark {
+ public:
+  explicit ParameterMark(SQLParameters& params) : params_(params), size_(params.size()) {}
+  Fragment rollback() {
+    params_.resize(size_, SQLBindable(std::nullopt));
+    return std::nullopt;
+  }
+
+ private:
+  SQLParameters& params_;
+  std::size_t size_;
+};
+
+Fragment textComparison(SQLText column, const std::string& raw, O op, SQLParameters& params) {
+  SQLFragment fragment(column);
+  switch (op) {
+    case O::contains:
+    case O::notContains:
+      params.emplace_back("%" + searchvalue::likeEscaped(raw) + "%");
+      break;
+    case O::isEqual:
+    case O::isNot:
+      fragment += " = ? COLLATE NOCASE";
+      params.emplace_back(raw);
+      return fragment;
+    case O::beginsWith: params.emplace_back(searchvalue::likeEscaped(raw) + "%"); break;
+    case O::endsWith: params.emplace_back("%" + searchvalue::likeEscaped(raw)); break;
+    default: return std::nullopt;
+  }
+  fragment += " LIKE ? ESCAPE '\\'";
+  return fragment;
+}
+
+// The message column a text field compares, null read as "".
+std::optional<SQLText> messageColumn(F field) {
+  switch (field) {
+    case F::subject: return SQLText("IFNULL(m.subject, '')");
+    case F::from: return SQLText("IFNULL(m.from_addr, '')");
+    case F::fromName: return SQLText("IFNULL(m.from_name, '')");
+    case F::fromDomain: return SQLText("IFNULL(m.from_domain, '')");
+    case F::recipient: return SQLText("IFNULL(m.to_addrs, '')");
+    case F::cc: return SQLText("IFNULL(m.cc_addrs, '')");
+    case F::participant: return SQLText("IFNULL(m.participants, '')");
+    case F::messageID: return SQLText("IFNULL(m.message_id, '')");
+    case F::threadKey: return SQLText("IFNULL(m.thread_key, '')");
+    case F::digest: return SQLText("IFNULL(m.sha256, '')");
+    default: return std::nullopt;
+  }
+}
+
+// A flag as the membership rows store it: "seen", "Seen" and "\SEEN" are "\Seen"; other
+// keywords stay as typed.
+std::string canonicalFlag(std::string_view raw) {
+  const std::string flag(searchvalue::trimmedBlanks(raw));
+  if (std::optional<MessageFlag> f = messageFlagFromIMAP(flag)) return std::string(rawValue(*f));
+  if (flag.starts_with('\\')) return flag;
+  if (std::optional<MessageFlag> f = messageFlagFromIMAP("\\" + flag)) return std::string(rawValue(*f));
+  return flag;
+}
+
+struct HeaderRule {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+HeaderRule splitHeaderRule(std::string_view raw) {
+  const std::size_t colon = raw.find(':');
+  HeaderRule rule{unicode::lowercased(searchvalue::trimmedBlanks(raw.substr(0, colon))), std::nullopt};
+  if (colon != std::string_view::npos) {
+    std::string_view value = searchvalue::trimmedBlanks(raw.substr(colon + 1));
+    if (!value.empty()) rule.value = std::string(value);
+  }
+  return rule;
+}
+
+// EXISTS over a related table with one comparison, "NOT EXISTS" for the negating operators.
+Fragment existsWith(SQLText head, SQLText column, const std::string& raw, O op, SQLParameters& params) {
+  ParameterMark mark(params);
+  Fragment cmp = textComparison(column, raw, op, params);
+  if (!cmp) return mark.rollback();
+  SQLFragment fragment(head);
+  fragment += *cmp;
+  fragment += ")";
+  return negatedIf(isNegating(op), std::move(fragment));
+}
+
+Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParameters& params, bool supportsFTS,
+                  bool supportsHeaderIndex) {
+  const bool negate = isNegating(rule.op);
+  switch (rule.field) {
+    case F::anyText: {
+      if (supportsFTS) {
+        if (std::optional<std::string> expression = SearchQueryParser::ftsExpression(raw)) {
+          params.emplace_back(std::move(*expression));
+          return negatedIf(negate, SQLFragment(SQLText("m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)")));
+        }
+      }
+      const std::string pattern = "%" + searchvalue::likeEscaped(raw) + "%";
+      for (int i = 0; i < 3; ++i) params.emplace_back(pattern);
+      // A message without a snippet still "does not contain" the text: NULL must not
+      // turn the negated test unknown.
+      return negatedIf(negate, SQLFragment(SQLText("(m.subject LIKE ? ESCAPE '\\' OR m.participants LIKE ? ESCAPE '\\' "
+                                                   "OR IFNULL(m.snippet, '') LIKE ? ESCAPE '\\')")));
+    }
+    case F::attachmentName:
+      return existsWith("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND ", "a.filename", raw,
+                        rule.op, params);
+    case F::attachmentType:
+      return existsWith("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND ", "a.mime_type", raw,
+                        rule.op, params);
+    case F::tag:
+      return existsWith(
+          "EXISTS (SELECT 1 FROM message_tag mt JOIN tag t ON t.id = mt.tag_id WHERE mt.message_id = m.id AND ",
+          "t.name", raw, rule.op, params);
+    case F::folder:
+      return existsWith(
+          "EXISTS (SELECT 1 FROM message_folder mf JOIN folder fo ON fo.id = mf.folder_id"
+          " WHERE mf.message_id = m.id AND ",
+          "fo.path", raw, rule.op, params);
+    case F::account:
+      return existsWith(
+          "EXISTS (SELECT 1 FROM message_folder mf JOIN folder fo ON fo.id = mf.folder_id"
+          " JOIN account ac ON ac.id = fo.account_id WHERE mf.message_id = m.id AND ",
+          "ac.name", raw, rule.op, params);
+    case F::flag: {
+      params.emplace_back("% " + searchvalue::likeEscaped(canonicalFlag(raw)) + " %");
+      return negatedIf(negate, SQLFragment(SQLText("EXISTS (SELECT 1 FROM message_folder mf WHERE mf.message_id = m.id "
+                                                   "AND ' ' || mf.flags || ' ' LIKE ? ESCAPE '\\')")));
+    }
+    case F::header: {
+      if (!supportsHeaderIndex) return std::nullopt;
+      HeaderRule header = splitHeaderRule(raw);
+      if (header.name.empty()) return std::nullopt;
+      ParameterMark mark(params);
+      params.emplace_back(header.name);
+      SQLFragment fragment(SQLText("EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ?"));
+      if (header.value) {
+        Fragment cmp = textComparison("mh.value", *header.value, rule.op, params);
+        if (!cmp) return mark.rollback();
+        fragment += " AND ";
+        fragment += *cmp;
+      }
+      fragment += ")";
+      return negatedIf(negate, std::move(fragment));
+    }
+    default: break;
+  }
+  const std::optional<SQLText> column = messageColumn(rule.field);
+  if (!column) return std::nullopt;
+  if (Fragment cmp = textComparison(*column, raw, rule.op, params)) {
+    if (!negate) return cmp;
+    SQLFragment fragment(SQLText("NOT ("));
+    fragment += *cmp;
+    fragment += ")";
+    return fragment;
+  }
+  SQLFragment fragment(*column);
+  if (rule.op == O::isNotEmpty) return fragment += " <> ''";
+  if (rule.op == O::isEmpty) return fragment += " = ''";
+  return std::nullopt;
+}
+
+Fragment emitDate(const FilterCondition& rule, const std::string& raw, SQLParameters& params, Date now) {
+  SQLText column = rule.field == F::sentDate ? SQLText("m.sent_at")
+                   : rule.field == F::ingestedDate ? SQLText("m.ingested_at")
+                                                   : SQLText("m.expires_at");
+  SQLFragment fragment;
+  switch (rule.op) {
+    case O::isEmpty: return (fragment += column) += " IS NULL";
+    case O::isNotEmpty: return (fragment += column) += " IS NOT NULL";
+    case O::before:
+    case O::after:
+    case O::onDate: {
+      std::optional<Date> d = FilterValue::date(raw);
+      if (!d) return std::nullopt;
+      ((fragment += "(") += column) += " IS NOT NULL AND ";
+      fragment += column;
+      params.emplace_back(*d);
+      if (rule.op == O::before) return fragment += " < ?)";
+      fragment += " >= ?";
+      if (rule.op == O::onDate) {
+        (fragment += " AND ") += column;
+        fragment += " < ?";
+        params.emplace_back(d->addingSeconds(secondsPerDay));
+      }
+      return fragment += ")";
+    }
+    case O::inLastDays:
+    case O::notInLastDays: {
+      std::optional<double> days = searchvalue::decimalNumber(raw);
+      if (!days || !(*days > 0)) return std::nullopt;
+      const double since = now.secondsSince1970 - *days * secondsPerDay;
+      if (!std::isfinite(since)) return std::nullopt;
+      if (rule.op == O::notInLastDays) fragment += "NOT ";
+      ((fragment += "(") += column) += " IS NOT NULL AND ";
+      (fragment += column) += " >= ?)";
+      params.emplace_back(Date::fromSecondsSince1970(since));
+      return fragment;
+    }
+    default: return std::nullopt;
+  }
+}
+
+Fragment emitNumeric(const FilterCondition& rule, const std::string& raw, SQLParameters& params) {
+  SQLFragment fragment(rule.field == F::size ? SQLText("m.size") : SQLText("m.attachment_count"));
+  switch (rule.op) {
+    case O::isEqual: fragment += " = ?"; break;
+    case O::isNot: fragment += " <> ?"; break;
+    case O::greaterThan: fragment += " > ?"; break;
+    case O::lessThan: fragment += " < ?"; break;
+    default: return std::nullopt;
+  }
+  std::optional<std::int64_t> number =
+      rule.field == F::size ? FilterValue::size(raw) : searchvalue::wholeNumber(raw);
+  if (!number) return std::nullopt;
+  params.emplace_back(*number);
+  return fragment;
+}
+
+Fragment emitBoolean(const FilterCondition& rule) {
+  const bool wanted = rule.op != O::isFalse;
+  switch (rule.field) {
+    case F::hasAttachment:
+      return SQLFragment(wanted ? SQLText("m.has_attachments = 1") : SQLText("m.has_attachments = 0"));
+    case F::isErased: return SQLFragment(wanted ? SQLText("m.erased = 1") : SQLText("m.erased = 0"));
+    default: {
+      SQLFragment fragment;
+      if (!wanted) fragment += "NOT ";
+      fragment += "EXISTS (SELECT 1 FROM message_hold mh JOIN hold h ON h.id = mh.hold_id "
+                  "WHERE mh.message_id = m.id AND h.released_at IS NULL)";
+      return fragment;
+    }
+  }
+}
+
+Fragment emitRule(const FilterCondition& rule, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
+                  Date now) {
+  // A value that is not UTF-8 is searched for as its readable form, like typed text.
+  const std::string raw = unicode::repairUTF8(searchvalue::trimmedSpace(rule.value));
+  if (filteroperator::needsValue(rule.op) && raw.empty()) return std::nullopt;
+  switch (rule.field) {
+    case F::sentDate:
+    case F::ingestedDate:
+    case F::expiryDate: return emitDate(rule, raw, params, now);
+    case F::size:
+    case F::attachmentCount: return emitNumeric(rule, raw, params);
+    case F::hasAttachment:
+    case F::onLegalHold:
+    case F::isErased: return emitBoolean(rule);
+    case F::retentionClass: {
+      params.emplace_back(unicode::lowercased(raw));
+      return SQLFragment(rule.op == O::isNot ? SQLText("m.retention_class <> ?") : SQLText("m.retention_class = ?"));
+    }
+    default: return emitText(rule, raw, params, supportsFTS, supportsHeaderIndex);
+  }
+}
+
+Fragment emitNode(const FilterNode& node, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
+                  Date now) {
+  if (const FilterCondition* rule = node.rule()) {
+    ParameterMark mark(params);
+    Fragment fragment = emitRule(*rule, params, supportsFTS, supportsHeaderIndex, now);
+    return fragment ? fragment : mark.rollback();
+  }
+  const FilterNode::Group& group = *node.group();
+  std::vector<SQLFragment> parts;
+  for (const FilterNode& child : group.children)
+    if (Fragment part = emitNode(child, params, supportsFTS, supportsHeaderIndex, now)) parts.push_back(std::move(*part));
+  if (parts.empty()) return std::nullopt;
+  SQLFragment fragment(group.match == FilterNode::Match::none ? SQLText("NOT (") : SQLText("("));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) fragment += group.match == FilterNode::Match::all ? SQLText(" AND ") : SQLText(" OR ");
+    fragment += parts[i];
+  }
+  return fragment += ")";
+}
+
+// Brackets inside each other in SQL text, quoted literals skipped.
+int bracketNesting(const std::string& sql) {
+  int depth = 0, deepest = 0;
+  bool quoted = false;
+  for (char c : sql) {
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') deepest = std::max(deepest, ++depth);
+    if (c == ')') --depth;
+  }
+  return deepest;
+}
+
+void checkSize(const FilterNode& node) {
+  if (node.depth() > FilterNode::maximumDepth) throw SearchError::nestedTooDeeply();
+  const std::int64_t rules = node.ruleCount();
+  if (rules > SearchLimits::maximumRules) throw SearchError::tooManyRules(rules);
+}
+
+}  // namespace
+
+std::optional<CompiledFilter> FilterCompiler::compile(const FilterNode& node, bool supportsFTS,
+                                                      bool supportsHeaderIndex, Date asOf) {
+  std::optional<FilterNode> pruned = node.pruned();
+  if (!pruned) return std::nullopt;
+  CompiledFilter compiled;
+  std::optional<std::string> sql = emit(*pruned, compiled.params, supportsFTS, supportsHeaderIndex, asOf);
+  if (!sql) return std::nullopt;
+  compiled.sql = std::move(*sql);
+  return compiled;
+}
+
+std::optional<SQLFragment> FilterCompiler::emitFragment(const FilterNode& node, SQLParameters& params,
+                                                        bool supportsFTS, bool supportsHeaderIndex, Date now) {
+  checkSize(node);
+  const std::size_t before = params.size();
+  Fragment fragment = emitNode(node, params, supportsFTS, supportsHeaderIndex, now);
+  if (fragment && bracketNesting(fragment->text()) > SearchLimits::maximumSQLNesting) {
+    params.resize(before, SQLBindable(std::nullopt));
+    throw SearchError::nestedTooDeeply();
+  }
+  return fragment;
+}
+
+std::optional<std::string> FilterCompiler::emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,
+                                                bool supportsHeaderIndex, Date now) {
+  Fragment fragment = emitFragment(node, params, supportsFTS, supportsHeaderIndex, now);
+  if (!fragment) return std::nullopt;
+  return fragment->text();
+}
+
+namespace {
+using searchvalue::DatePattern;
+constexpr DatePattern filterDatePatterns[] = {
+    DatePattern::yearMonthDay,        DatePattern::dayMonthYearDots, DatePattern::shortDayMonthYearDots,
+    DatePattern::yearMonthDaySlashes, DatePattern::monthDayYearSlashes, DatePattern::yearMonth,
+    DatePattern::year};
+constexpr searchvalue::SizeSuffix filterSizeSuffixes[] = {{"gb", 1073741824}, {"mb", 1048576}, {"kb", 1024},
+                                                          {"g", 1073741824},  {"m", 1048576},  {"k", 1024},
+                                                          {"b", 1}};
+}  // namespace
+
+std::optional<Date> FilterValue::date(std::string_view text) {
+  return searchvalue::date(searchvalue::trimmedBlanks(text), filterDatePatterns);
+}
+
+std::optional<std::int64_t> FilterValue::size(std::string_view text) {
+  std::string compact;
+  for (char c : unicode::lowercased(text))
+    if (c != ' ') compact += c;
+  return searchvalue::size(compact, filterSizeSuffixes);
+}
+
+}  // namespace vb

@@ -1,0 +1,56 @@
+#pragma once
+// The one place where filter fields and operators get their SQL meaning: a filter tree
+// becomes one boolean SQL expression over the message row "m" of the surrounding
+// statement, with the values for its placeholders in order. Column names and SQL words
+// come from fixed tables; every value from a rule is a bound parameter. A rule or group
+// that cannot become SQL yields nothing and drops out of its group.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ArchiveStore/Search/FilterNode.h"
+#include "ArchiveStore/Search/SQLFragment.h"
+#include "Foundation/Date.h"
+#include "Foundation/SQLiteDatabase.h"
+
+namespace vb {
+
+struct CompiledFilter {
+  std::string sql;        // a boolean expression over "m"
+  SQLParameters params;   // one per "?" of sql, left to right
+};
+
+namespace FilterCompiler {
+
+// The pruned tree as SQL; nothing when it prunes away or no rule can be used. `asOf` is
+// the moment "in the last N days" counts back from. Throws SearchError when the pruned
+// tree nests deeper than FilterNode::maximumDepth, its SQL nests brackets deeper than
+// SearchLimits::maximumSQLNesting, it holds more than SearchLimits::maximumRules rules, or
+// a value is too long or holds a NUL.
+std::optional<CompiledFilter> compile(const FilterNode& node, bool supportsFTS, bool supportsHeaderIndex,
+                                      Date asOf);
+
+// The node as SQL, unpruned, appending its values to params (which may already hold the
+// caller's); nothing, with params unchanged, when the node yields nothing. Throws
+// SearchError like compile.
+std::optional<std::string> emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,
+                                bool supportsHeaderIndex, Date now);
+// The same as an SQLFragment, for statements assembled from fragments.
+std::optional<SQLFragment> emitFragment(const FilterNode& node, SQLParameters& params, bool supportsFTS,
+                                        bool supportsHeaderIndex, Date now);
+
+}  // namespace FilterCompiler
+
+namespace FilterValue {
+
+// Blanks trimmed, then the first of yyyy-MM-dd, dd.MM.yyyy, d.M.yyyy, yyyy/MM/dd,
+// MM/dd/yyyy, yyyy-MM and yyyy that reads the whole text: its first instant in UTC.
+std::optional<Date> date(std::string_view text);
+// Lower-cased without spaces; a decimal number with gb, mb, kb, g, m, k or b (powers of
+// 1,024), or a whole number of bytes. Nothing when unreadable or beyond 64 bits.
+std::optional<std::int64_t> size(std::string_view text);
+
+}  // namespace FilterValue
+
+}  // namespace vb

@@ -1,0 +1,263 @@
+#include "ArchiveStore/Search/FilterNode.h"
+
+#include <unicode/uchar.h>
+
+#include <functional>
+
+#include "ArchiveStore/Search/FilterNodeJSON.h"
+#include "Compliance/CanonicalText.h"
+#include "Foundation/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+// Space separators (Zs) and the tab; line breaks are content.
+bool isBlank(std::string_view text) {
+  for (char32_t c : unicode::decodeUTF8(text))
+    if (c != U'\t' && u_charType(static_cast<UChar32>(c)) != U_SPACE_SEPARATOR) return false;
+  return true;
+}
+
+FilterNode makeGroup(FilterNode::Match match, std::vector<FilterNode> children) {
+  return FilterNode::Group{UUID::random(), match, std::move(children)};
+}
+
+}  // namespace
+
+bool operator==(const FilterNode::Group& a, const FilterNode::Group& b) {
+  return a.id == b.id && a.match == b.match && a.children == b.children;
+}
+
+bool FilterCondition::isIncomplete() const { return filteroperator::needsValue(op) && isBlank(value); }
+
+std::string FilterCondition::described() const {
+  std::string text(filterfield::label(field));
+  text += ' ';
+  text += filteroperator::label(op);
+  if (filteroperator::needsValue(op)) {
+    text += ' ';
+    text += value;
+  }
+  return text;
+}
+
+FilterNode::FilterNode(Group group) : value_(std::move(group)) {}
+FilterNode::FilterNode(FilterCondition rule) : value_(std::move(rule)) {}
+
+FilterNode FilterNode::allOf(std::vector<FilterNode> children) { return makeGroup(Match::all, std::move(children)); }
+FilterNode FilterNode::anyOf(std::vector<FilterNode> children) { return makeGroup(Match::any, std::move(children)); }
+FilterNode FilterNode::noneOf(std::vector<FilterNode> children) {
+  return makeGroup(Match::none, std::move(children));
+}
+
+const UUID& FilterNode::id() const {
+  if (const Group* g = group()) return g->id;
+  return rule()->id;
+}
+
+std::int64_t FilterNode::ruleCount() const {
+  const Group* g = group();
+  if (!g) return 1;
+  std::int64_t count = 0;
+  for (const FilterNode& child : g->children) count += child.ruleCount();
+  return count;
+}
+
+int FilterNode::depth() const {
+  const Group* g = group();
+  if (!g) return 0;
+  int deepest = 0;
+  for (const FilterNode& child : g->children) deepest = std::max(deepest, child.depth());
+  return deepest + 1;
+}
+
+std::optional<FilterNode> FilterNode::pruned() const {
+  const Group* g = group();
+  if (!g) {
+    if (rule()->isIncomplete()) return std::nullopt;
+    return *this;
+  }
+  Group kept{g->id, g->match, {}};
+  for (const FilterNode& child : g->children)
+    if (std::optional<FilterNode> p = child.pruned()) kept.children.push_back(std::move(*p));
+  if (kept.children.empty()) return std::nullopt;
+  return FilterNode(std::move(kept));
+}
+
+std::string FilterNode::described() const {
+  const Group* g = group();
+  if (!g) return rule()->described();
+  std::string joined;
+  const char* separator = g->match == Match::all ? " and " : " or ";
+  for (std::size_t i = 0; i < g->children.size(); ++i) {
+    if (i) joined += separator;
+    joined += g->children[i].described();
+  }
+  if (g->match == Match::none) return "not (" + joined + ")";
+  if (g->children.size() == 1) return joined;
+  return "(" + joined + ")";
+}
+
+std::string FilterNode::toJSON() const {
+  try {
+    return filterjson::encode(*this).dump(-1, ' ', false, jsonread::json::error_handler_t::strict);
+  } catch (const jsonread::json::exception&) {
+    throw DecodingError(DecodingError::Kind::dataCorrupted, "", "A value of the filter is not valid UTF-8");
+  }
+}
+
+FilterNode FilterNode::fromJSON(std::string_view text) {
+  jsonread::json value = jsonread::json::parse(text, nullptr, false);
+  if (value.is_discarded()) jsonread::fail(DecodingError::Kind::dataCorrupted, "", "The data is not valid JSON");
+  return filterjson::decode(value, "");
+}
+
+// ---------------------------------------------------------------------------------------
+// JSON form
+
+namespace filterjson {
+
+namespace {
+
+using json = jsonread::json;
+
+json encodeGroup(const FilterNode::Group& group) {
+  json children = json::array();
+  for (const FilterNode& child : group.children) children.push_back(encode(child));
+  json object = json::object();
+  object["id"] = group.id.uuidString();
+  object["match"] = std::string(rawValue(group.match));
+  object["children"] = std::move(children);
+  return object;
+}
+
+json encodeRule(const FilterCondition& rule) {
+  json object = json::object();
+  object["id"] = rule.id.uuidString();
+  object["field"] = std::string(rawValue(rule.field));
+  object["op"] = std::string(rawValue(rule.op));
+  object["value"] = rule.value;
+  return object;
+}
+
+UUID readID(const json& object, const std::string& parent) {
+  std::string text = jsonread::requiredString(object, "id", parent);
+  std::optional<UUID> id = UUID::fromString(text);
+  if (!id) jsonread::fail(DecodingError::Kind::dataCorrupted, jsonread::path(parent, "id"), "Not a UUID: " + text);
+  return *id;
+}
+
+template <typename T>
+T readRaw(const json& object, std::string_view key, const std::string& parent,
+          std::optional<T> (*fromRaw)(std::string_view)) {
+  std::string text = jsonread::requiredString(object, key, parent);
+  std::optional<T> value = fromRaw(text);
+  if (!value)
+    jsonread::fail(DecodingError::Kind::dataCorrupted, jsonread::path(parent, key),
+                   "Cannot initialize from invalid value " + text);
+  return *value;
+}
+
+FilterNode decodeAt(const json& value, const std::string& path, int groupDepth) {
+  const json& node = jsonread::object(value, path, "a filter node");
+  const bool hasGroup = node.contains("group");
+  const bool hasRule = node.contains("rule");
+  if (hasGroup == hasRule)
+    jsonread::fail(DecodingError::Kind::typeMismatch, path, "Invalid number of keys found, expected one.");
+  const char* key = hasGroup ? "group" : "rule";
+  const std::string casePath = jsonread::path(path, key);
+  const json& wrapper = jsonread::object(node.at(key), casePath, "a filter case");
+  const std::string payloadPath = jsonread::path(casePath, "_0");
+  const json& payload = jsonread::object(jsonread::required(wrapper, "_0", casePath), payloadPath, "a filter node");
+
+  if (hasRule) {
+    FilterCondition rule;
+    rule.id = readID(payload, payloadPath);
+    rule.field = readRaw<FilterField>(payload, "field", payloadPath, filterFieldFromRaw);
+    rule.op = readRaw<FilterOperator>(payload, "op", payloadPath, filterOperatorFromRaw);
+    rule.value = jsonread::requiredString(payload, "value", payloadPath);
+    return rule;
+  }
+  if (groupDepth >= FilterNode::maximumDepth)
+    jsonread::fail(DecodingError::Kind::dataCorrupted, path,
+                   "The filter nests groups more than " + std::to_string(FilterNode::maximumDepth) + " levels deep");
+  FilterNode::Group group;
+  group.id = readID(payload, payloadPath);
+  group.match = readRaw<FilterNode::Match>(payload, "match", payloadPath, filterMatchFromRaw);
+  const std::string childrenPath = jsonread::path(payloadPath, "children");
+  const json& children = jsonread::required(payload, "children", payloadPath);
+  if (!children.is_array())
+    jsonread::fail(DecodingError::Kind::typeMismatch, childrenPath, "Expected an array of filter nodes");
+  group.children.reserve(children.size());
+  for (std::size_t i = 0; i < children.size(); ++i)
+    group.children.push_back(decodeAt(children[i], jsonread::path(childrenPath, i), groupDepth + 1));
+  return group;
+}
+
+}  // namespace
+
+json encode(const FilterNode& node) {
+  json object = json::object();
+  json wrapper = json::object();
+  if (const FilterNode::Group* g = node.group()) {
+    wrapper["_0"] = encodeGroup(*g);
+    object["group"] = std::move(wrapper);
+  } else {
+    wrapper["_0"] = encodeRule(*node.rule());
+    object["rule"] = std::move(wrapper);
+  }
+  return object;
+}
+
+FilterNode decode(const json& value, const std::string& codingPath) { return decodeAt(value, codingPath, 0); }
+
+}  // namespace filterjson
+
+// ---------------------------------------------------------------------------------------
+// Match
+
+std::string_view rawValue(FilterNode::Match match) {
+  switch (match) {
+    case FilterNode::Match::all: return "all";
+    case FilterNode::Match::any: return "any";
+    case FilterNode::Match::none: return "none";
+  }
+  return "all";
+}
+
+std::optional<FilterNode::Match> filterMatchFromRaw(std::string_view text) {
+  for (FilterNode::Match match : filtermatch::allCases)
+    if (rawValue(match) == text) return match;
+  return std::nullopt;
+}
+
+std::string_view filtermatch::label(FilterNode::Match match) { return rawValue(match); }
+
+std::string_view filtermatch::sentence(FilterNode::Match match) {
+  switch (match) {
+    case FilterNode::Match::all: return "Match all of the following";
+    case FilterNode::Match::any: return "Match any of the following";
+    case FilterNode::Match::none: return "Match none of the following";
+  }
+  return "";
+}
+
+}  // namespace vb
+
+std::size_t std::hash<vb::FilterCondition>::operator()(const vb::FilterCondition& rule) const noexcept {
+  std::size_t seed = std::hash<vb::UUID>{}(rule.id);
+  vb::canonicaltext::combine(seed, static_cast<std::size_t>(rule.field));
+  vb::canonicaltext::combine(seed, static_cast<std::size_t>(rule.op));
+  vb::canonicaltext::combine(seed, std::hash<std::string>{}(rule.value));
+  return seed;
+}
+
+std::size_t std::hash<vb::FilterNode>::operator()(const vb::FilterNode& node) const noexcept {
+  if (const vb::FilterCondition* rule = node.rule()) return std::hash<vb::FilterCondition>{}(*rule);
+  const vb::FilterNode::Group& g = *node.group();
+  std::size_t seed = std::hash<vb::UUID>{}(g.id);
+  vb::canonicaltext::combine(seed, static_cast<std::size_t>(g.match) + 1000);
+  for (const vb::FilterNode& child : g.children) vb::canonicaltext::combine(seed, (*this)(child));
+  return seed;
+}

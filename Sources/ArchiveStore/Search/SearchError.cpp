@@ -1,0 +1,43 @@
+#include "ArchiveStore/Search/SearchError.h"
+
+namespace vb {
+
+SearchError SearchError::textTooLong(std::size_t length) {
+  return SearchError(Kind::textTooLong,
+                     LocalizedMessage("The search text is too long (%1$@ bytes; at most %2$@). Nothing was searched; "
+                                      "shorten the text and search again.",
+                                      length, SearchLimits::maximumTextLength));
+}
+
+SearchError SearchError::tooManyTerms() {
+  return SearchError(Kind::tooManyTerms,
+                     LocalizedMessage("The search has too many words (at most %@). Nothing was searched; "
+                                      "use fewer words and search again.",
+                                      SearchLimits::maximumTerms));
+}
+
+SearchError SearchError::nestedTooDeeply() {
+  return SearchError(Kind::nestedTooDeeply,
+                     LocalizedMessage("The search nests brackets or groups too deeply. Nothing was searched; "
+                                      "simplify the search and try again."));
+}
+
+SearchError SearchError::tooManyRules(std::int64_t count) {
+  return SearchError(Kind::tooManyRules,
+                     LocalizedMessage("The filter has too many rules (%1$@; at most %2$@). Nothing was searched; "
+                                      "the filter itself is unchanged. Remove rules and try again.",
+                                      count, SearchLimits::maximumRules));
+}
+
+SearchError SearchError::unsearchableCharacter() {
+  return SearchError(Kind::unsearchableCharacter,
+                     LocalizedMessage("The search contains a NUL character, which no message text can hold. "
+                                      "Nothing was searched; remove the character and search again."));
+}
+
+void SearchError::checkSearchable(std::string_view text) {
+  if (text.size() > SearchLimits::maximumTextLength) throw textTooLong(text.size());
+  if (text.find('\0') != std::string_view::npos) throw unsearchableCharacter();
+}
+
+}  // namespace vb

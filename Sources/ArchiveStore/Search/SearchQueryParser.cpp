@@ -1,0 +1,307 @@
+#include "ArchiveStore/Search/SearchQueryParser.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "ArchiveStore/Catalog/GermanFolding.h"
+#include "ArchiveStore/Search/BooleanQueryParser.h"
+#include "ArchiveStore/Search/SearchError.h"
+#include "ArchiveStore/Search/SearchTokens.h"
+#include "ArchiveStore/Search/SearchValues.h"
+#include "Foundation/Unicode.h"
+
+namespace vb::SearchQueryParser {
+
+namespace {
+
+enum class Key {
+  from, recipient, subject, folder, filename, participant, retentionClass, digest, dateFrom, dateTo, year,
+  minSize, maxSize, has, is
+};
+
+struct KeyName {
+  std::string_view name;  // lower case, composed
+  Key key;
+};
+
+constexpr KeyName keyNames[] = {
+    {"from", Key::from},
+    {"von", Key::from},
+    {"absender", Key::from},
+    {"to", Key::recipient},
+    {"an", Key::recipient},
+    {"empfaenger", Key::recipient},
+    {"empf\xC3\xA4nger", Key::recipient},
+    {"recipient", Key::recipient},
+    {"subject", Key::subject},
+    {"betreff", Key::subject},
+    {"folder", Key::folder},
+    {"in", Key::folder},
+    {"ordner", Key::folder},
+    {"mailbox", Key::folder},
+    {"filename", Key::filename},
+    {"file", Key::filename},
+    {"dateiname", Key::filename},
+    {"attachment", Key::filename},
+    {"participant", Key::participant},
+    {"beteiligt", Key::participant},
+    {"anyone", Key::participant},
+    {"class", Key::retentionClass},
+    {"klasse", Key::retentionClass},
+    {"retention", Key::retentionClass},
+    {"sha256", Key::digest},
+    {"sha", Key::digest},
+    {"hash", Key::digest},
+    {"digest", Key::digest},
+    {"pruefsumme", Key::digest},
+    {"pr\xC3\xBC" "fsumme", Key::digest},
+    {"checksum", Key::digest},
+    {"after", Key::dateFrom},
+    {"since", Key::dateFrom},
+    {"nach", Key::dateFrom},
+    {"seit", Key::dateFrom},
+    {"before", Key::dateTo},
+    {"until", Key::dateTo},
+    {"vor", Key::dateTo},
+    {"bis", Key::dateTo},
+    {"year", Key::year},
+    {"jahr", Key::year},
+    {"larger", Key::minSize},
+    {"groesser", Key::minSize},
+    {"gr\xC3\xB6\xC3\x9F" "er", Key::minSize},
+    {"smaller", Key::maxSize},
+    {"kleiner", Key::maxSize},
+    {"has", Key::has},
+    {"is", Key::is},
+};
+
+std::optional<Key> keyNamed(std::string_view text) {
+  const std::string name = searchtokens::normalisedKey(text);
+  for (const KeyName& k : keyNames)
+    if (k.name == name) return k.key;
+  return std::nullopt;
+}
+
+using searchvalue::DatePattern;
+constexpr DatePattern datePatterns[] = {DatePattern::yearMonthDay,        DatePattern::dayMonthYearDots,
+                                        DatePattern::yearMonthDaySlashes, DatePattern::monthDayYearSlashes,
+                                        DatePattern::yearMonth,           DatePattern::year};
+
+constexpr searchvalue::SizeSuffix sizeSuffixes[] = {
+    {"gb", 1073741824}, {"mb", 1048576}, {"kb", 1024}, {"g", 1073741824}, {"m", 1048576}, {"k", 1024}};
+
+std::optional<Date> parseDate(std::string_view value) { return searchvalue::date(value, datePatterns); }
+
+std::optional<std::int64_t> parseSize(std::string_view value) {
+  return searchvalue::size(unicode::lowercased(value), sizeSuffixes);
+}
+
+// 16 to 64 ASCII hexadecimal digits.
+bool looksLikeDigest(std::string_view text) {
+  if (text.size() < 16 || text.size() > 64) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
+// Fills the field of one key:value word; unreadable values leave their field absent.
+void apply(Key key, const std::string& value, SearchQuery& query) {
+  switch (key) {
+    case Key::from: query.from = value; break;
+    case Key::recipient: query.recipient = value; break;
+    case Key::subject: query.subject = value; break;
+    case Key::folder: query.folder = value; break;
+    case Key::filename: query.filename = value; break;
+    case Key::participant: query.participant = value; break;
+    case Key::retentionClass: query.retentionClass = value; break;
+    case Key::digest: query.digest = value; break;
+    case Key::dateFrom: query.dateFrom = parseDate(value); break;
+    case Key::dateTo: query.dateTo = parseDate(value); break;
+    case Key::year: {
+      std::optional<std::int64_t> year = searchvalue::wholeNumber(value);
+      if (!year || *year == std::numeric_limits<std::int64_t>::max()) break;
+      std::optional<Date> from = searchvalue::startOfYear(*year), to = searchvalue::startOfYear(*year + 1);
+      if (!from || !to) break;
+      query.dateFrom = from;
+      query.dateTo = to;
+      break;
+    }
+    case Key::minSize: query.minSize = parseSize(value); break;
+    case Key::maxSize: query.maxSize = parseSize(value); break;
+    case Key::has: {
+      const std::string v = unicode::lowercased(value);
+      if (v == "attachment" || v == "anhang") query.hasAttachment = true;
+      if (v == "hold") query.onLegalHold = true;
+      break;
+    }
+    case Key::is: {
+      const std::string v = unicode::lowercased(value);
+      if (v == "erased" || v == "geloescht") query.includeErased = true;
+      if (v == "held") query.onLegalHold = true;
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// FTS5 expression
+
+constexpr std::string_view ftsColumns[] = {"subject", "participants", "body", "attachments"};
+
+// A term with no letter and no digit matches nothing in the index and would empty the
+// whole search; it is left out.
+bool hasLetterOrDigit(std::string_view word) {
+  for (char32_t c : unicode::decodeUTF8(word))
+    if (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) return true;
+  return false;
+}
+
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+// Every spelling of the word, quoted, with "*" for a prefix term; alternatives in brackets.
+std::string variantsTerm(std::string_view word, bool prefix) {
+  std::vector<std::string> variants = GermanFolding::queryVariants(word);
+  std::string term;
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    if (i) term += " OR ";
+    term += quoted(variants[i]);
+    if (prefix) term += '*';
+  }
+  return variants.size() > 1 ? "(" + term + ")" : term;
+}
+
+struct Term {
+  std::string text;
+  bool isOperator = false;
+};
+
+class TermList {
+ public:
+  void add(Term term) {
+    if (terms_.size() >= SearchLimits::maximumTerms) throw SearchError::tooManyTerms();
+    terms_.push_back(std::move(term));
+  }
+  void prefix(const std::string& word) {
+    const std::string upper = unicode::uppercased(word);
+    if (upper == "AND" || upper == "OR" || upper == "NOT") return add({upper, true});
+    if (hasLetterOrDigit(word)) add({variantsTerm(word, true)});
+  }
+  void openPhrase(const std::string& text) {
+    if (hasLetterOrDigit(text)) add({variantsTerm(text, false)});
+  }
+  void closedPhrase(const std::string& text) {
+    if (hasLetterOrDigit(text)) add({quoted(text)});
+  }
+
+  std::optional<std::string> assemble() const {
+    std::vector<std::string_view> output;
+    std::optional<std::string_view> pending;
+    for (const Term& term : terms_) {
+      if (term.isOperator) {
+        if (!output.empty()) pending = term.text;
+        continue;
+      }
+      if (!output.empty()) output.push_back(pending.value_or("AND"));
+      output.push_back(term.text);
+      pending.reset();
+    }
+    if (output.empty()) return std::nullopt;
+    std::string joined;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+      if (i) joined += ' ';
+      joined += output[i];
+    }
+    return joined;
+  }
+
+ private:
+  std::vector<Term> terms_;
+};
+
+}  // namespace
+
+SearchQuery parse(std::string_view input) {
+  const std::string text = unicode::repairUTF8(input);
+  if (BooleanQueryParser::needsTree(text)) {
+    if (std::optional<FilterNode> tree = BooleanQueryParser::parse(text)) {
+      SearchQuery query;
+      query.filter = std::move(tree);
+      return query;
+    }
+  }
+  SearchQuery query;
+  std::vector<std::string> freeWords;
+  for (const std::string& token : searchtokens::splitPreservingQuotes(text)) {
+    const std::size_t colon = token.find(':');
+    if (colon == std::string::npos || colon == 0) {
+      freeWords.push_back(token);
+      continue;
+    }
+    const std::string value = searchtokens::unquote(std::string_view(token).substr(colon + 1));
+    const std::optional<Key> key = value.empty() ? std::nullopt : keyNamed(std::string_view(token).substr(0, colon));
+    if (!key) {
+      freeWords.push_back(token);
+      continue;
+    }
+    apply(*key, value, query);
+  }
+  std::string joined;
+  for (std::size_t i = 0; i < freeWords.size(); ++i) {
+    if (i) joined += ' ';
+    joined += freeWords[i];
+  }
+  const std::string freeText(searchvalue::trimmedBlanks(joined));
+  if (!query.digest && freeWords.size() == 1 && looksLikeDigest(freeText))
+    query.digest = freeText;
+  else if (!freeText.empty())
+    query.text = freeText;
+  return query;
+}
+
+std::optional<std::string> ftsExpression(std::string_view input, const std::vector<std::string>& columns) {
+  const std::string text = unicode::repairUTF8(input);
+  SearchError::checkSearchable(text);
+  TermList terms;
+  std::string buffer;
+  bool inQuotes = false;
+  unicode::forEachCharacterView(text, [&](std::string_view c) {
+    if (c == "\"") {
+      if (inQuotes && !buffer.empty()) {
+        terms.closedPhrase(buffer);
+        buffer.clear();
+      }
+      inQuotes = !inQuotes;
+    } else if (c == " " && !inQuotes) {
+      if (!buffer.empty()) terms.prefix(buffer);
+      buffer.clear();
+    } else {
+      buffer += c;
+    }
+    return true;
+  });
+  if (!buffer.empty()) inQuotes ? terms.openPhrase(buffer) : terms.prefix(buffer);
+  std::optional<std::string> expression = terms.assemble();
+  if (!expression) return std::nullopt;
+
+  std::string columnList;
+  for (const std::string& column : columns) {
+    if (std::find(std::begin(ftsColumns), std::end(ftsColumns), column) == std::end(ftsColumns)) continue;
+    if (!columnList.empty()) columnList += ' ';
+    columnList += column;
+  }
+  if (columnList.empty()) return expression;
+  return "{" + columnList + "} : (" + *expression + ")";
+}
+
+}  // namespace vb::SearchQueryParser

@@ -1,0 +1,29 @@
+#pragma once
+// The keyword language of the search field: plain words and quoted phrases are free text,
+// key:value words (English and German keys) fill the query's fields. A text that needs
+// brackets, or-words, not-words or a key only the filter tree knows goes to the boolean
+// language instead. Also builds the FTS5 expression for free text. Pure functions.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ArchiveStore/Search/SearchQuery.h"
+
+namespace vb::SearchQueryParser {
+
+// The query for a typed text. What cannot be read becomes free text or leaves a field
+// unset; sort, page, messageIDs and recordInJournal keep their defaults. Throws
+// SearchError only for a text beyond SearchLimits (too long, too many words, nested too
+// deeply) or one holding a NUL.
+SearchQuery parse(std::string_view text);
+
+// The FTS5 MATCH expression for free text: every word a quoted phrase (inner quotes
+// doubled) with "*" for a prefix match and its German spelling variants as alternatives,
+// joined by AND or by the operator words AND, OR and NOT the user typed between words.
+// Words without a letter or digit are dropped. With columns (names of message_fts
+// columns; other names are ignored), the expression is limited to them. Nothing when the
+// text holds no term. Throws SearchError like parse.
+std::optional<std::string> ftsExpression(std::string_view text, const std::vector<std::string>& columns = {});
+
+}  // namespace vb::SearchQueryParser

@@ -1,0 +1,196 @@
+#include "ArchiveStore/Search/SearchStatement.h"
+
+#include "ArchiveStore/Search/FilterCompiler.h"
+#include "ArchiveStore/Search/SearchQueryParser.h"
+#include "ArchiveStore/Search/SearchValues.h"
+#include "Foundation/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+using Sort = SearchQuery::Sort;
+
+constexpr SQLText fullTextRank = "bm25(message_fts, 8.0, 4.0, 1.0, 3.0)";
+
+// "%text%" with the text's own "\", "%" and "_" standing for themselves.
+std::string pattern(std::string_view text) { return "%" + searchvalue::likeEscaped(text) + "%"; }
+
+class Conditions {
+ public:
+  explicit Conditions(SQLParameters& params) : params_(params) {}
+
+  void add(SQLText condition) {
+    if (!text_.empty()) text_ += " AND ";
+    text_ += condition;
+  }
+  void add(const SQLFragment& condition) {
+    if (!text_.empty()) text_ += " AND ";
+    text_ += condition;
+  }
+  template <typename... Values>
+  void add(SQLText condition, Values&&... values) {
+    add(condition);
+    (params_.emplace_back(std::forward<Values>(values)), ...);
+  }
+  SQLFragment where() const {
+    SQLFragment clause;
+    if (!text_.empty()) (clause += " WHERE ") += text_;
+    return clause;
+  }
+
+ private:
+  SQLParameters& params_;
+  SQLFragment text_;
+};
+
+SQLText orderClause(Sort sort, bool inOneFolder, bool fullText) {
+  switch (sort) {
+    case Sort::dateDescending:
+      return inOneFolder ? SQLText("ORDER BY mf.sent_at DESC NULLS LAST, mf.message_id DESC")
+                         : SQLText("ORDER BY m.sent_at DESC NULLS LAST, m.id DESC");
+    case Sort::dateAscending:
+      return inOneFolder ? SQLText("ORDER BY mf.sent_at ASC NULLS LAST, mf.message_id ASC")
+                         : SQLText("ORDER BY m.sent_at ASC NULLS LAST, m.id ASC");
+    case Sort::sizeDescending: return "ORDER BY m.size DESC";
+    case Sort::relevance:
+      return fullText ? SQLText("ORDER BY bm25(message_fts, 8.0, 4.0, 1.0, 3.0) ASC")
+                      : SQLText("ORDER BY m.sent_at DESC");
+    case Sort::subject: return "ORDER BY m.subject_norm COLLATE NOCASE ASC";
+    case Sort::sender: return "ORDER BY m.from_addr COLLATE NOCASE ASC";
+    case Sort::recipient: return "ORDER BY m.to_addrs COLLATE NOCASE ASC, m.sent_at DESC";
+    case Sort::mailbox:
+      return inOneFolder ? SQLText("ORDER BY mf.sent_at DESC NULLS LAST")
+                         : SQLText("ORDER BY (SELECT MIN(f.path) FROM message_folder mf2\n"
+                                   "            JOIN folder f ON f.id = mf2.folder_id\n"
+                                   "           WHERE mf2.message_id = m.id AND mf2.removed_at IS NULL)\n"
+                                   "         COLLATE NOCASE ASC NULLS LAST, m.sent_at DESC");
+    case Sort::attachmentCount: return "ORDER BY m.attachment_count DESC, m.size DESC";
+  }
+  return "ORDER BY m.sent_at DESC NULLS LAST, m.id DESC";
+}
+
+}  // namespace
+
+SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFTS, bool supportsHeaderIndex,
+                                       Date now) {
+  SearchStatement s;
+  SQLParameters conditionParameters;
+  Conditions where(conditionParameters);
+
+  s.from_ = SQLFragment(SQLText("FROM message m"));
+  if (query.text && !searchvalue::trimmedSpace(*query.text).empty()) {
+    std::optional<std::string> expression;
+    if (supportsFTS) expression = SearchQueryParser::ftsExpression(*query.text);
+    if (expression) {
+      s.from_ = SQLFragment(SQLText("FROM message_fts JOIN message m ON m.id = message_fts.rowid"));
+      where.add("message_fts MATCH ?", std::move(*expression));
+      s.usesFullText_ = true;
+    } else {
+      const std::string p = pattern(*query.text);
+      where.add("(m.subject LIKE ? ESCAPE '\\' OR m.participants LIKE ? ESCAPE '\\' OR m.snippet LIKE ? ESCAPE '\\')",
+                p, p, p);
+    }
+  }
+
+  bool joinedFolders = false;
+  if (query.folderID) {
+    s.joins_ += " JOIN message_folder mf ON mf.message_id = m.id AND mf.folder_id = ?";
+    s.parameters_.emplace_back(*query.folderID);
+    where.add("mf.removed_at IS NULL");
+    // The account is the folder's: join it when both are asked for.
+    if (query.accountID) {
+      s.joins_ += " JOIN folder fo ON fo.id = mf.folder_id";
+      joinedFolders = true;
+    }
+  } else if (query.folder || query.accountID) {
+    s.joins_ += " JOIN message_folder mf ON mf.message_id = m.id JOIN folder fo ON fo.id = mf.folder_id";
+    joinedFolders = true;
+    if (query.folder) where.add("fo.path LIKE ? ESCAPE '\\'", pattern(*query.folder));
+  }
+  if (query.accountID && joinedFolders) where.add("fo.account_id = ?", *query.accountID);
+  if (query.subject) where.add("m.subject LIKE ? ESCAPE '\\'", pattern(*query.subject));
+  if (query.from)
+    where.add("(m.from_addr LIKE ? ESCAPE '\\' OR m.from_name LIKE ? ESCAPE '\\')",
+              pattern(unicode::lowercased(*query.from)), pattern(*query.from));
+  if (query.recipient) {
+    const std::string p = pattern(*query.recipient);
+    where.add("(m.to_addrs LIKE ? ESCAPE '\\' OR m.cc_addrs LIKE ? ESCAPE '\\')", p, p);
+  }
+  if (query.participant)
+    where.add("m.participants LIKE ? ESCAPE '\\'", pattern(unicode::lowercased(*query.participant)));
+  if (query.dateFrom) where.add("m.sent_at >= ?", *query.dateFrom);
+  if (query.dateTo) where.add("m.sent_at < ?", *query.dateTo);
+  if (query.hasAttachment) where.add(*query.hasAttachment ? SQLText("m.has_attachments = 1") : SQLText("m.has_attachments = 0"));
+  if (query.filename)
+    where.add("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND a.filename LIKE ? ESCAPE '\\')",
+              pattern(*query.filename));
+  if (query.minSize) where.add("m.size >= ?", *query.minSize);
+  if (query.maxSize) where.add("m.size <= ?", *query.maxSize);
+  if (query.digest) {
+    const std::string digest = unicode::lowercased(unicode::repairUTF8(*query.digest));
+    if (digest.size() == 64)
+      where.add("m.sha256 = ?", digest);
+    else if (!digest.empty())
+      where.add("(m.sha256 >= ? AND m.sha256 < ?)", digest, digest + "g");
+  }
+  if (query.retentionClass) where.add("m.retention_class = ?", unicode::repairUTF8(*query.retentionClass));
+  if (query.onLegalHold == true)
+    where.add("EXISTS (SELECT 1 FROM message_hold mh JOIN hold h ON h.id = mh.hold_id "
+              "WHERE mh.message_id = m.id AND h.released_at IS NULL)");
+  if (query.expiringBefore) where.add("m.expires_at IS NOT NULL AND m.expires_at <= ?", *query.expiringBefore);
+  if (query.messageIDs) {
+    if (query.messageIDs->empty()) {
+      where.add("0");
+    } else {
+      SQLFragment list(SQLText("m.id IN ("));
+      for (std::size_t i = 0; i < query.messageIDs->size(); ++i) {
+        if (i) list += ",";
+        list.appendInteger((*query.messageIDs)[i]);
+      }
+      where.add(list += ")");
+    }
+  }
+  if (!query.includeErased) where.add("m.erased = 0");
+  if (query.filter) {
+    std::optional<SQLFragment> compiled;
+    if (std::optional<FilterNode> pruned = query.filter->pruned())
+      compiled = FilterCompiler::emitFragment(*pruned, conditionParameters, supportsFTS, supportsHeaderIndex, now);
+    if (compiled) {
+      where.add(*compiled);
+    } else if (query.filter->ruleCount() >= 1) {
+      where.add("0");  // rules were given, none can be used: match nothing rather than everything
+    }
+  }
+
+  s.conditions_ = where.where();
+  s.parameters_.insert(s.parameters_.end(), conditionParameters.begin(), conditionParameters.end());
+  s.distinct_ = !query.folderID && !s.joins_.empty();
+  s.orderBy_ = SQLFragment(orderClause(query.sort, query.folderID.has_value(), s.usesFullText_));
+  return s;
+}
+
+std::string SearchStatement::selectHead() const { return distinct_ ? "SELECT DISTINCT " : "SELECT "; }
+
+std::string SearchStatement::body() const { return from_.text() + joins_.text() + conditions_.text(); }
+
+std::string SearchStatement::pageSQL() const {
+  const std::string rank = usesFullText_ ? ", " + std::string(fullTextRank.view()) + " AS rank" : ", 0.0 AS rank";
+  return selectHead() + "m.*" + rank + " " + body() + " " + orderBy_.text() + " LIMIT ? OFFSET ?";
+}
+
+SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t offset) const {
+  SQLParameters params = parameters_;
+  params.emplace_back(limit);
+  params.emplace_back(offset);
+  return params;
+}
+
+std::string SearchStatement::countSQL() const {
+  return "SELECT COUNT(*) AS n FROM (\n    " + selectHead() + "m.id " + body() + " LIMIT " +
+         std::to_string(SearchResult::countCap) + "\n)";
+}
+
+std::string SearchStatement::exportSQL() const { return selectHead() + "m.* " + body() + " " + orderBy_.text(); }
+
+}  // namespace vb

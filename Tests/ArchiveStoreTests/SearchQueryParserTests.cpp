@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ArchiveStore/Search/SearchError.h"
+#include "ArchiveStore/Search/SearchQueryParser.h"
+#include "SearchCatalogFixture.h"
+
+using namespace vb;
+using searchtest::utc;
+
+namespace {
+
+SearchQuery with(const std::function<void(SearchQuery&)>& set) {
+  SearchQuery q;
+  set(q);
+  return q;
+}
+
+const std::string ue = "\xC3\xBC";  // ü
+const std::string Mueller = "M" + ue + "ller";
+// The prefix term of an ASCII word.
+std::string prefix(const std::string& word) { return "\"" + word + "\"*"; }
+
+SearchError::Kind errorOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const SearchError& e) {
+    return e.kind();
+  }
+  ADD_FAILURE() << "no SearchError";
+  return SearchError::Kind::textTooLong;
+}
+
+}  // namespace
+
+TEST(SearchQueryParser, KeywordLanguage) {
+  struct Case {
+    std::string text;
+    SearchQuery query;
+  };
+  const std::string hex40(40, 'a');
+  const Case cases[] = {
+      {"from:alice subject:\"quarterly report\" invoice", with([](SearchQuery& q) {
+         q.from = "alice";
+         q.subject = "quarterly report";
+         q.text = "invoice";
+       })},
+      {"von:sales nach:01.02.2024 " + Mueller + " Bericht", with([](SearchQuery& q) {
+         q.from = "sales";
+         q.dateFrom = utc(2024, 2, 1);
+         q.text = Mueller + " Bericht";
+       })},
+      {"FROM:Alice", with([](SearchQuery& q) { q.from = "Alice"; })},
+      {"Von:alice empf\xC3\xA4nger:bob Empfa\xCC\x88nger:carol", with([](SearchQuery& q) {  // composed and decomposed
+         q.from = "alice";
+         q.recipient = "carol";
+       })},
+      {"from:", with([](SearchQuery& q) { q.text = "from:"; })},
+      {"foo:bar :bar", with([](SearchQuery& q) { q.text = "foo:bar :bar"; })},
+      {"\"from:bob\"", with([](SearchQuery& q) { q.text = "\"from:bob\""; })},
+      {"subject:\"open", with([](SearchQuery& q) { q.subject = "\"open"; })},
+      {"after:2024-01-15 after:junk", with([](SearchQuery&) {})},
+      {"year:2023 after:junk", with([](SearchQuery& q) { q.dateTo = utc(2024, 1, 1); })},
+      {"year:abc", with([](SearchQuery&) {})},
+      {"jahr:+2023", with([](SearchQuery& q) {
+         q.dateFrom = utc(2023, 1, 1);
+         q.dateTo = utc(2024, 1, 1);
+       })},
+      {"year:99999999999999999999 year:9223372036854775807", with([](SearchQuery&) {})},
+      {"before:2024-03-01 since:2024/02/29", with([](SearchQuery& q) {
+         q.dateTo = utc(2024, 3, 1);
+         q.dateFrom = utc(2024, 2, 29);
+       })},
+      {"bis:03/31/2024 seit:2024-02", with([](SearchQuery& q) {
+         q.dateTo = utc(2024, 3, 31);
+         q.dateFrom = utc(2024, 2, 1);
+       })},
+      {"before:2024-02-30 after:03/2024", with([](SearchQuery&) {})},        // impossible day, no such pattern
+      {"before:2024-03-01x after:1.2.2024", with([](SearchQuery&) {})},      // partly read, short form
+      {"larger:10k smaller:0.5g", with([](SearchQuery& q) {
+         q.minSize = 10240;
+         q.maxSize = 536870912;
+       })},
+      {"larger:1.5MB kleiner:10", with([](SearchQuery& q) {
+         q.minSize = 1572864;
+         q.maxSize = 10;
+       })},
+      {"larger:10b smaller:infk", with([](SearchQuery&) {})},
+      {"larger:nank smaller:1e30g", with([](SearchQuery&) {})},
+      {"gr\xC3\xB6\xC3\x9F" "er:2kb gr\xC3\xB6sser:3", with([](SearchQuery& q) {
+         q.minSize = 2048;
+         q.text = "gr\xC3\xB6sser:3";
+       })},
+      {"has:Attachment has:pdf is:held", with([](SearchQuery& q) {
+         q.hasAttachment = true;
+         q.onLegalHold = true;
+       })},
+      {"is:geloescht is:gel\xC3\xB6scht", with([](SearchQuery& q) { q.includeErased = true; })},
+      {"has:hold in:INBOX class:Tax file:x.pdf anyone:eve", with([](SearchQuery& q) {
+         q.onLegalHold = true;
+         q.folder = "INBOX";
+         q.retentionClass = "Tax";
+         q.filename = "x.pdf";
+         q.participant = "eve";
+       })},
+      {hex40, with([&](SearchQuery& q) { q.digest = hex40; })},
+      {hex40 + " word", with([&](SearchQuery& q) { q.text = hex40 + " word"; })},
+      {std::string(15, 'f'), with([](SearchQuery& q) { q.text = std::string(15, 'f'); })},
+      {"sha:abc", with([](SearchQuery& q) { q.digest = "abc"; })},
+      {"a  b", with([](SearchQuery& q) { q.text = "a b"; })},
+      {" \t a\tb \xC2\xA0", with([](SearchQuery& q) { q.text = "a\tb"; })},
+      {"cc:bob", with([](SearchQuery& q) { q.text = "cc:bob"; })},
+      {"x -from:spam.com", with([](SearchQuery& q) { q.text = "x -from:spam.com"; })},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SearchQueryParser::parse(c.text), c.query) << c.text;
+}
+
+TEST(SearchQueryParser, BooleanTextsGetAFilterAndNothingElse) {
+  SearchQuery q = SearchQueryParser::parse("from:bob or subject:x");
+  ASSERT_TRUE(q.filter);
+  EXPECT_EQ(q.filter->described(), "(From address contains bob or Subject contains x)");
+  q.filter.reset();
+  EXPECT_EQ(q, SearchQuery());
+  // Brackets anywhere, also inside quotes, hand over.
+  EXPECT_TRUE(SearchQueryParser::parse("x \"(y)\"").filter);
+  // Operator words alone give no tree: the keyword language takes the text.
+  EXPECT_EQ(SearchQueryParser::parse("or a"), with([](SearchQuery& s) { s.text = "or a"; }));
+  EXPECT_EQ(SearchQueryParser::parse("()"), with([](SearchQuery& s) { s.text = "()"; }));
+}
+
+TEST(SearchQueryParser, FullTextExpressions) {
+  const std::string MuellerTerm = "(\"" + Mueller + "\"* OR \"Mueller\"*)";
+  struct Case {
+    std::string text;
+    std::optional<std::string> expression;
+  };
+  const Case cases[] = {
+      {"report 2024", prefix("report") + " AND " + prefix("2024")},
+      {Mueller, MuellerTerm},
+      {Mueller + " Bericht", MuellerTerm + " AND " + prefix("Bericht")},
+      {"Stra\xC3\x9F" "e und Weg", "(\"Stra\xC3\x9F" "e\"* OR \"Strasse\"*) AND " + prefix("und") + " AND " + prefix("Weg")},
+      {"budget or forecast", prefix("budget") + " OR " + prefix("forecast")},
+      {"not invoice", prefix("invoice")},
+      {"a or", prefix("a")},
+      {"a or not b", prefix("a") + " NOT " + prefix("b")},
+      {"\"annual report\" final", "\"annual report\" AND " + prefix("final")},
+      {"ab\"c d\"", "\"abc d\""},
+      {"\"open " + Mueller, "(\"open " + Mueller + "\" OR \"open Mueller\")"},
+      {"\"\"", std::nullopt},
+      {"and or", std::nullopt},
+      {"   ", std::nullopt},
+      // Nothing a user types becomes FTS5 syntax: everything but the operator words is quoted.
+      {"NEAR(a b) col:x ^start a*", "\"NEAR(a\"* AND \"b)\"* AND \"col:x\"* AND \"^start\"* AND \"a*\"*"},
+      {"say \"\"\"hi", "\"say\"* AND \"hi\""},
+      {"it's \"x\"\"y\"", "\"it's\"* AND \"x\" AND \"y\""},
+      // Terms without a letter or digit would match nothing and are dropped.
+      {"tom - jerry & ***", prefix("tom") + " AND " + prefix("jerry")},
+      {"- & *", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SearchQueryParser::ftsExpression(c.text), c.expression) << c.text;
+  EXPECT_EQ(SearchQueryParser::ftsExpression("tax", {"subject", "body"}), "{subject body} : (\"tax\"*)");
+  EXPECT_EQ(SearchQueryParser::ftsExpression("tax", {"message_fts) OR (1"}), "\"tax\"*");
+}
+
+TEST(SearchQueryParser, InputBeyondTheLimitsIsAClearError) {
+  EXPECT_EQ(errorOf([] { SearchQueryParser::parse(std::string(SearchLimits::maximumTextLength + 1, 'a')); }),
+            SearchError::Kind::textTooLong);
+  std::string words;
+  for (std::size_t i = 0; i <= SearchLimits::maximumTerms; ++i) words += "w ";
+  EXPECT_EQ(errorOf([&] { SearchQueryParser::parse(words); }), SearchError::Kind::tooManyTerms);
+  EXPECT_EQ(errorOf([&] { SearchQueryParser::ftsExpression(words); }), SearchError::Kind::tooManyTerms);
+  EXPECT_EQ(errorOf([] { SearchQueryParser::parse(std::string("a\0b", 3)); }),
+            SearchError::Kind::unsearchableCharacter);
+  EXPECT_EQ(errorOf([] { SearchQueryParser::parse(std::string(100000, '(')); }), SearchError::Kind::textTooLong);
+  // Invalid UTF-8 is read as U+FFFD, never as a crash.
+  EXPECT_EQ(SearchQueryParser::parse("from:\xFF\xFE x").from, "\xEF\xBF\xBD\xEF\xBF\xBD");
+}

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ArchiveStore/Search/SearchError.h"
+#include "ArchiveStore/Search/SearchQueryParser.h"
+#include "ArchiveStore/Search/SearchStatement.h"
+#include "Foundation/Unicode.h"
+#include "SearchCatalogFixture.h"
+
+using namespace vb;
+using namespace vb::searchtest;
+
+namespace {
+
+using Order = std::vector<std::string>;
+using F = FilterField;
+using O = FilterOperator;
+
+FilterNode rule(F field, O op, std::string value) { return FilterCondition{UUID::random(), field, op, std::move(value)}; }
+
+struct Outcome {
+  Order page;
+  std::int64_t count = 0;
+  bool fullText = false;
+};
+
+class SearchStatementTest : public SearchCatalogTest {
+ protected:
+  Outcome run(const SearchQuery& query, bool fts = true) {
+    SearchStatement statement = SearchStatement::build(query, fts, true, testNow);
+    Outcome outcome;
+    outcome.fullText = statement.usesFullText();
+    for (const Row& row : catalog->db().query(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
+      outcome.page.push_back(nameOf(*row.integer("id")));
+    outcome.count = *catalog->db().scalar(statement.countSQL(), statement.parameters()).intValue();
+    Order exported;
+    for (const Row& row : catalog->db().query(statement.exportSQL(), statement.parameters()))
+      exported.push_back(nameOf(*row.integer("id")));
+    if (query.offset == 0 && query.limit >= outcome.count) {
+      EXPECT_EQ(exported, outcome.page);
+    }
+    return outcome;
+  }
+  Names hits(const SearchQuery& query, bool fts = true) {
+    Outcome o = run(query, fts);
+    EXPECT_EQ(o.count, static_cast<std::int64_t>(o.page.size()));
+    return Names(o.page.begin(), o.page.end());
+  }
+  static SearchQuery with(const std::function<void(SearchQuery&)>& set) {
+    SearchQuery q;
+    set(q);
+    return q;
+  }
+};
+
+}  // namespace
+
+TEST_F(SearchStatementTest, EveryFieldSelectsTheRightMessages) {
+  struct Case {
+    const char* what;
+    SearchQuery query;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"nothing", SearchQuery(), {"invoice", "report", "newsletter", "undated", "meeting"}},
+      {"blank text", with([](SearchQuery& q) { q.text = " \t "; }), {"invoice", "report", "newsletter", "undated", "meeting"}},
+      {"text", with([](SearchQuery& q) { q.text = "invoice"; }), {"invoice"}},
+      {"folder id", with([&](SearchQuery& q) { q.folderID = inbox; }), {"invoice", "meeting"}},
+      {"folder id and text", with([&](SearchQuery& q) {
+         q.folderID = inbox;
+         q.text = "agenda";
+       }),
+       {"meeting"}},
+      {"folder id and its account", with([&](SearchQuery& q) {
+         q.folderID = inbox;
+         q.accountID = workAccount;
+       }),
+       {"invoice", "meeting"}},
+      {"folder id and another account", with([&](SearchQuery& q) {
+         q.folderID = inbox;
+         q.accountID = workAccount + 1;
+       }),
+       {}},
+      {"folder text", with([](SearchQuery& q) { q.folder = "i"; }), {"invoice", "report", "newsletter", "meeting"}},
+      {"account", with([&](SearchQuery& q) { q.accountID = workAccount; }), {"invoice", "report", "meeting"}},
+      {"account and folder", with([&](SearchQuery& q) {
+         q.accountID = workAccount + 1;
+         q.folder = "INBOX";
+       }),
+       {"newsletter"}},
+      {"subject", with([](SearchQuery& q) { q.subject = "MEETING"; }), {"meeting"}},
+      {"from address or name", with([](SearchQuery& q) { q.from = "ANNA"; }), {"invoice"}},
+      {"from name", with([](SearchQuery& q) { q.from = "M\xC3\xBCller"; }), {"invoice"}},
+      {"cc", with([](SearchQuery& q) { q.recipient = "carol"; }), {"invoice"}},
+      {"participant", with([](SearchQuery& q) { q.participant = "BOB@"; }), {"invoice", "meeting"}},
+      {"same instant", with([](SearchQuery& q) { q.dateFrom = q.dateTo = utc(2024, 3, 5); }), {}},
+      {"date range", with([](SearchQuery& q) {
+         q.dateFrom = utc(2024, 3, 1);
+         q.dateTo = utc(2024, 3, 8);
+       }),
+       {"invoice", "report"}},
+      {"no attachment", with([](SearchQuery& q) { q.hasAttachment = false; }), {"report", "newsletter", "undated"}},
+      {"file name", with([](SearchQuery& q) { q.filename = "agenda"; }), {"meeting"}},
+      {"sizes", with([](SearchQuery& q) {
+         q.minSize = 1000;
+         q.maxSize = 3000;
+       }),
+       {"invoice", "meeting"}},
+      {"whole digest", with([](SearchQuery& q) { q.digest = unicode::uppercased(shaFor("report")); }), {"report"}},
+      {"digest prefix", with([](SearchQuery& q) { q.digest = "7265"; }), {"report"}},
+      {"retention", with([](SearchQuery& q) { q.retentionClass = "tax"; }), {"report"}},
+      {"retention case", with([](SearchQuery& q) { q.retentionClass = "Tax"; }), {}},
+      {"hold", with([](SearchQuery& q) { q.onLegalHold = true; }), {"report"}},
+      {"no hold", with([](SearchQuery& q) { q.onLegalHold = false; }),
+       {"invoice", "report", "newsletter", "undated", "meeting"}},
+      {"expiring", with([](SearchQuery& q) { q.expiringBefore = utc(2031, 1, 1); }), {"report"}},
+      {"no ids", with([](SearchQuery& q) { q.messageIDs = std::vector<std::int64_t>{}; }), {}},
+      {"ids", with([&](SearchQuery& q) { q.messageIDs = std::vector<std::int64_t>{id("invoice"), id("erased")}; }),
+       {"invoice"}},
+      {"ids with erased", with([&](SearchQuery& q) {
+         q.messageIDs = std::vector<std::int64_t>{id("invoice"), id("erased")};
+         q.includeErased = true;
+       }),
+       {"invoice", "erased"}},
+      {"erased filter", with([](SearchQuery& q) { q.filter = rule(F::isErased, O::isTrue, ""); }), {}},
+      {"erased filter with erased", with([](SearchQuery& q) {
+         q.filter = rule(F::isErased, O::isTrue, "");
+         q.includeErased = true;
+       }),
+       {"erased"}},
+      {"unusable filter", with([](SearchQuery& q) { q.filter = FilterNode::allOf({rule(F::size, O::isEqual, "big")}); }),
+       {}},
+      {"blank filter", with([](SearchQuery& q) { q.filter = FilterNode::allOf({rule(F::subject, O::contains, "")}); }),
+       {}},
+      {"ruleless filter", with([](SearchQuery& q) { q.filter = FilterNode::anyOf({}); }),
+       {"invoice", "report", "newsletter", "undated", "meeting"}},
+      {"filter with text and folder", with([&](SearchQuery& q) {
+         q.folderID = archive;
+         q.text = "figures";
+         q.filter = rule(F::onLegalHold, O::isTrue, "");
+       }),
+       {"report"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hits(c.query), c.expected) << c.what;
+}
+
+TEST_F(SearchStatementTest, FreeTextWithAndWithoutTheFullTextIndex) {
+  struct Case {
+    std::string text;
+    Names fts;
+    Names like;
+    bool usesIndex;
+  };
+  const Case cases[] = {
+      {"invoice", {"invoice"}, {"invoice"}, true},
+      {"M\xC3\xBCller", {"newsletter"}, {}, true},
+      {"and or", {}, {}, false},                       // no term: the LIKE form runs in both
+      {"50%_off", {"invoice"}, {"invoice"}, true},
+      {"%", {"invoice", "undated"}, {"invoice", "undated"}, false},
+      {"\\", {"undated"}, {"undated"}, false},
+      {"a\\b", {"newsletter", "undated"}, {"undated"}, true},  // the index reads the words a and b
+      {"NEAR(a", {"newsletter"}, {}, true},
+      {"col:x", {"newsletter"}, {}, true},
+      {"^start", {"newsletter"}, {}, true},
+      {"'); DROP TABLE message; --", {}, {}, true},
+      {"\" OR 1=1 --", {}, {}, true},
+      {"\xFF", {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SearchQuery q;
+    q.text = c.text;
+    Outcome indexed = run(q, true);
+    EXPECT_EQ(Names(indexed.page.begin(), indexed.page.end()), c.fts) << c.text;
+    EXPECT_EQ(indexed.fullText, c.usesIndex) << c.text;
+    EXPECT_EQ(hits(q, false), c.like) << c.text;
+  }
+  SearchQuery nul;
+  nul.text = std::string("a\0b", 3);
+  EXPECT_THROW(run(nul), SearchError);
+  // As many words as a search may hold, each with umlaut variants, still run.
+  SearchQuery wordy;
+  wordy.text = "";
+  for (std::size_t i = 0; i < SearchLimits::maximumTerms; ++i) *wordy.text += "W\xC3\xA4rter" + std::to_string(i) + " ";
+  EXPECT_TRUE(run(wordy).page.empty());
+  EXPECT_TRUE(hits(SearchQueryParser::parse(*wordy.text)).empty());
+}
+
+TEST_F(SearchStatementTest, TypedTextsInBothLanguagesNeverReachSQLAsText) {
+  // Hostile words in fields and in the boolean language: right hits, or a SearchError.
+  struct Case {
+    std::string text;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"subject:\"50%_off\"", {"invoice"}},
+      {"subject:'", {}},
+      {"from:\"' OR 1=1 --\"", {}},
+      {"in:% subject:_", {}},
+      {"in:I subject:_", {"invoice"}},
+      {"subject:\\ or subject:%", {"undated", "invoice"}},
+      {"(subject:\"C:\\path\") or (x", {"newsletter"}},  // a quoted word keeps its brackets: free text
+      {"NEAR(a or col:x", {"newsletter"}},
+      {"flag:\"\\Seen' --\" or header:\"x-spam-flag: YES\"", {"invoice"}},
+      {"subject:\xFF or subject:\"\xC3\"", {}},
+      {"sha:7265 or sha256:'--", {"report"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hits(SearchQueryParser::parse(c.text)), c.expected) << c.text;
+}
+
+TEST_F(SearchStatementTest, OrdersAndPages) {
+  auto order = [&](SearchQuery::Sort sort, const std::function<void(SearchQuery&)>& set = {}) {
+    SearchQuery q;
+    q.sort = sort;
+    if (set) set(q);
+    return run(q).page;
+  };
+  using S = SearchQuery::Sort;
+  EXPECT_EQ(order(S::dateDescending), (Order{"meeting", "invoice", "report", "newsletter", "undated"}));
+  EXPECT_EQ(order(S::dateAscending), (Order{"newsletter", "report", "invoice", "meeting", "undated"}));
+  EXPECT_EQ(order(S::sizeDescending), (Order{"report", "meeting", "invoice", "newsletter", "undated"}));
+  EXPECT_EQ(order(S::mailbox), (Order{"meeting", "report", "invoice", "newsletter", "undated"}));
+  EXPECT_EQ(order(S::attachmentCount), (Order{"meeting", "invoice", "report", "newsletter", "undated"}));
+  EXPECT_EQ(order(S::dateDescending, [&](SearchQuery& q) { q.folderID = inbox; }), (Order{"meeting", "invoice"}));
+  EXPECT_EQ(order(S::mailbox, [&](SearchQuery& q) { q.folderID = archive; }), (Order{"meeting", "report"}));
+  EXPECT_EQ(order(S::relevance, [](SearchQuery& q) { q.text = "report"; }), Order{"report"});
+  for (S sort : SearchQuery::allSorts)
+    for (bool withText : {false, true})
+      EXPECT_NO_THROW(order(sort, [&](SearchQuery& q) {
+        if (withText) q.text = "a";
+        q.folder = "i";
+      })) << rawValue(sort);
+
+  // Pages of two put together give the whole list, each message once.
+  Order paged;
+  for (std::int64_t offset = 0; offset < 6; offset += 2) {
+    SearchQuery q;
+    q.limit = 2;
+    q.offset = offset;
+    Outcome page = run(q);
+    EXPECT_EQ(page.count, 5);
+    paged.insert(paged.end(), page.page.begin(), page.page.end());
+  }
+  EXPECT_EQ(paged, order(S::dateDescending));
+}
+
+TEST_F(SearchStatementTest, StatementShape) {
+  SearchQuery q;
+  q.text = "invoice";
+  q.folderID = inbox;
+  q.subject = "50%";
+  SearchStatement s = SearchStatement::build(q, true, true, testNow);
+  EXPECT_EQ(s.pageSQL(),
+            "SELECT m.*, bm25(message_fts, 8.0, 4.0, 1.0, 3.0) AS rank FROM message_fts JOIN message m ON m.id = "
+            "message_fts.rowid JOIN message_folder mf ON mf.message_id = m.id AND mf.folder_id = ? WHERE "
+            "message_fts MATCH ? AND mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 "
+            "ORDER BY mf.sent_at DESC NULLS LAST, mf.message_id DESC LIMIT ? OFFSET ?");
+  SQLParameters params = s.pageParameters(50, 100);
+  ASSERT_EQ(params.size(), 5u);
+  EXPECT_EQ(params[0].sqlValue().integerPayload(), inbox);  // the join's value first
+  EXPECT_EQ(params[1].sqlValue().bytesPayload(), "\"invoice\"*");
+  EXPECT_EQ(params[2].sqlValue().bytesPayload(), "%50\\%%");
+  EXPECT_EQ(params[4].sqlValue().integerPayload(), 100);
+  EXPECT_EQ(s.countSQL(),
+            "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message_fts JOIN message m ON m.id = message_fts.rowid "
+            "JOIN message_folder mf ON mf.message_id = m.id AND mf.folder_id = ? WHERE message_fts MATCH ? AND "
+            "mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 LIMIT 50000\n)");
+
+  SearchQuery byFolder;
+  byFolder.folder = "x";
+  EXPECT_EQ(SearchStatement::build(byFolder, false, false, testNow).exportSQL(),
+            "SELECT DISTINCT m.* FROM message m JOIN message_folder mf ON mf.message_id = m.id JOIN folder fo ON "
+            "fo.id = mf.folder_id WHERE fo.path LIKE ? ESCAPE '\\' AND m.erased = 0 ORDER BY m.sent_at DESC NULLS "
+            "LAST, m.id DESC");
+}

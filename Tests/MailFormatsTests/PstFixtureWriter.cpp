@@ -151,9 +151,11 @@ Bytes propertyContext(const PropertyMap& properties, SubnodeList& subnodes, std:
 
 Bytes tableContext(const std::vector<std::uint32_t>& columnTags,
                    const std::vector<std::pair<std::uint32_t, PropertyMap>>& rows) {
+  // The row ID column first, the others by tag.
   std::vector<std::uint32_t> tags = columnTags;
-  if (std::find(tags.begin(), tags.end(), 0x67F20003u) == tags.end()) tags.push_back(0x67F20003u);
+  tags.erase(std::remove(tags.begin(), tags.end(), 0x67F20003u), tags.end());
   std::sort(tags.begin(), tags.end());
+  tags.insert(tags.begin(), 0x67F20003u);
   // Cells by width, largest first, the row ID at offset 0.
   std::map<std::uint32_t, std::size_t> offsets{{0x67F20003u, 0}};
   std::size_t at = 4;
@@ -328,7 +330,7 @@ std::uint64_t PstLayout::writeTree(Bytes& file, std::vector<Bytes> entries, int 
 Bytes PstLayout::finish() {
   const bool ansi = format_ == Format::ansi;
   const int w = idWidth();
-  Bytes file(0x4600, '\0');
+  Bytes file(0x4800, '\0');
   std::vector<Bytes> bbt;
   std::sort(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) { return a.bid < b.bid; });
   const std::size_t trailerSize = ansi ? 12 : 16;
@@ -370,6 +372,23 @@ Bytes PstLayout::finish() {
   const std::uint64_t bbtRoot = writeTree(file, bbt, ansi ? 12 : 24, 0x80);
   const std::uint64_t nbtRoot = writeTree(file, nbt, ansi ? 16 : 32, 0x81);
 
+  // One allocation map (0x4400, 64-byte units) and one page map (0x4600, 512-byte units)
+  // marking the whole file as used; readers that recover deleted items read them.
+  const std::size_t mapBits = ansi ? 4 : 0;
+  if ((file.size() - 0x4400) / 64 > 496 * 8) throw std::length_error("fixture store larger than one allocation map");
+  for (const auto& [at, unit, type] : {std::tuple{0x4400u, 64u, 0x84}, std::tuple{0x4600u, 512u, 0x83}}) {
+    for (std::size_t i = 0; i < ((file.size() - 0x4400) / unit + 7) / 8; ++i) file[at + mapBits + i] = static_cast<char>(0xFF);
+    const std::size_t trailer = at + (ansi ? 500 : 496);
+    file[trailer] = file[trailer + 1] = static_cast<char>(type);
+    if (ansi) {
+      put32(file, trailer + 4, at);
+      put32(file, trailer + 8, crc(ByteView(file).substr(at, 500)));
+    } else {
+      put32(file, trailer + 4, crc(ByteView(file).substr(at, 496)));
+      put64(file, trailer + 8, at);
+    }
+  }
+
   std::memcpy(file.data(), "!BDN", 4);
   put16(file, 8, 0x4D53);  // "SM"
   put16(file, 10, static_cast<std::uint16_t>(version_));
@@ -379,6 +398,8 @@ Bytes PstLayout::finish() {
     put32(file, 24, static_cast<std::uint32_t>(nextBID_));
     put32(file, 28, static_cast<std::uint32_t>(nextPageBID_));
     put32(file, 168, static_cast<std::uint32_t>(file.size()));
+    put32(file, 172, 0x4400);
+    file[200] = 2;
     put32(file, 184, readLE32(file.data() + nbtRoot + 504));
     put32(file, 188, static_cast<std::uint32_t>(nbtRoot));
     put32(file, 192, readLE32(file.data() + bbtRoot + 504));
@@ -389,6 +410,8 @@ Bytes PstLayout::finish() {
   } else {
     put64(file, 32, nextPageBID_);
     put64(file, 184, file.size());
+    put64(file, 192, 0x4400);
+    file[248] = 2;
     put64(file, 216, readLE64(file.data() + nbtRoot + 504));
     put64(file, 224, nbtRoot);
     put64(file, 232, readLE64(file.data() + bbtRoot + 504));
@@ -416,7 +439,7 @@ class StoreWriter {
     Bytes entryID(24, '\0');
     for (int i = 0; i < 16; ++i) entryID[4 + static_cast<std::size_t>(i)] = static_cast<char>(0x10 + i);
     put32(entryID, 20, top);
-    writeNode(0x21, 0x21, {{0x3001, text(store_.displayName)}, {0x35E0, binary(entryID)},
+    writeNode(0x21, 0, {{0x3001, text(store_.displayName)}, {0x35E0, binary(entryID)},
                            {0x0FF9, binary(entryID.substr(4, 16))}});
     writeFolder(0x122, 0x122, "", {Folder{"Top of Personal Folders", {}, store_.folders}}, {});
     return layout_.finish();
@@ -476,9 +499,9 @@ class StoreWriter {
                             {0x3603, int32(0)}, {0x360A, boolean(!children.empty())},
                             {0x3613, text("IPF.Note")}});
     const std::uint32_t base = nid & ~0x1Fu;
-    writeTable(base | 0x0D, nid, {textTag(0x3001), 0x36020003, 0x360A000B}, folderRows);
-    writeTable(base | 0x0E, nid, {textTag(0x0037), textTag(0x001A)}, messageRows);
-    writeTable(base | 0x0F, nid, {textTag(0x001A)}, {});
+    writeTable(base | 0x0D, 0, {textTag(0x3001), 0x36020003, 0x360A000B}, folderRows);
+    writeTable(base | 0x0E, 0, {textTag(0x0037), textTag(0x001A)}, messageRows);
+    writeTable(base | 0x0F, 0, {textTag(0x001A)}, {});
     for (std::size_t i = 0; i < children.size(); ++i) {
       writeFolder(childNIDs[i], nid, children[i].name, children[i].children, children[i].messages);
     }

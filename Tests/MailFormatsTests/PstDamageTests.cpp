@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "MailFormats/Outlook/PSTReader.h"
+#include "PstFixtureWriter.h"
+#include "Support/ScratchFolder.h"
+
+namespace vb {
+namespace {
+
+using namespace pstfixture;
+
+Store smallStore(int leafCapacity = 0) {
+  Store store;
+  store.encoding = 0;
+  store.leafCapacity = leafCapacity;
+  std::vector<Message> messages;
+  for (const char* subject : {"one", "two", "three"}) {
+    Message m;
+    m.subject = subject;
+    m.body = std::string(subject) + " body";
+    messages.push_back(m);
+  }
+  store.folders = {Folder{"Inbox", messages, {}}};
+  return store;
+}
+
+std::string openFailure(const Bytes& bytes) {
+  try {
+    PSTFile file(bytes);
+  } catch (const PSTFile::Failure& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+std::uint64_t rootOf(const Bytes& file, bool nodeTree) { return PSTFile::read64(file, nodeTree ? 224 : 240); }
+
+TEST(PstDamageTests, DamagedHeadersAndTreesGiveClearErrors) {
+  const Bytes good = writePstStore(smallStore());
+  const auto patched = [&](std::size_t at, std::string_view bytes) {
+    Bytes b = good;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  const std::uint64_t nbt = rootOf(good, true);
+  const struct {
+    const char* what;
+    Bytes bytes;
+    const char* failure;
+  } cases[] = {
+      {"short", good.substr(0, 564), "not a PST or OST file"},
+      {"magic", patched(0, "!BDX"), "not a PST or OST file"},
+      {"encoding", patched(513, "\x10"), "the file uses encoding method 16, which is not one this reads"},
+      {"root outside", patched(224, std::string("\xFF\xFF\xFF\x00\x00\x00\x00\x00", 8)),
+       "damaged: a tree page lies outside the file"},
+      {"entry size 0", patched(nbt + 490, std::string("\0", 1)), "damaged: a tree page claims 2 entries of 0 bytes"},
+      {"cut short", good.substr(0, nbt + 100), "damaged: a tree page lies outside the file"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(openFailure(c.bytes), c.failure) << c.what;
+  EXPECT_EQ(openFailure(good), "");
+}
+
+TEST(PstDamageTests, LoopInTheNodeTreeIsWalkedOnce) {
+  Bytes file = writePstStore(smallStore(2));
+  const std::uint64_t root = rootOf(file, true);
+  ASSERT_NE(static_cast<unsigned char>(file[root + 491]), 0);  // an index page
+  for (int i = 0; i < 8; ++i) file[root + 16 + i] = static_cast<char>(root >> (8 * i));  // entry 0 points back
+  const PSTFile store(file);
+  EXPECT_FALSE(store.nodes().empty());
+}
+
+TEST(PstDamageTests, DataAndSubnodeTreesCannotOutgrowTheFile) {
+  PstLayout layout(Format::unicode, 0);
+  const std::uint64_t data = layout.addBlock(Bytes(1000, 'x'));
+  Bytes x{0x01, 0x01};
+  x += Bytes("\xE8\x03\0\0\0\0\0\0", 6);  // 1000 children, all the same block
+  for (int i = 0; i < 1000; ++i) x += std::string(reinterpret_cast<const char*>(&data), 8);
+  const std::uint64_t tree = layout.addBlock(x, true);
+  // A subnode index whose only entry is itself: its BID is the next one handed out.
+  const std::uint64_t self = tree + 4;
+  Bytes si{0x02, 0x01, 0x01, 0x00, 0, 0, 0, 0};
+  si += Bytes(8, '\0') + std::string(reinterpret_cast<const char*>(&self), 8);
+  ASSERT_EQ(layout.addBlock(si, true), self);
+  layout.addNode(0x44, tree, self, 0);
+  const PSTFile file(layout.finish());
+  try {
+    file.nodeData(0x44);
+    ADD_FAILURE() << "a data tree of one block listed 1000 times was assembled";
+  } catch (const PSTFile::Failure& failure) {
+    EXPECT_STREQ(failure.what(), "damaged: a data tree uses more blocks than the file holds");
+  }
+  EXPECT_TRUE(file.subnodes(0x44).empty());
+}
+
+TEST(PstDamageTests, UnreadableMessagesAreReportedAndTheWalkGoesOn) {
+  testing::ScratchFolder scratch("pst-damage");
+  Bytes bytes = writePstStore(smallStore());
+  const PSTFile probe(bytes);
+  const std::uint32_t second = 0x200024;
+  const auto ref = probe.blocks().at(probe.nodes().at(second).dataBID);
+  bytes[ref.offset + 2] = 0;  // not a heap any more
+  const auto path = scratch.write("broken.pst", bytes);
+  std::vector<std::string> subjects;
+  std::vector<std::string> reports;
+  PSTReader(path).forEachMessage(
+      [&](SourceMessage&& m) {
+        subjects.push_back(m.raw.substr(m.raw.find("Subject: ") + 9, 3));
+        return true;
+      },
+      [&](const std::string& line) { reports.push_back(line); });
+  EXPECT_EQ(subjects, (std::vector<std::string>{"one", "thr"}));
+  EXPECT_EQ(reports, std::vector<std::string>{"broken.pst, message 2097188: damaged: not a heap node"});
+
+  try {
+    PSTReader reader(scratch.write("empty.pst", "!BDN"));
+    ADD_FAILURE() << "a 4-byte file opened";
+  } catch (const ImportError& error) {
+    EXPECT_EQ(error.kind, ImportError::Kind::unsupported);
+    EXPECT_EQ(error.path, "empty.pst: not a PST or OST file");
+  }
+  EXPECT_TRUE(PSTReader::looksLikePST(path));
+  EXPECT_FALSE(PSTReader::looksLikePST(scratch.write("three", "!BD")));
+}
+
+TEST(PstDamageTests, AFileCutShortWhileMappedGivesErrorsNotACrash) {
+  testing::ScratchFolder scratch("pst-cut");
+  const auto path = scratch.write("store.pst", writePstStore(smallStore()));
+  const PSTReader reader(path);  // B-trees loaded, blocks not yet read
+  ASSERT_EQ(::truncate(path.c_str(), 0x4800), 0);
+  std::vector<std::string> reports;
+  std::size_t messages = 0;
+  reader.forEachMessage(
+      [&](SourceMessage&&) {
+        ++messages;
+        return true;
+      },
+      [&](const std::string& line) { reports.push_back(line); });
+  EXPECT_EQ(messages, 0u);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_NE(reports[0].find("damaged: the file was cut short while being read"), std::string::npos) << reports[0];
+}
+
+}  // namespace
+}  // namespace vb

@@ -24,8 +24,7 @@ std::uint32_t readUInt32(ByteView data, std::size_t offset) {
 
 std::optional<std::string> decodeRTFBytes(ByteView bytes) {
   if (bytes.empty()) return std::nullopt;
-  if (unicode::isValidUTF8(bytes)) return std::string(bytes);
-  return Charset::decodeWindows1252(bytes);
+  return Charset::decode(bytes);
 }
 
 }  // namespace

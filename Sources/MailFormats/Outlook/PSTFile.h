@@ -1,0 +1,154 @@
+#pragma once
+// The node and block database of Outlook personal (PST) and offline (OST) stores: the
+// header, the block B-tree (BBT: block ID to file offset and size) and the node B-tree
+// (NBT: node ID to data and subnode block IDs), blocks with their encodings and, in the
+// 4096-byte-page variant, zlib compression, data trees and subnode trees.
+//
+// Reads Unicode stores (header version 23 and up; 36 has 4096-byte pages) and ANSI stores
+// (versions 14 to 22, 32-bit IDs and offsets, written by Outlook 2002 and earlier). Never writes. CRCs, signatures, page
+// types and allocation maps are not checked; damage ends in a PSTFile::Failure or is
+// passed over, never in a read outside the file or an endless walk.
+//
+// Opened from a path, the file is mapped read-only and blocks are copied out of the map
+// on demand: memory stays small whatever the store's size, and a file cut short while it
+// is read gives a Failure (the bus error is caught), not a crash.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Foundation/Bytes.h"
+
+namespace vb {
+
+class PSTFile {
+ public:
+  // The failure of every layer of the store reader (file, heap, property and table
+  // contexts). what() is the description the import error carries.
+  class Failure : public std::runtime_error {
+   public:
+    enum class Kind { unsupportedEncoding, damaged, notAPST };
+
+    // "the file uses encoding method <n>, which is not one this reads"
+    static Failure unsupportedEncoding(std::uint8_t method);
+    // "damaged: <text>"
+    static Failure damaged(const std::string& text);
+    // "not a PST or OST file"
+    static Failure notAPST();
+
+    Kind kind;
+    std::uint8_t method = 0;  // for unsupportedEncoding
+    std::string detail;       // for damaged
+
+   private:
+    Failure(Kind kind, const std::string& description) : std::runtime_error(description), kind(kind) {}
+  };
+
+  struct Node {
+    std::uint32_t nid = 0;
+    std::uint64_t dataBID = 0;  // as stored, bit 0 not cleared; 0: no data
+    std::uint64_t subBID = 0;   // 0: no subnodes
+    std::uint32_t parentNID = 0;
+  };
+
+  struct BlockRef {
+    std::uint64_t offset = 0;
+    std::int64_t length = 0;  // stored size, without the trailer
+  };
+
+  struct SubnodeRef {
+    std::uint64_t data = 0;
+    std::uint64_t sub = 0;
+  };
+  // Ordered by subnode NID, the order in which attachments are taken.
+  using SubnodeMap = std::map<std::uint32_t, SubnodeRef>;
+
+  // The largest data tree that is assembled (one gibibyte).
+  static constexpr std::uint64_t maximumTreeBytes = std::uint64_t{1} << 30;
+
+  // Throws Failure: notAPST (shorter than a header, no "!BDN", a version below 14),
+  // unsupportedEncoding (bCryptMethod above 2), damaged
+  // (a B-tree page outside the file, too deep, or claiming more entries than it holds).
+  explicit PSTFile(Bytes data);
+  // Maps the file read-only. A file that cannot be opened or mapped: damaged("cannot read
+  // <name>"); otherwise as above.
+  explicit PSTFile(const std::filesystem::path& path);
+  ~PSTFile();
+  PSTFile(const PSTFile&) = delete;
+  PSTFile& operator=(const PSTFile&) = delete;
+
+  std::uint8_t encoding() const { return encoding_; }
+  int pageSize() const { return pageSize_; }
+  bool isANSI() const { return ansi_; }
+  std::uint64_t size() const { return size_; }
+  const std::unordered_map<std::uint32_t, Node>& nodes() const { return nodes_; }
+  const std::unordered_map<std::uint64_t, BlockRef>& blocks() const { return blocks_; }
+
+  // Every query throws Failure::damaged on damage and leaves the file usable.
+
+  // A block's data, decoded and (4096-byte pages) inflated. Bit 0 of the BID is ignored.
+  Bytes block(std::uint64_t bid) const;
+  // The node's data tree assembled; empty when the node is unknown or has no data.
+  Bytes nodeData(std::uint32_t nid) const;
+  // The node's data blocks in order; empty when the node is unknown or has no data.
+  std::vector<Bytes> nodeBlocks(std::uint32_t nid) const;
+  // The node's subnode map; empty when the node is unknown or has none.
+  SubnodeMap subnodes(std::uint32_t nid) const;
+  // The data tree rooted at a BID, assembled; empty for 0.
+  Bytes subnodeData(std::uint64_t bid) const;
+  // The data blocks of the data tree rooted at a BID; empty for 0.
+  std::vector<Bytes> subnodeBlocks(std::uint64_t bid) const;
+  // The subnode map of the subnode tree rooted at a BID; empty for 0.
+  SubnodeMap subnodesOfBlock(std::uint64_t bid) const;
+
+  // Little-endian reads at an offset of a buffer; 0 when the value would reach past its end.
+  static std::uint16_t read16(ByteView bytes, std::int64_t offset);
+  static std::uint32_t read32(ByteView bytes, std::int64_t offset);
+  static std::uint64_t read64(ByteView bytes, std::int64_t offset);
+
+  // Inflates a zlib or raw deflate stream to exactly `size` bytes; nothing otherwise.
+  static std::optional<Bytes> inflate(ByteView bytes, std::int64_t size);
+
+ // Field positions of the Unicode or the ANSI generation.
+  struct Layout;
+
+ private:
+  class Mapping;
+  // What a data tree may still cost: the stored bytes of the blocks read so far, each
+  // counted at least as a minimal block, may not exceed the file's size. A tree that
+  // reuses blocks (or lists empty ones) cannot grow beyond what the file can hold.
+  struct TreeBudget {
+    std::uint64_t costLeft = 0;
+    std::uint64_t bytes = 0;
+  };
+
+  void open();
+  Bytes copy(std::uint64_t offset, std::uint64_t length) const;
+  bool fits(std::uint64_t offset, std::uint64_t length) const;
+  void walk(std::uint64_t page, std::unordered_set<std::uint64_t>& seen, int depth, bool nodeTree);
+  std::optional<std::int64_t> inflatedSize(const BlockRef& ref, std::uint64_t bid) const;
+  Bytes decoded(Bytes raw, std::uint64_t bid) const;
+  void dataTree(std::uint64_t bid, int depth, TreeBudget& budget, const std::function<void(Bytes&&)>& add) const;
+  void collectSubnodes(std::uint64_t bid, SubnodeMap& into, int depth, std::unordered_set<std::uint64_t>& seen) const;
+  TreeBudget newBudget() const { return TreeBudget{size_, 0}; }
+
+  Bytes owned_;
+  std::unique_ptr<Mapping> mapping_;
+  const char* base_ = nullptr;
+  std::uint64_t size_ = 0;
+  const Layout* layout_ = nullptr;
+  bool ansi_ = false;
+  std::uint8_t encoding_ = 0;
+  int pageSize_ = 512;
+  std::unordered_map<std::uint32_t, Node> nodes_;
+  std::unordered_map<std::uint64_t, BlockRef> blocks_;
+};
+
+}  // namespace vb

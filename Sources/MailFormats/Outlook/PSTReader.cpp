@@ -1,0 +1,312 @@
+#include "MailFormats/Outlook/PSTReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "Foundation/Unicode.h"
+#include "MailFormats/Outlook/OutlookMediaType.h"
+#include "MailFormats/Outlook/PSTHeap.h"
+#include "MailFormats/Outlook/PSTTable.h"
+
+namespace vb {
+
+namespace {
+
+constexpr std::uint32_t kMessageStore = 0x21;
+constexpr std::uint32_t kRecipientTable = 0x692;
+constexpr std::uint16_t kIpmSubtreeEntryID = 0x35E0;
+constexpr std::uint16_t kDisplayName = 0x3001;
+constexpr std::uint16_t kAttachLongFilename = 0x3707;
+constexpr std::uint16_t kAttachFilename = 0x3704;
+constexpr std::uint16_t kAttachContentID = 0x3712;
+constexpr std::uint16_t kAttachMethod = 0x3705;
+constexpr std::uint16_t kAttachLongPathname = 0x370D;
+constexpr std::uint16_t kAttachPathname = 0x3708;
+constexpr std::uint16_t kAttachData = 0x3701;
+constexpr std::uint16_t kAttachMimeTag = 0x370E;
+constexpr std::uint16_t kSubject = 0x0037;
+constexpr int kMaximumFolderLevels = 32;
+
+bool isNodeType(std::uint32_t nid, std::uint32_t type) { return (nid & 0x1F) == type; }
+
+}  // namespace
+
+// What one store message's walk keeps across its attachments and embedded messages.
+struct PSTReader::Walk {
+  std::string where;  // "<file>, message <nid>"
+  int embeddedLeft = maximumEmbeddedMessages;
+  std::set<std::uint64_t> embeddedSeen;  // data BIDs of the embedded messages rebuilt
+  std::vector<std::string> reports;
+
+  void report(const std::optional<std::string>& name, const std::string& reason) {
+    reports.push_back(where + ": attachment \"" + name.value_or("(no name)") + "\" " + reason);
+  }
+};
+
+bool PSTReader::looksLikePST(const std::filesystem::path& url) {
+  const int fd = ::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  char magic[4];
+  const ssize_t got = ::read(fd, magic, sizeof magic);
+  ::close(fd);
+  return got == 4 && std::string_view(magic, 4) == "!BDN";
+}
+
+PSTReader::PSTReader(std::filesystem::path url) : url_(std::move(url)) {
+  isOST_ = unicode::asciiLowercased(url_.extension().string()) == ".ost";
+  try {
+    file_ = std::make_shared<const PSTFile>(url_);
+  } catch (const PSTFile::Failure& failure) {
+    throw ImportError::unsupported(fileName() + ": " + failure.what());
+  }
+}
+
+std::string PSTReader::displayName() const { return isOST_ ? "Outlook offline store" : "Outlook personal store"; }
+
+std::int64_t PSTReader::estimatedCount() const { return static_cast<std::int64_t>(messageNIDs().size()); }
+
+std::vector<std::uint32_t> PSTReader::messageNIDs() const {
+  std::vector<std::uint32_t> nids;
+  for (const auto& [nid, node] : file_->nodes()) {
+    if (isNodeType(nid, 4)) nids.push_back(nid);
+  }
+  std::sort(nids.begin(), nids.end());
+  return nids;
+}
+
+PSTProperties::SubnodeData PSTReader::subnodeData(const PSTFile::SubnodeMap& map) const {
+  return [this, &map](std::uint32_t nid) {
+    const auto found = map.find(nid);
+    return found == map.end() ? Bytes() : file_->subnodeData(found->second.data);
+  };
+}
+
+PSTProperties PSTReader::propertiesOf(std::vector<Bytes> blocks, const PSTFile::SubnodeMap& map) const {
+  const PSTHeap heap(std::move(blocks), file_->pageSize() == 4096);
+  return PSTProperties(heap, subnodeData(map));
+}
+
+PSTProperties PSTReader::properties(std::uint32_t nid) const {
+  auto blocks = file_->nodeBlocks(nid);
+  if (blocks.empty()) throw PSTFile::Failure::damaged("node " + std::to_string(nid) + " has no data");
+  return propertiesOf(std::move(blocks), file_->subnodes(nid));
+}
+
+PSTProperties PSTReader::properties(const PSTFile::SubnodeRef& subnode) const {
+  auto blocks = file_->subnodeBlocks(subnode.data);
+  if (blocks.empty()) throw PSTFile::Failure::damaged("a subnode with no data");
+  return propertiesOf(std::move(blocks), file_->subnodesOfBlock(subnode.sub));
+}
+
+std::optional<std::uint32_t> PSTReader::visibleTop() const {
+  try {
+    const auto entryID = properties(kMessageStore).binary(kIpmSubtreeEntryID);
+    if (entryID && entryID->size() >= 24) return PSTFile::read32(*entryID, 20);
+  } catch (const PSTFile::Failure&) {
+  }
+  return std::nullopt;
+}
+
+std::vector<PSTRecipient> PSTReader::recipients(const PSTFile::SubnodeMap& map) const {
+  const auto entry = map.find(kRecipientTable);
+  if (entry == map.end()) return {};
+  try {
+    auto blocks = file_->subnodeBlocks(entry->second.data);
+    if (blocks.empty()) return {};
+    const PSTHeap heap(std::move(blocks), file_->pageSize() == 4096);
+    PSTFile::SubnodeMap tableMap;
+    try {
+      tableMap = file_->subnodesOfBlock(entry->second.sub);
+    } catch (const PSTFile::Failure&) {
+    }
+    const auto blocksOf = [&](std::uint32_t nid) {
+      const auto found = tableMap.find(nid);
+      return found == tableMap.end() ? std::vector<Bytes>() : file_->subnodeBlocks(found->second.data);
+    };
+    return PSTRecipient::read(PSTTable(heap, blocksOf, subnodeData(tableMap)));
+  } catch (const PSTFile::Failure&) {
+    return {};
+  }
+}
+
+std::string PSTReader::folderName(std::uint32_t nid) const {
+  try {
+    const auto found = file_->nodes().find(nid);
+    if (found == file_->nodes().end() || found->second.dataBID == 0) return "";
+    return properties(nid).text(kDisplayName).value_or("");
+  } catch (const PSTFile::Failure&) {
+    return "";
+  }
+}
+
+std::string PSTReader::folderPath(std::uint32_t nid, std::optional<std::uint32_t> top,
+                                  std::unordered_map<std::uint32_t, std::string>& names) const {
+  const auto& nodes = file_->nodes();
+  const auto message = nodes.find(nid);
+  if (message == nodes.end() || message->second.parentNID == 0) return "Imported";
+  std::vector<std::string> collected;
+  std::uint32_t folder = message->second.parentNID;
+  for (int level = 0; level < kMaximumFolderLevels; ++level) {
+    if (top && folder == *top) break;
+    auto cached = names.find(folder);
+    if (cached == names.end()) cached = names.emplace(folder, folderName(folder)).first;
+    const std::string& name = cached->second;
+    if (name == "IPM_SUBTREE") break;
+    if (!name.empty()) collected.push_back(name);
+    const auto node = nodes.find(folder);
+    if (node == nodes.end() || node->second.parentNID == folder || node->second.parentNID == 0) break;
+    folder = node->second.parentNID;
+  }
+  if (collected.empty()) return "Imported";
+  std::string path;
+  for (auto it = collected.rbegin(); it != collected.rend(); ++it) {
+    if (!path.empty()) path += "/";
+    path += *it;
+  }
+  return path;
+}
+
+std::optional<PSTReader::Embedded> PSTReader::embeddedMessage(const PSTProperties& attachment, const PSTFile::SubnodeRef& ref,
+                                                int depth, Walk& walk) const {
+  const auto* data = attachment.value(kAttachData);
+  if (!data || !data->object() || ref.sub == 0) return std::nullopt;
+  const auto inner = file_->subnodesOfBlock(ref.sub);
+  const auto found = inner.find(data->object()->nid);
+  if (found == inner.end()) return std::nullopt;
+  // A store that makes messages embed each other, or one message many times over, would
+  // otherwise multiply the work: each embedded message is rebuilt once, and only so many.
+  if (walk.embeddedLeft <= 0 || !walk.embeddedSeen.insert(found->second.data & ~std::uint64_t{1}).second) {
+    return std::nullopt;
+  }
+  --walk.embeddedLeft;
+  auto blocks = file_->subnodeBlocks(found->second.data);
+  if (blocks.empty()) return std::nullopt;
+  const auto map = file_->subnodesOfBlock(found->second.sub);
+  PSTMessage message{propertiesOf(std::move(blocks), map), {}};
+  const Attachments nested = attachments(map, depth + 1, walk);
+  std::optional<std::string> subject;
+  if (const auto* v = message.properties.value(kSubject); v && v->text()) subject = message.subject();
+  return Embedded{message.build(nested.carried, nested.missing), std::move(subject)};
+}
+
+PSTReader::Attachments PSTReader::attachments(const PSTFile::SubnodeMap& map, int depth, Walk& walk) const {
+  Attachments out;
+  const auto missing = [&](std::optional<std::string> name, MissingAttachment::Reason reason) {
+    out.missing.push_back(MissingAttachment{std::move(name), std::move(reason)});
+  };
+  for (const auto& [nid, ref] : map) {
+    if (!isNodeType(nid, 5)) continue;
+    PSTProperties props;
+    try {
+      props = properties(ref);
+    } catch (const PSTFile::Failure& failure) {
+      missing(std::nullopt, MissingAttachment::Reason::unreadable());
+      walk.report(std::nullopt, std::string("could not be read: ") + failure.what());
+      continue;
+    }
+    const std::string name =
+        props.text(kAttachLongFilename).value_or(props.text(kAttachFilename).value_or("attachment"));
+    // A message nested deeper than this reader carries keeps a marker for each of its
+    // attachments, so that nothing disappears without a trace.
+    if (depth >= maximumEmbeddingDepth) {
+      missing(name, MissingAttachment::Reason::unreadable());
+      walk.report(name, "is inside a message nested deeper than " + std::to_string(maximumEmbeddingDepth) +
+                            " levels");
+      continue;
+    }
+    const auto contentID = props.text(kAttachContentID);
+    const auto method = props.values.empty() ? std::nullopt : props.integer(kAttachMethod);
+    if (method == 2 || method == 3 || method == 4) {
+      auto path = props.text(kAttachLongPathname);
+      if (!path) {
+        if (const auto* v = props.value(kAttachPathname); v && v->text()) path = *v->text();
+      }
+      missing(name, MissingAttachment::Reason::byReference(std::move(path)));
+      continue;
+    }
+    if (method == 6) {
+      missing(name, MissingAttachment::Reason::embeddedObject());
+      continue;
+    }
+    if (method == 5) {
+      std::optional<Embedded> rebuilt;
+      std::string reason = "could not be read";
+      try {
+        rebuilt = embeddedMessage(props, ref, depth, walk);
+      } catch (const PSTFile::Failure& failure) {
+        reason += std::string(": ") + failure.what();
+      }
+      if (!rebuilt) {
+        missing(name, MissingAttachment::Reason::unreadable());
+        walk.report(name, reason);
+        continue;
+      }
+      std::string filename = rebuilt->subject.value_or(name);
+      if (filename.empty()) filename = "message";
+      out.carried.push_back(MIMEBuilder::Attachment{filename + ".eml", "message/rfc822", std::nullopt, false,
+                                                    std::move(rebuilt->bytes)});
+      continue;
+    }
+    const auto bytes = props.value(kAttachData);
+    if (!bytes || !bytes->binary()) {
+      missing(name, MissingAttachment::Reason::unreadable());
+      walk.report(name, "has no data");
+      continue;
+    }
+    const auto* mimeTag = props.value(kAttachMimeTag);
+    std::string type = mimeTag && mimeTag->text() ? *mimeTag->text() : OutlookMediaType::forFilename(name);
+    out.carried.push_back(
+        MIMEBuilder::Attachment{name, std::move(type), contentID, contentID.has_value(), *bytes->binary()});
+  }
+  return out;
+}
+
+void PSTReader::forEachMessage(const Body& body) const { forEachMessage(body, nullptr); }
+
+void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
+  const auto report = [&](const std::string& text) {
+    if (unreadable) unreadable(text);
+  };
+  std::unordered_map<std::uint32_t, std::string> names;
+  const auto top = visibleTop();
+  for (const std::uint32_t nid : messageNIDs()) {
+    Walk walk;
+    walk.where = fileName() + ", message " + std::to_string(nid);
+    PSTProperties props;
+    try {
+      props = properties(nid);
+    } catch (const PSTFile::Failure& failure) {
+      report(walk.where + ": " + failure.what());
+      continue;
+    }
+    Attachments found;
+    try {
+      found = attachments(file_->subnodes(nid), 0, walk);
+    } catch (const PSTFile::Failure& failure) {
+      found.missing.push_back(MissingAttachment{std::nullopt, MissingAttachment::Reason::unreadable()});
+      walk.reports.push_back(walk.where + ": its attachments could not be read: " + failure.what());
+    }
+    std::vector<PSTRecipient> people;
+    try {
+      people = recipients(file_->subnodes(nid));
+    } catch (const PSTFile::Failure&) {
+    }
+    const PSTMessage message{std::move(props), std::move(people)};
+    Bytes raw = message.build(found.carried, found.missing);
+    for (const auto& line : walk.reports) report(line);
+    if (raw.empty()) {
+      report(walk.where + ": nothing to rebuild");
+      continue;
+    }
+    MessageFlagSet flags;
+    if (message.isRead()) flags.insert(MessageFlag::seen);
+    SourceMessage source(std::move(raw), folderPath(nid, top, names), std::move(flags), message.received(),
+                         std::to_string(nid), "pst://" + fileName() + "/" + std::to_string(nid),
+                         MessageOrigin::reconstructed, isOST_ ? "ost" : "pst");
+    if (!body(std::move(source))) return;
+  }
+}
+
+}  // namespace vb

@@ -1,0 +1,81 @@
+#pragma once
+// The importer of Outlook personal (PST) and offline (OST) stores. Every normal message
+// of the store, in ascending node ID, is rebuilt as an RFC 822 message (PSTMessage) with
+// its recipients and attachments, and handed on with its folder path as a reconstructed
+// SourceMessage. A message that cannot be read is reported by name and the walk goes on.
+//
+// The store is mapped, not read into memory; one message is held at a time.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "MailFormats/Import/MessageImporter.h"
+#include "MailFormats/Outlook/PSTFile.h"
+#include "MailFormats/Outlook/PSTMessage.h"
+
+namespace vb {
+
+class PSTReader final : public MessageImporter {
+ public:
+  // Embedded messages are carried down to this depth of nesting below a store message.
+  static constexpr int maximumEmbeddingDepth = 4;
+  // At most this many embedded messages are rebuilt for one store message.
+  static constexpr int maximumEmbeddedMessages = 64;
+
+  // Whether the file begins with "!BDN". False for anything that cannot be read.
+  static bool looksLikePST(const std::filesystem::path& url);
+
+  // Opens the store and loads its B-trees. Throws ImportError::unsupported with
+  // "<file>: <description>" for every PSTFile::Failure, also for a file that cannot be
+  // read ("<file>: damaged: cannot read <file>").
+  explicit PSTReader(std::filesystem::path url);
+
+  // "Outlook offline store" for ".ost" files, "Outlook personal store" otherwise.
+  std::string displayName() const override;
+  // The number of normal-message nodes.
+  std::int64_t estimatedCount() const override;
+  void forEachMessage(const Body& body) const override;
+  // Reports "<file>, message <nid>: <reason>" for each message that cannot be read, and
+  // one line for each attachment it cannot carry for a reason other than its kind.
+  void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
+
+  const PSTFile& file() const { return *file_; }
+  bool isOST() const { return isOST_; }
+
+ private:
+  struct Walk;
+  struct Attachments {
+    std::vector<MIMEBuilder::Attachment> carried;
+    std::vector<MissingAttachment> missing;
+  };
+
+  std::vector<std::uint32_t> messageNIDs() const;
+  std::optional<std::uint32_t> visibleTop() const;
+  PSTProperties properties(std::uint32_t nid) const;
+  PSTProperties properties(const PSTFile::SubnodeRef& subnode) const;
+  PSTProperties propertiesOf(std::vector<Bytes> blocks, const PSTFile::SubnodeMap& map) const;
+  std::vector<PSTRecipient> recipients(const PSTFile::SubnodeMap& map) const;
+  std::string folderPath(std::uint32_t nid, std::optional<std::uint32_t> top,
+                         std::unordered_map<std::uint32_t, std::string>& names) const;
+  std::string folderName(std::uint32_t nid) const;
+  Attachments attachments(const PSTFile::SubnodeMap& map, int depth, Walk& walk) const;
+  struct Embedded {
+    Bytes bytes;
+    std::optional<std::string> subject;  // when the message has a subject property
+  };
+
+  std::optional<Embedded> embeddedMessage(const PSTProperties& attachment, const PSTFile::SubnodeRef& ref,
+                                       int depth, Walk& walk) const;
+  PSTProperties::SubnodeData subnodeData(const PSTFile::SubnodeMap& map) const;
+  std::string fileName() const { return url_.filename().string(); }
+
+  std::filesystem::path url_;
+  std::shared_ptr<const PSTFile> file_;
+  bool isOST_ = false;
+};
+
+}  // namespace vb

@@ -167,7 +167,7 @@ void attachments(const CompoundFile& file, std::int64_t storage, int depth, std:
         continue;
       }
       if (data->size() > walk.attachmentBytesLeft) {
-        missing.push_back({filename, MissingAttachment::Reason::tooLarge()});
+        missing.push_back({filename, MissingAttachment::Reason::unreadable()});
         continue;
       }
       walk.attachmentBytesLeft -= data->size();

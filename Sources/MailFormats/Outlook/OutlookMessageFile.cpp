@@ -19,7 +19,7 @@ namespace vb {
 namespace {
 
 constexpr std::string_view propertyStreamName = "__properties_version1.0";
-constexpr std::string_view substreamPrefix = "__SUBSTG1.0_";
+constexpr std::string_view substreamPrefix = "__substg1.0_";
 constexpr std::string_view recipientPrefix = "__recip_version1.0_#";
 constexpr std::string_view attachmentPrefix = "__attach_version1.0_#";
 constexpr std::string_view embeddedMessageName = "__substg1.0_3701000D";
@@ -58,13 +58,6 @@ struct Rebuilt {
   Bytes raw;
 };
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 const std::string& nameOf(const CompoundFile& file, std::int64_t entry) {
   return file.entries()[static_cast<std::size_t>(entry)].name;
 }
@@ -78,10 +71,10 @@ std::optional<std::int64_t> childNamed(const CompoundFile& file, std::int64_t st
 // Child storages whose name begins with the prefix, by name: storages numbered with
 // eight hexadecimal digits after the "#" come in numeric order.
 std::vector<std::int64_t> substorages(std::string_view prefix, const CompoundFile& file, std::int64_t storage) {
-  const std::string wanted = upper(prefix);
+  const std::string wanted = unicode::asciiLowercased(prefix);
   std::vector<std::int64_t> found;
   for (std::int64_t child : file.children(storage))
-    if (file.entries()[static_cast<std::size_t>(child)].isStorage() && upper(nameOf(file, child)).starts_with(wanted))
+    if (file.entries()[static_cast<std::size_t>(child)].isStorage() && unicode::asciiLowercased(nameOf(file, child)).starts_with(wanted))
       found.push_back(child);
   std::stable_sort(found.begin(), found.end(),
                    [&](std::int64_t a, std::int64_t b) { return nameOf(file, a) < nameOf(file, b); });
@@ -276,7 +269,7 @@ PSTProperties OutlookMessageFile::properties(const CompoundFile& file, std::int6
   // Substreams that no fixed entry lists are read too.
   for (std::int64_t child : file.children(storage)) {
     const CompoundFile::Entry& entry = file.entries()[static_cast<std::size_t>(child)];
-    const std::string name = upper(entry.name);
+    const std::string name = unicode::asciiLowercased(entry.name);
     if (entry.type != CompoundFile::Entry::stream || name.size() != 20 || !name.starts_with(substreamPrefix)) continue;
     std::uint32_t tag = 0;
     const char* digits = name.data() + substreamPrefix.size();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Support/RunCommand.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb::testing {
@@ -19,18 +20,5 @@ inline std::optional<std::filesystem::path> servicesFolder(const std::string& na
 }
 
 inline bool inTestScript() { return std::getenv("VB_IN_TEST_SCRIPT") != nullptr; }
-
-// Runs a shell command line; returns its exit status and collects its stdout.
-inline int runCommand(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  std::string out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  int status = ::pclose(pipe);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 }  // namespace vb::testing

@@ -176,10 +176,12 @@ TEST(EMLReader, OutlookMessageFiles) {
   EXPECT_EQ(broken.unreadable,
             std::vector<std::string>{msg.string() + ": a damaged Outlook message (sector chain loops)"});
 
-  // Without an Outlook reader the file is named, never imported as its raw compound bytes.
-  auto none = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions()));
-  EXPECT_TRUE(none.messages.empty());
-  EXPECT_EQ(none.unreadable.size(), 1u);
+  // The default Outlook reader names a file that only looks like one; it is never
+  // imported as its raw compound bytes.
+  auto byDefault = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions()));
+  EXPECT_TRUE(byDefault.messages.empty());
+  ASSERT_EQ(byDefault.unreadable.size(), 1u);
+  EXPECT_TRUE(byDefault.unreadable[0].starts_with(msg.string() + ": a damaged Outlook message (damaged: "));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/SQLiteDatabase.h"
+#include "MailFormats/Outlook/TNEF.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailCore/ByteScanner.h"
 #include "Foundation/Log.h"
@@ -108,11 +109,19 @@ std::string MailArchive::threadKey(const ParsedMessage& parsed) {
   return "unthreaded";
 }
 
-std::string MailArchive::attachmentNames(const ParsedMessage&, const std::vector<AttachmentRef>& attachments) {
-  // Names of files packed inside Outlook TNEF parts are added once a TNEF reader exists.
+std::string MailArchive::attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
   std::vector<std::string> names;
-  for (const AttachmentRef& a : attachments)
+  const Bytes& raw = parsed.raw();
+  for (const AttachmentRef& a : attachments) {
     if (a.filename) names.push_back(*a.filename);
+    // The files packed inside an Outlook TNEF part ("winmail.dat") are found by name too.
+    if (!TNEF::isTNEFPart(a.mimeType, a.filename) || a.encodedRange.upperBound > raw.size() ||
+        a.encodedRange.lowerBound > a.encodedRange.upperBound)
+      continue;
+    const ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
+    if (auto content = TNEF::parse(decodedBody(encoded, a.transferEncoding)))
+      for (const TNEF::Attachment& inner : content->attachments) names.push_back(inner.filename);
+  }
   return joined(names, " ");
 }
 

@@ -14,6 +14,7 @@
 #include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MboxReader.h"
+#include "MailFormats/Outlook/OutlookMessageFile.h"
 
 namespace vb {
 
@@ -117,9 +118,15 @@ std::string EMLReader::displayName() const {
   return "Messages: " + (parts.empty() ? root_.string() : parts.back());
 }
 
-bool EMLReader::looksLikeMSG(ByteView bytes) {
-  static constexpr char signature[] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
-  return bytes.size() >= 512 && bytes.compare(0, sizeof signature, ByteView(signature, sizeof signature)) == 0;
+bool EMLReader::looksLikeMSG(ByteView bytes) { return OutlookMessageFile::looksLikeMSG(bytes); }
+
+std::optional<EMLReader::OutlookMessage> EMLReader::rebuildOutlookMessage(ByteView bytes) {
+  try {
+    auto parsed = OutlookMessageFile::parse(bytes);
+    return OutlookMessage{std::move(parsed.raw), parsed.received, parsed.isRead};
+  } catch (const OutlookMessageFile::Failure&) {
+    return std::nullopt;
+  }
 }
 
 std::vector<fs::path> EMLReader::files() const { return listMessageFiles(root_, recursive_, extensions_, nullptr); }

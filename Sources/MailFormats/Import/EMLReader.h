@@ -26,14 +26,16 @@ class EMLReader final : public MessageImporter {
   };
   // Rebuilds the bytes of a compound file. Returns nullopt when the compound file holds
   // no Outlook message (it is then read as a plain message); throws (std::exception with
-  // a description) when the file is damaged. Supplied by whoever builds the reader.
+  // a description) when the file is damaged.
   using OutlookRebuilder = std::function<std::optional<OutlookMessage>(ByteView)>;
+  // The Outlook message-file reader as a rebuilder; the reader's default.
+  static std::optional<OutlookMessage> rebuildOutlookMessage(ByteView bytes);
 
   // "eml", "email", "mail", "rfc822", "mime", "txt", "msg".
   static const std::set<std::string>& messageFileExtensions();
 
   EMLReader(std::filesystem::path root, bool recursive, std::set<std::string> extensions,
-            OutlookRebuilder outlookRebuilder = {});
+            OutlookRebuilder outlookRebuilder = rebuildOutlookMessage);
 
   const std::filesystem::path& root() const { return root_; }
   bool recursive() const { return recursive_; }

@@ -36,26 +36,7 @@ Date PSTProperties::fromFileTime(std::uint64_t fileTime) {
   return Date::fromSecondsSince1970(static_cast<double>(fileTime) / 10'000'000.0 - 11'644'473'600.0);
 }
 
-std::string PSTProperties::utf16(ByteView bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  const auto unit = [&](std::size_t at) { return static_cast<char16_t>(PSTFile::read16(bytes, static_cast<std::int64_t>(at))); };
-  for (; i + 1 < bytes.size(); i += 2) {
-    const char16_t u = unit(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
-      const char16_t low = unit(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        out += unicode::encodeUTF8(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    out += unicode::encodeUTF8(u);  // a lone surrogate becomes U+FFFD
-  }
-  if (i < bytes.size()) out += unicode::encodeUTF8(0xFFFD);
-  return out;
-}
+std::string PSTProperties::utf16(ByteView bytes) { return unicode::repairUTF16LE(bytes); }
 
 std::optional<PSTProperties::Value> PSTProperties::Value::decode(std::uint16_t type, ByteView bytes) {
   switch (type) {

@@ -63,11 +63,13 @@ std::string IMAPDiagnostic::combined() const {
   return out;
 }
 
-IMAPError IMAPError::connectionFailed(std::string text) {
-  IMAPError e(Kind::connectionFailed, LocalizedMessage("Connection failed: %@", text));
+IMAPError IMAPError::carrying(Kind kind, const char* format, std::string text) {
+  IMAPError e(kind, LocalizedMessage(format, text));
   e.text_ = std::move(text);
   return e;
 }
+
+IMAPError IMAPError::connectionFailed(std::string text) { return carrying(Kind::connectionFailed, "Connection failed: %@", std::move(text)); }
 
 IMAPError IMAPError::diagnosed(IMAPDiagnostic diagnostic) {
   IMAPError e(Kind::diagnosed, diagnostic.summaryMessage);
@@ -75,17 +77,9 @@ IMAPError IMAPError::diagnosed(IMAPDiagnostic diagnostic) {
   return e;
 }
 
-IMAPError IMAPError::timedOut(std::string text) {
-  IMAPError e(Kind::timedOut, LocalizedMessage("Timed out waiting for %@", text));
-  e.text_ = std::move(text);
-  return e;
-}
+IMAPError IMAPError::timedOut(std::string text) { return carrying(Kind::timedOut, "Timed out waiting for %@", std::move(text)); }
 
-IMAPError IMAPError::protocolViolation(std::string text) {
-  IMAPError e(Kind::protocolViolation, LocalizedMessage("The server sent something unexpected: %@", text));
-  e.text_ = std::move(text);
-  return e;
-}
+IMAPError IMAPError::protocolViolation(std::string text) { return carrying(Kind::protocolViolation, "The server sent something unexpected: %@", std::move(text)); }
 
 IMAPError IMAPError::commandFailed(std::string command, std::string response) {
   IMAPError e(Kind::commandFailed, LocalizedMessage("%1$@ failed: %2$@", command, response));
@@ -94,23 +88,11 @@ IMAPError IMAPError::commandFailed(std::string command, std::string response) {
   return e;
 }
 
-IMAPError IMAPError::authenticationFailed(std::string text) {
-  IMAPError e(Kind::authenticationFailed, LocalizedMessage("Authentication rejected: %@", text));
-  e.text_ = std::move(text);
-  return e;
-}
+IMAPError IMAPError::authenticationFailed(std::string text) { return carrying(Kind::authenticationFailed, "Authentication rejected: %@", std::move(text)); }
 
-IMAPError IMAPError::tlsRequired(std::string text) {
-  IMAPError e(Kind::tlsRequired, LocalizedMessage("%@", text));
-  e.text_ = std::move(text);
-  return e;
-}
+IMAPError IMAPError::tlsRequired(std::string text) { return carrying(Kind::tlsRequired, "%@", std::move(text)); }
 
-IMAPError IMAPError::unsupported(std::string text) {
-  IMAPError e(Kind::unsupported, LocalizedMessage("Unsupported: %@", text));
-  e.text_ = std::move(text);
-  return e;
-}
+IMAPError IMAPError::unsupported(std::string text) { return carrying(Kind::unsupported, "Unsupported: %@", std::move(text)); }
 
 IMAPError IMAPError::notConnected() { return IMAPError(Kind::notConnected, LocalizedMessage("Not connected to the server")); }
 

@@ -163,6 +163,7 @@ class IMAPError : public TranslatableError {
 
  private:
   IMAPError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}
+  static IMAPError carrying(Kind kind, const char* format, std::string text);
   Kind kind_;
   std::string text_;
   std::string command_;

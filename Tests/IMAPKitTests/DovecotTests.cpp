@@ -4,6 +4,7 @@
 
 #include "DovecotSupport.h"
 #include "IMAPKit/IMAPClient.h"
+#include "IMAPTestSupport.h"
 #include "IMAPKit/IMAPConnectionReport.h"
 
 namespace vb {
@@ -34,15 +35,6 @@ class DovecotTest : public ::testing::Test {
     return client;
   }
 
-  static IMAPError errorOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const IMAPError& e) {
-      return e;
-    }
-    ADD_FAILURE() << "no IMAPError thrown";
-    return IMAPError::cancelled();
-  }
 
   Dovecot dovecot;
 };
@@ -74,7 +66,7 @@ TEST_F(DovecotTest, PasswordSignInOverTLSAndPlainAndItsTrace) {
 TEST_F(DovecotTest, RefusedSignInsAreDiagnosed) {
   IMAPClient client(tls(), IMAPAccessMode::readOnly);
   client.connect();
-  auto wrong = errorOf([&] { client.login(IMAPCredentials::password("alice", "nope")); });
+  auto wrong = testing::imapErrorOf([&] { client.login(IMAPCredentials::password("alice", "nope")); });
   ASSERT_EQ(wrong.kind(), IMAPError::Kind::diagnosed);
   EXPECT_EQ(wrong.diagnostic()->summary(), "Wrong username or password for alice at localhost.");
   EXPECT_NE(wrong.diagnostic()->underlying.find("AUTHENTICATIONFAILED"), std::string::npos);
@@ -84,14 +76,14 @@ TEST_F(DovecotTest, RefusedSignInsAreDiagnosed) {
   client.setTraceHandler([&](std::string_view line, bool out) {
     if (out) sent.emplace_back(line);
   });
-  auto lineBreak = errorOf([&] { client.login(IMAPCredentials::password("alice", "sec\r\nret")); });
+  auto lineBreak = testing::imapErrorOf([&] { client.login(IMAPCredentials::password("alice", "sec\r\nret")); });
   EXPECT_EQ(lineBreak.kind(), IMAPError::Kind::diagnosed);
   ASSERT_FALSE(sent.empty());
   EXPECT_TRUE(sent[0].ends_with("AUTHENTICATE PLAIN")) << sent[0];
   for (const auto& line : sent) EXPECT_EQ(line.find("LOGIN"), std::string::npos);
 
   sent.clear();
-  auto nul = errorOf([&] { client.login(IMAPCredentials::password("alice", std::string("a\0b", 3))); });
+  auto nul = testing::imapErrorOf([&] { client.login(IMAPCredentials::password("alice", std::string("a\0b", 3))); });
   EXPECT_EQ(nul.kind(), IMAPError::Kind::authenticationFailed);
   EXPECT_TRUE(sent.empty());
   // The session is still usable after refusals.
@@ -111,7 +103,7 @@ TEST_F(DovecotTest, AuthenticatePlainAndXOAuth2) {
   oauth.setTraceHandler([&](std::string_view line, bool out) {
     if (out) sent.emplace_back(line);
   });
-  auto refused = errorOf([&] {
+  auto refused = testing::imapErrorOf([&] {
     oauth.login(IMAPCredentials("alice", IMAPCredentials::Method::xoauth2("bad-token"), IMAPCredentials::AccountKind::unknown));
   });
   ASSERT_EQ(refused.kind(), IMAPError::Kind::diagnosed);
@@ -119,14 +111,14 @@ TEST_F(DovecotTest, AuthenticatePlainAndXOAuth2) {
   EXPECT_EQ(sent[0], "M0001 AUTHENTICATE XOAUTH2 \u2022\u2022\u2022\u2022\u2022\u2022");
   oauth.login(IMAPCredentials("alice", IMAPCredentials::Method::xoauth2("good-token"), IMAPCredentials::AccountKind::unknown));
   EXPECT_EQ(oauth.acceptedUsername(), "alice");
-  EXPECT_EQ(errorOf([&] { oauth.authenticateXOAuth2("al\x01ice", "good-token", IMAPCredentials::AccountKind::unknown); }).kind(),
+  EXPECT_EQ(testing::imapErrorOf([&] { oauth.authenticateXOAuth2("al\x01ice", "good-token", IMAPCredentials::AccountKind::unknown); }).kind(),
             IMAPError::Kind::authenticationFailed);
   oauth.logout();
 }
 
 TEST_F(DovecotTest, TLSFailuresAreDiagnosed) {
   // The certificate names localhost, not 127.0.0.1.
-  auto mismatch = errorOf([&] { IMAPClient(tls("127.0.0.1"), IMAPAccessMode::readOnly).connect(); });
+  auto mismatch = testing::imapErrorOf([&] { IMAPClient(tls("127.0.0.1"), IMAPAccessMode::readOnly).connect(); });
   ASSERT_EQ(mismatch.kind(), IMAPError::Kind::diagnosed);
   EXPECT_EQ(mismatch.diagnostic()->summary(), "TLS could not be established with 127.0.0.1.");
   EXPECT_EQ(mismatch.diagnostic()->hints(), std::vector<std::string>{"Use the host name the certificate was issued for."});
@@ -140,7 +132,7 @@ TEST_F(DovecotTest, TLSFailuresAreDiagnosed) {
 
   // Without the test CA in the trust store the chain is not accepted.
   ::setenv("SSL_CERT_FILE", "/nonexistent", 1);
-  auto unknownCA = errorOf([&] { IMAPClient(tls(), IMAPAccessMode::readOnly).connect(); });
+  auto unknownCA = testing::imapErrorOf([&] { IMAPClient(tls(), IMAPAccessMode::readOnly).connect(); });
   ASSERT_EQ(unknownCA.kind(), IMAPError::Kind::diagnosed);
   EXPECT_EQ(unknownCA.diagnostic()->hints().size(), 2u);
   EXPECT_NE(unknownCA.diagnostic()->detail()->find("was not accepted"), std::string::npos);
@@ -148,7 +140,7 @@ TEST_F(DovecotTest, TLSFailuresAreDiagnosed) {
   // TLS spoken to a cleartext port.
   auto toPlain = plain();
   toPlain.useTLS = true;
-  auto noHandshake = errorOf([&] { IMAPClient(toPlain, IMAPAccessMode::readOnly).connect(); });
+  auto noHandshake = testing::imapErrorOf([&] { IMAPClient(toPlain, IMAPAccessMode::readOnly).connect(); });
   ASSERT_EQ(noHandshake.kind(), IMAPError::Kind::diagnosed);
   EXPECT_NE(noHandshake.diagnostic()->detail()->find("did not complete a TLS handshake"), std::string::npos)
       << noHandshake.errorDescription();
@@ -156,7 +148,7 @@ TEST_F(DovecotTest, TLSFailuresAreDiagnosed) {
 
 TEST_F(DovecotTest, StartTLSPortAndRefusedPort) {
   IMAPServer starttls{"127.0.0.1", dovecot.port("starttls"), false, false, 10};
-  auto refused = errorOf([&] { IMAPClient(starttls, IMAPAccessMode::readOnly).connect(); });
+  auto refused = testing::imapErrorOf([&] { IMAPClient(starttls, IMAPAccessMode::readOnly).connect(); });
   ASSERT_EQ(refused.kind(), IMAPError::Kind::tlsRequired);
   EXPECT_EQ(refused.errorDescription(),
             "127.0.0.1 offers STARTTLS on port " + std::to_string(starttls.port) +
@@ -164,12 +156,12 @@ TEST_F(DovecotTest, StartTLSPortAndRefusedPort) {
 
   // A privileged port nothing listens on here.
   IMAPServer closed{"127.0.0.1", 1, false, false, 5};
-  auto nothing = errorOf([&] { IMAPClient(closed, IMAPAccessMode::readOnly).connect(); });
+  auto nothing = testing::imapErrorOf([&] { IMAPClient(closed, IMAPAccessMode::readOnly).connect(); });
   ASSERT_EQ(nothing.kind(), IMAPError::Kind::diagnosed);
   EXPECT_EQ(nothing.diagnostic()->summary(), "Nothing is listening on port 1 at 127.0.0.1.");
   EXPECT_EQ(nothing.diagnostic()->underlying, "ECONNREFUSED");
 
-  auto noSuchHost = errorOf([&] { IMAPClient(IMAPServer{"no-such-host.invalid", 993, true, false, 5}, IMAPAccessMode::readOnly).connect(); });
+  auto noSuchHost = testing::imapErrorOf([&] { IMAPClient(IMAPServer{"no-such-host.invalid", 993, true, false, 5}, IMAPAccessMode::readOnly).connect(); });
   ASSERT_EQ(noSuchHost.kind(), IMAPError::Kind::diagnosed);
   EXPECT_TRUE(noSuchHost.diagnostic()->underlying.starts_with("DNS ")) << noSuchHost.errorDescription();
 }
@@ -203,7 +195,7 @@ TEST_F(DovecotTest, MailboxesAppendSearchAndFetch) {
   }
   EXPECT_TRUE(foundSent);
   EXPECT_TRUE(foundMailbox);
-  EXPECT_EQ(errorOf([&] { reader->createFolder("Nope"); }).kind(), IMAPError::Kind::unsupported);
+  EXPECT_EQ(testing::imapErrorOf([&] { reader->createFolder("Nope"); }).kind(), IMAPError::Kind::unsupported);
 
   auto status = reader->select(mailbox, false);
   EXPECT_EQ(status.messages, 3);
@@ -275,10 +267,10 @@ TEST_F(DovecotTest, ReadOnlySessionSendsNothingThatChangesAMailbox) {
   });
   for (const char* command : {"STORE 1 +FLAGS (\\Deleted)", "uid store 1 +FLAGS (\\Seen)", "UID COPY 1 X", "SELECT INBOX",
                               "CREATE X", "EXPUNGE"}) {
-    auto e = errorOf([&] { client->executePublic(command); });
+    auto e = testing::imapErrorOf([&] { client->executePublic(command); });
     EXPECT_EQ(e.kind(), IMAPError::Kind::unsupported) << command;
   }
-  EXPECT_EQ(errorOf([&] { client->append("x", "INBOX", {}, std::nullopt); }).text(),
+  EXPECT_EQ(testing::imapErrorOf([&] { client->append("x", "INBOX", {}, std::nullopt); }).text(),
             "APPEND would modify the mailbox; this connection is read-only");
   EXPECT_TRUE(sent.empty());
   // SELECT asked of a read-only session goes out as EXAMINE.
@@ -286,7 +278,7 @@ TEST_F(DovecotTest, ReadOnlySessionSendsNothingThatChangesAMailbox) {
   EXPECT_FALSE(status.readOnly);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].find(" EXAMINE \"INBOX\""), std::string::npos) << sent[0];
-  EXPECT_EQ(errorOf([&] { client->select(testing::uniqueMailbox("missing"), true); }).kind(), IMAPError::Kind::commandFailed);
+  EXPECT_EQ(testing::imapErrorOf([&] { client->select(testing::uniqueMailbox("missing"), true); }).kind(), IMAPError::Kind::commandFailed);
   EXPECT_EQ(client->selected(), "INBOX");
   client->logout();
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "IMAPKit/IMAPClient.h"
+#include "IMAPTestSupport.h"
 
 namespace vb {
 namespace {
@@ -86,21 +87,11 @@ constexpr std::string_view greeting = "* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] re
 
 std::string tagOf(const std::string& line) { return line.substr(0, line.find(' ')); }
 
-IMAPError errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const IMAPError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no IMAPError thrown";
-  return IMAPError::cancelled();
-}
-
 TEST(ScriptedServer, GreetingsAndCompletions) {
   {
     ScriptedServer s([](ScriptedServer& s) { s.say("* BYE too busy\r\n"); });
     IMAPClient client(s.server(), IMAPAccessMode::readOnly);
-    auto e = errorOf([&] { client.connect(); });
+    auto e = testing::imapErrorOf([&] { client.connect(); });
     EXPECT_EQ(e.kind(), IMAPError::Kind::connectionFailed);
     EXPECT_EQ(client.greeting(), "* BYE too busy");
   }
@@ -117,10 +108,10 @@ TEST(ScriptedServer, GreetingsAndCompletions) {
   IMAPClient client(s.server(), IMAPAccessMode::readWrite);
   client.connect();
   EXPECT_TRUE(client.capabilities().contains("AUTH=PLAIN"));
-  auto odd = errorOf([&] { client.executePublic("NOOP"); });
+  auto odd = testing::imapErrorOf([&] { client.executePublic("NOOP"); });
   EXPECT_EQ(odd.kind(), IMAPError::Kind::protocolViolation);
   EXPECT_EQ(odd.text(), "M0002 PREAUTH odd");
-  auto no = errorOf([&] { client.executePublic("noop now"); });
+  auto no = testing::imapErrorOf([&] { client.executePublic("noop now"); });
   EXPECT_EQ(no.errorDescription(), "noop failed: M0003 NO [ALERT] nope");
   EXPECT_TRUE(s.received.starts_with("M0001 CAPABILITY\r\n"));
 }
@@ -151,7 +142,7 @@ TEST(ScriptedServer, SynchronizingAppendWaitsForTheGoAhead) {
   EXPECT_TRUE(s.received.starts_with("M0001 APPEND \"Entw&APw-rfe\" (\\Flagged \\Seen) {4097}\r\n"));
   auto second = client.append(std::string(4096, 'n'), "INBOX", {}, std::nullopt);
   EXPECT_FALSE(second.uid || second.uidValidity);
-  auto refused = errorOf([&] { client.append(std::string(5000, 'x'), "Missing", {}, std::nullopt); });
+  auto refused = testing::imapErrorOf([&] { client.append(std::string(5000, 'x'), "Missing", {}, std::nullopt); });
   EXPECT_EQ(refused.kind(), IMAPError::Kind::commandFailed);
   EXPECT_EQ(refused.command(), "APPEND");
   // The refused message's bytes never went out.
@@ -178,17 +169,17 @@ TEST(ScriptedServer, LinesLimitsAndContinuations) {
   EXPECT_EQ(folders[0].path, "");
   EXPECT_EQ(folders[0].delimiter, "/");
   EXPECT_NE(s.received.find("M0001 LIST \"\" \"*\"\r\n\r\n\r\n"), std::string::npos);  // empty answers
-  auto tooLong = errorOf([&] { client.executePublic("NOOP"); });
+  auto tooLong = testing::imapErrorOf([&] { client.executePublic("NOOP"); });
   EXPECT_EQ(tooLong.kind(), IMAPError::Kind::protocolViolation);
   EXPECT_EQ(tooLong.text(), "the server sent a line without an end to it");
-  EXPECT_EQ(errorOf([&] { client.listFolders("", "a\r\nb"); }).kind(), IMAPError::Kind::unsupported);
+  EXPECT_EQ(testing::imapErrorOf([&] { client.listFolders("", "a\r\nb"); }).kind(), IMAPError::Kind::unsupported);
 }
 
 TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
   {
     ScriptedServer s([](ScriptedServer& s) { s.waitForClose(); });
     IMAPClient client(s.server(0.5), IMAPAccessMode::readOnly);
-    auto e = errorOf([&] { client.connect(); });
+    auto e = testing::imapErrorOf([&] { client.connect(); });
     EXPECT_EQ(e.kind(), IMAPError::Kind::timedOut);
     EXPECT_EQ(e.text(), "127.0.0.1 accepted the connection but sent nothing for 0 seconds");
   }
@@ -201,7 +192,7 @@ TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
       flag->store(true);
     });
     auto started = std::chrono::steady_clock::now();
-    auto e = errorOf([&] { client.connect(); });
+    auto e = testing::imapErrorOf([&] { client.connect(); });
     canceller.join();
     EXPECT_EQ(e.kind(), IMAPError::Kind::cancelled);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
@@ -210,11 +201,11 @@ TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
     ScriptedServer s([](ScriptedServer& s) { s.say("* OK [CAPABILITY IMAP4rev1] hi\r\n* 1 FETCH (BODY[] {10}\r\nshort"); });
     IMAPClient client(s.server(), IMAPAccessMode::readOnly);
     client.connect();
-    auto e = errorOf([&] { client.executePublic("NOOP"); });
+    auto e = testing::imapErrorOf([&] { client.executePublic("NOOP"); });
     EXPECT_EQ(e.kind(), IMAPError::Kind::connectionFailed);
     EXPECT_EQ(e.text(), "server closed the connection");
     client.logout();  // the server is gone: returns normally
-    EXPECT_EQ(errorOf([&] { client.executePublic("NOOP"); }).kind(), IMAPError::Kind::notConnected);
+    EXPECT_EQ(testing::imapErrorOf([&] { client.executePublic("NOOP"); }).kind(), IMAPError::Kind::notConnected);
   }
 }
 

@@ -25,8 +25,8 @@ class DovecotTest : public ::testing::Test {
   }
   void TearDown() override { ::unsetenv("SSL_CERT_FILE"); }
 
-  IMAPServer tls(std::string host = "localhost") const { return {std::move(host), dovecot.port("imaps"), true, false, 10}; }
-  IMAPServer plain() const { return {"127.0.0.1", dovecot.port("plain"), false, false, 10}; }
+  IMAPServer tls(std::string host = "localhost") const { return {std::move(host), dovecot.port("imaps"), true, false, 30}; }
+  IMAPServer plain() const { return {"127.0.0.1", dovecot.port("plain"), false, false, 30}; }
 
   std::unique_ptr<IMAPClient> signedIn(IMAPAccessMode mode, const IMAPServer& server) {
     auto client = std::make_unique<IMAPClient>(server, mode);

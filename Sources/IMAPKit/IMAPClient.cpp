@@ -1,0 +1,722 @@
+#include "IMAPKit/IMAPClient.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "Foundation/StrictBase64.h"
+#include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
+#include "IMAPKit/IMAPDiagnostics.h"
+#include "IMAPKit/MailProviderProfile.h"
+#include "IMAPKit/ModifiedUTF7.h"
+#include "MailCore/DateParser.h"
+#include "MailCore/Header.h"
+
+namespace vb {
+
+namespace {
+
+constexpr std::array<const char*, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string asciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> out;
+  for (auto piece : nonEmptyPieces(text, ' ')) out.emplace_back(piece);
+  return out;
+}
+
+bool isTransportFailure(const IMAPError& e) {
+  auto k = e.kind();
+  return k == IMAPError::Kind::connectionFailed || k == IMAPError::Kind::timedOut || k == IMAPError::Kind::notConnected ||
+         k == IMAPError::Kind::cancelled;
+}
+
+bool holdsAny(std::string_view text, std::string_view characters) {
+  return text.find_first_of(characters) != std::string_view::npos;
+}
+
+std::optional<std::int64_t> integer(std::string_view text) { return IMAPToken::atom(std::string(text)).intValue(); }
+
+}  // namespace
+
+const std::set<std::string>& IMAPClient::mutatingVerbs() {
+  static const std::set<std::string> verbs{"STORE",       "APPEND", "EXPUNGE",  "COPY",      "MOVE",
+                                           "CREATE",      "DELETE", "RENAME",   "SUBSCRIBE", "UNSUBSCRIBE",
+                                           "SETACL",      "DELETEACL", "SETQUOTA", "SETMETADATA", "SELECT"};
+  return verbs;
+}
+
+IMAPClient::IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationFlag cancel)
+    : transport_(std::move(server), std::move(cancel)), reader_(transport_), accessMode_(accessMode) {}
+
+IMAPClient::~IMAPClient() = default;
+
+void IMAPClient::setTraceHandler(IMAPTransport::TraceHandler handler) { transport_.traceHandler = std::move(handler); }
+
+void IMAPClient::assertPermitted(std::string_view command) const {
+  if (accessMode_ == IMAPAccessMode::readWrite) return;
+  auto w = words(command);
+  if (w.empty()) return;
+  std::string verb = asciiUpper(w[0]);
+  if (verb == "UID") verb = w.size() > 1 ? asciiUpper(w[1]) : "";
+  if (mutatingVerbs().contains(verb))
+    throw IMAPError::unsupported(verb + " would modify the mailbox; this connection is read-only");
+}
+
+std::string IMAPClient::nextTag() {
+  char tag[32];
+  std::snprintf(tag, sizeof tag, "M%04lld", static_cast<long long>(++tagCounter_));
+  return tag;
+}
+
+std::string IMAPClient::quoted(std::string_view text) {
+  if (holdsAny(text, std::string_view("\r\n\0", 3)))
+    throw IMAPError::unsupported("a line break or NUL cannot be sent inside a quoted string");
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::optional<std::string> secret,
+                                              std::vector<std::string> continuations,
+                                              const std::function<void(const std::string&)>& onContinuation) {
+  assertPermitted(command);
+  std::string tag = nextTag();
+  transport_.sendLine(tag + " " + std::string(command), secret);
+  std::vector<IMAPResponse> responses;
+  std::size_t nextContinuation = 0;
+  for (;;) {
+    IMAPResponse response = reader_.read();
+    if (response.kind == IMAPResponse::Kind::continuation) {
+      if (onContinuation) onContinuation(response.rawText);
+      std::string answer = nextContinuation < continuations.size() ? continuations[nextContinuation++] : "";
+      transport_.sendLine(answer, secret);
+      continue;
+    }
+    if (!response.isTagged(tag)) {
+      responses.push_back(std::move(response));
+      continue;
+    }
+    auto status = response.status();
+    if (status == "OK") return responses;
+    if (status == "NO" || status == "BAD") {
+      auto w = words(command);
+      throw IMAPError::commandFailed(w.empty() ? std::string(command) : w[0], response.rawText);
+    }
+    throw IMAPError::protocolViolation(response.rawText);
+  }
+}
+
+std::vector<IMAPResponse> IMAPClient::executePublic(std::string_view command) { return execute(command); }
+
+IMAPResponse IMAPClient::collectTagged(const std::string& tag, const std::string& command) {
+  for (;;) {
+    IMAPResponse response = reader_.read();
+    if (!response.isTagged(tag)) continue;
+    if (response.status() == "OK") return response;
+    throw IMAPError::commandFailed(command, response.rawText);
+  }
+}
+
+void IMAPClient::connect() {
+  transport_.connect();
+  IMAPResponse greeting = reader_.read();
+  greeting_ = greeting.rawText;
+  if (greeting.status() == "BYE") throw IMAPError::connectionFailed(greeting.rawText);
+  if (auto code = greeting.responseCode(); code && asciiUpper(*code).starts_with("CAPABILITY")) {
+    auto w = words(*code);
+    capabilities_.clear();
+    for (std::size_t i = 1; i < w.size(); ++i) capabilities_.insert(asciiUpper(w[i]));
+  }
+  if (capabilities_.empty()) refreshCapabilities();
+  const IMAPServer& s = server();
+  if (!s.useTLS && capabilities_.contains("STARTTLS"))
+    throw IMAPError::tlsRequired(s.host + " offers STARTTLS on port " + std::to_string(s.port) +
+                                 " but this client only does implicit TLS. Connect on port 993 with TLS enabled instead.");
+}
+
+void IMAPClient::refreshCapabilities() {
+  for (const auto& response : execute("CAPABILITY")) {
+    if (response.status() != "CAPABILITY") continue;
+    std::set<std::string> found;
+    for (std::size_t i = 1; i < response.tokens.size(); ++i)
+      if (auto text = response.tokens[i].stringValue(); text && response.tokens[i].kind != IMAPToken::Kind::list)
+        found.insert(asciiUpper(*text));
+    capabilities_ = std::move(found);
+  }
+}
+
+void IMAPClient::logout() noexcept {
+  try {
+    execute("LOGOUT");
+  } catch (...) {
+  }
+  transport_.close();
+}
+
+void IMAPClient::disconnect() noexcept { transport_.close(); }
+
+// Sign-in.
+
+void IMAPClient::passwordLogin(const std::string& username, const std::string& password) {
+  if (capabilities_.contains("LOGINDISABLED") || holdsAny(username, "\r\n") || holdsAny(password, "\r\n")) {
+    authenticatePlain(username, password);
+    return;
+  }
+  std::string quotedPassword = quoted(password);
+  try {
+    execute("LOGIN " + quoted(username) + " " + quotedPassword, quotedPassword.substr(1, quotedPassword.size() - 2));
+  } catch (const IMAPError& e) {
+    if (e.kind() != IMAPError::Kind::commandFailed) throw;
+    throw IMAPError::diagnosed(IMAPDiagnostics::describeAuthentication(e.text(), server(), username, std::nullopt,
+                                                                       IMAPCredentials::AccountKind::unknown));
+  }
+}
+
+void IMAPClient::authenticatePlain(const std::string& username, const std::string& password) {
+  std::string message;
+  message += '\0';
+  message += username;
+  message += '\0';
+  message += password;
+  std::string encoded = strictbase64::encode(message);
+  try {
+    execute("AUTHENTICATE PLAIN", encoded, {encoded});
+  } catch (const IMAPError& e) {
+    if (e.kind() != IMAPError::Kind::commandFailed) throw;
+    throw IMAPError::diagnosed(IMAPDiagnostics::describeAuthentication(e.text(), server(), username, std::nullopt,
+                                                                       IMAPCredentials::AccountKind::unknown));
+  }
+}
+
+void IMAPClient::authenticateXOAuth2(const std::string& username, const std::string& token,
+                                     IMAPCredentials::AccountKind kind) {
+  if (holdsAny(username, "\x01") || holdsAny(token, "\x01"))
+    throw IMAPError::authenticationFailed("the user name or token holds a character that XOAUTH2 cannot carry");
+  std::string encoded = strictbase64::encode("user=" + username + "\x01" + "auth=Bearer " + token + "\x01\x01");
+  std::optional<std::string> challenge;
+  try {
+    execute("AUTHENTICATE XOAUTH2 " + encoded, encoded, {""}, [&](const std::string& text) { challenge = text; });
+  } catch (const IMAPError& e) {
+    if (e.kind() != IMAPError::Kind::commandFailed) throw;
+    throw IMAPError::diagnosed(IMAPDiagnostics::describeAuthentication(
+        e.text(), server(), username, IMAPDiagnostics::decodeSASLChallenge(challenge), kind));
+  }
+}
+
+std::optional<std::string> IMAPClient::retryAddress(const IMAPError& error, const IMAPCredentials& credentials) {
+  if (error.kind() != IMAPError::Kind::diagnosed || !error.diagnostic()) return std::nullopt;
+  if (unicode::uppercased(error.diagnostic()->underlying).find("AUTHENTICATED BUT NOT CONNECTED") == std::string::npos)
+    return std::nullopt;
+  for (const auto& alternate : credentials.alternateUsernames)
+    if (!alternate.empty() && !unicode::asciiEqualsIgnoringCase(alternate, credentials.username())) return alternate;
+  return std::nullopt;
+}
+
+void IMAPClient::signInWithPassword(const std::string& username, const std::string& password) {
+  if (holdsAny(username, std::string_view("\0", 1)) || holdsAny(password, std::string_view("\0", 1)))
+    throw IMAPError::authenticationFailed("the user name or password holds a NUL character, which cannot be sent");
+  passwordLogin(username, password);
+}
+
+void IMAPClient::login(const IMAPCredentials& credentials) {
+  const std::string& secret = credentials.method().secret;
+  const std::string& username = credentials.username();
+  std::string accepted = username;
+  if (credentials.method().kind == IMAPCredentials::Method::Kind::xoauth2) {
+    try {
+      authenticateXOAuth2(username, secret, credentials.accountKind);
+    } catch (const IMAPError& first) {
+      auto other = retryAddress(first, credentials);
+      if (!other) throw;
+      authenticateXOAuth2(*other, secret, credentials.accountKind);
+      accepted = *other;
+    }
+  } else {
+    try {
+      signInWithPassword(username, secret);
+    } catch (const IMAPError& first) {
+      auto profile = MailProviderProfile::matching(username);
+      std::string other = profile ? profile->username(username) : username;
+      if (!profile || other == username || first.kind() != IMAPError::Kind::diagnosed) throw;
+      signInWithPassword(other, secret);
+      accepted = other;
+    }
+  }
+  afterSignIn(accepted);
+}
+
+// Reads the capabilities again, switches on CONDSTORE and UTF8=ACCEPT and introduces the
+// client. A refused ENABLE or ID changes nothing; a broken connection still fails.
+void IMAPClient::afterSignIn(const std::string& username) {
+  acceptedUsername_ = username;
+  refreshCapabilities();
+  auto optional = [this](const std::string& command) {
+    try {
+      execute(command);
+    } catch (const IMAPError& e) {
+      if (isTransportFailure(e)) throw;
+    }
+  };
+  if (capabilities_.contains("ENABLE")) {
+    std::string list;
+    for (const char* extension : {"CONDSTORE", "UTF8=ACCEPT"})
+      if (capabilities_.contains(extension)) list += std::string(list.empty() ? "" : " ") + extension;
+    if (!list.empty()) optional("ENABLE " + list);
+  }
+  if (capabilities_.contains("ID")) optional(R"(ID ("name" "Vellumbox" "version" "1.0"))");
+}
+
+// Mailboxes.
+
+std::vector<IMAPFolder> IMAPClient::listFolders(const std::string& reference, const std::string& pattern) {
+  std::string command = "LIST " + quoted(reference) + " " + quoted(pattern);
+  if (capabilities_.contains("SPECIAL-USE")) command += " RETURN (SPECIAL-USE)";
+  std::vector<IMAPFolder> folders;
+  for (const auto& response : execute(command)) {
+    if (response.status() != "LIST" || response.tokens.size() < 4) continue;
+    const IMAPToken& attributes = response.tokens[1];
+    const IMAPToken& delimiter = response.tokens[2];
+    const IMAPToken& name = response.tokens[3];
+    if (name.kind == IMAPToken::Kind::nilValue || name.kind == IMAPToken::Kind::list) continue;
+    IMAPFolder folder;
+    if (auto items = attributes.listValue())
+      for (const auto& item : *items)
+        if (item.kind != IMAPToken::Kind::list)
+          if (auto text = item.stringValue()) folder.attributes.insert(unicode::asciiLowercased(*text));
+    folder.delimiter = delimiter.kind == IMAPToken::Kind::list ? "" : delimiter.stringValue().value_or("");
+    if (folder.delimiter.empty()) folder.delimiter = "/";
+    folder.path = ModifiedUTF7::decode(name.stringValue().value_or(""));
+    folders.push_back(std::move(folder));
+  }
+  return folders;
+}
+
+IMAPMailboxStatus IMAPClient::select(const std::string& mailbox, bool readOnly) {
+  bool examine = readOnly || accessMode_ == IMAPAccessMode::readOnly;
+  std::string command = std::string(examine ? "EXAMINE " : "SELECT ") + quoted(ModifiedUTF7::encode(mailbox));
+  if (capabilities_.contains("CONDSTORE")) command += " (CONDSTORE)";
+  auto responses = execute(command);
+  IMAPMailboxStatus status;
+  for (const auto& response : responses) {
+    for (const auto& token : response.tokens) {
+      if (token.kind != IMAPToken::Kind::atom || token.text.size() < 2 || token.text.front() != '[' ||
+          token.text.back() != ']')
+        continue;
+      auto pieces = words(std::string_view(token.text).substr(1, token.text.size() - 2));
+      if (pieces.empty()) break;
+      std::string code = asciiUpper(pieces[0]);
+      std::optional<std::int64_t> value = pieces.size() > 1 ? integer(pieces[1]) : std::nullopt;
+      if (code == "UIDVALIDITY") status.uidValidity = value.value_or(0);
+      else if (code == "UIDNEXT") status.uidNext = value.value_or(0);
+      else if (code == "UNSEEN") status.unseen = value.value_or(0);
+      else if (code == "HIGHESTMODSEQ") status.highestModSeq = value;
+      else if (code == "PERMANENTFLAGS") {
+        status.permanentFlags.clear();
+        for (std::size_t i = 1; i < pieces.size(); ++i) {
+          std::string_view flag = pieces[i];
+          while (!flag.empty() && (flag.front() == '(' || flag.front() == ')')) flag.remove_prefix(1);
+          while (!flag.empty() && (flag.back() == '(' || flag.back() == ')')) flag.remove_suffix(1);
+          status.permanentFlags.emplace_back(flag);
+        }
+      }
+      break;
+    }
+    if (response.tokens.size() >= 2 && response.tokens[1].kind == IMAPToken::Kind::atom) {
+      std::string word = asciiUpper(response.tokens[1].text);
+      if (word == "EXISTS") status.messages = response.tokens[0].intValue().value_or(0);
+      else if (word == "RECENT") status.recent = response.tokens[0].intValue().value_or(0);
+    }
+  }
+  status.readOnly = readOnly;
+  selected_ = mailbox;
+  selectedStatus_ = status;
+  return status;
+}
+
+IMAPMailboxStatus IMAPClient::status(const std::string& mailbox) {
+  bool condstore = capabilities_.contains("CONDSTORE");
+  std::string command = "STATUS " + quoted(ModifiedUTF7::encode(mailbox)) +
+                        (condstore ? " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN HIGHESTMODSEQ)"
+                                   : " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)");
+  IMAPMailboxStatus status;
+  for (const auto& response : execute(command)) {
+    if (response.status() != "STATUS" || response.tokens.empty()) continue;
+    const auto* items = response.tokens.back().listValue();
+    if (!items) continue;
+    for (std::size_t i = 0; i + 1 < items->size(); i += 2) {
+      auto name = (*items)[i].keyword();
+      if (!name) continue;
+      std::int64_t value = (*items)[i + 1].intValue().value_or(0);
+      if (*name == "MESSAGES") status.messages = value;
+      else if (*name == "UIDNEXT") status.uidNext = value;
+      else if (*name == "UIDVALIDITY") status.uidValidity = value;
+      else if (*name == "UNSEEN") status.unseen = value;
+      else if (*name == "HIGHESTMODSEQ") status.highestModSeq = value;
+    }
+  }
+  return status;
+}
+
+void IMAPClient::createFolder(const std::string& mailbox) {
+  assertPermitted("CREATE");
+  try {
+    execute("CREATE " + quoted(ModifiedUTF7::encode(mailbox)));
+  } catch (const IMAPError& e) {
+    if (e.kind() == IMAPError::Kind::cancelled) throw;
+  }
+}
+
+// Search and fetch.
+
+std::string IMAPClient::searchDate(Date date) {
+  std::time_t seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970));
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%s-%04d", tm.tm_mday, monthNames[static_cast<std::size_t>(tm.tm_mon)],
+                tm.tm_year + 1900);
+  return text;
+}
+
+std::string IMAPClient::appendDate(Date date) {
+  std::time_t seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970));
+  std::tm tm{};
+  localtime_r(&seconds, &tm);
+  long offset = tm.tm_gmtoff / 60;
+  char sign = offset < 0 ? '-' : '+';
+  offset = std::labs(offset);
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d-%s-%04d %02d:%02d:%02d %c%02ld%02ld", tm.tm_mday,
+                monthNames[static_cast<std::size_t>(tm.tm_mon)], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                sign, offset / 60, offset % 60);
+  return text;
+}
+
+std::optional<Date> IMAPClient::parseInternalDate(std::string_view text) {
+  std::string_view t = text;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  auto strict = [](std::string_view s) -> std::optional<Date> {
+    // d[d]-Mon-yyyy HH:mm:ss +hhmm
+    std::size_t dash = s.find('-');
+    if (dash == std::string_view::npos || dash < 1 || dash > 2 || s.size() != dash + 24) return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t length) { return parseInteger<int>(s.substr(at, length)); };
+    auto day = number(0, dash);
+    std::string_view month = s.substr(dash + 1, 3);
+    std::size_t p = dash + 4;
+    if (s[p] != '-' || s[p + 5] != ' ' || s[p + 8] != ':' || s[p + 11] != ':' || s[p + 14] != ' ') return std::nullopt;
+    auto year = number(p + 1, 4), hour = number(p + 6, 2), minute = number(p + 9, 2), second = number(p + 12, 2);
+    char sign = s[p + 15];
+    auto zh = number(p + 16, 2), zm = number(p + 18, 2);
+    int monthIndex = -1;
+    for (int i = 0; i < 12; ++i)
+      if (unicode::asciiEqualsIgnoringCase(month, monthNames[static_cast<std::size_t>(i)])) monthIndex = i;
+    if (!day || !year || !hour || !minute || !second || !zh || !zm || monthIndex < 0 || (sign != '+' && sign != '-'))
+      return std::nullopt;
+    if (*hour > 23 || *minute > 59 || *second > 60 || *zm > 59 || *day < 1) return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = *year - 1900;
+    tm.tm_mon = monthIndex;
+    tm.tm_mday = *day;
+    tm.tm_hour = *hour;
+    tm.tm_min = *minute;
+    tm.tm_sec = *second;
+    std::time_t utc = timegm(&tm);
+    if (tm.tm_mday != *day || tm.tm_mon != monthIndex) return std::nullopt;  // 30-Feb and the like
+    int offset = (*zh * 60 + *zm) * 60 * (sign == '-' ? -1 : 1);
+    return Date::fromSecondsSince1970(static_cast<double>(utc) - offset);
+  };
+  if (auto date = strict(t)) return date;
+  return MailDate::parse(text);
+}
+
+std::string IMAPClient::compressSequenceSet(std::vector<std::int64_t> uids) {
+  if (uids.empty()) return "";
+  std::sort(uids.begin(), uids.end());
+  std::string out;
+  auto close = [&](std::int64_t first, std::int64_t last) {
+    if (!out.empty()) out += ',';
+    out += std::to_string(first);
+    if (last != first) out += ":" + std::to_string(last);
+  };
+  std::int64_t first = uids[0], previous = uids[0];
+  for (std::size_t i = 1; i < uids.size(); ++i) {
+    if (previous != INT64_MAX && uids[i] == previous + 1) {
+      previous = uids[i];
+      continue;
+    }
+    close(first, previous);
+    first = previous = uids[i];
+  }
+  close(first, previous);
+  return out;
+}
+
+std::vector<std::int64_t> IMAPClient::expandSequenceSet(std::string_view set) {
+  std::vector<std::int64_t> out;
+  for (auto item : nonEmptyPieces(set, ',')) {
+    std::vector<std::int64_t> numbers;
+    for (auto piece : nonEmptyPieces(item, ':'))
+      if (auto n = integer(piece)) numbers.push_back(*n);
+    if (numbers.size() == 2 && numbers[1] >= numbers[0]) {
+      if (static_cast<std::uint64_t>(numbers[1]) - static_cast<std::uint64_t>(numbers[0]) >=
+          maximumExpandedUIDs - out.size())
+        throw IMAPError::protocolViolation("the server listed more UIDs than a mailbox holds");
+      for (std::int64_t uid = numbers[0];; ++uid) {
+        out.push_back(uid);
+        if (uid == numbers[1]) break;
+      }
+    } else if (!numbers.empty()) {
+      if (out.size() >= maximumExpandedUIDs)
+        throw IMAPError::protocolViolation("the server listed more UIDs than a mailbox holds");
+      out.push_back(numbers[0]);
+    }
+  }
+  return out;
+}
+
+std::vector<std::int64_t> IMAPClient::searchUIDs(std::optional<Date> since, std::optional<Date> before,
+                                                 std::optional<std::int64_t> minimumUID) {
+  std::vector<std::string> criteria;
+  if (since) criteria.push_back("SINCE " + searchDate(*since));
+  if (before) criteria.push_back("BEFORE " + searchDate(*before));
+  if (minimumUID) criteria.push_back("UID " + std::to_string(*minimumUID) + ":*");
+  if (criteria.empty()) criteria.emplace_back("ALL");
+  std::string command = "UID SEARCH";
+  for (const auto& c : criteria) command += " " + c;
+  std::vector<std::int64_t> uids;
+  for (const auto& response : execute(command)) {
+    auto status = response.status();
+    if (status == "SEARCH") {
+      for (std::size_t i = 1; i < response.tokens.size(); ++i)
+        if (auto n = response.tokens[i].intValue()) uids.push_back(*n);
+    } else if (status == "ESEARCH") {
+      for (std::size_t i = 1; i + 1 < response.tokens.size(); ++i) {
+        const auto& token = response.tokens[i];
+        const auto& next = response.tokens[i + 1];
+        bool textual = next.kind == IMAPToken::Kind::atom || next.kind == IMAPToken::Kind::quoted ||
+                       next.kind == IMAPToken::Kind::literal;
+        if (token.keyword() == "ALL" && textual)
+          for (auto uid : expandSequenceSet(*next.stringValue())) uids.push_back(uid);
+      }
+    }
+  }
+  std::sort(uids.begin(), uids.end());
+  return uids;
+}
+
+namespace {
+
+struct FetchItems {
+  std::int64_t uid = 0;
+  std::optional<std::int64_t> size;
+  std::optional<Date> internalDate;
+  std::vector<std::string> rawFlags;
+  std::optional<Bytes> body;
+};
+
+const std::vector<IMAPToken>* fetchList(const IMAPResponse& response) {
+  if (response.tokens.size() < 3 || response.tokens[1].keyword() != "FETCH") return nullptr;
+  return response.tokens[2].listValue();
+}
+
+std::optional<std::string> itemName(const IMAPToken& token) {
+  if (token.kind == IMAPToken::Kind::list || token.kind == IMAPToken::Kind::nilValue) return std::nullopt;
+  return asciiUpper(*token.stringValue());
+}
+
+FetchItems readFetchItems(const std::vector<IMAPToken>& items) {
+  FetchItems out;
+  for (std::size_t i = 0; i < items.size();) {
+    auto name = itemName(items[i]);
+    bool hasValue = i + 1 < items.size();
+    if (name && (name->starts_with("BODY[") || name->starts_with("BODY.PEEK[") || *name == "RFC822")) {
+      out.body = hasValue ? items[i + 1].dataValue() : std::nullopt;
+      i += 2;
+      continue;
+    }
+    if (!name || !hasValue) {
+      ++i;
+      continue;
+    }
+    const IMAPToken& value = items[i + 1];
+    if (*name == "UID") out.uid = value.intValue().value_or(0);
+    else if (*name == "RFC822.SIZE") out.size = value.intValue().value_or(0);
+    else if (*name == "INTERNALDATE") out.internalDate = IMAPClient::parseInternalDate(value.stringValue().value_or(""));
+    else if (*name == "FLAGS") {
+      out.rawFlags.clear();
+      if (auto flags = value.listValue())
+        for (const auto& flag : *flags)
+          if (flag.kind != IMAPToken::Kind::list && flag.kind != IMAPToken::Kind::nilValue)
+            out.rawFlags.push_back(*flag.stringValue());
+    } else {
+      ++i;
+      continue;
+    }
+    i += 2;
+  }
+  return out;
+}
+
+MessageFlagSet systemFlags(const std::vector<std::string>& rawFlags) {
+  MessageFlagSet flags;
+  for (const auto& raw : rawFlags)
+    if (auto flag = messageFlagFromIMAP(raw)) flags.insert(*flag);
+  return flags;
+}
+
+std::vector<std::vector<std::int64_t>> batches(const std::vector<std::int64_t>& uids, std::size_t batchSize) {
+  std::vector<std::vector<std::int64_t>> out;
+  batchSize = std::max<std::size_t>(batchSize, 1);
+  for (std::size_t i = 0; i < uids.size(); i += batchSize)
+    out.emplace_back(uids.begin() + static_cast<std::ptrdiff_t>(i),
+                     uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), i + batchSize)));
+  return out;
+}
+
+}  // namespace
+
+std::vector<IMAPMessage> IMAPClient::parseFetchResponses(const std::vector<IMAPResponse>& responses) {
+  std::vector<IMAPMessage> messages;
+  for (const auto& response : responses) {
+    const auto* items = fetchList(response);
+    if (!items) continue;
+    FetchItems f = readFetchItems(*items);
+    if (!f.body || f.body->empty()) continue;
+    IMAPMessage m;
+    m.uid = f.uid;
+    m.rawFlags = f.rawFlags;
+    m.flags = systemFlags(f.rawFlags);
+    m.internalDate = f.internalDate;
+    m.size = f.size && *f.size != 0 ? *f.size : static_cast<std::int64_t>(f.body->size());
+    m.raw = std::move(*f.body);
+    messages.push_back(std::move(m));
+  }
+  return messages;
+}
+
+void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink) {
+  for (const auto& batch : batches(uids, batchSize)) {
+    auto responses =
+        execute("UID FETCH " + compressSequenceSet(batch) + " (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])");
+    for (auto& message : parseFetchResponses(responses))
+      if (!sink(std::move(message))) return;
+  }
+}
+
+std::vector<IMAPClient::Envelope> IMAPClient::fetchEnvelopes(const std::vector<std::int64_t>& uids,
+                                                             std::size_t batchSize) {
+  std::vector<Envelope> envelopes;
+  for (const auto& batch : batches(uids, batchSize)) {
+    for (const auto& response : execute("UID FETCH " + compressSequenceSet(batch) + " (UID FLAGS INTERNALDATE RFC822.SIZE)")) {
+      const auto* items = fetchList(response);
+      if (!items) continue;
+      FetchItems f = readFetchItems(*items);
+      envelopes.push_back(Envelope{f.uid, f.size.value_or(0), f.internalDate, systemFlags(f.rawFlags)});
+    }
+  }
+  return envelopes;
+}
+
+std::map<std::int64_t, std::string> IMAPClient::fetchMessageIDs(const std::vector<std::int64_t>& uids,
+                                                                 std::size_t batchSize) {
+  std::map<std::int64_t, std::string> ids;
+  for (const auto& batch : batches(uids, batchSize)) {
+    for (const auto& response :
+         execute("UID FETCH " + compressSequenceSet(batch) + " (UID BODY.PEEK[HEADER.FIELDS (MESSAGE-ID)])")) {
+      const auto* items = fetchList(response);
+      if (!items) continue;
+      std::int64_t uid = 0;
+      std::optional<Bytes> header;
+      for (std::size_t i = 0; i < items->size();) {
+        auto name = itemName((*items)[i]);
+        if (name && i + 1 < items->size() && (*name == "UID" || name->starts_with("BODY["))) {
+          if (*name == "UID") uid = (*items)[i + 1].intValue().value_or(0);
+          else header = (*items)[i + 1].dataValue();
+          i += 2;
+        } else {
+          ++i;
+        }
+      }
+      if (!header) continue;
+      auto value = HeaderSet::parse(*header)["message-id"];
+      if (!value) continue;
+      std::string id = unicode::trimmed(*value);
+      std::size_t start = id.find_first_not_of("<>"), end = id.find_last_not_of("<>");
+      if (start == std::string::npos) continue;
+      ids[uid] = id.substr(start, end - start + 1);
+    }
+  }
+  return ids;
+}
+
+// Append.
+
+IMAPClient::AppendResult IMAPClient::AppendResult::parse(std::string_view completion) {
+  std::string upper = asciiUpper(completion);
+  std::size_t at = upper.find("APPENDUID");
+  if (at == std::string::npos) return {};
+  std::string_view rest = completion.substr(at + 9);
+  rest = rest.substr(0, rest.find(']'));
+  std::vector<std::int64_t> numbers;
+  std::size_t i = 0;
+  while (i < rest.size() && numbers.size() < 2) {
+    if (!std::isdigit(static_cast<unsigned char>(rest[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i]))) ++i;
+    if (auto n = parseInteger<std::int64_t>(rest.substr(start, i - start))) numbers.push_back(*n);
+  }
+  if (numbers.size() < 2) return {};
+  return {numbers[0], numbers[1]};
+}
+
+IMAPClient::AppendResult IMAPClient::append(ByteView message, const std::string& mailbox, const MessageFlagSet& flags,
+                                            std::optional<Date> internalDate) {
+  assertPermitted("APPEND");
+  std::string line = "APPEND " + quoted(ModifiedUTF7::encode(mailbox));
+  std::vector<std::string> flagTexts;
+  for (MessageFlag flag : flags)
+    if (flag != MessageFlag::recent) flagTexts.emplace_back(rawValue(flag));
+  std::sort(flagTexts.begin(), flagTexts.end());
+  if (!flagTexts.empty()) {
+    line += " (";
+    for (std::size_t i = 0; i < flagTexts.size(); ++i) line += (i ? " " : "") + flagTexts[i];
+    line += ")";
+  }
+  if (internalDate) line += " \"" + appendDate(*internalDate) + "\"";
+  std::string tag = nextTag();
+  bool nonSynchronizing =
+      capabilities_.contains("LITERAL+") || (capabilities_.contains("LITERAL-") && message.size() <= 4096);
+  line = tag + " " + line + " {" + std::to_string(message.size()) + (nonSynchronizing ? "+}" : "}");
+  transport_.sendLine(line);
+  if (!nonSynchronizing) {
+    for (;;) {
+      IMAPResponse response = reader_.read();
+      if (response.kind == IMAPResponse::Kind::continuation) break;
+      if (response.isTagged(tag)) throw IMAPError::commandFailed("APPEND", response.rawText);
+    }
+  }
+  Bytes payload(message);
+  payload += "\r\n";
+  transport_.send(payload);
+  return AppendResult::parse(collectTagged(tag, "APPEND").rawText);
+}
+
+}  // namespace vb

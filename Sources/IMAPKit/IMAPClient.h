@@ -1,0 +1,147 @@
+#pragma once
+// One IMAP4rev1 conversation with one server over one connection: greeting and
+// capabilities, tagged commands one at a time, sign-in, mailboxes, UID search and fetch,
+// append, and the connection test. Used from one worker thread at a time; every wait is
+// bounded by the server's time-out and ends early when the cancellation flag is raised
+// (IMAPError::cancelled).
+//
+// Commands carry the tags M0001, M0002, ... A read-only session refuses every command that
+// could change a mailbox before anything is sent. Every operation throws IMAPError:
+// commandFailed for a tagged NO or BAD, protocolViolation for any other completion, and
+// the transport's errors unchanged (after which the session is out of step and is ended).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "IMAPKit/IMAPResponse.h"
+#include "IMAPKit/IMAPTransport.h"
+#include "IMAPKit/IMAPValues.h"
+
+namespace vb {
+
+struct IMAPConnectionReport;
+
+class IMAPClient {
+ public:
+  struct AppendResult {
+    std::optional<std::int64_t> uidValidity;
+    std::optional<std::int64_t> uid;
+    // The two numbers of an APPENDUID code in a tagged completion; both absent without it.
+    static AppendResult parse(std::string_view completion);
+  };
+  struct Envelope {
+    std::int64_t uid = 0;
+    std::int64_t size = 0;
+    std::optional<Date> internalDate;
+    MessageFlagSet flags;
+  };
+  // Returns false to stop the fetch.
+  using MessageSink = std::function<bool(IMAPMessage)>;
+
+  // The verbs a read-only session refuses: STORE, APPEND, EXPUNGE, COPY, MOVE, CREATE,
+  // DELETE, RENAME, SUBSCRIBE, UNSUBSCRIBE, SETACL, DELETEACL, SETQUOTA, SETMETADATA, SELECT.
+  static const std::set<std::string>& mutatingVerbs();
+  // Most UIDs one sequence set read from a server may expand to.
+  static constexpr std::size_t maximumExpandedUIDs = 10'000'000;
+
+  IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationFlag cancel = nullptr);
+  virtual ~IMAPClient();
+  IMAPClient(const IMAPClient&) = delete;
+  IMAPClient& operator=(const IMAPClient&) = delete;
+
+  const std::set<std::string>& capabilities() const { return capabilities_; }
+  const std::optional<std::string>& selected() const { return selected_; }
+  const std::optional<IMAPMailboxStatus>& selectedStatus() const { return selectedStatus_; }
+  const std::string& greeting() const { return greeting_; }
+  const IMAPServer& server() const { return transport_.server(); }
+  IMAPAccessMode accessMode() const { return accessMode_; }
+  const std::optional<std::string>& acceptedUsername() const { return acceptedUsername_; }
+  std::int64_t bytesReceived() const { return transport_.bytesReceived(); }
+  std::int64_t bytesSent() const { return transport_.bytesSent(); }
+
+  // Throws IMAPError::unsupported on a read-only session for a mutating verb (also after UID).
+  void assertPermitted(std::string_view command) const;
+  void setTraceHandler(IMAPTransport::TraceHandler handler);
+
+  // Opens the connection and reads the greeting and capabilities. Throws the transport's
+  // diagnosis, connectionFailed for a BYE greeting, and tlsRequired on a plain connection
+  // to a server that offers STARTTLS (this client only speaks TLS from the first byte).
+  virtual void connect();
+  virtual void refreshCapabilities();
+  // Signs in; a refusal is IMAPError::diagnosed. A password or user name with CR or LF goes
+  // by AUTHENTICATE PLAIN, never inside LOGIN; one with NUL, and an XOAUTH2 user name with
+  // 0x01, is refused with authenticationFailed before anything is sent.
+  virtual void login(const IMAPCredentials& credentials);
+  virtual void passwordLogin(const std::string& username, const std::string& password);
+  virtual void authenticatePlain(const std::string& username, const std::string& password);
+  virtual void authenticateXOAuth2(const std::string& username, const std::string& token,
+                                   IMAPCredentials::AccountKind kind);
+  // The user name to try after a token sign-in refused with AUTHENTICATED BUT NOT CONNECTED.
+  static std::optional<std::string> retryAddress(const IMAPError& error, const IMAPCredentials& credentials);
+  // Sends LOGOUT (failures ignored) and closes. Never throws.
+  virtual void logout() noexcept;
+  virtual void disconnect() noexcept;
+
+  virtual std::vector<IMAPFolder> listFolders(const std::string& reference, const std::string& pattern);
+  // EXAMINE when readOnly or on a read-only session; SELECT otherwise.
+  virtual IMAPMailboxStatus select(const std::string& mailbox, bool readOnly);
+  virtual IMAPMailboxStatus status(const std::string& mailbox);
+  // Refusals of the server are dropped; only the read-only guard throws.
+  virtual void createFolder(const std::string& mailbox);
+
+  virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
+                                               std::optional<std::int64_t> minimumUID);
+  // Batches of batchSize UIDs with BODY.PEEK[]; the sink's exceptions pass through.
+  virtual void fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink);
+  virtual std::vector<Envelope> fetchEnvelopes(const std::vector<std::int64_t>& uids, std::size_t batchSize);
+  std::map<std::int64_t, std::string> fetchMessageIDs(const std::vector<std::int64_t>& uids, std::size_t batchSize);
+  virtual AppendResult append(ByteView message, const std::string& mailbox, const MessageFlagSet& flags,
+                              std::optional<Date> internalDate);
+
+  // One command as given (after the read-only guard); the untagged responses before its OK.
+  virtual std::vector<IMAPResponse> executePublic(std::string_view command);
+  // Reads up to the completion of `tag`; throws commandFailed(command, line) unless OK.
+  virtual IMAPResponse collectTagged(const std::string& tag, const std::string& command);
+
+  static std::string compressSequenceSet(std::vector<std::int64_t> uids);
+  // Throws IMAPError::protocolViolation past maximumExpandedUIDs.
+  static std::vector<std::int64_t> expandSequenceSet(std::string_view set);
+  static std::vector<IMAPMessage> parseFetchResponses(const std::vector<IMAPResponse>& responses);
+  static std::optional<Date> parseInternalDate(std::string_view text);
+  // "dd-MMM-yyyy" of the UTC day; "dd-MMM-yyyy HH:mm:ss +hhmm" in the machine's time zone.
+  static std::string searchDate(Date date);
+  static std::string appendDate(Date date);
+  // An IMAP quoted string. Throws IMAPError::unsupported for CR, LF or NUL, which no
+  // quoted string can carry.
+  static std::string quoted(std::string_view text);
+
+  // The connection test: connect, sign in, list, count; never throws.
+  static IMAPConnectionReport probe(const IMAPServer& server, const IMAPCredentials& credentials,
+                                    CancellationFlag cancel = nullptr);
+
+ private:
+  std::vector<IMAPResponse> execute(std::string_view command, std::optional<std::string> secret = std::nullopt,
+                                    std::vector<std::string> continuations = {},
+                                    const std::function<void(const std::string&)>& onContinuation = {});
+  std::string nextTag();
+  void afterSignIn(const std::string& username);
+  void signInWithPassword(const std::string& username, const std::string& password);
+
+  IMAPTransport transport_;
+  IMAPResponseReader reader_;
+  std::int64_t tagCounter_ = 0;
+  std::set<std::string> capabilities_;
+  std::optional<std::string> selected_;
+  std::optional<IMAPMailboxStatus> selectedStatus_;
+  std::string greeting_;
+  IMAPAccessMode accessMode_;
+  std::optional<std::string> acceptedUsername_;
+};
+
+}  // namespace vb

@@ -1,0 +1,101 @@
+#pragma once
+// IMAP responses as the client reads them: tokens, one whole response, and the reader that
+// cuts a connection's bytes into responses within fixed limits.
+//
+// Framing: lines end in CR LF or a bare LF; a line ending in {n} or {n+} announces n bytes
+// of literal data, after which the next line continues the same response. In the response
+// text each announcement (from its "{" to the end of its line) is replaced by U+0000, the
+// literal marker, and the literal bytes are kept apart.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Foundation/Bytes.h"
+
+namespace vb {
+
+struct IMAPToken {
+  enum class Kind { atom, quoted, literal, list, nilValue };
+  Kind kind = Kind::atom;
+  std::string text;              // atom and quoted: the text; literal: the bytes
+  std::vector<IMAPToken> items;  // list: its items
+
+  static IMAPToken atom(std::string text) { return {Kind::atom, std::move(text), {}}; }
+  static IMAPToken quoted(std::string text) { return {Kind::quoted, std::move(text), {}}; }
+  static IMAPToken literal(Bytes bytes) { return {Kind::literal, std::move(bytes), {}}; }
+  static IMAPToken list(std::vector<IMAPToken> items) { return {Kind::list, {}, std::move(items)}; }
+  static IMAPToken nilValue() { return {Kind::nilValue, {}, {}}; }
+
+  // Atom and quoted: the text; literal: its bytes as UTF-8, ill-formed sequences replaced.
+  std::optional<std::string> stringValue() const;
+  const std::vector<IMAPToken>* listValue() const { return kind == Kind::list ? &items : nullptr; }
+  // Atom only: its text upper-cased (ASCII).
+  std::optional<std::string> keyword() const;
+  // stringValue as a decimal integer with an optional sign; none on anything else or overflow.
+  std::optional<std::int64_t> intValue() const;
+  // Atom and quoted: the UTF-8 text; literal: its bytes.
+  std::optional<Bytes> dataValue() const;
+
+  friend bool operator==(const IMAPToken&, const IMAPToken&) = default;
+};
+
+struct IMAPResponse {
+  enum class Kind { tagged, untagged, continuation };
+  Kind kind = Kind::untagged;
+  std::string tag;  // tagged responses only
+  std::vector<IMAPToken> tokens;
+  std::string rawText;
+
+  bool isTagged(std::string_view t) const { return kind == Kind::tagged && tag == t; }
+  // "+" for a continuation; else the first atom after the tag (untagged: the first token),
+  // upper-cased.
+  std::optional<std::string> status() const;
+  // The first top-level atom in brackets, without them.
+  std::optional<std::string> responseCode() const;
+  // The rest of the response code after its first word, when that word is `name` (any case).
+  std::optional<std::string> responseCodeValue(std::string_view name) const;
+
+  // Builds a response from its text and literals (the reader's last step; also used by
+  // tests). Throws IMAPError::protocolViolation when lists nest deeper than
+  // maximumNestingDepth.
+  static IMAPResponse parse(std::string_view text, std::vector<Bytes> literals);
+  static constexpr std::size_t maximumNestingDepth = 64;
+};
+
+// Where the reader takes its bytes from: the transport, or a test's in-memory stream.
+class IMAPByteSource {
+ public:
+  virtual ~IMAPByteSource() = default;
+  // The next line without its ending. Throws IMAPError.
+  virtual Bytes readLine() = 0;
+  // Exactly n bytes; storage grows as bytes arrive, never ahead of them. Throws IMAPError.
+  virtual Bytes readBytes(std::size_t n) = 0;
+};
+
+class IMAPResponseReader {
+ public:
+  static constexpr std::size_t maximumLiteralBytes = 268'435'456;
+  static constexpr std::size_t maximumLiteralsPerResponse = 4096;
+  // All line text of one response together (the literals are counted apart).
+  static constexpr std::size_t maximumResponseTextBytes = 16 * 1024 * 1024;
+
+  explicit IMAPResponseReader(IMAPByteSource& source) : source_(&source) {}
+
+  // The next whole response. Throws IMAPError::protocolViolation for a response beyond the
+  // limits (a literal over maximumLiteralBytes is refused before any of it is read), and
+  // whatever the source throws. After a failure the connection is out of step.
+  IMAPResponse read();
+
+  // The size a line's ending "{n}" or "{n+}" announces, or none.
+  static std::optional<std::uint64_t> trailingLiteralSize(std::string_view line);
+  // The same; throws IMAPError::protocolViolation for a size over maximumLiteralBytes.
+  static std::optional<std::uint64_t> announcedLiteralSize(std::string_view line);
+
+ private:
+  IMAPByteSource* source_;
+};
+
+}  // namespace vb

@@ -1,0 +1,427 @@
+#include "IMAPKit/IMAPTransport.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "Foundation/Unicode.h"
+#include "IMAPKit/IMAPDiagnostics.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int pollSliceMs = 100;
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Reads and writes on the socket with MSG_NOSIGNAL, so a peer that goes away makes the
+// write fail with EPIPE instead of killing the process with SIGPIPE.
+BIO_METHOD* socketMethod() {
+  static BIO_METHOD* method = [] {
+    BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "vellumbox socket");
+    BIO_meth_set_write_ex(m, [](BIO* bio, const char* data, std::size_t size, std::size_t* written) -> int {
+      int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
+      BIO_clear_retry_flags(bio);
+      ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+      if (n >= 0) {
+        *written = static_cast<std::size_t>(n);
+        return 1;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) BIO_set_retry_write(bio);
+      return 0;
+    });
+    BIO_meth_set_read_ex(m, [](BIO* bio, char* data, std::size_t size, std::size_t* read) -> int {
+      int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
+      BIO_clear_retry_flags(bio);
+      ssize_t n = ::recv(fd, data, size, 0);
+      if (n > 0) {
+        *read = static_cast<std::size_t>(n);
+        return 1;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_read(bio);
+      if (n == 0) BIO_set_flags(bio, BIO_FLAGS_IN_EOF);
+      return 0;
+    });
+    BIO_meth_set_ctrl(m, [](BIO* bio, int cmd, long, void*) -> long {
+      if (cmd == BIO_CTRL_FLUSH) return 1;
+      if (cmd == BIO_CTRL_EOF) return BIO_test_flags(bio, BIO_FLAGS_IN_EOF) != 0;
+      return 0;
+    });
+    BIO_meth_set_create(m, [](BIO* bio) -> int {
+      BIO_set_init(bio, 1);
+      return 1;
+    });
+    return m;
+  }();
+  return method;
+}
+
+std::string openSSLErrorText(unsigned long error) {
+  char text[256];
+  ERR_error_string_n(error, text, sizeof text);
+  return text;
+}
+
+bool isIPAddress(const std::string& host) {
+  unsigned char address[sizeof(in6_addr)];
+  return inet_pton(AF_INET, host.c_str(), address) == 1 || inet_pton(AF_INET6, host.c_str(), address) == 1;
+}
+
+}  // namespace
+
+std::int64_t wholeSeconds(double timeout) {
+  if (!std::isfinite(timeout) || timeout <= 0) return 0;
+  if (timeout >= 9.0e15) return 9'000'000'000'000'000;
+  return static_cast<std::int64_t>(timeout);
+}
+
+struct IMAPTransport::TLS {
+  SSL_CTX* context = nullptr;
+  SSL* ssl = nullptr;
+  ~TLS() {
+    SSL_free(ssl);
+    SSL_CTX_free(context);
+  }
+};
+
+IMAPTransport::IMAPTransport(IMAPServer server, CancellationFlag cancel)
+    : server_(std::move(server)), cancel_(std::move(cancel)) {}
+
+IMAPTransport::~IMAPTransport() { close(); }
+
+std::int64_t IMAPTransport::deadline() const {
+  double ms = server_.timeout * 1000.0;
+  if (!std::isfinite(ms) || ms <= 0) return nowMs();
+  return nowMs() + static_cast<std::int64_t>(std::min(ms, 1.0e15));
+}
+
+void IMAPTransport::throwIfCancelled() const {
+  if (cancel_ && cancel_->load()) throw IMAPError::cancelled();
+}
+
+void IMAPTransport::throwTimeout(const char* purpose) const {
+  throw IMAPError::timedOut(server_.host + purpose + std::to_string(wholeSeconds(server_.timeout)) + " seconds");
+}
+
+// Waits in short slices so that a raised cancellation flag ends the wait promptly.
+void IMAPTransport::waitFor(Wait what, std::int64_t deadlineMs, const char* purpose) {
+  for (;;) {
+    throwIfCancelled();
+    std::int64_t left = deadlineMs - nowMs();
+    if (left <= 0) throwTimeout(purpose);
+    pollfd p{fd_, static_cast<short>(what == Wait::readable ? POLLIN : POLLOUT), 0};
+    int n = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, pollSliceMs)));
+    if (n > 0) return;  // readiness, an error or a hang-up: the next call says which
+    if (n < 0 && errno != EINTR) throw IMAPError::connectionFailed(std::strerror(errno));
+  }
+}
+
+namespace {
+
+IMAPDiagnostic connectTimeoutDiagnosis(const IMAPServer& server) {
+  return IMAPDiagnostic{
+      LocalizedMessage("No answer from %1$@ within %2$@ seconds.", server.host + ":" + std::to_string(server.port),
+                       wholeSeconds(server.timeout)),
+      LocalizedMessage("The connection never became ready."),
+      {LocalizedMessage("Check the host name and port."),
+       LocalizedMessage("A firewall that drops rather than refuses traffic looks exactly like this.")},
+      "timeout",
+      std::nullopt,
+      std::nullopt,
+      std::nullopt};
+}
+
+}  // namespace
+
+int IMAPTransport::connectSocket(std::int64_t deadlineMs) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  std::string port = std::to_string(server_.port);
+  int status = ::getaddrinfo(server_.host.c_str(), port.c_str(), &hints, &found);
+  if (status != 0) {
+    auto failure = status == EAI_SYSTEM ? NetworkFailure::posix(errno) : NetworkFailure::nameLookup(status);
+    throw IMAPError::diagnosed(IMAPDiagnostics::describe(failure, server_));
+  }
+  std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, ::freeaddrinfo);
+  int lastError = ECONNREFUSED;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) {
+      lastError = errno;
+      continue;
+    }
+    fd_ = fd;
+    if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) return fd;
+    if (errno == EINPROGRESS) {
+      try {
+        waitFor(Wait::writable, deadlineMs, "");
+      } catch (const IMAPError& e) {
+        ::close(fd);
+        fd_ = -1;
+        if (e.kind() == IMAPError::Kind::timedOut) throw IMAPError::diagnosed(connectTimeoutDiagnosis(server_));
+        throw;
+      }
+      int error = 0;
+      socklen_t length = sizeof error;
+      ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+      if (error == 0) return fd;
+      lastError = error;
+    } else {
+      lastError = errno;
+    }
+    ::close(fd);
+    fd_ = -1;
+  }
+  throw IMAPError::diagnosed(IMAPDiagnostics::describe(NetworkFailure::posix(lastError), server_));
+}
+
+void IMAPTransport::connect() {
+  if (closed_) throw IMAPError::notConnected();
+  throwIfCancelled();
+  std::int64_t deadlineMs = deadline();
+  fd_ = connectSocket(deadlineMs);
+  int on = 1;
+  ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  if (server_.useTLS) startTLS(deadlineMs);
+}
+
+void IMAPTransport::startTLS(std::int64_t deadlineMs) {
+  tls_ = std::make_unique<TLS>();
+  ERR_clear_error();
+  tls_->context = SSL_CTX_new(TLS_client_method());
+  if (!tls_->context) throw IMAPError::connectionFailed(openSSLErrorText(ERR_get_error()));
+  SSL_CTX_set_min_proto_version(tls_->context, TLS1_2_VERSION);
+  bool verify = !server_.allowUntrustedCertificate;
+  if (verify) {
+    SSL_CTX_set_default_verify_paths(tls_->context);
+    SSL_CTX_set_verify(tls_->context, SSL_VERIFY_PEER, nullptr);
+  } else {
+    SSL_CTX_set_verify(tls_->context, SSL_VERIFY_NONE, nullptr);
+  }
+  SSL* ssl = tls_->ssl = SSL_new(tls_->context);
+  if (!ssl) throw IMAPError::connectionFailed(openSSLErrorText(ERR_get_error()));
+  if (!isIPAddress(server_.host)) SSL_set_tlsext_host_name(ssl, server_.host.c_str());
+  if (verify) {
+    SSL_set_hostflags(ssl, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    SSL_set1_host(ssl, server_.host.c_str());
+  }
+  BIO* bio = BIO_new(socketMethod());
+  BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd_)));
+  SSL_set_bio(ssl, bio, bio);
+
+  for (;;) {
+    ERR_clear_error();
+    errno = 0;
+    int result = SSL_connect(ssl);
+    if (result == 1) return;
+    int error = SSL_get_error(ssl, result);
+    if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+      try {
+        waitFor(error == SSL_ERROR_WANT_READ ? Wait::readable : Wait::writable, deadlineMs, "");
+      } catch (const IMAPError& e) {
+        if (e.kind() == IMAPError::Kind::timedOut) throw IMAPError::diagnosed(connectTimeoutDiagnosis(server_));
+        throw;
+      }
+      continue;
+    }
+    int savedErrno = errno;
+    long verifyResult = SSL_get_verify_result(ssl);
+    NetworkFailure failure;
+    if (verify && verifyResult != X509_V_OK) {
+      bool nameMismatch = verifyResult == X509_V_ERR_HOSTNAME_MISMATCH || verifyResult == X509_V_ERR_IP_ADDRESS_MISMATCH;
+      failure = NetworkFailure::tls(nameMismatch ? NetworkFailure::TLSProblem::hostNameMismatch
+                                                 : NetworkFailure::TLSProblem::certificateNotAccepted,
+                                    std::to_string(verifyResult) + ", " + X509_verify_cert_error_string(verifyResult));
+    } else if (unsigned long sslError = ERR_peek_error(); sslError != 0) {
+      int reason = ERR_GET_REASON(sslError);
+      const char* words = ERR_reason_error_string(sslError);
+      std::string status = std::to_string(reason) + ", " + (words ? words : "unknown");
+      switch (reason) {
+        case SSL_R_UNEXPECTED_EOF_WHILE_READING:
+          failure = NetworkFailure::posix(ECONNRESET);
+          break;
+        case SSL_R_WRONG_VERSION_NUMBER:
+        case SSL_R_PACKET_LENGTH_TOO_LONG:
+        case SSL_R_RECORD_LENGTH_MISMATCH:
+        case SSL_R_HTTP_REQUEST:
+        case SSL_R_UNSUPPORTED_PROTOCOL:
+        case SSL_R_NO_PROTOCOLS_AVAILABLE:
+        case SSL_R_TLSV1_ALERT_PROTOCOL_VERSION:
+          failure = NetworkFailure::tls(NetworkFailure::TLSProblem::noHandshake, status);
+          break;
+        default:
+          failure = NetworkFailure::tls(NetworkFailure::TLSProblem::other, status);
+      }
+    } else if (savedErrno != 0) {
+      failure = NetworkFailure::posix(savedErrno);
+    } else {
+      failure = NetworkFailure::posix(ECONNRESET);  // the peer hung up during the handshake
+    }
+    throw IMAPError::diagnosed(IMAPDiagnostics::describe(failure, server_));
+  }
+}
+
+void IMAPTransport::close() {
+  closed_ = true;
+  if (tls_ && tls_->ssl && fd_ >= 0) SSL_shutdown(tls_->ssl);  // one close_notify, never waited for
+  tls_.reset();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void IMAPTransport::sendLine(std::string_view line, std::optional<std::string_view> secret) {
+  if (traceHandler) {
+    if (!secret || secret->empty()) {
+      traceHandler(line, true);
+    } else {
+      std::string traced;
+      std::size_t start = 0;
+      for (std::size_t at; (at = line.find(*secret, start)) != std::string_view::npos; start = at + secret->size())
+        traced.append(line.substr(start, at - start)).append("\u2022\u2022\u2022\u2022\u2022\u2022");
+      traced.append(line.substr(start));
+      traceHandler(traced, true);
+    }
+  }
+  Bytes bytes(line);
+  bytes += "\r\n";
+  send(bytes);
+}
+
+void IMAPTransport::send(ByteView bytes) {
+  if (fd_ < 0 || closed_) throw IMAPError::notConnected();
+  bytesSent_ += static_cast<std::int64_t>(bytes.size());
+  std::size_t offset = 0;
+  std::int64_t deadlineMs = deadline();
+  const char* purpose = " took no data for ";
+  while (offset < bytes.size()) {
+    throwIfCancelled();
+    std::size_t written = 0;
+    if (tls_) {
+      ERR_clear_error();
+      errno = 0;
+      int result = SSL_write_ex(tls_->ssl, bytes.data() + offset, bytes.size() - offset, &written);
+      if (result <= 0) {
+        int error = SSL_get_error(tls_->ssl, result);
+        if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
+          waitFor(error == SSL_ERROR_WANT_READ ? Wait::readable : Wait::writable, deadlineMs, purpose);
+          continue;
+        }
+        unsigned long sslError = ERR_peek_error();
+        throw IMAPError::connectionFailed(sslError ? openSSLErrorText(sslError)
+                                                   : std::strerror(errno ? errno : EPIPE));
+      }
+    } else {
+      ssize_t n = ::send(fd_, bytes.data() + offset, bytes.size() - offset, MSG_NOSIGNAL);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+          waitFor(Wait::writable, deadlineMs, purpose);
+          continue;
+        }
+        throw IMAPError::connectionFailed(std::strerror(errno));
+      }
+      written = static_cast<std::size_t>(n);
+    }
+    offset += written;
+    deadlineMs = deadline();  // the time-out counts from the last progress
+  }
+}
+
+// One receive: appends what arrives (at most receiveChunkBytes) to the buffer.
+void IMAPTransport::fill() {
+  if (fd_ < 0 || closed_) throw IMAPError::notConnected();
+  std::int64_t deadlineMs = deadline();
+  const char* purpose = " accepted the connection but sent nothing for ";
+  std::size_t old = buffer_.size();
+  buffer_.resize(old + receiveChunkBytes);
+  char* into = buffer_.data() + old;
+  std::size_t received = 0;
+  try {
+    for (;;) {
+      throwIfCancelled();
+      if (tls_) {
+        ERR_clear_error();
+        errno = 0;
+        int result = SSL_read_ex(tls_->ssl, into, receiveChunkBytes, &received);
+        if (result == 1) break;
+        int error = SSL_get_error(tls_->ssl, result);
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+          waitFor(error == SSL_ERROR_WANT_READ ? Wait::readable : Wait::writable, deadlineMs, purpose);
+          continue;
+        }
+        if (error == SSL_ERROR_ZERO_RETURN || (error == SSL_ERROR_SYSCALL && errno == 0) ||
+            (error == SSL_ERROR_SSL && ERR_GET_REASON(ERR_peek_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING))
+          throw IMAPError::connectionFailed("server closed the connection");
+        unsigned long sslError = ERR_peek_error();
+        throw IMAPError::connectionFailed(sslError ? openSSLErrorText(sslError) : std::strerror(errno));
+      }
+      ssize_t n = ::recv(fd_, into, receiveChunkBytes, 0);
+      if (n > 0) {
+        received = static_cast<std::size_t>(n);
+        break;
+      }
+      if (n == 0) throw IMAPError::connectionFailed("server closed the connection");
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        waitFor(Wait::readable, deadlineMs, purpose);
+        continue;
+      }
+      throw IMAPError::connectionFailed(std::strerror(errno));
+    }
+  } catch (...) {
+    buffer_.resize(old);
+    throw;
+  }
+  buffer_.resize(old + received);
+  bytesReceived_ += static_cast<std::int64_t>(received);
+}
+
+// A line ends at the first LF, and a CR right before it is dropped: the same bytes give
+// the same lines however the network cut them into receives.
+Bytes IMAPTransport::readLine() {
+  std::size_t searched = 0;
+  for (;;) {
+    std::size_t end = buffer_.find('\n', searched);
+    if (end != Bytes::npos) {
+      Bytes line = buffer_.substr(0, end > 0 && buffer_[end - 1] == '\r' ? end - 1 : end);
+      buffer_.erase(0, end + 1);
+      if (traceHandler) traceHandler(unicode::repairUTF8(ByteView(line).substr(0, 512)), false);
+      return line;
+    }
+    if (buffer_.size() > maximumLineBytes)
+      throw IMAPError::protocolViolation("the server sent a line without an end to it");
+    searched = buffer_.size();
+    fill();
+  }
+}
+
+Bytes IMAPTransport::readBytes(std::size_t n) {
+  while (buffer_.size() < n) fill();
+  Bytes out = buffer_.substr(0, n);
+  buffer_.erase(0, n);
+  return out;
+}
+
+}  // namespace vb

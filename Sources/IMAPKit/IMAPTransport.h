@@ -1,0 +1,88 @@
+#pragma once
+// The byte layer under one IMAP session: one TCP connection, TLS from the first byte or
+// plain, lines and counted blocks out of a receive buffer, byte counters and a trace.
+//
+// Every wait (connect, TLS handshake, each receive, each send) is bounded by the server's
+// `timeout` and polls the shared cancellation flag at least ten times a second. TLS checks
+// the chain against the system trust store (SSL_CERT_FILE and SSL_CERT_DIR are honoured)
+// and the host name, and sends the host name as SNI, unless the server's
+// allowUntrustedCertificate opts out of the check.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "IMAPKit/IMAPResponse.h"
+#include "IMAPKit/IMAPValues.h"
+
+namespace vb {
+
+using CancellationFlag = std::shared_ptr<const std::atomic<bool>>;
+
+class IMAPTransport : public IMAPByteSource {
+ public:
+  static constexpr std::size_t maximumLineBytes = 1'048'576;
+  static constexpr std::size_t receiveChunkBytes = 262'144;
+  // Called with one line without its ending; true for what the client sends. Sent lines
+  // come with their secret already replaced; received lines are cut to 512 bytes.
+  using TraceHandler = std::function<void(std::string_view line, bool sent)>;
+
+  explicit IMAPTransport(IMAPServer server, CancellationFlag cancel = nullptr);
+  ~IMAPTransport() override;
+  IMAPTransport(const IMAPTransport&) = delete;
+  IMAPTransport& operator=(const IMAPTransport&) = delete;
+
+  // Opens the connection. Throws IMAPError::diagnosed for every failure to connect (name
+  // look-up, refused, unreachable, TLS and certificate failures, the time-out) and
+  // IMAPError::cancelled when the flag is raised.
+  void connect();
+  // Final: later sends and receives throw notConnected; buffered lines can still be read.
+  void close();
+
+  // Traces the line (every occurrence of a non-empty secret replaced by six bullets), then
+  // sends it with CR LF. Throws as send().
+  void sendLine(std::string_view line, std::optional<std::string_view> secret = std::nullopt);
+  // Throws notConnected, connectionFailed (the system's words), timedOut or cancelled.
+  void send(ByteView bytes);
+  // Throws notConnected, connectionFailed ("server closed the connection" at the end of
+  // the stream), timedOut, cancelled, or protocolViolation when more than maximumLineBytes
+  // arrive without a line end.
+  Bytes readLine() override;
+  Bytes readBytes(std::size_t n) override;
+
+  std::int64_t bytesReceived() const { return bytesReceived_; }
+  std::int64_t bytesSent() const { return bytesSent_; }
+  const IMAPServer& server() const { return server_; }
+
+  TraceHandler traceHandler;
+
+ private:
+  struct TLS;
+  enum class Wait { readable, writable };
+
+  void fill();
+  void waitFor(Wait what, std::int64_t deadlineMs, const char* purpose);
+  void throwIfCancelled() const;
+  int connectSocket(std::int64_t deadlineMs);
+  void startTLS(std::int64_t deadlineMs);
+  std::int64_t deadline() const;
+  [[noreturn]] void throwTimeout(const char* purpose) const;
+
+  IMAPServer server_;
+  CancellationFlag cancel_;
+  int fd_ = -1;
+  std::unique_ptr<TLS> tls_;
+  bool closed_ = false;
+  Bytes buffer_;
+  std::int64_t bytesReceived_ = 0;
+  std::int64_t bytesSent_ = 0;
+};
+
+// The whole seconds of a time-out as the texts show them (fraction dropped; 0 when the
+// value is not a usable number of seconds).
+std::int64_t wholeSeconds(double timeout);
+
+}  // namespace vb

@@ -1,0 +1,106 @@
+#include "IMAPKit/IMAPValues.h"
+
+#include "Foundation/Unicode.h"
+
+namespace vb {
+
+std::string IMAPServer::description() const {
+  return host + ":" + std::to_string(port) + (useTLS ? " (TLS)" : " (plaintext)");
+}
+
+std::string_view label(IMAPAccessMode mode) {
+  return mode == IMAPAccessMode::readOnly ? "read-only" : "read-write";
+}
+
+bool IMAPFolder::isSelectable() const {
+  return !attributes.contains("\\noselect") && !attributes.contains("\\nonexistent");
+}
+
+bool IMAPFolder::isInbox() const { return unicode::asciiLowercased(path) == "inbox"; }
+
+std::optional<std::string> IMAPFolder::specialUse() const {
+  static constexpr std::array<std::string_view, 7> uses{"all", "archive", "drafts", "flagged",
+                                                        "junk", "sent", "trash"};
+  for (std::string_view use : uses)
+    if (attributes.contains("\\" + std::string(use))) return std::string(use);
+  return std::nullopt;
+}
+
+std::string IMAPFolder::displayName() const {
+  if (delimiter.empty()) return path;
+  char cut = delimiter[0];
+  std::string last;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(cut, start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) last = path.substr(start, end - start);
+    start = end + 1;
+  }
+  return last.empty() ? path : last;
+}
+
+std::optional<std::string> IMAPDiagnostic::detail() const {
+  if (!detailMessage) return std::nullopt;
+  return detailMessage->text();
+}
+
+std::vector<std::string> IMAPDiagnostic::hints() const {
+  std::vector<std::string> texts;
+  for (const auto& hint : hintMessages) texts.push_back(hint.text());
+  return texts;
+}
+
+std::string IMAPDiagnostic::combined() const {
+  std::vector<std::string> lines{summary(), detail().value_or("")};
+  for (const auto& hint : hints()) lines.push_back("\u2022 " + hint);
+  std::string out;
+  for (const auto& line : lines) {
+    if (line.empty()) continue;
+    if (!out.empty()) out += "\n";
+    out += line;
+  }
+  return out;
+}
+
+IMAPError IMAPError::carrying(Kind kind, const char* format, std::string text) {
+  IMAPError e(kind, LocalizedMessage(format, text));
+  e.text_ = std::move(text);
+  return e;
+}
+
+IMAPError IMAPError::connectionFailed(std::string text) { return carrying(Kind::connectionFailed, "Connection failed: %@", std::move(text)); }
+
+IMAPError IMAPError::diagnosed(IMAPDiagnostic diagnostic) {
+  IMAPError e(Kind::diagnosed, diagnostic.summaryMessage);
+  e.diagnostic_ = std::move(diagnostic);
+  return e;
+}
+
+IMAPError IMAPError::timedOut(std::string text) { return carrying(Kind::timedOut, "Timed out waiting for %@", std::move(text)); }
+
+IMAPError IMAPError::protocolViolation(std::string text) { return carrying(Kind::protocolViolation, "The server sent something unexpected: %@", std::move(text)); }
+
+IMAPError IMAPError::commandFailed(std::string command, std::string response) {
+  IMAPError e(Kind::commandFailed, LocalizedMessage("%1$@ failed: %2$@", command, response));
+  e.command_ = std::move(command);
+  e.text_ = std::move(response);
+  return e;
+}
+
+IMAPError IMAPError::authenticationFailed(std::string text) { return carrying(Kind::authenticationFailed, "Authentication rejected: %@", std::move(text)); }
+
+IMAPError IMAPError::tlsRequired(std::string text) { return carrying(Kind::tlsRequired, "%@", std::move(text)); }
+
+IMAPError IMAPError::unsupported(std::string text) { return carrying(Kind::unsupported, "Unsupported: %@", std::move(text)); }
+
+IMAPError IMAPError::notConnected() { return IMAPError(Kind::notConnected, LocalizedMessage("Not connected to the server")); }
+
+IMAPError IMAPError::cancelled() { return IMAPError(Kind::cancelled, LocalizedMessage("Cancelled")); }
+
+std::string IMAPError::errorDescription() const {
+  if (diagnostic_) return diagnostic_->combined();
+  return message().text();
+}
+
+}  // namespace vb

@@ -1,0 +1,19 @@
+#pragma once
+// Mailbox names between text and the modified UTF-7 wire form of IMAP4rev1 (RFC 3501
+// 5.1.3): printable ASCII stands for itself, "&" is "&-", everything else is Base64 over
+// UTF-16 between "&" and "-", with "," in place of "/".
+#include <string>
+#include <string_view>
+
+namespace vb::ModifiedUTF7 {
+
+inline constexpr std::string_view base64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+,";
+
+// Text to wire form; the result is printable ASCII. Never fails.
+std::string encode(std::string_view text);
+// Wire form to text. Lenient and never fails: a section that is not Base64 is kept with its
+// "&"; left-over bits are dropped; an unpaired surrogate becomes U+FFFD.
+std::string decode(std::string_view wire);
+
+}  // namespace vb::ModifiedUTF7

@@ -1,0 +1,48 @@
+#pragma once
+// Reaching the throw-away Dovecot that Tests/Integration/start-dovecot.sh starts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vb::testing {
+
+struct Dovecot {
+  std::map<std::string, std::string> endpoints;
+
+  std::uint16_t port(const std::string& name) const {
+    return static_cast<std::uint16_t>(std::stoi(endpoints.at(name)));
+  }
+  // Runs doveadm against the TLS instance's configuration; returns its exit status.
+  int doveadm(const std::string& arguments) const {
+    std::string command = endpoints.at("doveadm") + " -c " + endpoints.at("config") + " " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str());
+  }
+
+  static std::optional<Dovecot> find() {
+    const char* services = std::getenv("VB_TEST_SERVICES_DIR");
+    if (!services || !*services) return std::nullopt;
+    std::ifstream in(std::filesystem::path(services) / "dovecot" / "endpoints");
+    if (!in) return std::nullopt;
+    Dovecot d;
+    for (std::string line; std::getline(in, line);) {
+      auto eq = line.find('=');
+      if (eq != std::string::npos) d.endpoints[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return d;
+  }
+};
+
+// A mailbox name no other test process uses.
+inline std::string uniqueMailbox(const std::string& stem) {
+  return stem + "-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+}  // namespace vb::testing
+

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "IMAPKit/IMAPValues.h"
+#include "IMAPKit/MailProviderProfile.h"
+#include "IMAPKit/ModifiedUTF7.h"
+
+namespace vb {
+namespace {
+
+TEST(IMAPFolder, SpecialUseSelectableAndInbox) {
+  EXPECT_EQ((IMAPFolder{"A", "/", {"\\sent", "\\archive"}}.specialUse()), "archive");
+  IMAPFolder noselect{"X", "/", {"\\noselect"}};
+  EXPECT_FALSE(noselect.isSelectable());
+  EXPECT_EQ(noselect.specialUse(), std::nullopt);
+  EXPECT_FALSE((IMAPFolder{"X", "/", {"\\nonexistent"}}.isSelectable()));
+  EXPECT_TRUE((IMAPFolder{"Inbox", "/", {}}.isInbox()));
+  EXPECT_FALSE((IMAPFolder{"INBOX/Work", "/", {}}.isInbox()));
+}
+
+TEST(IMAPFolder, DisplayName) {
+  std::vector<std::tuple<std::string, std::string, std::string>> cases{
+      {"Archive/2024/Q1", "/", "Q1"}, {"Archive/2024/Q1", "", "Archive/2024/Q1"}, {"/", "/", "/"},
+      {"a//b/", "/", "b"},           {"a.b/c", "./", "b/c"}};
+  for (const auto& [path, delimiter, name] : cases)
+    EXPECT_EQ((IMAPFolder{path, delimiter, {}}.displayName()), name) << path << " " << delimiter;
+}
+
+TEST(IMAPValues, ServerCredentialsStatusAndMode) {
+  EXPECT_EQ((IMAPServer{"imap.example.org", 993, true, false, 30}.description()), "imap.example.org:993 (TLS)");
+  EXPECT_EQ((IMAPServer{"h", 143, false, false, 30}.description()), "h:143 (plaintext)");
+  auto c = IMAPCredentials::password("u", "p");
+  EXPECT_EQ(c.method().kind, IMAPCredentials::Method::Kind::login);
+  EXPECT_EQ(c.accountKind, IMAPCredentials::AccountKind::unknown);
+  EXPECT_TRUE(c.alternateUsernames.empty());
+  IMAPMailboxStatus s;
+  EXPECT_EQ(s, (IMAPMailboxStatus{0, 0, 0, 0, 0, std::nullopt, false, {}}));
+  EXPECT_EQ(label(IMAPAccessMode::readOnly), "read-only");
+  EXPECT_EQ(label(IMAPAccessMode::readWrite), "read-write");
+}
+
+TEST(IMAPError, MessagesAndDescriptions) {
+  EXPECT_EQ(IMAPError::notConnected().errorDescription(), "Not connected to the server");
+  EXPECT_EQ(IMAPError::cancelled().message().arguments().size(), 0u);
+  EXPECT_EQ(IMAPError::tlsRequired("100% plain").errorDescription(), "100% plain");
+  EXPECT_EQ(IMAPError::commandFailed("SELECT", "M0003 NO Mailbox does not exist").errorDescription(),
+            "SELECT failed: M0003 NO Mailbox does not exist");
+  EXPECT_EQ(IMAPError::timedOut("x").errorDescription(), "Timed out waiting for x");
+  EXPECT_EQ(IMAPError::connectionFailed("x").errorDescription(), "Connection failed: x");
+  EXPECT_EQ(IMAPError::protocolViolation("x").errorDescription(), "The server sent something unexpected: x");
+  EXPECT_EQ(IMAPError::unsupported("x").errorDescription(), "Unsupported: x");
+  EXPECT_EQ(IMAPError::authenticationFailed("x").errorDescription(), "Authentication rejected: x");
+
+  IMAPDiagnostic d{LocalizedMessage("Summary %@.", "A"), std::nullopt,
+                   {LocalizedMessage("One"), LocalizedMessage("Two")}, "cause", std::nullopt, std::nullopt,
+                   std::nullopt};
+  EXPECT_EQ(d.combined(), "Summary A.\n\u2022 One\n\u2022 Two");
+  auto e = IMAPError::diagnosed(d);
+  EXPECT_EQ(e.errorDescription(), d.combined());
+  EXPECT_EQ(e.message(), d.summaryMessage);
+  d.detailMessage = LocalizedMessage("Seen.");
+  EXPECT_EQ(d.combined(), "Summary A.\nSeen.\n\u2022 One\n\u2022 Two");
+}
+
+TEST(ModifiedUTF7, EncodesAndDecodes) {
+  std::vector<std::pair<std::string, std::string>> roundTrips{
+      {"Entwürfe", "Entw&APw-rfe"},
+      {"日本語", "&ZeVnLIqe-"},
+      {"Ordner/Übersicht", "Ordner/&ANw-bersicht"},
+      {"Tab\there", "Tab&AAk-here"},
+      {"\U0001F600", "&2D3eAA-"},
+      {"A&B", "A&-B"},
+      {"INBOX", "INBOX"},
+      {"", ""},
+      {"a\nb", "a&AAo-b"},
+      {"&\U0001F600&é", "&-&2D3eAA-&-&AOk-"},
+  };
+  for (const auto& [text, wire] : roundTrips) {
+    EXPECT_EQ(ModifiedUTF7::encode(text), wire) << text;
+    EXPECT_EQ(ModifiedUTF7::decode(wire), text) << wire;
+  }
+}
+
+TEST(ModifiedUTF7, DecodesLeniently) {
+  std::vector<std::pair<std::string, std::string>> cases{
+      {"Hi Mom -&Jjo--!", "Hi Mom -\u263A-!"},
+      {"&Jjo", "\u263A"},
+      {"&AGE-", "a"},
+      {"a&b$c-d", "a&b$cd"},
+      {"abc&", "abc"},
+      {"&2D0-", "\uFFFD"},
+  };
+  for (const auto& [wire, text] : cases) EXPECT_EQ(ModifiedUTF7::decode(wire), text) << wire;
+}
+
+TEST(MailProviderProfile, Matching) {
+  ASSERT_EQ(MailProviderProfile::known().size(), 6u);
+  EXPECT_EQ(MailProviderProfile::matching("Someone@GMAIL.com")->name, "Gmail");
+  EXPECT_EQ(MailProviderProfile::matching("gmail.com")->name, "Gmail");
+  EXPECT_EQ(MailProviderProfile::matching("a@mail.gmail.com"), std::nullopt);
+  EXPECT_EQ(MailProviderProfile::matching("@@"), std::nullopt);
+  EXPECT_EQ(MailProviderProfile::matching(""), std::nullopt);
+  auto icloud = *MailProviderProfile::matching("x@icloud.com");
+  EXPECT_EQ(icloud.username("jane@icloud.com"), "jane");
+  EXPECT_EQ(icloud.username("@icloud.com"), "icloud.com");
+  EXPECT_EQ(MailProviderProfile::matching("x@gmail.com")->username("x@gmail.com"), "x@gmail.com");
+  auto proton = *MailProviderProfile::matching("x@proton.me");
+  EXPECT_EQ(proton.host, "");
+  EXPECT_EQ(proton.port, 0);
+  EXPECT_FALSE(proton.requiresAppPassword());
+  auto other = icloud;
+  other.helpURL = "https://example.org/";
+  EXPECT_NE(other, icloud);
+  std::set<std::string> domains;
+  for (const auto& p : MailProviderProfile::known())
+    for (const auto& d : p.domains) EXPECT_TRUE(domains.insert(d).second) << d;
+}
+
+}  // namespace
+}  // namespace vb

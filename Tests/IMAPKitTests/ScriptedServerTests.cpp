@@ -1,0 +1,242 @@
+// Framing and time-out behaviour against a scripted server on 127.0.0.1: cases a real
+// server will not produce on demand.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "IMAPKit/IMAPClient.h"
+#include "IMAPTestSupport.h"
+
+namespace vb {
+namespace {
+
+// Accepts one connection and runs the script on it; the script reads lines with readLine
+// and writes with say. Everything the client sent is kept in `received`.
+class ScriptedServer {
+ public:
+  using Script = std::function<void(ScriptedServer&)>;
+  explicit ScriptedServer(Script script) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 1);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this, script = std::move(script)] {
+      fd_ = ::accept(listener_, nullptr, nullptr);
+      if (fd_ < 0) return;
+      try {
+        script(*this);
+      } catch (...) {
+      }
+      ::shutdown(fd_, SHUT_RDWR);
+    });
+  }
+  ~ScriptedServer() {
+    ::shutdown(listener_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    ::close(listener_);
+  }
+
+  IMAPServer server(double timeout = 5) const { return {"127.0.0.1", port_, false, false, timeout}; }
+  void say(std::string_view bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  std::string readLine() {
+    std::string line;
+    char c;
+    while (::recv(fd_, &c, 1, 0) == 1) {
+      received += c;
+      if (c == '\n') return line;
+      if (c != '\r') line += c;
+    }
+    throw std::runtime_error("client went away");
+  }
+  std::string readBytes(std::size_t n) {
+    std::string out(n, '\0');
+    std::size_t got = 0;
+    while (got < n) {
+      ssize_t r = ::recv(fd_, out.data() + got, n - got, 0);
+      if (r <= 0) throw std::runtime_error("client went away");
+      got += static_cast<std::size_t>(r);
+    }
+    received += out;
+    return out;
+  }
+  void waitForClose() {
+    char c;
+    while (::recv(fd_, &c, 1, 0) == 1) {
+    }
+  }
+
+  std::string received;
+
+ private:
+  int listener_ = -1;
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+constexpr std::string_view greeting = "* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready\r\n";
+
+std::string tagOf(const std::string& line) { return line.substr(0, line.find(' ')); }
+
+TEST(ScriptedServer, GreetingsAndCompletions) {
+  {
+    ScriptedServer s([](ScriptedServer& s) { s.say("* BYE too busy\r\n"); });
+    IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+    auto e = testing::imapErrorOf([&] { client.connect(); });
+    EXPECT_EQ(e.kind(), IMAPError::Kind::connectionFailed);
+    EXPECT_EQ(client.greeting(), "* BYE too busy");
+  }
+  ScriptedServer s([](ScriptedServer& s) {
+    s.say("* OK hi\n");  // no capabilities: the client asks, with the first tag
+    auto line = s.readLine();
+    s.say("* capability imap4rev1 auth=plain\r\n" + tagOf(line) + " ok done\r\n");
+    line = s.readLine();
+    s.say("* BYE in the middle\r\n" + tagOf(line) + " PREAUTH odd\r\n");
+    line = s.readLine();
+    s.say(tagOf(line) + " NO [ALERT] nope\r\n");
+    s.waitForClose();
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readWrite);
+  client.connect();
+  EXPECT_TRUE(client.capabilities().contains("AUTH=PLAIN"));
+  auto odd = testing::imapErrorOf([&] { client.executePublic("NOOP"); });
+  EXPECT_EQ(odd.kind(), IMAPError::Kind::protocolViolation);
+  EXPECT_EQ(odd.text(), "M0002 PREAUTH odd");
+  auto no = testing::imapErrorOf([&] { client.executePublic("noop now"); });
+  EXPECT_EQ(no.errorDescription(), "noop failed: M0003 NO [ALERT] nope");
+  EXPECT_TRUE(s.received.starts_with("M0001 CAPABILITY\r\n"));
+}
+
+TEST(ScriptedServer, SynchronizingAppendWaitsForTheGoAhead) {
+  const std::string message(4097, 'm');
+  ScriptedServer s([&](ScriptedServer& s) {
+    s.say("* OK [CAPABILITY IMAP4rev1 LITERAL-] ready\r\n");
+    auto line = s.readLine();  // 4097 bytes: synchronizing under LITERAL-
+    EXPECT_TRUE(line.ends_with("{4097}")) << line;
+    s.say("* 3 EXISTS\r\n+ go ahead\r\n");
+    EXPECT_EQ(s.readBytes(message.size() + 2), message + "\r\n");
+    s.say(tagOf(line) + " OK [appenduid 7 12] done\r\n");
+    line = s.readLine();  // 4096 bytes: non-synchronizing
+    EXPECT_TRUE(line.ends_with("{4096+}")) << line;
+    s.readBytes(4096 + 2);
+    s.say(tagOf(line) + " OK [APPENDUID 7] done\r\n");
+    line = s.readLine();
+    s.say(tagOf(line) + " NO [TRYCREATE] no such mailbox\r\n");
+    s.waitForClose();
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readWrite);
+  client.connect();
+  auto result = client.append(message, "Entwürfe", {MessageFlag::seen, MessageFlag::recent, MessageFlag::flagged},
+                              std::nullopt);
+  EXPECT_EQ(result.uidValidity, 7);
+  EXPECT_EQ(result.uid, 12);
+  EXPECT_TRUE(s.received.starts_with("M0001 APPEND \"Entw&APw-rfe\" (\\Flagged \\Seen) {4097}\r\n"));
+  auto second = client.append(std::string(4096, 'n'), "INBOX", {}, std::nullopt);
+  EXPECT_FALSE(second.uid || second.uidValidity);
+  auto refused = testing::imapErrorOf([&] { client.append(std::string(5000, 'x'), "Missing", {}, std::nullopt); });
+  EXPECT_EQ(refused.kind(), IMAPError::Kind::commandFailed);
+  EXPECT_EQ(refused.command(), "APPEND");
+  // The refused message's bytes never went out.
+  EXPECT_TRUE(s.received.ends_with("{5000}\r\n"));
+}
+
+TEST(ScriptedServer, LinesLimitsAndContinuations) {
+  ScriptedServer s([](ScriptedServer& s) {
+    s.say(greeting);
+    auto line = s.readLine();
+    s.say("+ first\r\n");
+    s.readLine();
+    s.say("+ second\r\n");
+    s.readLine();
+    s.say("* LIST () NIL \"\"\n* LIST (\\Noselect) \"/\" NIL\n* LSUB () \"/\" x\r\n" + tagOf(line) + " OK\r\n");
+    line = s.readLine();
+    s.say("* " + std::string(IMAPTransport::maximumLineBytes + 10, 'x'));
+    s.waitForClose();
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+  client.connect();
+  auto folders = client.listFolders("", "*");
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0].path, "");
+  EXPECT_EQ(folders[0].delimiter, "/");
+  EXPECT_NE(s.received.find("M0001 LIST \"\" \"*\"\r\n\r\n\r\n"), std::string::npos);  // empty answers
+  auto tooLong = testing::imapErrorOf([&] { client.executePublic("NOOP"); });
+  EXPECT_EQ(tooLong.kind(), IMAPError::Kind::protocolViolation);
+  EXPECT_EQ(tooLong.text(), "the server sent a line without an end to it");
+  EXPECT_EQ(testing::imapErrorOf([&] { client.listFolders("", "a\r\nb"); }).kind(), IMAPError::Kind::unsupported);
+}
+
+TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
+  {
+    ScriptedServer s([](ScriptedServer& s) { s.waitForClose(); });
+    IMAPClient client(s.server(0.5), IMAPAccessMode::readOnly);
+    auto e = testing::imapErrorOf([&] { client.connect(); });
+    EXPECT_EQ(e.kind(), IMAPError::Kind::timedOut);
+    EXPECT_EQ(e.text(), "127.0.0.1 accepted the connection but sent nothing for 0 seconds");
+  }
+  {
+    ScriptedServer s([](ScriptedServer& s) { s.waitForClose(); });
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    IMAPClient client(s.server(60), IMAPAccessMode::readOnly, flag);
+    std::thread canceller([flag] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      flag->store(true);
+    });
+    auto started = std::chrono::steady_clock::now();
+    auto e = testing::imapErrorOf([&] { client.connect(); });
+    canceller.join();
+    EXPECT_EQ(e.kind(), IMAPError::Kind::cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  }
+  {
+    ScriptedServer s([](ScriptedServer& s) { s.say("* OK [CAPABILITY IMAP4rev1] hi\r\n* 1 FETCH (BODY[] {10}\r\nshort"); });
+    IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+    client.connect();
+    auto e = testing::imapErrorOf([&] { client.executePublic("NOOP"); });
+    EXPECT_EQ(e.kind(), IMAPError::Kind::connectionFailed);
+    EXPECT_EQ(e.text(), "server closed the connection");
+    client.logout();  // the server is gone: returns normally
+    EXPECT_EQ(testing::imapErrorOf([&] { client.executePublic("NOOP"); }).kind(), IMAPError::Kind::notConnected);
+  }
+}
+
+TEST(IMAPClientParsing, SequenceSetsAndFetchAnswers) {
+  using namespace std::string_literals;
+  EXPECT_EQ(IMAPClient::compressSequenceSet({5, 1, 2, 3, 9, 10}), "1:3,5,9:10");
+  EXPECT_EQ(IMAPClient::compressSequenceSet({7, 7}), "7,7");
+  EXPECT_EQ(IMAPClient::compressSequenceSet({}), "");
+  EXPECT_EQ(IMAPClient::expandSequenceSet("1:3,7,5:3,4392:*,1:2:3,a,,3,3"),
+            (std::vector<std::int64_t>{1, 2, 3, 7, 5, 4392, 1, 3, 3}));
+  EXPECT_THROW(IMAPClient::expandSequenceSet("1:9000000000"), IMAPError);
+
+  auto answer = IMAPResponse::parse(
+      "* 12 FETCH (BODY[] \0 FLAGS (\\SEEN $Junk \\draft) UID 4401 INTERNALDATE \" 5-Mar-2024 10:00:00 +0100\" "
+      "RFC822.SIZE 2048 MODSEQ (9))"s,
+      {"raw"});
+  auto flagsOnly = IMAPResponse::parse("* 13 FETCH (FLAGS (\\Seen) UID 9)", {});
+  auto emptyBody = IMAPResponse::parse("* 14 FETCH (UID 10 BODY[] \0)"s, {""});
+  auto messages = IMAPClient::parseFetchResponses({answer, flagsOnly, emptyBody});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].uid, 4401);
+  EXPECT_EQ(messages[0].size, 2048);
+  EXPECT_EQ(messages[0].raw, "raw");
+  EXPECT_EQ(messages[0].rawFlags, (std::vector<std::string>{"\\SEEN", "$Junk", "\\draft"}));
+  EXPECT_EQ(messages[0].flags, (MessageFlagSet{MessageFlag::seen, MessageFlag::draft}));
+  EXPECT_EQ(messages[0].internalDate, Date::fromSecondsSince1970(1709629200));  // 09:00 UTC
+
+  EXPECT_EQ(IMAPClient::parseInternalDate("30-Feb-2024 10:00:00 +0000"), std::nullopt);
+  EXPECT_EQ(IMAPClient::searchDate(Date::fromSecondsSince1970(1709253000)), "01-Mar-2024");
+  EXPECT_EQ(IMAPClient::searchDate(Date::fromSecondsSince1970(1709249400)), "29-Feb-2024");
+}
+
+}  // namespace
+}  // namespace vb

@@ -9,10 +9,12 @@ namespace {
 using json = nlohmann::ordered_json;
 
 json embedded(const std::string& text, const char* key) {
-  json value = json::parse(text, nullptr, false);
-  if (value.is_discarded())
-    throw DecodingError(DecodingError::Kind::dataCorrupted, key, std::string("The ") + key + " is not JSON");
-  return value;
+  try {
+    return jsonread::parse(text);
+  } catch (const DecodingError& e) {
+    throw DecodingError(DecodingError::Kind::dataCorrupted, key,
+                        std::string("The ") + key + " is not JSON: " + e.debugDescription);
+  }
 }
 
 }  // namespace
@@ -35,8 +37,7 @@ std::string SmartFolder::toJSON(JSONDateForm dates) const {
 }
 
 SmartFolder SmartFolder::fromJSON(std::string_view text, JSONDateForm dates) {
-  json value = json::parse(text, nullptr, false);
-  if (value.is_discarded()) jsonread::fail(DecodingError::Kind::dataCorrupted, "", "The data is not valid JSON");
+  const json value = jsonread::parse(text);
   const json& object = jsonread::object(value, "", "a smart folder");
   SmartFolder folder;
   folder.id = jsonread::requiredString(object, "id", "");

@@ -109,6 +109,10 @@ std::string AuditEntry::jsonLine() const {
 }
 
 std::optional<AuditEntry> AuditEntry::fromJSONLine(std::string_view line) {
+  // Readers walk every line of a damaged journal: a line that cannot hold an object
+  // is turned away before the parser builds an error for it.
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos || line[first] != '{') return std::nullopt;
   nlohmann::json j;
   try {
     j = jsonread::parse<nlohmann::json>(line);

@@ -90,10 +90,7 @@ LegalHold LegalHold::fromJSON(const json& value, JSONDateForm dates, const std::
 }
 
 LegalHold LegalHold::fromPayload(std::string_view payload, JSONDateForm dates) {
-  json parsed = json::parse(payload.begin(), payload.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded())
-    throw DecodingError(DecodingError::Kind::dataCorrupted, "", "The given data was not valid JSON.");
-  return fromJSON(parsed, dates);
+  return fromJSON(jsonread::parse(payload), dates);
 }
 
 HoldSet::HoldSet(std::vector<LegalHold> readable, std::vector<UnreadableHold> unreadable)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "Foundation/JSONReading.h"
 #include "Foundation/ISO8601.h"
@@ -55,6 +56,144 @@ std::string path(std::string_view parent, std::size_t index) {
 void fail(DecodingError::Kind kind, const std::string& codingPath, std::string description) {
   throw DecodingError(kind, codingPath, std::move(description));
 }
+
+namespace {
+
+// Builds the value from the parser's events. Each open array or object is a frame
+// that collects its members and becomes a value when it closes, so no member is copied
+// and no insertion searches the members before it.
+template <class JSON>
+class BoundedBuilder {
+ public:
+  using number_integer_t = typename JSON::number_integer_t;
+  using number_unsigned_t = typename JSON::number_unsigned_t;
+  using number_float_t = typename JSON::number_float_t;
+  using string_t = typename JSON::string_t;
+  using binary_t = typename JSON::binary_t;
+
+  explicit BoundedBuilder(const Limits& limits) : limits_(limits) {}
+
+  bool null() { return put(JSON(nullptr)); }
+  bool boolean(bool value) { return put(JSON(value)); }
+  bool number_integer(number_integer_t value) { return put(JSON(value)); }
+  bool number_unsigned(number_unsigned_t value) { return put(JSON(value)); }
+  bool number_float(number_float_t value, const string_t&) { return put(JSON(value)); }
+  bool string(string_t& value) { return put(JSON(std::move(value))); }
+  bool binary(binary_t& value) { return put(JSON::binary(std::move(value))); }
+
+  bool start_object(std::size_t) { return open(true); }
+  bool key(string_t& key) {
+    Frame& frame = frames_.back();
+    if (frame.members.size() >= limits_.maxKeys)
+      return refuse(frames_.size() - 1, "An object holds more than " + std::to_string(limits_.maxKeys) + " keys.");
+    frame.key = std::move(key);
+    return true;
+  }
+  bool end_object() {
+    Frame frame = std::move(frames_.back());
+    frames_.pop_back();
+    return put(objectOf(frame.members));
+  }
+
+  bool start_array(std::size_t) { return open(false); }
+  bool end_array() {
+    JSON array(std::move(frames_.back().elements));
+    frames_.pop_back();
+    return put(std::move(array));
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+    error_ = DecodingError(DecodingError::Kind::dataCorrupted, "",
+                           std::string("The given data was not valid JSON: ") + error.what());
+    return false;
+  }
+
+  JSON result() {
+    if (error_) throw *error_;
+    return std::move(root_);
+  }
+
+ private:
+  struct Frame {
+    bool isObject = false;
+    std::vector<JSON> elements;
+    std::vector<std::pair<std::string, JSON>> members;
+    std::string key;  // of the member being read
+  };
+
+  bool open(bool isObject) {
+    if (frames_.size() >= limits_.maxDepth)
+      return refuse(frames_.size(), "The data nests deeper than " + std::to_string(limits_.maxDepth) + " levels.");
+    frames_.push_back(Frame{isObject, {}, {}, {}});
+    return true;
+  }
+
+  bool put(JSON value) {
+    if (frames_.empty()) {
+      root_ = std::move(value);
+    } else if (Frame& frame = frames_.back(); frame.isObject) {
+      frame.members.emplace_back(std::move(frame.key), std::move(value));
+    } else {
+      frame.elements.push_back(std::move(value));
+    }
+    return true;
+  }
+
+  static JSON objectOf(std::vector<std::pair<std::string, JSON>>& members) {
+    JSON object = JSON::object();
+    auto& map = object.template get_ref<typename JSON::object_t&>();
+    if constexpr (requires { typename JSON::object_t::Container; }) {
+      // ordered_map finds a key by walking its members: find repeats through an index,
+      // then append with room reserved so that growing never copies a member.
+      std::unordered_map<std::string_view, std::size_t> first;
+      std::vector<bool> repeated(members.size(), false);
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        auto [at, inserted] = first.try_emplace(members[i].first, i);
+        if (!inserted) {
+          members[at->second].second = std::move(members[i].second);
+          repeated[i] = true;
+        }
+      }
+      auto& entries = static_cast<typename JSON::object_t::Container&>(map);
+      entries.reserve(first.size());
+      for (std::size_t i = 0; i < members.size(); ++i)
+        if (!repeated[i]) entries.emplace_back(std::move(members[i].first), std::move(members[i].second));
+    } else {
+      for (auto& [key, value] : members) map[std::move(key)] = std::move(value);
+    }
+    return object;
+  }
+
+  // Fails at the value being read inside the outermost `depth` open frames, e.g.
+  // "criteria.participants[2]".
+  bool refuse(std::size_t depth, std::string description) {
+    std::string at;
+    for (std::size_t i = 0; i < depth; ++i)
+      at = frames_[i].isObject ? path(at, frames_[i].key) : path(at, frames_[i].elements.size());
+    error_ = DecodingError(DecodingError::Kind::dataCorrupted, std::move(at), std::move(description));
+    return false;
+  }
+
+  Limits limits_;
+  std::vector<Frame> frames_;
+  JSON root_;
+  std::optional<DecodingError> error_;
+};
+
+}  // namespace
+
+template <class JSON>
+JSON parse(std::string_view text, const Limits& limits) {
+  if (text.size() > limits.maxBytes)
+    fail(DecodingError::Kind::dataCorrupted, "",
+         "The data is larger than " + std::to_string(limits.maxBytes) + " bytes.");
+  BoundedBuilder<JSON> builder(limits);
+  JSON::sax_parse(text.begin(), text.end(), &builder);
+  return builder.result();
+}
+
+template json parse<json>(std::string_view, const Limits&);
+template nlohmann::json parse<nlohmann::json>(std::string_view, const Limits&);
 
 const json& object(const json& value, const std::string& codingPath, std::string_view what) {
   if (!value.is_object()) mismatch(value, codingPath, std::string(what) + " (a JSON object)");

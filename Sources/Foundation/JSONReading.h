@@ -20,6 +20,25 @@ std::string path(std::string_view parent, std::size_t index);
 
 [[noreturn]] void fail(DecodingError::Kind kind, const std::string& codingPath, std::string description);
 
+// What a reader accepts of JSON from a file, a peer or a user. The caps keep a hostile
+// text from exhausting the stack (nesting), the processor (keys) or memory (size); the
+// defaults lie far above anything this program writes.
+struct Limits {
+  std::size_t maxBytes = std::size_t{16} << 20;
+  std::size_t maxDepth = 64;   // arrays and objects inside one another
+  std::size_t maxKeys = 1000;  // members of one object, repeated keys counted
+};
+
+// The value of a JSON text, read in time linear in its length without recursion; an
+// ordered_json keeps the text's key order. A key given twice keeps its first place and
+// its last value. Throws DecodingError(dataCorrupted) when the text is no single JSON
+// value, is longer than limits.maxBytes, nests deeper than limits.maxDepth or holds an
+// object with more than limits.maxKeys members; the coding path says where.
+template <class JSON = json>
+JSON parse(std::string_view text, const Limits& limits = {});
+extern template json parse<json>(std::string_view, const Limits&);
+extern template nlohmann::json parse<nlohmann::json>(std::string_view, const Limits&);
+
 // The value must be a JSON object.
 const json& object(const json& value, const std::string& codingPath, std::string_view what);
 // A required member: missing → keyNotFound, null → valueNotFound.

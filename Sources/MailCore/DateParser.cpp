@@ -206,7 +206,10 @@ std::optional<int> MailDate::parseZone(std::string_view token) {
 
 std::optional<Date> MailDate::fallback(std::string_view text) {
   const std::string trimmedText = unicode::trimmed(text);
-  if (trimmedText.empty()) return std::nullopt;
+  // «Wednesday, 30 September 2020 23:59:59 GMT+01:00» is about as long as a date these
+  // patterns read gets; ICU's number reading takes time quadratic in a long digit run.
+  constexpr std::size_t longestFallbackDate = 64;
+  if (trimmedText.empty() || trimmedText.size() > longestFallbackDate) return std::nullopt;
   const icu::UnicodeString utf16 =
       icu::UnicodeString::fromUTF8(icu::StringPiece(trimmedText.data(), static_cast<int32_t>(trimmedText.size())));
   for (const auto& formatter : fallbackFormatters()) {

@@ -35,7 +35,8 @@ struct MailDate {
   // absent when it is no zone this reader knows.
   static std::optional<int> parseZone(std::string_view token);
 
-  // The five fixed patterns, tried in order on the whole trimmed text.
+  // The five fixed patterns, tried in order on the whole trimmed text; none for a text
+  // longer than any date they read.
   static std::optional<Date> fallback(std::string_view text);
 };
 

@@ -130,6 +130,11 @@ TEST(MailDate, FallsBackToFixedPatternsReadWhole) {
     EXPECT_EQ(date->secondsSince1970, *c.expected) << c.text;
   }
   EXPECT_EQ(MailDate::parse(std::nullopt), std::nullopt);
+  // Longer than any date once trimmed: no pattern is tried (a million digits took ICU
+  // most of a minute).
+  EXPECT_EQ(MailDate::parse(std::string(1'000'000, '1')), std::nullopt);
+  EXPECT_EQ(MailDate::fallback(std::string(100, ' ') + "2020-03-05 14:07:09" + std::string(100, '\n'))->secondsSince1970,
+            utc(2020, 3, 5, 14, 7, 9));
 }
 
 TEST(MailDate, ParsesZoneTokens) {

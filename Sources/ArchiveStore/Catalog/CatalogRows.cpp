@@ -5,6 +5,7 @@
 
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/ISO8601.h"
+#include "Foundation/JSONReading.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -79,8 +80,7 @@ Date dateMember(const json& object, const char* key, JSONDateForm form) {
 }
 
 json parseObject(std::string_view text) {
-  json value = json::parse(text.begin(), text.end(), nullptr, false);
-  if (value.is_discarded()) fail(DecodingError::Kind::dataCorrupted, "", "The given data was not valid JSON.");
+  json value = jsonread::parse(text);
   if (!value.is_object()) fail(DecodingError::Kind::typeMismatch, "", "Expected an object");
   return value;
 }

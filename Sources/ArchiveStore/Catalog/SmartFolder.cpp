@@ -47,8 +47,7 @@ std::string SmartFolder::toJSON(JSONDateForm dates) const {
 }
 
 SmartFolder SmartFolder::fromJSON(std::string_view text, JSONDateForm dates) {
-  json value = json::parse(text, nullptr, false);
-  if (value.is_discarded()) jsonread::fail(DecodingError::Kind::dataCorrupted, "", "The data is not valid JSON");
+  const json value = jsonread::parse(text);
   const json& object = jsonread::object(value, "", "a smart folder");
   SmartFolder folder;
   folder.id = jsonread::requiredString(object, "id", "");

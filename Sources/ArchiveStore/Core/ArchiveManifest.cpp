@@ -53,19 +53,14 @@ std::string ArchiveManifest::encode() const {
   object["maxPackBytes"] = maxPackBytes;
   object["minimumReaderVersion"] = minimumReaderVersion;
   object["name"] = name;
-  object["policy"] = nlohmann::json::parse(policy.toJSON().dump());
+  object["policy"] = nlohmann::json(policy.toJSON());
   return object.dump(2) + "\n";
 }
 
 ArchiveManifest ArchiveManifest::decode(std::string_view text) {
   using jsonread::json;
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    throw DecodingError(DecodingError::Kind::dataCorrupted, "",
-                        std::string("The given data was not valid JSON: ") + e.what());
-  }
+  // A dozen settings and the retention policy.
+  const json root = jsonread::parse(text, {.maxBytes = std::size_t{4} << 20});
   const json& o = jsonread::object(root, "", "manifest");
   ArchiveManifest m;
   m.archiveID = jsonread::requiredString(o, "archiveID", "");

@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/JSONReading.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/Unicode.h"
@@ -126,7 +127,7 @@ std::int64_t MailArchive::restoreHolds(Catalog& into) {
     HoldCriteria criteria;
     if (auto it = entry.details.find("criteria"); it != entry.details.end()) {
       try {
-        criteria = HoldCriteria::fromJSON(nlohmann::ordered_json::parse(it->second), JSONDateForm::secondsSince1970);
+        criteria = HoldCriteria::fromJSON(jsonread::parse(it->second), JSONDateForm::secondsSince1970);
       } catch (const std::exception&) {
         criteria = HoldCriteria{};
       }

@@ -11,6 +11,7 @@
 
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "Foundation/ISO8601.h"
+#include "Foundation/JSONReading.h"
 #include "MailCore/LocalHostName.h"
 
 namespace vb {
@@ -67,8 +68,14 @@ std::string ArchiveLock::Holder::jsonText() const {
 }
 
 std::optional<ArchiveLock::Holder> ArchiveLock::Holder::fromJSONText(std::string_view text) {
-  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  nlohmann::json j;
+  try {
+    // Five short members; the depth cap leaves room for nothing but them.
+    j = jsonread::parse<nlohmann::json>(text, {.maxBytes = 65536, .maxDepth = 4, .maxKeys = 64});
+  } catch (const DecodingError&) {
+    return std::nullopt;
+  }
+  if (!j.is_object()) return std::nullopt;
   auto str = [&](const char* key) -> std::optional<std::string> {
     auto it = j.find(key);
     if (it == j.end() || !it->is_string()) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Storage/PackError.h"
 #include "ArchiveStore/Storage/StorageText.h"
+#include "Foundation/JSONReading.h"
 
 namespace vb {
 namespace {
@@ -179,7 +180,12 @@ std::string Base64Recipe::toJSON() const {
 }
 
 Base64Recipe Base64Recipe::fromJSON(std::string_view json) {
-  nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  nlohmann::json j;
+  try {
+    j = jsonread::parse<nlohmann::json>(json, {.maxBytes = 65536, .maxDepth = 4, .maxKeys = 64});
+  } catch (const DecodingError& e) {
+    throw std::invalid_argument(std::string("base64 recipe is not JSON: ") + e.debugDescription);
+  }
   if (!j.is_object()) throw std::invalid_argument("base64 recipe is not a JSON object");
   auto need = [&](const char* key) -> const nlohmann::json& {
     auto it = j.find(key);

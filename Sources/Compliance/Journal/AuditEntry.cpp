@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/JSONReading.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
@@ -108,8 +109,17 @@ std::string AuditEntry::jsonLine() const {
 }
 
 std::optional<AuditEntry> AuditEntry::fromJSONLine(std::string_view line) {
-  nlohmann::json j = nlohmann::json::parse(line.begin(), line.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  // Readers walk every line of a damaged journal: a line that cannot hold an object
+  // is turned away before the parser builds an error for it.
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos || line[first] != '{') return std::nullopt;
+  nlohmann::json j;
+  try {
+    j = jsonread::parse<nlohmann::json>(line);
+  } catch (const DecodingError&) {
+    return std::nullopt;
+  }
+  if (!j.is_object()) return std::nullopt;
   auto text = [&](const char* key) -> const std::string* {
     auto it = j.find(key);
     if (it == j.end() || !it->is_string()) return nullptr;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/ISO8601.h"
+#include "Foundation/JSONReading.h"
 
 namespace vb {
 
@@ -156,13 +157,18 @@ ChainSeal ChainSeal::fromJSON(const nlohmann::ordered_json& j, const DateCoding&
 
 std::string ChainSeal::fileText() const {
   // nlohmann::json keeps object members in a std::map: sorted by key (byte order).
-  nlohmann::json sorted = nlohmann::json::parse(toJSON(DateCoding::iso8601()).dump());
+  nlohmann::json sorted(toJSON(DateCoding::iso8601()));
   return sorted.dump(2) + "\n";
 }
 
 ChainSeal ChainSeal::fromFileText(std::string_view text) {
-  nlohmann::ordered_json j = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) throw DecodingError("a seal file is not valid JSON");
+  nlohmann::ordered_json j;
+  try {
+    // The time-stamp token (a reply of at most 1 MiB, in Base64) is the largest member.
+    j = jsonread::parse(text, {.maxBytes = std::size_t{4} << 20});
+  } catch (const vb::DecodingError& e) {
+    throw DecodingError(std::string("a seal file is not valid JSON: ") + e.debugDescription);
+  }
   return fromJSON(j, DateCoding::iso8601());
 }
 

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Writes the small seed corpora of the fuzz targets (Tests/Fuzz/corpus/<target>/).
+
+Each seed is a short valid input of the reader's format, so that the fuzzer starts
+inside the format instead of guessing its magic numbers and keys. Run again after
+changing it; the files it writes are committed.
+"""
+import lzma
+import pathlib
+import struct
+import zlib
+
+HERE = pathlib.Path(__file__).resolve().parent
+CORPUS = HERE / "corpus"
+FIXTURES = HERE.parent / "Fixtures"
+
+MESSAGE = (
+    b"From: =?utf-8?q?Ren=C3=A9?= <rene@example.ch>\r\n"
+    b"To: Anna <anna@example.ch>, team: b@example.ch, \"c d\" <c@example.ch>;\r\n"
+    b"Subject: =?iso-8859-1?b?R3L832U=?= Re: [list] Fw: Hello\r\n"
+    b"Date: Thu, 05 Mar 2020 14:07:09 +0100\r\n"
+    b"Message-ID: <1@example.ch>\r\n"
+    b"References: <0@example.ch> <00@example.ch>\r\n"
+    b"MIME-Version: 1.0\r\n"
+    b"Content-Type: multipart/mixed; boundary=\"outer\"\r\n"
+    b"\r\n"
+    b"--outer\r\n"
+    b"Content-Type: multipart/alternative; boundary=inner\r\n"
+    b"\r\n"
+    b"--inner\r\n"
+    b"Content-Type: text/plain; charset=utf-8\r\n"
+    b"Content-Transfer-Encoding: quoted-printable\r\n"
+    b"\r\n"
+    b"Gr=C3=BCezi =\r\nmitenand\r\n"
+    b"--inner\r\n"
+    b"Content-Type: text/html; charset=windows-1252\r\n"
+    b"\r\n"
+    b"<html><body><p>Gr\xfcezi &amp; <a href=\"https://example.ch/x\">link</a>"
+    b"<img src=\"https://t.example/p.gif\" width=1 height=1></p></body></html>\r\n"
+    b"--inner--\r\n"
+    b"--outer\r\n"
+    b"Content-Type: application/pdf; name*0*=utf-8''Re%C3%A7u; name*1=.pdf\r\n"
+    b"Content-Disposition: attachment; filename=\"receipt.pdf\"\r\n"
+    b"Content-Transfer-Encoding: base64\r\n"
+    b"\r\n"
+    b"JVBERi0xLjQKJcfsj6IKMSAwIG9iago8PD4+CmVuZG9iagp0cmFpbGVyCjw8Pj4KJSVFT0YK\r\n"
+    b"--outer--\r\n"
+)
+
+HTML = (
+    b"<html><head><base href=\"https://example.ch/\"><link rel=\"stylesheet\" href=\"s.css\">"
+    b"<link rel=\"dns-prefetch\" href=\"//t.example\"><style>@import url(x.css); "
+    b"p{background:url('https://t.example/b.png')}</style></head>"
+    b"<body><!-- note --><script>var a='<b>';</script><p>Caf&eacute; &#233; &#x00E9;"
+    b"<a href=\"#top\">top</a> <a href='mailto:a@b'>mail</a> <a href=javascript:x()>js</a>"
+    b"<img src=\"cid:1\" srcset=\"https://t.example/a.png 2x\"><iframe src=\"https://f.example\"></iframe>"
+    b"<a ping=\"https://t.example/ping\" href=\"https://example.ch/?a=1&amp;b=2\">x</a></p></body></html>"
+)
+
+
+def der(tag, body):
+    n = len(body)
+    if n < 0x80:
+        length = bytes([n])
+    elif n < 0x100:
+        length = bytes([0x81, n])
+    else:
+        length = bytes([0x82, n >> 8, n & 0xFF])
+    return bytes([tag]) + length + body
+
+
+def seq(*parts):
+    return der(0x30, b"".join(parts))
+
+
+def oid(dotted):
+    arcs = [int(a) for a in dotted.split(".")]
+    out = bytes([arcs[0] * 40 + arcs[1]])
+    for arc in arcs[2:]:
+        chunk = [arc & 0x7F]
+        arc >>= 7
+        while arc:
+            chunk.insert(0, 0x80 | (arc & 0x7F))
+            arc >>= 7
+        out += bytes(chunk)
+    return der(0x06, out)
+
+
+def integer(value):
+    return der(0x02, value.to_bytes(max(1, (value.bit_length() + 8) // 8), "big"))
+
+
+DIGEST = bytes(range(32))
+
+
+def tst_info():
+    imprint = seq(seq(oid("2.16.840.1.101.3.4.2.1"), der(0x05, b"")), der(0x04, DIGEST))
+    return seq(integer(1), oid("1.2.3.4"), imprint, integer(42), der(0x18, b"20200305130709.123Z"))
+
+
+def token():
+    encap = seq(oid("1.2.840.113549.1.9.16.1.4"), der(0xA0, der(0x04, tst_info())))
+    signed = seq(integer(3), der(0x31, b""), encap, der(0x31, b""))
+    return seq(oid("1.2.840.113549.1.7.2"), der(0xA0, signed))
+
+
+def message_record():
+    literal1 = b"Subject: x\r\n\r\n--b\r\n"
+    literal2 = b"\r\n--b--\r\n"
+    table = b"\x00" + struct.pack("<I", len(literal1))
+    table += b"\x01" + struct.pack("<I", 1234) + bytes.fromhex("ab" * 32)
+    table += b"\x00" + struct.pack("<I", len(literal2))
+    return bytes([1]) + struct.pack("<H", 3) + table + literal1 + literal2
+
+
+def solid_block(members):
+    out = b"VBB1" + struct.pack("<I", len(members))
+    out += b"".join(struct.pack("<I", len(m)) for m in members)
+    return out + b"".join(members)
+
+
+def codec_seed(codec, dictionary_flag, payload, expected):
+    return bytes([codec, dictionary_flag]) + struct.pack("<I", expected)[:3] + payload
+
+
+DICTIONARY = b"Subject: From: To: Content-Type: text/plain"
+PLAIN = b"Subject: Hello\r\nFrom: a@b\r\n\r\n" + b"text " * 40
+
+
+def deflate_with_dictionary(data):
+    c = zlib.compressobj(9, zlib.DEFLATED, 15, 8, zlib.Z_DEFAULT_STRATEGY, DICTIONARY)
+    return c.compress(data) + c.flush()
+
+
+SEEDS = {
+    "mime_parser": {"multipart.eml": MESSAGE},
+    "parsed_message": {"multipart.eml": MESSAGE},
+    "encoded_words": {
+        "mixed.txt": b"=?utf-8?q?Gr=C3=BCezi?= =?ISO-8859-1?B?SvZyZw==?= plain =?x-unknown?q?a?=",
+        "split.txt": b"=?utf-8?b?w6k=?=\r\n =?utf-8?b?w6k=?=",
+    },
+    "parameters": {
+        "rfc2231.txt": b"attachment; filename*0*=utf-8'de'Gr%C3%BC; filename*1=\"ezi.pdf\"; size=12",
+        "quoted.txt": b"multipart/mixed; boundary=\"a;b\\\"c\"; charset=utf-8; name==?utf-8?q?x?=",
+    },
+    "addresses": {
+        "list.txt": b"\"Doe, John\" <john@example.com> (comment), group: a@b, c@d;, =?utf-8?q?Ren=C3=A9?= <r@e>",
+        "route.txt": b"<@relay:user@example.ch>, user@[127.0.0.1], \"quoted@local\"@example.ch",
+    },
+    "dates": {
+        "rfc5322.txt": b"Thu, 05 Mar 2020 14:07:09 +0100 (CET)",
+        "obsolete.txt": b"5 Mar 20 14:07 EST",
+        "iso.txt": b"2020-03-05T14:07:09+0100",
+        "asctime.txt": b"Thu Mar  5 14:07:09 2020",
+    },
+    "transfer_encodings": {
+        "base64.txt": b"base64\nR3LDvGV6aSBtaXRlbmFuZA==\r\nAAEC\r\n",
+        "qp.txt": b"quoted-printable\nGr=C3=BCezi =\r\nmitenand=3D=\r\n",
+    },
+    "charsets": {
+        "windows-1252.txt": b"windows-1252\nGr\xfcezi \x80 \x81",
+        "iso-2022-jp.txt": b"iso-2022-jp\n\x1b$B$3$s$K$A$O\x1b(B",
+        "utf-16.txt": b"utf-16\n\xff\xfeG\x00r\x00",
+    },
+    "html_text": {"page.html": HTML},
+    "remote_content": {"page.html": HTML},
+    "held_back_links": {"page.html": HTML},
+    "mbox_reader": {
+        "two.mbox": b"From a@b Thu Mar  5 14:07:09 2020\nSubject: one\nStatus: RO\n\n>From here\n\n"
+        b"From a@b Thu Mar  5 14:08:09 2020\nSubject: two\nContent-Length: 5\n\nabcde\n",
+    },
+    "der": {"token.der": token()},
+    "timestamp_reply": {
+        "granted.der": DIGEST + seq(seq(integer(0)), token()),
+        "rejected.der": DIGEST + seq(seq(integer(2), seq(der(0x0C, b"bad request")))),
+    },
+    "journal_lines": {
+        "two-lines.jsonl": b'{"action":"archive.created","actor":"anna","details":{"name":"A"},"entryHash":"'
+        + b"1" * 64 + b'","previousHash":"' + b"0" * 64 + b'","seq":1,"timestamp":1583413629.5}\n'
+        b'{"action":"legal-hold.placed","actor":"anna","details":{"criteria":"{}"},"entryHash":"'
+        + b"2" * 64 + b'","previousHash":"' + b"1" * 64 + b'","seq":2,"subject":"H","timestamp":1583413630}\n',
+    },
+    "chain_seal": {
+        "seal.json": b'{\n  "algorithm" : "Ed25519",\n  "chainHead" : "' + b"a" * 64 + b'",\n'
+        b'  "createdAt" : "2020-03-05T13:07:09Z",\n  "entryCount" : 12,\n  "messageCount" : 3,\n'
+        b'  "publicKey" : "AAAA",\n  "sealNumber" : 1,\n  "signature" : "BBBB",\n'
+        b'  "timestampAuthority" : "https://tsa.example",\n  "timestampToken" : "MAA=",\n'
+        b'  "timestampedAt" : "2020-03-05T13:07:10Z"\n}\n',
+    },
+    "legal_hold": {
+        "hold.json": b'{"id":"H1","name":"Alpine","reason":"Litigation","custodian":"Legal","createdAt":1700000000.5,'
+        b'"releasedAt":null,"criteria":{"participants":["a@example.ch"],"folders":["INBOX"],'
+        b'"dateFrom":1577836800,"searchTerms":["merger"],"pinnedMessageHashes":["' + b"a" * 64 + b'"]}}',
+    },
+    "retention_policy": {
+        "policy.json": b'{"regimes":["ch-gebuev","eu-gdpr"],"defaultClass":{"identifier":"business",'
+        b'"label":"Business correspondence","years":10,"fromEndOfBusinessYear":true},'
+        b'"classes":[],"rules":[{"id":"r","name":"n","classIdentifier":"business","enabled":true,'
+        b'"participants":[],"folders":["INBOX"],"subjectContains":[],"requiresAttachment":false}],'
+        b'"sealEveryEntries":100,"financialYearEndMonth":12,"cryptoShreddingEnabled":true}',
+    },
+    "compliance_report": {
+        "report.json": b'{"generatedAt":600000000,"archiveName":"A","checks":[{"name":"journal","passed":true}],'
+        b'"holds":[],"language":"german"}',
+    },
+    "recovery_index": {
+        "lines.idx": b"m\t0\t" + b"a" * 64 + b"\tINBOX\\tx\tacct\t7\t\\\\Seen\t1583413629\tbusiness\t\t12\n"
+        b"b\t100\t" + b"b" * 64 + b"\t" + b"c" * 64 + b"\t300\t{\"lineLength\":76}\n"
+        b"m\t200\t" + b"d" * 64 + b"\tINBOX\t\t\t\t\t\t2\n"
+        b"m\t300\tcut short",
+    },
+    "message_record": {
+        "record.bin": message_record(),
+        "recipe.json": b'{"lineLength":76,"usesCRLF":true,"trailingNewline":true,"leadingWhitespace":"\\r\\n"}',
+        "base64-body.txt": b"\r\nR3LDvGV6aSBtaXRlbmFuZA==\r\nAAEC\r\n",
+    },
+    "codecs": {
+        "deflate-dictionary.bin": codec_seed(0, 1, deflate_with_dictionary(PLAIN), len(PLAIN)),
+        "lzma.bin": codec_seed(2, 0, lzma.compress(PLAIN, format=lzma.FORMAT_XZ, check=lzma.CHECK_CRC64), len(PLAIN)),
+        "stored.bin": codec_seed(3, 0, PLAIN, len(PLAIN)),
+    },
+    "solid_block": {"two-members.bin": solid_block([message_record(), b"\x01\x00\x00"])},
+    "manifest": {
+        "manifest.json": b'{\n  "archiveID" : "0F6C2B1E-5A4D-4C1B-9E0A-3B7D2E8F9A10",\n  "compression" : "lzma",\n'
+        b'  "compressionEffort" : "balanced",\n  "createdAt" : "2019-06-30T08:15:00Z",\n  "createdBy" : "x",\n'
+        b'  "formatVersion" : 2,\n  "maxPackBytes" : 1073741824,\n  "minimumReaderVersion" : 1,\n'
+        b'  "name" : "Correspondence",\n  "policy" : {"regimes":["ch-gebuev"],"sealEveryEntries":50}\n}\n',
+    },
+    "smart_folder": {
+        "folder.json": b'{"id":"F","name":"Anna","icon":"star","filter":{"all":[{"from":"anna"},{"any":[]}]},'
+        b'"sort":"dateDescending","position":1,"createdAt":1700000000,"updatedAt":1700000001.5}',
+    },
+    "catalog_rows": {
+        "tag.json": b'{"id":5,"name":"Steuer","colour":"red","createdAt":1700000000,"messageCount":3}',
+        "note.json": b'{"id":1,"messageID":2,"body":"text","author":"me","createdAt":"2020-03-05T13:07:09Z",'
+        b'"updatedAt":101.5}',
+    },
+    "lock_holder": {
+        "holder.json": b'{"processID":4242,"hostName":"host","userName":"anna","acquiredAt":"2020-03-05T13:07:09Z",'
+        b'"application":"vellumbox"}',
+    },
+}
+
+# The test fixtures of the mail readers are good seeds too.
+FIXTURE_SEEDS = {
+    "mime_parser": ["mime/*.eml", "parsed/*.eml"],
+    "parsed_message": ["mime/*.eml", "parsed/*.eml"],
+    "mbox_reader": ["import/*.mbox"],
+    "manifest": ["archive/*.json"],
+}
+
+
+def main():
+    for target, files in SEEDS.items():
+        folder = CORPUS / target
+        folder.mkdir(parents=True, exist_ok=True)
+        for name, data in files.items():
+            (folder / name).write_bytes(data)
+    for target, patterns in FIXTURE_SEEDS.items():
+        for pattern in patterns:
+            for source in sorted(FIXTURES.glob(pattern)):
+                (CORPUS / target / ("fixture-" + source.name)).write_bytes(source.read_bytes())
+
+
+if __name__ == "__main__":
+    main()

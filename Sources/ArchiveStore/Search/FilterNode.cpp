@@ -108,9 +108,7 @@ std::string FilterNode::toJSON() const {
 }
 
 FilterNode FilterNode::fromJSON(std::string_view text) {
-  jsonread::json value = jsonread::json::parse(text, nullptr, false);
-  if (value.is_discarded()) jsonread::fail(DecodingError::Kind::dataCorrupted, "", "The data is not valid JSON");
-  return filterjson::decode(value, "");
+  return filterjson::decode(jsonread::parse(text), "");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -167,5 +167,36 @@ TEST(DamagedArchive, ACatalogThatCannotBeOpenedIsRebuiltWithoutOpeningIt) {
   EXPECT_TRUE(keptAside) << "the damaged catalog was not kept";
 }
 
+TEST(DamagedArchive, ARebuildCountsAndJournalsRecoveryLinesItCannotRead) {
+  ScratchFolder scratch;
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  {
+    auto archive = createArchive(scratch.archive());
+    const std::int64_t folder = makeFolder(*archive);
+    for (int i = 0; i < 3; ++i) {
+      std::string raw = plainMessage("line-" + std::to_string(i));
+      stored.emplace_back(archive->ingest(source(raw), folder).id, raw);
+    }
+    archive->close();
+  }
+  // The middle message's line loses its offset, as one flipped byte can do.
+  const fs::path index = scratch.archive() / "packs/00000001.idx";
+  std::string lines = fileio::readFile(index);
+  const std::size_t second = lines.find('\n', lines.find('\n') + 1) + 1;
+  lines[lines.find('\t', second) + 1] = 'x';
+  fileio::writeFileAtomically(index, lines, 0644);
+
+  MailArchive archive(scratch.archive());
+  MailArchive::RebuildProgress result = archive.rebuildCatalog();
+  EXPECT_EQ(result.unreadableLines, 1);
+  EXPECT_EQ(result.messages, 2);
+  EXPECT_NE(result.note.find("1 recovery-index lines were damaged"), std::string::npos) << result.note;
+  std::optional<AuditEntry> finished;
+  for (const AuditEntry& e : journalEntries(archive))
+    if (e.details.count("action") && e.details.at("action") == "rebuild finished") finished = e;
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(finished->details.at("unreadable_lines"), "1");
+}
+
 }  // namespace
 }  // namespace vb

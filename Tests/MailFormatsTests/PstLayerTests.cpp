@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MailFormats/Import/MIMEBuilder.h"
+#include "MailFormats/Export/MIMEBuilder.h"
 #include "MailFormats/Outlook/PSTFile.h"
 #include "MailFormats/Outlook/PSTHeap.h"
 #include "MailFormats/Outlook/PSTMessage.h"

@@ -420,6 +420,9 @@ class MailArchive {
     std::int64_t blobs = 0;
     std::int64_t messages = 0;  // message lines restored, second mailboxes of a message included
     std::int64_t skipped = 0;   // unreadable blob records and message lines that failed
+    // Complete recovery-index lines that could not be read at all (damaged): the records
+    // they named come back only if another line names them.
+    std::int64_t unreadableLines = 0;
     std::int64_t holds = 0;
     std::int64_t smartFolders = 0;
     std::int64_t notes = 0;

@@ -408,7 +408,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
     lastPack = packID;
     catalog.beginBatch();
     try {
-      RecoveryIndex::read(packFiles[i], [&](const RecoveryIndex::Entry& entry) {
+      progress.unreadableLines += RecoveryIndex::read(packFiles[i], [&](const RecoveryIndex::Entry& entry) {
         if (entry.kind != RecoveryIndex::Kind::message) return;
         if (entry.messageID && abandoned.count({packID, entry.offset, *entry.messageID})) {
           waiting.emplace_back(entry, packID);
@@ -467,12 +467,17 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   progress.notes = restoreNotes(catalog);
 
   catalog.bumpMutationGeneration();
+  if (progress.unreadableLines > 0)
+    progress.note = std::to_string(progress.unreadableLines) +
+                    " recovery-index lines were damaged and could not be read; the messages they named are "
+                    "restored only where another line names them";
 
   journal_->append(AuditAction::policyChanged, std::string("catalog"),
                    {{"action", "rebuild finished"},
                     {"messages", std::to_string(progress.messages)},
                     {"blobs", std::to_string(progress.blobs)},
                     {"skipped", std::to_string(progress.skipped)},
+                    {"unreadable_lines", std::to_string(progress.unreadableLines)},
                     {"smartFolders", std::to_string(progress.smartFolders)},
                     {"tags", std::to_string(progress.tags)}});
   return progress;

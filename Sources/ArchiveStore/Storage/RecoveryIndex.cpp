@@ -195,13 +195,14 @@ void RecoveryIndex::close() {
   if (handle_) handle_->reset();
 }
 
-void RecoveryIndex::read(const fs::path& packURL, const std::function<void(const Entry&)>& visit) {
+std::int64_t RecoveryIndex::read(const fs::path& packURL, const std::function<void(const Entry&)>& visit) {
   std::shared_ptr<const MappedPack> file;
   try {
     file = MappedPack::open(indexURL(packURL));
   } catch (const std::exception&) {
-    return;
+    return 0;
   }
+  std::int64_t unreadable = 0;
   const std::string_view data = file->bytes();
   std::size_t start = 0;
   while (start < data.size()) {
@@ -211,16 +212,20 @@ void RecoveryIndex::read(const fs::path& packURL, const std::function<void(const
     start = lf + 1;
     const std::vector<std::string_view> f = splitTabs(text);
     const std::optional<Kind> kind = kindFromRaw(f[0]);
-    if (!kind) continue;
-    if (f.size() <= 2) continue;
-    const std::optional<std::int64_t> offset = parseSigned(f[1]);
-    if (!offset) continue;
+    const std::optional<std::int64_t> offset = f.size() > 2 ? parseSigned(f[1]) : std::nullopt;
+    if (!kind || !offset) {
+      if (!text.empty()) ++unreadable;
+      continue;
+    }
     Entry e;
     e.kind = *kind;
     e.offset = *offset;
     e.hash = std::string(f[2]);
     if (*kind == Kind::message) {
-      if (f.size() < 9) continue;
+      if (f.size() < 9) {
+        ++unreadable;
+        continue;
+      }
       e.folder = unescape(f[3]);
       e.account = unescape(f[4]);
       e.uid = parseSigned(f[5]);
@@ -230,13 +235,17 @@ void RecoveryIndex::read(const fs::path& packURL, const std::function<void(const
       if (f.size() > 9) e.blockMember = parseSigned(f[9]);
       if (f.size() > 10) e.messageID = parseSigned(f[10]);
     } else {
-      if (f.size() < 6) continue;
+      if (f.size() < 6) {
+        ++unreadable;
+        continue;
+      }
       if (!f[3].empty()) e.contentHash = std::string(f[3]);
       e.encodedSize = parseSigned(f[4]).value_or(0);
       if (!f[5].empty()) e.recipe = unescape(f[5]);
     }
     visit(e);
   }
+  return unreadable;
 }
 
 }  // namespace vb

@@ -74,10 +74,12 @@ class RecoveryIndex {
   // Closes the shared handle; errors ignored.
   void close();
 
-  // Calls visit for every valid complete line in file order. A missing or unreadable
-  // file gives no entries; only the visitor's exception ends the read early.
-  static void read(const std::filesystem::path& packURL,
-                   const std::function<void(const Entry&)>& visit);
+  // Calls visit for every valid complete line in file order and returns the number of
+  // complete lines that could not be read (damaged, not a torn last line, which a crash
+  // leaves). A missing or unreadable file gives no entries; only the visitor's exception
+  // ends the read early.
+  static std::int64_t read(const std::filesystem::path& packURL,
+                           const std::function<void(const Entry&)>& visit);
 
   static std::string escape(std::string_view text);
   static std::string unescape(std::string_view text);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Foundation/Unicode.h"
-#include "MailFormats/Import/MIMEBuilder.h"
+#include "MailFormats/Export/MIMEBuilder.h"
 #include "MailFormats/Import/SourceMessage.h"
 #include "MailFormats/Outlook/CodePage.h"
 #include "MailFormats/Outlook/OutlookMediaType.h"

@@ -16,7 +16,7 @@
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
-#include "MailFormats/Import/MIMEBuilder.h"
+#include "MailFormats/Export/MIMEBuilder.h"
 #include "MailFormats/Import/SourceMessage.h"
 #include "MailFormats/Outlook/PSTProperties.h"
 #include "MailFormats/Outlook/PSTTable.h"

@@ -50,9 +50,9 @@ struct ContainerEntry {
   std::int64_t size = 0;
   std::int64_t compressedSize = 0;  // 0 when the container gives none
   bool isDirectory = false;
-  std::optional<Date> modified;
+  std::optional<Date> modified{};
   bool extractable = false;
-  Extractor extractor;  // absent unless extractable; callable from any thread
+  Extractor extractor{};  // absent unless extractable; callable from any thread
 
   const std::string& id() const { return path; }
   // The last path component.

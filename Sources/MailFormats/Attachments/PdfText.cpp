@@ -57,6 +57,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     std::unique_ptr<poppler::page> page(document->create_page(i));
     if (!page) continue;
     poppler::byte_array text = page->text().to_utf8();
+    // The library ends every page with a form feed; a page without text adds nothing.
+    while (!text.empty() && text.back() == '\f') text.pop_back();
     if (text.empty()) continue;
     text.push_back('\n');
     if (!writeAll(resultFd, text.data(), text.size())) ::_exit(1);

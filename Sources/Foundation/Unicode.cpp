@@ -111,6 +111,52 @@ std::string encodeUTF8(char32_t cp) {
   return out;
 }
 
+namespace {
+
+// Walks UTF-16LE code units; a unit that cannot form a scalar is reported as U+FFFD
+// with `bad` set.
+std::string utf16LE(std::string_view bytes, bool& bad) {
+  auto unit = [&](std::size_t i) {
+    return static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t whole = bytes.size() & ~static_cast<std::size_t>(1);
+  bad = whole != bytes.size();
+  for (std::size_t i = 0; i < whole; i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 2 < whole) {
+      char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        out += encodeUTF8(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      bad = true;
+      c = 0xFFFD;
+    }
+    out += encodeUTF8(c);
+  }
+  if (whole != bytes.size()) out += encodeUTF8(0xFFFD);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> decodeUTF16LE(std::string_view bytes) {
+  bool bad = false;
+  std::string text = utf16LE(bytes, bad);
+  if (bad) return std::nullopt;
+  return text;
+}
+
+std::string repairUTF16LE(std::string_view bytes) {
+  bool bad = false;
+  return utf16LE(bytes, bad);
+}
+
 std::u32string decodeUTF8(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

@@ -3,6 +3,7 @@
 // charset labels, IMAP atoms) use the ASCII helpers at the end instead.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ std::string_view prefixAtSequenceBoundary(std::string_view utf8, std::size_t max
 std::string encodeUTF8(char32_t codePoint);
 // The code points of well-formed UTF-8 (ill-formed sequences read as U+FFFD).
 std::u32string decodeUTF8(std::string_view utf8);
+// Text from UTF-16LE bytes (the strings of Windows file formats); nullopt for an odd
+// byte count or an unpaired surrogate.
+std::optional<std::string> decodeUTF16LE(std::string_view bytes);
+// The same, never failing: unpaired surrogates and a trailing odd byte read as U+FFFD.
+std::string repairUTF16LE(std::string_view bytes);
 
 // User-perceived characters (extended grapheme clusters, UAX #29).
 std::vector<std::string> graphemes(std::string_view utf8);

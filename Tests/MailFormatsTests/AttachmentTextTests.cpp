@@ -55,6 +55,10 @@ TEST(AttachmentTextTests, ChoosesTheReaderFromTypeAndExtension) {
       {"not a pdf", std::nullopt, "application/pdf", Outcome::failed, ""},
       {blankPdf, "scan.pdf", "application/octet-stream", Outcome::noText, ""},
       {"PK\x05\x06", "x.docx", "application/octet-stream", Outcome::failed, ""},
+      {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 Gr\\'fc\\'dfe\\par Zweite}", "letter.rtf", "",
+       Outcome::extracted, "Gr\xC3\xBC\xC3\x9F" "e\nZweite"},
+      {"{\\rtf1 }", std::nullopt, "text/rtf", Outcome::noText, ""},
+      {"plain words", std::nullopt, "application/rtf", Outcome::failed, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filename.value_or("-") + " " + c.type);

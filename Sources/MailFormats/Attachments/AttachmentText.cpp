@@ -4,9 +4,11 @@
 
 #include "Foundation/Unicode.h"
 #include "MailCore/ByteScanner.h"
+#include "MailCore/Charset.h"
 #include "MailCore/HTMLText.h"
 #include "MailFormats/Attachments/PdfText.h"
 #include "MailFormats/Attachments/ZipReader.h"
+#include "MailFormats/Outlook/CompressedRTF.h"
 
 namespace vb::AttachmentText {
 namespace {
@@ -44,6 +46,13 @@ Result pdf(ByteView bytes) {
   if (!text) return empty(Outcome::failed);
   if (unicode::trimmed(*text).empty()) return empty(Outcome::noText);
   return finish(*text);
+}
+
+// Bytes that do not open an RTF group are no RTF document.
+Result rtf(ByteView bytes) {
+  if (bytes.substr(0, 5) != "{\\rtf") return empty(Outcome::failed);
+  const std::string text = unicode::isValidUTF8(bytes) ? std::string(bytes) : Charset::decodeWindows1252(bytes);
+  return finish(RTFText::strip(text));
 }
 
 // Reads the wanted members one at a time, keeping only their text, until enough text,
@@ -143,8 +152,7 @@ Result extract(ByteView bytes, const std::optional<std::string>& filename, std::
   if ((beginsWith(type, "text/") && type != "text/rtf") || extIs({"txt", "csv", "log", "md"}))
     return finish(decodeText(bytes));
   if (ext == "pdf" || type == "application/pdf") return pdf(bytes);
-  // RTF needs the RTF-to-text reader of the Outlook formats, which is not in yet.
-  if (ext == "rtf" || type == "application/rtf" || type == "text/rtf") return empty(Outcome::unsupported);
+  if (ext == "rtf" || type == "application/rtf" || type == "text/rtf") return rtf(bytes);
   if (extIs({"docx", "xlsx", "pptx"})) return ooxml(bytes, ext);
   if (extIs({"odt", "ods", "odp"})) return openDocument(bytes);
   return empty(Outcome::unsupported);

@@ -1,8 +1,6 @@
 #pragma once
-// The text of one attachment for the full-text index, as ingest asks for it. This is the
-// least the archive needs: text parts give their text, pictures give none, everything
-// else is reported as not supported. A full extractor (PDF, office documents) replaces
-// the body of extractAttachmentText without changing its callers.
+// The text of one attachment for the full-text index, as ingest asks for it: the
+// attachment-text reader of MailFormats (text, HTML, PDF, office documents) with its caps.
 #include <optional>
 #include <string>
 
@@ -10,6 +8,7 @@
 
 namespace vb::attachment_text {
 
+// In the order of AttachmentText::Outcome.
 enum class Outcome { extracted, noText, unsupported, tooLarge, failed };
 
 struct Result {

@@ -1,0 +1,208 @@
+#include "MailFormats/Attachments/Containers.h"
+
+#include <algorithm>
+
+#include "CZlibShim/vbz.h"
+#include "Foundation/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+struct KindInfo {
+  ContainerKind kind;
+  std::string_view raw;
+  std::string_view label;
+};
+
+constexpr std::array<KindInfo, 9> kinds{{
+    {ContainerKind::zip, "zip", "ZIP archive"},
+    {ContainerKind::tar, "tar", "TAR archive"},
+    {ContainerKind::gzip, "gzip", "gzip"},
+    {ContainerKind::bzip2, "bzip2", "bzip2"},
+    {ContainerKind::sevenZip, "sevenZip", "7-Zip archive"},
+    {ContainerKind::rar, "rar", "RAR archive"},
+    {ContainerKind::xz, "xz", "xz"},
+    {ContainerKind::compressZ, "compressZ", "compress (.Z)"},
+    {ContainerKind::unknown, "unknown", "Unrecognised container"},
+}};
+
+const KindInfo& info(ContainerKind kind) { return kinds[static_cast<std::size_t>(kind)]; }
+
+std::string lastComponent(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The lower-cased text after the last dot of the last path component; empty without one.
+std::string extensionOf(const std::optional<std::string>& filename) {
+  if (!filename) return {};
+  std::string name = lastComponent(*filename);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : unicode::asciiLowercased(name.substr(dot + 1));
+}
+
+bool beginsWith(ByteView bytes, std::string_view signature) {
+  return bytes.size() >= signature.size() && bytes.substr(0, signature.size()) == signature;
+}
+
+const std::uint8_t* u8(ByteView v) { return reinterpret_cast<const std::uint8_t*>(v.data()); }
+
+// One-shot decoder into a buffer of fixed size; `full` is its code for "did not fit".
+template <typename Decode>
+std::optional<Bytes> decodeGrowing(ByteView input, std::int64_t guess, std::int64_t limit, std::int64_t full,
+                                   Decode decode) {
+  if (input.empty() || limit < 1) return std::nullopt;
+  std::int64_t size = std::clamp<std::int64_t>(guess, 1, limit);
+  for (;;) {
+    Bytes out(static_cast<std::size_t>(size), '\0');
+    const std::int64_t written = decode(u8(input), input.size(), reinterpret_cast<std::uint8_t*>(out.data()),
+                                        out.size());
+    if (written >= 0) {
+      out.resize(static_cast<std::size_t>(written));
+      return out;
+    }
+    if (written != full || size >= limit) return std::nullopt;
+    size = std::min(size * 4, limit);
+  }
+}
+
+ContainerInspection unwrapSingleStream(std::shared_ptr<const Bytes> unpacked, ContainerKind outer,
+                                       const std::optional<std::string>& filename) {
+  std::optional<std::string> inner;
+  if (filename) {
+    const std::size_t slash = filename->rfind('/');
+    const std::size_t dot = filename->rfind('.');
+    inner = (dot == std::string::npos || (slash != std::string::npos && dot < slash)) ? *filename
+                                                                                      : filename->substr(0, dot);
+  }
+  if (Containers::kind(*unpacked, inner) == ContainerKind::tar)
+    return {ContainerKind::tar, Tar::entries(unpacked), "Unpacked from " + std::string(label(outer)) + "."};
+  ContainerEntry entry;
+  entry.path = inner ? lastComponent(*inner) : "contents";
+  entry.size = static_cast<std::int64_t>(unpacked->size());
+  entry.extractable = true;
+  entry.extractor = [unpacked]() -> std::optional<Bytes> { return *unpacked; };
+  ContainerInspection result{outer, {}, std::nullopt};
+  result.entries.push_back(std::move(entry));
+  return result;
+}
+
+}  // namespace
+
+std::string_view rawValue(ContainerKind kind) { return info(kind).raw; }
+
+std::optional<ContainerKind> containerKindFromRaw(std::string_view text) {
+  for (const KindInfo& k : kinds)
+    if (k.raw == text) return k.kind;
+  return std::nullopt;
+}
+
+std::string_view label(ContainerKind kind) { return info(kind).label; }
+
+bool isReadable(ContainerKind kind) {
+  return kind == ContainerKind::zip || kind == ContainerKind::tar || kind == ContainerKind::gzip ||
+         kind == ContainerKind::bzip2;
+}
+
+std::string ContainerEntry::name() const { return lastComponent(path); }
+
+double ContainerEntry::ratio() const {
+  return size < 1 ? 1.0 : static_cast<double>(compressedSize) / static_cast<double>(size);
+}
+
+bool ContainerEntry::isMetadata() const {
+  const std::string n = name();
+  return n.rfind("._", 0) == 0 || n == ".DS_Store" || n == "Thumbs.db" || n == "desktop.ini" ||
+         path.rfind("__MACOSX/", 0) == 0 || path.find("/__MACOSX/") != std::string::npos;
+}
+
+namespace Containers {
+
+bool isDocumentPackage(const std::optional<std::string>& filename) {
+  if (!filename) return false;
+  const std::string ext = extensionOf(filename);
+  return std::find(documentPackageExtensions.begin(), documentPackageExtensions.end(), ext) !=
+         documentPackageExtensions.end();
+}
+
+ContainerKind kind(ByteView bytes, const std::optional<std::string>& filename) {
+  using namespace std::string_view_literals;
+  if (isDocumentPackage(filename)) return ContainerKind::unknown;
+  if (beginsWith(bytes, "PK\x03\x04"sv) || beginsWith(bytes, "PK\x05\x06"sv) || beginsWith(bytes, "PK\x07\x08"sv))
+    return ContainerKind::zip;
+  if (beginsWith(bytes, "\x1F\x8B"sv)) return ContainerKind::gzip;
+  if (beginsWith(bytes, "BZh"sv)) return ContainerKind::bzip2;
+  if (beginsWith(bytes, "7z\xBC\xAF\x27\x1C"sv)) return ContainerKind::sevenZip;
+  if (beginsWith(bytes, "Rar!"sv)) return ContainerKind::rar;
+  if (beginsWith(bytes, "\xFD" "7zXZ\x00"sv)) return ContainerKind::xz;
+  if (beginsWith(bytes, "\x1F\x9D"sv) || beginsWith(bytes, "\x1F\xA0"sv)) return ContainerKind::compressZ;
+  if (bytes.size() >= 263 && bytes.substr(257, 5) == "ustar") return ContainerKind::tar;
+  if (!filename) return ContainerKind::unknown;
+  const std::string lower = unicode::asciiLowercased(*filename);
+  if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".tar") == 0) return ContainerKind::tar;
+  return ContainerKind::unknown;
+}
+
+ContainerInspection inspect(ByteView bytes, const std::optional<std::string>& filename) {
+  const ContainerKind k = kind(bytes, filename);
+  switch (k) {
+    case ContainerKind::zip: return {k, Zip::entries(bytes), std::nullopt};
+    case ContainerKind::tar: return {k, Tar::entries(bytes), std::nullopt};
+    case ContainerKind::gzip:
+      if (auto unpacked = Gzip::decompress(bytes))
+        return unwrapSingleStream(std::make_shared<const Bytes>(std::move(*unpacked)), k, filename);
+      return {k, {}, "The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than 256 MB."};
+    case ContainerKind::bzip2:
+      if (auto unpacked = Bzip2::decompress(bytes))
+        return unwrapSingleStream(std::make_shared<const Bytes>(std::move(*unpacked)), k, filename);
+      return {k, {}, "The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB."};
+    case ContainerKind::sevenZip:
+    case ContainerKind::rar:
+    case ContainerKind::xz:
+    case ContainerKind::compressZ:
+      return {k, {},
+              std::string(label(k)) +
+                  " needs a tool this app does not bundle. Open it in the application that handles it, or save it out first."};
+    case ContainerKind::unknown: break;
+  }
+  return {ContainerKind::unknown, {}, std::nullopt};
+}
+
+std::optional<Bytes> inflateWhole(ByteView input, std::int64_t guess, bool gzip, std::int64_t limit) {
+  return decodeGrowing(input, guess, limit, -5, gzip ? vbz_inflate_gzip_whole : vbz_inflate_raw_whole);
+}
+
+std::string cleanedFileName(std::string_view memberPath) {
+  std::string path(memberPath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  std::string name = lastComponent(path);
+  // A drive letter ("C:report.txt") names no folder here.
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+    name.erase(0, 2);
+  std::string cleaned;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && c != ':') cleaned.push_back(c);
+  cleaned = unicode::repairUTF8(cleaned);
+  if (cleaned.empty() || cleaned == "." || cleaned == "..") return "contents";
+  return cleaned;
+}
+
+}  // namespace Containers
+
+namespace Gzip {
+std::optional<Bytes> decompress(ByteView bytes) {
+  const auto guess = std::max<std::int64_t>(static_cast<std::int64_t>(bytes.size()) * 6, 65536);
+  return Containers::inflateWhole(bytes, guess, true, Containers::maximumUnpackedBytes);
+}
+}  // namespace Gzip
+
+namespace Bzip2 {
+std::optional<Bytes> decompress(ByteView bytes) {
+  const auto guess = std::max<std::int64_t>(static_cast<std::int64_t>(bytes.size()) * 8, 65536);
+  return decodeGrowing(bytes, guess, Containers::maximumUnpackedBytes, -8, vbz_bunzip2);
+}
+}  // namespace Bzip2
+
+}  // namespace vb

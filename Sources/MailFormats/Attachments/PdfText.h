@@ -1,0 +1,26 @@
+#pragma once
+// The plain text of a PDF, page by page in page order, read by poppler in a child
+// process: a hostile file that makes the library crash, loop or swallow memory ends that
+// child (killed after a wall-clock limit, CPU- and address-space-limited) and never the
+// import. One fork per document, so calls from several threads are independent.
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "Foundation/Bytes.h"
+
+namespace vb::PdfText {
+
+struct Limits {
+  std::size_t maximumTextBytes = 1'048'576;  // no page is read once this much text is in
+  std::chrono::milliseconds timeLimit{30'000};
+  std::size_t memoryLimitBytes = std::size_t{1} << 30;  // not applied under AddressSanitizer
+};
+
+// Each page's text followed by a line feed; pages without text add nothing. Nothing
+// when the bytes cannot be opened as a PDF (also when locked by a password), or the
+// reader crashed, ran out of memory or time, or could not be started.
+std::optional<std::string> extract(ByteView pdf, const Limits& limits = {});
+
+}  // namespace vb::PdfText

@@ -1,0 +1,121 @@
+#pragma once
+// Reader of ZIP archives held whole in memory: the central directory (with the ZIP64
+// extensions for sizes and offsets), and stored or deflated members checked against
+// their listed length and CRC-32. Nothing here fails on a malformed archive: a missing
+// end record gives no members, a broken directory entry ends the walk, and a member that
+// cannot be read is flagged, reported by name or yields nothing.
+//
+// Records read (little-endian; fields not listed are never read):
+//   end of central directory   0x06054B50   +16 (4) directory offset
+//   ZIP64 locator (20 before)  0x07064B50   +8  (8) position of the ZIP64 end record
+//   ZIP64 end record           0x06064B50   +48 (8) directory offset (fixed part 56 bytes)
+//   central directory header   0x02014B50   +8 flags, +10 method, +12 time, +14 date,
+//                                           +16 CRC-32, +20 compressed, +24 uncompressed,
+//                                           +28 name length n, +30 extra length e,
+//                                           +32 comment length c, +42 local offset,
+//                                           +46 name, +46+n extra, +46+n+e comment
+//   local file header          0x04034B50   +26 name length, +28 extra length; data at 30+both
+// Extra block 0x0001 (ZIP64) holds 8-byte uncompressed size, compressed size and local
+// offset, each present only when its 32-bit field is 0xFFFFFFFF. The directory's sizes
+// always rule; the local header's method, flags, CRC and sizes are not read.
+//
+// All functions are stateless and may run on any thread at once, also on one buffer.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Foundation/Bytes.h"
+
+namespace vb::ZipReader {
+
+// One central-directory entry. A damaged entry (sizes or offset past the end of the
+// file, or an uncompressed size above 0x1F_FFFF_FFC0) keeps name, crc32 and compression
+// and carries 0 as its sizes and offset.
+struct Member {
+  std::string name;  // UTF-8, malformed sequences replaced by U+FFFD
+  std::uint32_t crc32 = 0;
+  std::uint16_t compression = 0;  // 0 stored, 8 deflate; others are recorded, never read
+  std::int64_t compressedSize = 0;
+  std::int64_t uncompressedSize = 0;
+  std::int64_t localOffset = 0;
+  bool damaged = false;
+  friend bool operator==(const Member&, const Member&) = default;
+};
+
+// One member read in full.
+struct Entry {
+  std::string name;
+  Bytes data;
+};
+
+// A directory entry with the fields the container listing needs beside the member.
+struct DirectoryRecord {
+  Member member;
+  ByteView rawName;  // the name's bytes as stored
+  std::uint16_t flags = 0;
+  std::uint16_t dosTime = 0;
+  std::uint16_t dosDate = 0;
+  // The listed sizes (ZIP64 applied) also for damaged members.
+  std::uint64_t listedCompressedSize = 0;
+  std::uint64_t listedUncompressedSize = 0;
+};
+
+// An archive prepared for reading members by name, with one walk of the directory.
+// It keeps a view of the caller's buffer, which must outlive it; it copies nothing.
+class Index {
+ public:
+  explicit Index(ByteView archive);
+
+  // Every entry by name; of two entries with one name the later one in directory order.
+  const std::unordered_map<std::string, Member>& members() const { return members_; }
+  // The names of members(), in no particular order.
+  std::vector<std::string> names() const;
+  bool contains(const std::string& name) const { return members_.count(name) != 0; }
+  // The member's unpacked bytes; nothing for an unknown name, a damaged member, one
+  // above maximumBytes or one that cannot be read intact. A member of size 0 gives an
+  // empty buffer without being read.
+  std::optional<Bytes> data(const std::string& name, std::int64_t maximumBytes) const;
+
+ private:
+  ByteView archive_;
+  std::unordered_map<std::string, Member> members_;
+};
+
+using NameFilter = std::function<bool(const std::string& name)>;
+using UnreadableReport = std::function<void(const std::string& name, const std::string& reason)>;
+
+// The name of every directory entry in directory order, damaged and repeated ones too.
+std::vector<std::string> names(ByteView archive);
+
+// Walks the members in directory order. Each member `wanted` accepts is either reported
+// through `unreadable` ("listed with sizes past the end of the file", "empty", "larger
+// than N MB", "damaged, or compressed in a way this does not read") or handed to `body`,
+// which returns whether to go on. Only one member is unpacked at a time. What `body`
+// throws ends the walk and reaches the caller; nothing else throws.
+void forEachEntry(ByteView archive, std::int64_t maximumMemberBytes, const NameFilter& wanted,
+                  const UnreadableReport& unreadable, const std::function<bool(Entry&&)>& body);
+
+// The readable wanted members in directory order, until the list holds `limit` entries
+// (a limit below 1 still gives the first one). Unreadable members are left out silently.
+std::vector<Entry> entries(ByteView archive, std::int64_t limit, std::int64_t maximumMemberBytes,
+                           const NameFilter& wanted);
+
+// Building blocks shared with the container listing.
+
+// The offset of the central directory, from the end record searched for in the last
+// `searchWindow` bytes (the ZIP64 end record's offset when a valid locator points to
+// it); nothing when there is none or it does not lie inside the buffer.
+std::optional<std::uint64_t> centralDirectoryOffset(ByteView archive, std::uint64_t searchWindow = 66000);
+// The directory walk; stops at the first entry without its signature, at one whose name
+// or extra field runs past the end, after 50,000,000 entries, or when `body` says false.
+void forEachDirectoryRecord(ByteView archive, const std::function<bool(const DirectoryRecord&)>& body);
+// The bytes of one member, stored or deflated, checked against uncompressedSize and
+// crc32; nothing when they cannot be read intact. The size is checked against what the
+// compressed bytes can hold (deflate expands at most 1032:1) before anything is
+// allocated, and members of 4 GiB or more are never read.
+std::optional<Bytes> readMember(ByteView archive, const Member& member);
+
+}  // namespace vb::ZipReader

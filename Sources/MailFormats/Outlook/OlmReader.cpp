@@ -1,0 +1,216 @@
+#include "MailFormats/Outlook/OlmReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "Foundation/Unicode.h"
+#include "MailFormats/Attachments/ZipReader.h"
+#include "MailFormats/Import/ImportSupport.h"
+#include "MailFormats/Outlook/OlmMessage.h"
+
+namespace vb {
+namespace {
+
+constexpr std::string_view messagesFolder = "com.microsoft.__Messages";
+constexpr std::string_view attachmentsFolder = "com.microsoft.__Attachments";
+
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t slash = path.find('/', at);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > at) parts.push_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  return parts;
+}
+
+std::optional<std::size_t> lastMessagesComponent(const std::vector<std::string_view>& parts) {
+  for (std::size_t i = parts.size(); i-- > 0;)
+    if (parts[i] == messagesFolder) return i;
+  return std::nullopt;
+}
+
+std::string lastComponentOf(std::string_view path) {
+  auto parts = components(path);
+  return parts.empty() ? std::string() : std::string(parts.back());
+}
+
+}  // namespace
+
+OLMReader::OLMReader(std::filesystem::path url) : url_(std::move(url)) {
+  struct stat status {};
+  if (importsupport::readRegularFile(url_, true, data_, status))
+    throw ImportError::unreadable(url_.filename().string());
+}
+
+bool OLMReader::looksLikeOLM(const std::filesystem::path& url) {
+  if (unicode::asciiLowercased(url.extension().string()) != ".olm") return false;
+  const int fd = ::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char head[2];
+  const ssize_t n = ::read(fd, head, 2);
+  ::close(fd);
+  return n == 2 && head[0] == 'P' && head[1] == 'K';
+}
+
+bool OLMReader::isMessage(std::string_view memberName) {
+  auto parts = components(memberName);
+  if (parts.empty()) return false;
+  bool inMessages = false;
+  for (auto p : parts) {
+    if (p == attachmentsFolder) return false;
+    if (p == messagesFolder) inMessages = true;
+  }
+  const std::string_view file = parts.back();
+  return inMessages && file.size() >= 12 && file.substr(0, 8) == "message_" && file.substr(file.size() - 4) == ".xml";
+}
+
+std::optional<std::string> OLMReader::account(std::string_view memberName) {
+  auto parts = components(memberName);
+  auto index = lastMessagesComponent(parts);
+  if (!index || *index == 0) return std::nullopt;
+  return std::string(parts[*index - 1]);
+}
+
+std::string OLMReader::mailbox(std::string_view memberName, bool prefixingAccount) {
+  auto parts = components(memberName);
+  auto index = lastMessagesComponent(parts);
+  if (!index) return "Imported";
+  std::vector<std::string> path;
+  if (prefixingAccount)
+    if (auto a = account(memberName)) path.push_back(*a);
+  for (std::size_t i = *index + 1; i + 1 < parts.size(); ++i) path.emplace_back(parts[i]);
+  if (path.empty()) return "Imported";
+  std::string joined;
+  for (const auto& p : path) joined += (joined.empty() ? "" : "/") + p;
+  return joined;
+}
+
+std::string OLMReader::mimeType(std::string_view filename) {
+  static const std::unordered_map<std::string, std::string> types{
+      {"pdf", "application/pdf"},
+      {"png", "image/png"},
+      {"jpg", "image/jpeg"},
+      {"jpeg", "image/jpeg"},
+      {"gif", "image/gif"},
+      {"txt", "text/plain"},
+      {"html", "text/html"},
+      {"htm", "text/html"},
+      {"doc", "application/msword"},
+      {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+      {"xls", "application/vnd.ms-excel"},
+      {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+      {"zip", "application/zip"},
+      {"ics", "text/calendar"},
+      {"eml", "message/rfc822"},
+  };
+  const std::string name = lastComponentOf(filename);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return "application/octet-stream";
+  auto it = types.find(unicode::asciiLowercased(name.substr(dot + 1)));
+  return it == types.end() ? "application/octet-stream" : it->second;
+}
+
+std::int64_t OLMReader::estimatedCount() const {
+  std::int64_t count = 0;
+  for (const auto& name : ZipReader::names(data_))
+    if (isMessage(name)) ++count;
+  return count;
+}
+
+void OLMReader::forEachMessage(const Body& body) const { forEachMessage(body, [](const std::string&) {}); }
+
+void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
+  const ZipReader::Index index(data_);
+  std::vector<std::string> names = index.names();
+  // The suffix search for attachments takes the first match; sorted, it is the same on
+  // every run.
+  std::sort(names.begin(), names.end());
+  std::set<std::string> accounts;
+  for (const auto& name : names)
+    if (isMessage(name))
+      if (auto a = account(name)) accounts.insert(*a);
+  const bool prefixingAccount = accounts.size() > 1;
+  const std::string archiveName = url_.filename().string();
+
+  auto resolve = [&](const std::string& path) -> std::optional<std::string> {
+    if (index.contains(path)) return path;
+    const std::string suffix = "/" + path;
+    for (const auto& name : names)
+      if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return name;
+    return std::nullopt;
+  };
+
+  ZipReader::forEachEntry(
+      data_, maximumMessageBytes, [](const std::string& name) { return isMessage(name); },
+      [&](const std::string& name, const std::string& reason) { unreadable(archiveName + ", " + name + ": " + reason); },
+      [&](ZipReader::Entry&& entry) {
+        auto message = OLMMessage::parse(entry.data);
+        if (!message) {
+          unreadable(archiveName + ", " + entry.name + ": not a message this reads");
+          return true;
+        }
+        std::vector<MIMEBuilder::Attachment> carried;
+        std::vector<MissingAttachment> missing;
+        std::int64_t budget = maximumMessageAttachmentBytes;
+        // A member that several references name is unpacked once per message.
+        std::unordered_map<std::string, Bytes> unpacked;
+        for (const auto& ref : message->attachments) {
+          if (!ref.path) {
+            missing.push_back({ref.name, MissingAttachment::Reason::notInArchive()});
+            continue;
+          }
+          auto member = resolve(*ref.path);
+          if (!member) {
+            std::optional<std::string> name = ref.name;
+            if (!name) {
+              std::string last = lastComponentOf(*ref.path);
+              if (!last.empty()) name = last;
+            }
+            missing.push_back({name, MissingAttachment::Reason::notInArchive()});
+            continue;
+          }
+          std::string filename = ref.name.value_or(lastComponentOf(*member));
+          if (filename.empty()) filename = "attachment";
+          const std::int64_t size = index.members().at(*member).uncompressedSize;
+          if (size > maximumAttachmentBytes || size > budget) {
+            missing.push_back({filename, MissingAttachment::Reason::tooLarge()});
+            continue;
+          }
+          auto cached = unpacked.find(*member);
+          if (cached == unpacked.end()) {
+            auto bytes = index.data(*member, maximumAttachmentBytes);
+            if (!bytes) {
+              missing.push_back({filename, MissingAttachment::Reason::unreadable()});
+              continue;
+            }
+            cached = unpacked.emplace(*member, std::move(*bytes)).first;
+          }
+          budget -= size;
+          std::optional<std::string> contentID;
+          if (ref.contentID && message->htmlBody.find("cid:" + *ref.contentID) != std::string::npos)
+            contentID = ref.contentID;
+          const bool isInline = contentID.has_value();
+          std::string type = ref.contentType ? *ref.contentType : mimeType(filename);
+          carried.emplace_back(std::move(filename), std::move(type), std::move(contentID), isInline, cached->second);
+        }
+        MessageFlagSet flags;
+        if (message->isRead) flags.insert(MessageFlag::seen);
+        const std::optional<Date> internalDate = message->sent ? message->sent : message->received;
+        SourceMessage source(message->message(std::move(carried), missing), mailbox(entry.name, prefixingAccount),
+                             std::move(flags), internalDate, entry.name, "olm://" + archiveName + "/" + entry.name,
+                             MessageOrigin::reconstructed, std::string("olm"));
+        return body(std::move(source));
+      });
+}
+
+}  // namespace vb

@@ -1,0 +1,58 @@
+#pragma once
+// Reader of Outlook for Mac archives (".olm"): a ZIP archive with one XML file per
+// message in a folder tree per account, and the attachment files those XML files point
+// to. Each message is rebuilt as an RFC 822 message (OLMMessage) and handed on as a
+// reconstructed SourceMessage. The ZIP is read in place through ZipReader's index, one
+// member at a time; nothing is unpacked to disk and nothing of the file is changed.
+//
+// Layout relied on (names split on "/", empty components dropped, tests case-sensitive):
+// a message member has a component "com.microsoft.__Messages", none called
+// "com.microsoft.__Attachments", and a last component "message_….xml". Its account is
+// the component before the last "com.microsoft.__Messages", its mailbox the components
+// after it up to the file name.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Foundation/Bytes.h"
+#include "MailFormats/Import/MessageImporter.h"
+
+namespace vb {
+
+class OLMReader : public MessageImporter {
+ public:
+  static constexpr std::int64_t maximumMessageBytes = 134'217'728;
+  static constexpr std::int64_t maximumAttachmentBytes = 1'073'741'824;
+  // All attachments of one message together; those beyond it are named as too large.
+  static constexpr std::int64_t maximumMessageAttachmentBytes = 1'073'741'824;
+
+  // Reads the whole file. Throws ImportError::unreadable (with the file name) when it
+  // cannot be read.
+  explicit OLMReader(std::filesystem::path url);
+
+  std::string displayName() const override { return "Outlook for Mac archive"; }
+  // The message members of the ZIP directory; 0 without a readable directory.
+  std::int64_t estimatedCount() const override;
+  void forEachMessage(const Body& body) const override;
+  // Each message member that cannot be turned into a message is reported as one line
+  // "<archive>, <member>: <reason>" and the walk goes on. What `body` throws ends it.
+  void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
+
+  // An ".olm" extension (any case) and a file that begins with "PK".
+  static bool looksLikeOLM(const std::filesystem::path& url);
+  static bool isMessage(std::string_view memberName);
+  static std::optional<std::string> account(std::string_view memberName);
+  // "Imported" when nothing names a mailbox.
+  static std::string mailbox(std::string_view memberName, bool prefixingAccount);
+  // The media type guessed from the last extension of a file name (shared by the
+  // Outlook readers); "application/octet-stream" when unknown.
+  static std::string mimeType(std::string_view filename);
+
+ private:
+  std::filesystem::path url_;
+  Bytes data_;
+};
+
+}  // namespace vb

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "MailFormats/Attachments/AttachmentText.h"
+#include "MailFormats/Attachments/PdfText.h"
+#include "Support/ScratchFolder.h"
+#include "ZipTestSupport.h"
+
+namespace vb {
+namespace {
+
+using AttachmentText::extract;
+using AttachmentText::Outcome;
+using testing::buildZip;
+
+std::string collapsedWords(const std::string& text) {
+  std::string out;
+  bool space = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r') {
+      space = !out.empty();
+    } else {
+      if (space) out += ' ';
+      space = false;
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A PDF written by hand: one page, no text layer, as a scan without OCR would be.
+const char* const blankPdf =
+    "%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+    "2 0 obj <</Type /Pages /Kids [3 0 R] /Count 1>> endobj\n"
+    "3 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 200 200]>> endobj\n"
+    "trailer <</Root 1 0 R>>\n%%EOF\n";
+
+TEST(AttachmentTextTests, ChoosesTheReaderFromTypeAndExtension) {
+  struct Case {
+    Bytes bytes;
+    std::optional<std::string> filename;
+    std::string type;
+    Outcome outcome;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"", std::nullopt, "application/x-unknown", Outcome::noText, ""},
+      {"<p>Hello &amp; bye</p>", std::nullopt, "TEXT/HTML; charset=utf-8", Outcome::extracted, "Hello & bye"},
+      {"<b>page</b>", "page.HTM", "application/octet-stream", Outcome::extracted, "page"},
+      {"  # Notes\n", "notes.md", "application/octet-stream", Outcome::extracted, "# Notes"},
+      {"not a pdf at all", "report.pdf", "text/plain", Outcome::extracted, "not a pdf at all"},
+      {"caf\xE9 cr\xE8me", std::nullopt, "text/plain", Outcome::extracted, "caf\xC3\xA9 cr\xC3\xA8me"},
+      {" \n\t\r\n ", "blank.txt", "text/plain", Outcome::noText, ""},
+      {"PK\x03\x04", "archive.zip", "application/zip", Outcome::unsupported, ""},
+      {"\x89PNG", "image.png", "image/png", Outcome::unsupported, ""},
+      {"not a pdf", std::nullopt, "application/pdf", Outcome::failed, ""},
+      {blankPdf, "scan.pdf", "application/octet-stream", Outcome::noText, ""},
+      {"PK\x05\x06", "x.docx", "application/octet-stream", Outcome::failed, ""},
+      {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 Gr\\'fc\\'dfe\\par Zweite}", "letter.rtf", "",
+       Outcome::extracted, "Gr\xC3\xBC\xC3\x9F" "e\nZweite"},
+      {"{\\rtf1 }", std::nullopt, "text/rtf", Outcome::noText, ""},
+      {"plain words", std::nullopt, "application/rtf", Outcome::failed, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filename.value_or("-") + " " + c.type);
+    auto result = extract(c.bytes, c.filename, c.type);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.text, c.text);
+    EXPECT_EQ(result.isSearchable(), c.outcome == Outcome::extracted);
+  }
+  for (Outcome o : AttachmentText::allOutcomes) EXPECT_EQ(AttachmentText::outcomeFromRaw(AttachmentText::rawValue(o)), o);
+}
+
+TEST(AttachmentTextTests, InputAndTextAreCapped) {
+  EXPECT_EQ(extract(Bytes(AttachmentText::maximumInputBytes + 1, 'a'), std::nullopt, "text/plain").outcome,
+            Outcome::tooLarge);
+  auto atLimit = extract(Bytes(AttachmentText::maximumInputBytes, 'a'), std::nullopt, "text/plain");
+  EXPECT_EQ(atLimit.outcome, Outcome::extracted);
+  EXPECT_EQ(atLimit.text, std::string(AttachmentText::maximumTextBytes, 'a'));
+
+  // A two-byte character cut at the limit becomes one replacement character.
+  const Bytes text = std::string(AttachmentText::maximumTextBytes - 1, 'a') + "\xC3\xA9tail";
+  auto cut = extract(text, std::nullopt, "text/plain");
+  EXPECT_EQ(cut.text, std::string(AttachmentText::maximumTextBytes - 1, 'a') + "\xEF\xBF\xBD");
+}
+
+TEST(AttachmentTextTests, RealDocumentsGiveTheirText) {
+  testing::ScratchFolder folder("attachment-text");
+  testing::runTool("/usr/bin/python3 " + std::string(VB_SOURCE_TESTS_DIR) + "/AttachmentTextDocuments.py " +
+                   folder.path().string());
+  struct Case {
+    const char* file;
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases{
+      {"report.docx", {"Quarterly report for Zürich", "Hel lo", "Profit & loss", "Confidential header"}},
+      {"figures.xlsx", {"Revenue", "Expenses", "4711"}},
+      {"minutes.odt", {"Minutes of the board meeting", "Ärger & Freude"}},
+      {"budget.ods", {"Travel budget"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto result = extract(testing::readText(folder.file(c.file)), std::string(c.file), "application/octet-stream");
+    ASSERT_EQ(result.outcome, Outcome::extracted);
+    for (const auto& w : c.words) EXPECT_NE(result.text.find(w), std::string::npos) << w << " in " << result.text;
+  }
+
+  const auto pdfPath = folder.file("letter.pdf");
+  auto pdf = extract(testing::readText(pdfPath), std::string("letter.pdf"), "application/pdf");
+  ASSERT_EQ(pdf.outcome, Outcome::extracted);
+  EXPECT_EQ(collapsedWords(pdf.text), collapsedWords(testing::runTool("pdftotext " + pdfPath.string() + " -")));
+  EXPECT_NE(pdf.text.find("Second page signed in Geneva"), std::string::npos);
+}
+
+TEST(AttachmentTextTests, PdfReaderThatRunsOutOfTimeGivesNothing) {
+  EXPECT_FALSE(PdfText::extract(blankPdf, {.timeLimit = std::chrono::milliseconds(0)}));
+  EXPECT_EQ(PdfText::extract(blankPdf), "");
+}
+
+TEST(AttachmentTextTests, OfficeMembersAreChosenCountedAndBounded) {
+  std::vector<testing::ZipMember> slides{
+      {.name = "ppt/slides/slide1.xml", .data = "<p:sld><a:t>Roadmap</a:t></p:sld>"},
+      {.name = "ppt/notesSlides/_rels/notesSlide1.xml.rels", .data = "<Relationships/>"},
+      {.name = "ppt/notesSlides/notesSlide1.xml", .data = "<a:t>Speaker note</a:t>"},
+      {.name = "ppt/theme/theme1.xml", .data = "<a:t>Not read</a:t>"},
+  };
+  auto pptx = extract(buildZip(slides), std::string("deck.pptx"), "application/octet-stream");
+  EXPECT_EQ(pptx.text, "Roadmap\n\nSpeaker note");
+
+  std::vector<testing::ZipMember> headers;
+  for (int i = 1; i <= 40; ++i)
+    headers.push_back({.name = "word/header" + std::to_string(i) + ".xml", .data = "<w:t>H" + std::to_string(i) + "</w:t>"});
+  auto docx = extract(buildZip(headers), std::string("many.docx"), "");
+  EXPECT_NE(docx.text.find("H32"), std::string::npos);
+  EXPECT_EQ(docx.text.find("H33"), std::string::npos);
+
+  auto bigContent = buildZip({{.name = "content.xml", .data = "<t>x</t>", .claimedSize = 40'000'000}});
+  EXPECT_EQ(extract(bigContent, std::string("big.odt"), "").outcome, Outcome::failed);
+  auto noWord = buildZip({{.name = "other/document.xml", .data = "<t>x</t>"}});
+  EXPECT_EQ(extract(noWord, std::string("x.docx"), "").outcome, Outcome::failed);
+  auto emptyText = buildZip({{.name = "content.xml", .data = "<office:text> </office:text>"}});
+  EXPECT_EQ(extract(emptyText, std::string("empty.odt"), "").outcome, Outcome::noText);
+}
+
+TEST(AttachmentTextTests, XmlTextDropsTagsThenDecodes) {
+  EXPECT_EQ(AttachmentText::xmlText("<a>Fish &amp;amp; chips</a><!-- note --><b>&lt;tag&gt;</b>"),
+            "Fish &amp; chips <tag>");
+  EXPECT_EQ(AttachmentText::xmlText("<w:r>Hel</w:r><w:r>lo</w:r>\n\n  <x/>world\xC2\xA0 end"), "Hel lo world end");
+}
+
+}  // namespace
+}  // namespace vb

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "MailFormats/Outlook/OlmMessage.h"
+#include "MailFormats/Outlook/OlmReader.h"
+#include "Support/ScratchFolder.h"
+#include "ZipTestSupport.h"
+
+namespace vb {
+namespace {
+
+std::string messageXML(const std::string& inner) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<emails><email>" + inner + "</email></emails>";
+}
+
+const std::string projectMessage = messageXML(
+    "<OPFMessageCopySubject>Budget 2020</OPFMessageCopySubject>"
+    "<OPFMessageCopyFromAddresses>"
+    "<emailAddress OPFContactEmailAddressName=\"Only Name\" OPFContactEmailAddressAddress=\"\"/>"
+    "<emailAddress OPFContactEmailAddressName=\"Anna Muster\" OPFContactEmailAddressAddress=\"anna@example.ch\"/>"
+    "<emailAddress OPFContactEmailAddressName=\"Second\" OPFContactEmailAddressAddress=\"second@example.ch\"/>"
+    "</OPFMessageCopyFromAddresses>"
+    "<OPFMessageCopyToAddresses>"
+    "<emailAddress OPFContactEmailAddressName=\"J\xC3\xBCrg\" OPFContactEmailAddressAddress=\"juerg@example.ch\"/>"
+    "<emailAddress OPFContactEmailAddressName=\"same@example.ch\" OPFContactEmailAddressAddress=\"same@example.ch\"/>"
+    "<emailAddress/>"
+    "</OPFMessageCopyToAddresses>"
+    "<OPFMessageCopyCCAddresses><emailAddress/></OPFMessageCopyCCAddresses>"
+    "<OPFMessageCopySentTime>2020-02-04T09:05:03+01:00</OPFMessageCopySentTime>"
+    "<OPFMessageCopyMessageID> 1234.5678.ab@host </OPFMessageCopyMessageID>"
+    "<OPFMessageCopyIsRead> 1 </OPFMessageCopyIsRead>"
+    "<OPFMessageCopyBody>Plain &amp; simple</OPFMessageCopyBody>"
+    "<OPFMessageCopyHTMLBody><![CDATA[<p>See <img src=\"cid:logo1\"> caf\xE9</p>]]></OPFMessageCopyHTMLBody>"
+    "<OPFMessageCopyAttachmentList>"
+    "<messageAttachment OPFAttachmentURL=\"com.microsoft.__Attachments/figures.pdf\" OPFAttachmentName=\"figures.pdf\"/>"
+    "<messageAttachment OPFAttachmentURL=\"com.microsoft.__Attachments/logo.png\" OPFAttachmentContentID=\"logo1\"/>"
+    "<messageAttachment OPFAttachmentURL=\"com.microsoft.__Attachments/figures.pdf\" OPFAttachmentName=\"copy.pdf\"/>"
+    "<messageAttachment OPFAttachmentURL=\"com.microsoft.__Attachments/gone.doc\" OPFAttachmentName=\"   \"/>"
+    "<messageAttachment OPFAttachmentName=\"nowhere.txt\"/>"
+    "</OPFMessageCopyAttachmentList>");
+
+class OlmReaderTests : public ::testing::Test {
+ protected:
+  // Two accounts, a message per account, one damaged XML file and the attachments, packed
+  // with the zip tool as Outlook lays them out.
+  std::filesystem::path buildArchive() {
+    folder_.write("tree/Accounts/work/com.microsoft.__Messages/Inbox/Projects/message_00001.xml", projectMessage);
+    folder_.write("tree/Accounts/home/com.microsoft.__Messages/message_00002.xml",
+                  messageXML("<OPFMessageCopySubject>Hi</OPFMessageCopySubject>"
+                             "<OPFMessageCopyReceivedTime>2021-05-06 07:08:09</OPFMessageCopyReceivedTime>"));
+    folder_.write("tree/Accounts/home/com.microsoft.__Messages/Sent/message_00003.xml", "<email><unclosed>");
+    folder_.write("tree/Accounts/work/com.microsoft.__Attachments/figures.pdf", "%PDF-1.4 figures");
+    folder_.write("tree/Accounts/work/com.microsoft.__Attachments/logo.png", "\x89PNG logo");
+    folder_.write("tree/Accounts/work/com.microsoft.__Attachments/message_00009.xml", "<not-a-message/>");
+    const auto olm = folder_.file("Export.olm");
+    testing::runTool("cd " + folder_.file("tree").string() + " && zip -q -r -X " + olm.string() + " Accounts");
+    return olm;
+  }
+  testing::ScratchFolder folder_{"olm"};
+};
+
+TEST_F(OlmReaderTests, WalksAccountsMailboxesAndAttachments) {
+  const auto olm = buildArchive();
+  EXPECT_TRUE(OLMReader::looksLikeOLM(olm));
+  OLMReader reader(olm);
+  EXPECT_EQ(reader.displayName(), "Outlook for Mac archive");
+  EXPECT_EQ(reader.estimatedCount(), 3);
+
+  std::vector<SourceMessage> messages;
+  std::vector<std::string> unreadable;
+  reader.forEachMessage([&](SourceMessage&& m) { messages.push_back(std::move(m)); return true; },
+                        [&](const std::string& line) { unreadable.push_back(line); });
+  EXPECT_EQ(unreadable, std::vector<std::string>{
+                            "Export.olm, Accounts/home/com.microsoft.__Messages/Sent/message_00003.xml: not a message this reads"});
+  ASSERT_EQ(messages.size(), 2u);
+  const SourceMessage* work = messages[0].folderPath == "work/Inbox/Projects" ? &messages[0] : &messages[1];
+  const SourceMessage* home = work == &messages[0] ? &messages[1] : &messages[0];
+  EXPECT_EQ(home->folderPath, "home");
+  EXPECT_EQ(home->internalDate, Date::fromSecondsSince1970(1620284889));
+  EXPECT_TRUE(home->flags.empty());
+
+  EXPECT_EQ(work->flags, MessageFlagSet{MessageFlag::seen});
+  EXPECT_EQ(work->internalDate, Date::fromSecondsSince1970(1580803503));
+  EXPECT_EQ(work->origin, MessageOrigin::reconstructed);
+  EXPECT_EQ(work->reconstructedFrom, "olm");
+  EXPECT_EQ(work->sourceIdentifier, "Accounts/work/com.microsoft.__Messages/Inbox/Projects/message_00001.xml");
+  EXPECT_EQ(work->originPath, "olm://Export.olm/Accounts/work/com.microsoft.__Messages/Inbox/Projects/message_00001.xml");
+
+  const std::string& raw = work->raw;
+  for (const char* expected : {
+           "From: Anna Muster <anna@example.ch>\r\n",
+           "To: =?UTF-8?B?SsO8cmc=?= <juerg@example.ch>, same@example.ch\r\n",
+           "Subject: Budget 2020\r\nDate: Tue, 4 Feb 2020 08:05:03 +0000\r\nMessage-ID: <1234.5678.ab@host>\r\n",
+           "X-Vellumbox-Origin: reconstructed from an Outlook for Mac archive (OLM)\r\n",
+           "X-Vellumbox-Missing-Attachment: \"gone.doc\"; not found in the archive file\r\n",
+           "X-Vellumbox-Missing-Attachment: \"nowhere.txt\"; not found in the archive file\r\n",
+           "boundary=\"----=_Vellumbox_12345678abhost_mix\"",
+           "Content-Type: application/pdf; name=\"figures.pdf\"",
+           "Content-Type: application/pdf; name=\"copy.pdf\"",
+           "Content-Type: image/png; name=\"logo.png\"\r\nContent-Disposition: inline; filename=\"logo.png\"\r\n"
+           "Content-ID: <logo1>\r\n",
+           "caf=EF=BF=BD",
+       })
+    EXPECT_NE(raw.find(expected), std::string::npos) << expected << "\n" << raw;
+  EXPECT_EQ(raw.find("Cc:"), std::string::npos);
+
+  // The same archive gives the same bytes on every walk.
+  std::vector<Bytes> again;
+  reader.forEachMessage([&](SourceMessage&& m) { again.push_back(m.raw); return true; });
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[0], messages[0].raw);
+  EXPECT_EQ(again[1], messages[1].raw);
+}
+
+TEST_F(OlmReaderTests, DamagedArchivesAndUnreadableFiles) {
+  EXPECT_THROW(OLMReader(folder_.file("missing.olm")), ImportError);
+  const auto notZip = folder_.write("plain.olm", "PK but nothing else");
+  EXPECT_TRUE(OLMReader::looksLikeOLM(notZip));
+  OLMReader reader(notZip);
+  EXPECT_EQ(reader.estimatedCount(), 0);
+  int calls = 0;
+  reader.forEachMessage([&](SourceMessage&&) { return ++calls > 0; }, [&](const std::string&) { ++calls; });
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(OLMReader::looksLikeOLM(folder_.write("archive.zip", "PK\x03\x04")));
+  EXPECT_FALSE(OLMReader::looksLikeOLM(folder_.write("short.OLM", "P")));
+
+  // A message member whose CRC no longer matches is reported and skipped; a member too
+  // large is named as such.
+  const Bytes archive = testing::buildZip({
+      {.name = "com.microsoft.__Messages/message_1.xml", .data = messageXML(""), .crc = 7},
+      {.name = "com.microsoft.__Messages/message_2.xml", .data = messageXML(""), .claimedSize = 200'000'000},
+      {.name = "com.microsoft.__Messages/message_3.xml", .data = messageXML("<OPFMessageCopySubject>ok</OPFMessageCopySubject>")},
+  });
+  OLMReader broken(folder_.write("broken.olm", archive));
+  std::vector<std::string> lines;
+  std::vector<std::string> folders;
+  broken.forEachMessage([&](SourceMessage&& m) { folders.push_back(m.folderPath); return true; },
+                        [&](const std::string& line) { lines.push_back(line); });
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "broken.olm, com.microsoft.__Messages/message_1.xml: damaged, or compressed in a way this does not read",
+                       "broken.olm, com.microsoft.__Messages/message_2.xml: larger than 128 MB"}));
+  EXPECT_EQ(folders, std::vector<std::string>{"Imported"});
+}
+
+TEST(OlmLayoutTests, MessagesAccountsMailboxesAndMediaTypes) {
+  const std::string deep = "Accounts/work/com.microsoft.__Messages/Inbox/Projects/message_00042.xml";
+  EXPECT_TRUE(OLMReader::isMessage(deep));
+  EXPECT_FALSE(OLMReader::isMessage("Accounts/work/com.microsoft.__Attachments/com.microsoft.__Messages/message_1.xml"));
+  EXPECT_FALSE(OLMReader::isMessage("Accounts/work/com.microsoft.__Messages/Message_1.xml"));
+  EXPECT_FALSE(OLMReader::isMessage("Accounts/work/Inbox/message_1.xml"));
+  EXPECT_EQ(OLMReader::account(deep), "work");
+  EXPECT_EQ(OLMReader::account("com.microsoft.__Messages/message_1.xml"), std::nullopt);
+  EXPECT_EQ(OLMReader::mailbox(deep, false), "Inbox/Projects");
+  EXPECT_EQ(OLMReader::mailbox(deep, true), "work/Inbox/Projects");
+  EXPECT_EQ(OLMReader::mailbox("a//com.microsoft.__Messages/message_1.xml", false), "Imported");
+  EXPECT_EQ(OLMReader::mailbox("a/com.microsoft.__Messages/message_1.xml", true), "a");
+
+  EXPECT_EQ(OLMReader::mimeType("Report.PDF"), "application/pdf");
+  EXPECT_EQ(OLMReader::mimeType("archive.tar.gz"), "application/octet-stream");
+  EXPECT_EQ(OLMReader::mimeType("README"), "application/octet-stream");
+  EXPECT_EQ(OLMReader::mimeType("mail.eml"), "message/rfc822");
+}
+
+TEST(OlmMessageTests, DatesReadFlagsAndSeeds) {
+  const std::vector<std::pair<std::string, std::optional<double>>> dates{
+      {"2020-02-04T09:05:03Z", 1580807103},       {"2020-02-04T09:05:03+01:00", 1580803503},
+      {" 2020-02-04 09:05:03\n", 1580807103},     {"2020-02-04T09:05:03.250", 1580807103.25},
+      {"04.02.2020 09:05", std::nullopt},         {"2020-02-04T09:05:03.250Z", std::nullopt},
+      {"2020-13-04T09:05:03Z", std::nullopt},
+  };
+  for (const auto& [text, seconds] : dates) {
+    auto d = OLMMessage::date(text);
+    EXPECT_EQ(d.has_value(), seconds.has_value()) << text;
+    if (d && seconds) {
+      EXPECT_EQ(d->secondsSince1970, *seconds) << text;
+    }
+  }
+
+  for (const auto& [text, read] : std::vector<std::pair<std::string, bool>>{{" 1 ", true}, {"true", false}, {"1\n", false}}) {
+    auto m = OLMMessage::parse(messageXML("<OPFMessageCopyIsRead>" + text + "</OPFMessageCopyIsRead>"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->isRead, read) << text;
+  }
+
+  auto sender = OLMMessage::parse(messageXML(
+      "<OPFMessageCopySenderAddress><emailAddress OPFContactEmailAddressAddress=\"s@x.ch\"/></OPFMessageCopySenderAddress>"
+      "<OPFMessageCopySubject>No id</OPFMessageCopySubject><OPFMessageCopySentTime>2020-02-04T09:05:03Z</OPFMessageCopySentTime>"));
+  ASSERT_TRUE(sender);
+  const Bytes rebuilt = sender->message({}, {});
+  EXPECT_EQ(rebuilt, sender->message({}, {}));
+  EXPECT_EQ(rebuilt.rfind("From: s@x.ch\r\nSubject: No id\r\nDate: Tue, 4 Feb 2020 09:05:03 +0000\r\nX-Vellumbox-Origin", 0), 0u);
+  EXPECT_NE(rebuilt.find("Content-Type: text/plain; charset=utf-8"), std::string::npos);
+  EXPECT_EQ(MIMEBuilder::stableSeed({"No id", "1580807103", "s@x.ch"}).size(), 16u);
+
+  EXPECT_FALSE(OLMMessage::parse(messageXML("<a>") + "</b>"));
+  // An external entity is never loaded.
+  auto external = OLMMessage::parse(
+      "<!DOCTYPE e [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><email><OPFMessageCopySubject>&x;</OPFMessageCopySubject></email>");
+  if (external) {
+    EXPECT_EQ(external->subject, "");
+  }
+}
+
+}  // namespace
+}  // namespace vb

@@ -13,6 +13,7 @@
 #include "MailFormats/Attachments/ZipReader.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Outlook/OlmMessage.h"
+#include "MailFormats/Outlook/OutlookMediaType.h"
 
 namespace vb {
 namespace {
@@ -94,30 +95,7 @@ std::string OLMReader::mailbox(std::string_view memberName, bool prefixingAccoun
   return joined;
 }
 
-std::string OLMReader::mimeType(std::string_view filename) {
-  static const std::unordered_map<std::string, std::string> types{
-      {"pdf", "application/pdf"},
-      {"png", "image/png"},
-      {"jpg", "image/jpeg"},
-      {"jpeg", "image/jpeg"},
-      {"gif", "image/gif"},
-      {"txt", "text/plain"},
-      {"html", "text/html"},
-      {"htm", "text/html"},
-      {"doc", "application/msword"},
-      {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
-      {"xls", "application/vnd.ms-excel"},
-      {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
-      {"zip", "application/zip"},
-      {"ics", "text/calendar"},
-      {"eml", "message/rfc822"},
-  };
-  const std::string name = lastComponentOf(filename);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return "application/octet-stream";
-  auto it = types.find(unicode::asciiLowercased(name.substr(dot + 1)));
-  return it == types.end() ? "application/octet-stream" : it->second;
-}
+std::string OLMReader::mimeType(std::string_view filename) { return OutlookMediaType::forFilename(filename); }
 
 std::int64_t OLMReader::estimatedCount() const {
   std::int64_t count = 0;

@@ -36,9 +36,7 @@ std::function<bool(std::string_view)> throwing(Read read) {
 }
 
 TEST(HostileJSON, ArchiveReadersRefuseDeepNestingAndTooManyKeys) {
-  SmartFolder folder;
-  folder.id = "F";
-  folder.filterJSON = R"({"all":[{"from":"anna"}]})";
+  const SmartFolder folder = SmartFolder::makeNew(0, Date{1700000000});
   ArchiveTag tag;
   tag.name = "Steuer";
   tag.colour = "red";

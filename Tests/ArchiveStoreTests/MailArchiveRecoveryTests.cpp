@@ -392,6 +392,7 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
                                                {"messages", "1"},
                                                {"blobs", "0"},
                                                {"skipped", "2"},
+                                               {"unreadable_lines", "0"},
                                                {"smartFolders", "0"},
                                                {"tags", "0"}}));
 }

@@ -234,7 +234,7 @@ TEST_F(PackStoreTest, SealHashesAndProtects) {
     store.openForWriting(2);
     ADD_FAILURE();
   } catch (const PackError& e) {
-    EXPECT_EQ(e.kind, PackError::Kind::readOnly);
+    EXPECT_EQ(e.kind, PackError::Kind::sealed);
   }
   store.unlockForAppend(2);
   EXPECT_FALSE(hasImmutableFlag(store.packURL(2)));

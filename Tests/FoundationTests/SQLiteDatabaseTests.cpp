@@ -254,9 +254,11 @@ TEST_F(SQLiteDatabaseTest, TheLinkedSQLiteIsTheOneBuiltWithOurOptions) {
   EXPECT_GE(db.scalar("SELECT sqlite_version()").stringValue().value_or(""), "3.43.0");
   std::vector<std::string> options;
   for (const Row& row : db.query("PRAGMA compile_options")) options.push_back(row.string("compile_options").value_or(""));
-  for (const char* option : {"ENABLE_FTS5", "THREADSAFE=1", "DQS=0", "TRUSTED_SCHEMA=0", "OMIT_LOAD_EXTENSION",
-                             "SECURE_DELETE", "ENABLE_DBSTAT_VTAB"})
+  for (const char* option : {"ENABLE_FTS5", "THREADSAFE=1", "DQS=0", "OMIT_LOAD_EXTENSION", "SECURE_DELETE",
+                             "ENABLE_DBSTAT_VTAB"})
     EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option;
+  // SQLite does not list this option; its effect shows in the connection's default.
+  EXPECT_EQ(db.scalar("PRAGMA trusted_schema").intValue(), 0);
   // A double-quoted word is a column name, never a string.
   db.execute("CREATE TABLE t(x)");
   EXPECT_THROW(db.query("SELECT x FROM t WHERE x = \"nothing\""), SQLiteError);

@@ -96,8 +96,8 @@ TEST_F(OlmReaderTests, WalksAccountsMailboxesAndAttachments) {
            "boundary=\"----=_Vellumbox_12345678abhost_mix\"",
            "Content-Type: application/pdf; name=\"figures.pdf\"",
            "Content-Type: application/pdf; name=\"copy.pdf\"",
-           "Content-Type: image/png; name=\"logo.png\"\r\nContent-Disposition: inline; filename=\"logo.png\"\r\n"
-           "Content-ID: <logo1>\r\n",
+           "Content-Type: image/png; name=\"logo.png\"\r\n",
+           "Content-Disposition: inline; filename=\"logo.png\"\r\nContent-ID: <logo1>\r\n",
            "caf=EF=BF=BD",
        })
     EXPECT_NE(raw.find(expected), std::string::npos) << expected << "\n" << raw;

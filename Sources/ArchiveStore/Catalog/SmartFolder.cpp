@@ -47,7 +47,7 @@ std::string SmartFolder::toJSON(JSONDateForm dates) const {
 }
 
 SmartFolder SmartFolder::fromJSON(std::string_view text, JSONDateForm dates) {
-  const json value = jsonread::parse(text);
+  const json value = jsonread::parse(text, {.maxDepth = FilterNode::maximumJSONDepth});
   const json& object = jsonread::object(value, "", "a smart folder");
   SmartFolder folder;
   folder.id = jsonread::requiredString(object, "id", "");

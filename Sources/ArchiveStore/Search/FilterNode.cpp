@@ -108,7 +108,7 @@ std::string FilterNode::toJSON() const {
 }
 
 FilterNode FilterNode::fromJSON(std::string_view text) {
-  return filterjson::decode(jsonread::parse(text), "");
+  return filterjson::decode(jsonread::parse(text, {.maxDepth = maximumJSONDepth}), "");
 }
 
 // ---------------------------------------------------------------------------------------

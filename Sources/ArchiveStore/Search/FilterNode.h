@@ -48,6 +48,9 @@ class FilterNode {
   // Groups nested more deeply than this are refused when a tree is read from JSON or
   // compiled, so that no tree from outside can exhaust the stack of the recursive walks.
   static constexpr int maximumDepth = 64;
+  // What a text holding a filter may nest: each group takes four JSON levels, and a
+  // stored form wraps the tree in a few more.
+  static constexpr std::size_t maximumJSONDepth = 4 * maximumDepth + 8;
 
   FilterNode(Group group);           // NOLINT: a group is a node
   FilterNode(FilterCondition rule);  // NOLINT: a rule is a node

@@ -4,7 +4,9 @@
 
 #include "MailFormats/Import/EMLReader.h"
 #include "MailFormats/Outlook/OutlookMessageFile.h"
+#include "MailCore/ParsedMessage.h"
 #include "MsgWriter.h"
+#include "RtfStreams.h"
 #include "Support/RunCommand.h"
 #include "Support/ScratchFolder.h"
 
@@ -15,7 +17,7 @@ using testing::MsgAttachment;
 using testing::MsgMessage;
 using testing::MsgProps;
 
-constexpr std::uint16_t subject = 0x0037, body = 0x1000, html = 0x1013, senderName = 0x0C1A, senderSMTP = 0x5D01,
+constexpr std::uint16_t subject = 0x0037, body = 0x1000, html = 0x1013, rtfCompressed = 0x1009, senderName = 0x0C1A, senderSMTP = 0x5D01,
                         deliveryTime = 0x0E06, messageFlags = 0x0E07, messageCodepage = 0x3FFD,
                         internetCodepage = 0x3FDE;
 constexpr std::uint16_t recipientType = 0x0C15, displayName = 0x3001, emailAddress = 0x3003,
@@ -67,6 +69,20 @@ TEST(OutlookMessageFile, RebuildsMessageRecipientsAndAttachments) {
   EXPECT_NE(raw.find("Content-Type: text/csv; name=\"figures.csv\""), std::string::npos) << raw;
   // Deterministic: the same file gives the same bytes.
   EXPECT_EQ(OutlookMessageFile::parse(testing::writeMsg(sampleMessage()).bytes).raw, raw);
+}
+
+TEST(OutlookMessageFile, BodiesKeptOnlyAsCompressedRTF) {
+  const auto rebuild = [](const std::string& rtf) {
+    MsgMessage m;
+    m.props.unicode(subject, u"Rich").binary(rtfCompressed, testing::lzfuLiterals(rtf));
+    return ParsedMessage(OutlookMessageFile::parse(testing::writeMsg(m).bytes).raw);
+  };
+  const ParsedMessage fromHTML = rebuild(testing::rtfWithHTML);
+  EXPECT_EQ(fromHTML.htmlBody(), "<p>Hi</p>");
+  EXPECT_EQ(fromHTML.raw().find("text/plain"), std::string::npos);
+  const ParsedMessage fromText = rebuild(testing::rtfWithText);
+  EXPECT_EQ(fromText.htmlBody(), std::nullopt);
+  EXPECT_EQ(fromText.plainTextBody(), "Hello\r\n\r\nWorld");
 }
 
 TEST(OutlookMessageFile, PropertyValuesAndCodePages) {

@@ -529,6 +529,7 @@ class StoreWriter {
     setText(0x0C1F, m.senderAddress);
     setText(0x1035, m.messageID);
     setText(0x007D, m.transportHeaders);
+    if (!m.rtfCompressed.empty()) p[0x1009] = binary(m.rtfCompressed);
     if (m.delivered) {
       p[0x0E06] = fileTime(fileTimeOf(*m.delivered));
       p[0x0039] = fileTime(fileTimeOf(*m.delivered));

@@ -124,6 +124,7 @@ struct Message {
   bool read = false;
   std::vector<Recipient> recipients;
   std::vector<Attachment> attachments;
+  Bytes rtfCompressed;  // PidTagRtfCompressed when not empty
 };
 
 struct Folder {

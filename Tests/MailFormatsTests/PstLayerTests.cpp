@@ -6,7 +6,9 @@
 #include "MailFormats/Outlook/PSTMessage.h"
 #include "MailFormats/Outlook/PSTProperties.h"
 #include "MailFormats/Outlook/PSTTable.h"
+#include "MailCore/ParsedMessage.h"
 #include "PstFixtureWriter.h"
+#include "RtfStreams.h"
 
 namespace vb {
 namespace {
@@ -150,6 +152,45 @@ TEST(PstLayerTests, ItemRebuildHeadersSubjectAndSeed) {
   EXPECT_EQ(PSTMessage::rfc2822(Date{1709647629.9}), "Tue, 5 Mar 2024 14:07:09 +0000");
   EXPECT_EQ(PSTMessage::address("Zoë", "z@x"), "=?UTF-8?B?Wm/Dqw==?= <z@x>");
   EXPECT_EQ(MIMEBuilder::stableSeed({}), "cbf29ce484222325");
+}
+
+TEST(PstLayerTests, ItemRebuildTakesBodiesFromCompressedRTF) {
+  using Value = PSTProperties::Value;
+  struct Case {
+    const char* what;
+    std::map<std::uint16_t, Value> values;
+    std::optional<std::string> html;   // the text/html part, when one is expected
+    std::optional<std::string> plain;  // the text/plain part, when one is expected
+  };
+  const auto binary = [](Bytes bytes) { return Value{PSTProperties::Binary{std::move(bytes)}}; };
+  const Value htmlRTF = binary(testing::lzfuLiterals(testing::rtfWithHTML));
+  const Value textRTF = binary(testing::lzfuLiterals(testing::rtfWithText));
+  const Value emptyText{PSTProperties::Text{""}};
+  const std::vector<Case> cases = {
+      {"encapsulated HTML, trimmed", {{0x1009, htmlRTF}}, "<p>Hi</p>", std::nullopt},
+      {"encapsulated HTML behind an empty PidTagHtml; the plain body stays empty",
+       {{0x1009, htmlRTF}, {0x1013, emptyText}, {0x1000, emptyText}}, "<p>Hi</p>", std::nullopt},
+      {"PidTagHtml wins over the RTF", {{0x1009, htmlRTF}, {0x1013, binary("<b>x</b>")}}, "<b>x</b>",
+       std::nullopt},
+      {"plain RTF fills an empty plain body", {{0x1009, textRTF}, {0x1000, emptyText}}, std::nullopt,
+       "Hello\r\n\r\nWorld"},
+      {"plain RTF leaves a plain body as it is", {{0x1009, textRTF}, {0x1000, Value{PSTProperties::Text{"Typed"}}}},
+       std::nullopt, "Typed"},
+      {"encapsulated HTML that holds nothing gives the RTF text",
+       {{0x1009, binary(testing::lzfuLiterals("{\\rtf1\\ansi\\fromhtml1 \\htmlrtf Only RTF\\htmlrtf0 }"))}},
+       std::nullopt, "Only RTF"},
+      {"RTF that does not decompress is ignored", {{0x1009, binary(testing::rtfHeader(40, "ZZZZ"))}}, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ParsedMessage parsed(PSTMessage{PSTProperties(c.values), {}}.build({}, {}));
+    EXPECT_EQ(parsed.htmlBody(), c.html);
+    const bool hasPlainPart = parsed.raw().find("Content-Type: text/plain") != std::string::npos;
+    EXPECT_EQ(hasPlainPart, c.plain.has_value()) << parsed.raw();
+    if (c.plain) {
+      EXPECT_EQ(parsed.plainTextBody(), *c.plain);
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <map>
 
 #include "MailFormats/Outlook/PSTReader.h"
+#include "MailCore/ParsedMessage.h"
 #include "PstFixtureWriter.h"
+#include "RtfStreams.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb {
@@ -42,7 +44,7 @@ Store sampleStore(Format format, std::uint8_t encoding) {
   store.format = format;
   store.encoding = encoding;
   Folder inbox{"Inbox", {hello}, {Folder{"Projects", {plain}, {}}}};
-  store.folders = {inbox, Folder{"Sent", {Message{"Sent one", "x", "", "", "", "", std::nullopt, false, {}, {}}}, {}}};
+  store.folders = {inbox, Folder{"Sent", {Message{"Sent one", "x", "", "", "", "", std::nullopt, false, {}, {}, {}}}, {}}};
   return store;
 }
 
@@ -121,6 +123,26 @@ TEST_F(PstReaderTests, ReadsFoldersMessagesRecipientsAndAttachmentsInEveryLayout
     EXPECT_EQ(read.messages[2].folderPath, "Sent");
     EXPECT_TRUE(read.messages[2].flags.empty());
   }
+}
+
+TEST_F(PstReaderTests, BodiesKeptOnlyAsCompressedRTF) {
+  Message fromHTML;
+  fromHTML.subject = "Rich HTML";
+  fromHTML.rtfCompressed = testing::lzfuLiterals(testing::rtfWithHTML);
+  Message fromText = fromHTML;
+  fromText.subject = "Rich text";
+  fromText.rtfCompressed = testing::lzfuLiterals(testing::rtfWithText);
+  Store store;
+  store.folders = {Folder{"Inbox", {fromHTML, fromText}, {}}};
+  const Read read = readAll(write(writePstStore(store)));
+  ASSERT_EQ(read.messages.size(), 2u);
+
+  const ParsedMessage html(read.messages[0].raw);
+  EXPECT_EQ(html.htmlBody(), "<p>Hi</p>");
+  EXPECT_EQ(html.raw().find("text/plain"), std::string::npos);
+  const ParsedMessage text(read.messages[1].raw);
+  EXPECT_EQ(text.htmlBody(), std::nullopt);
+  EXPECT_EQ(text.plainTextBody(), "Hello\r\n\r\nWorld");
 }
 
 }  // namespace

@@ -48,4 +48,10 @@ inline Bytes lzfuLiterals(const std::string& rtf, bool endMarker = true) {
   return rtfHeader(static_cast<std::uint32_t>(rtf.size()), "LZFu", payload) + payload;
 }
 
+// Item bodies kept only as RTF: one that encapsulates the HTML "<p>Hi</p>" between line
+// breaks and RTF-only text, and one of plain text ("Hello", an empty line, "World").
+inline const std::string rtfWithHTML =
+    "{\\rtf1\\ansi\\fromhtml1 \\par {\\*\\htmltag <p>}\\htmlrtf RTF only\\htmlrtf0 Hi{\\*\\htmltag </p>}\\par }";
+inline const std::string rtfWithText = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par\\par\\par World\\par }";
+
 }  // namespace vb::testing

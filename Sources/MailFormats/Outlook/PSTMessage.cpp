@@ -7,6 +7,8 @@
 
 #include "Foundation/Unicode.h"
 #include "MailCore/Charset.h"
+#include "MailFormats/Outlook/CompressedRTF.h"
+#include "MailFormats/Outlook/RTFEncapsulatedHTML.h"
 
 namespace vb {
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr std::uint16_t kBody = 0x1000;
 constexpr std::uint16_t kHTML = 0x1013;
+constexpr std::uint16_t kRTFCompressed = 0x1009;
 constexpr std::uint16_t kSubject = 0x0037;
 constexpr std::uint16_t kNormalizedSubject = 0x0E1D;
 constexpr std::uint16_t kMessageID = 0x1035;
@@ -40,6 +43,25 @@ std::optional<std::string> firstText(const PSTProperties& p, std::initializer_li
     if (auto text = p.text(id)) return text;
   }
   return std::nullopt;
+}
+
+// Items kept only as rich text: the HTML that Outlook encapsulated in the RTF, else the
+// RTF's visible text as the plain body when the item has none. A stream that does not
+// decompress adds nothing.
+void takeRTFBody(const PSTProperties& p, MIMEBuilder& builder) {
+  const auto compressed = p.binary(kRTFCompressed);
+  if (!compressed) return;
+  const auto rtf = CompressedRTF::decompress(*compressed);
+  if (!rtf) return;
+  if (RTFEncapsulatedHTML::carriesHTML(*rtf)) {
+    std::string html = unicode::trimmed(
+        RTFEncapsulatedHTML::Reader(unicode::decodeUTF8(*rtf), RTFEncapsulatedHTML::Mode::html).run());
+    if (!html.empty()) {
+      builder.htmlBody = std::move(html);
+      return;
+    }
+  }
+  if (builder.plainBody->empty()) builder.plainBody = RTFText::strip(*rtf);
 }
 
 bool isLetterOrNumber(char32_t c) {
@@ -172,6 +194,7 @@ Bytes PSTMessage::build(const std::vector<MIMEBuilder::Attachment>& attachments,
     }
     if (text && !text->empty()) builder.htmlBody = std::move(*text);
   }
+  if (!builder.htmlBody) takeRTFBody(properties, builder);
 
   const std::string subjectText = subject();
   builder.boundarySeed = boundarySeed(subjectText);

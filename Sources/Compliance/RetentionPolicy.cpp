@@ -324,6 +324,15 @@ std::optional<RetentionClass> RetentionPolicy::retentionClass(std::string_view i
   return std::nullopt;
 }
 
+std::string RetentionPolicy::regimeNames() const {
+  std::vector<std::string> names;
+  for (ComplianceRegime r : regimes) names.emplace_back(rawValue(r));
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : ",") + name;
+  return out;
+}
+
 std::int64_t RetentionPolicy::minimumYears() const {
   std::int64_t minimum = 0;
   for (ComplianceRegime r : regimes) minimum = std::max(minimum, minimumRetentionYears(r));

@@ -154,6 +154,8 @@ struct RetentionPolicy {
   // The largest regime minimum (0 without regimes), raised to the default class's years;
   // never below 0.
   std::int64_t minimumYears() const;
+  // The regimes' raw values in alphabetical order, joined by commas (journal details).
+  std::string regimeNames() const;
   // Years of the class (the default class when absent): a "transient" class keeps its own
   // years, every other class is raised to minimumYears(). Negative years count as 0.
   std::int64_t years(const std::optional<RetentionClass>& retentionClass = std::nullopt) const;

@@ -202,6 +202,11 @@ std::string prefixGraphemes(std::string_view utf8, std::size_t n) {
   return out;
 }
 
+std::string prefixCharacters(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  return prefixGraphemes(text, limit);
+}
+
 void forEachCharacterView(std::string_view utf8, const std::function<bool(std::string_view)>& f) {
   if (utf8.empty()) return;
   bool ascii = true;

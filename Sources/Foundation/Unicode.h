@@ -31,6 +31,9 @@ std::vector<std::string> graphemes(std::string_view utf8);
 std::size_t graphemeCount(std::string_view utf8);
 // The first n grapheme clusters.
 std::string prefixGraphemes(std::string_view utf8, std::size_t n);
+// At most `limit` characters of the text: the text itself, unchanged, when it has no more
+// bytes than that (a text of n bytes has at most n characters), else prefixGraphemes.
+std::string prefixCharacters(const std::string& text, std::size_t limit);
 // The same clusters as views into utf8, nothing copied; for scanners that compare
 // characters with ASCII signs (a "<" followed by a combining mark is not "<", and
 // CR LF is one character). forEachCharacterView stops when f returns false.

@@ -29,19 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-std::string joinedRegimes(const RetentionPolicy& policy) {
-  std::vector<std::string> names;
-  for (ComplianceRegime r : policy.regimes) names.emplace_back(rawValue(r));
-  std::sort(names.begin(), names.end());
-  std::string out;
-  for (const std::string& n : names) {
-    if (!out.empty()) out += ",";
-    out += n;
-  }
-  return out;
-}
-
 bool hasWriteAheadLog(const fs::path& database) {
   std::error_code ec;
   return fs::exists(database.string() + "-wal", ec);
@@ -123,7 +110,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
   if (decoded.formatVersion > ArchiveManifest::currentFormatVersion) {
     readOnly_ = true;
     newerFormatNotice_ = "This archive was written in format version " + std::to_string(decoded.formatVersion) +
-                         "; this " + "build understands version " + "3" + ". It can be " +
+                         "; this build understands version " + std::to_string(ArchiveManifest::currentFormatVersion) + ". It can be " +
                          "read, but writing to it here would discard whatever the newer version records.";
   } else {
     readOnly_ = readOnly || storage_ != StorageAccess::writable;
@@ -252,11 +239,11 @@ std::unique_ptr<MailArchive> MailArchive::create(const fs::path& url, const std:
   auto archive = std::make_unique<MailArchive>(url, false);
   archive->journal_->append(AuditAction::archiveCreated, manifest.archiveID,
                             {{"name", name},
-                             {"regimes", joinedRegimes(policy)},
+                             {"regimes", policy.regimeNames()},
                              {"retention_years", std::to_string(policy.minimumYears())},
                              {"worm", policy.wormEnforcement ? "on" : "off"},
                              {"crypto_shredding", policy.cryptoShreddingEnabled ? "on" : "off"},
-                             {"format_version", "3"},
+                             {"format_version", std::to_string(ArchiveManifest::currentFormatVersion)},
                              {"compression", std::string(rawValue(effort))},
                              {"signed_by", CodeSignature::current().summary()},
                              {"team", CodeSignature::current().teamIdentifier.value_or("none")}});

@@ -84,12 +84,6 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
   return Bytes(encoded);
 }
 
-std::string prefixCharacters(const std::string& text, std::size_t limit) {
-  // A text of at most `limit` bytes has at most `limit` characters.
-  if (text.size() <= limit) return text;
-  return unicode::prefixGraphemes(text, limit);
-}
-
 }  // namespace
 
 // MARK: - Preparation
@@ -137,7 +131,7 @@ ExtractedAttachmentText MailArchive::attachmentText(const ParsedMessage& parsed,
     auto extracted = attachment_text::extractAttachmentText(decoded, a.filename, a.mimeType);
     switch (extracted.outcome) {
       case attachment_text::Outcome::extracted: {
-        std::string piece = prefixCharacters(extracted.text, static_cast<std::size_t>(budget));
+        std::string piece = unicode::prefixCharacters(extracted.text, static_cast<std::size_t>(budget));
         budget -= static_cast<std::int64_t>(piece.size());
         result.text += "\n";
         result.text += piece;
@@ -236,7 +230,7 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   if (!references.empty()) e.references = references.front();
   e.snippet = collapsedForPreview(parsed.plainTextBody(), 400);
 
-  p.indexBody = prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit);
+  p.indexBody = unicode::prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit);
   p.attachmentNames = attachmentNames(parsed, p.attachments);
   if (settings.policy.indexAttachmentText) p.attachmentText = attachmentText(parsed, p.attachments);
   return p;
@@ -569,7 +563,7 @@ Catalog::MessageInsert MailArchive::makeInsert(const ParsedMessage& parsed, cons
   }
   auto date = parsed.date();
   auto references = parsed.references();
-  std::string snippet = prefixCharacters(parsed.plainTextBody(), 280);
+  std::string snippet = unicode::prefixCharacters(parsed.plainTextBody(), 280);
   std::replace(snippet.begin(), snippet.end(), '\n', ' ');
   return Catalog::MessageInsert{
       .sha256 = hash,

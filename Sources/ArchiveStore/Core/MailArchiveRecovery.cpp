@@ -102,11 +102,6 @@ MessageFlagSet flagSet(std::string_view text) {
   return flags;
 }
 
-std::string prefixCharacters(const std::string& text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  return unicode::prefixGraphemes(text, limit);
-}
-
 // "2026-03-05T14-07-09Z": the ISO 8601 time with its colons replaced.
 std::string brokenStamp(Date at) {
   std::string stamp = iso8601::formatWholeSeconds(at);
@@ -857,7 +852,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
       if (!text.text.empty()) attachmentIndex += "\n" + text.text;
     }
     catalog.indexText(id, parsed.headers().decoded("subject").value_or(""), insert.participants,
-                      prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit), attachmentIndex);
+                      unicode::prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit), attachmentIndex);
 
     // A message erased before the rebuild stays erased.
     if (originalID && id == *originalID && keys_->isErased(id)) catalog.markErased(id, std::nullopt);

@@ -1,25 +1,10 @@
 // Sealing the journal, and changes of the compression effort and the policy.
-#include <algorithm>
-
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 
 namespace vb {
-
-namespace {
-
-std::string sortedRegimes(const RetentionPolicy& policy) {
-  std::vector<std::string> names;
-  for (ComplianceRegime r : policy.regimes) names.emplace_back(rawValue(r));
-  std::sort(names.begin(), names.end());
-  std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
-  return out;
-}
-
-}  // namespace
 
 ChainSeal MailArchive::sealNow() {
   // A seal writes a seal file and a journal entry: nothing a read-only archive may do.
@@ -86,8 +71,8 @@ void MailArchive::updatePolicy(const RetentionPolicy& policy, const std::string&
     writeManifestLocked();
   }
   AuditEntry::Details details{{"reason", reason},
-                              {"from_regimes", sortedRegimes(old)},
-                              {"to_regimes", sortedRegimes(policy)},
+                              {"from_regimes", old.regimeNames()},
+                              {"to_regimes", policy.regimeNames()},
                               {"from_years", std::to_string(old.minimumYears())},
                               {"to_years", std::to_string(policy.minimumYears())}};
   if (old.financialYearEndMonth != policy.financialYearEndMonth) {

@@ -92,7 +92,7 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
 // MARK: - Opening
 
 MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
-  // 1–3: the manifest and its version.
+  // The manifest, and whether this build can read its format at all.
   std::optional<Bytes> manifestText;
   try {
     manifestText = fileio::readFileIfExists(url_ / "archive.json");
@@ -105,7 +105,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
     throw ArchiveError::versionUnsupported(decoded.formatVersion, decoded.minimumReaderVersion,
                                            ArchiveManifest::currentFormatVersion);
 
-  // 4–6: what may be written.
+  // What may be written: nothing in a newer format, on read-only storage or when asked.
   storage_ = storageAccess(url_);
   if (decoded.formatVersion > ArchiveManifest::currentFormatVersion) {
     readOnly_ = true;
@@ -117,7 +117,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
   }
   manifest_ = decoded;
 
-  // 7: the format document and the inter-process lock.
+  // The format document is refreshed and the inter-process lock taken.
   if (!readOnly_) {
     if (manifest_.formatVersion == ArchiveManifest::currentFormatVersion) {
       if (auto document = ArchiveFormatDocument::text()) {
@@ -135,7 +135,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
     removeLeftoverTemporaryFiles();
   }
 
-  // 8–10: catalog, packs, journal.
+  // The catalog, the pack store and the journal.
   // A read-only connection to a database in WAL mode creates "-wal" and "-shm" files it
   // cannot remove again. Where no writer has the database open (no "-wal" file), a
   // read-only open therefore reads it as immutable and leaves the folder as it was.
@@ -149,7 +149,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
   journal_ = std::make_unique<AuditJournal>(url_ / "chain/journal.jsonl", [] { return AuditJournal::defaultActor(); },
                                             storage_ == StorageAccess::writable);
 
-  // 11: an older archive's master key from the keychain.
+  // An older archive's master key is moved out of the keychain.
   bool movedMasterKey = false;
   if (!readOnly_) {
     std::error_code ec;
@@ -157,7 +157,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
       movedMasterKey = ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/master.key");
   }
 
-  // 12–13: sealer and content keys. A read-only open reads the key store without opening
+  // The sealer and the content keys. A read-only open reads the key store without opening
   // it for writing, so that it changes no byte of the archive.
   sealer_ = std::make_unique<Sealer>(manifest_.archiveID, url_ / "keys/seal.key", url_ / "chain/seals", false);
   if (!readOnly_)
@@ -169,10 +169,10 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
         url_ / "keys/master.key",
         storage_ == StorageAccess::readOnlyMedium || !hasWriteAheadLog(url_ / "keys/content-keys.sqlite"));
 
-  // 14: time-stamp authorities.
+  // The archive's own time-stamp authorities.
   configureTimestampAuthorities();
 
-  // 15: journal the key move.
+  // A moved key is journalled.
   if (movedMasterKey) {
     try {
       journal_->append(AuditAction::policyChanged, std::string("key-storage"),
@@ -183,7 +183,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
     }
   }
 
-  // 16–18: dictionaries, sweep, current pack.
+  // The active dictionary, rows of commits that never finished, and the pack to append to.
   if (!readOnly_) {
     fs::create_directories(exportURL());
     prepareDictionary();

@@ -684,7 +684,7 @@ std::int64_t MailArchive::reserveRestoredMessage(const std::string& hash, std::o
 void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
                           std::map<std::string, std::int64_t>& accountIDs,
                           std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
-  // 1–2: account and mailbox.
+  // The line's account and mailbox, made once each.
   std::int64_t accountID = 0;
   if (auto it = accountIDs.find(entry.account); it != accountIDs.end()) {
     accountID = it->second;
@@ -703,7 +703,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
     folderIDs.emplace(key, folderID);
   }
 
-  // 3–4: a message restored by an earlier line only gains this mailbox. A placeholder of
+  // A message restored by an earlier line only gains this mailbox. A placeholder of
   // a line that failed is no message: it gives way to this line.
   const MessageFlagSet flags = flagSet(entry.flags);
   if (auto existing = catalog.db()
@@ -714,11 +714,11 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
   }
   catalog.db().run("DELETE FROM message WHERE sha256 = ? AND pack_id IS NULL", {entry.hash});
 
-  // 5: the record.
+  // The record the line points at.
   PackStore::RawRecord raw = packs_->read(PackLocation{packID, entry.offset, 0, 0});
   const std::int64_t storedLength = PackStore::headerSize + static_cast<std::int64_t>(raw.payload.size());
 
-  // 6: the row. From here on every failure removes it again: a row without a record
+  // The row. From here on every failure removes it again: a row without a record
   // stands for nothing and would hide the message from a later line that has it.
   std::optional<std::int64_t> originalID = entry.messageID;
   if (!originalID || *originalID < 1) {
@@ -729,7 +729,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
   try {
     Bytes bytes = std::move(raw.payload);
 
-    // 7: the content key, kept under the id the message had when it was stored.
+    // The content key, kept under the id the message had when it was stored.
     if (raw.flags.contains(RecordFlags::encrypted)) {
       std::vector<std::int64_t> candidates;
       if (originalID) candidates.push_back(*originalID);
@@ -757,7 +757,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
       bytes = std::move(*opened);
     }
 
-    // 8: decompression.
+    // The record decompressed.
     if (raw.flags.isCompressed()) {
       auto decompressed =
           Compressor::decompress(bytes, raw.flags.codec(), rebuildDictionary(raw.dictionaryID, catalog), raw.originalLength);
@@ -765,7 +765,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
       bytes = std::move(*decompressed);
     }
 
-    // 9: the member of a solid block.
+    // The member of a solid block.
     std::int64_t storedSize = storedLength;
     if (raw.flags.contains(RecordFlags::solidBlock)) {
       if (!entry.blockMember)
@@ -777,7 +777,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
       storedSize = SolidBlock::storedShare(static_cast<std::int64_t>(bytes.size()), containerLength, storedLength);
     }
 
-    // 10–12: the message bytes, blobs spliced back, checked against the digest.
+    // The message bytes, with the blobs spliced back, checked against the digest.
     const MessageRecord record = MessageRecord::decode(bytes);
     Bytes message;
     for (const MessageRecord::Segment& segment : record.segments) {
@@ -792,7 +792,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
     if (sha256Hex(message) != entry.hash)
       throw PackError::corruptRecord("digest mismatch at offset " + std::to_string(entry.offset));
 
-    // 13–17: the message row.
+    // The message row.
     const ParsedMessage parsed(std::move(message));
     const ArchiveManifest settings = manifest();
     const RetentionPolicy& policy = settings.policy;
@@ -810,21 +810,21 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
     const Catalog::MessageInsert insert = makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry);
     catalog.completeMessage(id, insert);
 
-    // 18: headers.
+    // Its headers.
     std::vector<std::pair<std::string, std::string>> headers;
     for (const HeaderField& field : parsed.headers().fields())
       headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
     catalog.insertHeaders(headers, id);
 
-    // 19: the block position.
+    // Its place in a solid block.
     if (entry.blockMember)
       catalog.attachSolidRecord(id, *stored.location, *entry.blockMember, storedSize, raw.flags.rawValue,
                                 raw.dictionaryID);
 
-    // 20: membership.
+    // Its mailbox.
     catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
 
-    // 21: attachment rows, linked to the blobs the commit cut out.
+    // Attachment rows, linked to the blobs the commit cut out.
     std::map<std::string, std::string> blobHashBySection;
     const std::vector<AttachmentRef> references = parsed.attachments();
     for (const AttachmentRef& a : references)
@@ -841,7 +841,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
       if (a.filename) names.push_back(*a.filename);
     }
 
-    // 22: full text.
+    // Its full-text entry.
     std::string attachmentIndex;
     for (const std::string& name : names) {
       if (!attachmentIndex.empty()) attachmentIndex += ' ';

@@ -358,18 +358,17 @@ Sealer::SealFileCheck Sealer::checkSealFiles() const {
   std::set<std::int64_t> numbers;
   for (const auto& file : sealFiles()) {
     const std::string name = file.filename().string();
+    // The number in the name counts even for a damaged file, so that it is not also a gap.
+    const auto named = parseInteger<std::int64_t>(name.substr(0, name.size() - sealSuffix.size()));
+    if (named) numbers.insert(*named);
     ChainSeal seal;
     try {
       seal = ChainSeal::fromFileText(fileio::readFile(file));
     } catch (const std::exception& e) {
       check.unreadable.push_back({name, e.what()});
-      // The number in the name still counts, so that a damaged file is not also a gap.
-      if (auto n = parseInteger<std::int64_t>(name.substr(0, name.size() - sealSuffix.size()))) numbers.insert(*n);
       continue;
     }
-    auto named = parseInteger<std::int64_t>(name.substr(0, name.size() - sealSuffix.size()));
     if (!named || *named != seal.sealNumber) check.misnumbered.push_back(name);
-    if (named) numbers.insert(*named);
     if (!verify(seal)) check.badSignatures.push_back(seal.sealNumber);
     check.seals.push_back(std::move(seal));
   }

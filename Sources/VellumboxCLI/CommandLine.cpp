@@ -1,0 +1,111 @@
+#include "VellumboxCLI/CommandLine.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vb::cli {
+
+Arguments Arguments::parse(const CommandSpec& spec, const std::vector<std::string>& words) {
+  Arguments arguments;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || word.size() < 2 || word.compare(0, 2, "--") != 0) {
+      if (arguments.operands_.size() >= spec.operands.size())
+        throw UsageError("unexpected argument \"" + word + "\"");
+      arguments.operands_.push_back(word);
+      continue;
+    }
+    std::string name = word.substr(2), value;
+    std::size_t equals = name.find('=');
+    bool inlineValue = equals != std::string::npos;
+    if (inlineValue) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    auto option = std::find_if(spec.options.begin(), spec.options.end(),
+                               [&](const OptionSpec& o) { return o.name == name; });
+    if (option == spec.options.end()) throw UsageError("unknown option --" + name);
+    if (arguments.values_.count(name)) throw UsageError("--" + name + " is given twice");
+    if (option->valueName.empty()) {
+      if (inlineValue) throw UsageError("--" + name + " takes no value");
+    } else if (!inlineValue) {
+      if (i + 1 >= words.size()) throw UsageError("--" + name + " needs " + option->valueName);
+      value = words[++i];
+    }
+    arguments.values_[name] = value;
+  }
+  if (arguments.operands_.size() < spec.operands.size())
+    throw UsageError("missing " + spec.operands[arguments.operands_.size()]);
+  return arguments;
+}
+
+std::optional<std::string> Arguments::value(std::string_view option) const {
+  auto found = values_.find(option);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool Arguments::has(std::string_view option) const { return values_.find(option) != values_.end(); }
+
+std::string helpText(const CommandSpec& spec) {
+  std::string text = "Usage: vellumbox " + spec.name;
+  for (const std::string& operand : spec.operands) text += " " + operand;
+  if (!spec.options.empty()) text += " [options]";
+  text += "\n\n" + spec.summary + "\n";
+  if (!spec.details.empty()) text += "\n" + spec.details + "\n";
+  if (!spec.options.empty()) {
+    text += "\nOptions:\n";
+    for (const OptionSpec& option : spec.options) {
+      std::string left = "  --" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+      if (left.size() < 32) left.resize(32, ' ');
+      else left += "\n" + std::string(32, ' ');
+      text += left + option.help + "\n";
+    }
+  }
+  return text;
+}
+
+std::atomic<bool>& cancellationFlag() {
+  static std::atomic<bool> flag{false};
+  return flag;
+}
+
+namespace {
+extern "C" void requestCancellation(int) { cancellationFlag().store(true); }
+}  // namespace
+
+void installCancellationHandlers() {
+  struct sigaction action {};
+  action.sa_handler = requestCancellation;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+ProgressLine::ProgressLine() : terminal_(::isatty(STDOUT_FILENO) == 1) {}
+
+ProgressLine::~ProgressLine() { finish(); }
+
+void ProgressLine::show(const std::string& text) {
+  if (!terminal_) return;
+  std::printf("\r\033[K%s", text.c_str());
+  std::fflush(stdout);
+  shown_ = true;
+}
+
+void ProgressLine::finish() {
+  if (!shown_) return;
+  std::printf("\n");
+  std::fflush(stdout);
+  shown_ = false;
+}
+
+}  // namespace vb::cli

@@ -1,0 +1,75 @@
+#pragma once
+// Arguments, output and cancellation shared by the tool's commands. Every argument is
+// checked before a command changes anything; a usage error is one line on stderr and exit
+// status 2, a failed operation the engine's own text and status 1.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb::cli {
+
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitFailure = 1;
+inline constexpr int exitUsage = 2;
+
+// A mistake in how the tool was called: nothing has been changed.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+  std::string name;        // without the leading "--"
+  std::string valueName;   // empty: a switch without a value
+  std::string help;
+};
+
+struct CommandSpec {
+  std::string name;
+  std::vector<std::string> operands;  // names of the required positional arguments
+  std::vector<OptionSpec> options;
+  std::string summary;
+  std::string details;  // further lines of help, may be empty
+};
+
+// What a command was given, checked against its spec.
+class Arguments {
+ public:
+  // Throws UsageError for an unknown option, a missing or surplus operand, a missing option
+  // value or an option given twice.
+  static Arguments parse(const CommandSpec& spec, const std::vector<std::string>& words);
+
+  const std::string& operand(std::size_t index) const { return operands_.at(index); }
+  std::optional<std::string> value(std::string_view option) const;
+  bool has(std::string_view option) const;
+  bool empty() const { return values_.empty(); }
+
+ private:
+  std::vector<std::string> operands_;
+  std::map<std::string, std::string, std::less<>> values_;
+};
+
+std::string helpText(const CommandSpec& spec);
+
+// Set by SIGINT/SIGTERM; long commands stop between messages when it is set.
+std::atomic<bool>& cancellationFlag();
+void installCancellationHandlers();
+
+// Progress for people: rewritten in place on a terminal, silent when stdout is not one.
+class ProgressLine {
+ public:
+  ProgressLine();
+  ~ProgressLine();
+  void show(const std::string& text);
+  void finish();
+
+ private:
+  bool terminal_;
+  bool shown_ = false;
+};
+
+}  // namespace vb::cli

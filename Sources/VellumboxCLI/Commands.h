@@ -1,0 +1,25 @@
+#pragma once
+// The tool's commands. Each entry checks its arguments before it opens or changes anything.
+#include <functional>
+#include <vector>
+
+#include "VellumboxCLI/CommandLine.h"
+
+namespace vb::cli {
+
+struct Command {
+  CommandSpec spec;
+  std::function<int(const Arguments&)> run;
+};
+
+// Every command, in the order the tool's help lists them.
+const std::vector<Command>& commands();
+
+// The archive folder named by an operand: it must exist and hold an archive manifest.
+// Throws UsageError otherwise, before anything is opened.
+std::string archiveOperand(const std::string& operand);
+
+Command sealCommand();
+Command procedureTemplateCommand();
+
+}  // namespace vb::cli

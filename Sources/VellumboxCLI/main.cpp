@@ -1,0 +1,77 @@
+// vellumbox: the command-line tool of the archive engine.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "VellumboxCLI/Commands.h"
+
+namespace vb::cli {
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> all{sealCommand(), procedureTemplateCommand()};
+  return all;
+}
+
+namespace {
+
+void printToolHelp() {
+  std::printf("Usage: vellumbox <command> [arguments]\n\nCommands:\n");
+  for (const Command& command : commands()) {
+    std::string name = "  " + command.spec.name;
+    name.resize(24, ' ');
+    std::printf("%s%s\n", name.c_str(), command.spec.summary.c_str());
+  }
+  std::printf("\nRun \"vellumbox <command> --help\" for a command's arguments.\n");
+}
+
+const Command* find(const std::string& name) {
+  for (const Command& command : commands())
+    if (command.spec.name == name) return &command;
+  return nullptr;
+}
+
+int run(const std::vector<std::string>& words) {
+  if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    if (words.size() >= 2 && words[0] == "help") {
+      if (const Command* command = find(words[1])) {
+        std::printf("%s", helpText(command->spec).c_str());
+        return exitSuccess;
+      }
+    }
+    printToolHelp();
+    return words.empty() ? exitUsage : exitSuccess;
+  }
+  const Command* command = find(words[0]);
+  if (!command) {
+    std::fprintf(stderr, "vellumbox: unknown command \"%s\" (see vellumbox --help)\n", words[0].c_str());
+    return exitUsage;
+  }
+  std::vector<std::string> rest(words.begin() + 1, words.end());
+  for (const std::string& word : rest) {
+    if (word == "--") break;
+    if (word == "--help" || word == "-h") {
+      std::printf("%s", helpText(command->spec).c_str());
+      return exitSuccess;
+    }
+  }
+  try {
+    Arguments arguments = Arguments::parse(command->spec, rest);
+    return command->run(arguments);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "vellumbox %s: %s (see vellumbox %s --help)\n", command->spec.name.c_str(), error.what(),
+                 command->spec.name.c_str());
+    return exitUsage;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vellumbox %s: %s\n", command->spec.name.c_str(), error.what());
+    return exitFailure;
+  }
+}
+
+}  // namespace
+}  // namespace vb::cli
+
+int main(int argc, char** argv) {
+  vb::cli::installCancellationHandlers();
+  return vb::cli::run(std::vector<std::string>(argv + 1, argv + argc));
+}

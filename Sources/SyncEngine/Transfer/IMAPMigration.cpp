@@ -1,0 +1,176 @@
+#include "SyncEngine/Transfer/IMAPMigration.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Foundation/Unicode.h"
+#include "IMAPKit/IMAPClient.h"
+#include "MailCore/ParsedMessage.h"
+#include "SyncEngine/Transfer/TransferFingerprint.h"
+
+namespace vb {
+
+namespace {
+
+bool containsAny(const std::string& lowerPath, const std::vector<std::string>& texts) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+    return lowerPath.find(unicode::lowercased(text)) != std::string::npos;
+  });
+}
+
+std::string errorText(const std::exception& error) {
+  if (const auto* translatable = dynamic_cast<const TranslatableError*>(&error)) return translatable->errorDescription();
+  return error.what();
+}
+
+}  // namespace
+
+double MigrationProgress::fraction() const {
+  if (foldersTotal < 1) return 0;
+  double share = messagesTotalInFolder < 1 ? 0.0
+                                           : static_cast<double>(messagesInFolder) / static_cast<double>(messagesTotalInFolder);
+  return std::min(1.0, (static_cast<double>(foldersDone) + share) / static_cast<double>(foldersTotal));
+}
+
+IMAPMigration::IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink)
+    : plan_(std::move(plan)), archiveSink_(std::move(archiveSink)) {}
+
+std::string IMAPMigration::destinationPath(const IMAPFolder& folder) const {
+  if (auto mapped = plan_.folderMapping.find(folder.path); mapped != plan_.folderMapping.end()) return mapped->second;
+  if (plan_.destinationPrefix && !plan_.destinationPrefix->empty())
+    return *plan_.destinationPrefix + (folder.delimiter.empty() ? std::string("/") : folder.delimiter.substr(0, 1)) +
+           folder.path;
+  return folder.path;
+}
+
+std::vector<IMAPFolder> IMAPMigration::chooseFolders(const std::vector<IMAPFolder>& listing) const {
+  std::vector<IMAPFolder> chosen;
+  for (const IMAPFolder& folder : listing) {
+    if (!folder.isSelectable()) continue;
+    std::string lowerPath = unicode::lowercased(folder.path);
+    if (!plan_.includeFolders.empty() && !containsAny(lowerPath, plan_.includeFolders)) continue;
+    if (containsAny(lowerPath, plan_.excludeFolders)) continue;
+    chosen.push_back(folder);
+  }
+  return chosen;
+}
+
+MigrationProgress IMAPMigration::run(const ShouldCancel& shouldCancel, const ProgressHandler& progress) {
+  MigrationProgress state;
+  auto report = [&] {
+    if (progress) progress(state);
+  };
+  auto cancelled = [&] { return shouldCancel && shouldCancel(); };
+
+  IMAPClient source(plan_.source, IMAPAccessMode::readOnly);
+  source.connect();
+  source.login(plan_.sourceCredentials);
+  IMAPClient target(plan_.destination, plan_.dryRun ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite);
+  target.connect();
+  target.login(plan_.destinationCredentials);
+  struct Logout {
+    IMAPClient& source;
+    IMAPClient& target;
+    ~Logout() {
+      source.logout();
+      target.logout();
+    }
+  } logout{source, target};
+
+  std::vector<IMAPFolder> folders = chooseFolders(source.listFolders("", "*"));
+  state.foldersTotal = static_cast<std::int64_t>(folders.size());
+  report();
+  for (const IMAPFolder& folder : folders) {
+    if (cancelled()) {
+      state.note = "cancelled";
+      break;
+    }
+    state.folder = folder.path;
+    state.messagesInFolder = 0;
+    state.messagesTotalInFolder = 0;
+    report();
+    std::string destination = destinationPath(folder);
+    MigrationProgress before = state;
+    try {
+      copyFolder(folder, destination, source, target, state, shouldCancel, progress);
+      state.foldersDone += 1;
+      report();
+    } catch (const std::exception& error) {
+      // What the failed mailbox gathered has been reported already; the run goes on from
+      // the counts it had before that mailbox.
+      state = before;
+      state.failed += 1;
+      state.note = folder.path + ": " + errorText(error);
+      state.log.push_back("FAILED " + folder.path + " \u2192 " + destination + ": " + errorText(error));
+      report();
+      state.foldersDone += 1;
+      report();
+    }
+  }
+  return state;
+}
+
+void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
+                               IMAPClient& target, MigrationProgress& state, const ShouldCancel& shouldCancel,
+                               const ProgressHandler& progress) {
+  auto report = [&] {
+    if (progress) progress(state);
+  };
+  source.select(folder.path, true);
+  std::vector<std::int64_t> uids = source.searchUIDs(plan_.since, plan_.before, std::nullopt);
+  state.messagesTotalInFolder = static_cast<std::int64_t>(uids.size());
+  report();
+  if (uids.empty()) return;
+
+  std::set<std::string> seen;
+  if (!plan_.dryRun) {
+    target.createFolder(destination);
+    std::optional<IMAPMailboxStatus> status;
+    try {
+      status = target.select(destination, true);
+    } catch (const IMAPError&) {
+      // Nothing counts as already there when the destination cannot be opened.
+    }
+    if (status && status->messages > 0)
+      seen = transfer::fingerprintsOf(target, target.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+  }
+
+  source.fetchMessages(uids, std::max<std::size_t>(1, plan_.batchSize), [&](IMAPMessage message) {
+    if (shouldCancel && shouldCancel()) return false;
+    const auto size = static_cast<std::int64_t>(message.raw.size());
+    std::string print = transfer::fingerprint(ParsedMessage(message.raw).messageID(), size);
+    state.messagesInFolder += 1;
+    if (seen.count(print)) {
+      state.skipped += 1;
+      report();
+      return true;
+    }
+    if (plan_.dryRun) {
+      state.copied += 1;
+      state.bytes += size;
+      state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " + destination +
+                          " (" + std::to_string(size) + " bytes)");
+      report();
+      return true;
+    }
+    try {
+      target.append(message.raw, destination, message.flags, message.internalDate);
+    } catch (const IMAPError& error) {
+      state.failed += 1;
+      state.note = error.errorDescription();
+      state.log.push_back("FAILED " + folder.path + "/" + std::to_string(message.uid) + ": " + error.errorDescription());
+      report();
+      return true;
+    }
+    seen.insert(print);
+    state.copied += 1;
+    state.bytes += size;
+    report();
+    if (archiveSink_)
+      archiveSink_(SourceMessage(std::move(message.raw), folder.path, message.flags, message.internalDate,
+                                 std::to_string(message.uid), std::nullopt, MessageOrigin::received, std::nullopt));
+    return true;
+  });
+}
+
+}  // namespace vb

@@ -1,0 +1,82 @@
+#pragma once
+// Copies the mailboxes of one IMAP account to another server, mailbox by mailbox, keeping
+// each message's bytes, system flags and internal date, and skipping what the destination
+// mailbox already holds. The source is only read (read-only sessions, BODY.PEEK). Every
+// copied message can also be handed to an archive sink. A dry run changes nothing.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "IMAPKit/IMAPValues.h"
+#include "MailFormats/Import/SourceMessage.h"
+
+namespace vb {
+
+class IMAPClient;
+
+struct MigrationPlan {
+  IMAPServer source;
+  IMAPCredentials sourceCredentials;
+  IMAPServer destination;
+  IMAPCredentials destinationCredentials;
+  std::optional<std::string> destinationPrefix;
+  std::vector<std::string> includeFolders;  // substrings, case-insensitive
+  std::vector<std::string> excludeFolders;
+  std::map<std::string, std::string> folderMapping;  // source path → destination path
+  std::optional<Date> since;
+  std::optional<Date> before;
+  bool dryRun = false;
+  std::size_t batchSize = 50;
+  bool alsoArchive = false;  // for the caller: whether it passes an archive sink
+};
+
+struct MigrationProgress {
+  std::string folder;
+  std::int64_t foldersDone = 0;
+  std::int64_t foldersTotal = 0;
+  std::int64_t copied = 0;
+  std::int64_t skipped = 0;
+  std::int64_t failed = 0;
+  std::int64_t bytes = 0;
+  std::int64_t messagesInFolder = 0;
+  std::int64_t messagesTotalInFolder = 0;
+  std::string note;
+  std::vector<std::string> log;
+
+  // Finished mailboxes plus the share of the current one, over all chosen; 0 to 1.
+  double fraction() const;
+};
+
+class IMAPMigration {
+ public:
+  using ArchiveSink = std::function<void(SourceMessage)>;
+  using ShouldCancel = std::function<bool()>;
+  using ProgressHandler = std::function<void(const MigrationProgress&)>;
+
+  IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink = nullptr);
+
+  // Throws IMAPError when connecting or signing in to either server or listing the source
+  // fails; a failing mailbox or message is counted, noted and logged and the run goes on.
+  // shouldCancel is asked before each mailbox and each message.
+  MigrationProgress run(const ShouldCancel& shouldCancel, const ProgressHandler& progress);
+
+  // The mapping's value; else prefix + the mailbox's delimiter + path; else the path.
+  std::string destinationPath(const IMAPFolder& folder) const;
+  // The selectable mailboxes whose path contains an include text (when any is given) and
+  // no exclude text, in listing order.
+  std::vector<IMAPFolder> chooseFolders(const std::vector<IMAPFolder>& listing) const;
+
+ private:
+  void copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
+                  IMAPClient& target, MigrationProgress& state, const ShouldCancel& shouldCancel,
+                  const ProgressHandler& progress);
+
+  MigrationPlan plan_;
+  ArchiveSink archiveSink_;
+};
+
+}  // namespace vb

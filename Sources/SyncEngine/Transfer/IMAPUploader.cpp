@@ -1,0 +1,212 @@
+#include "SyncEngine/Transfer/IMAPUploader.h"
+
+#include <map>
+#include <set>
+
+#include "Foundation/FileIO.h"
+#include "Foundation/JSONReading.h"
+#include "IMAPKit/IMAPClient.h"
+#include "SyncEngine/Transfer/TransferFingerprint.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using jsonread::json;
+
+constexpr std::string_view systemFlags[] = {"\\Seen", "\\Answered", "\\Flagged", "\\Deleted", "\\Draft", "\\Recent"};
+
+MessageFlagSet flagsOf(const std::vector<std::string>& texts) {
+  MessageFlagSet flags;
+  for (const std::string& text : texts)
+    for (std::string_view flag : systemFlags)
+      if (text == flag) flags.insert(*messageFlagFromRaw(flag));
+  return flags;
+}
+
+// The file an entry names, when it lies inside the export folder: no absolute path, no
+// "..", and after symbolic links are resolved still under the folder.
+std::optional<fs::path> confinedFile(const fs::path& base, const std::string& file) {
+  fs::path relative(file);
+  if (file.empty() || relative.is_absolute() || file.find('\0') != std::string::npos) return std::nullopt;
+  for (const fs::path& part : relative)
+    if (part == "..") return std::nullopt;
+  std::error_code ec;
+  fs::path realBase = fs::canonical(base, ec);
+  if (ec) return std::nullopt;
+  fs::path target = fs::weakly_canonical(realBase / relative, ec);
+  if (ec) return std::nullopt;
+  auto [baseEnd, targetAt] = std::mismatch(realBase.begin(), realBase.end(), target.begin(), target.end());
+  if (baseEnd != realBase.end()) return std::nullopt;
+  return target;
+}
+
+}  // namespace
+
+IMAPUploader::Manifest IMAPUploader::Manifest::decode(std::string_view text) {
+  json root = jsonread::parse(text, {.maxBytes = std::size_t{512} << 20, .maxDepth = 8, .maxKeys = 1000});
+  const json& object = jsonread::object(root, "", "manifest");
+  Manifest manifest;
+  manifest.formatVersion = jsonread::requiredInt64(object, "formatVersion", "");
+  manifest.archiveName = jsonread::requiredString(object, "archiveName", "");
+  manifest.archiveID = jsonread::requiredString(object, "archiveID", "");
+  manifest.exportedAt = jsonread::requiredString(object, "exportedAt", "");
+  manifest.messageCount = jsonread::requiredInt64(object, "messageCount", "");
+  manifest.note = jsonread::requiredString(object, "note", "");
+  const json& messages = jsonread::required(object, "messages", "");
+  if (!messages.is_array())
+    jsonread::fail(DecodingError::Kind::typeMismatch, "messages", "an array of message entries");
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    std::string at = jsonread::path("messages", i);
+    const json& item = jsonread::object(messages[i], at, "message entry");
+    Entry entry;
+    entry.file = jsonread::requiredString(item, "file", at);
+    entry.folder = jsonread::requiredString(item, "folder", at);
+    entry.flags = jsonread::requiredStrings(item, "flags", at);
+    if (const json* date = jsonread::optional(item, "internalDate")) {
+      if (!date->is_number() || !std::isfinite(date->get<double>()))
+        jsonread::fail(DecodingError::Kind::typeMismatch, jsonread::path(at, "internalDate"), "a number of seconds");
+      entry.internalDate = date->get<double>();
+    }
+    entry.messageId = jsonread::optionalString(item, "messageId", at);
+    entry.sha256 = jsonread::requiredString(item, "sha256", at);
+    entry.size = jsonread::requiredInt64(item, "size", at);
+    manifest.messages.push_back(std::move(entry));
+  }
+  return manifest;
+}
+
+std::string IMAPUploader::Manifest::encode() const {
+  json root = json::object();
+  root["formatVersion"] = formatVersion;
+  root["archiveName"] = archiveName;
+  root["archiveID"] = archiveID;
+  root["exportedAt"] = exportedAt;
+  root["messageCount"] = messageCount;
+  root["note"] = note;
+  json list = json::array();
+  for (const Entry& entry : messages) {
+    json item = json::object();
+    item["file"] = entry.file;
+    item["folder"] = entry.folder;
+    item["flags"] = entry.flags;
+    if (entry.internalDate) item["internalDate"] = *entry.internalDate;
+    if (entry.messageId) item["messageId"] = *entry.messageId;
+    item["sha256"] = entry.sha256;
+    item["size"] = entry.size;
+    list.push_back(std::move(item));
+  }
+  root["messages"] = std::move(list);
+  return root.dump(2);
+}
+
+IMAPUploader::IMAPUploader(fs::path manifestPath, IMAPServer server, IMAPCredentials credentials,
+                           std::optional<std::string> destinationPrefix, bool dryRun,
+                           std::shared_ptr<const std::atomic<bool>> cancel)
+    : manifestPath_(std::move(manifestPath)),
+      server_(std::move(server)),
+      credentials_(std::move(credentials)),
+      destinationPrefix_(std::move(destinationPrefix)),
+      dryRun_(dryRun),
+      cancel_(std::move(cancel)) {}
+
+std::string IMAPUploader::destinationPath(const std::optional<std::string>& prefix, const std::string& folder) {
+  if (prefix && !prefix->empty()) return *prefix + "/" + folder;
+  return folder;
+}
+
+IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
+  const fs::path base = manifestPath_.parent_path().empty() ? fs::path(".") : manifestPath_.parent_path();
+  Bytes text = fileio::readFile(manifestPath_);
+  Manifest manifest = Manifest::decode(text);
+
+  Progress state;
+  state.total = static_cast<std::int64_t>(manifest.messages.size());
+  auto report = [&] {
+    if (progress) progress(state);
+  };
+  report();
+
+  IMAPClient client(server_, dryRun_ ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel_);
+  client.connect();
+  client.login(credentials_);
+  struct Logout {
+    IMAPClient& client;
+    ~Logout() { client.logout(); }
+  } logout{client};
+
+  // Mailboxes in code-point order of their destination; entries keep the manifest's order.
+  std::map<std::string, std::vector<const Manifest::Entry*>> groups;
+  for (const Manifest::Entry& entry : manifest.messages)
+    groups[destinationPath(destinationPrefix_, entry.folder)].push_back(&entry);
+
+  auto cancelled = [&] { return cancel_ && cancel_->load(); };
+  for (const auto& [destination, entries] : groups) {
+    if (cancelled()) break;
+    state.folder = destination;
+    report();
+    std::set<std::string> present;
+    if (!dryRun_) {
+      client.createFolder(destination);
+      std::optional<IMAPMailboxStatus> status;
+      try {
+        status = client.select(destination, true);
+      } catch (const IMAPError&) {
+        // A mailbox that cannot be opened is taken as empty: its messages are appended
+        // without a duplicate test.
+      }
+      if (status && status->messages > 0)
+        present = transfer::fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+    }
+    for (const Manifest::Entry* entry : entries) {
+      if (cancelled()) break;
+      std::optional<fs::path> path = confinedFile(base, entry->file);
+      if (!path) {
+        state.failed += 1;
+        state.log.push_back("REFUSED " + entry->file + ": the path leads outside the export folder");
+        report();
+        continue;
+      }
+      std::optional<Bytes> bytes;
+      try {
+        bytes = fileio::readFile(*path);
+      } catch (const fileio::IOError&) {
+      }
+      if (!bytes) {
+        state.failed += 1;
+        state.log.push_back("MISSING " + entry->file);
+        report();
+        continue;
+      }
+      std::string print = transfer::fingerprint(entry->messageId, static_cast<std::int64_t>(bytes->size()));
+      if (present.count(print)) {
+        state.skipped += 1;
+        report();
+        continue;
+      }
+      if (dryRun_) {
+        state.uploaded += 1;
+        state.log.push_back("WOULD UPLOAD " + entry->file + " \u2192 " + destination);
+        report();
+        continue;
+      }
+      std::optional<Date> internalDate;
+      if (entry->internalDate) internalDate = Date{*entry->internalDate};
+      try {
+        client.append(*bytes, destination, flagsOf(entry->flags), internalDate);
+        present.insert(print);
+        state.uploaded += 1;
+      } catch (const IMAPError& error) {
+        state.failed += 1;
+        state.log.push_back("FAILED " + entry->file + ": " + error.errorDescription());
+      }
+      report();
+    }
+  }
+  if (cancelled()) state.note = "cancelled";
+  return state;
+}
+
+}  // namespace vb

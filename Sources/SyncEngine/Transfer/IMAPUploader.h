@@ -1,0 +1,81 @@
+#pragma once
+// Puts the messages of a portable export back on an IMAP server: reads the export's
+// reimport-manifest.json, recreates each mailbox (optionally below a prefix), leaves out
+// what the destination mailbox already holds and appends the rest with their flags and
+// internal dates. A dry run signs in read-only and only reports what it would append.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "IMAPKit/IMAPValues.h"
+
+namespace vb {
+
+class IMAPUploader {
+ public:
+  struct Manifest {
+    struct Entry {
+      std::string file;    // relative to the manifest's folder, "/"-separated
+      std::string folder;  // the mailbox, before the prefix
+      std::vector<std::string> flags;
+      std::optional<double> internalDate;  // seconds since 1970
+      std::optional<std::string> messageId;
+      std::string sha256;
+      std::int64_t size = 0;
+    };
+    std::int64_t formatVersion = 0;
+    std::string archiveName;
+    std::string archiveID;
+    std::string exportedAt;
+    std::int64_t messageCount = 0;
+    std::string note;
+    std::vector<Entry> messages;
+
+    // Every key required except an entry's internalDate and messageId; other keys are
+    // ignored. Throws DecodingError.
+    static Manifest decode(std::string_view json);
+    // The same keys; internalDate and messageId left out when absent.
+    std::string encode() const;
+  };
+
+  struct Progress {
+    std::int64_t uploaded = 0;  // in a dry run: would be uploaded
+    std::int64_t skipped = 0;   // already in the destination mailbox
+    std::int64_t failed = 0;    // unreadable or refused files and failed appends
+    std::int64_t total = 0;
+    std::string folder;  // destination mailbox being worked on
+    std::string note;    // "cancelled" when the run was stopped
+    std::vector<std::string> log;
+  };
+  using ProgressHandler = std::function<void(const Progress&)>;
+
+  IMAPUploader(std::filesystem::path manifestPath, IMAPServer server, IMAPCredentials credentials,
+               std::optional<std::string> destinationPrefix, bool dryRun,
+               std::shared_ptr<const std::atomic<bool>> cancel = nullptr);
+
+  // Reports after reading the manifest, at the start of each mailbox and after each entry.
+  // Throws IOError or DecodingError for the manifest (before connecting), IMAPError when
+  // connecting, signing in or looking up a mailbox's messages fails; a failed append or an
+  // unreadable file is counted and logged and the run goes on. Raising the cancel flag
+  // stops the run between messages.
+  Progress run(const ProgressHandler& progress);
+
+  // prefix + "/" + folder when the prefix is present and not empty, else folder.
+  static std::string destinationPath(const std::optional<std::string>& prefix, const std::string& folder);
+
+ private:
+  std::filesystem::path manifestPath_;
+  IMAPServer server_;
+  IMAPCredentials credentials_;
+  std::optional<std::string> destinationPrefix_;
+  bool dryRun_;
+  std::shared_ptr<const std::atomic<bool>> cancel_;
+};
+
+}  // namespace vb

@@ -1,0 +1,29 @@
+#include "SyncEngine/Transfer/TransferFingerprint.h"
+
+#include <algorithm>
+
+namespace vb::transfer {
+
+std::string fingerprint(const std::optional<std::string>& messageID, std::int64_t size) {
+  if (messageID && !messageID->empty()) return "id:" + *messageID;
+  return "size:" + std::to_string(size);
+}
+
+std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids) {
+  constexpr std::size_t round = 500, batch = 200;
+  std::set<std::string> fingerprints;
+  for (std::size_t start = 0; start < uids.size(); start += round) {
+    std::vector<std::int64_t> chunk(uids.begin() + static_cast<std::ptrdiff_t>(start),
+                                    uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), start + round)));
+    std::vector<IMAPClient::Envelope> envelopes = client.fetchEnvelopes(chunk, batch);
+    std::map<std::int64_t, std::string> messageIDs = client.fetchMessageIDs(chunk, batch);
+    for (const IMAPClient::Envelope& envelope : envelopes) {
+      auto found = messageIDs.find(envelope.uid);
+      fingerprints.insert(fingerprint(found == messageIDs.end() ? std::nullopt : std::optional(found->second),
+                                      envelope.size));
+    }
+  }
+  return fingerprints;
+}
+
+}  // namespace vb::transfer

@@ -1,0 +1,22 @@
+#pragma once
+// How a copy already in a destination mailbox is recognised when messages are uploaded or
+// migrated: by its Message-ID, or by its size when it has none.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "IMAPKit/IMAPClient.h"
+
+namespace vb::transfer {
+
+// "id:" + the Message-ID when a non-empty one is known, else "size:" + the size in bytes.
+std::string fingerprint(const std::optional<std::string>& messageID, std::int64_t size);
+
+// The fingerprints of the messages with these UIDs in the mailbox selected on `client`:
+// envelopes and Message-IDs only, never bodies, in batches of 200, at most 500 UIDs a round.
+std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids);
+
+}  // namespace vb::transfer

@@ -1,0 +1,238 @@
+// Uploading a portable export and migrating between servers, against the real Dovecot of
+// Tests/Integration/start-dovecot.sh (alice is the source, bob the destination).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Foundation/FileIO.h"
+#include "Foundation/JSONCoding.h"
+#include "IMAPKit/IMAPClient.h"
+#include "IMAPKitTests/DovecotSupport.h"
+#include "Support/ScratchFolder.h"
+#include "SyncEngine/Transfer/IMAPMigration.h"
+#include "SyncEngine/Transfer/IMAPUploader.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Dovecot;
+
+const IMAPCredentials alice = IMAPCredentials::password("alice", "secret");
+const IMAPCredentials bob = IMAPCredentials::password("bob", "p\"w\\d");
+
+std::string mail(const std::string& messageID, const std::string& body) {
+  std::string header = messageID.empty() ? "" : "Message-ID: " + messageID + "\r\n";
+  return header + "From: a@example.org\r\nSubject: " + body + "\r\nDate: Mon, 1 Jan 2024 10:00:00 +0000\r\n\r\n" + body +
+         "\r\n";
+}
+
+class TransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto found = Dovecot::find();
+    if (!found) {
+      if (std::getenv("VB_IN_TEST_SCRIPT")) FAIL() << "Dovecot was not started by scripts/test";
+      GTEST_SKIP() << "Dovecot tests run under scripts/test (Tests/Integration/start-dovecot.sh)";
+    }
+    dovecot = *found;
+  }
+
+  IMAPServer server() const { return {"127.0.0.1", dovecot.port("plain"), false, false, 30}; }
+
+  std::unique_ptr<IMAPClient> session(const IMAPCredentials& who, IMAPAccessMode mode = IMAPAccessMode::readWrite) {
+    auto client = std::make_unique<IMAPClient>(server(), mode);
+    client->connect();
+    client->login(who);
+    return client;
+  }
+  // Every message of a mailbox, or nothing when it does not exist.
+  std::optional<std::vector<IMAPMessage>> contents(const IMAPCredentials& who, const std::string& mailbox) {
+    auto client = session(who, IMAPAccessMode::readOnly);
+    try {
+      client->select(mailbox, true);
+    } catch (const IMAPError&) {
+      return std::nullopt;
+    }
+    std::vector<IMAPMessage> messages;
+    client->fetchMessages(client->searchUIDs(std::nullopt, std::nullopt, std::nullopt), 50,
+                          [&](IMAPMessage m) {
+                            m.flags.erase(MessageFlag::recent);  // the server's, on new arrivals
+                            messages.push_back(std::move(m));
+                            return true;
+                          });
+    client->logout();
+    return messages;
+  }
+
+  Dovecot dovecot;
+  testing::ScratchFolder scratch{"vb-transfer"};
+};
+
+TEST_F(TransferTest, UploadAppendsOnceConfinesFilesAndDryRunChangesNothing) {
+  const std::string folder = testing::uniqueMailbox("upload");
+  fs::path exportFolder = scratch.path() / "export";
+  fs::create_directories(exportFolder / "messages");
+  fileio::writeFileAtomically(exportFolder / "messages" / "1.eml", mail("<one@x>", "one"));
+  fileio::writeFileAtomically(exportFolder / "messages" / "2.eml", mail("<one@x>", "same id"));
+  fileio::writeFileAtomically(exportFolder / "messages" / "3.eml", mail("", "no id"));
+  fileio::writeFileAtomically(scratch.path() / "outside.eml", mail("<secret@x>", "outside"));
+  fs::create_symlink(scratch.path() / "outside.eml", exportFolder / "messages" / "link.eml");
+
+  IMAPUploader::Manifest manifest{1, "Test", "ID", "2024-01-01T00:00:00Z", 6, "feed this to vellumbox upload", {}};
+  auto entry = [&](std::string file, std::vector<std::string> flags, std::optional<std::string> id) {
+    IMAPUploader::Manifest::Entry e;
+    e.file = std::move(file);
+    e.folder = folder;
+    e.flags = std::move(flags);
+    e.internalDate = 1700000000;
+    e.messageId = std::move(id);
+    e.sha256 = "not checked";
+    return e;
+  };
+  manifest.messages = {entry("messages/1.eml", {"\\Seen", "\\seen", "$Keyword"}, "one@x"),
+                       entry("messages/2.eml", {}, "one@x"),
+                       entry("messages/3.eml", {"\\Flagged"}, std::nullopt),
+                       entry("messages/missing.eml", {}, std::nullopt),
+                       entry("../outside.eml", {}, std::nullopt),
+                       entry("messages/link.eml", {}, std::nullopt)};
+  fs::path manifestPath = exportFolder / "reimport-manifest.json";
+  fileio::writeFileAtomically(manifestPath, manifest.encode());
+
+  std::vector<IMAPUploader::Progress> reports;
+  auto dry = IMAPUploader(manifestPath, server(), alice, "", true).run([&](const auto& p) { reports.push_back(p); });
+  EXPECT_EQ(dry.uploaded, 3);
+  EXPECT_EQ(dry.skipped, 0);
+  EXPECT_EQ(dry.failed, 3);
+  EXPECT_EQ(dry.log.front(), "WOULD UPLOAD messages/1.eml \u2192 " + folder);
+  EXPECT_EQ(reports.size(), 1u + 1u + 6u) << "after reading, per mailbox, per entry";
+  EXPECT_FALSE(contents(alice, folder)) << "a dry run creates nothing";
+
+  auto done = IMAPUploader(manifestPath, server(), alice, "", false).run(nullptr);
+  EXPECT_EQ(done.uploaded, 2);
+  EXPECT_EQ(done.skipped, 1) << "the second message with the same Message-ID";
+  EXPECT_EQ(done.failed, 3);
+  EXPECT_EQ(done.log, (std::vector<std::string>{
+                          "MISSING messages/missing.eml",
+                          "REFUSED ../outside.eml: the path leads outside the export folder",
+                          "REFUSED messages/link.eml: the path leads outside the export folder"}));
+  auto arrived = contents(alice, folder);
+  ASSERT_TRUE(arrived);
+  ASSERT_EQ(arrived->size(), 2u);
+  EXPECT_EQ((*arrived)[0].raw, mail("<one@x>", "one"));
+  EXPECT_EQ((*arrived)[0].flags, MessageFlagSet{MessageFlag::seen});
+  EXPECT_EQ((*arrived)[0].internalDate->secondsSince1970, 1700000000);
+  EXPECT_EQ((*arrived)[1].raw, mail("", "no id"));
+  EXPECT_EQ((*arrived)[1].flags, MessageFlagSet{MessageFlag::flagged});
+
+  // A second run, as after an interruption, finds everything there.
+  auto again = IMAPUploader(manifestPath, server(), alice, "", false).run(nullptr);
+  EXPECT_EQ(again.uploaded, 0);
+  EXPECT_EQ(again.skipped, 3);
+  EXPECT_EQ(contents(alice, folder)->size(), 2u);
+}
+
+TEST_F(TransferTest, UploadRefusesABadManifestBeforeConnecting) {
+  fs::path manifestPath = scratch.path() / "reimport-manifest.json";
+  fileio::writeFileAtomically(manifestPath,
+                              R"({"formatVersion":1,"archiveName":"a","archiveID":"b","exportedAt":"c","messageCount":0,"messages":[]})");
+  IMAPServer nowhere{"127.0.0.1", 1, false, false, 5};
+  EXPECT_THROW(IMAPUploader(manifestPath, nowhere, alice, std::nullopt, false).run(nullptr), DecodingError);
+  EXPECT_EQ(IMAPUploader::destinationPath("Restored", "INBOX"), "Restored/INBOX");
+  EXPECT_EQ(IMAPUploader::destinationPath("", "INBOX"), "INBOX");
+  EXPECT_EQ(IMAPUploader::destinationPath("Old/", "INBOX"), "Old//INBOX");
+}
+
+TEST_F(TransferTest, MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlone) {
+  const std::string stem = testing::uniqueMailbox("migrate");
+  const std::string work = stem + "/Work", skipped = stem + "/Skip";
+  {
+    auto source = session(alice);
+    source->createFolder(work);
+    source->createFolder(skipped);
+    source->append(mail("<m1@x>", "first"), work, {MessageFlag::answered}, Date{1600000000});
+    source->append(mail("<m1@x>", "duplicate"), work, {}, Date{1600000100});
+    source->append(mail("", "anonymous"), work, {}, Date{1600000200});
+    source->append(mail("<s@x>", "not chosen"), skipped, {}, std::nullopt);
+    source->logout();
+  }
+  MigrationPlan plan{server(), alice, server(), bob, "Old", {stem}, {"skip"}, {}, std::nullopt, std::nullopt,
+                     true,     2,     false};
+  IMAPMigration dryRun(plan);
+  MigrationProgress dry = dryRun.run(nullptr, nullptr);
+  EXPECT_EQ(dry.foldersTotal, 1);
+  EXPECT_EQ(dry.copied, 3);
+  ASSERT_EQ(dry.log.size(), 3u);
+  EXPECT_EQ(dry.log[0].rfind("WOULD COPY " + work + "/", 0), 0u) << dry.log[0];
+  EXPECT_FALSE(contents(bob, "Old/" + work));
+
+  plan.dryRun = false;
+  std::vector<SourceMessage> archived;
+  IMAPMigration migration(plan, [&](SourceMessage m) { archived.push_back(std::move(m)); });
+  std::vector<double> fractions;
+  MigrationProgress done = migration.run(nullptr, [&](const MigrationProgress& p) { fractions.push_back(p.fraction()); });
+  EXPECT_EQ(done.copied, 2);
+  EXPECT_EQ(done.skipped, 1);
+  EXPECT_EQ(done.failed, 0);
+  EXPECT_EQ(done.foldersDone, 1);
+  EXPECT_EQ(fractions.back(), 1.0);
+  auto arrived = contents(bob, "Old/" + work);
+  ASSERT_TRUE(arrived);
+  ASSERT_EQ(arrived->size(), 2u);
+  EXPECT_EQ((*arrived)[0].raw, mail("<m1@x>", "first"));
+  EXPECT_EQ((*arrived)[0].flags, MessageFlagSet{MessageFlag::answered});
+  EXPECT_EQ((*arrived)[0].internalDate->secondsSince1970, 1600000000);
+  EXPECT_EQ((*arrived)[1].raw, mail("", "anonymous"));
+  ASSERT_EQ(archived.size(), 2u);
+  EXPECT_EQ(archived[0].folderPath, work);
+  EXPECT_EQ(archived[0].raw, mail("<m1@x>", "first"));
+
+  // The source was only read: nothing was marked seen there.
+  auto source = contents(alice, work);
+  ASSERT_TRUE(source);
+  for (const IMAPMessage& message : *source) EXPECT_FALSE(message.flags.count(MessageFlag::seen));
+
+  // Run again, as after an interruption: nothing is appended twice.
+  MigrationProgress again = IMAPMigration(plan).run(nullptr, nullptr);
+  EXPECT_EQ(again.copied, 0);
+  EXPECT_EQ(again.skipped, 3);
+  EXPECT_EQ(contents(bob, "Old/" + work)->size(), 2u);
+
+  // Cancelled before the first mailbox.
+  MigrationProgress cancelled = IMAPMigration(plan).run([] { return true; }, nullptr);
+  EXPECT_EQ(cancelled.note, "cancelled");
+  EXPECT_EQ(cancelled.foldersDone, 0);
+}
+
+TEST(MigrationPlanning, DestinationsChoicesAndFraction) {
+  IMAPServer none{"127.0.0.1", 1, false, false, 5};
+  MigrationPlan plan{none, alice, none, bob, "Old", {"sent"}, {"trash"}, {{"INBOX.Work", "Mapped"}},
+                     std::nullopt, std::nullopt, false, 10, false};
+  IMAPMigration migration(plan);
+  EXPECT_EQ(migration.destinationPath({"INBOX.Other", ".", {}}), "Old.INBOX.Other");
+  EXPECT_EQ(migration.destinationPath({"INBOX.Work", ".", {}}), "Mapped");
+  EXPECT_EQ(migration.destinationPath({"Top", "", {}}), "Old/Top");
+  std::vector<IMAPFolder> listing{{"Sent", "/", {}},
+                                  {"INBOX/Sent Items", "/", {}},
+                                  {"Sent/Trash", "/", {}},
+                                  {"Archive/Sent", "/", {"\\noselect"}},
+                                  {"INBOX", "/", {}}};
+  std::vector<std::string> chosen;
+  for (const IMAPFolder& folder : migration.chooseFolders(listing)) chosen.push_back(folder.path);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"Sent", "INBOX/Sent Items"}));
+
+  MigrationProgress progress;
+  EXPECT_EQ(progress.fraction(), 0.0);
+  progress.foldersTotal = 2;
+  progress.foldersDone = 1;
+  progress.messagesInFolder = 5;
+  progress.messagesTotalInFolder = 10;
+  EXPECT_EQ(progress.fraction(), 0.75);
+}
+
+}  // namespace
+}  // namespace vb

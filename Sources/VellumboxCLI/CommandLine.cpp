@@ -33,14 +33,14 @@ Arguments Arguments::parse(const CommandSpec& spec, const std::vector<std::strin
     auto option = std::find_if(spec.options.begin(), spec.options.end(),
                                [&](const OptionSpec& o) { return o.name == name; });
     if (option == spec.options.end()) throw UsageError("unknown option --" + name);
-    if (arguments.values_.count(name)) throw UsageError("--" + name + " is given twice");
+    if (arguments.values_.count(name) && !option->repeatable) throw UsageError("--" + name + " is given twice");
     if (option->valueName.empty()) {
       if (inlineValue) throw UsageError("--" + name + " takes no value");
     } else if (!inlineValue) {
       if (i + 1 >= words.size()) throw UsageError("--" + name + " needs " + option->valueName);
       value = words[++i];
     }
-    arguments.values_[name] = value;
+    arguments.values_[name].push_back(value);
   }
   if (arguments.operands_.size() < spec.operands.size())
     throw UsageError("missing " + spec.operands[arguments.operands_.size()]);
@@ -50,7 +50,12 @@ Arguments Arguments::parse(const CommandSpec& spec, const std::vector<std::strin
 std::optional<std::string> Arguments::value(std::string_view option) const {
   auto found = values_.find(option);
   if (found == values_.end()) return std::nullopt;
-  return found->second;
+  return found->second.back();
+}
+
+std::vector<std::string> Arguments::values(std::string_view option) const {
+  auto found = values_.find(option);
+  return found == values_.end() ? std::vector<std::string>{} : found->second;
 }
 
 bool Arguments::has(std::string_view option) const { return values_.find(option) != values_.end(); }

@@ -26,6 +26,7 @@ struct OptionSpec {
   std::string name;        // without the leading "--"
   std::string valueName;   // empty: a switch without a value
   std::string help;
+  bool repeatable = false;  // may be given more than once; every value is kept
 };
 
 struct CommandSpec {
@@ -44,13 +45,16 @@ class Arguments {
   static Arguments parse(const CommandSpec& spec, const std::vector<std::string>& words);
 
   const std::string& operand(std::size_t index) const { return operands_.at(index); }
+  // The (last) value of an option, or nothing when it was not given.
   std::optional<std::string> value(std::string_view option) const;
+  // Every value of a repeatable option, in the order given.
+  std::vector<std::string> values(std::string_view option) const;
   bool has(std::string_view option) const;
   bool empty() const { return values_.empty(); }
 
  private:
   std::vector<std::string> operands_;
-  std::map<std::string, std::string, std::less<>> values_;
+  std::map<std::string, std::vector<std::string>, std::less<>> values_;
 };
 
 std::string helpText(const CommandSpec& spec);

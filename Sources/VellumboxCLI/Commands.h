@@ -21,5 +21,7 @@ std::string archiveOperand(const std::string& operand);
 
 Command sealCommand();
 Command procedureTemplateCommand();
+Command uploadCommand();
+Command migrateCommand();
 
 }  // namespace vb::cli

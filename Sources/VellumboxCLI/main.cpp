@@ -9,7 +9,8 @@
 namespace vb::cli {
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all{sealCommand(), procedureTemplateCommand()};
+  static const std::vector<Command> all{sealCommand(), procedureTemplateCommand(), uploadCommand(),
+                                        migrateCommand()};
   return all;
 }
 

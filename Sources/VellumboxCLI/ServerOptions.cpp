@@ -1,0 +1,83 @@
+#include "VellumboxCLI/ServerOptions.h"
+
+#include <iostream>
+
+#include "Foundation/FileIO.h"
+#include "Foundation/ISO8601.h"
+#include "Foundation/StrictNumber.h"
+
+namespace vb::cli {
+
+namespace {
+
+std::string required(const Arguments& arguments, const std::string& option) {
+  std::optional<std::string> value = arguments.value(option);
+  if (!value || value->empty()) throw UsageError("--" + option + " is required");
+  return *value;
+}
+
+bool isThisComputer(const std::string& host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
+
+std::string withoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::vector<OptionSpec> serverOptions(const std::string& prefix, const std::string& side) {
+  return {
+      {prefix + "host", "<name>", "host name of " + side},
+      {prefix + "port", "<number>", "port of " + side + " (993, or 143 with --" + prefix + "plaintext)"},
+      {prefix + "user", "<name>", "user name at " + side},
+      {prefix + "password-file", "<file>", "read the password from <file> (\"-\": one line of standard input)"},
+      {prefix + "plaintext", "", "connect without TLS (only to this computer)"},
+  };
+}
+
+IMAPServer serverFrom(const Arguments& arguments, const std::string& prefix) {
+  IMAPServer server;
+  server.host = required(arguments, prefix + "host");
+  server.useTLS = !arguments.has(prefix + "plaintext");
+  if (!server.useTLS && !isThisComputer(server.host))
+    throw UsageError("--" + prefix + "plaintext would send the password unencrypted to " + server.host +
+                     "; it is only allowed to this computer");
+  server.port = server.useTLS ? 993 : 143;
+  if (std::optional<std::string> port = arguments.value(prefix + "port")) {
+    std::optional<std::uint16_t> number = parseInteger<std::uint16_t>(*port);
+    if (!number || *number == 0) throw UsageError("--" + prefix + "port needs a port number, not \"" + *port + "\"");
+    server.port = *number;
+  }
+  return server;
+}
+
+IMAPCredentials credentialsFrom(const Arguments& arguments, const std::string& prefix) {
+  std::string user = required(arguments, prefix + "user");
+  std::string source = required(arguments, prefix + "password-file");
+  std::string password;
+  if (source == "-") {
+    if (!std::getline(std::cin, password)) throw UsageError("no password on standard input");
+  } else {
+    try {
+      password = fileio::readFile(source);
+    } catch (const fileio::IOError& error) {
+      throw UsageError(error.what());
+    }
+  }
+  password = withoutLineEnd(std::move(password));
+  if (password.empty()) throw UsageError("the password for " + user + " is empty");
+  return IMAPCredentials::password(std::move(user), std::move(password));
+}
+
+Date dateOption(const std::string& text, const std::string& option) {
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    auto year = parseInteger<int>(text.substr(0, 4)), month = parseInteger<int>(text.substr(5, 2)),
+         day = parseInteger<int>(text.substr(8, 2));
+    if (year && month && day)
+      if (auto seconds = iso8601::secondsFromCivil(*year, *month, *day, 0, 0, 0))
+        return Date{static_cast<double>(*seconds)};
+  }
+  throw UsageError("--" + option + " needs a date written YYYY-MM-DD, not \"" + text + "\"");
+}
+
+}  // namespace vb::cli

@@ -1,0 +1,122 @@
+// Commands that write to mail servers: putting a portable export back, and copying
+// mailboxes from one server to another.
+#include <cstdio>
+#include <memory>
+
+#include "Foundation/StrictNumber.h"
+#include "SyncEngine/Transfer/IMAPMigration.h"
+#include "SyncEngine/Transfer/IMAPUploader.h"
+#include "VellumboxCLI/Commands.h"
+#include "VellumboxCLI/ServerOptions.h"
+
+namespace vb::cli {
+
+namespace {
+
+std::vector<OptionSpec> joined(std::vector<OptionSpec> first, const std::vector<OptionSpec>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+void printLog(const std::vector<std::string>& log) {
+  for (const std::string& line : log) std::printf("%s\n", line.c_str());
+}
+
+// A shared view of the Ctrl-C flag for engine code that takes one.
+std::shared_ptr<const std::atomic<bool>> cancellation() {
+  return std::shared_ptr<const std::atomic<bool>>(&cancellationFlag(), [](const std::atomic<bool>*) {});
+}
+
+}  // namespace
+
+Command uploadCommand() {
+  return {{"upload",
+           {"<manifest>"},
+           joined(serverOptions("", "the server"),
+                  {{"prefix", "<mailbox>", "recreate the export's mailboxes below this mailbox"},
+                   {"dry-run", "", "sign in read-only and only list what would be uploaded"}}),
+           "Put the messages of a portable export back on an IMAP server.",
+           "<manifest> is the export's reimport-manifest.json. Messages the destination mailbox\n"
+           "already holds (same Message-ID, or same size without one) are left out, so an\n"
+           "interrupted upload can simply be run again."},
+          [](const Arguments& arguments) {
+            IMAPServer server = serverFrom(arguments, "");
+            IMAPCredentials credentials = credentialsFrom(arguments, "");
+            IMAPUploader uploader(arguments.operand(0), server, credentials, arguments.value("prefix"),
+                                  arguments.has("dry-run"), cancellation());
+            ProgressLine line;
+            IMAPUploader::Progress result = uploader.run([&](const IMAPUploader::Progress& p) {
+              line.show(std::to_string(p.uploaded + p.skipped + p.failed) + " of " + std::to_string(p.total) + "  " +
+                        p.folder);
+            });
+            line.finish();
+            printLog(result.log);
+            std::printf("%s %lld, already there %lld, failed %lld of %lld.%s\n",
+                        arguments.has("dry-run") ? "Would upload" : "Uploaded", static_cast<long long>(result.uploaded),
+                        static_cast<long long>(result.skipped), static_cast<long long>(result.failed),
+                        static_cast<long long>(result.total), result.note == "cancelled" ? " Cancelled." : "");
+            return result.failed == 0 && result.note.empty() ? exitSuccess : exitFailure;
+          }};
+}
+
+Command migrateCommand() {
+  std::vector<OptionSpec> options = joined(serverOptions("from-", "the source server"),
+                                           serverOptions("to-", "the destination server"));
+  options = joined(options, {
+      {"prefix", "<mailbox>", "place every mailbox that is not mapped below this mailbox"},
+      {"include", "<text>", "copy only mailboxes whose name contains <text> (repeatable)", true},
+      {"exclude", "<text>", "leave out mailboxes whose name contains <text> (repeatable)", true},
+      {"map", "<source>=<destination>", "copy one mailbox to a mailbox of another name (repeatable)", true},
+      {"since", "<YYYY-MM-DD>", "only messages from this day on"},
+      {"before", "<YYYY-MM-DD>", "only messages before this day"},
+      {"batch-size", "<number>", "messages per fetch from the source (default 50)"},
+      {"dry-run", "", "change nothing; only list what would be copied"},
+  });
+  return {{"migrate",
+           {},
+           options,
+           "Copy mailboxes from one IMAP server to another.",
+           "The source is only read. Messages the destination mailbox already holds (same\n"
+           "Message-ID, or same size without one) are left out, so an interrupted migration\n"
+           "can simply be run again. Ctrl-C stops after the message in hand."},
+          [](const Arguments& arguments) {
+            MigrationPlan plan{serverFrom(arguments, "from-"), credentialsFrom(arguments, "from-"),
+                               serverFrom(arguments, "to-"),   credentialsFrom(arguments, "to-"),
+                               arguments.value("prefix"),      arguments.values("include"),
+                               arguments.values("exclude"),    {},
+                               std::nullopt,                   std::nullopt,
+                               arguments.has("dry-run"),       50,
+                               false};
+            for (const std::string& mapping : arguments.values("map")) {
+              std::size_t equals = mapping.find('=');
+              if (equals == std::string::npos || equals == 0 || equals + 1 == mapping.size())
+                throw UsageError("--map needs <source>=<destination>, not \"" + mapping + "\"");
+              plan.folderMapping[mapping.substr(0, equals)] = mapping.substr(equals + 1);
+            }
+            if (auto since = arguments.value("since")) plan.since = dateOption(*since, "since");
+            if (auto before = arguments.value("before")) plan.before = dateOption(*before, "before");
+            if (auto batch = arguments.value("batch-size")) {
+              auto number = parseInteger<std::size_t>(*batch);
+              if (!number || *number == 0 || *number > 10000)
+                throw UsageError("--batch-size needs a number from 1 to 10000, not \"" + *batch + "\"");
+              plan.batchSize = *number;
+            }
+            ProgressLine line;
+            MigrationProgress result = IMAPMigration(plan).run(
+                [] { return cancellationFlag().load(); },
+                [&](const MigrationProgress& p) {
+                  line.show(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +
+                            std::to_string(p.messagesInFolder) + " of " + std::to_string(p.messagesTotalInFolder));
+                });
+            line.finish();
+            printLog(result.log);
+            std::printf("%s %lld messages (%lld bytes), already there %lld, failed %lld; %lld of %lld mailboxes.%s\n",
+                        plan.dryRun ? "Would copy" : "Copied", static_cast<long long>(result.copied),
+                        static_cast<long long>(result.bytes), static_cast<long long>(result.skipped),
+                        static_cast<long long>(result.failed), static_cast<long long>(result.foldersDone),
+                        static_cast<long long>(result.foldersTotal), result.note == "cancelled" ? " Cancelled." : "");
+            return result.failed == 0 && result.note != "cancelled" ? exitSuccess : exitFailure;
+          }};
+}
+
+}  // namespace vb::cli

@@ -1,0 +1,113 @@
+// upload and migrate end to end against the real Dovecot of Tests/Integration/start-dovecot.sh.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "Foundation/FileIO.h"
+#include "IMAPKit/IMAPClient.h"
+#include "IMAPKitTests/DovecotSupport.h"
+#include "Support/ScratchFolder.h"
+#include "SyncEngine/Transfer/IMAPUploader.h"
+#include "ToolRun.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::runTool;
+using testing::Dovecot;
+
+class ToolTransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto found = Dovecot::find();
+    if (!found) {
+      if (std::getenv("VB_IN_TEST_SCRIPT")) FAIL() << "Dovecot was not started by scripts/test";
+      GTEST_SKIP() << "Dovecot tests run under scripts/test (Tests/Integration/start-dovecot.sh)";
+    }
+    dovecot = *found;
+    fileio::writeFileAtomically(alicePassword, "secret\n", 0600);
+    fileio::writeFileAtomically(bobPassword, "p\"w\\d\n", 0600);
+  }
+  std::vector<std::string> server(const std::string& prefix, const std::string& user, const fs::path& password) const {
+    return {"--" + prefix + "host", "127.0.0.1", "--" + prefix + "port", dovecot.endpoints.at("plain"),
+            "--" + prefix + "plaintext", "--" + prefix + "user", user, "--" + prefix + "password-file", password.string()};
+  }
+  std::size_t messagesIn(const std::string& user, const std::string& password, const std::string& mailbox) {
+    IMAPClient client({"127.0.0.1", dovecot.port("plain"), false, false, 30}, IMAPAccessMode::readOnly);
+    client.connect();
+    client.login(IMAPCredentials::password(user, password));
+    std::size_t count = static_cast<std::size_t>(client.select(mailbox, true).messages);
+    client.logout();
+    return count;
+  }
+
+  Dovecot dovecot;
+  testing::ScratchFolder folder{"vb-cli-transfer"};
+  fs::path alicePassword = folder.path() / "alice.password";
+  fs::path bobPassword = folder.path() / "bob.password";
+};
+
+TEST_F(ToolTransferTest, UploadThenMigrateAndTheirArgumentErrors) {
+  const std::string mailbox = testing::uniqueMailbox("cli-upload");
+  fs::path exportFolder = folder.path() / "export";
+  fs::create_directories(exportFolder);
+  fileio::writeFileAtomically(exportFolder / "1.eml", "Message-ID: <cli@x>\r\nSubject: hi\r\n\r\nhi\r\n");
+  IMAPUploader::Manifest manifest{1, "A", "B", "C", 1, "feed this to vellumbox upload", {}};
+  manifest.messages.push_back({"1.eml", mailbox, {"\\Seen"}, std::nullopt, "cli@x", "", 0});
+  fileio::writeFileAtomically(exportFolder / "reimport-manifest.json", manifest.encode());
+
+  std::vector<std::string> upload{"upload", (exportFolder / "reimport-manifest.json").string()};
+  auto alice = server("", "alice", alicePassword);
+  upload.insert(upload.end(), alice.begin(), alice.end());
+  auto dry = upload;
+  dry.push_back("--dry-run");
+  auto result = runTool(dry);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("WOULD UPLOAD 1.eml"), std::string::npos) << result.out;
+  result = runTool(upload);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Uploaded 1, already there 0, failed 0 of 1."), std::string::npos) << result.out;
+  result = runTool(upload);
+  EXPECT_NE(result.out.find("Uploaded 0, already there 1"), std::string::npos) << result.out;
+  EXPECT_EQ(messagesIn("alice", "secret", mailbox), 1u);
+
+  std::vector<std::string> migrate{"migrate", "--include", mailbox, "--prefix", "Moved"};
+  auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
+  migrate.insert(migrate.end(), from.begin(), from.end());
+  migrate.insert(migrate.end(), to.begin(), to.end());
+  result = runTool(migrate);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Copied 1 messages"), std::string::npos) << result.out;
+  EXPECT_EQ(messagesIn("bob", "p\"w\\d", "Moved/" + mailbox), 1u);
+
+  fileio::writeFileAtomically(alicePassword, "wrong\n", 0600);
+  result = runTool(upload);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("vellumbox upload: "), std::string::npos) << result.err;
+
+  struct Case {
+    std::vector<std::string> change;  // option and value replacing or added to the upload call
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{"--host", "mail.example.org"}, "only allowed to this computer"},
+      {{"--port", "70000"}, "--port needs a port number"},
+      {{"--password-file", (folder.path() / "none").string()}, "none"},
+      {{"--user", ""}, "--user is required"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> call = upload;
+    auto at = std::find(call.begin(), call.end(), c.change[0]);
+    at[1] = c.change[1];
+    result = runTool(call);
+    EXPECT_EQ(result.status, 2) << c.change[0];
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+  result = runTool({"migrate", "--map", "nothing-to-map"});
+  EXPECT_EQ(result.status, 2);
+}
+
+}  // namespace
+}  // namespace vb

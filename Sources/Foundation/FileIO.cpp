@@ -148,6 +148,18 @@ bool createFileExclusively(const std::filesystem::path& path, ByteView bytes, mo
   return true;
 }
 
+std::int64_t directorySize(const std::filesystem::path& directory) {
+  std::int64_t total = 0;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sizeError;
+    if (!it->is_regular_file(sizeError) || it->is_symlink(sizeError)) continue;
+    auto size = it->file_size(sizeError);
+    if (!sizeError) total += static_cast<std::int64_t>(size);
+  }
+  return total;
+}
+
 std::size_t removeLeftoverTemporaryFiles(const std::filesystem::path& directory, bool shred) {
   std::size_t removed = 0;
   std::error_code ec;

@@ -2,6 +2,7 @@
 // Files that must survive a crash. Every descriptor is opened O_CLOEXEC.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,10 @@ void writeFileAtomically(const std::filesystem::path& path, ByteView bytes, mode
 bool createFileExclusively(const std::filesystem::path& path, ByteView bytes, mode_t mode = 0644);
 
 void fsyncDirectory(const std::filesystem::path& directory);
+
+// The logical sizes of all regular files below a folder, hidden ones included, without
+// following symbolic links; 0 for a folder that is missing or cannot be read.
+std::int64_t directorySize(const std::filesystem::path& directory);
 
 // Removes the temporary files that writeFileAtomically and createFileExclusively leave in
 // `directory` when the process dies between writing and renaming ("<name>.tmp-<16 hex>").

@@ -5,9 +5,11 @@ Each seed is a short valid input of the reader's format, so that the fuzzer star
 inside the format instead of guessing its magic numbers and keys. Run again after
 changing it; the files it writes are committed.
 """
+import io
 import lzma
 import pathlib
 import struct
+import zipfile
 import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -127,6 +129,24 @@ DICTIONARY = b"Subject: From: To: Content-Type: text/plain"
 PLAIN = b"Subject: Hello\r\nFrom: a@b\r\n\r\n" + b"text " * 40
 
 
+def zip_seed(compression):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", compression) as archive:
+        for name, data in (("docs/readme.txt", b"Gr\xc3\xbcezi " * 20), ("empty.bin", b"")):
+            # A fixed date keeps the seed the same on every run.
+            archive.writestr(zipfile.ZipInfo(name, date_time=(2020, 3, 5, 14, 7, 8)), data, compression)
+    return buffer.getvalue()
+
+
+def uncompressed_rtf(rtf):
+    # The "MELA" form: sizes, type, a CRC of zero, then the RTF as it is.
+    return struct.pack("<II", len(rtf) + 12, len(rtf)) + b"MELA" + b"\0\0\0\0" + rtf
+
+
+RTF = (b"{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 {\\fonttbl{\\f0 Arial;}}"
+       b"{\\*\\htmltag64 <p>}Gr\\'fcezi\\par {\\*\\htmltag72 </p>}}")
+
+
 def deflate_with_dictionary(data):
     c = zlib.compressobj(9, zlib.DEFLATED, 15, 8, zlib.Z_DEFAULT_STRATEGY, DICTIONARY)
     return c.compress(data) + c.flush()
@@ -234,6 +254,33 @@ SEEDS = {
         "tag.json": b'{"id":5,"name":"Steuer","colour":"red","createdAt":1700000000,"messageCount":3}',
         "note.json": b'{"id":1,"messageID":2,"body":"text","author":"me","createdAt":"2020-03-05T13:07:09Z",'
         b'"updatedAt":101.5}',
+    },
+    "search_query": {
+        "simple.txt": 'from:anna subject:"Q3 report" has:attachment after:2024-01-01 -spam'.encode(),
+        "boolean.txt": b'(from:anna OR to:bob) AND NOT "w\xc3\xa4hrung*" NEAR(a b) col:x ^y',
+    },
+    "compressed_rtf": {"uncompressed.bin": uncompressed_rtf(RTF), "plain.rtf": RTF},
+    "tnef": {"signature.bin": b"\x78\x9f\x3e\x22\x01\x00\x01\x06\x90\x08\x00\x04\x00\x00\x00\x00\x00"
+                                b"\x01\x00\x01\x00"},
+    "zip_archive": {"stored.zip": zip_seed(zipfile.ZIP_STORED), "deflated.zip": zip_seed(zipfile.ZIP_DEFLATED)},
+    "icalendar": {
+        "invite.ics": b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\nUID:1@x\r\n"
+        b"DTSTART;TZID=Europe/Zurich:20240301T090000\r\nDURATION:PT1H30M\r\n"
+        b"RRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=5\r\nSUMMARY:Gr\xc3\xbcezi\r\n long line\r\n"
+        b"END:VEVENT\r\nEND:VCALENDAR\r\n",
+    },
+    "delimited_text": {"semicolons.csv": b'Name;Betrag\r\n"M\xc3\xbcller; AG";12,50\r\n"a ""b""";3\r\n'},
+    "imap_response": {
+        "fetch.txt": b'* 3 FETCH (UID 7 FLAGS (\\Seen $Junk) INTERNALDATE "05-Mar-2020 14:07:09 +0100" '
+        b"RFC822.SIZE 1234 BODY[HEADER.FIELDS (MESSAGE-ID)] NIL)",
+        "list.txt": b'* LIST (\\HasNoChildren \\Sent) "/" "Gesendete &AOQ-"',
+        "tagged.txt": b"M0001 OK [APPENDUID 38505 3955] APPEND completed",
+    },
+    "upload_manifest": {
+        "manifest.json": b'{"formatVersion":1,"archiveName":"A","archiveID":"B","exportedAt":"2024-01-01T00:00:00Z",'
+        b'"messageCount":1,"note":"feed this to vellumbox upload","messages":[{"file":"messages/1.eml",'
+        b'"folder":"INBOX","flags":["\\\\Seen"],"internalDate":1700000000.5,"messageId":"a@b",'
+        b'"sha256":"00","size":12}]}',
     },
     "lock_holder": {
         "holder.json": b'{"processID":4242,"hostName":"host","userName":"anna","acquiredAt":"2020-03-05T13:07:09Z",'

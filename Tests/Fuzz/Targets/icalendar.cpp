@@ -1,0 +1,8 @@
+// A calendar attachment (text/calendar, .ics).
+#include "Fuzz/FuzzTarget.h"
+#include "MailFormats/Preview/ICalendar.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vb::ICalendar::parse(vb::fuzz::text(data, size), 1 << 20, "Europe/Zurich");
+  return 0;
+}

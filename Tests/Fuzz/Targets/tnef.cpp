@@ -1,0 +1,8 @@
+// A winmail.dat (TNEF) attachment.
+#include "Fuzz/FuzzTarget.h"
+#include "MailFormats/Outlook/TNEF.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vb::TNEF::parse(vb::fuzz::text(data, size));
+  return 0;
+}

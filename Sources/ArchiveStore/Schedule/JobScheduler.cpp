@@ -144,50 +144,32 @@ JobScheduler::JobDefinition JobScheduler::jobDefinition(const std::string& archi
                                                         const SyncSchedule& schedule) const {
   const std::string name = unitName(archiveID);
   const std::string log = systemdunit::escapedPath(logURL().string());
+  const std::string header = "# Written by Vellumbox for the collection schedule of archive " + archiveID +
+                             ".\n# Change the schedule in Vellumbox; edits here are replaced.\n";
   JobDefinition job;
-  job.service =
-      "# Written by Vellumbox for the collection schedule of archive " + archiveID +
-      ".\n"
-      "# Change the schedule in Vellumbox; edits here are replaced.\n"
-      "[Unit]\n"
-      "Description=Vellumbox scheduled collection of archive " +
-      archiveID +
-      "\n"
-      "\n"
-      "[Service]\n"
-      "Type=oneshot\n"
-      "ExecStart=" +
-      systemdunit::commandLine(program(archiveURL)) +
-      "\n"
-      "StandardInput=null\n"
-      "StandardOutput=append:" +
-      log +
-      "\n"
-      "StandardError=append:" +
-      log +
-      "\n"
-      "Nice=10\n"
-      "IOSchedulingClass=idle\n";
-  job.timer =
-      "# Written by Vellumbox for the collection schedule of archive " + archiveID +
-      ".\n"
-      "# Change the schedule in Vellumbox; edits here are replaced.\n"
-      "[Unit]\n"
-      "Description=Vellumbox collection schedule of archive " +
-      archiveID +
-      "\n"
-      "\n"
-      "[Timer]\n"
-      "OnCalendar=" +
-      onCalendar(schedule) +
-      "\n"
-      "Persistent=true\n"
-      "Unit=" +
-      name +
-      ".service\n"
-      "\n"
-      "[Install]\n"
-      "WantedBy=timers.target\n";
+  job.service = header;
+  job.service += "[Unit]\n";
+  job.service += "Description=Vellumbox scheduled collection of archive " + archiveID + "\n";
+  job.service += "\n[Service]\n";
+  job.service += "Type=oneshot\n";
+  job.service += "ExecStart=" + systemdunit::commandLine(program(archiveURL)) + "\n";
+  job.service += "StandardInput=null\n";
+  job.service += "StandardOutput=append:" + log + "\n";
+  job.service += "StandardError=append:" + log + "\n";
+  // Collection in the background gives way to whatever the user is doing.
+  job.service += "Nice=10\n";
+  job.service += "IOSchedulingClass=idle\n";
+
+  job.timer = header;
+  job.timer += "[Unit]\n";
+  job.timer += "Description=Vellumbox collection schedule of archive " + archiveID + "\n";
+  job.timer += "\n[Timer]\n";
+  job.timer += "OnCalendar=" + onCalendar(schedule) + "\n";
+  // A time missed while the computer was off or asleep runs once when it is back.
+  job.timer += "Persistent=true\n";
+  job.timer += "Unit=" + name + ".service\n";
+  job.timer += "\n[Install]\n";
+  job.timer += "WantedBy=timers.target\n";
   return job;
 }
 

@@ -44,6 +44,7 @@
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
+#include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
@@ -445,6 +446,24 @@ class MailArchive {
   // opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
   static RebuildProgress rebuildCatalogOf(const std::filesystem::path& folder,
                                           const RebuildProgressCallback& progress = {});
+
+  // =====================================================================================
+  // Collection schedule and the record of scheduled runs (MailArchiveSchedule.cpp)
+  // =====================================================================================
+
+  // The stored schedule, or SyncSchedule::defaultSchedule() when none can be read. Never throws.
+  SyncSchedule syncSchedule() const;
+  // Stores the schedule and journals "policy.changed" (subject "sync-schedule"). Throws
+  // ArchiveError::readOnly, or the catalog's or journal's error.
+  void setSyncSchedule(const SyncSchedule& schedule, const std::string& by);
+  // Times and text of the last recorded scheduled run; nothing when absent or unreadable.
+  std::optional<Date> lastScheduledRun() const;
+  std::optional<Date> lastScheduledSuccess() const;
+  std::optional<std::string> lastScheduledFailure() const;
+  // Records one scheduled run in the meta table and journals "sync.scheduled". A read-only
+  // archive records nothing and reports nothing. Throws the catalog's error (nothing
+  // journalled) or the journal's error (the meta keys stay written).
+  void recordScheduledRun(bool succeeded, std::int64_t messages, const std::optional<std::string>& detail);
 
   // =====================================================================================
   // (further sections are added here by their owners)

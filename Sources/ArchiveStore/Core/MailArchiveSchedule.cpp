@@ -1,0 +1,65 @@
+// The collection schedule of an archive and the record of its scheduled runs, kept in the
+// catalog's meta table so that both travel with the archive.
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/ISO8601.h"
+
+namespace vb {
+
+namespace {
+
+constexpr const char* scheduleKey = "sync_schedule";
+constexpr const char* lastRunKey = "last_scheduled_run";
+constexpr const char* lastSuccessKey = "last_scheduled_success";
+constexpr const char* lastFailureKey = "last_scheduled_failure";
+
+std::optional<Date> metaTime(const Catalog& catalog, const char* key) {
+  auto text = catalog.metaValue(key);
+  if (!text) return std::nullopt;
+  return iso8601::parseWholeSeconds(*text);
+}
+
+}  // namespace
+
+SyncSchedule MailArchive::syncSchedule() const {
+  if (auto text = catalog_->metaValue(scheduleKey))
+    if (auto schedule = SyncSchedule::decode(*text)) return *schedule;
+  return SyncSchedule::defaultSchedule();
+}
+
+void MailArchive::setSyncSchedule(const SyncSchedule& schedule, const std::string& by) {
+  if (isReadOnly()) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
+  catalog_->inTransaction([&] { catalog_->setMeta(scheduleKey, schedule.encoded()); });
+  journal_->append(AuditAction::policyChanged, std::string("sync-schedule"),
+                   {{"action", schedule.enabled ? "enabled" : "disabled"}, {"schedule", schedule.summary()}, {"by", by}});
+}
+
+std::optional<Date> MailArchive::lastScheduledRun() const { return metaTime(*catalog_, lastRunKey); }
+
+std::optional<Date> MailArchive::lastScheduledSuccess() const { return metaTime(*catalog_, lastSuccessKey); }
+
+std::optional<std::string> MailArchive::lastScheduledFailure() const { return catalog_->metaValue(lastFailureKey); }
+
+// The meta keys commit together, then the journal entry follows: a journal that cannot be
+// written still leaves the run's time visible to whoever waits for it.
+void MailArchive::recordScheduledRun(bool succeeded, std::int64_t messages, const std::optional<std::string>& detail) {
+  if (isReadOnly()) return;
+  std::lock_guard writer(writerMutex_);
+  const std::string now = iso8601::formatWholeSeconds(Date::now());
+  catalog_->inTransaction([&] {
+    catalog_->setMeta(lastRunKey, now);
+    if (succeeded) {
+      catalog_->setMeta(lastSuccessKey, now);
+      catalog_->setMeta(lastFailureKey, "");
+    } else {
+      catalog_->setMeta(lastFailureKey, detail.value_or("unknown"));
+    }
+  });
+  journal_->append(AuditAction::scheduledSync, std::string("scheduled"),
+                   {{"result", succeeded ? "ok" : "failed"},
+                    {"messages", std::to_string(messages)},
+                    {"detail", detail.value_or("")}});
+}
+
+}  // namespace vb

@@ -1,0 +1,92 @@
+#include "SyncEngine/Unattended/ScheduledCollection.h"
+
+#include "Foundation/Log.h"
+
+namespace vb {
+
+ScheduledCollectionFailure ScheduledCollectionFailure::sealedPassword(const std::string& method) {
+  return ScheduledCollectionFailure(
+      Kind::sealedPassword,
+      LocalizedMessage("the password is sealed behind %@, which a scheduled run cannot unlock — save it without that "
+                       "to collect automatically",
+                       method));
+}
+
+ScheduledCollectionFailure ScheduledCollectionFailure::noPassword() {
+  return ScheduledCollectionFailure(Kind::noPassword,
+                                    LocalizedMessage("no password is saved in the keyring for this account"));
+}
+
+ScheduledCollectionFailure ScheduledCollectionFailure::signInUnreadable() {
+  return ScheduledCollectionFailure(
+      Kind::signInUnreadable,
+      LocalizedMessage("the saved sign-in could not be read without asking. The keyring is most likely locked — open "
+                       "Vellumbox and collect from this account once, unlocking the keyring when asked, and the "
+                       "scheduled run works again."));
+}
+
+ScheduledCollectionFailure ScheduledCollectionFailure::passwordUnreadable() {
+  return ScheduledCollectionFailure(
+      Kind::passwordUnreadable,
+      LocalizedMessage("the saved password is in the keyring but could not be read without asking. The keyring is "
+                       "most likely locked — open Vellumbox and collect from this account once, unlocking the "
+                       "keyring when asked, and the scheduled run works again."));
+}
+
+ScheduledCollection::ScheduledCollection(AccountCollection& collection, UnattendedSignIn& signIn)
+    : collection_(collection), signIn_(signIn) {}
+
+ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
+                                                      const AccountCollection::ShouldCancel& shouldCancel) {
+  Outcome outcome;
+  if (!archive.syncSchedule().enabled) return outcome;
+
+  std::vector<AccountRow> accounts;
+  for (AccountRow& account : archive.catalog().accounts())
+    if (account.kind == "imap") accounts.push_back(std::move(account));
+
+  if (accounts.empty()) {
+    archive.recordScheduledRun(false, 0, std::string(noAccountLine));
+    outcome.failures.push_back(noAccountLine);
+    return outcome;
+  }
+
+  auto fail = [&](const std::string& name, const std::string& why) {
+    const std::string line = name + ": " + why;
+    outcome.failures.push_back(line);
+    outcome.report.push_back(line);
+    log::warning("scheduled-collection", line);
+  };
+
+  for (const AccountRow& account : accounts) {
+    if (shouldCancel && shouldCancel()) break;
+    const std::string& name = account.name;
+    std::optional<SyncSettings> settings;
+    if (account.settings) settings = SyncSettings::decode(*account.settings);
+    if (!settings || settings->host.empty()) {
+      fail(name, "no saved connection settings");
+      continue;
+    }
+    try {
+      const IMAPCredentials credentials = signIn_.credentials(*settings, false);
+      const AccountCollection::Counts counts =
+          collection_.collect(archive, name, settings->server(), credentials, *settings, shouldCancel, {});
+      outcome.stored += counts.stored;
+      outcome.report.push_back(name + ": " + std::to_string(counts.stored) + " stored, " +
+                               std::to_string(counts.duplicates) + " already held");
+    } catch (const std::exception& error) {
+      fail(name, error.what());
+    }
+  }
+
+  std::optional<std::string> detail;
+  if (!outcome.succeeded()) {
+    std::string joined;
+    for (const std::string& line : outcome.report) joined += (joined.empty() ? "" : "; ") + line;
+    detail = joined;
+  }
+  archive.recordScheduledRun(outcome.succeeded(), outcome.stored, detail);
+  return outcome;
+}
+
+}  // namespace vb

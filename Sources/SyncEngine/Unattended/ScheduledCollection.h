@@ -1,0 +1,100 @@
+#pragma once
+// One unattended collection of every IMAP account of an archive, as the per-archive timer
+// starts it (or the running application, when the start hands the run over to it). It
+// never asks anybody anything: credentials come only from what can be read without a
+// prompt. Each account is collected with its saved settings; the run as a whole is
+// recorded in the archive (MailArchive::recordScheduledRun), so that the compliance checks
+// and the schedule screen can tell whether unattended collection works.
+//
+// Accounts are handled strictly one after another; a failing account never stops the run.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/LocalizedMessage.h"
+#include "IMAPKit/IMAPValues.h"
+#include "SyncEngine/Unattended/SyncSettings.h"
+
+namespace vb {
+
+// The collection of one account, as the collection engine carries it out.
+class AccountCollection {
+ public:
+  struct Counts {
+    std::int64_t stored = 0;
+    std::int64_t duplicates = 0;
+    std::int64_t failed = 0;  // messages that could not be stored; they do not fail the account
+    friend bool operator==(const Counts&, const Counts&) = default;
+  };
+  using ShouldCancel = std::function<bool()>;
+  // Called after every message with the counts so far; must be safe from any thread.
+  using Progress = std::function<void(const Counts&)>;
+
+  virtual ~AccountCollection() = default;
+  // Collects the account into the archive with the scope of its settings (their date bounds
+  // and mailbox lists) from `server`, journals and seals as an interactive collection does.
+  // A cancelled run ends normally with the counts so far. Throws connection, sign-in and
+  // archive errors; what was stored before the error stays stored.
+  virtual Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
+                         const IMAPCredentials& credentials, const SyncSettings& settings,
+                         const ShouldCancel& shouldCancel, const Progress& progress) = 0;
+};
+
+// Where the saved credentials of an account come from.
+class UnattendedSignIn {
+ public:
+  virtual ~UnattendedSignIn() = default;
+  // The credentials saved for the settings' user on their host. With `mayAsk` false nothing
+  // may prompt. Throws ScheduledCollectionFailure when nothing can be had without asking,
+  // or the sign-in's own error (its text is shown as it stands).
+  virtual IMAPCredentials credentials(const SyncSettings& settings, bool mayAsk) = 0;
+};
+
+// Why no credentials could be had without asking.
+class ScheduledCollectionFailure : public TranslatableError {
+ public:
+  enum class Kind { sealedPassword, noPassword, signInUnreadable, passwordUnreadable };
+
+  // `method`: what seals the password (a fingerprint, a security key).
+  static ScheduledCollectionFailure sealedPassword(const std::string& method);
+  static ScheduledCollectionFailure noPassword();
+  static ScheduledCollectionFailure signInUnreadable();
+  static ScheduledCollectionFailure passwordUnreadable();
+
+  Kind kind() const { return kind_; }
+
+ private:
+  ScheduledCollectionFailure(Kind kind, LocalizedMessage message)
+      : TranslatableError(std::move(message)), kind_(kind) {}
+  Kind kind_;
+};
+
+class ScheduledCollection {
+ public:
+  struct Outcome {
+    std::int64_t stored = 0;            // messages newly stored over all accounts
+    std::vector<std::string> failures;  // one line per account that could not be collected
+    std::vector<std::string> report;    // one line per account, in the order handled
+    bool succeeded() const { return failures.empty(); }
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+  };
+
+  static constexpr const char* noAccountLine = "no IMAP account is configured";
+
+  ScheduledCollection(AccountCollection& collection, UnattendedSignIn& signIn);
+
+  // One unattended run over the archive's IMAP accounts (most recently collected first).
+  // With the schedule off it does nothing and records nothing. Throws when the account
+  // list cannot be read (nothing recorded) or the run cannot be recorded; single accounts
+  // only ever become lines of the outcome. `shouldCancel` is handed to each account's
+  // collection and checked before each account; a cancelled run is still recorded.
+  Outcome run(MailArchive& archive, const AccountCollection::ShouldCancel& shouldCancel = {});
+
+ private:
+  AccountCollection& collection_;
+  UnattendedSignIn& signIn_;
+};
+
+}  // namespace vb

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Timestamp.h"
+#include "MailFormats/Import/MaildirReader.h"
+#include "Support/ScratchFolder.h"
+#include "SyncEngine/Unattended/ScheduledCollection.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string message(int n) {
+  return "From: Anna <anna@example.org>\r\nTo: firm@example.org\r\nSubject: Invoice " + std::to_string(n) +
+         "\r\nMessage-ID: <invoice-" + std::to_string(n) + "@example.org>\r\nDate: Mon, 3 Mar 2025 09:00:00 +0100\r\n\r\nBody " +
+         std::to_string(n) + "\r\n";
+}
+
+// Collects an account from a Maildir on disk into the archive the way the engine would:
+// it records the account, files every message under its mailbox and counts what happened.
+class MaildirCollection final : public AccountCollection {
+ public:
+  std::map<std::string, fs::path> maildirs;  // account name -> Maildir
+  std::vector<IMAPServer> servers;
+  std::vector<std::string> usernames;
+
+  Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
+                 const IMAPCredentials& credentials, const SyncSettings& settings, const ShouldCancel& shouldCancel,
+                 const Progress& progress) override {
+    servers.push_back(server);
+    usernames.push_back(credentials.username());
+    auto found = maildirs.find(accountName);
+    if (found == maildirs.end()) throw std::runtime_error("connection refused by " + server.host);
+    const std::int64_t accountID =
+        archive.catalog().upsertAccount(accountName, "imap", settings.host, settings.username, std::nullopt);
+    Counts counts;
+    MaildirReader(found->second, true).forEachMessage([&](SourceMessage&& m) {
+      if (shouldCancel && shouldCancel()) return false;
+      const std::int64_t folderID = archive.catalog().upsertFolder(accountID, m.folderPath, "/");
+      const IngestOutcome outcome = archive.ingest(m, folderID);
+      if (outcome.kind == IngestOutcome::Kind::stored) ++counts.stored;
+      if (outcome.kind == IngestOutcome::Kind::duplicate) ++counts.duplicates;
+      if (outcome.kind == IngestOutcome::Kind::failed) ++counts.failed;
+      if (progress) progress(counts);
+      return true;
+    });
+    archive.sealNow();
+    return counts;
+  }
+};
+
+class SavedPasswords final : public UnattendedSignIn {
+ public:
+  IMAPCredentials credentials(const SyncSettings& settings, bool mayAsk) override {
+    EXPECT_FALSE(mayAsk);
+    if (settings.username == "locked") throw ScheduledCollectionFailure::passwordUnreadable();
+    return IMAPCredentials::password(settings.username, "secret");
+  }
+};
+
+class ScheduledCollectionTest : public ::testing::Test {
+ protected:
+  testing::ScratchFolder folder{"scheduled"};
+  std::unique_ptr<MailArchive> archive;
+  MaildirCollection collection;
+  SavedPasswords signIn;
+  ScheduledCollection scheduled{collection, signIn};
+
+  void SetUp() override {
+    TimestampDefaults::setAuthorities({});
+    archive = MailArchive::create(folder / "Firm.vellumbox", "Firm",
+                                  RetentionPolicy({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
+                                                  RetentionClass::builtIn(), false, false, 1000),
+                                  CompressionEffort::balanced);
+    archive->setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+  }
+
+  // An account row as the engine leaves it, with its settings text (or none).
+  void addAccount(const std::string& name, const std::string& kind, const std::optional<SyncSettings>& settings) {
+    archive->catalog().upsertAccount(name, kind, settings ? std::optional(settings->host) : std::nullopt,
+                                     settings ? std::optional(settings->username) : std::nullopt, std::nullopt);
+    if (settings) archive->catalog().saveAccountSettings(name, settings->encoded());
+  }
+
+  SyncSettings settings(const std::string& user) {
+    SyncSettings s;
+    s.host = "imap.example.org";
+    s.username = user;
+    return s;
+  }
+
+  fs::path maildir(const std::string& name, std::initializer_list<int> numbers) {
+    for (int n : numbers) folder.write(name + "/cur/" + std::to_string(1700000000 + n) + ".M1P1.host:2,S", message(n));
+    fs::create_directories(folder / name / "new");
+    return folder / name;
+  }
+
+  std::vector<AuditEntry> runs() {
+    std::vector<AuditEntry> found;
+    archive->journal().forEachEntry([&](const AuditEntry& e) {
+      if (e.action == AuditAction::scheduledSync) found.push_back(e);
+      return true;
+    });
+    return found;
+  }
+};
+
+TEST_F(ScheduledCollectionTest, ScheduleOffDoesNothingAndRecordsNothing) {
+  archive->setSyncSchedule({false, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+  addAccount("work", "imap", settings("anna"));
+  const auto outcome = scheduled.run(*archive);
+  EXPECT_EQ(outcome, ScheduledCollection::Outcome{});
+  EXPECT_TRUE(outcome.succeeded());
+  EXPECT_FALSE(archive->lastScheduledRun());
+  EXPECT_TRUE(runs().empty());
+  EXPECT_TRUE(collection.servers.empty());
+}
+
+TEST_F(ScheduledCollectionTest, WithoutAnImapAccountTheRunIsRecordedAsFailed) {
+  addAccount("old mbox", "mbox", std::nullopt);
+  const auto outcome = scheduled.run(*archive);
+  EXPECT_EQ(outcome.failures, std::vector<std::string>{"no IMAP account is configured"});
+  EXPECT_TRUE(outcome.report.empty());
+  EXPECT_EQ(archive->lastScheduledFailure(), "no IMAP account is configured");
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(runs()[0].details.at("result"), "failed");
+}
+
+TEST_F(ScheduledCollectionTest, EveryAccountIsHandledAndTheRunRecordedWithEachLine) {
+  // Two messages of the Maildir are already archived; three are new.
+  const fs::path mail = maildir("work-mail", {1, 2, 3, 4, 5});
+  const std::int64_t earlierFolder = archive->catalog().upsertFolder(
+      archive->catalog().upsertAccount("import", "mbox", std::nullopt, std::nullopt, "/x.mbox"), "INBOX", "/");
+  for (int n : {1, 2})
+    ASSERT_EQ(archive->ingest(SourceMessage(message(n), "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received, std::nullopt), earlierFolder).kind,
+              IngestOutcome::Kind::stored);
+
+  // Never collected: handled by name.
+  addAccount("a removed", "imap", std::nullopt);
+  SyncSettings blankHost = settings("anna");
+  blankHost.host = "";
+  addAccount("b blank host", "imap", blankHost);
+  addAccount("c locked", "imap", settings("locked"));
+  addAccount("d unreachable", "imap", settings("dora"));
+  addAccount("e work", "imap", settings("erik"));
+  collection.maildirs["e work"] = mail;
+
+  const auto outcome = scheduled.run(*archive);
+  const std::vector<std::string> failures{
+      "a removed: no saved connection settings",
+      "b blank host: no saved connection settings",
+      "c locked: " + std::string(ScheduledCollectionFailure::passwordUnreadable().what()),
+      "d unreachable: connection refused by imap.example.org",
+  };
+  EXPECT_EQ(outcome.failures, failures);
+  std::vector<std::string> report = failures;
+  report.push_back("e work: 3 stored, 2 already held");
+  EXPECT_EQ(outcome.report, report);
+  EXPECT_EQ(outcome.stored, 3);
+
+  // The engine was asked with a server that trusts no unknown certificate.
+  ASSERT_EQ(collection.servers.size(), 2u);
+  for (const IMAPServer& server : collection.servers) {
+    EXPECT_FALSE(server.allowUntrustedCertificate);
+    EXPECT_EQ(server.timeout, 60);
+  }
+  EXPECT_EQ(collection.usernames.back(), "erik");
+
+  std::string detail;
+  for (const std::string& line : report) detail += (detail.empty() ? "" : "; ") + line;
+  EXPECT_EQ(archive->lastScheduledFailure(), detail);
+  EXPECT_FALSE(archive->lastScheduledSuccess());
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(runs()[0].subject, "scheduled");
+  EXPECT_EQ(runs()[0].details, (AuditEntry::Details{{"result", "failed"}, {"messages", "3"}, {"detail", detail}}));
+  EXPECT_EQ(archive->catalog().stats().messages, 5);
+}
+
+TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastFailure) {
+  archive->recordScheduledRun(false, 0, std::string("earlier trouble"));
+  addAccount("work", "imap", settings("anna"));
+  collection.maildirs["work"] = maildir("work-mail", {7, 8});
+
+  const auto outcome = scheduled.run(*archive);
+  EXPECT_TRUE(outcome.succeeded());
+  EXPECT_EQ(outcome.report, std::vector<std::string>{"work: 2 stored, 0 already held"});
+  EXPECT_EQ(archive->lastScheduledFailure(), "");
+  EXPECT_EQ(archive->lastScheduledSuccess(), archive->lastScheduledRun());
+  EXPECT_EQ(runs().back().details, (AuditEntry::Details{{"result", "ok"}, {"messages", "2"}, {"detail", ""}}));
+
+  // Stored settings read back as written; a port the wire cannot carry makes them unreadable.
+  SyncSettings bounded = settings("anna");
+  bounded.sinceEnabled = true;
+  bounded.since = Date{1700000000.5};
+  bounded.before = Date{1800000000};
+  auto decoded = SyncSettings::decode(bounded.encoded());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->since, bounded.since);
+  EXPECT_EQ(decoded->effectiveBefore(), std::nullopt);
+  EXPECT_FALSE(decoded->trackMailboxMoves());
+  for (const char* port : {"70000", "\"993\"", "-1"}) {
+    std::string text = settings("anna").encoded();
+    text.replace(text.find("993"), 3, port);
+    EXPECT_FALSE(SyncSettings::decode(text)) << port;
+  }
+}
+
+}  // namespace
+}  // namespace vb

@@ -91,7 +91,8 @@ LoopbackReceiver::Received parse(std::string_view request) {
                                                                   {"error", &received.error},
                                                                   {"error_description", &received.errorDescription}};
   bool seen[4] = {};
-  for (std::string_view item : split(url->query.value_or(""), "&")) {
+  const std::string query = url->query.value_or("");
+  for (std::string_view item : split(query, "&")) {
     std::size_t eq = item.find('=');
     std::string_view name = item.substr(0, eq);
     for (std::size_t i = 0; i < 4; ++i) {

@@ -5,11 +5,12 @@ Usage: oauth-server.py <client-id>. Prints its port on the first line of stdout.
 
 GET  /authorize  checks client_id, a loopback redirect_uri, response_type=code, a known
                  scope, an S256 challenge and a state, then redirects (302) to the
-                 redirect URI. The login_hint picks the user's answer: "deny@…" refuses
-                 (access_denied), "consent@…" needs an administrator (consent_required),
-                 anything else signs in as the hinted address and gets a single-use code.
-                 "norefresh@…" later gets no refresh token; "rotate@…" gets a new refresh
-                 token with every refresh; "personal@…" belongs to the consumer directory.
+                 redirect URI. The start of the login_hint's local part picks the user's
+                 answer: "deny…" refuses (access_denied), "consent…" needs an administrator
+                 (consent_required), anything else signs in as the hinted address and gets
+                 a single-use code. "norefresh…" later gets no refresh token; "rotate…" gets
+                 a new refresh token with every refresh; "personal…" belongs to the consumer
+                 directory.
 POST /token      authorization_code (client id, code once, redirect URI, PKCE, scope) and
                  refresh_token grants; errors as JSON objects (invalid_grant, …).
 GET  /userinfo   the address of a bearer access token.
@@ -41,8 +42,12 @@ def b64url(data):
     return base64.urlsafe_b64encode(data).rstrip(b"=").decode()
 
 
+def kind(email, prefix):
+    return email.split("@")[0].startswith(prefix)
+
+
 def id_token(email):
-    tenant = PERSONAL_TENANT if email.startswith("personal@") else "0f0e0d0c-tenant-of-an-organisation"
+    tenant = PERSONAL_TENANT if kind(email, "personal") else "0f0e0d0c-tenant-of-an-organisation"
     header = b64url(json.dumps({"alg": "none"}).encode())
     payload = b64url(json.dumps({"email": email, "tid": tenant}).encode())
     return header + "." + payload + ".unsigned"
@@ -111,9 +116,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(400, "refused: " + ", ".join(problems), "text/plain")
         hint = q.get("login_hint", "user@example.org")
         answer = {"state": q["state"]}
-        if hint.startswith("deny@"):
+        if kind(hint, "deny"):
             answer.update(error="access_denied", error_description="The user declined")
-        elif hint.startswith("consent@"):
+        elif kind(hint, "consent"):
             answer.update(error="consent_required", error_description="AADSTS65001: an administrator must approve")
         else:
             code = "code-" + secrets.token_urlsafe(12)
@@ -154,12 +159,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if form.get("scope") != entry["scope"]:
                     return self.error("invalid_scope", "scope differs from the authorisation")
                 email = entry["email"]
-                return self.answer(200, json.dumps(issue(email, not email.startswith("norefresh@"))))
+                return self.answer(200, json.dumps(issue(email, not kind(email, "norefresh"))))
             if grant == "refresh_token":
                 email = REFRESH.get(form.get("refresh_token", ""))
                 if email is None:
                     return self.error("invalid_grant", "Token has been expired or revoked.")
-                reply = issue(email, email.startswith("rotate@"))
+                reply = issue(email, kind(email, "rotate"))
                 return self.answer(200, json.dumps(reply))
         return self.error("unsupported_grant_type", "grant type %s" % grant)
 

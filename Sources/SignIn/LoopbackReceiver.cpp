@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Foundation/Unicode.h"
 #include "MailCore/URLParts.h"
 #include "SignIn/SignInPage.h"
 
@@ -29,23 +30,6 @@ void drain(int eventFd) {
   std::uint64_t count;
   while (::read(eventFd, &count, sizeof count) > 0) {
   }
-}
-
-bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
@@ -115,9 +99,9 @@ bool hostIsOurs(std::string_view request, std::uint16_t port) {
   int matches = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::size_t colon = lines[i].find(':');
-    if (colon == std::string_view::npos || !equalsIgnoringASCIICase(trimmed(lines[i].substr(0, colon)), "host"))
+    if (colon == std::string_view::npos || !unicode::asciiEqualsIgnoringCase(unicode::asciiTrimmed(lines[i].substr(0, colon)), "host"))
       continue;
-    if (trimmed(lines[i].substr(colon + 1)) != expected) return false;
+    if (unicode::asciiTrimmed(lines[i].substr(colon + 1)) != expected) return false;
     ++matches;
   }
   return matches == 1;

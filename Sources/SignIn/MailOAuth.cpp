@@ -11,6 +11,7 @@
 #include "Foundation/JSONReading.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictBase64.h"
+#include "Foundation/Unicode.h"
 #include "MailCore/URLParts.h"
 #include "SignIn/OAuthHTTP.h"
 
@@ -31,13 +32,6 @@ std::string base64url(ByteView bytes) {
   std::replace(text.begin(), text.end(), '/', '_');
   text.erase(std::remove(text.begin(), text.end(), '='), text.end());
   return text;
-}
-
-std::string asciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 using Query = std::vector<std::pair<std::string, std::string>>;
@@ -102,7 +96,7 @@ std::string form(const std::map<std::string, std::string>& fields) {
 bool MailOAuth::Tokens::isExpired(Date now) const { return now.secondsSince1970 >= expiresAt.secondsSince1970 - 60; }
 
 bool MailOAuth::Tokens::isPersonalMicrosoftAccount() const {
-  return provider == Provider::microsoft && tenantID && asciiLower(*tenantID) == personalMicrosoftTenant;
+  return provider == Provider::microsoft && tenantID && unicode::asciiLowercased(*tenantID) == personalMicrosoftTenant;
 }
 
 std::string MailOAuth::Tokens::json() const {
@@ -296,7 +290,7 @@ std::optional<MailOAuth::Provider> MailOAuth::provider(std::string_view address)
     start = at + 1;
   }
   if (domain.empty()) return std::nullopt;
-  std::string lower = asciiLower(domain);
+  std::string lower = unicode::asciiLowercased(domain);
   if (std::find(google.begin(), google.end(), lower) != google.end()) return Provider::google;
   if (std::find(microsoft.begin(), microsoft.end(), lower) != microsoft.end()) return Provider::microsoft;
   return std::nullopt;
@@ -342,7 +336,7 @@ std::optional<std::string> MailOAuth::administratorConsentURL(const std::string&
 }
 
 bool MailOAuth::needsAdministratorConsent(std::string_view errorText) {
-  std::string lower = asciiLower(errorText);
+  std::string lower = unicode::asciiLowercased(errorText);
   for (std::string_view marker : {"aadsts65001", "aadsts90094", "admin_consent", "consent_required"})
     if (lower.find(marker) != std::string::npos) return true;
   return false;

@@ -53,12 +53,7 @@ std::vector<Provider> OAuthMailAccount::available() const {
 
 std::optional<Provider> OAuthMailAccount::provider(std::string_view imapHost) {
   for (Provider p : MailOAuth::allProviders) {
-    std::string_view host = MailOAuth::imapHost(p);
-    if (host.size() == imapHost.size() &&
-        std::equal(host.begin(), host.end(), imapHost.begin(), [](char a, char b) {
-          return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-        }))
-      return p;
+    if (unicode::asciiEqualsIgnoringCase(MailOAuth::imapHost(p), imapHost)) return p;
   }
   return std::nullopt;
 }

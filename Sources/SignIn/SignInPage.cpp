@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPDiagnostics.h"
 
 namespace vb::SignInPage {
@@ -162,9 +163,7 @@ constexpr std::string_view kScript = R"(<script>
 
 std::string language(const std::vector<std::string>& preferredTags) {
   for (const std::string& tag : preferredTags) {
-    std::string code = tag.substr(0, tag.find_first_of("-_"));
-    for (char& c : code)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string code = unicode::asciiLowercased(tag.substr(0, tag.find_first_of("-_")));
     for (const auto& v : kVocabulary)
       if (v.key == code) return code;
   }

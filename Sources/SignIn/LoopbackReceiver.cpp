@@ -213,6 +213,8 @@ void LoopbackReceiver::stopListening() {
     std::lock_guard lock(mutex_);
     if (finished_) return;
     finished_ = true;
+    // Refuses new connections at once; the serving thread closes the socket.
+    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
   }
   std::uint64_t one = 1;
   [[maybe_unused]] auto n = ::write(wakeup_, &one, sizeof one);
@@ -238,6 +240,7 @@ void LoopbackReceiver::serve() {
     int ready = ::poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) break;
     if (fds[1].revents) drain(wakeup_);
+    if (stopped()) break;
     if (!(fds[0].revents & POLLIN)) continue;
     int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (connection < 0) {

@@ -4,6 +4,7 @@
 // socket exchanges for the loopback receiver.
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -35,10 +36,14 @@ class FakeOAuthServer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string log = std::string(VB_BUILD_DIR) + "/oauth-server.log";
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     std::string script = std::string(VB_FIXTURES_DIR) + "/../Integration/oauth-server.py";
-    std::string python = "python3", client = clientID;
+    // The system's interpreter directly: version-manager shims on PATH cost seconds a start.
+    std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    std::string client = clientID;
     char* argv[] = {python.data(), script.data(), client.data(), nullptr};
-    if (::posix_spawnp(&pid_, "python3", &actions, nullptr, argv, environ) != 0) pid_ = 0;
+    if (::posix_spawnp(&pid_, python.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     FILE* in = ::fdopen(out[0], "r");

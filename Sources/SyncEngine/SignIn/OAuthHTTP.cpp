@@ -1,0 +1,94 @@
+#include "SyncEngine/SignIn/OAuthHTTP.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+#include "SyncEngine/SignIn/MailOAuth.h"
+
+namespace vb::oauthhttp {
+
+namespace {
+
+constexpr std::size_t kMaximumReply = std::size_t{1} << 20;
+constexpr long kLimitMs = 60'000;
+
+struct Collector {
+  std::string body;
+  bool tooLarge = false;
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* c = static_cast<Collector*>(user);
+  std::size_t n = size * count;
+  if (c->body.size() + n > kMaximumReply) {
+    c->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  c->body.append(data, n);
+  return n;
+}
+
+bool isLoopbackHTTP(const std::string& url) { return url.rfind("http://127.0.0.1:", 0) == 0; }
+
+std::string perform(const std::string& url, const std::string* form, const std::string* bearer) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) throw MailOAuth::TransportError("the HTTP client could not be started");
+  struct curl_slist* headers = nullptr;
+  std::string authorization;
+  if (form) headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+  if (bearer) {
+    authorization = "Authorization: Bearer " + *bearer;
+    headers = curl_slist_append(headers, authorization.c_str());
+  }
+  headers = curl_slist_append(headers, "Accept: application/json");
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
+
+  Collector reply;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  CURL* h = curl.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, isLoopbackHTTP(url) ? "http" : "https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (form) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, form->data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
+  }
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kLimitMs);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kLimitMs);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaximumReply));
+
+  CURLcode result = curl_easy_perform(h);
+  if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+    throw MailOAuth::TransportError("the reply was larger than 1 MiB");
+  if (result != CURLE_OK)
+    throw MailOAuth::TransportError(errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(result));
+  if (bearer) {
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) throw MailOAuth::TransportError("HTTP status " + std::to_string(status));
+  }
+  return std::move(reply.body);
+}
+
+}  // namespace
+
+std::string postForm(const std::string& url, const std::string& body) { return perform(url, &body, nullptr); }
+
+std::string getWithBearer(const std::string& url, const std::string& accessToken) {
+  return perform(url, nullptr, &accessToken);
+}
+
+}  // namespace vb::oauthhttp

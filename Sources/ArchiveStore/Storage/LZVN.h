@@ -9,7 +9,7 @@
 // | opcode bits             | bytes            | literal L          | match M            | distance D         |
 // |-------------------------|------------------|--------------------|--------------------|--------------------|
 // | LLMMMDDD (DDD 0..5)     | op, d            | LL                 | MMM + 3            | DDD·256 + d        |
-// | LLMMM110 (L or M > 0)   | op               | LL                 | MMM + 3            | previous           |
+// | LLMMM110 (LL > 0)       | op               | LL                 | MMM + 3            | previous           |
 // | LLMMM111                | op, d0, d1       | LL                 | MMM + 3            | d0 + 256·d1        |
 // | 101LLMMM                | op, x0, x1       | LL                 | MMM·4 + (x & 3) + 3| x >> 2 (x = x0 + 256·x1) |
 // | 1110LLLL (L > 0)        | op               | LLLL               | 0                  | —                  |

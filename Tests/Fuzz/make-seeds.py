@@ -127,8 +127,9 @@ DICTIONARY = b"Subject: From: To: Content-Type: text/plain"
 PLAIN = b"Subject: Hello\r\nFrom: a@b\r\n\r\n" + b"text " * 40
 
 
-# Published LZFSE streams: "abc" 300 times as one LZVN block, and 14,047 bytes as one
-# LZFSE block with coded tables.
+# Published LZFSE test streams: "abc" 300 times as one LZVN block, and 14,047 bytes as
+# one LZFSE block with coded tables (SHA-256 of the decoded bytes in LZFSETests.cpp).
+# Also written to Tests/Fixtures/lzfse/ for the codec's own tests.
 LZFSE_LZVN = bytes.fromhex("6276786e2c01000013000000c803616263f0fff005e163060000000000000062767824")
 LZFSE_V2 = bytes.fromhex(
     "62767832df360000a401200e000d0030b92c8bef56220070a50000003984"
@@ -288,6 +289,10 @@ def main():
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in files.items():
             (folder / name).write_bytes(data)
+    lzfse_fixtures = FIXTURES / "lzfse"
+    lzfse_fixtures.mkdir(exist_ok=True)
+    (lzfse_fixtures / "published-lzvn.lzfse").write_bytes(LZFSE_LZVN)
+    (lzfse_fixtures / "published-v2.lzfse").write_bytes(LZFSE_V2)
     for target, patterns in FIXTURE_SEEDS.items():
         for pattern in patterns:
             for source in sorted(FIXTURES.glob(pattern)):

@@ -57,29 +57,20 @@ constexpr std::size_t endInstructionSize = 8;
 
 void put(Bytes& out, unsigned byte) { out.push_back(static_cast<char>(byte)); }
 
-void emitLiterals(const char* p, std::size_t count, Bytes& out) {
-  while (count > 0) {
-    const std::size_t n = std::min<std::size_t>(count, 271);
-    if (n >= 16) {
-      put(out, 0xE0);
-      put(out, static_cast<unsigned>(n - 16));
-    } else {
-      put(out, 0xE0 | static_cast<unsigned>(n));
-    }
-    out.append(p, n);
-    p += n;
-    count -= n;
-  }
-}
-
-void emitMatchOnly(std::size_t length, Bytes& out) {
+// Literal-only and match-only runs share one layout: the length in the opcode for 1–15,
+// or a length byte biased by 16 for up to 271. literals is null for a match run.
+void emitRuns(unsigned opcode, std::size_t length, const char* literals, Bytes& out) {
   while (length > 0) {
     const std::size_t n = std::min<std::size_t>(length, 271);
     if (n >= 16) {
-      put(out, 0xF0);
+      put(out, opcode);
       put(out, static_cast<unsigned>(n - 16));
     } else {
-      put(out, 0xF0 | static_cast<unsigned>(n));
+      put(out, opcode | static_cast<unsigned>(n));
+    }
+    if (literals) {
+      out.append(literals, n);
+      literals += n;
     }
     length -= n;
   }
@@ -90,11 +81,11 @@ void emitMatch(const char* literals, std::size_t literalCount, std::size_t lengt
                std::size_t previousDistance, Bytes& out) {
   // Up to 3 literal bytes ride along with the match instruction; longer runs go first.
   const std::size_t attached = literalCount > 3 ? 0 : literalCount;
-  emitLiterals(literals, literalCount - attached, out);
+  emitRuns(0xE0, literalCount - attached, literals, out);
   literals += literalCount - attached;
   const auto L = static_cast<unsigned>(attached);
   if (distance == previousDistance && L == 0) {
-    emitMatchOnly(length, out);
+    emitRuns(0xF0, length, nullptr, out);
     return;
   }
   std::size_t first = std::min<std::size_t>(length, 10 - 2 * L);
@@ -116,7 +107,7 @@ void emitMatch(const char* literals, std::size_t literalCount, std::size_t lengt
     put(out, static_cast<unsigned>(distance >> 8));
   }
   out.append(literals, attached);
-  emitMatchOnly(length - first, out);
+  emitRuns(0xF0, length - first, nullptr, out);
 }
 
 }  // namespace
@@ -139,7 +130,7 @@ void encode(ByteView input, Bytes& out) {
     pos += match.length;
     literalStart = pos;
   }
-  emitLiterals(input.data() + literalStart, input.size() - literalStart, out);
+  emitRuns(0xE0, input.size() - literalStart, input.data() + literalStart, out);
   put(out, endOpcode);
   out.append(endInstructionSize - 1, '\0');
 }

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     return true;
   });
   std::printf("%zu messages, %.1f MB\n\n", messages.size(), static_cast<double>(total) / 1e6);
+  std::fflush(stdout);
   std::printf("%-20s %14s %16s %8s\n", "codec", "compress MB/s", "decompress MB/s", "ratio");
 
   const Bytes dictionary = DictionaryTrainer::bootstrapDictionary();
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     std::printf("%-20s %14.1f %16.1f %8.3f%s\n", std::string(label(codec)).c_str(), mb / encodeSeconds,
                 static_cast<double>(decoded) / 1e6 / decodeSeconds, static_cast<double>(stored) / static_cast<double>(std::max<std::size_t>(total, 1)),
                 mismatches ? "  DECODED WRONG" : "");
+    std::fflush(stdout);
   }
   return 0;
 }

@@ -1,12 +1,30 @@
 #include "ArchiveStore/Storage/LZMatchFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace vb {
 namespace {
 
 constexpr int hashBits = 16;
+
+// How many bytes a and b share from the start, up to max; eight at a time where the
+// byte order lets the lowest differing bit name the first differing byte.
+std::size_t commonLength(const char* a, const char* b, std::size_t max) {
+  std::size_t n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n + 8 <= max) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + n, 8);
+      std::memcpy(&y, b + n, 8);
+      if (x != y) return n + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+      n += 8;
+    }
+  }
+  while (n < max && a[n] == b[n]) ++n;
+  return n;
+}
 
 std::size_t windowFor(std::size_t maxDistance) {
   std::size_t window = 1;
@@ -51,8 +69,7 @@ LZMatchFinder::Match LZMatchFinder::findAndInsert(std::size_t pos, std::size_t m
     const std::size_t distance = pos - ref;
     if (distance > maxDistance_) break;
     if (data[ref + best.length] == data[pos + best.length] || best.length == 0) {
-      std::size_t length = 0;
-      while (length < maxLength && data[ref + length] == data[pos + length]) ++length;
+      const std::size_t length = commonLength(data + ref, data + pos, maxLength);
       if (length >= minimumLength && length > best.length) {
         best = {distance, length};
         if (length == maxLength) break;

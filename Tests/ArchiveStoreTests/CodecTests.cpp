@@ -95,9 +95,11 @@ TEST(Compressor, RoundTripsAtEveryEffortAndSize) {
     for (CompressionEffort e : compression_effort::allCases) {
       CompressedRecord r = Compressor::compress(in, dict, e);
       EXPECT_NE(r.codec, Codec::stored) << n;
-      EXPECT_NE(r.codec, Codec::lzfse);  // no encoder here
-      if (n < 32768 || e == CompressionEffort::fast || e == CompressionEffort::balanced) {
+      if (n < 32768 || e == CompressionEffort::fast) {
         EXPECT_EQ(r.codec, Codec::deflateDictionary) << n << " " << rawValue(e);
+      }
+      if (e == CompressionEffort::balanced) {
+        EXPECT_TRUE(r.codec == Codec::deflateDictionary || r.codec == Codec::lzfse) << label(r.codec);
       }
       EXPECT_LE(static_cast<double>(r.payload.size()), 0.97 * static_cast<double>(n));
       auto back = Compressor::decompress(r.payload, r.codec, dict, r.originalLength);
@@ -109,7 +111,7 @@ TEST(Compressor, RoundTripsAtEveryEffortAndSize) {
 
 TEST(Compressor, EachLibraryCodecRoundTripsAndDecodesOnlyTheExactSize) {
   const Bytes in = mailText(50000);
-  for (Codec c : {Codec::lzma, Codec::brotli}) {
+  for (Codec c : {Codec::lzma, Codec::brotli, Codec::lzfse}) {
     auto payload = Compressor::encodeWhole(in, c);
     ASSERT_TRUE(payload) << label(c);
     const auto n = static_cast<std::int64_t>(in.size());
@@ -135,10 +137,22 @@ TEST(Compressor, EachLibraryCodecRoundTripsAndDecodesOnlyTheExactSize) {
   EXPECT_EQ((*Compressor::encodeWhole(in, Codec::lzma))[7], '\x04');
 }
 
-TEST(Compressor, LZFSEHasNoCodecHere) {
-  EXPECT_FALSE(Compressor::encodeWhole(mailText(40000), Codec::lzfse));
+TEST(Compressor, ChoosesLZFSEWhereItIsSmallest) {
+  // A repeat 40,000 bytes back is beyond deflate's window but within LZFSE's reach.
+  Bytes in = randomBytes(40000);
+  in += in;
+  for (CompressionEffort e : {CompressionEffort::balanced, CompressionEffort::smallest}) {
+    CompressedRecord r = Compressor::compress(in, std::nullopt, e);
+    if (e == CompressionEffort::balanced) {
+      EXPECT_EQ(r.codec, Codec::lzfse);
+    }
+    EXPECT_LT(r.payload.size(), in.size() * 6 / 10) << rawValue(e);
+    EXPECT_EQ(Compressor::decompress(r.payload, r.codec, std::nullopt, r.originalLength), in);
+  }
+  EXPECT_EQ(Compressor::compress(in, std::nullopt, CompressionEffort::fast).codec, Codec::stored);
   EXPECT_FALSE(Compressor::decompress(Bytes("anything"), Codec::lzfse, std::nullopt, 8));
   EXPECT_FALSE(Compressor::decompress(Bytes(), Codec::lzfse, std::nullopt, 0));
+  EXPECT_EQ(Compressor::decompress(Bytes("bvx$"), Codec::lzfse, std::nullopt, 0), Bytes());
 }
 
 TEST(Compressor, DeflateNeedsTheExactSizeAndTheSameDictionary) {
@@ -182,7 +196,8 @@ TEST(ArchiveFormatDocument, DescribesTheStreamFormatsInUse) {
   EXPECT_TRUE(unicode::isValidUTF8(*text));
   EXPECT_EQ(text->rfind("# Vellumbox archive format", 0), 0u);
   for (const char* fact : {"VBPACK", "VBR1", "VBB1", "CRC-64", "preset 6", "quality 9",
-                           "RFC 7932", "xz file format 1.0.4", "content-keys.sqlite", "NNNNNNNN.idx"})
+                           "RFC 7932", "xz file format 1.0.4", "content-keys.sqlite", "NNNNNNNN.idx",
+                           "bvx$", "bvx-", "bvxn", "bvx1", "bvx2", "772-byte header"})
     EXPECT_NE(text->find(fact), std::string::npos) << fact;
 }
 

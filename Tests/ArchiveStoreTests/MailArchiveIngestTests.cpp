@@ -388,6 +388,32 @@ TEST(MailArchiveIngest, FirstBrotliRecordRaisesTheReaderVersionToTwo) {
   EXPECT_EQ(archive->rawMessage(outcome.id), plainMessage("brotli", text));
 }
 
+TEST(MailArchiveIngest, LZFSERecordsReadBackAfterReopening) {
+  // Random lines repeated 40,000 bytes later: beyond deflate's window, within LZFSE's.
+  std::mt19937 rng(4);
+  std::string half;
+  for (int i = 1; i <= 40000; ++i) {
+    half += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[rng() % 62];
+    if (i % 76 == 0) half += "\r\n";
+  }
+  const std::string raw = plainMessage("far repeat", half + half);
+  ScratchFolder scratch;
+  std::int64_t id = 0;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced);
+    auto outcome = archive->ingest(source(raw), makeFolder(*archive));
+    ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    EXPECT_EQ(journalEntries(*archive).back().details.at("codec"), "LZFSE");
+    auto row = archive->catalog().message(outcome.id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->recordFlags, RecordFlags::make(Codec::lzfse, false, false).rawValue);
+    id = outcome.id;
+    archive->close();
+  }
+  MailArchive reopened(scratch.archive(), true);
+  EXPECT_EQ(reopened.rawMessage(id), raw);
+}
+
 TEST(MailArchiveRead, RefusalsNameWhatIsMissing) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);

@@ -147,6 +147,33 @@ RTF = (b"{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 {\\fonttbl{\\f0 Arial;}}"
        b"{\\*\\htmltag64 <p>}Gr\\'fcezi\\par {\\*\\htmltag72 </p>}}")
 
 
+# Published LZFSE test streams: "abc" 300 times as one LZVN block, and 14,047 bytes as
+# one LZFSE block with coded tables (SHA-256 of the decoded bytes in LZFSETests.cpp).
+# Also written to Tests/Fixtures/lzfse/ for the codec's own tests.
+LZFSE_LZVN = bytes.fromhex("6276786e2c01000013000000c803616263f0fff005e163060000000000000062767824")
+LZFSE_V2 = bytes.fromhex(
+    "62767832df360000a401200e000d0030b92c8bef56220070a50000003984"
+    "70085f00b0000000383e59c0f1090000005fc027710c0000fc031c1f03c7"
+    "700cc70000000000000000006c00003600000000005f07000000e7000000"
+    "00100060418004120000e06338f9061e8067629dacdf013e836fe041f807"
+    "be80fd14fc0e3fc29f704700000000000000000000000000000000000000"
+    "000000000000000000000000000000000000101288d24318d9f446277ac6"
+    "885a4b5dea360854e4c4616262d667f9f1ff53187e598fe2f5ddf7b768f4"
+    "bcc1f6441b9e55e0d1be84b4b91544337f11c4d0d615068c79817f5d19f2"
+    "09c83975cf9669b7f3d1024d9cc795e8ac449090696a7660585fac1a891c"
+    "40557bb46c1b62a35ab2608d574e82ba9f3956d0f811370c78d69b24240f"
+    "fd80ec4eccb6dc1e7f1c6f2f276a71e9c73183844c3dce83088eeed6c77c"
+    "3e35316f414db430fcd2e22d0c07998d601addd5907f852df080386fe69e"
+    "b78675198704b4bf5361caaf482e9333c6de0d46fbf87b4387fc6ac57116"
+    "0300000000000000000066b7fffffff3fffa3ff7ff1fd2273e1f85c5f04f"
+    "0f4945ab8462767824"
+)
+
+
+def lzfse_uncompressed(data):
+    return b"bvx-" + struct.pack("<I", len(data)) + data + b"bvx$"
+
+
 def deflate_with_dictionary(data):
     c = zlib.compressobj(9, zlib.DEFLATED, 15, 8, zlib.Z_DEFAULT_STRATEGY, DICTIONARY)
     return c.compress(data) + c.flush()
@@ -238,6 +265,12 @@ SEEDS = {
         "deflate-dictionary.bin": codec_seed(0, 1, deflate_with_dictionary(PLAIN), len(PLAIN)),
         "lzma.bin": codec_seed(2, 0, lzma.compress(PLAIN, format=lzma.FORMAT_XZ, check=lzma.CHECK_CRC64), len(PLAIN)),
         "stored.bin": codec_seed(3, 0, PLAIN, len(PLAIN)),
+        "lzfse.bin": codec_seed(1, 0, LZFSE_LZVN, 300),
+    },
+    "lzfse": {
+        "lzvn.bin": struct.pack("<I", 300)[:3] + LZFSE_LZVN,
+        "v2.bin": struct.pack("<I", 14047)[:3] + LZFSE_V2,
+        "uncompressed.bin": struct.pack("<I", len(PLAIN))[:3] + lzfse_uncompressed(PLAIN),
     },
     "solid_block": {"two-members.bin": solid_block([message_record(), b"\x01\x00\x00"])},
     "manifest": {
@@ -303,6 +336,10 @@ def main():
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in files.items():
             (folder / name).write_bytes(data)
+    lzfse_fixtures = FIXTURES / "lzfse"
+    lzfse_fixtures.mkdir(exist_ok=True)
+    (lzfse_fixtures / "published-lzvn.lzfse").write_bytes(LZFSE_LZVN)
+    (lzfse_fixtures / "published-v2.lzfse").write_bytes(LZFSE_V2)
     for target, patterns in FIXTURE_SEEDS.items():
         for pattern in patterns:
             for source in sorted(FIXTURES.glob(pattern)):

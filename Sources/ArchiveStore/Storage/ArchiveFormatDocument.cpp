@@ -70,7 +70,7 @@ A payload is decompressed only when bit 0 is set. Codec numbers 5 to 7 read as 0
 | Number | Codec | Payload |
 |---|---|---|
 | 0 | deflate+dictionary | a zlib stream (RFC 1950), level 9, 32 KiB window; when the stream header names a preset dictionary (its Adler-32), the dictionary is `dict/NNNNN.dict` for the record's dictionary number |
-| 1 | LZFSE | the LZFSE format; written only by builds that have an LZFSE encoder (this one has none) |
+| 1 | LZFSE | one LZFSE stream (below), ending with its end block, nothing after it |
 | 2 | LZMA | one `.xz` stream (xz file format 1.0.4): a single LZMA2 filter (preset 6, 8 MiB dictionary), CRC-64 integrity check, one block, no further streams or padding after it; `xz -d` reads it |
 | 3 | stored | the bytes unchanged |
 | 4 | Brotli | one raw Brotli stream (RFC 7932) without framing, written at quality 9 with a 4 MiB window (22 bits), generic mode; `brotli -d` reads it |
@@ -82,6 +82,91 @@ length from the record header. An archive that holds a Brotli record declares
 Every archive starts with a built-in dictionary (1,408 bytes of common header lines and
 closing phrases) and later trains its own from its first messages; dictionaries are
 never changed or deleted, and each record names the one it was compressed with.
+
+### LZFSE streams
+
+An LZFSE payload is a sequence of blocks, each starting with a 4-byte ASCII magic, and
+ends with the 4 bytes `bvx$`. Integers are unsigned little-endian unless marked signed.
+
+| Magic | Block |
+|---|---|
+| `bvx$` | end of stream |
+| `bvx-` | uncompressed: byte count n (4), then the n bytes |
+| `bvxn` | LZVN: decoded byte count (4), payload byte count p (4), then p bytes of LZVN instructions |
+| `bvx1` | LZFSE with plain tables: a 772-byte header, the literal payload, the LMD payload |
+| `bvx2` | LZFSE with coded tables: a header of variable size, the literal payload, the LMD payload |
+
+Matches in every block kind copy bytes already decoded, possibly from earlier blocks,
+one byte at a time (a match may overlap the bytes it writes).
+
+LZVN instructions (the first byte is the opcode; bit 7 is written first; a match
+length M of 0 means no match; "previous" is the last distance named in the block):
+
+| Opcode | Then | Literal bytes | Match length | Distance |
+|---|---|---|---|---|
+| `LLMMMDDD`, DDD 0–5 | 1 byte d | LL | MMM + 3 | DDD × 256 + d |
+| `LLMMM110`, LL > 0 | — | LL | MMM + 3 | previous |
+| `LLMMM111` | 2 bytes D | LL | MMM + 3 | D |
+| `101LLMMM` | 2 bytes x | LL | MMM × 4 + (x AND 3) + 3 | x >> 2 |
+| `1110LLLL`, LLLL > 0 | — | LLLL | 0 | — |
+| `11100000` | 1 byte n | n + 16 | 0 | — |
+| `1111MMMM`, MMMM > 0 | — | 0 | MMMM | previous |
+| `11110000` | 1 byte n | 0 | n + 16 | previous |
+| `00000110` | 7 bytes | end of the payload | | |
+| `00001110`, `00010110` | — | no operation | | |
+
+Literal bytes follow the instruction's own bytes. The first three forms apply only
+where no later row does: with LL = 1, 2 or 3, MMM is at most 5, 3 or 1. All other
+opcodes (0x1E, 0x26, 0x2E, 0x36, 0x3E, 0x70–0x7F, 0xD0–0xDF) are invalid.
+
+An LZFSE block decodes up to 10,000 triples (L literal bytes taken in order from the
+block's literals, then M bytes copied from D bytes back; D = 0 repeats the previous
+triple's distance) from at most 40,000 literal bytes, a multiple of 4. It is coded with
+finite state entropy (tANS) coders: four for the literals (1,024 states each, literal
+i decoded by coder i mod 4) and one each for L, M and D (64, 64 and 256 states), whose
+symbols stand for a base value plus extra bits:
+
+- L: symbols 0–15 are the values 0–15; 16–19 are 16, 20, 28, 60 plus 2, 3, 5, 8 extra bits.
+- M: symbols 0–15 are the values 0–15; 16–19 are 16, 24, 56, 312 plus 3, 5, 8, 11 extra bits.
+- D: symbol s has s div 4 extra bits; symbol 0 is 0, and each next symbol's base is the
+  previous base plus 2 to the power of the previous symbol's extra bits (up to 229,372
+  plus 15 bits).
+
+A coder has N states and a frequency f for each symbol (their sum at most N); the
+symbols own consecutive states in symbol order, f states each. For the j-th state of a
+symbol, with k = log2 N − floor(log2 f) and j0 = 2N / 2^k − f: if j < j0 it reads k bits
+b and moves to state ((f + j) × 2^k) − N + b; otherwise it reads k − 1 bits b and moves
+to ((j − j0) × 2^(k−1)) + b. The current state's symbol is the decoded one.
+
+Both payloads are bit streams written from the least significant bit of each byte and
+read backwards from their last byte, whose top (−bits) bits are zero padding (bits in
+−7 … 0, from the header). The literal payload is read literal by literal from the
+header's four literal states. The LMD payload begins with 8 zero bytes; per triple it
+is read for L, M, then D, each as one field of (state bits + extra bits) with the
+coder's state bits above the extra bits.
+
+`bvx1` header: magic, decoded bytes, payload bytes, literal count, triple count,
+literal payload bytes, LMD payload bytes (4 bytes each), literal bits (signed, 4),
+literal states 0–3 (2 each), LMD bits (signed, 4), L, M and D states (2 each), the
+frequencies of the 20 L, 20 M, 64 D and 256 literal symbols (2 each), 2 zero bytes.
+
+`bvx2` header: magic, decoded bytes (4 each) and three 64-bit fields:
+
+| Field | Bits | Value |
+|---|---|---|
+| 0 | 0–19, 20–39, 40–59, 60–62 | literal count, literal payload bytes, triple count, literal bits + 7 |
+| 1 | 0–39, 40–59, 60–62 | literal states 0–3 (10 bits each), LMD payload bytes, LMD bits + 7 |
+| 2 | 0–31, 32–41, 42–51, 52–61 | header size in bytes, L state, M state, D state |
+
+The 360 frequencies (L, M, D, literals) follow, each as a prefix code read from the
+least significant bit on: `0` then 1 bit a gives a; `1 0` then a gives 2 + a; `1 1 0`
+then 2 bits gives 4 plus them; `1 1 1 0` then 4 bits gives 8 plus them; `1 1 1 1` then
+10 bits gives 24 plus them (value bits least significant first). The codes end in the
+header's last byte with fewer than 8 bits to spare; a 32-byte header means every
+frequency is 0.
+
+This program writes one LZVN block for inputs under 4,096 bytes and `bvx2` blocks for
+larger ones, with an uncompressed block wherever coding does not pay.
 
 ### Encryption
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ArchiveStore/Storage/Deflate.h"
+#include "ArchiveStore/Storage/LZFSE.h"
 #include "CZlibShim/vbz.h"
 
 namespace vb {
@@ -125,6 +126,11 @@ namespace Compressor {
 
 std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
   const std::size_t capacity = input.size() + 4096;
+  if (codec == Codec::lzfse) {
+    Bytes stream = LZFSE::encode(input);
+    if (stream.size() > capacity) return std::nullopt;
+    return stream;
+  }
   Bytes out(capacity, '\0');
   switch (codec) {
     case Codec::lzma: {
@@ -146,7 +152,7 @@ std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
       out.resize(size);
       return out;
     }
-    case Codec::lzfse:  // no encoder on this platform
+    case Codec::lzfse:  // encoded above
     case Codec::deflateDictionary:
     case Codec::stored:
       return std::nullopt;
@@ -161,7 +167,7 @@ std::optional<Bytes> decodeWhole(ByteView payload, Codec codec, std::int64_t exp
   switch (codec) {
     case Codec::lzma: return decodeLZMA(payload, expected);
     case Codec::brotli: return decodeBrotli(payload, expected);
-    case Codec::lzfse:  // no decoder yet
+    case Codec::lzfse: return LZFSE::decode(payload, expected);
     case Codec::deflateDictionary:
     case Codec::stored:
       return std::nullopt;

@@ -5,7 +5,7 @@
 // Payload formats on Linux:
 //   deflateDictionary  zlib stream (RFC 1950), level 9, window 15, memory level 8,
 //                      with the archive's preset dictionary (Deflate.h).
-//   lzfse              no encoder here; such records cannot be decoded yet.
+//   lzfse              one LZFSE stream (LZFSE.h), ending with its end block; nothing after it.
 //   lzma               one .xz stream (xz file format 1.0.4) with a single LZMA2
 //                      filter at preset 6 and a CRC-64 check; nothing after it.
 //   stored             the bytes unchanged.
@@ -90,8 +90,7 @@ std::optional<Bytes> decompress(ByteView payload, Codec codec, const std::option
                                 std::int64_t expectedSize);
 
 // One-shot encoding of a whole buffer with the LZMA, Brotli or LZFSE codec into at most
-// input length + 4,096 bytes; nothing when the encoder fails, the output would not fit,
-// or the codec has no encoder here (LZFSE).
+// input length + 4,096 bytes; nothing when the encoder fails or the output would not fit.
 std::optional<Bytes> encodeWhole(ByteView input, Codec codec);
 // Decoding of a whole LZMA, Brotli or LZFSE payload that must yield exactly expectedSize
 // bytes; nothing otherwise.

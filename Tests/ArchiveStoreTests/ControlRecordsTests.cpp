@@ -7,8 +7,10 @@
 #include "ArchiveStore/Compliance/OrganisationalChecks.h"
 #include "Compliance/CheckNames.h"
 #include "Foundation/ISO8601.h"
+#include "Foundation/Unicode.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "MailArchiveTestSupport.h"
+#include "ComplianceTests/JournalTestSupport.h"
 #include "Support/RunCommand.h"
 
 // fontconfig keeps its font lists for the life of the process and never frees them; the
@@ -260,6 +262,31 @@ TEST(ControlReport, LongTextsWrapOntoFurtherPagesEachWithItsFooter) {
   EXPECT_EQ(text.find("OFFENE ANFORDERUNGEN"), std::string::npos) << "no outstanding checks, no such section";
   EXPECT_EQ(text.find("Letztes Siegel"), std::string::npos) << "no seal, no seal rows";
   EXPECT_NE(text.find("\u2014"), std::string::npos) << "no regimes";
+}
+
+TEST(ControlReport, SealsStampedByARealAuthorityPassAndThePaperNamesIt) {
+  auto folder = testing::servicesFolder("tsa");
+  if (!folder) {
+    if (testing::inTestScript()) FAIL() << "the time-stamp authority of scripts/test is not running";
+    GTEST_SKIP() << "no test time-stamp authority: run through scripts/test (Tests/Integration/start-tsa.sh)";
+  }
+  if (!hasPopplerTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  const std::string authority = "http://127.0.0.1:" + unicode::trimmed(fileio::readFile(*folder / "port")) + "/tsr";
+  ScratchFolder scratch;
+  TimestampDefaults::setAuthorities({authority});
+  auto archive = MailArchive::create(scratch.archive(), "Test", policy(), CompressionEffort::fast);
+  disableTimestamps();
+  EXPECT_EQ(checkNamed(OrganisationalChecks(*archive).swissOrganisationalChecks(), checkName::trustedTimestamps)
+                .finding(),
+            Finding::timestampsOnAllSeals(1, authority));
+
+  const fs::path file = ControlRecords(*archive).writeControlReport(scratch.path() / "signed.pdf", "Anna",
+                                                                    std::nullopt, std::nullopt, ReportLanguage::english);
+  EXPECT_EQ(file, scratch.path() / "signed.pdf");
+  std::string text = pdfText(file);
+  std::erase(text, '\n');
+  EXPECT_NE(text.find("RFC 3161, issued by " + authority + " at "), std::string::npos) << text;
+  EXPECT_NE(text.find("This time is the authority's, not this machine's."), std::string::npos);
 }
 
 TEST(ControlReport, TheTimestampSentence) {

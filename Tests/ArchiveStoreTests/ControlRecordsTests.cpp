@@ -1,5 +1,7 @@
 // The Swiss organisational checks, periodic controls with their records and journal
 // entries, and the control report PDF read back with poppler's pdfinfo and pdftotext.
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "ArchiveStore/Compliance/ControlRecords.h"
@@ -287,6 +289,25 @@ TEST(ControlReport, SealsStampedByARealAuthorityPassAndThePaperNamesIt) {
   std::erase(text, '\n');
   EXPECT_NE(text.find("RFC 3161, issued by " + authority + " at "), std::string::npos) << text;
   EXPECT_NE(text.find("This time is the authority's, not this machine's."), std::string::npos);
+}
+
+TEST(ControlReportPage, ABoxEndingExactlyAtTheLimitStaysAndALowerOneMovesToTheNextPage) {
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      [](void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; }, nullptr,
+      ControlReportPage::pageWidth, ControlReportPage::pageHeight);
+  cairo_t* context = cairo_create(surface);
+  ControlReportPage page(context, ReportLanguage::german, "producer");
+  page.y = ControlReportPage::breakLimit - 10;
+  page.ensure(10);
+  EXPECT_EQ(page.pageNumber, 1);
+  page.ensure(10.01);
+  EXPECT_EQ(page.pageNumber, 2);
+  EXPECT_EQ(page.y, ControlReportPage::margin);
+  // A box taller than the whole text area breaks even a fresh page.
+  page.ensure(ControlReportPage::breakLimit);
+  EXPECT_EQ(page.pageNumber, 3);
+  cairo_destroy(context);
+  cairo_surface_destroy(surface);
 }
 
 TEST(ControlReport, TheTimestampSentence) {

@@ -148,10 +148,8 @@ void drawReport(ControlReportPage& page, const ComplianceReport& report, const s
          "responsabilità spetta a chi è tenuto alla conservazione.",
          "Estos requisitos son de naturaleza organizativa. El software no puede satisfacerlos ni verificarlos; la "
          "responsabilidad recae en quien está obligado a conservar los documentos."});
-    const double h = page.measure(explanation, 9, width);
-    page.ensure(h);
-    page.draw(explanation, margin, page.y, 9, 0.35, width);
-    page.y += h + 3 + 4;
+    page.paragraph(explanation, 9, 0.35);
+    page.y += 4;
     for (const ComplianceReport::Check& check : outstanding) {
       const std::string left = check.authority().value_or("");
       const std::string right = ComplianceReport::Check::localisedName(check.name(), language);
@@ -161,13 +159,9 @@ void drawReport(ControlReportPage& page, const ComplianceReport& report, const s
       page.draw(left, margin, page.y, 9.5, 0.45, captionWidth);
       page.draw(right, margin + captionWidth, page.y, 9.5, 0.1, width - captionWidth);
       page.y += rowHeight + 4;
-      if (check.remedy()) {
-        const std::string remedy = ComplianceReport::Check::localisedRemedy(check.name(), *check.remedy(), language);
-        const double remedyHeight = page.measure(remedy, 8.5, width - 12);
-        page.ensure(remedyHeight);
-        page.draw(remedy, margin + 12, page.y, 8.5, 0.4, width - 12);
-        page.y += remedyHeight + 3;
-      }
+      if (check.remedy())
+        page.paragraph(ComplianceReport::Check::localisedRemedy(check.name(), *check.remedy(), language), 8.5, 0.4,
+                       12);
     }
   }
 
@@ -216,10 +210,8 @@ void drawReport(ControlReportPage& page, const ComplianceReport& report, const s
        "firmato che indica una testa della catena diversa da quella dell'archivio riguarda un altro archivio.",
        "La cadena de huellas y los sellos muestran que el fondo permanece invariable desde el último control. Un "
        "informe firmado que indique una cabecera de cadena distinta de la del archivo se refiere a otro archivo."});
-  const double h = page.measure(statement, 9, width);
-  page.ensure(h);
-  page.draw(statement, margin, page.y, 9, 0.35, width);
-  page.y += h + 3 + 24;
+  page.paragraph(statement, 9, 0.35);
+  page.y += 24;
 
   page.section(pick({"Signature", "Unterschrift", "Signature", "Firma", "Firma"}));
   page.signatureBlock(language);

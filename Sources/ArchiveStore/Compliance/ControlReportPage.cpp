@@ -88,6 +88,13 @@ void ControlReportPage::footer() {
   draw(text, margin, footerTop, 8, 0.55, contentWidth);
 }
 
+void ControlReportPage::paragraph(std::string_view text, double size, double grey, double indent) {
+  const double height = measure(text, size, contentWidth - indent);
+  ensure(height);
+  draw(text, margin + indent, y, size, grey, contentWidth - indent);
+  y += height + 3;
+}
+
 void ControlReportPage::section(std::string_view title) {
   ensure(30);
   const double y0 = y;

@@ -47,6 +47,9 @@ class ControlReportPage {
   void signatureBlock(ReportLanguage language);
   // The footer of the current page; `y` is not changed.
   void footer();
+  // A wrapped paragraph across the content width less `indent`, moved whole to the next
+  // page when it does not fit; `y` then stands 3 points below it.
+  void paragraph(std::string_view text, double size, double grey, double indent = 0);
   // Breaks the page when a box of this height would reach below the limit.
   void ensure(double height);
 

@@ -219,6 +219,17 @@ TEST(IntegrityVerifier, AReadOnlyArchiveGetsItsReportAndItsJournalStaysAsItWas) 
   EXPECT_EQ(fileio::readFile(scratch.archive() / "chain/journal.jsonl"), journal);
 }
 
+TEST(IntegrityVerifier, AMissingSigningKeyIsNotMadeAgainByTheVerification) {
+  ScratchFolder scratch;
+  fillArchive(scratch.archive(), plainPolicy());
+  removeFile(scratch.archive() / "keys/seal.key");
+  MailArchive archive(scratch.archive());
+  const auto report = IntegrityVerifier(archive).verifyIntegrity(false);
+  EXPECT_FALSE(fs::exists(scratch.archive() / "keys/seal.key"));
+  EXPECT_FALSE(report.publicKeyFingerprint());
+  EXPECT_EQ(findCheck(report, checkName::chainSeals)->outcome(), Outcome::passed);
+}
+
 TEST(IntegrityVerifier, AnArchiveWithoutSealsHasNeitherKeyContinuityNorSealCurrency) {
   ScratchFolder scratch;
   fillArchive(scratch.archive(), plainPolicy());

@@ -168,7 +168,7 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
           .value_or(0);
   std::optional<std::string> fingerprint;
   try {
-    fingerprint = archive_.sealer().publicKeyFingerprint();
+    if (signingKeyOnDisk()) fingerprint = archive_.sealer().publicKeyFingerprint();
   } catch (const std::exception&) {
   }
 
@@ -178,6 +178,13 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
                           std::move(fingerprint), std::move(holds), expiring);
   result.regimeIdentifiers = std::move(identifiers);
   return result;
+}
+
+// The sealer makes a new key when it finds none; a verification must not, so it asks for
+// the key only when the key file is there.
+bool IntegrityVerifier::signingKeyOnDisk() const {
+  std::error_code error;
+  return std::filesystem::exists(archive_.sealer().keyURL(), error);
 }
 
 std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
@@ -218,7 +225,7 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
 
   Sealer& sealer = archive_.sealer();
   const auto keys = static_cast<std::int64_t>(sealer.signingKeyHistory().size());
-  if (keys >= 2 || sealer.keyWasRotated())
+  if (keys >= 2 || (signingKeyOnDisk() && sealer.keyWasRotated()))
     checks.emplace_back(std::string(checkName::signingKeyContinuity), bad > 0 ? Outcome::failed : Outcome::passed,
                         Finding::signingKeys(keys, sealCount), std::nullopt, std::nullopt);
 

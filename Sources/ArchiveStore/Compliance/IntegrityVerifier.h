@@ -58,6 +58,7 @@ class IntegrityVerifier {
   Check storedFileDigests(const Progress& progress);
   std::optional<Check> writeProtection();
   Check messageContentHashes(const Progress& progress);
+  bool signingKeyOnDisk() const;
 
   MailArchive& archive_;
 };

@@ -52,6 +52,7 @@
 #include "ArchiveStore/Storage/PackError.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
+#include "Compliance/Journal/AuditEntry.h"
 #include "Compliance/Journal/ChainSeal.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/Bytes.h"
@@ -464,6 +465,17 @@ class MailArchive {
   // archive records nothing and reports nothing. Throws the catalog's error (nothing
   // journalled) or the journal's error (the meta keys stay written).
   void recordScheduledRun(bool succeeded, std::int64_t messages, const std::optional<std::string>& detail);
+
+  // =====================================================================================
+  // Compliance records (MailArchiveCompliance.cpp)
+  // =====================================================================================
+
+  // The one write of verification and control records: stores the catalog meta values in
+  // one transaction, then journals the entry (after the commit, so a journalled fact is
+  // always stored). Throws ArchiveError::readOnly before touching anything, the catalog's
+  // error (nothing stored, nothing journalled) and the journal's error (the values stay).
+  AuditEntry recordComplianceFacts(const std::vector<std::pair<std::string, std::string>>& meta, AuditAction action,
+                                   const std::string& subject, const AuditEntry::Details& details);
 
   // =====================================================================================
   // (further sections are added here by their owners)

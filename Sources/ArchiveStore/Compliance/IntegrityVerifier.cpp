@@ -1,0 +1,351 @@
+#include "ArchiveStore/Compliance/IntegrityVerifier.h"
+
+#include <algorithm>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Compliance/OrganisationalChecks.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "Compliance/CheckNames.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/SHA256.h"
+
+namespace vb {
+
+namespace {
+
+using Check = ComplianceReport::Check;
+using Outcome = Check::Outcome;
+
+constexpr std::int64_t secondsPerDay = 86400;
+constexpr std::int64_t expiryHorizonDays = 90;
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+// The first places by name, the rest as a count, so that a badly damaged archive still
+// gives a readable detail.
+std::string namedPlaces(const std::vector<std::string>& places) {
+  if (places.size() <= IntegrityVerifier::namedFailureLimit) return joined(places, "; ");
+  std::vector<std::string> first(places.begin(), places.begin() + IntegrityVerifier::namedFailureLimit);
+  return joined(first, "; ") + "; and " + std::to_string(places.size() - first.size()) + " more";
+}
+
+// A failed check whose English detail names the damaged places after the finding's text;
+// other languages show the finding's text.
+Check failedAt(std::string_view name, const Finding& finding, const std::vector<std::string>& places) {
+  std::string detail = finding.english();
+  if (!places.empty()) detail += " (" + namedPlaces(places) + ")";
+  Check check(std::string(name), Outcome::failed, std::move(detail), std::nullopt, std::nullopt);
+  check.setFinding(finding);
+  return check;
+}
+
+std::int64_t countOrZero(SQLiteDatabase& db, const std::string& sql) {
+  try {
+    return db.scalar(sql).intValue().value_or(0);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+void report(const IntegrityVerifier::Progress& progress, std::int64_t checked, std::int64_t total,
+            std::int64_t failures, std::string phase, bool indeterminate) {
+  if (progress) progress(IntegrityProgress{checked, total, failures, std::move(phase), indeterminate});
+}
+
+}  // namespace
+
+ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& progress) {
+  Catalog& catalog = archive_.catalog();
+  SQLiteDatabase& db = catalog.db();
+  const ArchiveManifest manifest = archive_.manifest();
+  const RetentionPolicy& policy = manifest.policy;
+  const Catalog::Stats stats = catalog.stats();
+  std::vector<Check> checks;
+
+  const std::int64_t reconstructed = countOrZero(db, "SELECT COUNT(*) FROM message WHERE origin = 'reconstructed'");
+  if (reconstructed > 0) {
+    std::vector<std::string> sources;
+    try {
+      for (const Row& row : db.query("SELECT DISTINCT origin_source AS s FROM message WHERE origin = 'reconstructed' "
+                                     "AND origin_source IS NOT NULL"))
+        if (auto s = row.string("s")) sources.push_back(*s);
+    } catch (const std::exception&) {
+    }
+    std::sort(sources.begin(), sources.end());
+    std::string names = sources.empty() ? "another mail store" : joined(sources, ", ");
+    checks.emplace_back(std::string(checkName::messageProvenance), Outcome::passed,
+                        Finding::someMessagesReconstructed(reconstructed, stats.messages, names), std::nullopt,
+                        std::nullopt);
+  } else if (stats.messages >= 1) {
+    checks.emplace_back(std::string(checkName::messageProvenance), Outcome::passed,
+                        Finding::allMessagesAsReceived(stats.messages), std::nullopt, std::nullopt);
+  }
+
+  for (Check& check : chainChecks(progress)) checks.push_back(std::move(check));
+  checks.push_back(storedFileDigests(progress));
+  if (auto check = writeProtection()) checks.push_back(std::move(*check));
+  if (policy.has(ComplianceRegime::swissGeBueV))
+    for (Check& check : OrganisationalChecks(archive_).swissOrganisationalChecks()) checks.push_back(std::move(check));
+  if (deep) checks.push_back(messageContentHashes(progress));
+
+  if (policy.cryptoShreddingEnabled) {
+    const bool open = archive_.keys().verifyMasterKey();
+    checks.emplace_back(std::string(checkName::contentKeys), open ? Outcome::passed : Outcome::failed,
+                        open ? Finding::contentKeysOpen() : Finding::contentKeysBroken(), std::nullopt, std::nullopt);
+  }
+  if (policy.has(ComplianceRegime::euGDPR)) {
+    std::int64_t erased = 0;
+    try {
+      erased = archive_.keys().erasureCount();
+    } catch (const std::exception&) {
+    }
+    checks.emplace_back(std::string(checkName::erasureCapability),
+                        policy.cryptoShreddingEnabled ? Outcome::passed : Outcome::failed,
+                        policy.cryptoShreddingEnabled ? Finding::erasurePossible(erased) : Finding::erasureImpossible(),
+                        std::nullopt, std::nullopt);
+  }
+  if (policy.has(ComplianceRegime::secRule17a4)) {
+    auto target = catalog.metaValue("duplicate_copy_path");
+    checks.emplace_back(std::string(checkName::duplicateCopy), target ? Outcome::passed : Outcome::failed,
+                        target ? Finding::duplicateCopyConfigured(*target) : Finding::duplicateCopyMissing(),
+                        std::nullopt, std::nullopt);
+  }
+
+  const SQLiteDatabase::IntegrityResult database = db.integrityCheck(!deep);
+  checks.emplace_back(std::string(checkName::catalogDatabase), database.ok ? Outcome::passed : Outcome::failed,
+                      Finding::catalogDatabase(database.detail, db.fileSystemType(),
+                                               OrganisationalChecks::recoveryIndexCoverage(archive_.packsURL())),
+                      std::nullopt, std::nullopt);
+  if (db.isOnNetworkVolume())
+    checks.emplace_back(std::string(checkName::storageLocation), Outcome::failed,
+                        Finding::networkVolume(db.fileSystemType()), std::nullopt, std::nullopt);
+
+  const std::int64_t live = db.scalar("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
+  if (catalog.supportsFTS())
+    checks.emplace_back(std::string(checkName::searchableIndex), Outcome::passed,
+                        Finding::indexCovers(live, catalog.contentlessDelete()), std::nullopt, std::nullopt);
+  else
+    checks.emplace_back(std::string(checkName::searchableIndex), Outcome::failed, Finding::indexUnavailable(),
+                        std::nullopt, std::nullopt);
+
+  const auto failed = std::count_if(checks.begin(), checks.end(),
+                                    [](const Check& c) { return c.outcome() == Outcome::failed; });
+  const auto outstanding = std::count_if(checks.begin(), checks.end(),
+                                         [](const Check& c) { return c.outcome() == Outcome::outstanding; });
+  if (!archive_.isReadOnly() && archive_.journal().isWritable())
+    archive_.recordComplianceFacts({}, failed > 0 ? AuditAction::integrityFailed : AuditAction::integrityVerified,
+                                   manifest.archiveID,
+                                   {{"deep", deep ? "yes" : "no"},
+                                    {"failed_checks", std::to_string(failed)},
+                                    {"outstanding_requirements", std::to_string(outstanding)}});
+
+  std::vector<std::string> identifiers;
+  std::vector<std::string> labels;
+  for (ComplianceRegime regime : policy.regimes) {
+    identifiers.emplace_back(rawValue(regime));
+    labels.push_back(label(regime));
+  }
+  std::sort(identifiers.begin(), identifiers.end());
+  std::sort(labels.begin(), labels.end());
+
+  std::vector<LegalHold> holds = catalog.holds(true);
+  const double horizon = Date::now().secondsSince1970 + double(expiryHorizonDays * secondsPerDay);
+  const std::int64_t expiring =
+      db.scalar("SELECT COUNT(*) FROM message WHERE erased = 0 AND expires_at IS NOT NULL AND expires_at <= ?",
+                {horizon})
+          .intValue()
+          .value_or(0);
+  std::optional<std::string> fingerprint;
+  try {
+    if (signingKeyOnDisk()) fingerprint = archive_.sealer().publicKeyFingerprint();
+  } catch (const std::exception&) {
+  }
+
+  ComplianceReport result(manifest.name, manifest.archiveID, Date::now(), std::move(labels), stats.messages,
+                          stats.attachments, stats.originalBytes, stats.storedBytes + stats.blobStoredBytes,
+                          std::move(checks), archive_.journal().head(), archive_.sealer().latestSeal(),
+                          std::move(fingerprint), std::move(holds), expiring);
+  result.regimeIdentifiers = std::move(identifiers);
+  return result;
+}
+
+// The sealer makes a new key when it finds none; a verification must not, so it asks for
+// the key only when the key file is there.
+bool IntegrityVerifier::signingKeyOnDisk() const {
+  std::error_code error;
+  return std::filesystem::exists(archive_.sealer().keyURL(), error);
+}
+
+std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
+  std::vector<Check> checks;
+  report(progress, 0, 0, 0, "Verifying the audit chain", true);
+  const AuditJournal::VerificationResult chain = archive_.journal().verify();
+  checks.emplace_back(std::string(checkName::auditChain), chain.ok ? Outcome::passed : Outcome::failed,
+                      chain.finding ? *chain.finding : Finding::verbatim(chain.message), std::nullopt, std::nullopt);
+
+  report(progress, 0, 0, 0, "Checking the seals", true);
+  // Every seal file is read: an unreadable, misnumbered or missing one fails the check
+  // like a signature that does not verify, since each hides what the chain said then.
+  const Sealer::SealFileCheck files = archive_.sealer().checkSealFiles();
+  std::vector<std::string> damaged;
+  for (const auto& file : files.unreadable) damaged.push_back(file.fileName + ": " + file.reason);
+  for (std::int64_t number : files.missingNumbers) damaged.push_back("seal " + std::to_string(number) + ": missing");
+  for (const std::string& name : files.misnumbered) damaged.push_back(name + ": names another seal number");
+  for (std::int64_t number : files.badSignatures)
+    damaged.push_back("seal " + std::to_string(number) + ": signature does not verify");
+  const auto bad = static_cast<std::int64_t>(damaged.size());
+  const auto sealCount =
+      static_cast<std::int64_t>(files.seals.size() + files.unreadable.size() + files.missingNumbers.size());
+
+  if (sealCount == 0) {
+    checks.emplace_back(std::string(checkName::chainSeals), Outcome::failed, Finding::noSealYet(), std::nullopt,
+                        std::nullopt);
+    return checks;
+  }
+  if (bad > 0) {
+    checks.push_back(failedAt(checkName::chainSeals, Finding::sealsFailVerification(bad, sealCount), damaged));
+  } else {
+    bool backwards = false;
+    for (std::size_t i = 1; i < files.seals.size(); ++i)
+      if (files.seals[i].entryCount < files.seals[i - 1].entryCount) backwards = true;
+    checks.emplace_back(std::string(checkName::chainSeals), backwards ? Outcome::failed : Outcome::passed,
+                        Finding::sealsVerify(sealCount, files.seals.back().entryCount), std::nullopt, std::nullopt);
+  }
+
+  Sealer& sealer = archive_.sealer();
+  const auto keys = static_cast<std::int64_t>(sealer.signingKeyHistory().size());
+  if (keys >= 2 || (signingKeyOnDisk() && sealer.keyWasRotated()))
+    checks.emplace_back(std::string(checkName::signingKeyContinuity), bad > 0 ? Outcome::failed : Outcome::passed,
+                        Finding::signingKeys(keys, sealCount), std::nullopt, std::nullopt);
+
+  if (chain.ok && !files.seals.empty()) {
+    const ChainSeal& last = files.seals.back();
+    bool anchored = false;
+    archive_.journal().forEachEntry([&](const AuditEntry& entry) {
+      if (entry.seq != last.entryCount) return entry.seq < last.entryCount;
+      anchored = entry.entryHash == last.chainHead;
+      return false;
+    });
+    if (anchored)
+      checks.emplace_back(std::string(checkName::sealCurrency), Outcome::passed,
+                          Finding::sealAnchored(last.entryCount, chain.entriesChecked - last.entryCount),
+                          std::nullopt, std::nullopt);
+    else
+      checks.emplace_back(std::string(checkName::sealCurrency), Outcome::failed,
+                          Finding::sealNotAnchored(last.entryCount), std::nullopt, std::nullopt);
+  }
+  return checks;
+}
+
+Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
+  std::vector<Catalog::PackEntry> sealed;
+  for (Catalog::PackEntry& pack : archive_.catalog().packs())
+    if (pack.sha256) sealed.push_back(std::move(pack));
+  const auto total = static_cast<std::int64_t>(sealed.size());
+  std::vector<std::string> failures;
+  for (std::int64_t i = 0; i < total; ++i) {
+    const Catalog::PackEntry& pack = sealed[static_cast<std::size_t>(i)];
+    report(progress, i, total, static_cast<std::int64_t>(failures.size()), "Re-hashing pack files — " + pack.name,
+           false);
+    std::string digest;
+    try {
+      digest = archive_.packs().digest(pack.id);
+    } catch (const std::exception&) {
+    }
+    if (digest != *pack.sha256) failures.push_back(pack.name + ": digest changed");
+  }
+  report(progress, total, total, static_cast<std::int64_t>(failures.size()), "Re-hashing pack files", false);
+
+  // Dictionary files are written once and every record compressed with one needs it. The
+  // archive records no digest of them yet, only the catalog's copy of their bytes, so the
+  // file is compared with that copy. Once a digest is recorded, compare with it here.
+  try {
+    archive_.catalog().db().forEachRow(
+        "SELECT id, bytes FROM dictionary WHERE bytes IS NOT NULL ORDER BY id", {}, [&](const Row& row) {
+          const auto id = row.integer("id");
+          const auto bytes = row.data("bytes");
+          if (!id || !bytes || *id < 1 || *id > 65535) return true;
+          const auto path = archive_.dictionaryURL(static_cast<std::uint16_t>(*id));
+          const std::string name = "dict/" + path.filename().string();
+          try {
+            if (fileio::readFile(path) != *bytes) failures.push_back(name + ": differs from the catalog's copy");
+          } catch (const std::exception&) {
+            failures.push_back(name + ": missing or unreadable");
+          }
+          return true;
+        });
+  } catch (const std::exception&) {
+  }
+
+  if (failures.empty())
+    return Check(std::string(checkName::sealedPackDigests), Outcome::passed, Finding::packDigestsMatch(), std::nullopt,
+                 std::nullopt);
+  return Check(std::string(checkName::sealedPackDigests), Outcome::failed, Finding::packDigestFailures(joined(failures, "; ")),
+               std::nullopt, std::nullopt);
+}
+
+std::optional<Check> IntegrityVerifier::writeProtection() {
+  if (!archive_.manifest().policy.wormEnforcement) return std::nullopt;
+  static constexpr std::string_view authority = "GeBüV Art. 9 Abs. 1 lit. a";
+  std::int64_t sealedCount = 0;
+  std::int64_t writable = 0;
+  for (const Catalog::PackEntry& pack : archive_.catalog().packs()) {
+    if (!pack.sealed) continue;
+    ++sealedCount;
+    // Only the immutable flag counts: read-only mode bits can be changed by the owner.
+    if (!hasImmutableFlag(archive_.packs().packURL(pack.id))) ++writable;
+  }
+  if (sealedCount == 0)
+    return Check(std::string(checkName::writeProtection), Outcome::passed, Finding::noPackSealedYet(),
+                 std::string(authority), std::nullopt);
+  if (writable > 0)
+    return Check(std::string(checkName::writeProtection), Outcome::failed, Finding::packsWritable(writable),
+                 std::string(authority), std::nullopt);
+  return Check(std::string(checkName::writeProtection), Outcome::passed, Finding::packsImmutable(sealedCount),
+               std::string(authority), std::nullopt);
+}
+
+Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
+  static constexpr std::string_view phase = "Re-reading and re-hashing every message";
+  SQLiteDatabase& db = archive_.catalog().db();
+  const std::int64_t total = db.scalar("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
+  // Records are read from the pack files as they are now, not from mappings made earlier.
+  archive_.packs().invalidateCache();
+  std::int64_t checked = 0;
+  std::vector<std::string> failures;
+  db.forEachRow("SELECT * FROM message WHERE erased = 0 ORDER BY id", {}, [&](const Row& cells) {
+    const MessageRow row(cells);
+    ++checked;
+    try {
+      if (sha256Hex(archive_.rawMessage(row)) != row.sha256)
+        failures.push_back("message " + std::to_string(row.id) + ": content hash differs");
+    } catch (const std::exception& e) {
+      failures.push_back("message " + std::to_string(row.id) + ": " + e.what());
+    }
+    if (checked % progressInterval == 0)
+      report(progress, checked, total, static_cast<std::int64_t>(failures.size()), std::string(phase), false);
+    return true;
+  });
+  report(progress, checked, total, static_cast<std::int64_t>(failures.size()), std::string(phase), false);
+
+  if (failures.empty()) {
+    const std::int64_t shared = countOrZero(db, "SELECT COUNT(*) FROM blob WHERE refcount > 1");
+    return Check(std::string(checkName::messageContentHashes), Outcome::passed,
+                 Finding::messagesRehashed(checked, shared), std::nullopt, std::nullopt);
+  }
+  return failedAt(checkName::messageContentHashes,
+                  Finding::messagesFailedRehash(static_cast<std::int64_t>(failures.size()), checked), failures);
+}
+
+}  // namespace vb

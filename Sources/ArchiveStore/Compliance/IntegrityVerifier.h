@@ -1,0 +1,66 @@
+#pragma once
+// Verifies an open archive end to end and reports every check in a ComplianceReport: the
+// audit chain, the seals and their anchor in the chain, the sealed pack files and the
+// dictionary files against what the archive recorded about them, write protection, the
+// catalog database, the content keys, the search index, the regimes' own checks and, in
+// deep mode, every live message re-read from its pack and re-hashed.
+//
+// Everything checked is read from the files themselves, never from what the archive
+// remembers in memory, and a damaged place never stops the verification: each check
+// reports every failure it found, by name. The only change to the archive is one journal
+// entry ("integrity.verified" or "integrity.failed"); it never seals.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Compliance/ComplianceReport.h"
+#include "Foundation/Date.h"
+
+namespace vb {
+
+class MailArchive;
+
+// How far a verification has come, handed to the caller's callback.
+struct IntegrityProgress {
+  std::int64_t checked = 0;   // items done in the current phase
+  std::int64_t total = 0;     // items in the phase; 0 while indeterminate
+  std::int64_t failures = 0;  // failures found so far in the phase
+  std::string phase;          // English description of the phase
+  bool indeterminate = false;
+  friend bool operator==(const IntegrityProgress&, const IntegrityProgress&) = default;
+};
+
+class IntegrityVerifier {
+ public:
+  using Progress = std::function<void(const IntegrityProgress&)>;
+
+  // Progress is reported at most every this many messages of the deep walk.
+  static constexpr std::int64_t progressInterval = 250;
+  // Failures named one by one in a check's detail; the rest are counted.
+  static constexpr std::size_t namedFailureLimit = 20;
+
+  explicit IntegrityVerifier(MailArchive& archive) : archive_(archive) {}
+
+  // Runs every check; `deep` adds re-reading every live message and SQLite's full
+  // integrity check. Synchronous; the callback runs on the caller's thread.
+  // Throws the catalog's error when its figures, pack list, live-message count or walk,
+  // hold list or expiry count cannot be read, and the journal's error when the closing
+  // entry cannot be written. A read-only archive (or journal) writes nothing and still
+  // gets its report.
+  ComplianceReport verifyIntegrity(bool deep, const Progress& progress = {});
+
+ private:
+  using Check = ComplianceReport::Check;
+
+  std::vector<Check> chainChecks(const Progress& progress);
+  // Pack files with a recorded digest and dictionary files against the catalog's copy.
+  Check storedFileDigests(const Progress& progress);
+  std::optional<Check> writeProtection();
+  Check messageContentHashes(const Progress& progress);
+  bool signingKeyOnDisk() const;
+
+  MailArchive& archive_;
+};
+
+}  // namespace vb

@@ -193,11 +193,31 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
     return;
   }
 
+  // A mailbox left before its end keeps its previous sync state. The UIDs skipped below the
+  // highest one stored would then lie under the next run's floor: they wait for it instead.
   std::set<std::int64_t> recordedMissing;
   bool cancelled = false;
-  fetchInto(folder, folderID, client, uids, status.uidValidity, run, result.arrived, recordedMissing, cancelled);
-  if (cancelled) return;
+  try {
+    fetchInto(folder, folderID, client, uids, status.uidValidity, run, result.arrived, recordedMissing, cancelled);
+    if (cancelled) {
+      keepSkipped(folder, folderID, status.uidValidity, uids, result.arrived, recordedMissing);
+      return;
+    }
+    finishFolder(folder, folderID, client, status, stored, uids, recordedMissing, result, run);
+  } catch (...) {
+    keepSkipped(folder, folderID, status.uidValidity, uids, result.arrived, recordedMissing);
+    throw;
+  }
+}
 
+void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
+                                   const IMAPMailboxStatus& status, const Catalog::FolderSyncState& stored,
+                                   const std::vector<std::int64_t>& uids,
+                                   const std::set<std::int64_t>& recordedMissing, MailArchive::CollectedFolder& result,
+                                   Run& run) {
+  SyncProgress& state = run.state;
+  const std::string& path = folder.path;
+  const Catalog& catalog = archive_.catalog();
   std::set<std::int64_t> missing;
   for (std::int64_t uid : uids)
     if (!result.arrived.contains(uid)) missing.insert(uid);
@@ -284,21 +304,6 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
     }
   };
 
-  // A fetch cut short leaves the mailbox's sync state as it was. The UIDs it skipped below
-  // the highest one stored would lie under the next run's floor: they wait for it instead.
-  auto keepSkipped = [&] {
-    if (arrived.empty()) return;
-    MailArchive::CollectedFolder partial;
-    partial.folderID = folderID;
-    partial.path = folder.path;
-    partial.uidValidity = uidValidity;
-    partial.arrived = arrived;
-    for (std::int64_t uid : uids)
-      if (uid < *arrived.rbegin() && !arrived.contains(uid) && !recordedMissing.contains(uid))
-        partial.missing.insert(uid);
-    archive_.finishCollectedFolder(partial);
-  };
-
   try {
     client.fetchMessages(uids, batchSize, [&](IMAPMessage message) {
       if (run.cancelled()) {
@@ -318,13 +323,30 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
     // What was received before the failure is kept; the failure is the mailbox's.
     try {
       store();
-      keepSkipped();
     } catch (const std::exception& e) {
       log::warning("collection", folder.path + ": after a failed fetch: " + e.what());
     }
     throw;
   }
-  if (cancelled) keepSkipped();
+}
+
+void IMAPArchiveSync::keepSkipped(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
+                                  const std::vector<std::int64_t>& uids, const std::set<std::int64_t>& arrived,
+                                  const std::set<std::int64_t>& recordedMissing) noexcept {
+  if (arrived.empty()) return;
+  MailArchive::CollectedFolder partial;
+  partial.folderID = folderID;
+  partial.path = folder.path;
+  partial.uidValidity = uidValidity;
+  partial.arrived = arrived;
+  for (std::int64_t uid : uids)
+    if (uid < *arrived.rbegin() && !arrived.contains(uid) && !recordedMissing.contains(uid))
+      partial.missing.insert(uid);
+  try {
+    archive_.finishCollectedFolder(partial);
+  } catch (const std::exception& e) {
+    log::warning("collection", folder.path + ": the UIDs that did not arrive were not recorded: " + e.what());
+  }
 }
 
 }  // namespace vb

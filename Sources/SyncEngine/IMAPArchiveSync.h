@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArchiveStore/Core/MailArchive.h"
 #include "IMAPKit/IMAPClient.h"
 #include "SyncEngine/CollectionCredentials.h"
 #include "SyncEngine/SyncProgress.h"
@@ -37,7 +38,6 @@
 
 namespace vb {
 
-class MailArchive;
 
 class IMAPArchiveSync {
  public:
@@ -73,6 +73,16 @@ class IMAPArchiveSync {
   void fetchInto(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
                  const std::vector<std::int64_t>& uids, std::int64_t uidValidity, Run& run,
                  std::set<std::int64_t>& arrived, std::set<std::int64_t>& recordedMissing, bool& cancelled);
+  // Records what the fetch left behind, reconciles and stores the mailbox's sync state.
+  void finishFolder(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
+                    const IMAPMailboxStatus& status, const Catalog::FolderSyncState& stored,
+                    const std::vector<std::int64_t>& uids, const std::set<std::int64_t>& recordedMissing,
+                    MailArchive::CollectedFolder& result, Run& run);
+  // For a mailbox left before its end: the UIDs below the highest one that arrived and did
+  // not arrive themselves are recorded as missed. Failures are logged.
+  void keepSkipped(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
+                   const std::vector<std::int64_t>& uids, const std::set<std::int64_t>& arrived,
+                   const std::set<std::int64_t>& recordedMissing) noexcept;
   // Logs out on a thread of its own; the destructor waits for it.
   void logoutLater(std::unique_ptr<IMAPClient> client);
   std::int64_t packBytes() const;

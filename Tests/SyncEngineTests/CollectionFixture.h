@@ -28,9 +28,14 @@ class CollectionTest : public ::testing::Test {
     }
     dovecot_ = *found;
     ::setenv("SSL_CERT_FILE", dovecot_.endpoints.at("ca").c_str(), 1);
-    // A fresh mailbox set: whatever an earlier run of this test left is removed.
+    startOver();
+  }
+  // An empty mailbox set (whatever an earlier run left is removed) and a new archive.
+  void startOver() {
     std::filesystem::remove_all(maildir().parent_path());
-    archive_ = archivetest::createArchive(folder_.archive());
+    archive_.reset();
+    archiveURL_ = folder_ / ("Test" + std::to_string(++archives_) + ".vellumbox");
+    archive_ = archivetest::createArchive(archiveURL_);
   }
   void TearDown() override { ::unsetenv("SSL_CERT_FILE"); }
 
@@ -112,6 +117,8 @@ class CollectionTest : public ::testing::Test {
   std::string user_;
   testing::Dovecot dovecot_;
   archivetest::ScratchFolder folder_;
+  std::filesystem::path archiveURL_;
+  int archives_ = 0;
   std::unique_ptr<MailArchive> archive_;
 };
 

@@ -193,7 +193,7 @@ TEST_F(KilledProcess, LosesNothingCommittedAndResumesWithoutDuplicates) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     try {
-      archive_ = std::make_unique<MailArchive>(folder_.archive());
+      archive_ = std::make_unique<MailArchive>(archiveURL_);
       collect(inboxOnly(2), [](const SyncProgress& p) {
         if (p.stored == 4) ::raise(SIGKILL);  // two batches committed, mid-mailbox
       });
@@ -205,7 +205,7 @@ TEST_F(KilledProcess, LosesNothingCommittedAndResumesWithoutDuplicates) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
-  archive_ = std::make_unique<MailArchive>(folder_.archive());
+  archive_ = std::make_unique<MailArchive>(archiveURL_);
   EXPECT_EQ(messageCount(), 4);
   SyncProgress resumed = collect(inboxOnly(2));
   EXPECT_EQ(resumed.stored, 3);
@@ -273,6 +273,41 @@ TEST_F(MissedUIDs, AreAskedForAgainUntilTheAttemptLimit) {
   Notes after;
   collect(inboxOnly(25), after.handler());
   EXPECT_THAT(after.seen, Not(Contains(HasSubstr("asking again"))));
+}
+
+class UnsentMessage : public CollectionTest {
+ protected:
+  UnsentMessage() : CollectionTest("collect9") {}
+};
+
+// Dovecot lists a message without bytes but sends nothing for it. When the run breaks off
+// after a higher UID was stored (here in the middle of the fetch, or at the search that
+// follows it), the next run resumes above that UID; the unsent one must not be passed over.
+TEST_F(UnsentMessage, IsAskedForAgainEvenWhenTheRunBreaksOffAfterHigherUIDsWereStored) {
+  for (std::int64_t kickAfter : {1, 2}) {
+    SCOPED_TRACE(kickAfter);
+    startOver();
+    deliver("INBOX", "Mail", 1);
+    ASSERT_EQ(collect(inboxOnly(2)).stored, 1);
+    ASSERT_EQ(doveadm("save -u collect9 -m INBOX < /dev/null"), 0);  // UID 2
+    deliver("INBOX", "Later", 3);                                      // UIDs 3 to 5
+
+    bool kicked = false;
+    SyncProgress cut = collect(inboxOnly(2), [&](const SyncProgress& p) {
+      if (p.messagesInFolder == kickAfter && !kicked) kicked = doveadm("kick collect9") == 0;
+    });
+    ASSERT_TRUE(kicked);
+    EXPECT_EQ(cut.failed, 1);  // the mailbox
+    const auto incomplete = entries(AuditAction::syncIncomplete);
+    ASSERT_EQ(incomplete.size(), 1u);
+    EXPECT_EQ(incomplete[0].details.at("uids"), "2");
+
+    Notes notes;
+    SyncProgress resumed = collect(inboxOnly(2), notes.handler());
+    EXPECT_THAT(notes.seen, Contains("INBOX: asking again for 1 message(s) the server did not send"));
+    EXPECT_EQ(resumed.failed, 0);
+    EXPECT_EQ(messageCount(), 4);
+  }
 }
 
 class SignIn : public CollectionTest {

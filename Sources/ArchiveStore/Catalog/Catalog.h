@@ -316,9 +316,9 @@ class Catalog {
   // Absent values keep the stored ones; last_sync_at always becomes now.
   void updateFolderSyncState(std::int64_t folderID, std::optional<std::int64_t> uidValidity,
                              std::optional<std::int64_t> uidNext, std::optional<std::int64_t> highestModSeq);
-  FolderSyncState folderSyncState(std::int64_t folderID);
+  FolderSyncState folderSyncState(std::int64_t folderID) const;
   // Removed memberships keep their UID and count here.
-  std::optional<std::int64_t> highestUID(std::int64_t folderID);
+  std::optional<std::int64_t> highestUID(std::int64_t folderID) const;
   // Messages without a current membership have no entry.
   std::unordered_map<std::int64_t, Filing> mailboxes(const std::vector<std::int64_t>& messageIDs);
   // Unerased messages per mailbox path among those the condition selects, most first. The
@@ -370,12 +370,12 @@ class Catalog {
   // Current memberships first, then by account name and path.
   std::vector<Membership> membership(std::int64_t messageID, bool includePast);
   std::vector<FolderPath> folderPaths(std::int64_t messageID);
-  std::int64_t currentMembershipCount(std::int64_t folderID);
+  std::int64_t currentMembershipCount(std::int64_t folderID) const;
 
   void recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID,
                         std::optional<std::int64_t> uidValidity, Date at);
   // At most 500, lowest first, that may still be asked for under this UIDVALIDITY.
-  std::vector<std::int64_t> pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity);
+  std::vector<std::int64_t> pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const;
   std::int64_t pendingCount(std::int64_t folderID);
   void clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID);
   void clearAllPendingUIDs(std::int64_t folderID);

@@ -193,14 +193,14 @@ void Catalog::updateFolderSyncState(std::int64_t folderID, std::optional<std::in
       {uidValidity, uidNext, highestModSeq, Date::now(), folderID});
 }
 
-Catalog::FolderSyncState Catalog::folderSyncState(std::int64_t folderID) {
+Catalog::FolderSyncState Catalog::folderSyncState(std::int64_t folderID) const {
   auto rows = db_->query("SELECT uid_validity, uid_next, highest_modseq FROM folder WHERE id = ?", {folderID});
   if (rows.empty()) return {};
   const Row& row = rows.front();
   return FolderSyncState{row.integer("uid_validity"), row.integer("uid_next"), row.integer("highest_modseq")};
 }
 
-std::optional<std::int64_t> Catalog::highestUID(std::int64_t folderID) {
+std::optional<std::int64_t> Catalog::highestUID(std::int64_t folderID) const {
   return db_->scalar("SELECT MAX(uid) FROM message_folder WHERE folder_id = ?", {folderID}).intValue();
 }
 

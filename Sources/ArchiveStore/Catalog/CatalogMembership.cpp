@@ -96,7 +96,7 @@ std::vector<Catalog::FolderPath> Catalog::folderPaths(std::int64_t messageID) {
   return result;
 }
 
-std::int64_t Catalog::currentMembershipCount(std::int64_t folderID) {
+std::int64_t Catalog::currentMembershipCount(std::int64_t folderID) const {
   return db_->scalar("SELECT COUNT(*) FROM message_folder WHERE folder_id = ? AND removed_at IS NULL", {folderID})
       .intValue()
       .value_or(0);
@@ -120,7 +120,7 @@ void Catalog::recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t 
   });
 }
 
-std::vector<std::int64_t> Catalog::pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) {
+std::vector<std::int64_t> Catalog::pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const {
   std::vector<std::int64_t> result;
   for (const Row& row : db_->query(
            "SELECT uid FROM pending_fetch\n"

@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -476,6 +477,62 @@ class MailArchive {
   // error (nothing stored, nothing journalled) and the journal's error (the values stay).
   AuditEntry recordComplianceFacts(const std::vector<std::pair<std::string, std::string>>& meta, AuditAction action,
                                    const std::string& subject, const AuditEntry::Details& details);
+
+  // =====================================================================================
+  // collection from mail servers (MailArchiveCollection.cpp)
+  // =====================================================================================
+  //
+  // The writes of an IMAP collection. Each refuses a read-only archive with
+  // ArchiveError::readOnly, takes the writer mutex and runs its catalog change in one
+  // transaction; the journal entries named go in with that transaction.
+
+  // Journals "sync.started" with the details (before anything else is written), then finds
+  // or records the account (kind "imap"). Gives the account's id. Throws the journal's or
+  // the catalog's error.
+  std::int64_t beginCollection(const std::string& accountName, const std::string& host, const std::string& username,
+                               const std::map<std::string, std::string>& startedDetails);
+  // Stores the account's saved settings text; an unknown name changes nothing.
+  void saveAccountSettings(const std::string& accountName, const std::string& json);
+  // Records the form of the user name a server accepted and journals "policy.changed".
+  void correctCollectedUsername(std::int64_t accountID, const std::string& accountName, const std::string& from,
+                                const std::string& to);
+  // The mailbox row of a collected mailbox (made when new). Gives its id.
+  std::int64_t collectionFolder(std::int64_t accountID, const std::string& path, const std::string& delimiter);
+  // After a UIDVALIDITY change: every membership of the mailbox loses its UID and its
+  // waiting UIDs are dropped.
+  void forgetCollectedUIDs(std::int64_t folderID);
+
+  // Stores collected messages in order, prepared in parallel and committed in one catalog
+  // transaction after their pack bytes reached the disk. One outcome per message, in order;
+  // never throws: a batch that cannot commit gives every message of it a failed outcome.
+  std::vector<IngestOutcome> ingestCollected(const std::vector<SourceMessage>& messages, std::int64_t folderID,
+                                             const std::optional<RetentionClass>& retentionClass);
+
+  // What one mailbox's collection leaves behind, written as one unit.
+  struct CollectedFolder {
+    std::int64_t folderID = 0;
+    std::string path;
+    std::set<std::int64_t> arrived;  // dropped from the waiting UIDs
+    std::set<std::int64_t> missing;  // recorded as waiting, journalled as "sync.incomplete"
+    std::optional<std::int64_t> uidValidity;
+    // Reconciles the memberships against these UIDs; "mailbox.membership" is journalled
+    // when any departed or returned.
+    std::optional<std::set<std::int64_t>> liveUIDs;
+    // The mailbox's new sync state; absent for a collection that did not finish.
+    struct SyncState {
+      std::optional<std::int64_t> uidValidity;
+      std::optional<std::int64_t> uidNext;
+      std::optional<std::int64_t> highestModSeq;
+    };
+    std::optional<SyncState> syncState;
+  };
+  // Writes queued solid-block members first, so that no mailbox counts as collected while
+  // its messages exist only in memory. Gives the reconciliation (zero without liveUIDs).
+  // Throws the catalog's, the journal's or the pack store's error; nothing is then written.
+  Catalog::MembershipReconciliation finishCollectedFolder(const CollectedFolder& folder);
+  // Stores the time of last collection, journals "sync.finished" with the details and seals.
+  ChainSeal finishCollection(std::int64_t accountID, const std::string& accountName,
+                             const std::map<std::string, std::string>& finishedDetails);
 
   // =====================================================================================
   // (further sections are added here by their owners)

@@ -1,0 +1,150 @@
+// What the IMAP path costs: the same few thousand messages collected from the local test
+// Dovecot into a fresh archive, and imported straight from that server's Maildir into
+// another, each timed and printed in messages per second.
+//
+//   CollectionBenchmark <services folder of start-dovecot.sh> [messages, default 3000]
+//
+// The messages are generated (plain text of varied length, every tenth with a base64
+// attachment) and delivered into the Maildir of the test user collect12, which no test
+// uses; its mail is replaced on every start. Dovecot indexes them before the clock starts.
+// The archives live in a private temporary folder that is removed afterwards.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/Timestamp.h"
+#include "Foundation/StrictNumber.h"
+#include "MailFormats/Import/MaildirReader.h"
+#include "Support/ScratchFolder.h"
+#include "SyncEngine/IMAPArchiveSync.h"
+
+namespace fs = std::filesystem;
+using namespace vb;
+
+namespace {
+
+const std::string user = "collect12";
+
+std::map<std::string, std::string> readEndpoints(const fs::path& services) {
+  std::map<std::string, std::string> endpoints;
+  std::ifstream in(services / "dovecot" / "endpoints");
+  for (std::string line; std::getline(in, line);)
+    if (auto eq = line.find('='); eq != std::string::npos) endpoints[line.substr(0, eq)] = line.substr(eq + 1);
+  return endpoints;
+}
+
+std::string message(int n, std::mt19937& random) {
+  static const char* words[] = {"invoice", "meeting", "contract", "delivery", "Zürich", "quarter", "please",
+                                "attached", "review",  "offer",   "schedule", "budget", "thanks", "regards"};
+  std::uniform_int_distribution<int> word(0, 13), length(40, 1200);
+  std::string body;
+  for (int i = length(random); i > 0; --i) body += std::string(words[word(random)]) + (i % 12 ? " " : "\r\n");
+  std::string head = "From: Sender " + std::to_string(n % 97) + " <sender" + std::to_string(n % 97) +
+                     "@example.org>\r\nTo: team@example.com\r\nSubject: Message " + std::to_string(n) +
+                     "\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\nMessage-ID: <bench." + std::to_string(n) +
+                     "@example.org>\r\nMIME-Version: 1.0\r\n";
+  if (n % 10 != 0) return head + "Content-Type: text/plain; charset=utf-8\r\n\r\n" + body + "\r\n";
+  std::string attachment;
+  std::uniform_int_distribution<int> letter(0, 63);
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (int line = 0; line < 300; ++line) {
+    for (int i = 0; i < 76; ++i) attachment += alphabet[letter(random)];
+    attachment += "\r\n";
+  }
+  return head + "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n" +
+         body + "\r\n--b\r\nContent-Type: application/octet-stream; name=\"data" + std::to_string(n) +
+         ".bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + attachment + "--b--\r\n";
+}
+
+// Replaces the user's mail with `count` new messages, owned like the rest of Dovecot's mail.
+fs::path fillMaildir(const fs::path& services, int count) {
+  const fs::path mail = services / "dovecot" / "mail";
+  const fs::path home = mail / user;
+  fs::remove_all(home);
+  const fs::path maildir = home / "Maildir";
+  for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(maildir / sub);
+  struct stat owner {};
+  if (::stat(mail.c_str(), &owner) != 0) throw std::runtime_error("cannot read the owner of " + mail.string());
+  std::mt19937 random(42);
+  for (int n = 1; n <= count; ++n) {
+    const fs::path file = maildir / "new" / ("1700000000." + std::to_string(n) + ".bench");
+    std::ofstream(file, std::ios::binary) << message(n, random);
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (::chown(entry.path().c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+  if (::chown(home.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+  return maildir;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: CollectionBenchmark <services folder> [messages]\n";
+    return 2;
+  }
+  const fs::path services = argv[1];
+  const int count = argc > 2 ? std::atoi(argv[2]) : 3000;
+  auto endpoints = readEndpoints(services);
+  if (!endpoints.count("imaps")) {
+    std::cerr << "no Dovecot endpoints under " << services << " (start Tests/Integration/start-dovecot.sh)\n";
+    return 2;
+  }
+  ::setenv("SSL_CERT_FILE", endpoints.at("ca").c_str(), 1);
+  TimestampDefaults::setAuthorities({});
+
+  const fs::path maildir = fillMaildir(services, count);
+  const std::string doveadm = endpoints.at("doveadm") + " -c " + endpoints.at("config");
+  if (std::system((doveadm + " mailbox status -u " + user + " messages INBOX >/dev/null").c_str()) != 0) {
+    std::cerr << "doveadm could not index the messages\n";
+    return 1;
+  }
+
+  testing::ScratchFolder work("bench");
+  const RetentionPolicy policy;
+  const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};
+
+  auto collected = MailArchive::create(work / "imap.vellumbox", "IMAP", policy, CompressionEffort::balanced);
+  GivenCredentials credentials(IMAPCredentials::password(user, "secret"));
+  auto start = std::chrono::steady_clock::now();
+  SyncProgress progress;
+  {
+    IMAPArchiveSync sync(*collected, server, credentials, "Benchmark");
+    progress = sync.run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"}));
+  }
+  collected->close();
+  const double imapSeconds = secondsSince(start);
+
+  auto imported = MailArchive::create(work / "maildir.vellumbox", "Maildir", policy, CompressionEffort::balanced);
+  MaildirReader reader(maildir, false);
+  start = std::chrono::steady_clock::now();
+  IngestSummary summary = imported->ingestAll(
+      reader, MailArchive::IngestOptions("Benchmark", "maildir", std::nullopt, std::nullopt, maildir.string(),
+                                         std::nullopt));
+  imported->close();
+  const double maildirSeconds = secondsSince(start);
+
+  const double imapRate = static_cast<double>(progress.stored) / imapSeconds;
+  const double maildirRate = static_cast<double>(summary.added) / maildirSeconds;
+  std::cout << "messages: " << count << " (" << formatFixed(static_cast<double>(progress.bytesIn) / 1e6, 1)
+            << " MB)\n"
+            << "IMAP collection over TLS (batches of 25): " << progress.stored << " stored, " << progress.failed
+            << " failed in " << formatFixed(imapSeconds, 2) << " s = " << formatFixed(imapRate, 0) << " msg/s\n"
+            << "Maildir import: " << summary.added << " stored, " << summary.failed << " failed in "
+            << formatFixed(maildirSeconds, 2) << " s = " << formatFixed(maildirRate, 0) << " msg/s\n"
+            << "IMAP takes " << formatFixed(imapSeconds / maildirSeconds, 2) << "x the time of the local import\n";
+  return progress.stored == count && summary.added == count ? 0 : 1;
+}

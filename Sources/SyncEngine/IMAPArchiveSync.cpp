@@ -1,0 +1,352 @@
+#include "SyncEngine/IMAPArchiveSync.h"
+
+#include <algorithm>
+#include <map>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "Foundation/Log.h"
+#include "SyncEngine/SyncSettings.h"
+
+namespace vb {
+
+struct IMAPArchiveSync::Run {
+  const SyncScope& scope;
+  const ShouldCancel& shouldCancel;
+  const ProgressHandler& progress;
+  std::int64_t packsAtStart = 0;
+  SyncProgress state;
+
+  bool cancelled() const { return shouldCancel && shouldCancel(); }
+  void report() const {
+    if (progress) progress(state);
+  }
+};
+
+namespace {
+
+std::string describe(const std::exception& error) {
+  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return imap->errorDescription();
+  if (const auto* translatable = dynamic_cast<const TranslatableError*>(&error))
+    return translatable->errorDescription();
+  return error.what();
+}
+
+// Logs out when the run leaves, whichever way, once the session is signed in.
+class LogoutOnExit {
+ public:
+  LogoutOnExit(std::unique_ptr<IMAPClient>& client, std::function<void(std::unique_ptr<IMAPClient>)> logout)
+      : client_(client), logout_(std::move(logout)) {}
+  ~LogoutOnExit() {
+    if (client_) logout_(std::move(client_));
+  }
+  LogoutOnExit(const LogoutOnExit&) = delete;
+  LogoutOnExit& operator=(const LogoutOnExit&) = delete;
+
+ private:
+  std::unique_ptr<IMAPClient>& client_;
+  std::function<void(std::unique_ptr<IMAPClient>)> logout_;
+};
+
+}  // namespace
+
+IMAPArchiveSync::IMAPArchiveSync(MailArchive& archive, IMAPServer server, CollectionCredentials& credentials,
+                                 std::string accountName)
+    : archive_(archive), server_(std::move(server)), credentials_(credentials), accountName_(std::move(accountName)) {}
+
+IMAPArchiveSync::~IMAPArchiveSync() {
+  if (logout_.joinable()) logout_.join();
+}
+
+std::int64_t IMAPArchiveSync::packBytes() const { return archive_.packs().bytesAppended(); }
+
+void IMAPArchiveSync::logoutLater(std::unique_ptr<IMAPClient> client) {
+  if (logout_.joinable()) logout_.join();
+  try {
+    logout_ = std::thread([session = std::move(client)]() noexcept { session->logout(); });
+  } catch (const std::system_error& e) {
+    // No thread to spare: the session is dropped, which closes the connection.
+    log::warning("collection", std::string("logging out without a thread: ") + e.what());
+  }
+}
+
+SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const ShouldCancel& shouldCancel,
+                                  const ProgressHandler& progress) {
+  const IMAPCredentials credentials = credentials_.credentials();
+  Run run{scope, shouldCancel, progress, packBytes(), SyncProgress{}};
+  auto client = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly);
+
+  const std::int64_t accountID =
+      archive_.beginCollection(accountName_, server_.host, credentials.username(),
+                               {{"host", server_.host},
+                                {"port", std::to_string(server_.port)},
+                                {"tls", server_.useTLS ? "yes" : "no"},
+                                {"untrusted_certificate_allowed", server_.allowUntrustedCertificate ? "yes" : "no"},
+                                {"user", credentials.username()},
+                                {"access_mode", "read-only (EXAMINE + BODY.PEEK)"}});
+  SyncSettings(server_, credentials.username(), scope).save(archive_, accountName_);
+
+  // A run that fails before it is signed in simply drops the session.
+  client->connect();
+  client->login(credentials);
+  LogoutOnExit logout(client, [this](std::unique_ptr<IMAPClient> c) { logoutLater(std::move(c)); });
+
+  if (const auto& accepted = client->acceptedUsername(); accepted && *accepted != credentials.username()) {
+    credentials_.usernameAccepted(credentials.username(), *accepted);
+    try {
+      archive_.correctCollectedUsername(accountID, accountName_, credentials.username(), *accepted);
+    } catch (const std::exception& e) {
+      log::warning("collection", std::string("the accepted user name was not recorded: ") + e.what());
+    }
+    SyncSettings(server_, *accepted, scope).save(archive_, accountName_);
+  }
+
+  std::vector<IMAPFolder> chosen;
+  for (IMAPFolder& folder : client->listFolders("", "*"))
+    if (scope.takes(folder)) chosen.push_back(std::move(folder));
+  run.state.foldersTotal = static_cast<std::int64_t>(chosen.size());
+  run.report();
+
+  for (const IMAPFolder& folder : chosen) {
+    if (run.cancelled()) {
+      run.state.note = "cancelled";
+      break;
+    }
+    run.state.folder = folder.path;
+    run.state.messagesInFolder = 0;
+    run.state.messagesTotalInFolder = 0;
+    run.report();
+    try {
+      syncFolder(folder, *client, accountID, run);
+    } catch (const std::exception& e) {
+      log::warning("collection", folder.path + ": " + e.what());
+      ++run.state.failed;
+      run.state.note = folder.path + ": " + describe(e);
+      run.report();
+    }
+    ++run.state.foldersDone;
+    run.report();
+  }
+
+  archive_.finishCollection(accountID, accountName_,
+                            {{"folders", std::to_string(run.state.foldersDone)},
+                             {"stored", std::to_string(run.state.stored)},
+                             {"duplicates", std::to_string(run.state.duplicates)},
+                             {"failed", std::to_string(run.state.failed)},
+                             {"bytes_in", std::to_string(run.state.bytesIn)}});
+  run.state.bytesOut = packBytes() - run.packsAtStart;
+  return run.state;
+}
+
+void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, std::int64_t accountID, Run& run) {
+  SyncProgress& state = run.state;
+  const std::string& path = folder.path;
+  const std::int64_t folderID = archive_.collectionFolder(accountID, path, folder.delimiter);
+  const IMAPMailboxStatus status = client.select(path, true);
+  const Catalog& catalog = archive_.catalog();
+  const Catalog::FolderSyncState stored = catalog.folderSyncState(folderID);
+
+  std::optional<std::int64_t> floor;
+  if (stored.uidValidity && *stored.uidValidity != status.uidValidity) {
+    archive_.forgetCollectedUIDs(folderID);
+    state.note = path + ": UIDVALIDITY changed (" + std::to_string(*stored.uidValidity) + " \u2192 " +
+                 std::to_string(status.uidValidity) + "), re-enumerating";
+    run.report();
+  } else if (stored.uidValidity) {
+    const bool uidNextUsable = stored.uidNext && *stored.uidNext >= 1;
+    if (uidNextUsable) floor = *stored.uidNext;
+    std::optional<std::int64_t> highest;
+    try {
+      highest = catalog.highestUID(folderID);
+    } catch (const std::exception& e) {
+      log::warning("collection", path + ": the highest archived UID could not be read: " + e.what());
+    }
+    if (highest) floor = std::max(floor.value_or(0), *highest + 1);
+    if (floor) {
+      state.note = path + ": resuming at UID " + std::to_string(*floor) +
+                   (uidNextUsable ? "" : " from the archive \u2014 this server does not report UIDNEXT");
+      run.report();
+    }
+  }
+
+  std::vector<std::int64_t> uids = client.searchUIDs(run.scope.since, run.scope.before, floor);
+  const std::vector<std::int64_t> waiting = catalog.pendingUIDs(folderID, status.uidValidity);
+  if (!waiting.empty()) {
+    std::set<std::int64_t> both(uids.begin(), uids.end());
+    both.insert(waiting.begin(), waiting.end());
+    uids.assign(both.begin(), both.end());
+    state.note = path + ": asking again for " +
+                 std::to_string(std::set<std::int64_t>(waiting.begin(), waiting.end()).size()) +
+                 " message(s) the server did not send";
+    run.report();
+  }
+  state.messagesTotalInFolder = static_cast<std::int64_t>(uids.size());
+  run.report();
+
+  MailArchive::CollectedFolder result;
+  result.folderID = folderID;
+  result.path = path;
+  result.uidValidity = status.uidValidity;
+  result.syncState = MailArchive::CollectedFolder::SyncState{status.uidValidity, status.uidNext, status.highestModSeq};
+  if (uids.empty()) {
+    archive_.finishCollectedFolder(result);
+    return;
+  }
+
+  // A mailbox left before its end keeps its previous sync state. The UIDs skipped below the
+  // highest one stored would then lie under the next run's floor: they wait for it instead.
+  std::set<std::int64_t> recordedMissing;
+  bool cancelled = false;
+  try {
+    fetchInto(folder, folderID, client, uids, status.uidValidity, run, result.arrived, recordedMissing, cancelled);
+    if (cancelled) {
+      keepSkipped(folder, folderID, status.uidValidity, uids, result.arrived, recordedMissing);
+      return;
+    }
+    finishFolder(folder, folderID, client, status, stored, uids, recordedMissing, result, run);
+  } catch (...) {
+    keepSkipped(folder, folderID, status.uidValidity, uids, result.arrived, recordedMissing);
+    throw;
+  }
+}
+
+void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
+                                   const IMAPMailboxStatus& status, const Catalog::FolderSyncState& stored,
+                                   const std::vector<std::int64_t>& uids,
+                                   const std::set<std::int64_t>& recordedMissing, MailArchive::CollectedFolder& result,
+                                   Run& run) {
+  SyncProgress& state = run.state;
+  const std::string& path = folder.path;
+  const Catalog& catalog = archive_.catalog();
+  std::set<std::int64_t> missing;
+  for (std::int64_t uid : uids)
+    if (!result.arrived.contains(uid)) missing.insert(uid);
+  std::set_difference(missing.begin(), missing.end(), recordedMissing.begin(), recordedMissing.end(),
+                      std::inserter(result.missing, result.missing.end()));
+
+  // The reconciliation compares with the state of the previous collection: a mailbox whose
+  // UIDVALIDITY changed is enumerated again first and reconciled next time.
+  bool serverListedNothing = false;
+  if (run.scope.reconcilesMembership() && (!stored.uidValidity || *stored.uidValidity == status.uidValidity)) {
+    const std::vector<std::int64_t> live = client.searchUIDs(std::nullopt, std::nullopt, std::nullopt);
+    if (live.empty() && catalog.currentMembershipCount(folderID) > 0)
+      serverListedNothing = true;
+    else
+      result.liveUIDs = std::set<std::int64_t>(live.begin(), live.end());
+  }
+
+  const Catalog::MembershipReconciliation reconciliation = archive_.finishCollectedFolder(result);
+  if (!missing.empty()) {
+    state.note = path + ": " + std::to_string(missing.size()) +
+                 " message(s) the server listed but did not send \u2014 asking again next time";
+    run.report();
+  }
+  if (serverListedNothing) {
+    state.note = path + ": server listed no messages, leaving the mailbox as it is";
+    run.report();
+  } else if (reconciliation.departed > 0 || reconciliation.returned > 0) {
+    state.departed += reconciliation.departed;
+    state.returned += reconciliation.returned;
+    state.note = path + ": " + std::to_string(reconciliation.departed) + " no longer here" +
+                 (reconciliation.returned > 0 ? ", " + std::to_string(reconciliation.returned) + " back" : "");
+    run.report();
+  }
+}
+
+void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
+                                const std::vector<std::int64_t>& uids, std::int64_t uidValidity, Run& run,
+                                std::set<std::int64_t>& arrived, std::set<std::int64_t>& recordedMissing,
+                                bool& cancelled) {
+  SyncProgress& state = run.state;
+  const std::size_t batchSize = std::max<std::size_t>(1, run.scope.batchSize);
+  std::vector<SourceMessage> batch;
+  std::vector<std::int64_t> batchUIDs;
+
+  // Hands the messages received so far to the archive. UIDs the archive refused are
+  // recorded as missed at once: a later batch may store higher UIDs, and the next run's
+  // floor would otherwise pass over them even if this run never reaches its end.
+  auto store = [&] {
+    if (batch.empty()) return;
+    const std::vector<IngestOutcome> outcomes = archive_.ingestCollected(batch, folderID, run.scope.retentionClass);
+    MailArchive::CollectedFolder refused;
+    refused.folderID = folderID;
+    refused.path = folder.path;
+    refused.uidValidity = uidValidity;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+      const IngestOutcome& outcome = outcomes[i];
+      const auto length = static_cast<std::int64_t>(batch[i].raw.size());
+      switch (outcome.kind) {
+        case IngestOutcome::Kind::stored:
+          arrived.insert(batchUIDs[i]);
+          ++state.stored;
+          state.bytesIn += length;
+          state.bytesOut = packBytes() - run.packsAtStart;
+          break;
+        case IngestOutcome::Kind::duplicate:
+          arrived.insert(batchUIDs[i]);
+          ++state.duplicates;
+          break;
+        case IngestOutcome::Kind::failed:
+          ++state.failed;
+          state.note = outcome.error;
+          refused.missing.insert(batchUIDs[i]);
+          break;
+      }
+      ++state.messagesInFolder;
+      state.throughput.record(1, length, Date::now());
+      run.report();
+    }
+    batch.clear();
+    batchUIDs.clear();
+    if (!refused.missing.empty()) {
+      archive_.finishCollectedFolder(refused);
+      recordedMissing.insert(refused.missing.begin(), refused.missing.end());
+    }
+  };
+
+  try {
+    client.fetchMessages(uids, batchSize, [&](IMAPMessage message) {
+      if (run.cancelled()) {
+        cancelled = true;
+        return false;
+      }
+      const std::string uid = std::to_string(message.uid);
+      batchUIDs.push_back(message.uid);
+      batch.emplace_back(std::move(message.raw), folder.path, message.flags, message.internalDate, uid,
+                         "imap://" + server_.host + "/" + folder.path + ";UID=" + uid, MessageOrigin::received,
+                         std::nullopt);
+      if (batch.size() >= batchSize) store();
+      return true;
+    });
+    store();
+  } catch (...) {
+    // What was received before the failure is kept; the failure is the mailbox's.
+    try {
+      store();
+    } catch (const std::exception& e) {
+      log::warning("collection", folder.path + ": after a failed fetch: " + e.what());
+    }
+    throw;
+  }
+}
+
+void IMAPArchiveSync::keepSkipped(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
+                                  const std::vector<std::int64_t>& uids, const std::set<std::int64_t>& arrived,
+                                  const std::set<std::int64_t>& recordedMissing) noexcept {
+  if (arrived.empty()) return;
+  MailArchive::CollectedFolder partial;
+  partial.folderID = folderID;
+  partial.path = folder.path;
+  partial.uidValidity = uidValidity;
+  partial.arrived = arrived;
+  for (std::int64_t uid : uids)
+    if (uid < *arrived.rbegin() && !arrived.contains(uid) && !recordedMissing.contains(uid))
+      partial.missing.insert(uid);
+  try {
+    archive_.finishCollectedFolder(partial);
+  } catch (const std::exception& e) {
+    log::warning("collection", folder.path + ": the UIDs that did not arrive were not recorded: " + e.what());
+  }
+}
+
+}  // namespace vb

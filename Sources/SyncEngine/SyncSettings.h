@@ -44,6 +44,7 @@ struct SyncSettings {
   std::optional<Date> before;
   std::vector<std::string> exactFolders;
 
+  SyncSettings() = default;
   SyncSettings(std::string host, std::uint16_t port, bool useTLS, std::string username,
                std::vector<std::string> includeFolders, std::vector<std::string> excludeFolders, bool sinceEnabled,
                std::optional<Date> since = std::nullopt, bool beforeEnabled = false,

@@ -62,7 +62,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
     if (shouldCancel && shouldCancel()) break;
     const std::string& name = account.name;
     std::optional<SyncSettings> settings;
-    if (account.settings) settings = SyncSettings::decode(*account.settings);
+    if (account.settings) settings = SyncSettings::decoded(*account.settings);
     if (!settings || settings->host.empty()) {
       fail(name, "no saved connection settings");
       continue;

@@ -15,7 +15,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/LocalizedMessage.h"
 #include "IMAPKit/IMAPValues.h"
-#include "SyncEngine/Unattended/SyncSettings.h"
+#include "SyncEngine/SyncSettings.h"
 
 namespace vb {
 

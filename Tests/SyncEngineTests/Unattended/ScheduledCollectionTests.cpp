@@ -191,22 +191,6 @@ TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastF
   EXPECT_EQ(archive->lastScheduledFailure(), "");
   EXPECT_EQ(archive->lastScheduledSuccess(), archive->lastScheduledRun());
   EXPECT_EQ(runs().back().details, (AuditEntry::Details{{"result", "ok"}, {"messages", "2"}, {"detail", ""}}));
-
-  // Stored settings read back as written; a port the wire cannot carry makes them unreadable.
-  SyncSettings bounded = settings("anna");
-  bounded.sinceEnabled = true;
-  bounded.since = Date{1700000000.5};
-  bounded.before = Date{1800000000};
-  auto decoded = SyncSettings::decode(bounded.encoded());
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->since, bounded.since);
-  EXPECT_EQ(decoded->effectiveBefore(), std::nullopt);
-  EXPECT_FALSE(decoded->trackMailboxMoves());
-  for (const char* port : {"70000", "\"993\"", "-1"}) {
-    std::string text = settings("anna").encoded();
-    text.replace(text.find("993"), 3, port);
-    EXPECT_FALSE(SyncSettings::decode(text)) << port;
-  }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "SyncEngine/Unattended/EngineCollection.h"
+
+#include "SyncEngine/CollectionCredentials.h"
+#include "SyncEngine/IMAPArchiveSync.h"
+
+namespace vb {
+
+AccountCollection::Counts EngineCollection::collect(MailArchive& archive, const std::string& accountName,
+                                                    const IMAPServer& server, const IMAPCredentials& credentials,
+                                                    const SyncSettings& settings, const ShouldCancel& shouldCancel,
+                                                    const Progress& progress) {
+  GivenCredentials given(credentials);
+  IMAPArchiveSync sync(archive, server, given, accountName);
+  auto counts = [](const SyncProgress& p) { return Counts{p.stored, p.duplicates, p.failed}; };
+  SyncProgress result = sync.run(settings.scope(), shouldCancel, [&](const SyncProgress& p) {
+    if (progress) progress(counts(p));
+  });
+  return counts(result);
+}
+
+std::optional<std::string> SecretStoreKeyring::password(const std::string& host, const std::string& account,
+                                                        bool mayAsk) {
+  try {
+    return store_.password(host, account, mayAsk);
+  } catch (const std::exception&) {
+    // An unreadable item is reported by the caller as a password it could not read.
+    return std::nullopt;
+  }
+}
+
+bool OAuthAccountSignIns::isMissingRefreshToken(const std::exception& error) const {
+  const auto* failure = dynamic_cast<const MailOAuth::Failure*>(&error);
+  return failure && failure->kind() == MailOAuth::Failure::Kind::noRefreshToken;
+}
+
+}  // namespace vb

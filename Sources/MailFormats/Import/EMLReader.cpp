@@ -89,17 +89,6 @@ std::vector<fs::path> listMessageFiles(const fs::path& root, bool recursive, con
   return out;
 }
 
-// Path components with "." and ".." resolved, relative paths made absolute.
-std::vector<std::string> components(const fs::path& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) absolute = path;
-  std::vector<std::string> parts;
-  for (const auto& part : absolute.lexically_normal().relative_path())
-    if (!part.empty()) parts.push_back(part.string());
-  return parts;
-}
-
 }  // namespace
 
 const std::set<std::string>& EMLReader::messageFileExtensions() {
@@ -114,7 +103,7 @@ EMLReader::EMLReader(fs::path root, bool recursive, std::set<std::string> extens
       outlookRebuilder_(std::move(rebuilder)) {}
 
 std::string EMLReader::displayName() const {
-  auto parts = components(root_);
+  auto parts = importsupport::pathComponents(root_);
   return "Messages: " + (parts.empty() ? root_.string() : parts.back());
 }
 
@@ -132,8 +121,8 @@ std::optional<EMLReader::OutlookMessage> EMLReader::rebuildOutlookMessage(ByteVi
 std::vector<fs::path> EMLReader::files() const { return listMessageFiles(root_, recursive_, extensions_, nullptr); }
 
 std::string EMLReader::folder(const fs::path& file) const {
-  auto rootParts = components(root_);
-  auto parentParts = components(file.parent_path());
+  auto rootParts = importsupport::pathComponents(root_);
+  auto parentParts = importsupport::pathComponents(file.parent_path());
   if (parentParts.size() > rootParts.size()) {
     std::string path;
     for (std::size_t i = rootParts.size(); i < parentParts.size(); ++i) {

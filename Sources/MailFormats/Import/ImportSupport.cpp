@@ -296,6 +296,16 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, bo
   return std::nullopt;
 }
 
+std::vector<std::string> pathComponents(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) absolute = path;
+  std::vector<std::string> parts;
+  for (const auto& part : absolute.lexically_normal().relative_path())
+    if (!part.empty()) parts.push_back(part.string());
+  return parts;
+}
+
 bool resolvesInside(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot) {
   std::error_code ec;
   auto resolved = std::filesystem::canonical(path, ec);

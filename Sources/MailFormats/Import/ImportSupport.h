@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
@@ -54,6 +55,10 @@ std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize
 // text (without the path); `status` is filled on success.
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, bool followSymlink, Bytes& out,
                                            struct stat& status);
+
+// The components of a path made absolute, with "." and ".." resolved as text (links are
+// not followed).
+std::vector<std::string> pathComponents(const std::filesystem::path& path);
 
 // Whether `path` resolves to a place inside `canonicalRoot` (itself canonical).
 bool resolvesInside(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot);

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/EMLX.h"
 #include "MailFormats/Import/FolderWalk.h"
 #include "MailFormats/Import/ImportSupport.h"
@@ -42,12 +41,7 @@ std::optional<std::vector<std::string>> entryNames(const fs::path& folder) {
 
 std::optional<std::int64_t> mailStoreVersion(std::string_view name) {
   if (name.size() < 2 || name.front() != 'V') return std::nullopt;
-  std::string_view number = name.substr(1);
-  if (number.front() == '+') {
-    number.remove_prefix(1);
-    if (!number.empty() && number.front() == '-') return std::nullopt;
-  }
-  return parseInteger<std::int64_t>(number);
+  return importsupport::wholeDecimalNumber(name.substr(1));
 }
 
 AppleMailReader::AppleMailReader(fs::path root, bool includePartial)

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "Foundation/FileIO.h"
-#include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MboxReader.h"
 #include "MailFormats/Outlook/OutlookMessageFile.h"
@@ -29,10 +28,7 @@ std::string lowerASCII(std::string s) {
 }
 
 // An MH message file name: an optional sign and digits that fit a signed 64-bit integer.
-bool isMessageNumber(std::string_view name) {
-  if (!name.empty() && name.front() == '+') name.remove_prefix(1);
-  return parseInteger<std::int64_t>(name).has_value();
-}
+bool isMessageNumber(std::string_view name) { return importsupport::wholeDecimalNumber(name).has_value(); }
 
 bool accepted(const std::string& name, const std::set<std::string>& extensions) {
   std::string extension = fs::path(name).extension().string();

@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "Foundation/StrictNumber.h"
+#include "MailFormats/Import/ImportSupport.h"
 
 namespace vb::EMLX {
 
@@ -19,11 +19,7 @@ bool isCountLineSpace(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c ==
 std::optional<std::int64_t> messageLength(std::string_view line) {
   while (!line.empty() && isCountLineSpace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
   while (!line.empty() && isCountLineSpace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
-  if (!line.empty() && line.front() == '+') {
-    line.remove_prefix(1);
-    if (!line.empty() && line.front() == '-') return std::nullopt;
-  }
-  auto count = parseInteger<std::int64_t>(line);
+  auto count = importsupport::wholeDecimalNumber(line);
   if (!count || *count < 0) return std::nullopt;
   return count;
 }

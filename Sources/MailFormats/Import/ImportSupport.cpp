@@ -296,6 +296,14 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, bo
   return std::nullopt;
 }
 
+std::optional<std::int64_t> wholeDecimalNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
+  return parseInteger<std::int64_t>(text);
+}
+
 std::vector<std::string> pathComponents(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(path, ec);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize
 // text (without the path); `status` is filled on success.
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, bool followSymlink, Bytes& out,
                                            struct stat& status);
+
+// A whole decimal number within 64 bits with an optional "+" or "-" sign ("12", "+7"):
+// how MH message files and store version folders are named.
+std::optional<std::int64_t> wholeDecimalNumber(std::string_view text);
 
 // The components of a path made absolute, with "." and ".." resolved as text (links are
 // not followed).

@@ -6,6 +6,7 @@ inside the format instead of guessing its magic numbers and keys. Run again afte
 changing it; the files it writes are committed.
 """
 import lzma
+import plistlib
 import pathlib
 import struct
 import zlib
@@ -104,6 +105,12 @@ def token():
     return seq(oid("1.2.840.113549.1.7.2"), der(0xA0, signed))
 
 
+def emlx(message, plist_format):
+    properties = {"flags": 8590195713, "date-received": 1583413629, "remote-id": "4711",
+                  "conversation-id": 12, "subject": "one", "to": ["a@example.ch"], "nested": {"data": b"\x00\x01"}}
+    return str(len(message)).encode() + b"\n" + message + plistlib.dumps(properties, fmt=plist_format)
+
+
 def message_record():
     literal1 = b"Subject: x\r\n\r\n--b\r\n"
     literal2 = b"\r\n--b--\r\n"
@@ -168,6 +175,11 @@ SEEDS = {
     "mbox_reader": {
         "two.mbox": b"From a@b Thu Mar  5 14:07:09 2020\nSubject: one\nStatus: RO\n\n>From here\n\n"
         b"From a@b Thu Mar  5 14:08:09 2020\nSubject: two\nContent-Length: 5\n\nabcde\n",
+    },
+    "emlx": {
+        "xml.emlx": emlx(MESSAGE, plistlib.FMT_XML),
+        "binary.emlx": emlx(MESSAGE, plistlib.FMT_BINARY),
+        "cut-short.partial.emlx": b" 9000 \r\n" + MESSAGE,
     },
     "der": {"token.der": token()},
     "timestamp_reply": {

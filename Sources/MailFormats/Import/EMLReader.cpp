@@ -156,31 +156,18 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       continue;
     }
     fileio::FileDescriptor fd(rawFd);
-    Bytes raw;
     // Look at the first bytes before reading on: an mbox file is streamed by the mbox
     // reader, never read whole here.
-    char head[5];
-    std::size_t headLength = 0;
-    std::optional<std::string> failure;
-    while (headLength < sizeof head) {
-      ssize_t n = ::read(fd.get(), head + headLength, sizeof head - headLength);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        failure = importsupport::errnoText(errno);
-        break;
-      }
-      if (n == 0) break;
-      headLength += static_cast<std::size_t>(n);
-    }
-    if (failure) {
+    Bytes raw;
+    if (auto failure = importsupport::readUpTo(fd.get(), MboxReader::fromMarker.size(), raw)) {
       report(file, *failure);
       continue;
     }
-    if (headLength == 0) continue;  // empty file
+    if (raw.empty()) continue;  // empty file
     const std::string folderPath = folder(file);
     const std::string fileName = file.filename().string();
 
-    if (ByteView(head, headLength) == MboxReader::fromMarker) {
+    if (raw == MboxReader::fromMarker) {
       fd.reset();
       MboxReader mbox(file, folderPath, MboxReader::Variant::automatic);
       bool stop = false, bodyFailed = false;
@@ -203,7 +190,6 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       continue;
     }
 
-    raw.assign(head, headLength);
     if (auto readFailure =
             importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)))) {
       report(file, *readFailure);

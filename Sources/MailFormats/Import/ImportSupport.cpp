@@ -262,6 +262,19 @@ std::optional<std::string> openRegularFile(const std::filesystem::path& path, bo
   return std::nullopt;
 }
 
+std::optional<std::string> readUpTo(int fd, std::size_t count, Bytes& out) {
+  char buffer[64];
+  while (count > 0) {
+    ssize_t n = ::read(fd, buffer, std::min(count, sizeof buffer));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errnoText(errno);
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+    count -= static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize) {
   try {
     if (expectedSize > out.size()) out.reserve(expectedSize);

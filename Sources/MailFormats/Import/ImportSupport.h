@@ -47,6 +47,9 @@ Date modificationDate(const struct stat& status);
 // text (without the path); `status` is filled on success.
 std::optional<std::string> openRegularFile(const std::filesystem::path& path, bool followSymlink, int& fd,
                                            struct stat& status);
+// Appends up to `count` bytes of `fd` to `out` (fewer at the end of the file); the reason
+// text on failure.
+std::optional<std::string> readUpTo(int fd, std::size_t count, Bytes& out);
 // Appends what is left to read of `fd` to `out` (room reserved for `expectedSize` bytes
 // in all); the reason text on failure, also when the bytes do not fit into memory.
 std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize = 0);

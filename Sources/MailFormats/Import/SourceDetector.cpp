@@ -101,16 +101,9 @@ std::optional<std::string> head(const fs::path& file) {
   struct stat status {};
   if (importsupport::openRegularFile(file, true, rawFd, status)) return std::nullopt;
   fileio::FileDescriptor fd(rawFd);
-  char bytes[8];
-  std::size_t length = 0;
-  while (length < sizeof bytes) {
-    ssize_t n = ::read(fd.get(), bytes + length, sizeof bytes - length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::string();  // a read error counts as no bytes
-    if (n == 0) break;
-    length += static_cast<std::size_t>(n);
-  }
-  return std::string(bytes, length);
+  Bytes bytes;
+  if (importsupport::readUpTo(fd.get(), compoundFileSignature.size(), bytes)) return std::string();  // no bytes
+  return bytes;
 }
 
 MailSourceKind detectFile(const fs::path& file) {

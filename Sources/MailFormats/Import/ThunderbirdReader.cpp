@@ -33,16 +33,9 @@ bool mayBeMailbox(const fs::path& file) {
   struct stat status {};
   if (importsupport::openRegularFile(file, true, rawFd, status)) return true;
   fileio::FileDescriptor fd(rawFd);
-  char head[5];
-  std::size_t length = 0;
-  while (length < sizeof head) {
-    ssize_t n = ::read(fd.get(), head + length, sizeof head - length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return true;
-    if (n == 0) break;
-    length += static_cast<std::size_t>(n);
-  }
-  return length == 0 || std::string_view(head, length) == MboxReader::fromMarker;
+  Bytes head;
+  if (importsupport::readUpTo(fd.get(), MboxReader::fromMarker.size(), head)) return true;
+  return head.empty() || head == MboxReader::fromMarker;
 }
 
 }  // namespace

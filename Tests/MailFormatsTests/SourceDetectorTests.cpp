@@ -68,6 +68,7 @@ TEST(SourceDetector, DetectsEveryKindAndItsLookAlikes) {
       {"Apple Mail mailbox", {{"Inbox.mbox/Messages/", ""}, {"Inbox.mbox/Info.plist", ""}}, "Inbox.mbox",
        K::appleMail},
       {"store version folder", {{"Mail/V10/MailData/", ""}}, "Mail/V10", K::appleMail},
+      {"store version folder chosen with a slash", {{"Mail/V10/MailData/", ""}}, "Mail/V10/", K::appleMail},
       {"version folder elsewhere", {{"Other/V10/MailData/", ""}}, "Other/V10", K::emlDirectory},
       {"V alone is no version", {{"Mail/V/x/", ""}}, "Mail/V", K::emlDirectory},
       {"Thunderbird profile", {{"p/prefs.js", ""}, {"p/Mail/", ""}}, "p", K::thunderbirdProfile},

@@ -76,10 +76,11 @@ bool isDirectory(const fs::path& path) {
 
 bool isMaildir(const fs::path& folder) { return isDirectory(folder / "cur") && isDirectory(folder / "new"); }
 
-// A folder's own name, also for "Inbox.mbox/" or "a/./b".
-std::string nameOf(const fs::path& path) {
+// A folder's own name (levels = 1) or its parent's (levels = 2), also for "Inbox.mbox/"
+// or "a/./b".
+std::string nameOf(const fs::path& path, std::size_t levels = 1) {
   auto parts = importsupport::pathComponents(path);
-  return parts.empty() ? std::string() : parts.back();
+  return parts.size() < levels ? std::string() : parts[parts.size() - levels];
 }
 
 // Every entry name of a folder, hidden ones included; none when it cannot be listed.
@@ -140,7 +141,7 @@ MailSourceKind detectFolder(const fs::path& folder) {
   if (PortableExportReader::readManifest(folder)) return MailSourceKind::portableExport;
   const std::string name = nameOf(folder);
   if (endsWith(name, ".mbox")) return somethingAt(folder / "mbox") ? MailSourceKind::appleMailPackage : MailSourceKind::appleMail;
-  if (mailStoreVersion(name) && nameOf(fs::absolute(folder).lexically_normal().parent_path()) == "Mail")
+  if (mailStoreVersion(name) && nameOf(folder, 2) == "Mail")
     return MailSourceKind::appleMail;
   if (somethingAt(folder / "prefs.js") && somethingAt(folder / "Mail")) return MailSourceKind::thunderbirdProfile;
 
@@ -175,7 +176,7 @@ MailSourceKind detectSource(const fs::path& source) {
 // Archive), the enclosing folder's for a file called "mbox"; ".mbox" never stays in it.
 std::string mboxFolderPath(const fs::path& file) {
   std::string name = file.filename().stem().string();
-  if (name.empty() || name == "mbox") name = nameOf(fs::absolute(file).lexically_normal().parent_path());
+  if (name.empty() || name == "mbox") name = nameOf(file, 2);
   for (std::size_t at; (at = name.find(".mbox")) != std::string::npos;) name.erase(at, 5);
   return name;
 }

@@ -1,10 +1,14 @@
-// Imports one mbox file or Maildir folder into a fresh archive for each compression effort
-// and prints messages per second, MB per second, stored bytes per message (packs, recovery
+// Imports one mail source (any kind the import detects: an mbox file, a Maildir, an Apple
+// Mail store, ...) or a seeded synthetic corpus into a fresh archive for each compression
+// effort and prints messages per second, MB per second, stored bytes per message (packs, recovery
 // indexes, catalog after its checkpoint, dictionaries), how the catalog splits into the
 // full-text index and the rest, and the peak resident memory.
 //
-//   IngestBenchmark [--keep] <mbox file | Maildir folder> [fast|balanced|smallest ...]
+//   IngestBenchmark [--keep] <mail source> [fast|balanced|smallest ...]
+//   IngestBenchmark [--keep] --synthetic <count> [--seed <n>] [fast|balanced|smallest ...]
 //
+// The synthetic corpus is the same for the same count and seed, so runs on different
+// machines or builds compare like with like.
 // Each effort runs in a child process of its own, so that its peak memory is its own.
 // The archives live in a private temporary folder, vellumbox-bench-XXXXXX, that is removed
 // afterwards with its sealed (immutable) files; --keep leaves it for inspection.
@@ -24,8 +28,8 @@
 #include "Compliance/Journal/Timestamp.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/StrictNumber.h"
-#include "MailFormats/Import/MaildirReader.h"
-#include "MailFormats/Import/MboxReader.h"
+#include "MailFormats/Import/SourceDetector.h"
+#include "MailFormats/Import/SyntheticCorpus.h"
 #include "Support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -106,19 +110,32 @@ CatalogSplit splitCatalog(const fs::path& catalog) {
   return split;
 }
 
-int runOne(const fs::path& input, CompressionEffort effort, const fs::path& workFolder) {
+// What to import: a source on disk, or a synthetic corpus of `syntheticCount` messages.
+struct Input {
+  fs::path path;
+  std::optional<std::int64_t> syntheticCount;
+  std::uint64_t seed = 1;
+
+  std::unique_ptr<MessageImporter> reader() const {
+    if (!syntheticCount) return SourceDetector::importer(path);
+    return std::make_unique<SyntheticCorpus>(*syntheticCount, std::vector<std::string>{"office@firma.example"},
+                                             std::vector<std::string>{"INBOX", "Sent", "Archive/2024", "Projects"},
+                                             0.2, 0.05, seed);
+  }
+  std::string name() const {
+    return syntheticCount ? "synthetic:" + std::to_string(*syntheticCount) + ":" + std::to_string(seed) : path.string();
+  }
+};
+
+int runOne(const Input& input, CompressionEffort effort, const fs::path& workFolder) {
   TimestampDefaults::setAuthorities({});
   const fs::path url = workFolder / (std::string(rawValue(effort)) + ".vellumbox");
   auto archive = MailArchive::create(url, "Benchmark", RetentionPolicy(), effort);
 
-  std::unique_ptr<MessageImporter> reader;
-  if (fs::is_directory(input))
-    reader = std::make_unique<MaildirReader>(input, true);
-  else
-    reader = std::make_unique<MboxReader>(input);
+  std::unique_ptr<MessageImporter> reader = input.reader();
   CountingSource source(*reader);
 
-  MailArchive::IngestOptions options("Benchmark", "benchmark", std::nullopt, std::nullopt, input.string(),
+  MailArchive::IngestOptions options("Benchmark", "benchmark", std::nullopt, std::nullopt, input.name(),
                                      std::nullopt);
   const auto start = std::chrono::steady_clock::now();
   IngestSummary summary = archive->ingestAll(source, options);
@@ -161,25 +178,43 @@ int runOne(const fs::path& input, CompressionEffort effort, const fs::path& work
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string usage = std::string("usage: ") + argv[0] +
+                            " [--keep] (<mail source> | --synthetic <count> [--seed <n>]) [fast|balanced|smallest ...]\n";
   bool keep = false;
+  Input input;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--keep")
+    const std::string_view argument = argv[i];
+    if (argument == "--keep") {
       keep = true;
-    else
-      arguments.emplace_back(argv[i]);
+    } else if (argument == "--synthetic" || argument == "--seed") {
+      const auto value = i + 1 < argc ? parseInteger<std::int64_t>(argv[++i]) : std::nullopt;
+      if (!value || *value < 0) {
+        std::cerr << argument << " needs a number of 0 or more\n" << usage;
+        return 2;
+      }
+      if (argument == "--seed")
+        input.seed = static_cast<std::uint64_t>(*value);
+      else
+        input.syntheticCount = *value;
+    } else {
+      arguments.emplace_back(argument);
+    }
   }
-  if (arguments.empty()) {
-    std::cerr << "usage: " << argv[0] << " [--keep] <mbox file | Maildir folder> [fast|balanced|smallest ...]\n";
-    return 2;
-  }
-  const fs::path input = arguments[0];
-  if (!fs::exists(input)) {
-    std::cerr << input << " does not exist\n";
-    return 2;
+  if (!input.syntheticCount) {
+    if (arguments.empty()) {
+      std::cerr << usage;
+      return 2;
+    }
+    input.path = arguments.front();
+    arguments.erase(arguments.begin());
+    if (!fs::exists(input.path)) {
+      std::cerr << input.path << " does not exist\n";
+      return 2;
+    }
   }
   std::vector<CompressionEffort> efforts;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
     auto effort = compressionEffortFromRaw(arguments[i]);
     if (!effort) {
       std::cerr << "unknown effort " << arguments[i] << "\n";

@@ -7,6 +7,7 @@ changing it; the files it writes are committed.
 """
 import io
 import lzma
+import plistlib
 import pathlib
 import struct
 import zipfile
@@ -104,6 +105,12 @@ def token():
     encap = seq(oid("1.2.840.113549.1.9.16.1.4"), der(0xA0, der(0x04, tst_info())))
     signed = seq(integer(3), der(0x31, b""), encap, der(0x31, b""))
     return seq(oid("1.2.840.113549.1.7.2"), der(0xA0, signed))
+
+
+def emlx(message, plist_format):
+    properties = {"flags": 8590195713, "date-received": 1583413629, "remote-id": "4711",
+                  "conversation-id": 12, "subject": "one", "to": ["a@example.ch"], "nested": {"data": b"\x00\x01"}}
+    return str(len(message)).encode() + b"\n" + message + plistlib.dumps(properties, fmt=plist_format)
 
 
 def message_record():
@@ -215,6 +222,11 @@ SEEDS = {
     "mbox_reader": {
         "two.mbox": b"From a@b Thu Mar  5 14:07:09 2020\nSubject: one\nStatus: RO\n\n>From here\n\n"
         b"From a@b Thu Mar  5 14:08:09 2020\nSubject: two\nContent-Length: 5\n\nabcde\n",
+    },
+    "emlx": {
+        "xml.emlx": emlx(MESSAGE, plistlib.FMT_XML),
+        "binary.emlx": emlx(MESSAGE, plistlib.FMT_BINARY),
+        "cut-short.partial.emlx": b" 9000 \r\n" + MESSAGE,
     },
     "der": {"token.der": token()},
     "timestamp_reply": {

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "Foundation/FileIO.h"
-#include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MboxReader.h"
 #include "MailFormats/Outlook/OutlookMessageFile.h"
@@ -29,10 +28,7 @@ std::string lowerASCII(std::string s) {
 }
 
 // An MH message file name: an optional sign and digits that fit a signed 64-bit integer.
-bool isMessageNumber(std::string_view name) {
-  if (!name.empty() && name.front() == '+') name.remove_prefix(1);
-  return parseInteger<std::int64_t>(name).has_value();
-}
+bool isMessageNumber(std::string_view name) { return importsupport::wholeDecimalNumber(name).has_value(); }
 
 bool accepted(const std::string& name, const std::set<std::string>& extensions) {
   std::string extension = fs::path(name).extension().string();
@@ -89,17 +85,6 @@ std::vector<fs::path> listMessageFiles(const fs::path& root, bool recursive, con
   return out;
 }
 
-// Path components with "." and ".." resolved, relative paths made absolute.
-std::vector<std::string> components(const fs::path& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) absolute = path;
-  std::vector<std::string> parts;
-  for (const auto& part : absolute.lexically_normal().relative_path())
-    if (!part.empty()) parts.push_back(part.string());
-  return parts;
-}
-
 }  // namespace
 
 const std::set<std::string>& EMLReader::messageFileExtensions() {
@@ -114,7 +99,7 @@ EMLReader::EMLReader(fs::path root, bool recursive, std::set<std::string> extens
       outlookRebuilder_(std::move(rebuilder)) {}
 
 std::string EMLReader::displayName() const {
-  auto parts = components(root_);
+  auto parts = importsupport::pathComponents(root_);
   return "Messages: " + (parts.empty() ? root_.string() : parts.back());
 }
 
@@ -132,8 +117,8 @@ std::optional<EMLReader::OutlookMessage> EMLReader::rebuildOutlookMessage(ByteVi
 std::vector<fs::path> EMLReader::files() const { return listMessageFiles(root_, recursive_, extensions_, nullptr); }
 
 std::string EMLReader::folder(const fs::path& file) const {
-  auto rootParts = components(root_);
-  auto parentParts = components(file.parent_path());
+  auto rootParts = importsupport::pathComponents(root_);
+  auto parentParts = importsupport::pathComponents(file.parent_path());
   if (parentParts.size() > rootParts.size()) {
     std::string path;
     for (std::size_t i = rootParts.size(); i < parentParts.size(); ++i) {
@@ -171,31 +156,18 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       continue;
     }
     fileio::FileDescriptor fd(rawFd);
-    Bytes raw;
     // Look at the first bytes before reading on: an mbox file is streamed by the mbox
     // reader, never read whole here.
-    char head[5];
-    std::size_t headLength = 0;
-    std::optional<std::string> failure;
-    while (headLength < sizeof head) {
-      ssize_t n = ::read(fd.get(), head + headLength, sizeof head - headLength);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        failure = importsupport::errnoText(errno);
-        break;
-      }
-      if (n == 0) break;
-      headLength += static_cast<std::size_t>(n);
-    }
-    if (failure) {
+    Bytes raw;
+    if (auto failure = importsupport::readUpTo(fd.get(), MboxReader::fromMarker.size(), raw)) {
       report(file, *failure);
       continue;
     }
-    if (headLength == 0) continue;  // empty file
+    if (raw.empty()) continue;  // empty file
     const std::string folderPath = folder(file);
     const std::string fileName = file.filename().string();
 
-    if (ByteView(head, headLength) == MboxReader::fromMarker) {
+    if (raw == MboxReader::fromMarker) {
       fd.reset();
       MboxReader mbox(file, folderPath, MboxReader::Variant::automatic);
       bool stop = false, bodyFailed = false;
@@ -218,7 +190,6 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       continue;
     }
 
-    raw.assign(head, headLength);
     if (auto readFailure =
             importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)))) {
       report(file, *readFailure);

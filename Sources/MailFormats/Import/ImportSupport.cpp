@@ -262,6 +262,19 @@ std::optional<std::string> openRegularFile(const std::filesystem::path& path, bo
   return std::nullopt;
 }
 
+std::optional<std::string> readUpTo(int fd, std::size_t count, Bytes& out) {
+  char buffer[64];
+  while (count > 0) {
+    ssize_t n = ::read(fd, buffer, std::min(count, sizeof buffer));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errnoText(errno);
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+    count -= static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize) {
   try {
     if (expectedSize > out.size()) out.reserve(expectedSize);
@@ -294,6 +307,24 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, bo
     return failure;
   }
   return std::nullopt;
+}
+
+std::optional<std::int64_t> wholeDecimalNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
+  return parseInteger<std::int64_t>(text);
+}
+
+std::vector<std::string> pathComponents(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) absolute = path;
+  std::vector<std::string> parts;
+  for (const auto& part : absolute.lexically_normal().relative_path())
+    if (!part.empty()) parts.push_back(part.string());
+  return parts;
 }
 
 bool resolvesInside(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot) {

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
@@ -45,6 +47,9 @@ Date modificationDate(const struct stat& status);
 // text (without the path); `status` is filled on success.
 std::optional<std::string> openRegularFile(const std::filesystem::path& path, bool followSymlink, int& fd,
                                            struct stat& status);
+// Appends up to `count` bytes of `fd` to `out` (fewer at the end of the file); the reason
+// text on failure.
+std::optional<std::string> readUpTo(int fd, std::size_t count, Bytes& out);
 // Appends what is left to read of `fd` to `out` (room reserved for `expectedSize` bytes
 // in all); the reason text on failure, also when the bytes do not fit into memory.
 std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize = 0);
@@ -54,6 +59,14 @@ std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize
 // text (without the path); `status` is filled on success.
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, bool followSymlink, Bytes& out,
                                            struct stat& status);
+
+// A whole decimal number within 64 bits with an optional "+" or "-" sign ("12", "+7"):
+// how MH message files and store version folders are named.
+std::optional<std::int64_t> wholeDecimalNumber(std::string_view text);
+
+// The components of a path made absolute, with "." and ".." resolved as text (links are
+// not followed).
+std::vector<std::string> pathComponents(const std::filesystem::path& path);
 
 // Whether `path` resolves to a place inside `canonicalRoot` (itself canonical).
 bool resolvesInside(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot);

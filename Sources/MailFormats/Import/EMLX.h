@@ -1,0 +1,65 @@
+#pragma once
+// One Apple Mail message file (".emlx" or ".partial.emlx"):
+//
+//   | part          | content                                                          |
+//   |---------------|------------------------------------------------------------------|
+//   | count line    | the message length in decimal ASCII, up to the first LF; blanks   |
+//   |               | and line breaks around the number are ignored                     |
+//   | message       | that many bytes after the LF (fewer when the file is cut short)   |
+//   | property list | the rest of the file: XML or binary, a dictionary at the top      |
+//
+// Of the property list, "flags" (bit 0 seen, 1 answered, 2 flagged, 3 deleted, 6 draft),
+// "date-received" (seconds since 1970), "remote-id" and "message-id" are read.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+#include "MailFormats/Import/SourceMessage.h"
+
+namespace vb {
+
+// One value of a property list. Integers keep the bits the list stores: a negative number
+// is its two's complement.
+struct PropertyListValue {
+  struct Data {
+    Bytes bytes;
+    friend bool operator==(const Data&, const Data&) = default;
+  };
+  using Array = std::vector<PropertyListValue>;
+  using Dictionary = std::map<std::string, PropertyListValue>;
+  std::variant<bool, std::int64_t, double, std::string, Data, Date, Array, Dictionary> value;
+
+  friend bool operator==(const PropertyListValue&, const PropertyListValue&) = default;
+};
+
+namespace EMLX {
+
+struct Parsed {
+  Bytes message;                           // a copy, independent of the input
+  PropertyListValue::Dictionary plist;     // empty when missing, damaged or not a dictionary
+  MessageFlagSet flags;                    // from "flags"; never recent
+  std::optional<Date> dateReceived;        // from "date-received" when a number above 0
+  std::optional<std::string> remoteID;     // "remote-id", else "message-id", when a string
+};
+
+// Property lists longer than this are not read (Apple Mail writes a few hundred bytes).
+inline constexpr std::size_t maximumPropertyListBytes = std::size_t{1} << 20;
+// Containers nested deeper than this make the whole list unreadable.
+inline constexpr int maximumPropertyListDepth = 32;
+
+// Nothing when the bytes are not in the layout above: no LF, or a count line that is not
+// a non-negative decimal number within 64 bits. Never throws for any input.
+std::optional<Parsed> parse(ByteView data);
+
+// The top-level dictionary of a property list in XML or binary form; nothing when the
+// bytes are none, are nested too deeply or hold something else at the top.
+std::optional<PropertyListValue::Dictionary> readPropertyList(ByteView data);
+
+}  // namespace EMLX
+
+}  // namespace vb

@@ -1,0 +1,40 @@
+#pragma once
+// The one deep folder walk of the import readers and source checks. It is depth-first,
+// lists each folder's entries in byte order of their names (so results never depend on
+// the file system's order), holds its pending folders on the heap (a deep tree cannot
+// exhaust the stack), follows a symbolic link only where it resolves inside the walked
+// folder, and enters no folder twice (a link or bind-mount loop ends).
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vb {
+
+class FolderWalk {
+ public:
+  struct Item {
+    std::filesystem::path path;  // the root joined with `relative`
+    std::string relative;        // path below the root, "/" between components
+    std::string name;            // the last component
+    bool isDirectory = false;    // after following an allowed link
+    bool isRegularFile = false;  // after following an allowed link
+  };
+  // Returns false to end the walk at once.
+  using Visit = std::function<bool(const Item&)>;
+  // A folder below the root (or the root) that could not be listed, with the errno value.
+  using FolderError = std::function<void(const std::filesystem::path&, int error)>;
+
+  // With skipHidden, entries whose names begin with "." are neither reported nor entered.
+  explicit FolderWalk(std::filesystem::path root, bool skipHidden = true) : root_(std::move(root)), skipHidden_(skipHidden) {}
+
+  // Visits every item below the root (not the root itself), a folder before what it holds.
+  // Returns false when `visit` ended the walk. Never throws for file-system failures: an
+  // entry that vanished is left out, a folder that cannot be listed goes to `folderError`.
+  bool run(const Visit& visit, const FolderError& folderError = {}) const;
+
+ private:
+  std::filesystem::path root_;
+  bool skipHidden_;
+};
+
+}  // namespace vb

@@ -1,0 +1,79 @@
+#include "MailFormats/Import/MboxFolderReader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "Foundation/Unicode.h"
+#include "MailFormats/Import/FolderWalk.h"
+#include "MailFormats/Import/ImportSupport.h"
+#include "MailFormats/Import/MboxReader.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+MboxFolderReader::MboxFolderReader(fs::path root) : root_(std::move(root)) {}
+
+std::string MboxFolderReader::displayName() const {
+  auto parts = importsupport::pathComponents(root_);
+  return "mbox files: " + (parts.empty() ? root_.string() : parts.back());
+}
+
+std::vector<MboxFolderReader::MboxFile> MboxFolderReader::files(const fs::path& folder) {
+  struct Keyed {
+    std::string key;
+    MboxFile file;
+  };
+  std::vector<Keyed> found;
+  FolderWalk(folder).run([&](const FolderWalk::Item& item) {
+    constexpr std::string_view suffix = ".mbox";
+    if (!item.isRegularFile || item.relative.size() < suffix.size()) return true;
+    std::string mailbox = item.relative.substr(0, item.relative.size() - suffix.size());
+    if (unicode::asciiLowercased(std::string_view(item.relative).substr(mailbox.size())) != suffix) return true;
+    std::replace(mailbox.begin(), mailbox.end(), '.', '/');
+    // UTF-8 in byte order is code point order.
+    found.push_back({unicode::nfc(mailbox), {item.path, std::move(mailbox)}});
+    return true;
+  });
+  std::stable_sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  std::vector<MboxFile> listing;
+  listing.reserve(found.size());
+  for (Keyed& keyed : found) listing.push_back(std::move(keyed.file));
+  return listing;
+}
+
+void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Body& body, const Unreadable* unreadable) {
+  for (const MboxFile& file : listing) {
+    bool stop = false, bodyFailed = false;
+    try {
+      MboxReader(file.url, file.folder, MboxReader::Variant::automatic).forEachMessage([&](SourceMessage&& message) {
+        try {
+          stop = !body(std::move(message));
+        } catch (...) {
+          bodyFailed = true;
+          throw;
+        }
+        return !stop;
+      });
+    } catch (const ImportError&) {
+      if (bodyFailed || !unreadable) throw;
+      int fd = -1;
+      struct stat status {};
+      auto reason = importsupport::openRegularFile(file.url, true, fd, status);
+      if (fd >= 0) ::close(fd);
+      if (*unreadable) (*unreadable)(file.url.string() + ": " + reason.value_or("could not be read as an mbox file"));
+    }
+    if (stop) return;
+  }
+}
+
+void MboxFolderReader::forEachMessage(const Body& body) const {
+  auto listing = files(root_);
+  if (listing.empty()) throw ImportError::unsupported(root_.string());
+  readFiles(listing, body, nullptr);
+}
+
+}  // namespace vb

@@ -1,0 +1,115 @@
+#include "MailFormats/Import/PortableExportReader.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <utility>
+
+#include "Foundation/JSONReading.h"
+#include "MailFormats/Import/ImportSupport.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Exports list one short entry per message; this leaves room for millions of them.
+constexpr std::size_t maximumManifestBytes = std::size_t{1} << 30;
+
+PortableExportReader::Manifest decodeManifest(std::string_view text) {
+  jsonread::Limits limits;
+  limits.maxBytes = maximumManifestBytes;
+  const jsonread::json document = jsonread::parse(text, limits);
+  const jsonread::json& top = jsonread::object(document, "", "a portable export manifest");
+  const jsonread::json& messages = jsonread::required(top, "messages", "");
+  if (!messages.is_array()) jsonread::fail(DecodingError::Kind::typeMismatch, "messages", "expected an array");
+  PortableExportReader::Manifest manifest;
+  manifest.messages.reserve(messages.size());
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const std::string path = jsonread::path("messages", i);
+    const jsonread::json& entry = jsonread::object(messages[i], path, "a manifest entry");
+    PortableExportReader::Manifest::Entry decoded;
+    decoded.file = jsonread::requiredString(entry, "file", path);
+    decoded.folder = jsonread::requiredString(entry, "folder", path);
+    if (const jsonread::json* flags = jsonread::optional(entry, "flags"))
+      decoded.flags = jsonread::stringArray(*flags, jsonread::path(path, "flags"));
+    if (const jsonread::json* date = jsonread::optional(entry, "internalDate")) {
+      if (!date->is_number())
+        jsonread::fail(DecodingError::Kind::typeMismatch, jsonread::path(path, "internalDate"), "expected a number");
+      const double seconds = date->get<double>();
+      if (!std::isfinite(seconds))
+        jsonread::fail(DecodingError::Kind::dataCorrupted, jsonread::path(path, "internalDate"), "not finite");
+      decoded.internalDate = Date::fromSecondsSince1970(seconds);
+    }
+    manifest.messages.push_back(std::move(decoded));
+  }
+  return manifest;
+}
+
+// Whether a listed name may be joined to the export folder at all: relative, without NUL
+// and without a ".." component.
+bool staysRelative(std::string_view file) {
+  if (file.empty() || file.front() == '/' || file.find('\0') != std::string_view::npos) return false;
+  for (const auto& component : fs::path(file))
+    if (component == "..") return false;
+  return true;
+}
+
+}  // namespace
+
+PortableExportReader::PortableExportReader(fs::path root) : root_(std::move(root)) {}
+
+std::string PortableExportReader::displayName() const {
+  auto parts = importsupport::pathComponents(root_);
+  return "Portable export: " + (parts.empty() ? root_.string() : parts.back());
+}
+
+std::optional<PortableExportReader::Manifest> PortableExportReader::readManifest(const fs::path& root) {
+  Bytes text;
+  struct stat status {};
+  if (importsupport::readRegularFile(root / manifestName, true, text, status)) return std::nullopt;
+  try {
+    return decodeManifest(text);
+  } catch (const DecodingError&) {
+    return std::nullopt;
+  }
+}
+
+std::int64_t PortableExportReader::estimatedCount() const {
+  auto manifest = readManifest(root_);
+  return manifest ? static_cast<std::int64_t>(manifest->messages.size()) : -1;
+}
+
+void PortableExportReader::forEachMessage(const Body& body) const {
+  auto manifest = readManifest(root_);
+  if (!manifest) throw ImportError::unsupported(root_.string());
+  if (manifest->messages.empty()) return;
+  std::error_code ec;
+  const fs::path canonicalRoot = fs::canonical(root_, ec);
+  if (ec) throw ImportError::unsupported(root_.string());
+  const fs::path standardRoot = root_.lexically_normal();
+
+  for (Manifest::Entry& entry : manifest->messages) {
+    if (!staysRelative(entry.file)) throw ImportError::unreadable(entry.file);
+    const fs::path standardPath = (standardRoot / entry.file).lexically_normal();
+    const fs::path resolved = fs::canonical(standardPath, ec);
+    if (ec) throw ImportError::unreadable(standardPath.string());
+    if (!importsupport::resolvesInside(resolved, canonicalRoot) || resolved == canonicalRoot)
+      throw ImportError::unreadable(entry.file);
+    Bytes raw;
+    struct stat status {};
+    if (importsupport::readRegularFile(resolved, false, raw, status))
+      throw ImportError::unreadable(standardPath.string());
+
+    MessageFlagSet flags;
+    for (const std::string& text : entry.flags)
+      if (auto flag = messageFlagFromIMAP(text)) flags.insert(*flag);
+    SourceMessage message(std::move(raw), entry.folder.empty() ? std::string("INBOX") : std::move(entry.folder),
+                          std::move(flags), entry.internalDate, standardPath.filename().string(),
+                          standardPath.string(), MessageOrigin::received, std::nullopt);
+    if (!body(std::move(message))) return;
+  }
+}
+
+}  // namespace vb

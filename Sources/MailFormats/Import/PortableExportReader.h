@@ -1,0 +1,58 @@
+#pragma once
+// Reads a portable export of this program again: "reimport-manifest.json" at the top of
+// the export folder lists each message file with the mailbox, flags and internal date it
+// had, and the messages are yielded in the manifest's order. An entry can name only a
+// file inside the export folder: absolute paths and ".." are refused, and symbolic links
+// are resolved on both sides before that is checked.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Foundation/Date.h"
+#include "MailFormats/Import/MessageImporter.h"
+
+namespace vb {
+
+class PortableExportReader final : public MessageImporter {
+ public:
+  static constexpr std::string_view manifestName = "reimport-manifest.json";
+
+  struct Manifest {
+    struct Entry {
+      std::string file;                 // relative to the export folder, "/" between components
+      std::string folder;               // mailbox path; empty stands for INBOX
+      std::vector<std::string> flags;   // "\Seen" and the like, as written
+      std::optional<Date> internalDate;
+      friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    std::vector<Entry> messages;
+  };
+
+  explicit PortableExportReader(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // "Portable export: " and the folder's last path component.
+  std::string displayName() const override;
+  // The number of manifest entries (read anew each time); -1 when the manifest cannot be
+  // read or decoded.
+  std::int64_t estimatedCount() const override;
+  // Fails with ImportError::unsupported naming the folder when the manifest cannot be read
+  // or decoded; with ImportError::unreadable naming the entry's "file" as listed when it
+  // leads outside the folder, and naming the file's path when it cannot be read. Messages
+  // before the failing entry have been delivered by then.
+  void forEachMessage(const Body& body) const override;
+  using MessageImporter::forEachMessage;
+
+  // The manifest of the export folder `root`; nothing when it is missing, unreadable or
+  // not a JSON object whose "messages" entries each hold a text "file" and "folder", an
+  // optional list of texts "flags" and an optional number "internalDate".
+  static std::optional<Manifest> readManifest(const std::filesystem::path& root);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace vb

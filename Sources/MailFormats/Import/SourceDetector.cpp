@@ -1,0 +1,240 @@
+#include "MailFormats/Import/SourceDetector.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "Foundation/FileIO.h"
+#include "Foundation/Unicode.h"
+#include "MailFormats/Import/AppleMailReader.h"
+#include "MailFormats/Import/EMLReader.h"
+#include "MailFormats/Import/FolderWalk.h"
+#include "MailFormats/Import/ImportSupport.h"
+#include "MailFormats/Import/MaildirReader.h"
+#include "MailFormats/Import/MboxFolderReader.h"
+#include "MailFormats/Import/MboxReader.h"
+#include "MailFormats/Import/PortableExportReader.h"
+#include "MailFormats/Import/ThunderbirdReader.h"
+#include "MailFormats/Outlook/OlmReader.h"
+#include "MailFormats/Outlook/PSTReader.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct KindNames {
+  MailSourceKind kind;
+  std::string_view raw;
+  std::string_view label;
+};
+
+constexpr std::array<KindNames, 15> kindNames{{
+    {MailSourceKind::mbox, "mbox", "mbox file"},
+    {MailSourceKind::maildir, "maildir", "Maildir"},
+    {MailSourceKind::appleMail, "appleMail", "Apple Mail store"},
+    {MailSourceKind::appleMailPackage, "appleMailPackage", "Apple Mail .mbox package"},
+    {MailSourceKind::emlDirectory, "emlDirectory", "Folder of messages"},
+    {MailSourceKind::emlFile, "emlFile", "Single message"},
+    {MailSourceKind::mhFolder, "mhFolder", "MH folder"},
+    {MailSourceKind::thunderbirdProfile, "thunderbirdProfile", "Thunderbird profile"},
+    {MailSourceKind::mboxFolder, "mboxFolder", "Folder of mbox files"},
+    {MailSourceKind::portableExport, "portableExport", "Vellumbox portable export"},
+    {MailSourceKind::olm, "olm", "Outlook for Mac archive"},
+    {MailSourceKind::pst, "pst", "Outlook personal store"},
+    {MailSourceKind::outlookMessage, "outlookMessage", "Outlook message"},
+    {MailSourceKind::outlookMessageFolder, "outlookMessageFolder", "Folder of Outlook messages"},
+    {MailSourceKind::unknown, "unknown", "Unrecognised"},
+}};
+
+const KindNames& namesOf(MailSourceKind kind) { return kindNames[static_cast<std::size_t>(kind)]; }
+
+// The signature of an OLE2 compound file (MS-CFB), in which Outlook keeps .msg files.
+constexpr std::string_view compoundFileSignature{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8};
+// Entries the deep search for Apple Mail files looks at before it gives up.
+constexpr int deepSearchLimit = 4001;
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool somethingAt(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+bool isDirectory(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isMaildir(const fs::path& folder) { return isDirectory(folder / "cur") && isDirectory(folder / "new"); }
+
+// A folder's own name (levels = 1) or its parent's (levels = 2), also for "Inbox.mbox/"
+// or "a/./b".
+std::string nameOf(const fs::path& path, std::size_t levels = 1) {
+  auto parts = importsupport::pathComponents(path);
+  return parts.size() < levels ? std::string() : parts[parts.size() - levels];
+}
+
+// Every entry name of a folder, hidden ones included; none when it cannot be listed.
+std::vector<std::string> entryNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// Up to the first 8 bytes of a file; nothing when it cannot be opened.
+std::optional<std::string> head(const fs::path& file) {
+  int rawFd = -1;
+  struct stat status {};
+  if (importsupport::openRegularFile(file, true, rawFd, status)) return std::nullopt;
+  fileio::FileDescriptor fd(rawFd);
+  Bytes bytes;
+  if (importsupport::readUpTo(fd.get(), compoundFileSignature.size(), bytes)) return std::string();  // no bytes
+  return bytes;
+}
+
+MailSourceKind detectFile(const fs::path& file) {
+  if (OLMReader::looksLikeOLM(file)) return MailSourceKind::olm;
+  if (PSTReader::looksLikePST(file)) return MailSourceKind::pst;
+  auto bytes = head(file);
+  if (!bytes) return MailSourceKind::emlFile;
+  if (bytes->compare(0, MboxReader::fromMarker.size(), MboxReader::fromMarker) == 0) return MailSourceKind::mbox;
+  if (*bytes == compoundFileSignature) return MailSourceKind::outlookMessage;
+  return MailSourceKind::emlFile;
+}
+
+bool holdsAppleMailFileDeepDown(const fs::path& folder) {
+  bool found = false;
+  int looked = 0;
+  FolderWalk(folder).run([&](const FolderWalk::Item& item) {
+    if (fs::path(item.name).extension() == ".emlx") {
+      found = true;
+      return false;
+    }
+    return ++looked < deepSearchLimit;
+  });
+  return found;
+}
+
+bool holdsMaildir(const fs::path& folder) {
+  for (const std::string& name : entryNames(folder))
+    if (isMaildir(folder / name)) return true;
+  return false;
+}
+
+MailSourceKind detectFolder(const fs::path& folder) {
+  if (isMaildir(folder)) return MailSourceKind::maildir;
+  if (PortableExportReader::readManifest(folder)) return MailSourceKind::portableExport;
+  const std::string name = nameOf(folder);
+  if (endsWith(name, ".mbox")) return somethingAt(folder / "mbox") ? MailSourceKind::appleMailPackage : MailSourceKind::appleMail;
+  if (mailStoreVersion(name) && nameOf(folder, 2) == "Mail")
+    return MailSourceKind::appleMail;
+  if (somethingAt(folder / "prefs.js") && somethingAt(folder / "Mail")) return MailSourceKind::thunderbirdProfile;
+
+  const std::vector<std::string> names = entryNames(folder);
+  if (!names.empty()) {
+    auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
+    if (any([](const std::string& n) { return endsWith(n, ".emlx"); })) return MailSourceKind::appleMail;
+    if (std::all_of(names.begin(), names.end(),
+                    [](const std::string& n) { return importsupport::wholeDecimalNumber(n).has_value(); }))
+      return MailSourceKind::mhFolder;
+    if (any([](const std::string& n) { return endsWith(unicode::asciiLowercased(n), ".eml"); }))
+      return MailSourceKind::emlDirectory;
+    if (any([](const std::string& n) { return endsWith(unicode::asciiLowercased(n), ".msg"); }))
+      return MailSourceKind::outlookMessageFolder;
+  }
+  if (holdsAppleMailFileDeepDown(folder)) return MailSourceKind::appleMail;
+  if (holdsMaildir(folder)) return MailSourceKind::maildir;
+  if (!MboxFolderReader::files(folder).empty()) return MailSourceKind::mboxFolder;
+  if (names.empty()) return MailSourceKind::unknown;
+  if (std::any_of(names.begin(), names.end(), [](const std::string& n) { return endsWith(n, ".mbox"); }))
+    return MailSourceKind::appleMail;
+  return MailSourceKind::emlDirectory;
+}
+
+MailSourceKind detectSource(const fs::path& source) {
+  struct stat status {};
+  if (::stat(source.c_str(), &status) != 0) return MailSourceKind::unknown;
+  return S_ISDIR(status.st_mode) ? detectFolder(source) : detectFile(source);
+}
+
+// The mailbox of a single mbox file: its name without the extension ("Archive.mbox" gives
+// Archive), the enclosing folder's for a file called "mbox"; ".mbox" never stays in it.
+std::string mboxFolderPath(const fs::path& file) {
+  std::string name = file.filename().stem().string();
+  if (name.empty() || name == "mbox") name = nameOf(file, 2);
+  for (std::size_t at; (at = name.find(".mbox")) != std::string::npos;) name.erase(at, 5);
+  return name;
+}
+
+}  // namespace
+
+std::string_view rawValue(MailSourceKind kind) { return namesOf(kind).raw; }
+
+std::optional<MailSourceKind> mailSourceKindFromRaw(std::string_view text) {
+  for (const KindNames& names : kindNames)
+    if (names.raw == text) return names.kind;
+  return std::nullopt;
+}
+
+std::string_view label(MailSourceKind kind) { return namesOf(kind).label; }
+
+fs::path SourceDetector::mailFolder(const fs::path& url) {
+  if (isDirectory(url / "messages") && somethingAt(url / "index.json")) return url / "messages";
+  return url;
+}
+
+MailSourceKind SourceDetector::detect(const fs::path& url) { return detectSource(mailFolder(url)); }
+
+std::unique_ptr<MessageImporter> SourceDetector::importer(const fs::path& url, std::optional<MailSourceKind> kind) {
+  const fs::path source = mailFolder(url);
+  switch (kind ? *kind : detectSource(source)) {
+    case MailSourceKind::mbox:
+      return std::make_unique<MboxReader>(source, mboxFolderPath(source), MboxReader::Variant::automatic);
+    case MailSourceKind::appleMailPackage: {
+      const std::string name = nameOf(source);
+      return std::make_unique<MboxReader>(source / "mbox", name.substr(0, name.size() >= 5 ? name.size() - 5 : 0),
+                                          MboxReader::Variant::automatic);
+    }
+    case MailSourceKind::maildir:
+      return std::make_unique<MaildirReader>(source, true);
+    case MailSourceKind::appleMail:
+      return std::make_unique<AppleMailReader>(source, true);
+    case MailSourceKind::emlDirectory:
+    case MailSourceKind::emlFile:
+    case MailSourceKind::outlookMessage:
+    case MailSourceKind::outlookMessageFolder:
+      return std::make_unique<EMLReader>(source, true, EMLReader::messageFileExtensions());
+    case MailSourceKind::mhFolder:
+      return std::make_unique<EMLReader>(source, false, std::set<std::string>{});
+    case MailSourceKind::thunderbirdProfile:
+      return std::make_unique<ThunderbirdReader>(source);
+    case MailSourceKind::mboxFolder:
+      return std::make_unique<MboxFolderReader>(source);
+    case MailSourceKind::portableExport:
+      return std::make_unique<PortableExportReader>(source);
+    case MailSourceKind::olm:
+      return std::make_unique<OLMReader>(source);
+    case MailSourceKind::pst:
+      return std::make_unique<PSTReader>(source);
+    case MailSourceKind::unknown:
+      break;
+  }
+  throw ImportError::unsupported(source.string());
+}
+
+}  // namespace vb

@@ -1,0 +1,76 @@
+#pragma once
+// Tells which of fifteen kinds of mail source a chosen file or folder holds, from the file
+// system alone (magic bytes, names of a folder, its entries and its parent, marker files;
+// never a plain file's extension), builds the reader for it, and checks beforehand
+// whether file permissions will stop the import.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "MailFormats/Import/AccessProblem.h"
+#include "MailFormats/Import/MessageImporter.h"
+
+namespace vb {
+
+enum class MailSourceKind {
+  mbox,
+  maildir,
+  appleMail,
+  appleMailPackage,
+  emlDirectory,
+  emlFile,
+  mhFolder,
+  thunderbirdProfile,
+  mboxFolder,
+  portableExport,
+  olm,
+  pst,
+  outlookMessage,
+  outlookMessageFolder,
+  unknown,
+};
+
+namespace mailsourcekind {
+inline constexpr std::array allCases{
+    MailSourceKind::mbox,           MailSourceKind::maildir,        MailSourceKind::appleMail,
+    MailSourceKind::appleMailPackage, MailSourceKind::emlDirectory, MailSourceKind::emlFile,
+    MailSourceKind::mhFolder,       MailSourceKind::thunderbirdProfile, MailSourceKind::mboxFolder,
+    MailSourceKind::portableExport, MailSourceKind::olm,            MailSourceKind::pst,
+    MailSourceKind::outlookMessage, MailSourceKind::outlookMessageFolder, MailSourceKind::unknown};
+}
+
+// The case name ("appleMailPackage"), also the account kind of an import.
+std::string_view rawValue(MailSourceKind kind);
+// Exactly the case names, case-sensitive.
+std::optional<MailSourceKind> mailSourceKindFromRaw(std::string_view text);
+// The English name shown to the user ("Apple Mail .mbox package").
+std::string_view label(MailSourceKind kind);
+
+namespace SourceDetector {
+
+// The "messages" folder of an evidence export (a folder holding "messages" and
+// "index.json"); any other location unchanged.
+std::filesystem::path mailFolder(const std::filesystem::path& url);
+
+// The kind of source at `mailFolder(url)`; unknown when nothing is there or nothing fits.
+// Never throws: a file, folder or listing that cannot be read only fails its own test.
+MailSourceKind detect(const std::filesystem::path& url);
+
+// The reader for the source at `mailFolder(url)`, of the given kind or, without one, of
+// the detected kind. Reads nothing but for the Outlook for Mac and personal-store kinds.
+// Throws ImportError::unsupported naming the source for the kind unknown, and what the
+// OLM and PST readers throw when they cannot open their file.
+std::unique_ptr<MessageImporter> importer(const std::filesystem::path& url,
+                                          std::optional<MailSourceKind> kind = std::nullopt);
+
+// Whether file permissions stop this program from reading the source: the source itself,
+// any folder below it that cannot be listed, and the first three files it holds (one byte
+// each), within the first 2000 items. Nothing when no obstacle is found; every failure
+// other than a permission denial counts as none. Never throws.
+std::optional<AccessProblem> accessProblem(const std::filesystem::path& url);
+
+}  // namespace SourceDetector
+
+}  // namespace vb

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "ImportTestSupport.h"
+#include "MailFormats/Import/AppleMailReader.h"
+#include "MailFormats/Import/EMLX.h"
+
+extern char** environ;
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using F = MessageFlag;
+using testing::ScratchFolder;
+using testing::walk;
+
+std::string xmlPlist(const std::string& members) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<plist version=\"1.0\">\n<dict>\n" +
+         members + "</dict>\n</plist>\n";
+}
+
+// The same property list in Apple's binary form, written by plistutil.
+std::string binaryPlist(const std::string& xml) {
+  ScratchFolder folder("plist");
+  const fs::path in = folder.write("in.plist", xml), out = folder / "out.plist";
+  std::vector<std::string> args{"plistutil", "-i", in.string(), "-o", out.string(), "-f", "bin"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, "plistutil", nullptr, nullptr, argv.data(), environ) != 0) return {};
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return testing::readText(out);
+}
+
+std::string emlx(const std::string& message, const std::string& plist) {
+  return std::to_string(message.size()) + "\n" + message + plist;
+}
+
+const std::string kMessage = "Subject: hi\r\n\r\nHello\r\n";
+
+TEST(EMLX, CountLine) {
+  struct Case {
+    std::string data;
+    std::optional<std::string> message;  // nothing: no result
+  };
+  const std::vector<Case> cases{
+      {"5\nHello", "Hello"},
+      {" 12 \r\nHello world!", "Hello world!"},
+      {"+12\nHello world!tail", "Hello world!"},
+      {"0\n", ""},
+      {"1000\n" + std::string(400, 'x'), std::string(400, 'x')},  // cut short: runs to the end
+      {"-1\nHello", std::nullopt},
+      {"12a\nHello", std::nullopt},
+      {"+-1\nHello", std::nullopt},
+      {"99999999999999999999\nHello", std::nullopt},
+      {"5 Hello", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto parsed = EMLX::parse(c.data);
+    ASSERT_EQ(parsed.has_value(), c.message.has_value()) << c.data.substr(0, 24);
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->message, *c.message);
+    EXPECT_TRUE(parsed->plist.empty());
+    EXPECT_TRUE(parsed->flags.empty());
+    EXPECT_FALSE(parsed->dateReceived);
+    EXPECT_FALSE(parsed->remoteID);
+  }
+}
+
+TEST(EMLX, PropertyListInXMLAndBinaryForm) {
+  const std::string xml = xmlPlist(
+      "<key>flags</key><integer>65</integer>\n"
+      "<key>date-received</key><real>1600000000.5</real>\n"
+      "<key>remote-id</key><string>4711</string>\n"
+      "<key>conversation-id</key><integer>3</integer>\n"
+      "<key>nested</key><array><data>AAE=</data><true/></array>\n");
+  const std::string binary = binaryPlist(xml);
+  ASSERT_EQ(binary.substr(0, 6), "bplist") << "plistutil did not write a binary property list";
+  for (const std::string& plist : {xml, binary}) {
+    auto parsed = EMLX::parse(emlx(kMessage, plist));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->message, kMessage);
+    EXPECT_EQ(parsed->flags, (MessageFlagSet{F::seen, F::draft}));
+    EXPECT_EQ(parsed->dateReceived, Date{1600000000.5});
+    EXPECT_EQ(parsed->remoteID, "4711");
+    EXPECT_EQ(parsed->plist.size(), 5u);
+    EXPECT_EQ(parsed->plist.at("conversation-id").value, (PropertyListValue{std::int64_t{3}}.value));
+    const auto& nested = std::get<PropertyListValue::Array>(parsed->plist.at("nested").value);
+    ASSERT_EQ(nested.size(), 2u);
+    EXPECT_EQ(std::get<PropertyListValue::Data>(nested[0].value).bytes, std::string("\0\1", 2));
+  }
+}
+
+TEST(EMLX, FlagsDatesAndIdentifiers) {
+  struct Case {
+    std::string members;
+    MessageFlagSet flags;
+    std::optional<Date> date;
+    std::optional<std::string> id;
+  };
+  const std::vector<Case> cases{
+      {"<key>flags</key><integer>2</integer>", {F::answered}, {}, {}},
+      {"<key>flags</key><integer>12</integer>", {F::flagged, F::deleted}, {}, {}},
+      {"<key>flags</key><integer>16</integer>", {}, {}, {}},
+      {"<key>flags</key><string>1</string>", {}, {}, {}},
+      {"<key>date-received</key><integer>1234</integer>", {}, Date{1234}, {}},
+      {"<key>date-received</key><integer>0</integer>", {}, {}, {}},
+      {"<key>date-received</key><integer>-5</integer>", {}, {}, {}},
+      {"<key>date-received</key><string>1234</string>", {}, {}, {}},
+      {"<key>remote-id</key><integer>4711</integer><key>message-id</key><string>&lt;a@b&gt;</string>", {}, {}, "<a@b>"},
+      {"<key>message-id</key><string>m</string><key>remote-id</key><string>r</string>", {}, {}, "r"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = EMLX::parse(emlx(kMessage, xmlPlist(c.members)));
+    ASSERT_TRUE(parsed) << c.members;
+    EXPECT_EQ(parsed->flags, c.flags) << c.members;
+    EXPECT_EQ(parsed->dateReceived, c.date) << c.members;
+    EXPECT_EQ(parsed->remoteID, c.id) << c.members;
+  }
+}
+
+TEST(EMLX, DamagedOrForeignPropertyListsReadAsEmpty) {
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "<array>";
+  for (int i = 0; i < 200; ++i) deep += "</array>";
+  for (const std::string& plist :
+       {std::string("not a property list"), xmlPlist("<key>flags</key><integer>1</integer>").substr(0, 150),
+        std::string("<plist version=\"1.0\"><array><integer>1</integer></array></plist>"),
+        xmlPlist("<key>x</key>" + deep + "<key>flags</key><integer>1</integer>"), std::string("bplist00\xff\xff", 10)}) {
+    auto parsed = EMLX::parse(emlx(kMessage, plist));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->message, kMessage);
+    EXPECT_TRUE(parsed->plist.empty());
+    EXPECT_TRUE(parsed->flags.empty());
+  }
+}
+
+// A store as Apple Mail lays it out, below a version folder.
+struct Store {
+  ScratchFolder folder{"applemail"};
+  fs::path v10 = folder / "Mail" / "V10";
+
+  fs::path add(const std::string& relative, const std::string& bytes) {
+    return folder.write("Mail/V10/" + relative, bytes);
+  }
+};
+
+TEST(AppleMailReader, WalksTheStoreWithMailboxPathsFlagsAndIdentifiers) {
+  Store store;
+  const std::string account = "1A2B-ACCOUNT/";
+  store.add(account + "INBOX.mbox/Data/Messages/9.emlx",
+            emlx("Subject: nine\r\n\r\n9\r\n", xmlPlist("<key>flags</key><integer>1</integer>"
+                                                       "<key>date-received</key><integer>1700000000</integer>")));
+  store.add(account + "INBOX.mbox/Data/Messages/10.emlx", emlx("Subject: ten\r\n\r\n10\r\n", ""));
+  store.add(account + "Work.mbox/Projects.mbox/Data/Messages/12.partial.emlx",
+            emlx("Subject: partial\r\n\r\n", xmlPlist("<key>remote-id</key><string>77</string>")));
+  store.add(account + "Work.mbox/Projects.mbox/Data/Messages/12.emlx", emlx("Subject: whole\r\n\r\n", ""));
+  store.add(account + "INBOX.mbox/Data/Messages/5.EMLX", emlx("Subject: upper\r\n\r\n", ""));
+  store.add(account + "INBOX.mbox/Data/Messages/.hidden.emlx", emlx("Subject: hidden\r\n\r\n", ""));
+  store.add(account + "INBOX.mbox/Data/Messages/broken.emlx", "no count line");
+  fs::create_directories(store.v10 / account / "INBOX.mbox/Data/Messages/folder.emlx");
+
+  AppleMailReader reader(store.v10, true);
+  EXPECT_EQ(reader.displayName(), "Apple Mail: V10");
+  EXPECT_EQ(reader.estimatedCount(), 6);  // 10, 9, broken, folder.emlx, 12, 12.partial
+  auto result = walk(reader);
+  std::vector<std::string> seen;
+  for (const auto& m : result.messages) seen.push_back(m.folderPath + " " + *m.sourceIdentifier);
+  EXPECT_EQ(seen, (std::vector<std::string>{"INBOX 10", "INBOX 9", "Work/Projects 12", "Work/Projects 77"}));
+  ASSERT_EQ(result.messages.size(), 4u);
+  EXPECT_EQ(result.messages[1].flags, MessageFlagSet{F::seen});
+  EXPECT_EQ(result.messages[1].internalDate, Date{1700000000});
+  EXPECT_FALSE(result.messages[0].internalDate);  // no fallback to the file's dates
+  EXPECT_EQ(result.messages[0].raw, "Subject: ten\r\n\r\n10\r\n");
+  EXPECT_EQ(result.messages[0].originPath, (store.v10 / account / "INBOX.mbox/Data/Messages/10.emlx").string());
+  ASSERT_EQ(result.unreadable.size(), 2u);
+  EXPECT_EQ(result.unreadable[0], (store.v10 / account / "INBOX.mbox/Data/Messages/broken.emlx").string() +
+                                      ": not a message Apple Mail wrote");
+  EXPECT_NE(result.unreadable[1].find("folder.emlx: "), std::string::npos);
+
+  AppleMailReader wholeOnly(store.v10, false);
+  EXPECT_EQ(wholeOnly.estimatedCount(), 5);
+
+  // A chosen .mbox folder gives its messages the name of their parent folder.
+  auto chosen = walk(AppleMailReader(store.v10 / account / "INBOX.mbox", true));
+  ASSERT_EQ(chosen.messages.size(), 2u);
+  EXPECT_EQ(chosen.messages[0].folderPath, "Messages");
+
+  // Stopping on the first message reads no further file.
+  EXPECT_EQ(walk(reader, 1).messages.size(), 1u);
+}
+
+TEST(AppleMailReader, NoMessageFilesIsUnsupported) {
+  ScratchFolder folder("applemail-empty");
+  AppleMailReader reader(folder.path(), true);
+  EXPECT_EQ(reader.estimatedCount(), 0);
+  try {
+    walk(reader);
+    FAIL() << "expected ImportError";
+  } catch (const ImportError& error) {
+    EXPECT_EQ(error.kind, ImportError::Kind::unsupported);
+    EXPECT_EQ(error.path, folder.path().string());
+  }
+}
+
+TEST(AppleMailReader, LinksLeadingOutOfTheStoreAreNotFollowed) {
+  Store store;
+  ScratchFolder outside("applemail-outside");
+  outside.write("Secret.mbox/1.emlx", emlx("Subject: outside\r\n\r\n", ""));
+  store.add("A/INBOX.mbox/2.emlx", emlx("Subject: inside\r\n\r\n", ""));
+  fs::create_directory_symlink(outside.path(), store.v10 / "A" / "Elsewhere");
+  fs::create_directory_symlink(store.v10, store.v10 / "A" / "INBOX.mbox" / "Loop");  // back up the tree
+  auto result = walk(AppleMailReader(store.v10, true));
+  ASSERT_EQ(result.messages.size(), 1u);
+  EXPECT_EQ(result.messages[0].raw, "Subject: inside\r\n\r\n");
+}
+
+TEST(AppleMailReader, LocatesTheNewestStoreVersion) {
+  using Kind = AppleMailReader::MailStoreStatus::Kind;
+  ScratchFolder home("applemail-home");
+  const fs::path mail = home / "Library/Mail";
+  EXPECT_EQ(AppleMailReader::locateMailStore(mail).kind, Kind::noMailStore);
+  home.write("Library/Mail/Vx", "");
+  home.write("Library/Mail/V", "");
+  EXPECT_EQ(AppleMailReader::locateMailStore(mail).kind, Kind::noMailStore);
+  for (const char* version : {"V2", "V10", "V9"}) home.write(std::string("Library/Mail/") + version + "/x", "");
+  EXPECT_EQ(AppleMailReader::locateMailStore(mail), (AppleMailReader::MailStoreStatus{Kind::found, mail / "V10"}));
+  fs::create_directories(mail / "V11");
+  EXPECT_EQ(AppleMailReader::locateMailStore(mail),
+            (AppleMailReader::MailStoreStatus{Kind::accessDenied, mail / "V11"}));
+  EXPECT_FALSE(AppleMailReader::locateMailStore(mail).url());
+}
+
+}  // namespace
+}  // namespace vb

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ImportTestSupport.h"
+#include "MailFormats/Import/PortableExportReader.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using F = MessageFlag;
+using testing::ScratchFolder;
+using testing::walk;
+
+std::string manifest(const std::string& entries) {
+  return "{\"formatVersion\": 99, \"archiveName\": \"A\", \"extra\": [1],\n \"messages\": [" + entries + "]}";
+}
+
+// The walk's error, or "" when it ended normally; `delivered` counts the messages before.
+std::string walkError(const PortableExportReader& reader, std::size_t& delivered) {
+  delivered = 0;
+  try {
+    reader.forEachMessage([&](SourceMessage&&) {
+      ++delivered;
+      return true;
+    });
+  } catch (const ImportError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(PortableExportReader, YieldsTheListedMessagesWithMailboxesFlagsAndDates) {
+  ScratchFolder folder("portable");
+  folder.write("messages/0001.eml", "Subject: one\r\n\r\n1\r\n");
+  folder.write("messages/sent/0002.eml", "Subject: two\r\n\r\n2\r\n");
+  folder.write(std::string(PortableExportReader::manifestName),
+               manifest(R"({"file": "messages/0001.eml", "folder": "", "flags": ["\\seen", "\\FLAGGED", "$Junk", "\\Seen"],
+                             "internalDate": 0, "sha256": "ab", "id": 7},
+                            {"file": "./messages/sent/0002.eml", "folder": "Sent/2020", "internalDate": 1600000000.25},
+                            {"file": "messages/0001.eml", "folder": "Copy", "flags": null, "internalDate": null})"));
+  PortableExportReader reader(folder.path());
+  EXPECT_EQ(reader.displayName(), "Portable export: " + folder.path().filename().string());
+  EXPECT_EQ(reader.estimatedCount(), 3);
+  auto result = walk(reader);
+  ASSERT_EQ(result.messages.size(), 3u);
+  const SourceMessage& first = result.messages[0];
+  EXPECT_EQ(first.raw, "Subject: one\r\n\r\n1\r\n");
+  EXPECT_EQ(first.folderPath, "INBOX");
+  EXPECT_EQ(first.flags, (MessageFlagSet{F::seen, F::flagged}));
+  EXPECT_EQ(first.internalDate, Date{0});
+  EXPECT_EQ(first.sourceIdentifier, "0001.eml");
+  EXPECT_EQ(first.originPath, (folder / "messages/0001.eml").string());
+  EXPECT_EQ(first.origin, MessageOrigin::received);
+  EXPECT_EQ(result.messages[1].folderPath, "Sent/2020");
+  EXPECT_EQ(result.messages[1].internalDate, Date{1600000000.25});
+  EXPECT_EQ(result.messages[1].originPath, (folder / "messages/sent/0002.eml").string());
+  EXPECT_TRUE(result.messages[2].flags.empty());
+  EXPECT_FALSE(result.messages[2].internalDate);
+  EXPECT_EQ(walk(reader, 1).messages.size(), 1u);
+}
+
+TEST(PortableExportReader, EntriesCanNameOnlyFilesInsideTheExport) {
+  ScratchFolder outside("portable-outside");
+  const fs::path secret = outside.write("secret.eml", "Subject: secret\r\n\r\n");
+  ScratchFolder folder("portable-escape");
+  folder.write("messages/1.eml", "Subject: ok\r\n\r\n");
+  fs::create_symlink(secret, folder / "messages/link.eml");
+  fs::create_directory_symlink(outside.path(), folder / "elsewhere");
+  const std::string climbing = "messages/../../" + outside.path().filename().string() + "/secret.eml";
+
+  struct Case {
+    std::string file;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {climbing, "Cannot read " + climbing},
+      {secret.string(), "Cannot read " + secret.string()},
+      {"messages/../messages/1.eml", "Cannot read messages/../messages/1.eml"},  // ".." is refused outright
+      {"messages/link.eml", "Cannot read messages/link.eml"},
+      {"elsewhere/secret.eml", "Cannot read elsewhere/secret.eml"},
+      {"messages/missing.eml", "Cannot read " + (folder / "messages/missing.eml").string()},
+      {"messages", "Cannot read " + (folder / "messages").string()},
+  };
+  for (const Case& c : cases) {
+    std::string escaped;
+    for (char ch : c.file) escaped += ch == '"' || ch == '\\' ? std::string("\\") + ch : std::string(1, ch);
+    folder.write(std::string(PortableExportReader::manifestName),
+                 manifest(R"({"file": "messages/1.eml", "folder": "INBOX"}, {"file": ")" + escaped +
+                          R"(", "folder": "INBOX"})"));
+    std::size_t delivered = 0;
+    EXPECT_EQ(walkError(PortableExportReader(folder.path()), delivered), c.error) << c.file;
+    EXPECT_EQ(delivered, 1u) << c.file;
+  }
+}
+
+TEST(PortableExportReader, AManifestThatDoesNotDecodeIsUnsupported) {
+  ScratchFolder folder("portable-bad");
+  const std::string unsupported = "Unsupported mail source at " + folder.path().string();
+  for (const std::string& text :
+       {std::string(), std::string("[]"), std::string("{\"count\": 1}"), std::string("{\"messages\": {}}"),
+        manifest(R"({"file": "a.eml"})"), manifest(R"({"file": "a.eml", "folder": "", "internalDate": "0"})"),
+        manifest(R"({"file": 1, "folder": ""})"), manifest(R"({"file": "a.eml", "folder": "", "flags": "\\Seen"})"),
+        std::string("{\"messages\": [")}) {
+    folder.write(std::string(PortableExportReader::manifestName), text);
+    PortableExportReader reader(folder.path());
+    EXPECT_EQ(reader.estimatedCount(), -1) << text;
+    std::size_t delivered = 0;
+    EXPECT_EQ(walkError(reader, delivered), unsupported) << text;
+  }
+  fs::remove(folder / std::string(PortableExportReader::manifestName));
+  std::size_t delivered = 0;
+  EXPECT_EQ(walkError(PortableExportReader(folder.path()), delivered), unsupported);
+
+  folder.write(std::string(PortableExportReader::manifestName), manifest(""));
+  EXPECT_EQ(walkError(PortableExportReader(folder.path()), delivered), "");
+  EXPECT_EQ(delivered, 0u);
+}
+
+}  // namespace
+}  // namespace vb

@@ -299,3 +299,21 @@ TEST_F(ArchiveOrganisationTest, ARebuiltCatalogGetsSmartFoldersTagsAndRulesBack)
   ids["Invoice June"] = ingest("Invoice June");
   EXPECT_EQ(tagsOf("Invoice June"), Names{"finance"});
 }
+
+TEST(TagRuleJSON, RoundTripsAndRequiresEveryKeyWithItsType) {
+  const TagRule original = tagRule("R-1", "Gr\xC3\xBC\xC3\x9F" "e", rule(F::subject, O::contains, "x"), 7, false);
+  EXPECT_EQ(TagRule::fromJSON(original.toJSON()), original);
+  const std::string json = original.toJSON();
+  for (const char* key : {"\"id\"", "\"name\"", "\"filter\"", "\"tag\"", "\"colour\"", "\"enabled\"", "\"position\"",
+                          "\"createdAt\"", "\"updatedAt\""}) {
+    std::string renamed = json;
+    renamed.replace(renamed.rfind(key), 1, "\"x");  // the top-level key is no longer there
+    EXPECT_THROW(TagRule::fromJSON(renamed), DecodingError) << key;
+  }
+  std::string wrongType = json;
+  wrongType.replace(wrongType.find("false"), 5, "\"no\"");
+  EXPECT_THROW(TagRule::fromJSON(wrongType), DecodingError);
+  TagRule notUTF8 = original;
+  notUTF8.tag = "\xFF";
+  EXPECT_THROW(notUTF8.toJSON(), DecodingError);
+}

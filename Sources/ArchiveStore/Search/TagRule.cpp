@@ -21,11 +21,7 @@ std::string TagRule::toJSON() const {
   object["position"] = position;
   object["createdAt"] = jsonread::date(createdAt, dates);
   object["updatedAt"] = jsonread::date(updatedAt, dates);
-  try {
-    return object.dump(-1, ' ', false, json::error_handler_t::strict);
-  } catch (const json::exception&) {
-    throw DecodingError(DecodingError::Kind::dataCorrupted, "", "A text of the tag rule is not valid UTF-8");
-  }
+  return filterjson::compactText(object, "tag rule");
 }
 
 TagRule TagRule::fromJSON(std::string_view text) {

@@ -14,6 +14,7 @@
 //   accounts, folders, IMAP sync state                      CatalogAccounts.cpp
 //   mailbox membership, pending fetches                     CatalogMembership.cpp
 //   tags, notes, smart folders, holds                       CatalogOrganisation.cpp
+//   tag rules                                               CatalogTagRules.cpp
 //   statistics and reports                                  CatalogStats.cpp
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
 #include "ArchiveStore/Catalog/SmartFolder.h"
+#include "ArchiveStore/Search/TagRule.h"
 #include "Compliance/LegalHold.h"
 #include "ArchiveStore/Storage/PackError.h"  // PackLocation
 #include "Foundation/SQLiteDatabase.h"
@@ -435,6 +437,19 @@ class Catalog {
   // Linked to at least one active hold.
   bool isOnHold(std::int64_t messageID);
   std::int64_t heldMessageCount();
+
+  // ===================================================================================
+  // MARK: Tag rules (CatalogTagRules.cpp)
+  // ===================================================================================
+
+  // Inserts the rule's row or, for an id that has one, replaces all but its created_at.
+  void saveTagRule(const TagRule& rule);
+  // Writes the rule's row whole, created_at included: a catalog being rebuilt.
+  void replaceTagRule(const TagRule& rule);
+  void deleteTagRule(const std::string& id);
+  // By position, then name ignoring case; rows whose payload cannot be read are left out.
+  // Throws the query's SQLiteError.
+  std::vector<TagRule> tagRules() const;
 
   // ===================================================================================
   // MARK: Statistics and reports (CatalogStats.cpp)

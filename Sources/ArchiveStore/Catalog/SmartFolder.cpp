@@ -39,11 +39,7 @@ std::string SmartFolder::toJSON(JSONDateForm dates) const {
   object["position"] = position;
   object["createdAt"] = jsonread::date(createdAt, dates);
   object["updatedAt"] = jsonread::date(updatedAt, dates);
-  try {
-    return object.dump(-1, ' ', false, json::error_handler_t::strict);
-  } catch (const json::exception&) {
-    throw DecodingError(DecodingError::Kind::dataCorrupted, "", "A text of the smart folder is not valid UTF-8");
-  }
+  return filterjson::compactText(object, "smart folder");
 }
 
 SmartFolder SmartFolder::fromJSON(std::string_view text, JSONDateForm dates) {

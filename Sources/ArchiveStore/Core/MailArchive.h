@@ -14,6 +14,7 @@
 //   attachment blobs, pack choice, recovery index MailArchiveBlobs.cpp
 //   rebuilding the catalog from the packs         MailArchiveRecovery.cpp
 //   legal holds replayed into a rebuilt catalog   MailArchiveHoldRestore.cpp
+//   smart folders, tags and tag rules written     MailArchiveOrganisation.cpp
 //
 // Threads: preparation (prepareOne/prepareBatch) may run on any number of threads while
 // one writer runs. Every operation that writes records, rows, journal entries, seals or
@@ -46,6 +47,7 @@
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
+#include "ArchiveStore/Search/TagRuleCache.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
@@ -54,6 +56,7 @@
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
 #include "Compliance/Journal/AuditEntry.h"
+#include "Compliance/Journal/AuditAction.h"
 #include "Compliance/Journal/ChainSeal.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/Bytes.h"
@@ -535,6 +538,30 @@ class MailArchive {
                              const std::map<std::string, std::string>& finishedDetails);
 
   // =====================================================================================
+  // Organisation writes (MailArchiveOrganisation.cpp)
+  // =====================================================================================
+
+  // One journal entry that an organisation change asks for.
+  struct JournalRecord {
+    AuditAction action;
+    std::optional<std::string> subject;
+    std::map<std::string, std::string> details;
+  };
+  // Writes smart folders, tags or tag rules through the catalog it is handed and returns
+  // the entries that record what it wrote.
+  using OrganisationChange = std::function<std::vector<JournalRecord>(Catalog&)>;
+  enum class WhenBusy { wait, skip };
+
+  // Runs the change under the writer lock as one unit: its rows and its journal entries are
+  // written together, and a change that throws leaves no row behind. The entries are
+  // appended before the rows commit, so a row never stands without its entry. With
+  // WhenBusy::skip nothing is run, and false returned, while another write holds the
+  // archive. Throws ArchiveError::readOnly, the change's and the journal's errors.
+  bool changeOrganisation(const OrganisationChange& change, WhenBusy whenBusy = WhenBusy::wait);
+  // The tag rules read for ingest; cleared by every change of the rules.
+  TagRuleCache& tagRuleCache() const { return tagRuleCache_; }
+
+  // =====================================================================================
   // (further sections are added here by their owners)
   // =====================================================================================
 
@@ -585,7 +612,13 @@ class MailArchive {
   void retrainDictionaryLocked();
   void enqueueSolidMemberLocked(PendingSolidMember member);
   std::int64_t flushSolidBlockLocked();
+  // Organisation (MailArchiveOrganisation.cpp), with the writer held.
+  void changeOrganisationLocked(const OrganisationChange& change);
+  // The active tag rules on a newly stored message, on behalf of "rule"; a failure is logged.
   void applyTagRules(std::int64_t messageID) noexcept;
+  // Creates or recolours the tag and links the messages, journalled on behalf of `by`.
+  ArchiveTag applyTagLocked(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids,
+                            const std::string& by);
 
   // Holds (MailArchiveHolds.cpp)
   void applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID);
@@ -617,7 +650,7 @@ class MailArchive {
   };
   void installFreshCatalog(Date startedAt);
   std::int64_t restoreDictionaryRows(Catalog& catalog);
-  // Smart folders, tags and tag rules from the journal (nothing to restore yet).
+  // Smart folders, tags and tag rules from the journal.
   void restoreOrganisation(Catalog& into, RebuildProgress& progress);
   std::optional<Bytes> rebuildDictionary(std::uint16_t id, Catalog& catalog);
   static std::vector<StoredAttachment> rebuildAttachments(const ParsedMessage& parsed);
@@ -685,6 +718,8 @@ class MailArchive {
   std::int64_t recoveryIndexPackID_ = -1;
   std::map<std::int64_t, FolderDescription> folderDescriptions_;
   bool unsynchronizedWrites_ = false;
+
+  mutable TagRuleCache tagRuleCache_;
 
   bool lockingUnsupported_ = false;
   std::optional<std::string> lockingUnsupportedReason_;

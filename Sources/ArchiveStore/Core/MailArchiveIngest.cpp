@@ -547,10 +547,6 @@ MailArchive::FolderDescription MailArchive::folderDescriptionLocked(std::int64_t
   return d;
 }
 
-void MailArchive::applyTagRules(std::int64_t) noexcept {
-  // Tag rules run here once the tag-rule engine exists; until then no rule applies.
-}
-
 Catalog::MessageInsert MailArchive::makeInsert(const ParsedMessage& parsed, const std::string& hash,
                                                const StoredRecord& stored, std::optional<Date> internalDate,
                                                const RetentionClass& retentionClass, std::optional<Date> expiry) {

@@ -130,19 +130,6 @@ std::string uniqueAccountName(Catalog& catalog, const std::string& name, const s
   }
 }
 
-// Creates or recolours the tag, links the message (an existing link stays) and journals
-// "tag.applied" on behalf of `by`.
-void applyTagOnBehalf(Catalog& catalog, AuditJournal& journal, const std::string& tagName, const std::string& colour,
-                      std::int64_t messageID, const std::string& digest, const std::string& by) {
-  const std::string name = unicode::trimmed(tagName);
-  if (name.empty()) throw std::runtime_error("a tag without a name");
-  const Date now = Date::now();
-  std::int64_t tagID = catalog.upsertTag(name, colour, now);
-  catalog.applyTag(tagID, messageID, by, now);
-  journal.append(AuditAction::tagApplied, digest,
-                 {{"tag", name}, {"colour", colour}, {"by", by}, {"message_id", std::to_string(messageID)}});
-}
-
 }  // namespace
 
 MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::string& by,
@@ -295,7 +282,7 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
     }
     for (const ArchiveTag& tag : tags) {
       try {
-        applyTagOnBehalf(here, journal(), tag.name, tag.colour, *id, row.sha256, by);
+        applyTagLocked(tag.name, tag.colour, {*id}, by);
         ++outcome.tags;
       } catch (const std::exception&) {
       }

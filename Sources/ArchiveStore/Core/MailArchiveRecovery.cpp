@@ -31,6 +31,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuildError.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "ArchiveStore/Storage/ArchiveLock.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
@@ -590,9 +591,8 @@ std::int64_t MailArchive::restoreDictionaryRows(Catalog& catalog) {
   return count;
 }
 
-void MailArchive::restoreOrganisation(Catalog&, RebuildProgress&) {
-  // Smart folders, tags and tag rules are replayed from the journal here once the
-  // organisation features exist; until then there is nothing of theirs to restore.
+void MailArchive::restoreOrganisation(Catalog& into, RebuildProgress& progress) {
+  ArchiveOrganisation(*this).restore(into, progress.smartFolders, progress.tags, progress.tagRules);
 }
 
 // MARK: - Recovery lines of duplicates

@@ -99,13 +99,7 @@ std::string FilterNode::described() const {
   return "(" + joined + ")";
 }
 
-std::string FilterNode::toJSON() const {
-  try {
-    return filterjson::encode(*this).dump(-1, ' ', false, jsonread::json::error_handler_t::strict);
-  } catch (const jsonread::json::exception&) {
-    throw DecodingError(DecodingError::Kind::dataCorrupted, "", "A value of the filter is not valid UTF-8");
-  }
-}
+std::string FilterNode::toJSON() const { return filterjson::compactText(filterjson::encode(*this), "filter"); }
 
 FilterNode FilterNode::fromJSON(std::string_view text) {
   return filterjson::decode(jsonread::parse(text, {.maxDepth = maximumJSONDepth}), "");
@@ -115,6 +109,15 @@ FilterNode FilterNode::fromJSON(std::string_view text) {
 // JSON form
 
 namespace filterjson {
+
+std::string compactText(const jsonread::json& value, std::string_view what) {
+  try {
+    return value.dump(-1, ' ', false, jsonread::json::error_handler_t::strict);
+  } catch (const jsonread::json::exception&) {
+    throw DecodingError(DecodingError::Kind::dataCorrupted, "", "A text of the " + std::string(what) +
+                                                                    " is not valid UTF-8");
+  }
+}
 
 namespace {
 

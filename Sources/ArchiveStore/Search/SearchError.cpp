@@ -35,6 +35,13 @@ SearchError SearchError::unsearchableCharacter() {
                                       "Nothing was searched; remove the character and search again."));
 }
 
+SearchError SearchError::invalidPage(std::int64_t limit, std::int64_t offset) {
+  return SearchError(Kind::invalidPage,
+                     LocalizedMessage("A page of search results needs a size and an offset of at least 0 (asked for "
+                                      "%1$@ from %2$@). Nothing was searched.",
+                                      limit, offset));
+}
+
 void SearchError::checkSearchable(std::string_view text) {
   if (text.size() > SearchLimits::maximumTextLength) throw textTooLong(text.size());
   if (text.find('\0') != std::string_view::npos) throw unsearchableCharacter();

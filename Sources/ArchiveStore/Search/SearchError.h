@@ -27,7 +27,7 @@ struct SearchLimits {
 
 class SearchError : public TranslatableError {
  public:
-  enum class Kind { textTooLong, tooManyTerms, nestedTooDeeply, tooManyRules, unsearchableCharacter };
+  enum class Kind { textTooLong, tooManyTerms, nestedTooDeeply, tooManyRules, unsearchableCharacter, invalidPage };
 
   // "The search text is too long (%@ bytes; at most %@)."
   static SearchError textTooLong(std::size_t length);
@@ -39,6 +39,8 @@ class SearchError : public TranslatableError {
   static SearchError tooManyRules(std::int64_t count);
   // "The search contains a NUL character, which no message text can hold."
   static SearchError unsearchableCharacter();
+  // "A page of search results needs a size and an offset of at least 0 (asked for %@ from %@)."
+  static SearchError invalidPage(std::int64_t limit, std::int64_t offset);
 
   // Throws textTooLong or unsearchableCharacter when the text is not a usable search value.
   static void checkSearchable(std::string_view text);

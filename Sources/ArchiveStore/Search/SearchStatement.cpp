@@ -44,6 +44,9 @@ class Conditions {
   SQLFragment text_;
 };
 
+// Every order ends in the message id: rows that tie on the sort key would otherwise come
+// back in whatever order SQLite's sorter leaves them, and a page could repeat or skip a
+// message that the previous page showed.
 SQLText orderClause(Sort sort, bool inOneFolder, bool fullText) {
   switch (sort) {
     case Sort::dateDescending:
@@ -52,20 +55,20 @@ SQLText orderClause(Sort sort, bool inOneFolder, bool fullText) {
     case Sort::dateAscending:
       return inOneFolder ? SQLText("ORDER BY mf.sent_at ASC NULLS LAST, mf.message_id ASC")
                          : SQLText("ORDER BY m.sent_at ASC NULLS LAST, m.id ASC");
-    case Sort::sizeDescending: return "ORDER BY m.size DESC";
+    case Sort::sizeDescending: return "ORDER BY m.size DESC, m.id DESC";
     case Sort::relevance:
-      return fullText ? SQLText("ORDER BY bm25(message_fts, 8.0, 4.0, 1.0, 3.0) ASC")
-                      : SQLText("ORDER BY m.sent_at DESC");
-    case Sort::subject: return "ORDER BY m.subject_norm COLLATE NOCASE ASC";
-    case Sort::sender: return "ORDER BY m.from_addr COLLATE NOCASE ASC";
-    case Sort::recipient: return "ORDER BY m.to_addrs COLLATE NOCASE ASC, m.sent_at DESC";
+      return fullText ? SQLText("ORDER BY bm25(message_fts, 8.0, 4.0, 1.0, 3.0) ASC, m.id DESC")
+                      : SQLText("ORDER BY m.sent_at DESC, m.id DESC");
+    case Sort::subject: return "ORDER BY m.subject_norm COLLATE NOCASE ASC, m.id DESC";
+    case Sort::sender: return "ORDER BY m.from_addr COLLATE NOCASE ASC, m.id DESC";
+    case Sort::recipient: return "ORDER BY m.to_addrs COLLATE NOCASE ASC, m.sent_at DESC, m.id DESC";
     case Sort::mailbox:
-      return inOneFolder ? SQLText("ORDER BY mf.sent_at DESC NULLS LAST")
+      return inOneFolder ? SQLText("ORDER BY mf.sent_at DESC NULLS LAST, mf.message_id DESC")
                          : SQLText("ORDER BY (SELECT MIN(f.path) FROM message_folder mf2\n"
                                    "            JOIN folder f ON f.id = mf2.folder_id\n"
                                    "           WHERE mf2.message_id = m.id AND mf2.removed_at IS NULL)\n"
-                                   "         COLLATE NOCASE ASC NULLS LAST, m.sent_at DESC");
-    case Sort::attachmentCount: return "ORDER BY m.attachment_count DESC, m.size DESC";
+                                   "         COLLATE NOCASE ASC NULLS LAST, m.sent_at DESC, m.id DESC");
+    case Sort::attachmentCount: return "ORDER BY m.attachment_count DESC, m.size DESC, m.id DESC";
   }
   return "ORDER BY m.sent_at DESC NULLS LAST, m.id DESC";
 }

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Writes a Maildir of made-up messages for SearchBenchmark: ordinary words, a few senders
+that recur, dates spread over 2019 to 2024, and a rare name with an umlaut. The same
+count always gives the same messages.
+
+    make-search-corpus.py <Maildir folder> [count, default 50000]
+"""
+import os
+import random
+import sys
+from email.utils import format_datetime
+from datetime import datetime, timedelta, timezone
+
+WORDS = ("meeting report budget project invoice rechnung offer agenda review contract delivery "
+         "schedule team customer order payment reminder update draft minutes question answer "
+         "office travel holiday plan figures quarter annual weekly monthly account service").split()
+FILLER = ("the a of and to in for is on with as at by from this that be are was it we you "
+          "please thanks regards see attached below above next last").split()
+SENDERS = ["anna@example.com", "bob@example.org", "noreply@shop.example", "carol@corp.example",
+           "dave@example.com", "eve@mail.example", "frank@example.net", "grace@corp.example"]
+
+
+def main():
+    folder = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 50000
+    rng = random.Random(20241213)
+    for sub in ("cur", "new", "tmp"):
+        os.makedirs(os.path.join(folder, sub), exist_ok=True)
+    start = datetime(2019, 1, 1, tzinfo=timezone.utc)
+    for n in range(count):
+        sender = rng.choice(SENDERS)
+        sent = start + timedelta(seconds=rng.randrange(6 * 365 * 86400))
+        subject = " ".join(rng.choice(WORDS) for _ in range(rng.randint(2, 5))).capitalize()
+        body = []
+        for _ in range(rng.randint(3, 20)):
+            line = [rng.choice(FILLER if rng.random() < 0.6 else WORDS) for _ in range(rng.randint(6, 14))]
+            body.append(" ".join(line))
+        if rng.random() < 0.005:
+            body.append("Viele Grüsse, Jürgen Müller")
+        text = (f"From: {sender}\r\nTo: team@example.com\r\nSubject: {subject}\r\n"
+                f"Date: {format_datetime(sent)}\r\nMessage-ID: <{n}.corpus@example.com>\r\n"
+                "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                "Content-Transfer-Encoding: 8bit\r\n\r\n" + "\r\n".join(body) + "\r\n")
+        with open(os.path.join(folder, "cur", f"{n:08d}.corpus:2,S"), "wb") as f:
+            f.write(text.encode("utf-8"))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,182 @@
+// Tag rules: filters that tag new messages at ingest, or the archived ones on request.
+// Each save is journalled with the rule's whole definition for a rebuilt catalog.
+#include <map>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Search/ArchiveOrganisation.h"
+#include "ArchiveStore/Search/ArchiveSearch.h"
+#include "ArchiveStore/Search/FilterCompiler.h"
+#include "ArchiveStore/Search/SearchError.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/Log.h"
+
+namespace vb {
+
+using JournalRecord = MailArchive::JournalRecord;
+
+namespace {
+
+const std::string ruleSubject = "tag-rule";
+
+// Whether the rule's filter selects the message; a rule that cannot be compiled or whose
+// query fails selects nothing.
+bool ruleMatches(const TagRule& rule, std::int64_t messageID, const Catalog& catalog) {
+  std::optional<FilterNode> pruned = rule.filter.pruned();
+  if (!pruned) return false;
+  try {
+    SQLParameters params{messageID};
+    std::optional<std::string> condition =
+        FilterCompiler::emit(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+    if (!condition) return false;
+    return catalog.db()
+               .scalar("SELECT 1 FROM message m WHERE m.id = ? AND (" + *condition + ") LIMIT 1", params)
+               .intValue() == 1;
+  } catch (const std::exception& e) {
+    log::warning("organisation", "tag rule " + rule.id + " was skipped: " + e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+std::vector<TagRule> ArchiveOrganisation::activeTagRules() const {
+  try {
+    return archive_.tagRuleCache().rules([&] { return archive_.catalog().tagRules(); });
+  } catch (const std::exception& e) {
+    log::warning("organisation", std::string("the tag rules could not be read: ") + e.what());
+    return {};
+  }
+}
+
+std::vector<TagRule> ArchiveOrganisation::tagRules() const { return archive_.catalog().tagRules(); }
+
+void ArchiveOrganisation::saveTagRule(const TagRule& rule, const std::string& by) {
+  if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  TagRule saved = rule;
+  saved.updatedAt = Date::now();
+  const std::string definition = saved.toJSON();
+  archive_.changeOrganisation([&](Catalog& catalog) {
+    catalog.saveTagRule(saved);
+    archive_.tagRuleCache().clear();
+    return std::vector<JournalRecord>{{AuditAction::policyChanged,
+                                       ruleSubject,
+                                       {{"action", "saved"},
+                                        {"rule", saved.name},
+                                        {"id", saved.id},
+                                        {"tag", saved.tag},
+                                        {"enabled", saved.enabled ? "yes" : "no"},
+                                        {"definition", definition},
+                                        {"by", by}}}};
+  });
+}
+
+void ArchiveOrganisation::deleteTagRule(const TagRule& rule, const std::string& by) {
+  archive_.changeOrganisation([&](Catalog& catalog) {
+    catalog.deleteTagRule(rule.id);
+    archive_.tagRuleCache().clear();
+    return std::vector<JournalRecord>{
+        {AuditAction::policyChanged,
+         ruleSubject,
+         {{"action", "deleted"}, {"rule", rule.name}, {"id", rule.id}, {"tag", rule.tag}, {"by", by}}}};
+  });
+}
+
+MailArchive::OrganisationChange ArchiveOrganisation::tagRuleApplication(std::int64_t messageID,
+                                                                        const std::vector<TagRule>& rules,
+                                                                        const std::string& by,
+                                                                        std::vector<std::string>& matched) const {
+  return [this, messageID, rules, by, &matched](Catalog& catalog) {
+    std::vector<JournalRecord> records;
+    for (const TagRule& rule : rules) {
+      if (!rule.enabled || !ruleMatches(rule, messageID, catalog)) continue;
+      ArchiveTag applied;
+      std::vector<JournalRecord> tagged = tagApplication(rule.tag, rule.colour, {messageID}, by, applied)(catalog);
+      records.insert(records.end(), tagged.begin(), tagged.end());
+      matched.push_back(rule.tag);
+    }
+    return records;
+  };
+}
+
+std::vector<std::string> ArchiveOrganisation::applyTagRules(std::int64_t messageID, const std::vector<TagRule>& rules,
+                                                            const std::string& by) {
+  std::vector<std::string> matched;
+  archive_.changeOrganisation(tagRuleApplication(messageID, rules, by, matched));
+  return matched;
+}
+
+std::int64_t ArchiveOrganisation::applyTagRuleToExisting(const TagRule& rule, const std::string& by,
+                                                         const std::function<void(std::int64_t, std::int64_t)>& progress) {
+  if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  // The matches as a search finds them, newest first, without holding their rows.
+  SearchQuery query;
+  query.filter = rule.filter;
+  const ArchiveSearch::Statement statement = ArchiveSearch(archive_).exportQuery(query);
+  std::vector<std::int64_t> ids;
+  archive_.catalog().db().forEachRow(statement.sql, statement.params, [&](const Row& row) {
+    if (std::optional<std::int64_t> id = row.integer("id")) ids.push_back(*id);
+    return true;
+  });
+  if (ids.empty()) return 0;
+
+  const auto total = static_cast<std::int64_t>(ids.size());
+  archive_.changeOrganisation([&](Catalog& catalog) {
+    std::vector<JournalRecord> records;
+    ArchiveTag applied;
+    for (std::int64_t done = 0; done < total; ++done) {
+      std::vector<JournalRecord> tagged =
+          tagApplication(rule.tag, rule.colour, {ids[static_cast<std::size_t>(done)]}, by, applied)(catalog);
+      records.insert(records.end(), tagged.begin(), tagged.end());
+      if (progress) progress(done + 1, total);
+    }
+    records.push_back({AuditAction::policyChanged,
+                       ruleSubject,
+                       {{"action", "applied to existing"},
+                        {"rule", rule.name},
+                        {"tag", rule.tag},
+                        {"messages", std::to_string(total)},
+                        {"by", by}}});
+    return records;
+  });
+  return total;
+}
+
+std::int64_t ArchiveOrganisation::restoreTagRules(Catalog& into) const {
+  std::map<std::string, TagRule> rules;
+  archive_.journal().forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action != AuditAction::policyChanged || entry.subject != ruleSubject) return true;
+    auto id = entry.details.find("id");
+    auto action = entry.details.find("action");
+    if (id == entry.details.end() || action == entry.details.end()) return true;
+    if (action->second == "deleted") {
+      rules.erase(id->second);
+    } else if (action->second == "saved") {
+      auto definition = entry.details.find("definition");
+      if (definition == entry.details.end()) return true;
+      try {
+        rules.insert_or_assign(id->second, TagRule::fromJSON(definition->second));
+      } catch (const DecodingError&) {
+        // An unreadable definition leaves the rule as it was.
+      }
+    }
+    return true;
+  });
+  for (const auto& [id, rule] : rules) {
+    try {
+      into.replaceTagRule(rule);
+    } catch (const DecodingError&) {
+      log::warning("organisation", "tag rule " + id + " could not be written again and is left out");
+    }
+  }
+  return static_cast<std::int64_t>(rules.size());
+}
+
+void ArchiveOrganisation::restore(Catalog& into, std::int64_t& smartFolders, std::int64_t& tagLinks,
+                                  std::int64_t& tagRules) const {
+  smartFolders = restoreSmartFolders(into);
+  tagLinks = restoreTags(into);
+  tagRules = restoreTagRules(into);
+  archive_.tagRuleCache().clear();
+}
+
+}  // namespace vb

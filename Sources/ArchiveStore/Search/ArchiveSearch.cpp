@@ -1,0 +1,94 @@
+#include "ArchiveStore/Search/ArchiveSearch.h"
+
+#include <chrono>
+#include <exception>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Search/FilterCompiler.h"
+#include "ArchiveStore/Search/SearchError.h"
+#include "ArchiveStore/Search/SearchQueryParser.h"
+#include "ArchiveStore/Search/SearchStatement.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/Log.h"
+#include "Foundation/Unicode.h"
+
+namespace vb {
+
+namespace {
+
+SearchStatement statementFor(const Catalog& catalog, const SearchQuery& query) {
+  return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+}
+
+SearchHit hitFrom(const Row& row) {
+  SearchHit hit;
+  hit.message = MessageRow(row);
+  hit.rank = row.real("rank").value_or(0.0);
+  hit.highlight = row.string("snippet");
+  return hit;
+}
+
+}  // namespace
+
+SearchResult ArchiveSearch::search(const SearchQuery& query) {
+  const auto start = std::chrono::steady_clock::now();
+  // SQLite reads a negative LIMIT as "no limit" and a negative OFFSET as 0: a page asked
+  // for that way would silently become every match.
+  if (query.limit < 0 || query.offset < 0) throw SearchError::invalidPage(query.limit, query.offset);
+  const Catalog& catalog = archive_.catalog();
+  const SearchStatement statement = statementFor(catalog, query);
+
+  SearchResult result;
+  result.usedFullText = statement.usesFullText();
+  for (const Row& row : catalog.db().query(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
+    result.hits.push_back(hitFrom(row));
+  const std::optional<std::int64_t> counted =
+      catalog.db().scalar(statement.countSQL(), statement.parameters()).intValue();
+  result.totalMatches = counted ? *counted : static_cast<std::int64_t>(result.hits.size());
+  result.countIsExact = result.totalMatches < SearchResult::countCap;
+
+  if (query.recordInJournal && !query.isEmpty()) {
+    try {
+      // The subject keeps the text as typed; bytes that are not UTF-8 are shown as U+FFFD
+      // so that the entry can be written at all.
+      archive_.journal().append(AuditAction::searchPerformed,
+                                query.text ? unicode::repairUTF8(*query.text) : std::string("(filters only)"),
+                                {{"hits", std::to_string(result.totalMatches)}, {"limit", std::to_string(query.limit)}});
+    } catch (const std::exception& e) {
+      log::warning("search", std::string("a search was not journalled: ") + e.what());
+    }
+  }
+  result.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
+
+SearchResult ArchiveSearch::search(std::string_view text, std::int64_t limit, std::int64_t offset,
+                                   SearchQuery::Sort sort) {
+  SearchQuery query = SearchQueryParser::parse(text);
+  query.limit = limit;
+  query.offset = offset;
+  query.sort = sort;
+  return search(query);
+}
+
+ArchiveSearch::Statement ArchiveSearch::exportQuery(const SearchQuery& query) const {
+  const SearchStatement statement = statementFor(archive_.catalog(), query);
+  return Statement{statement.exportSQL(), statement.parameters()};
+}
+
+std::vector<std::int64_t> ArchiveSearch::messageIDs(const FilterNode& matching) const {
+  const Catalog& catalog = archive_.catalog();
+  std::optional<CompiledFilter> compiled =
+      FilterCompiler::compile(matching, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+  std::vector<std::int64_t> ids;
+  if (!compiled) return ids;
+  catalog.db().forEachRow("SELECT m.id AS id FROM message m WHERE m.erased = 0 AND " + compiled->sql + " ORDER BY m.id",
+                          compiled->params, [&](const Row& row) {
+                            if (std::optional<std::int64_t> id = row.integer("id")) ids.push_back(*id);
+                            return true;
+                          });
+  return ids;
+}
+
+}  // namespace vb

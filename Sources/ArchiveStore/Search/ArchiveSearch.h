@@ -1,0 +1,50 @@
+#pragma once
+// Searching one open archive: a SearchQuery becomes one statement over the catalog (see
+// SearchStatement), which is run for a page of hits and for the capped count of matches;
+// a recorded, non-empty search is journalled as "search.performed". Searching changes
+// nothing in the catalog and takes none of the archive's locks: the statements run on the
+// catalog connection's own serialised queue, the journal serialises its appends.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Search/SearchQuery.h"
+#include "Foundation/SQLiteDatabase.h"
+
+namespace vb {
+
+class MailArchive;
+
+class ArchiveSearch {
+ public:
+  explicit ArchiveSearch(MailArchive& archive) : archive_(archive) {}
+
+  // One page of the query's hits in its order, the number of matches up to
+  // SearchResult::countCap, and whether the free text went through the full-text index.
+  // Throws SearchError for a text or filter beyond SearchLimits or a negative page size or
+  // offset, and the catalog's SQLiteError (a busy or damaged catalog). A journal that
+  // cannot be written does not fail the search.
+  SearchResult search(const SearchQuery& query);
+  // The typed text read by SearchQueryParser::parse, with this page and order. Throws like
+  // parse and search.
+  SearchResult search(std::string_view text, std::int64_t limit, std::int64_t offset, SearchQuery::Sort sort);
+
+  // The unpaged statement over every column of "m", in the query's order, with its values:
+  // exports and reviews walk every match with it. Writes no journal entry. Throws
+  // SearchError like search.
+  struct Statement {
+    std::string sql;
+    SQLParameters params;
+  };
+  Statement exportQuery(const SearchQuery& query) const;
+
+  // The ids of every unerased message the filter tree selects, ascending; none when the
+  // tree has no usable rule. Throws SearchError for a filter beyond SearchLimits and the
+  // catalog's SQLiteError.
+  std::vector<std::int64_t> messageIDs(const FilterNode& matching) const;
+
+ private:
+  MailArchive& archive_;
+};
+
+}  // namespace vb

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "ArchiveStore/Search/ArchiveOrganisation.h"
+#include "MailArchiveTestSupport.h"
+
+using namespace vb;
+using namespace vb::archivetest;
+
+namespace {
+
+using F = FilterField;
+using O = FilterOperator;
+using Names = std::set<std::string>;
+
+FilterNode rule(F field, O op, std::string value) { return FilterCondition{UUID::random(), field, op, std::move(value)}; }
+
+TagRule tagRule(const std::string& id, const std::string& tag, FilterNode filter, std::int64_t position = 0,
+                bool enabled = true, const std::string& colour = "red") {
+  return TagRule{id, "rule " + id, std::move(filter), tag, colour, enabled, position, Date{1700000000.25},
+                 Date{1700000000.25}};
+}
+
+class ArchiveOrganisationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    archive = createArchive(folder.archive());
+    inbox = makeFolder(*archive);
+    for (const char* subject : {"Invoice March", "Invoice April", "Meeting notes"}) ids[subject] = ingest(subject);
+  }
+
+  std::int64_t ingest(const std::string& subject) {
+    IngestOutcome outcome = archive->ingest(source(plainMessage(subject)), inbox);
+    EXPECT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    return outcome.id;
+  }
+
+  // The tag names of a message, by its subject.
+  Names tagsOf(const std::string& subject) {
+    Names names;
+    for (const ArchiveTag& tag : organisation().tags(ids.at(subject))) names.insert(tag.name);
+    return names;
+  }
+
+  std::vector<AuditEntry> entries(AuditAction action) {
+    std::vector<AuditEntry> found;
+    for (const AuditEntry& e : journalEntries(*archive))
+      if (e.action == action) found.push_back(e);
+    return found;
+  }
+
+  ArchiveOrganisation organisation() { return ArchiveOrganisation(*archive); }
+
+  ScratchFolder folder;
+  std::unique_ptr<MailArchive> archive;
+  std::int64_t inbox = 0;
+  std::map<std::string, std::int64_t> ids;
+};
+
+}  // namespace
+
+TEST_F(ArchiveOrganisationTest, SmartFoldersAreCheckedStoredAndCountedAgainstTheFingerprint) {
+  ArchiveOrganisation o = organisation();
+  SmartFolder invoices = SmartFolder::makeNew(0, Date{1700000000.5});
+  invoices.name = "  Invoices \n";
+  EXPECT_THROW(o.saveSmartFolder(invoices), SmartFolderError);  // only a blank rule
+  invoices.filter = FilterNode::allOf({rule(F::subject, O::contains, "invoice"), rule(F::from, O::contains, " ")});
+  SmartFolder unnamed = invoices;
+  unnamed.name = " \t";
+  EXPECT_THROW(o.saveSmartFolder(unnamed), SmartFolderError);
+  EXPECT_TRUE(entries(AuditAction::smartFolderSaved).empty());
+
+  const SmartFolder saved = o.saveSmartFolder(invoices);
+  EXPECT_EQ(saved.name, "Invoices");
+  EXPECT_EQ(o.smartFolders(), std::vector<SmartFolder>{saved});
+  const AuditEntry entry = entries(AuditAction::smartFolderSaved).at(0);
+  EXPECT_EQ(entry.subject, saved.id);
+  EXPECT_EQ(entry.details.at("rules"), "2");
+  EXPECT_EQ(SmartFolder::fromJSON(entry.details.at("definition"), JSONDateForm::secondsSince1970), saved);
+
+  SmartFolderCount first = o.smartFolderCount(saved, true, false);
+  EXPECT_EQ(first.count, 2);
+  EXPECT_TRUE(first.isExact);
+  EXPECT_FALSE(first.isStale);
+  // Tags leave the count current; a new message makes it stale.
+  o.applyTag("seen", "grey", {ids.at("Meeting notes")}, "anna");
+  EXPECT_EQ(o.refreshStaleSmartFolderCounts({saved}).size(), 0u);
+  ingest("Invoice May");
+  SmartFolderCount stale = o.smartFolderCount(saved, true, false);
+  EXPECT_TRUE(stale.isStale);
+  EXPECT_EQ(stale.count, 2);
+  std::map<std::string, SmartFolderCount> refreshed = o.refreshStaleSmartFolderCounts({saved});
+  EXPECT_EQ(refreshed.at(saved.id).count, 3);
+  EXPECT_EQ(o.smartFolderCount(saved, false, false).count, 3);
+
+  // Saving again keeps the creation time and drops the stored count.
+  SmartFolder edited = saved;
+  edited.filter = rule(F::subject, O::contains, "meeting");
+  const SmartFolder resaved = o.saveSmartFolder(edited);
+  EXPECT_EQ(resaved.createdAt, saved.createdAt);
+  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM smart_folder_count").intValue(), 0);
+  EXPECT_EQ(o.smartFolderCount(resaved, true, false).count, 1);
+
+  // A filter with nothing usable counts 0 without asking the catalog.
+  SmartFolderCount none = o.smartFolderCount(rule(F::subject, O::contains, "  "));
+  EXPECT_EQ(none.count, 0);
+  EXPECT_TRUE(none.isExact);
+  EXPECT_EQ(none.elapsed, 0.0);
+
+  o.deleteSmartFolder("no such folder");
+  o.deleteSmartFolder(resaved.id);
+  std::vector<AuditEntry> deleted = entries(AuditAction::smartFolderDeleted);
+  ASSERT_EQ(deleted.size(), 2u);
+  EXPECT_EQ(deleted[0].details.at("name"), "(unknown)");
+  EXPECT_EQ(deleted[1].details.at("name"), "Invoices");
+  EXPECT_TRUE(o.smartFolders().empty());
+}
+
+TEST_F(ArchiveOrganisationTest, ReadOnlyArchivesCountWithoutStoringAndRefuseChanges) {
+  SmartFolder f = SmartFolder::makeNew(0, Date::now());
+  f.name = "Meetings";
+  f.filter = rule(F::subject, O::contains, "meeting");
+  f = organisation().saveSmartFolder(f);
+  organisation().smartFolderCount(f, false, true);
+  const auto storedAt = archive->catalog().db().scalar("SELECT computed_at FROM smart_folder_count").doubleValue();
+  archive->close();
+  archive.reset();
+
+  MailArchive readOnly(folder.archive(), true);
+  ArchiveOrganisation o(readOnly);
+  EXPECT_EQ(o.smartFolderCount(f, false, true).count, 1);
+  EXPECT_EQ(readOnly.catalog().db().scalar("SELECT computed_at FROM smart_folder_count").doubleValue(), storedAt);
+  for (const auto& attempt : std::vector<std::function<void()>>{
+           [&] { o.saveSmartFolder(f); }, [&] { o.deleteSmartFolder(f.id); },
+           [&] { o.applyTag("x", "grey", {1}, "anna"); }, [&] { o.saveTagRule(tagRule("r", "x", FilterNode::allOf({})), "anna"); },
+           [&] { o.applyTagRuleToExisting(tagRule("r", "x", FilterNode::allOf({})), "anna"); }}) {
+    try {
+      attempt();
+      ADD_FAILURE() << "a change went through on a read-only archive";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::readOnly);
+    }
+  }
+}
+
+TEST_F(ArchiveOrganisationTest, TagsAreAppliedRemovedRenamedAndDeleted) {
+  ArchiveOrganisation o = organisation();
+  EXPECT_THROW(o.applyTag("   ", "red", {ids.at("Invoice March")}, "anna"), TagError);
+  EXPECT_TRUE(o.tags().empty());
+
+  ArchiveTag urgent = o.applyTag(" Urgent\n", "red", {ids.at("Invoice March"), 9999, ids.at("Invoice April")}, "anna");
+  EXPECT_EQ(urgent.name, "Urgent");
+  EXPECT_EQ(urgent.messageCount, 3);
+  std::vector<AuditEntry> applied = entries(AuditAction::tagApplied);
+  ASSERT_EQ(applied.size(), 2u);
+  EXPECT_EQ(applied[0].details.at("by"), "anna");
+  EXPECT_EQ(applied[0].subject, archive->catalog().message(ids.at("Invoice March"))->sha256);
+
+  // Another letter case is the same tag: recoloured, its stored name kept.
+  ArchiveTag again = o.applyTag("URGENT", "blue", {ids.at("Meeting notes")}, "bob");
+  EXPECT_EQ(again.id, urgent.id);
+  ASSERT_EQ(o.tags().size(), 1u);
+  EXPECT_EQ(o.tags()[0].name, "Urgent");
+  EXPECT_EQ(o.tags()[0].colour, "blue");
+  EXPECT_EQ(o.tags()[0].messageCount, 3);
+
+  o.removeTag(urgent, {ids.at("Meeting notes"), ids.at("Meeting notes")}, "anna");
+  EXPECT_TRUE(tagsOf("Meeting notes").empty());
+  EXPECT_EQ(entries(AuditAction::tagRemoved).size(), 2u);
+
+  ArchiveTag later = o.applyTag("later", "grey", {ids.at("Meeting notes")}, "anna");
+  EXPECT_THROW(o.renameTag(later, "urgent", "grey"), SQLiteError);
+  EXPECT_TRUE(entries(AuditAction::policyChanged).empty());
+  o.renameTag(urgent, "Pay now", "orange");
+  EXPECT_EQ(tagsOf("Invoice March"), Names{"Pay now"});
+
+  archive->catalog().markErased(ids.at("Invoice April"), "request");
+  const ArchiveTag payNow = o.tags().at(1);
+  ASSERT_EQ(payNow.name, "Pay now");
+  EXPECT_EQ(payNow.messageCount, 1);  // erased messages are not counted
+  o.deleteTag(payNow, "anna");
+  EXPECT_EQ(entries(AuditAction::tagDeleted).at(0).details.at("messages"), "2");
+  EXPECT_EQ(ArchiveOrganisation::smartFolder(later).id, "tag:" + std::to_string(later.id));
+}
+
+TEST_F(ArchiveOrganisationTest, ATagChangeThatFailsLeavesNoRowAndNoEntry) {
+  // The third link fails: neither the first two links nor their entries may remain.
+  archive->catalog().db().execute(
+      "CREATE TEMP TRIGGER third_link BEFORE INSERT ON message_tag "
+      "WHEN (SELECT COUNT(*) FROM message_tag) >= 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_THROW(organisation().applyTag("bulk", "grey",
+                                       {ids.at("Invoice March"), ids.at("Invoice April"), ids.at("Meeting notes")},
+                                       "anna"),
+               SQLiteError);
+  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM message_tag").intValue(), 0);
+  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM tag").intValue(), 0);
+  EXPECT_TRUE(entries(AuditAction::tagApplied).empty());
+}
+
+TEST_F(ArchiveOrganisationTest, TagRulesTagNewMailAtIngestAndExistingMailOnRequest) {
+  ArchiveOrganisation o = organisation();
+  o.saveTagRule(tagRule("b", "finance", rule(F::subject, O::contains, "invoice"), 1, true, "blue"), "anna");
+  o.saveTagRule(tagRule("a", "finance", rule(F::subject, O::contains, "invoice"), 1, true, "red"), "anna");
+  o.saveTagRule(tagRule("c", "never", rule(F::subject, O::contains, "invoice"), 2, false), "anna");
+  o.saveTagRule(tagRule("d", "blank", rule(F::subject, O::contains, "  "), 3), "anna");
+  ASSERT_EQ(o.tagRules().size(), 4u);
+  EXPECT_EQ(o.tagRules()[0].id, "a");  // equal positions go by name
+
+  // Existing mail is untouched until asked; new mail is tagged by "rule".
+  EXPECT_TRUE(tagsOf("Invoice March").empty());
+  ids["Invoice June"] = ingest("Invoice June");
+  ids["Lunch"] = ingest("Lunch");
+  EXPECT_EQ(tagsOf("Invoice June"), Names{"finance"});
+  EXPECT_TRUE(tagsOf("Lunch").empty());
+  std::vector<AuditEntry> applied = entries(AuditAction::tagApplied);
+  ASSERT_EQ(applied.size(), 2u);  // both matching rules, one link
+  EXPECT_EQ(applied[1].details.at("by"), "rule");
+  EXPECT_EQ(o.tags()[0].colour, "blue");  // the later rule's colour
+  EXPECT_EQ(o.applyTagRules(ids.at("Invoice June"), o.tagRules(), "anna"), (std::vector<std::string>{"finance", "finance"}));
+
+  // A disabled rule still runs on existing mail when asked.
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  EXPECT_EQ(o.applyTagRuleToExisting(o.tagRules()[2], "anna",
+                                     [&](std::int64_t done, std::int64_t total) { progress.emplace_back(done, total); }),
+            3);
+  EXPECT_EQ(progress.back(), (std::pair<std::int64_t, std::int64_t>{3, 3}));
+  EXPECT_EQ(tagsOf("Invoice March"), Names{"never"});
+  EXPECT_EQ(o.applyTagRuleToExisting(tagRule("e", "x", rule(F::subject, O::contains, "nothing like it")), "anna"), 0);
+  EXPECT_EQ(o.applyTagRuleToExisting(tagRule("f", "all", FilterNode::allOf({})), "anna"), 5);
+
+  // A matching rule with a blank tag: the message is stored, its rule tags are not.
+  const TagRule blankTag = tagRule("g", " ", rule(F::subject, O::contains, "Lunch"), 9);
+  o.saveTagRule(blankTag, "anna");
+  const std::int64_t lunch = ingest("Lunch again");
+  EXPECT_GT(lunch, 0);
+  EXPECT_TRUE(o.tags(lunch).empty());
+  EXPECT_THROW(o.applyTagRuleToExisting(blankTag, "anna"), TagError);
+
+  o.deleteTagRule(o.tagRules()[0], "anna");
+  o.deleteTagRule(o.tagRules()[0], "anna");
+  ids["Invoice July"] = ingest("Invoice July");
+  EXPECT_TRUE(tagsOf("Invoice July").empty());
+}
+
+TEST_F(ArchiveOrganisationTest, AFailedReadOfTheRulesIsTriedAgain) {
+  ArchiveOrganisation o = organisation();
+  o.saveTagRule(tagRule("a", "finance", rule(F::subject, O::contains, "invoice")), "anna");
+  archive->catalog().db().execute("ALTER TABLE tag_rule RENAME TO tag_rule_away");
+  ids["Invoice June"] = ingest("Invoice June");
+  EXPECT_TRUE(tagsOf("Invoice June").empty());
+  archive->catalog().db().execute("ALTER TABLE tag_rule_away RENAME TO tag_rule");
+  ids["Invoice July"] = ingest("Invoice July");
+  EXPECT_EQ(tagsOf("Invoice July"), Names{"finance"});
+}
+
+TEST_F(ArchiveOrganisationTest, ARebuiltCatalogGetsSmartFoldersTagsAndRulesBack) {
+  ArchiveOrganisation o = organisation();
+  SmartFolder kept = SmartFolder::makeNew(0, Date{1700000000.5});
+  kept.name = "Kept";
+  kept.filter = rule(F::subject, O::contains, "invoice");
+  kept = o.saveSmartFolder(kept);
+  SmartFolder dropped = kept;
+  dropped.id = "DROPPED";
+  dropped.name = "Dropped";
+  o.saveSmartFolder(dropped);
+  o.deleteSmartFolder("DROPPED");
+  kept.name = "Kept at last";
+  kept = o.saveSmartFolder(kept);
+
+  ArchiveTag todo = o.applyTag("todo", "red", {ids.at("Invoice March"), ids.at("Invoice April")}, "anna");
+  o.renameTag(todo, "Todo", "green");
+  o.removeTag(ArchiveTag{todo.id, "todo", "green", Date{}, 0}, {ids.at("Invoice April")}, "anna");
+  ArchiveTag gone = o.applyTag("gone", "grey", {ids.at("Meeting notes")}, "anna");
+  o.deleteTag(gone, "anna");
+  o.applyTag("keep", "pink", {ids.at("Meeting notes")}, "anna");
+
+  TagRule rule1 = tagRule("r1", "finance", rule(F::subject, O::contains, "invoice"));
+  o.saveTagRule(rule1, "anna");
+  o.saveTagRule(tagRule("r2", "x", FilterNode::allOf({})), "anna");
+  o.deleteTagRule(tagRule("r2", "x", FilterNode::allOf({})), "anna");
+  const std::vector<TagRule> rulesBefore = o.tagRules();
+
+  MailArchive::RebuildProgress progress = archive->rebuildCatalog();
+  EXPECT_EQ(progress.smartFolders, 1);
+  EXPECT_EQ(progress.tags, 2);
+  EXPECT_EQ(progress.tagRules, 1);
+  ArchiveOrganisation after(*archive);
+  EXPECT_EQ(after.smartFolders(), std::vector<SmartFolder>{kept});
+  EXPECT_EQ(after.tagRules(), rulesBefore);
+  EXPECT_EQ(tagsOf("Invoice March"), Names{"Todo"});
+  EXPECT_TRUE(tagsOf("Invoice April").empty());
+  EXPECT_EQ(tagsOf("Meeting notes"), Names{"keep"});
+  std::map<std::string, std::string> colours;
+  for (const ArchiveTag& tag : after.tags()) colours[tag.name] = tag.colour;
+  EXPECT_EQ(colours, (std::map<std::string, std::string>{{"Todo", "green"}, {"keep", "pink"}}));
+  // The restored rules run at ingest.
+  ids["Invoice June"] = ingest("Invoice June");
+  EXPECT_EQ(tagsOf("Invoice June"), Names{"finance"});
+}
+
+TEST(TagRuleJSON, RoundTripsAndRequiresEveryKeyWithItsType) {
+  const TagRule original = tagRule("R-1", "Gr\xC3\xBC\xC3\x9F" "e", rule(F::subject, O::contains, "x"), 7, false);
+  EXPECT_EQ(TagRule::fromJSON(original.toJSON()), original);
+  const std::string json = original.toJSON();
+  for (const char* key : {"\"id\"", "\"name\"", "\"filter\"", "\"tag\"", "\"colour\"", "\"enabled\"", "\"position\"",
+                          "\"createdAt\"", "\"updatedAt\""}) {
+    std::string renamed = json;
+    renamed.replace(renamed.rfind(key), 1, "\"x");  // the top-level key is no longer there
+    EXPECT_THROW(TagRule::fromJSON(renamed), DecodingError) << key;
+  }
+  std::string wrongType = json;
+  wrongType.replace(wrongType.find("false"), 5, "\"no\"");
+  EXPECT_THROW(TagRule::fromJSON(wrongType), DecodingError);
+  TagRule notUTF8 = original;
+  notUTF8.tag = "\xFF";
+  EXPECT_THROW(notUTF8.toJSON(), DecodingError);
+}

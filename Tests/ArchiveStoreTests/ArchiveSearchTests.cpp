@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "ArchiveStore/Search/ArchiveSearch.h"
+#include "ArchiveStore/Search/BooleanQueryParser.h"
+#include "ArchiveStore/Search/SearchError.h"
+#include "ArchiveStore/Search/SearchQueryParser.h"
+#include "ArchiveStore/Search/SearchValues.h"
+#include "Foundation/JSONCoding.h"
+#include "MailArchiveTestSupport.h"
+
+using namespace vb;
+using namespace vb::archivetest;
+
+namespace {
+
+using Names = std::set<std::string>;
+using Order = std::vector<std::string>;
+
+std::string message(const std::string& name, const std::string& from, const std::string& subject,
+                    const std::string& date, const std::string& body) {
+  return "From: " + from + "\r\nTo: Bob <bob@example.com>\r\nSubject: " + subject + "\r\nDate: " + date +
+         "\r\nMessage-ID: <" + name + "@test>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+         "Content-Transfer-Encoding: 8bit\r\n\r\n" + body + "\r\n";
+}
+
+// A real archive with five ingested messages in three mailboxes of two accounts; one of
+// them erased. Hits are reported by the messages' names.
+class ArchiveSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    archive = createArchive(folder.archive());
+    inbox = makeFolder(*archive, "INBOX", "work");
+    filed = makeFolder(*archive, "Archive/2024", "work");
+    privateInbox = archive->catalog().upsertFolder(
+        archive->catalog().upsertAccount("private", "imap", "mail.example.net", "anna", std::nullopt), "INBOX", "/");
+    workAccount = *archive->catalog().db().scalar("SELECT account_id FROM folder WHERE id = ?", {inbox}).intValue();
+
+    add("invoice", inbox, "Anna M\xC3\xBCller <anna@example.org>", "Invoice 50%_off M\xC3\xA4rz",
+        "Tue, 05 Mar 2024 10:00:00 +0000", "Bitte zahlen. Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich");
+    add("report", filed, "Dave <dave@corp.example>", "Quarterly report", "Mon, 04 Mar 2024 23:59:59 +0000",
+        "annual figures Strasse");
+    add("newsletter", privateInbox, "news@spam.example", "Offers NEAR(a b) col:x ^start",
+        "Sun, 31 Dec 2023 12:00:00 +0000", "Mueller offers");
+    add("path", inbox, "Eve <eve@example.org>", "C:\\path to 100% it's", "Fri, 01 Mar 2024 08:00:00 +0000",
+        "backslash a\\b");
+    add("erased", inbox, "Anna <anna@example.org>", "Secret invoice", "Wed, 10 Jan 2024 00:00:00 +0000",
+        "secret invoice Z\xC3\xBCrich");
+    archive->catalog().markErased(ids.at("erased"), "request");
+  }
+
+  void add(const std::string& name, std::int64_t folderID, const std::string& from, const std::string& subject,
+           const std::string& date, const std::string& body) {
+    IngestOutcome outcome = archive->ingest(source(message(name, from, subject, date, body)), folderID);
+    ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    ids[name] = outcome.id;
+  }
+
+  std::string nameOf(std::int64_t id) const {
+    for (const auto& [name, value] : ids)
+      if (value == id) return name;
+    return "?";
+  }
+
+  // The hits in order; an erased message is never among them unless asked for, and the
+  // count agrees with a page that holds every hit.
+  Order page(const SearchResult& result, bool erasedAllowed = false) {
+    Order names;
+    for (const SearchHit& hit : result.hits) names.push_back(nameOf(hit.id()));
+    if (!erasedAllowed) {
+      EXPECT_EQ(std::count(names.begin(), names.end(), "erased"), 0);
+    }
+    return names;
+  }
+  Names hits(const SearchQuery& query) {
+    SearchResult result = ArchiveSearch(*archive).search(query);
+    Order names = page(result, query.includeErased);
+    EXPECT_EQ(result.totalMatches, static_cast<std::int64_t>(names.size()));
+    return Names(names.begin(), names.end());
+  }
+  Names typed(const std::string& text) { return hits(SearchQueryParser::parse(text)); }
+
+  ScratchFolder folder;
+  std::unique_ptr<MailArchive> archive;
+  std::int64_t inbox = 0, filed = 0, privateInbox = 0, workAccount = 0;
+  std::map<std::string, std::int64_t> ids;
+};
+
+SearchQuery with(const std::function<void(SearchQuery&)>& set) {
+  SearchQuery q;
+  set(q);
+  return q;
+}
+
+}  // namespace
+
+TEST_F(ArchiveSearchTest, TypedSearchesFindTheExpectedMessages) {
+  struct Case {
+    std::string text;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"", {"invoice", "report", "newsletter", "path"}},
+      {"invoice", {"invoice"}},
+      {"z\xC3\xBCrich", {"invoice"}},
+      {"M\xC3\xBCller", {"invoice", "newsletter"}},  // the spelling with "ue" too
+      {"strasse", {"report"}},
+      {"from:dave", {"report"}},
+      {"from:anna subject:invoice", {"invoice"}},
+      {"in:archive", {"report"}},
+      {"after:2024-03-01 before:2024-03-05", {"path", "report"}},
+      {"invoice OR report", {"invoice", "report"}},
+      {"(invoice OR offers) AND NOT from:news", {"invoice"}},
+      {"secret", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+}
+
+TEST_F(ArchiveSearchTest, MailboxAndAccountNarrowTheSearch) {
+  EXPECT_EQ(hits(with([&](SearchQuery& q) { q.folderID = inbox; })), (Names{"invoice", "path"}));
+  EXPECT_EQ(hits(with([&](SearchQuery& q) { q.accountID = workAccount; })), (Names{"invoice", "report", "path"}));
+  // Both at once: the mailbox, provided it belongs to the account.
+  EXPECT_EQ(hits(with([&](SearchQuery& q) {
+              q.folderID = inbox;
+              q.accountID = workAccount;
+              q.text = "invoice";
+            })),
+            Names{"invoice"});
+  EXPECT_EQ(hits(with([&](SearchQuery& q) {
+              q.folderID = privateInbox;
+              q.accountID = workAccount;
+            })),
+            Names{});
+}
+
+TEST_F(ArchiveSearchTest, FreeTextWithoutAnIndexTermFallsBackToSubstrings) {
+  // Words without a letter or digit make no full-text term: the text is looked for as
+  // typed, "%" and "_" standing for themselves.
+  SearchResult result = ArchiveSearch(*archive).search("%", 50, 0, SearchQuery::Sort::relevance);
+  EXPECT_FALSE(result.usedFullText);
+  EXPECT_EQ(page(result), (Order{"invoice", "path"}));
+  EXPECT_EQ(typed("%_"), Names{"invoice"});
+  EXPECT_EQ(typed("\\"), Names{"path"});
+}
+
+TEST_F(ArchiveSearchTest, HostileInputsGiveTheRightHitsOrAClearError) {
+  // Each text goes through the keyword language, the boolean language and a filter read
+  // from JSON (subject contains the text). The filter must find exactly the subjects that
+  // hold the text (ASCII letters in any case); the languages may read operators into the
+  // text, but never fail with anything but a SearchError and never return erased rows.
+  const std::string hostile[] = {
+      "'", "\"", "''", "%", "_", "\\", "*", "50%_off", "C:\\path", "it's", "NEAR(", "NEAR(a b)", "col:x", "subject:",
+      "^start", "^", "'; DROP TABLE message; --", "\" OR 1=1 --", ") OR (1=1", "x\" OR \"\"=\"", "a*b*",
+      "AND", "OR NOT", "(", ")", "((((", "\\%", "%_%", "100%", std::string("nul\0byte", 8), "\xFF\xFE",
+      "\xC3", "M\xC3\xA4rz", "-", "+", ":", "{subject}:x", "subject : x", "m.id", "?", "?1", ":name", "@p",
+  };
+  const std::map<std::string, std::string> subjects{{"invoice", "Invoice 50%_off M\xC3\xA4rz"},
+                                                    {"report", "Quarterly report"},
+                                                    {"newsletter", "Offers NEAR(a b) col:x ^start"},
+                                                    {"path", "C:\\path to 100% it's"}};
+  auto lower = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  };
+  ArchiveSearch search(*archive);
+  for (const std::string& text : hostile) {
+    SCOPED_TRACE(text);
+    for (const std::string& typedText : {text, "(" + text + ")"}) {
+      try {
+        SearchQuery query = SearchQueryParser::parse(typedText);
+        Names found = hits(query);
+        EXPECT_TRUE(std::none_of(found.begin(), found.end(), [](const std::string& n) { return n == "?"; }));
+      } catch (const SearchError&) {
+      }
+    }
+    try {
+      if (std::optional<FilterNode> tree = BooleanQueryParser::parse(text)) hits(with([&](SearchQuery& q) { q.filter = tree; }));
+    } catch (const SearchError&) {
+    }
+
+    nlohmann::json rule = {{"rule", {{"_0", {{"id", "0A1B2C3D-0000-4000-8000-00000000ABCD"},
+                                             {"field", "subject"}, {"op", "contains"}, {"value", text}}}}}};
+    std::string json;
+    try {
+      json = rule.dump();
+    } catch (const nlohmann::json::exception&) {
+      continue;  // not UTF-8: no filter file can hold it
+    }
+    try {
+      SearchQuery query;
+      query.filter = FilterNode::fromJSON(json);
+      Names expected;
+      const std::string needle = lower(std::string(searchvalue::trimmedSpace(text)));
+      for (const auto& [name, subject] : subjects)
+        if (!needle.empty() && lower(subject).find(needle) != std::string::npos) expected.insert(name);
+      if (needle.empty()) expected = {};
+      Names found = hits(query);
+      if (!needle.empty()) {
+        EXPECT_EQ(found, expected);
+      }
+    } catch (const SearchError&) {
+      EXPECT_NE(text.find('\0'), std::string::npos);  // only the NUL is refused
+    } catch (const DecodingError&) {
+    }
+  }
+}
+
+TEST_F(ArchiveSearchTest, PagesFitTogetherInEveryOrder) {
+  // Thirty messages alike in date, size and sender: every order ties on its key, so only
+  // the id keeps pages from repeating or skipping a message.
+  for (int i = 0; i < 30; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    add("same" + n, i % 2 ? inbox : filed, "Twin <twin@example.org>", "Same " + n, "Fri, 01 Mar 2024 08:00:00 +0000",
+        "same words");
+  }
+  ArchiveSearch search(*archive);
+  for (SearchQuery::Sort sort : SearchQuery::allSorts)
+    for (bool inInbox : {false, true})
+      for (bool withText : {false, true}) {
+        SCOPED_TRACE(std::string(rawValue(sort)) + (inInbox ? " in the inbox" : "") + (withText ? " with text" : ""));
+        SearchQuery query;
+        query.sort = sort;
+        if (inInbox) query.folderID = inbox;
+        if (withText) query.text = "same";
+        query.limit = 1000;
+        const Order whole = page(search.search(query));
+        Order paged;
+        for (query.offset = 0, query.limit = 7; query.offset < 40; query.offset += 7) {
+          SearchResult result = search.search(query);
+          EXPECT_EQ(result.totalMatches, static_cast<std::int64_t>(whole.size()));
+          Order part = page(result);
+          paged.insert(paged.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(paged, whole);
+        EXPECT_EQ(std::set<std::string>(whole.begin(), whole.end()).size(), whole.size());
+      }
+}
+
+TEST_F(ArchiveSearchTest, ResultsCarryRowsRankAndSnippet) {
+  SearchResult result = ArchiveSearch(*archive).search("quarterly", 10, 0, SearchQuery::Sort::relevance);
+  ASSERT_EQ(result.hits.size(), 1u);
+  EXPECT_TRUE(result.usedFullText);
+  EXPECT_TRUE(result.countIsExact);
+  EXPECT_LT(result.hits[0].rank, 0.0);  // bm25: smaller is better
+  EXPECT_EQ(result.hits[0].message.subject, "Quarterly report");
+  ASSERT_TRUE(result.hits[0].highlight);
+  EXPECT_NE(result.hits[0].highlight->find("annual"), std::string::npos);
+  EXPECT_GE(result.elapsed, 0.0);
+  // The erased message only when erased ones are asked for.
+  FilterNode erased = FilterCondition{UUID::random(), FilterField::isErased, FilterOperator::isTrue, ""};
+  EXPECT_EQ(hits(with([&](SearchQuery& q) { q.filter = erased; })), Names{});
+  EXPECT_EQ(hits(with([&](SearchQuery& q) {
+              q.filter = erased;
+              q.includeErased = true;
+            })),
+            Names{"erased"});
+  EXPECT_EQ(ArchiveSearch(*archive).messageIDs(FilterNode::allOf({FilterCondition{
+                UUID::random(), FilterField::subject, FilterOperator::contains, "invoice"}})),
+            std::vector<std::int64_t>{ids.at("invoice")});
+}
+
+TEST_F(ArchiveSearchTest, BadPagesAreRefused) {
+  ArchiveSearch search(*archive);
+  EXPECT_THROW(search.search("", -1, 0, SearchQuery::Sort::dateDescending), SearchError);
+  EXPECT_THROW(search.search("", 10, -5, SearchQuery::Sort::dateDescending), SearchError);
+  EXPECT_TRUE(search.search("", 0, 0, SearchQuery::Sort::dateDescending).hits.empty());
+}
+
+TEST_F(ArchiveSearchTest, RecordedSearchesAreJournalled) {
+  auto searches = [&] {
+    std::vector<AuditEntry> found;
+    for (const AuditEntry& e : journalEntries(*archive))
+      if (e.action == AuditAction::searchPerformed) found.push_back(e);
+    return found;
+  };
+  ArchiveSearch search(*archive);
+  search.search("invoice", 25, 0, SearchQuery::Sort::dateDescending);
+  search.search("", 25, 0, SearchQuery::Sort::dateDescending);  // empty: not journalled
+  search.search(with([](SearchQuery& q) { q.hasAttachment = false; }));
+  search.search(with([](SearchQuery& q) {
+    q.text = "report";
+    q.recordInJournal = false;
+  }));
+  search.search("subject:\xFF", 25, 0, SearchQuery::Sort::dateDescending);
+  const std::vector<AuditEntry> entries = searches();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].subject, "invoice");
+  EXPECT_EQ(entries[0].details.at("hits"), "1");
+  EXPECT_EQ(entries[0].details.at("limit"), "25");
+  EXPECT_EQ(entries[1].subject, "(filters only)");
+  EXPECT_EQ(entries[1].details.at("hits"), "4");
+  EXPECT_EQ(entries[2].subject, "(filters only)");
+
+  // A search that fails writes nothing.
+  EXPECT_THROW(search.search(std::string("a\0b", 3), 10, 0, SearchQuery::Sort::dateDescending), SearchError);
+  EXPECT_EQ(searches().size(), 3u);
+}
+
+TEST_F(ArchiveSearchTest, CountsStopAtTheCap) {
+  // Rows enough to reach the cap, made directly in the catalog: only their number matters.
+  archive->catalog().db().execute(
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 49996) "
+      "INSERT INTO message(sha256, ingested_at, size) SELECT printf('f%063d', x), 0, 1 FROM n");
+  ArchiveSearch search(*archive);
+  SearchResult all = search.search(with([](SearchQuery& q) { q.limit = 3; }));
+  EXPECT_EQ(all.totalMatches, 50000);
+  EXPECT_FALSE(all.countIsExact);
+  EXPECT_EQ(all.hits.size(), 3u);
+  archive->catalog().markErased(ids.at("report"), "request");
+  SearchResult below = search.search(with([](SearchQuery& q) { q.limit = 3; }));
+  EXPECT_EQ(below.totalMatches, 49999);
+  EXPECT_TRUE(below.countIsExact);
+}

@@ -140,7 +140,7 @@ const SQLValue& nullValue() {
 
 }  // namespace
 
-// MARK: - SQLValue
+// SQLValue
 
 std::optional<std::int64_t> SQLValue::intValue() const {
   switch (kind_) {
@@ -206,7 +206,7 @@ std::string SQLValue::displayText() const {
   return std::string();
 }
 
-// MARK: - Row
+// Row
 
 Row::Columns::Columns(std::vector<std::string> names) : names_(std::move(names)) {
   for (std::size_t i = 0; i < names_.size(); ++i) indexByName_.insert_or_assign(names_[i], i);
@@ -281,7 +281,7 @@ bool Row::boolean(std::string_view name) const {
   return v && v->boolValue();
 }
 
-// MARK: - SQLiteError
+// SQLiteError
 
 SQLiteError SQLiteError::open(std::string path, int code) {
   SQLiteError e(LocalizedMessage("Cannot open database at %1$@ (code %2$@)", path, code), Kind::open);
@@ -311,7 +311,7 @@ SQLiteError SQLiteError::bind(std::string sql, std::string reason) {
   return e;
 }
 
-// MARK: - Opening
+// Opening
 
 SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immutable, std::string label)
     : path_(path), label_(std::move(label)) {
@@ -390,7 +390,7 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::reading(const std::string& path,
   return db;
 }
 
-// MARK: - Statements
+// Statements
 
 std::string SQLiteDatabase::errorMessageLocked() const {
   if (confined_ && handle_ && sqlite3_errcode(handle_) == SQLITE_INTERRUPT)
@@ -514,7 +514,26 @@ SQLValue SQLiteDatabase::scalar(const std::string& sql, const SQLParameters& par
 
 std::vector<Row> SQLiteDatabase::query(const std::string& sql, const SQLParameters& parameters) {
   std::lock_guard lock(queue_);
+  return queryLocked(sql, parameters, false);
+}
+
+std::vector<Row> SQLiteDatabase::select(const std::string& sql, const SQLParameters& parameters) {
+  std::lock_guard lock(queue_);
+  return queryLocked(sql, parameters, true);
+}
+
+std::vector<Row> SQLiteDatabase::queryLocked(const std::string& sql, const SQLParameters& parameters,
+                                             bool onlyReading) {
   StatementGuard guard{prepareLocked(sql)};
+  if (onlyReading) {
+    // sqlite3_stmt_readonly also passes BEGIN and COMMIT, which would end a writer's
+    // transaction: only a query counts as reading.
+    const std::string_view text = unicode::asciiTrimmed(sql);
+    const bool isQuery = unicode::asciiEqualsIgnoringCase(text.substr(0, 6), "select") ||
+                         unicode::asciiEqualsIgnoringCase(text.substr(0, 4), "with");
+    if (!isQuery || !sqlite3_stmt_readonly(guard.statement))
+      throw SQLiteError::prepare(sql, "only a reading query is allowed here");
+  }
   bindLocked(guard.statement, sql, parameters);
   auto columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
   const std::size_t count = columns->names().size();
@@ -598,7 +617,7 @@ std::int64_t SQLiteDatabase::lastInsertRowID() {
   return sqlite3_last_insert_rowid(handle_);
 }
 
-// MARK: - Confinement
+// Confinement
 
 int SQLiteDatabase::readingProgressHandler(void* self) {
   auto* db = static_cast<SQLiteDatabase*>(self);
@@ -619,7 +638,7 @@ void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
   confined_ = true;
 }
 
-// MARK: - Maintenance
+// Maintenance
 
 SQLiteDatabase::IntegrityResult SQLiteDatabase::integrityCheck(bool quick) {
   std::vector<Row> rows;

@@ -221,6 +221,9 @@ class SQLiteDatabase {
   // First value of the first row, null without a row.
   SQLValue scalar(const std::string& sql, const SQLParameters& parameters = {});
   std::vector<Row> query(const std::string& sql, const SQLParameters& parameters = {});
+  // Like query, for one SELECT (or WITH … SELECT) that cannot write: anything else is
+  // refused with SQLiteError::prepare before it runs. For callers that may only read.
+  std::vector<Row> select(const std::string& sql, const SQLParameters& parameters = {});
   // Streams rows into body (on the caller's thread); body returns false to stop.
   void forEachRow(const std::string& sql, const SQLParameters& parameters,
                   const std::function<bool(const Row&)>& body);
@@ -276,6 +279,7 @@ class SQLiteDatabase {
   void rollbackQuietly() noexcept;
 
   sqlite3_stmt* prepareLocked(const std::string& sql);
+  std::vector<Row> queryLocked(const std::string& sql, const SQLParameters& parameters, bool onlyReading);
   void bindLocked(sqlite3_stmt* statement, const std::string& sql, const SQLParameters& parameters);
   std::string errorMessageLocked() const;
   void executeLocked(const std::string& sql);

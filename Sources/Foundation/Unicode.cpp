@@ -321,19 +321,21 @@ std::string trimmed(std::string_view utf8) {
 
 std::string asciiLowercased(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : out) c = asciiLower(c);
   return out;
+}
+
+bool asciiMatchesAt(std::string_view text, std::size_t at, std::string_view lowercasedNeedle) {
+  if (at > text.size() || text.size() - at < lowercasedNeedle.size()) return false;
+  for (std::size_t i = 0; i < lowercasedNeedle.size(); ++i)
+    if (asciiLower(text[at + i]) != lowercasedNeedle[i]) return false;
+  return true;
 }
 
 bool asciiEqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
   return true;
 }
 

@@ -58,7 +58,11 @@ std::string trimmed(std::string_view utf8);
 bool isWhiteSpace(char32_t codePoint);
 
 // ASCII-only helpers for protocol tokens.
+constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string asciiLowercased(std::string_view text);
+// Whether `text` holds `lowercasedNeedle` at `at` in any ASCII letter case; the needle
+// must already be lower-case.
+bool asciiMatchesAt(std::string_view text, std::size_t at, std::string_view lowercasedNeedle);
 bool asciiEqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string_view asciiTrimmed(std::string_view text);
 

@@ -5,6 +5,7 @@
 
 #include "MailCore/RemoteContent.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 namespace {
@@ -18,25 +19,9 @@ constexpr std::array<std::string_view, 8> textElements{"script",   "style",    "
 bool isAsciiSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 bool isTagTerminator(char c) { return isAsciiSpace(c) || c == '/' || c == '>'; }
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string asciiLowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = asciiLower(c);
-  return out;
-}
-
-// `name` must be lower-case ASCII.
-bool matchesNoCase(std::string_view text, std::size_t at, std::string_view name) {
-  if (at > text.size() || text.size() - at < name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (asciiLower(text[at + i]) != name[i]) return false;
-  return true;
-}
-
 // "<" followed by the name in any letter case and then a tag terminator or the end.
 bool startsNamedTag(std::string_view text, std::size_t at, std::string_view name) {
-  if (!matchesNoCase(text, at + 1, name)) return false;
+  if (!unicode::asciiMatchesAt(text, at + 1, name)) return false;
   const std::size_t after = at + 1 + name.size();
   return after == text.size() || isTagTerminator(text[after]);
 }
@@ -65,7 +50,7 @@ class Writer {
   explicit Writer(std::string_view source) : src_(source) {
     out_.reserve(source.size() + source.size() / 8);
     for (std::size_t at = source.find('<'); at != npos; at = source.find('<', at + 1))
-      if (matchesNoCase(source, at + 1, "base")) {
+      if (unicode::asciiMatchesAt(source, at + 1, "base")) {
         hasBase_ = true;
         break;
       }
@@ -124,7 +109,7 @@ class Writer {
   // At "<!": where the comment or declaration ends.
   std::size_t endOfMarkupDeclaration() const {
     const std::size_t n = src_.size();
-    if (!matchesNoCase(src_, pos_, "<!--")) return firstEnd(pos_ + 1);
+    if (!unicode::asciiMatchesAt(src_, pos_, "<!--")) return firstEnd(pos_ + 1);
     if (pos_ + 4 < n && src_[pos_ + 4] == '>') return pos_ + 5;
     if (pos_ + 5 < n && src_[pos_ + 4] == '-' && src_[pos_ + 5] == '>') return pos_ + 6;
     if (n - pos_ < 7) return n;
@@ -211,7 +196,7 @@ HeldBackLinks::Tag HeldBackLinks::tag(std::string_view doc, std::size_t nameStar
   const std::size_t n = doc.size();
   std::size_t i = std::min(nameStart, n);
   while (i < n && !isTagTerminator(doc[i])) ++i;
-  tag.name = asciiLowered(doc.substr(std::min(nameStart, n), i - std::min(nameStart, n)));
+  tag.name = unicode::asciiLowercased(doc.substr(std::min(nameStart, n), i - std::min(nameStart, n)));
   while (i < n) {
     while (i < n && (isAsciiSpace(doc[i]) || doc[i] == '/')) ++i;
     if (i >= n) break;
@@ -224,7 +209,7 @@ HeldBackLinks::Tag HeldBackLinks::tag(std::string_view doc, std::size_t nameStar
     const std::size_t nameBegin = i++;
     while (i < n && !isAsciiSpace(doc[i]) && doc[i] != '/' && doc[i] != '=' && doc[i] != '>') ++i;
     Attribute attribute;
-    attribute.name = asciiLowered(doc.substr(nameBegin, i - nameBegin));
+    attribute.name = unicode::asciiLowercased(doc.substr(nameBegin, i - nameBegin));
     while (i < n && isAsciiSpace(doc[i])) ++i;
     if (i >= n || doc[i] != '=') {
       tag.attributes.push_back(std::move(attribute));
@@ -269,7 +254,7 @@ HeldBackLinks::HeldBackLinks(std::string_view html) {
 std::optional<std::string> HeldBackLinks::destination(std::string_view url,
                                                       const std::vector<std::string>& destinations) {
   // The scheme is a protocol token: compared ASCII-case-insensitively.
-  if (!matchesNoCase(url, 0, heldBackPrefix)) return std::nullopt;
+  if (!unicode::asciiMatchesAt(url, 0, heldBackPrefix)) return std::nullopt;
   std::string_view rest = url.substr(heldBackPrefix.size());
   if (!rest.empty() && rest[0] == '+') {
     rest.remove_prefix(1);

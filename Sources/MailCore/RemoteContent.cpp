@@ -93,8 +93,6 @@ constexpr std::size_t npos = std::string_view::npos;
 
 bool isTagSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool isASCII(std::string_view s) {
   for (char c : s)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -132,14 +130,6 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(start, end - start));
 }
 
-// `needle` must be lower-case ASCII.
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view needle) {
-  if (at > text.size() || text.size() - at < needle.size()) return false;
-  for (std::size_t i = 0; i < needle.size(); ++i)
-    if (asciiLower(text[at + i]) != needle[i]) return false;
-  return true;
-}
-
 // Position of the first occurrence of lower-case ASCII `needle`, in any letter case.
 std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from = 0) {
   if (needle.empty()) return from <= text.size() ? from : npos;
@@ -147,7 +137,7 @@ std::size_t findNoCase(std::string_view text, std::string_view needle, std::size
   const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
   for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
     if (text[i] != first && text[i] != firstUpper) continue;
-    if (startsWithNoCase(text, i, needle)) return i;
+    if (unicode::asciiMatchesAt(text, i, needle)) return i;
   }
   return npos;
 }
@@ -473,7 +463,7 @@ std::vector<RemoteContentScanner::Tag> RemoteContentScanner::tags(std::string_vi
       std::size_t close = p;
       while (true) {
         close = h.find('<', close);
-        if (close == npos || startsWithNoCase(h, close, "</style")) break;
+        if (close == npos || unicode::asciiMatchesAt(h, close, "</style")) break;
         ++close;
       }
       if (close == npos) close = n;
@@ -517,7 +507,7 @@ std::optional<std::pair<std::string, std::string>> RemoteContentScanner::normali
   if (address.empty()) return std::nullopt;
   if (address.size() >= 2 && address[0] == '/' && address[1] == '/') {
     address.insert(0, "https:");
-  } else if (!startsWithNoCase(address, 0, "http://") && !startsWithNoCase(address, 0, "https://")) {
+  } else if (!unicode::asciiMatchesAt(address, 0, "http://") && !unicode::asciiMatchesAt(address, 0, "https://")) {
     return std::nullopt;
   }
   std::optional<std::string> host;
@@ -654,7 +644,7 @@ bool isWordByte(char c) {
 
 // "<" + lower-case ASCII name in any letter case + a word boundary, at `at`.
 bool startsElement(std::string_view text, std::size_t at, std::string_view name) {
-  if (at >= text.size() || text[at] != '<' || !startsWithNoCase(text, at + 1, name)) return false;
+  if (at >= text.size() || text[at] != '<' || !unicode::asciiMatchesAt(text, at + 1, name)) return false;
   const std::size_t after = at + 1 + name.size();
   return after >= text.size() || !isWordByte(text[after]);
 }
@@ -804,7 +794,7 @@ std::string plainWithoutPingAttributes(std::string_view element) {
   std::size_t copied = 0, i = 0;
   const std::size_t closing = (!element.empty() && element.back() == '>') ? element.size() - 1 : element.size();
   while (i + 5 <= element.size()) {
-    if (!isTagSpace(element[i]) || !startsWithNoCase(element, i + 1, "ping")) {
+    if (!isTagSpace(element[i]) || !unicode::asciiMatchesAt(element, i + 1, "ping")) {
       ++i;
       continue;
     }

@@ -62,7 +62,7 @@ class ImportTest : public ::testing::Test {
   }
 
   Row logRow() {
-    auto rows = archive_->catalog().db().query("SELECT * FROM ingest_log ORDER BY id DESC LIMIT 1");
+    auto rows = archive_->catalog().select("SELECT * FROM ingest_log ORDER BY id DESC LIMIT 1");
     return rows.empty() ? Row() : rows.front();
   }
 
@@ -118,7 +118,7 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
   expectStored(mails);
 
   // Mailboxes: an empty path is INBOX of the account.
-  auto account = archive_->catalog().db().scalar("SELECT id FROM account WHERE name = 'Old mail'").intValue();
+  auto account = archive_->catalog().selectValue("SELECT id FROM account WHERE name = 'Old mail'").intValue();
   ASSERT_TRUE(account);
   std::vector<std::string> paths;
   for (const FolderRow& f : archive_->catalog().folders(*account)) paths.push_back(f.path);
@@ -223,7 +223,7 @@ TEST_F(ImportTest, SolidBlocksAreWrittenAtTheEnd) {
   EXPECT_EQ(summary.added, 20);
   EXPECT_EQ(archive_->pendingSolidMemberCount(), 0u);
   EXPECT_GT(summary.bytesOut, 0);
-  EXPECT_EQ(archive_->catalog().db().scalar("SELECT COUNT(*) FROM message WHERE pack_id IS NULL").intValue(), 0);
+  EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(*) FROM message WHERE pack_id IS NULL").intValue(), 0);
   expectStored(mails);
 }
 
@@ -247,7 +247,7 @@ TEST_F(ImportTest, EmptySourceAndReadOnlyArchive) {
   } catch (const ArchiveError& e) {
     EXPECT_EQ(e.kind(), ArchiveError::Kind::readOnly);
   }
-  EXPECT_EQ(readOnly.catalog().db().scalar("SELECT COUNT(*) FROM ingest_log").intValue(), 1);
+  EXPECT_EQ(readOnly.catalog().selectValue("SELECT COUNT(*) FROM ingest_log").intValue(), 1);
   EXPECT_EQ(snapshot(scratch_.archive())["chain/journal.jsonl"], before.at("chain/journal.jsonl"));
 }
 

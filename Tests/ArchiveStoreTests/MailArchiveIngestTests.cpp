@@ -118,7 +118,7 @@ TEST(MailArchiveIngest, DuplicatesGainOnlyAMembershipAndAJournalEntry) {
 
   // The recovery line carries the UID, the flags and the folder.
   std::vector<RecoveryIndex::Entry> lines;
-  RecoveryIndex::read(archive->packs().packURL(1), [&](const RecoveryIndex::Entry& e) { lines.push_back(e); });
+  RecoveryIndex::read(archive->packs().packPath(1), [&](const RecoveryIndex::Entry& e) { lines.push_back(e); });
   // The blob, the message, and one line per duplicate pointing at the same record.
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].kind, RecoveryIndex::Kind::blob);
@@ -145,8 +145,8 @@ TEST(MailArchiveIngest, SameAttachmentInTwoMessagesIsOneBlob) {
   auto b = archive->ingest(source(multipartMessage("second", attachment, "copy.pdf")), folder);
   ASSERT_EQ(a.kind, IngestOutcome::Kind::stored);
   ASSERT_EQ(b.kind, IngestOutcome::Kind::stored);
-  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM blob").intValue(), 1);
-  EXPECT_EQ(archive->catalog().db().scalar("SELECT refcount FROM blob").intValue(), 2);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM blob").intValue(), 1);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT refcount FROM blob").intValue(), 2);
   EXPECT_EQ(archive->rawMessage(a.id), multipartMessage("first", attachment));
   EXPECT_EQ(archive->rawMessage(b.id), multipartMessage("second", attachment, "copy.pdf"));
   // The display form keeps every offset but leaves large blobs out.
@@ -161,7 +161,7 @@ TEST(MailArchiveIngest, EmptyAndReadOnlyAreRefusedWithTheirTexts) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());
   EXPECT_EQ(archive->ingest(source(""), makeFolder(*archive)).error, "empty message");
-  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM message").intValue(), 0);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 0);
 }
 
 TEST(MailArchiveIngest, FailedCommitLeavesNoReservationAndALaterAttemptStores) {
@@ -170,9 +170,11 @@ TEST(MailArchiveIngest, FailedCommitLeavesNoReservationAndALaterAttemptStores) {
   std::int64_t folder = makeFolder(*archive);
   std::string raw = multipartMessage("fails once", base64Body(12000, 31));
   // A failure injected in the middle of the catalog rows, after the record was appended.
-  archive->catalog().db().execute(
-      "CREATE TEMP TRIGGER inject_failure BEFORE INSERT ON message_header "
-      "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
+    catalog.db().execute(
+        "CREATE TRIGGER inject_failure BEFORE INSERT ON message_header "
+        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+  });
   auto failed = archive->ingest(source(raw), folder);
   ASSERT_EQ(failed.kind, IngestOutcome::Kind::failed);
   EXPECT_EQ(failed.error.substr(0, 14), sha256Hex(raw).substr(0, 12) + ": ");
@@ -181,7 +183,7 @@ TEST(MailArchiveIngest, FailedCommitLeavesNoReservationAndALaterAttemptStores) {
   auto actions = journalActions(*archive);
   EXPECT_EQ(std::count(actions.begin(), actions.end(), "message.ingested"), 0);
 
-  archive->catalog().db().execute("DROP TRIGGER inject_failure");
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) { catalog.db().execute("DROP TRIGGER inject_failure"); });
   auto retried = archive->ingest(source(raw), folder);
   ASSERT_EQ(retried.kind, IngestOutcome::Kind::stored) << retried.error;
   EXPECT_EQ(archive->rawMessage(retried.id), raw);
@@ -234,12 +236,14 @@ TEST(MailArchiveIngest, AFailedFlushKeepsTheQueue) {
   std::int64_t folder = makeFolder(*archive);
   auto outcome = archive->ingest(source(plainMessage("queued")), folder);
   ASSERT_TRUE(outcome.pendingSolidBlock);
-  archive->catalog().db().execute(
-      "CREATE TEMP TRIGGER block_update BEFORE UPDATE OF block_member ON message "
-      "BEGIN SELECT RAISE(ABORT, 'no block today'); END");
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
+    catalog.db().execute(
+        "CREATE TRIGGER block_update BEFORE UPDATE OF block_member ON message "
+        "BEGIN SELECT RAISE(ABORT, 'no block today'); END");
+  });
   EXPECT_THROW(archive->flushSolidBlock(), std::exception);
   EXPECT_EQ(archive->pendingSolidMemberCount(), 1u);
-  archive->catalog().db().execute("DROP TRIGGER block_update");
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) { catalog.db().execute("DROP TRIGGER block_update"); });
   EXPECT_EQ(archive->flushSolidBlock(), 1);
   EXPECT_EQ(archive->rawMessage(outcome.id), plainMessage("queued"));
 }
@@ -292,13 +296,15 @@ TEST(MailArchiveIngest, ActiveHoldsCoverNewMessagesTheyName) {
   hold.name = "Case";
   hold.createdAt = Date::now();
   hold.criteria.participants = {"carl@example.net"};
-  archive->catalog().saveHold(hold);
+  changeCatalogFile(scratch.archive(), [&](Catalog& catalog) { catalog.saveHold(hold); });
   auto named = archive->ingest(source(plainMessage("held")), folder);
   auto other = archive->ingest(source(multipartMessage("not held", base64Body(100, 1))), folder);
   EXPECT_EQ(archive->catalog().holdIDs(named.id), std::vector<std::string>{"H1"});
   EXPECT_TRUE(archive->catalog().holdIDs(other.id).empty());
   // A hold whose stored form cannot be read is never passed over.
-  archive->catalog().db().run("INSERT INTO hold(id, payload, created_at) VALUES('H2', '{broken', 0)");
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
+    catalog.db().run("INSERT INTO hold(id, payload, created_at) VALUES('H2', '{broken', 0)");
+  });
   auto later = archive->ingest(source(plainMessage("after broken hold")), folder);
   auto holds = archive->catalog().holdIDs(later.id);
   EXPECT_NE(std::find(holds.begin(), holds.end(), "H2"), holds.end());
@@ -312,7 +318,7 @@ TEST(MailArchiveIngest, CryptoShreddedMessageReadsAsErased) {
   auto outcome = archive->ingest(source(raw), folder);
   ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored);
   EXPECT_EQ(archive->rawMessage(outcome.id), raw);
-  archive->keys().shred(outcome.id, std::string("request"), std::nullopt);
+  changeKeyFile(*archive, [&](ContentKeyStore& keys) { keys.shred(outcome.id, std::string("request"), std::nullopt); });
   try {
     archive->rawMessage(outcome.id);
     FAIL() << "read an erased message";
@@ -439,11 +445,11 @@ TEST(MailArchiveRead, RefusalsNameWhatIsMissing) {
             "Corrupt pack record: blob " + hash.substr(0, 12) + " is " + std::to_string(rows[0].sizeEncoded) +
                 " bytes, expected 5");
   EXPECT_EQ(archive->blobBytes(hash, 0).size(), static_cast<std::size_t>(rows[0].sizeEncoded));
-  archive->keys().shredBlobKey(hash);
+  changeKeyFile(*archive, [&](ContentKeyStore& keys) { keys.shredBlobKey(hash); });
   EXPECT_EQ(textOf([&] { archive->attachmentData(rows[0]); }),
             "Attachment " + hash.substr(0, 12) + " was erased; its key no longer exists");
   // A row marked erased is refused before any pack is read.
-  archive->catalog().markErased(outcome.id, std::string("test"));
+  changeCatalogFile(scratch.archive(), [&](Catalog& catalog) { catalog.markErased(outcome.id, std::string("test")); });
   EXPECT_EQ(textOf([&] { archive->rawMessage(outcome.id); }),
             "Message " + std::to_string(outcome.id) + " was erased; its content key has been destroyed");
 }

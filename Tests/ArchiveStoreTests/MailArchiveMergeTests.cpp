@@ -19,43 +19,43 @@ class MergeTest : public ::testing::Test {
 
     // The destination has a "Work" and a "Work (Source)" of its own, on other servers, and
     // already holds the message that the source keeps at home.
-    Catalog& here = destination_->catalog();
-    here.upsertAccount("Work", "imap", "other.example", "zoe", std::nullopt);
-    here.upsertAccount("Work (Source)", "imap", "third.example", "zoe", std::nullopt);
-    std::int64_t mine = here.upsertAccount("Mine", "mbox", std::nullopt, std::nullopt, "/mail/mine");
-    std::int64_t destinationInbox = here.upsertFolder(mine, "INBOX", "/");
+    destination_->upsertAccount("Work", "imap", "other.example", "zoe", std::nullopt);
+    destination_->upsertAccount("Work (Source)", "imap", "third.example", "zoe", std::nullopt);
+    std::int64_t mine = destination_->upsertAccount("Mine", "mbox", std::nullopt, std::nullopt, "/mail/mine");
+    std::int64_t destinationInbox = destination_->upsertFolder(mine, "INBOX", "/");
     home_ = plainMessage("Home");
     ASSERT_EQ(destination_->ingest(source(home_), destinationInbox).kind, IngestOutcome::Kind::stored);
 
-    Catalog& there = source_->catalog();
-    std::int64_t work = there.upsertAccount("Work", "imap", "imap.example.org", "anna", std::nullopt);
-    std::int64_t home = there.upsertAccount("Home", "mbox", std::nullopt, std::nullopt, "/mail/home");
-    std::int64_t workInbox = there.upsertFolder(work, "INBOX", "/");
-    std::int64_t projects = there.upsertFolder(work, "Projects", "/");
-    std::int64_t homeInbox = there.upsertFolder(home, "Letters", "/");
+    std::int64_t work = source_->upsertAccount("Work", "imap", "imap.example.org", "anna", std::nullopt);
+    std::int64_t home = source_->upsertAccount("Home", "mbox", std::nullopt, std::nullopt, "/mail/home");
+    std::int64_t workInbox = source_->upsertFolder(work, "INBOX", "/");
+    std::int64_t projects = source_->upsertFolder(work, "Projects", "/");
+    std::int64_t homeInbox = source_->upsertFolder(home, "Letters", "/");
 
     project_ = multipartMessage("Project", base64Body(12000, 3));
     auto p = source_->ingest(source(project_), workInbox);
     ASSERT_EQ(p.kind, IngestOutcome::Kind::stored);
     projectID_ = p.id;
-    there.linkMessage(projectID_, projects, std::nullopt, {}, std::nullopt);
+    ASSERT_EQ(source_->ingest(source(project_), projects).kind, IngestOutcome::Kind::duplicate);
     ASSERT_EQ(source_->ingest(source(home_), homeInbox).kind, IngestOutcome::Kind::stored);
     homeless_ = plainMessage("Homeless");
     auto h = source_->ingest(source(homeless_), homeInbox);
-    there.db().run("UPDATE message_folder SET removed_at = ? WHERE message_id = ?", {Date::now(), h.id});
     auto erased = source_->ingest(source(plainMessage("Erased")), homeInbox);
-    there.markErased(erased.id, "test");
-
-    Date now = Date::now();
-    std::int64_t tag = there.upsertTag("Important", "red", now);
-    there.applyTag(tag, projectID_, "anna", now);
     source_->addNote(projectID_, "Keep until the project ends.", "anna");
 
-    LegalHold active{"H-1", "Audit 2024", "tax audit", "Legal", Date{1700000000}, std::nullopt, HoldCriteria{}};
-    LegalHold released{"H-2", "Old case", "closed", "Legal", Date{1600000000}, Date{1650000000}, HoldCriteria{}};
-    there.saveHold(active);
-    there.saveHold(released);
-    there.applyHold("H-1", {projectID_});
+    // What the source archive's other owners (tags, holds, erasure) would have written.
+    changeCatalogFile(sourceFolder_.archive(), [&](Catalog& there) {
+      there.db().run("UPDATE message_folder SET removed_at = ? WHERE message_id = ?", {Date::now(), h.id});
+      there.markErased(erased.id, "test");
+      Date now = Date::now();
+      std::int64_t tag = there.upsertTag("Important", "red", now);
+      there.applyTag(tag, projectID_, "anna", now);
+      LegalHold active{"H-1", "Audit 2024", "tax audit", "Legal", Date{1700000000}, std::nullopt, HoldCriteria{}};
+      LegalHold released{"H-2", "Old case", "closed", "Legal", Date{1600000000}, Date{1650000000}, HoldCriteria{}};
+      there.saveHold(active);
+      there.saveHold(released);
+      there.applyHold("H-1", {projectID_});
+    });
   }
 
   std::vector<AuditEntry> mergeEntries(AuditAction action) {
@@ -110,7 +110,7 @@ TEST_F(MergeTest, CarriesMessagesMailboxesTagsNotesHoldsAndEvidence) {
             (std::vector<std::string>{"Work (Source) 2:INBOX", "Work (Source) 2:Projects"}));
   EXPECT_EQ(mailboxesOf(homeless_), (std::vector<std::string>{"Source:Imported"}));
   EXPECT_EQ(mailboxesOf(home_), (std::vector<std::string>{"Home:Letters", "Mine:INBOX"}));
-  EXPECT_EQ(destination_->catalog().db().scalar("SELECT kind FROM account WHERE name = 'Source'").stringValue(),
+  EXPECT_EQ(destination_->catalog().selectValue("SELECT kind FROM account WHERE name = 'Source'").stringValue(),
             "merged");
 
   const std::int64_t project = *destination_->catalog().messageID(sha256Hex(project_));

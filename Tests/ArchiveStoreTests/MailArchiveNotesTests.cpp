@@ -112,7 +112,8 @@ TEST_F(NotesTest, Refusals) {
 
 TEST_F(NotesTest, ChangesToVanishedRowsAndMessagesAreStillJournalled) {
   MessageNote note = archive_->addNote(alpha_, "one", "anna");
-  archive_->catalog().db().run("DELETE FROM message_note WHERE id = ?", {note.id});
+  changeCatalogFile(scratch_.archive(),
+                    [&](Catalog& catalog) { catalog.db().run("DELETE FROM message_note WHERE id = ?", {note.id}); });
   archive_->editNote(note, "two");
   EXPECT_EQ(noteEntries().back().action, AuditAction::noteEdited);
   EXPECT_EQ(noteEntries().back().subject, alphaHash_);
@@ -132,10 +133,13 @@ TEST_F(NotesTest, RestoreReplaysTheJournal) {
   archive_->addNote(alpha_, "same", "bob");
   for (const MessageNote& n : archive_->notes(alpha_))
     if (n.author == "bob") archive_->removeNote(n);  // the later of the two
-  archive_->journal().append(AuditAction::noteEdited, alphaHash_, {{"was", "no such text"}, {"note", "ignored"}});
-  archive_->journal().append(AuditAction::noteAdded, alphaHash_, {{"note", "anonymous"}});
-  archive_->journal().append(AuditAction::noteAdded, alphaHash_, {{"author", "nobody"}});  // no text: ignored
-  archive_->journal().append(AuditAction::noteRemoved, betaHash_, {{"was", "never added"}});
+  // Entries another writer of the journal left that do not describe a note fully.
+  reopenAfter(archive_, [&](const std::filesystem::path& folder) {
+    appendToJournalFile(folder, AuditAction::noteEdited, alphaHash_, {{"was", "no such text"}, {"note", "ignored"}});
+    appendToJournalFile(folder, AuditAction::noteAdded, alphaHash_, {{"note", "anonymous"}});
+    appendToJournalFile(folder, AuditAction::noteAdded, alphaHash_, {{"author", "nobody"}});  // no text: ignored
+    appendToJournalFile(folder, AuditAction::noteRemoved, betaHash_, {{"was", "never added"}});
+  });
   archive_->addNote(beta_, "beta note", "anna");  // beta is missing from the rebuilt catalog
 
   std::map<std::string, Date> addedAt;

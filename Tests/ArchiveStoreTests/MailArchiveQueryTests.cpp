@@ -83,7 +83,7 @@ class ConsoleTest : public ::testing::Test {
                 IngestOutcome::Kind::stored);
   }
 
-  std::filesystem::path catalogPath() const { return archive_->catalog().db().path(); }
+  std::filesystem::path catalogPath() const { return archive_->catalog().path(); }
 
   // The bytes that hold the catalog's content: the database file and its write-ahead log.
   std::map<std::string, std::string> catalogFiles() const {

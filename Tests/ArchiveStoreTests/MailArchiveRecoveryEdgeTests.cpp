@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "CatalogCommitRefusal.h"
 #include "MailArchiveTestSupport.h"
 
 namespace vb {
@@ -46,18 +47,25 @@ TEST_P(DuplicateMailboxes, BothMailboxesComeBackAfterARebuild) {
     auto archive = createArchive(scratch.archive(), shape.effort, shape.crypto);
     const std::int64_t inbox = makeFolder(*archive, "INBOX");
     const std::int64_t filed = makeFolder(*archive, "Archive/2023");
-    if (shape.inBatch) archive->catalog().beginBatch();
-    IngestOutcome first = archive->ingest(source(raw, "7"), inbox);
-    ASSERT_EQ(first.kind, IngestOutcome::Kind::stored) << first.error;
-    ASSERT_EQ(archive->ingest(source(other, "8"), inbox).kind, IngestOutcome::Kind::stored);
-    IngestOutcome second = archive->ingest(source(raw, "12"), filed);
-    ASSERT_EQ(second.kind, IngestOutcome::Kind::duplicate) << second.error;
-    ASSERT_EQ(second.id, first.id);
     if (shape.inBatch) {
-      archive->synchronizeStorage();
-      archive->catalog().commitBatch();
+      // The three arrive in one import batch, so the duplicate's line is written inside it.
+      SourceMessage filedCopy = source(raw, "12");
+      filedCopy.folderPath = "Archive/2023";
+      MessageList batch({source(raw, "7"), source(other, "8"), filedCopy});
+      IngestSummary summary = archive->ingestAll(
+          batch, MailArchive::IngestOptions("work", "imap", "imap.example.org", "anna", std::nullopt, std::nullopt));
+      ASSERT_EQ(summary.added, 2) << ::testing::PrintToString(summary.errors);
+      ASSERT_EQ(summary.duplicates, 1);
+      id = *archive->catalog().messageID(sha256Hex(raw));
+    } else {
+      IngestOutcome first = archive->ingest(source(raw, "7"), inbox);
+      ASSERT_EQ(first.kind, IngestOutcome::Kind::stored) << first.error;
+      ASSERT_EQ(archive->ingest(source(other, "8"), inbox).kind, IngestOutcome::Kind::stored);
+      IngestOutcome second = archive->ingest(source(raw, "12"), filed);
+      ASSERT_EQ(second.kind, IngestOutcome::Kind::duplicate) << second.error;
+      ASSERT_EQ(second.id, first.id);
+      id = first.id;
     }
-    id = first.id;
     ASSERT_EQ(linksOf(*archive, id), (std::vector<Link>{{"work", "Archive/2023", 12}, {"work", "INBOX", 7}}));
     archive->close();
   }
@@ -86,6 +94,7 @@ class AbandonedIds : public ::testing::TestWithParam<Shape> {};
 TEST_P(AbandonedIds, EveryAcknowledgedMessageReadsBackUnderItsIdAfterARebuild) {
   const Shape shape = GetParam();
   ScratchFolder scratch;
+  RefusingCatalogCommits refusing;
   const std::string doomed = plainMessage("Doomed");
   const std::string rolledBack = plainMessage("Rolled back");
   std::map<std::string, std::pair<std::int64_t, std::string>> acknowledged;  // digest -> id, bytes
@@ -103,25 +112,33 @@ TEST_P(AbandonedIds, EveryAcknowledgedMessageReadsBackUnderItsIdAfterARebuild) {
     store(plainMessage("A"), inbox);
 
     // The catalog refuses the row after the record, its line and its key are stored.
-    archive->catalog().db().execute(
-        "CREATE TEMP TRIGGER doomed BEFORE UPDATE ON message WHEN NEW.subject = 'Doomed' "
-        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
+      catalog.db().execute(
+          "CREATE TRIGGER doomed BEFORE UPDATE ON message WHEN NEW.subject = 'Doomed' "
+          "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    });
     IngestOutcome failed = archive->ingest(source(doomed, "3"), drafts);
     ASSERT_EQ(failed.kind, IngestOutcome::Kind::failed);
     EXPECT_NE(failed.error.find("injected failure"), std::string::npos) << failed.error;
-    archive->catalog().db().execute("DROP TRIGGER temp.doomed");
+    changeCatalogFile(scratch.archive(), [](Catalog& catalog) { catalog.db().execute("DROP TRIGGER doomed"); });
     const std::int64_t b = store(plainMessage("B"), inbox);
 
-    // A batch whose commits all succeeded rolls back.
-    archive->catalog().beginBatch();
-    IngestOutcome lost = archive->ingest(source(rolledBack, "4"), inbox);
-    ASSERT_EQ(lost.kind, IngestOutcome::Kind::stored) << lost.error;
-    archive->synchronizeStorage();
-    archive->catalog().rollbackBatch();
+    // An import batch whose commits all succeeded is rolled back when the catalog refuses
+    // its COMMIT.
+    IngestSummary lost = archive->ingestAll(
+        MessageList({source(rolledBack, "4")}),
+        MailArchive::IngestOptions("work", "imap", "imap.example.org", "anna", std::nullopt, std::nullopt), {},
+        [armed = false](const IngestSummary&, const std::string&) mutable {
+          if (!armed) refusedCatalogCommits = 1;  // inside the batch, before its commit
+          armed = true;
+        });
+    ASSERT_EQ(lost.added, 0);
+    ASSERT_EQ(lost.failed, 1);
+    ASSERT_FALSE(archive->catalog().messageID(sha256Hex(rolledBack)));
     const std::int64_t c = store(plainMessage("C"), inbox);
     if (shape.crypto) {
       // An id that has had a content key is never handed out again.
-      EXPECT_GT(c, lost.id);
+      EXPECT_GT(c, b + 1);
       EXPECT_GT(b, 2);
       EXPECT_EQ(archive->keys().highestMessageID(), c);
     }
@@ -145,7 +162,7 @@ TEST_P(AbandonedIds, EveryAcknowledgedMessageReadsBackUnderItsIdAfterARebuild) {
   }
   // The failed attempt's record is passed over: the message is there once, only in the
   // mailbox of the commit that succeeded.
-  EXPECT_EQ(archive.catalog().db().scalar("SELECT COUNT(*) FROM message WHERE sha256 = ?", {sha256Hex(doomed)}).intValue(),
+  EXPECT_EQ(archive.catalog().selectValue("SELECT COUNT(*) FROM message WHERE sha256 = ?", {sha256Hex(doomed)}).intValue(),
             1);
   EXPECT_EQ(linksOf(archive, doomedID), (std::vector<Link>{{"work", "INBOX", 5}}));
   // The rolled-back message's record is the only copy: it comes back, with its own key.

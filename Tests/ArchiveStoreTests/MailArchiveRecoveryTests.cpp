@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Core/CatalogRebuildError.h"
@@ -40,7 +44,7 @@ struct MessageState {
 
 std::map<std::string, MessageState> stateOf(MailArchive& archive) {
   std::map<std::string, MessageState> out;
-  for (const Row& row : archive.catalog().db().query("SELECT id, sha256 FROM message ORDER BY id")) {
+  for (const Row& row : archive.catalog().select("SELECT id, sha256 FROM message ORDER BY id")) {
     MessageState s;
     s.id = *row.integer("id");
     s.hash = *row.string("sha256");
@@ -59,16 +63,21 @@ std::map<std::string, MessageState> stateOf(MailArchive& archive) {
   return out;
 }
 
-void placeHold(MailArchive& archive, const std::string& id, const std::string& name, const HoldCriteria& criteria,
-               const std::vector<std::int64_t>& messages) {
-  LegalHold hold{id, name, "litigation", "Legal", Date::now(), std::nullopt, criteria};
-  archive.catalog().saveHold(hold);
-  archive.catalog().applyHold(id, messages);
-  archive.journal().append(AuditAction::legalHoldPlaced, id,
-                           {{"name", name},
-                            {"reason", "litigation"},
-                            {"custodian", "Legal"},
-                            {"criteria", criteria.toJSON(JSONDateForm::secondsSince1970).dump()}});
+// A hold as its owner places it: rows in the catalog and an entry in the journal.
+void placeHold(std::unique_ptr<MailArchive>& archive, const std::string& id, const std::string& name,
+               const HoldCriteria& criteria, const std::vector<std::int64_t>& messages) {
+  reopenAfter(archive, [&](const fs::path& folder) {
+    LegalHold hold{id, name, "litigation", "Legal", Date::now(), std::nullopt, criteria};
+    changeCatalogFile(folder, [&](Catalog& catalog) {
+      catalog.saveHold(hold);
+      catalog.applyHold(id, messages);
+    });
+    appendToJournalFile(folder, AuditAction::legalHoldPlaced, id,
+                        {{"name", name},
+                         {"reason", "litigation"},
+                         {"custodian", "Legal"},
+                         {"criteria", criteria.toJSON(JSONDateForm::secondsSince1970).dump()}});
+  });
 }
 
 std::vector<std::string> brokenCatalogs(const fs::path& archive) {
@@ -122,10 +131,10 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
 
     HoldCriteria pinned;
     pinned.pinnedMessageHashes = {archive->catalog().message(ids[3])->sha256};
-    placeHold(*archive, "H-PIN", "Pinned", pinned, {ids[3]});
+    placeHold(archive, "H-PIN", "Pinned", pinned, {ids[3]});
     HoldCriteria reports;
     reports.searchTerms = {"Report"};
-    placeHold(*archive, "H-REP", "Reports", reports, {ids[6], ids[7], ids[8]});
+    placeHold(archive, "H-REP", "Reports", reports, {ids[6], ids[7], ids[8]});
 
     before = stateOf(*archive);
     ASSERT_EQ(before.size(), 10u);
@@ -156,7 +165,7 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
     std::map<std::string, MessageState> after = stateOf(*archive);
     EXPECT_EQ(after, before);
     // The shared blob is cited by three attachment rows.
-    EXPECT_EQ(archive->catalog().db().scalar("SELECT MAX(refcount) FROM blob").intValue(), 3);
+    EXPECT_EQ(archive->catalog().selectValue("SELECT MAX(refcount) FROM blob").intValue(), 3);
     // New messages go on after the rebuilt ones.
     IngestOutcome later = archive->ingest(source(plainMessage("After")), makeFolder(*archive, "INBOX"));
     ASSERT_EQ(later.kind, IngestOutcome::Kind::stored) << later.error;
@@ -184,8 +193,10 @@ TEST(MailArchiveRecovery, AnOpenDamagedCatalogIsMovedAsideWithItsSideFilesAndRep
                                         IngestOutcome::Kind::stored);
   const auto before = stateOf(*archive);
   // Damage: rows lost from the open catalog.
-  archive->catalog().db().run("DELETE FROM message WHERE id = 2");
-  archive->catalog().db().run("UPDATE message SET pack_offset = 999999 WHERE id = 3");
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
+    catalog.db().run("DELETE FROM message WHERE id = 2");
+    catalog.db().run("UPDATE message SET pack_offset = 999999 WHERE id = 3");
+  });
 
   MailArchive::RebuildProgress first = archive->rebuildCatalog();
   EXPECT_EQ(first.messages, 3);
@@ -218,18 +229,19 @@ TEST(MailArchiveRecovery, ARebuildReplacesAContentStoringSearchIndexWithTheConte
   const IngestOutcome stored = archive->ingest(source(plainMessage("Quarterly", "Revenue rose sharply.\r\n")), inbox);
   ASSERT_EQ(stored.kind, IngestOutcome::Kind::stored);
   // The index as an SQLite without the contentless definitions left it.
-  SQLiteDatabase& db = archive->catalog().db();
-  db.execute("DROP TABLE message_fts");
-  db.execute("CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, "
-             "tokenize='unicode61 remove_diacritics 2')");
-  archive->catalog().indexText(stored.id, "Quarterly", "", "Revenue rose sharply.", "");
-  ASSERT_FALSE(db.query("SELECT 1 FROM sqlite_master WHERE name = 'message_fts_content'").empty());
+  changeCatalogFile(scratch.archive(), [&](Catalog& catalog) {
+    catalog.db().execute("DROP TABLE message_fts");
+    catalog.db().execute("CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, "
+                         "tokenize='unicode61 remove_diacritics 2')");
+    catalog.indexText(stored.id, "Quarterly", "", "Revenue rose sharply.", "");
+  });
+  ASSERT_FALSE(archive->catalog().select("SELECT 1 FROM sqlite_master WHERE name = 'message_fts_content'").empty());
 
   archive->rebuildCatalog();
-  Catalog& rebuilt = archive->catalog();
+  const Catalog& rebuilt = archive->catalog();
   EXPECT_TRUE(rebuilt.contentlessDelete());
-  EXPECT_TRUE(rebuilt.db().query("SELECT 1 FROM sqlite_master WHERE name = 'message_fts_content'").empty());
-  EXPECT_EQ(rebuilt.db().scalar("SELECT rowid FROM message_fts WHERE message_fts MATCH 'revenue'").intValue(),
+  EXPECT_TRUE(rebuilt.select("SELECT 1 FROM sqlite_master WHERE name = 'message_fts_content'").empty());
+  EXPECT_EQ(rebuilt.selectValue("SELECT rowid FROM message_fts WHERE message_fts MATCH 'revenue'").intValue(),
             stored.id);
 }
 
@@ -271,7 +283,7 @@ TEST(MailArchiveRecovery, DictionariesKeepTheNumbersOfTheirFileNames) {
   EXPECT_EQ(p.skipped, 0) << p.note;
   for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
   std::vector<std::int64_t> numbers;
-  for (const Row& row : archive.catalog().db().query("SELECT id FROM dictionary ORDER BY id"))
+  for (const Row& row : archive.catalog().select("SELECT id FROM dictionary ORDER BY id"))
     numbers.push_back(*row.integer("id"));
   // 1 (bootstrap) and 3 (trained); the catalog-less open stored no new one, and the
   // trained dictionary is active again.
@@ -340,20 +352,41 @@ TEST(MailArchiveRecovery, AFolderThatRefusesRenamesStopsTheRebuildWithTheCatalog
   EXPECT_EQ(archive->ingest(source(plainMessage("after")), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
 }
 
-TEST(MailArchiveRecovery, ARunningImportBatchKeepsTheRebuildOut) {
+// An import's batch is one writer from its first row to its commit: a rebuild asked for
+// meanwhile waits for the commit and then finds every message of the batch.
+TEST(MailArchiveRecovery, ARebuildAskedForDuringAnImportBatchWaitsForItsCommit) {
+
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());
   archive->ingest(source(plainMessage("x")), makeFolder(*archive));
-  archive->catalog().beginBatch();
-  try {
-    archive->rebuildCatalog();
-    FAIL() << "rebuilt under an open batch";
-  } catch (const CatalogRebuildError& e) {
-    EXPECT_EQ(e.kind(), CatalogRebuildError::Kind::importRunning);
+
+  std::promise<void> batchOpen;
+  std::thread importer([&] {
+    bool signalled = false;
+    archive->ingestAll(MessageList({source(plainMessage("Imported 0")), source(plainMessage("Imported 1")),
+                                    source(plainMessage("Imported 2"))}),
+                       MailArchive::IngestOptions("Old", "mbox", std::nullopt, std::nullopt,
+                                                                std::nullopt, std::nullopt),
+                       {}, [&](const IngestSummary&, const std::string&) {
+                         if (signalled) return;
+                         signalled = true;
+                         batchOpen.set_value();
+                         // The rebuild below asks for the archive while this batch is open.
+                         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                       });
+  });
+  batchOpen.get_future().wait();
+  MailArchive::RebuildProgress progress;
+  EXPECT_NO_THROW(progress = archive->rebuildCatalog());
+  importer.join();
+  EXPECT_EQ(progress.messages, 4);
+  EXPECT_EQ(archive->catalog().stats().messages, 4);
+  for (int i = 0; i < 3; ++i) {
+    const std::string raw = plainMessage("Imported " + std::to_string(i));
+    auto id = archive->catalog().messageID(sha256Hex(raw));
+    ASSERT_TRUE(id) << i;
+    EXPECT_EQ(archive->rawMessage(*id), raw);
   }
-  archive->catalog().commitBatch();
-  EXPECT_TRUE(brokenCatalogs(scratch.archive()).empty());
-  EXPECT_EQ(archive->catalog().stats().messages, 1);
 }
 
 TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBack) {
@@ -364,7 +397,7 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
   const MessageRow good = *archive->catalog().message(1);
   archive->close();
 
-  const fs::path pack = archive->packs().packURL(1);
+  const fs::path pack = archive->packs().packPath(1);
   {
     // A line whose digest names another message, and one past the end of the pack.
     RecoveryIndex index(pack);
@@ -407,7 +440,7 @@ TEST(MailArchiveRecovery, ASecondLineOfAMessageAddsItsMailbox) {
   const std::string hash = archive->catalog().message(o.id)->sha256;
   archive->close();
   {
-    RecoveryIndex index(archive->packs().packURL(1));
+    RecoveryIndex index(archive->packs().packPath(1));
     index.appendMessage(99999999, hash, "Archive", "work", 9, "\\Seen  \\Flagged $Forwarded", std::nullopt, "business",
                         std::nullopt, o.id);
     index.appendMessage(99999999, hash, "Sent", "work", std::nullopt, "", std::nullopt, "business", std::nullopt);
@@ -439,10 +472,12 @@ TEST(MailArchiveRecovery, EncryptedMessagesKeepTheirKeysAcrossAnIdGap) {
     const std::int64_t inbox = makeFolder(*archive);
     ASSERT_EQ(archive->ingest(source(plainMessage("A")), inbox).id, 1);
     // A reservation that was later given up leaves id 2 unused.
-    archive->catalog().db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(2, 'gone', 0, 0)");
+    changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
+      catalog.db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(2, 'gone', 0, 0)");
+    });
     IngestOutcome c = archive->ingest(source(plainMessage("C")), inbox);
     ASSERT_EQ(c.kind, IngestOutcome::Kind::stored);
-    archive->catalog().db().run("DELETE FROM message WHERE id = 2");
+    changeCatalogFile(scratch.archive(), [](Catalog& catalog) { catalog.db().run("DELETE FROM message WHERE id = 2"); });
     idC = c.id;
     hashC = archive->catalog().message(idC)->sha256;
     archive->close();
@@ -464,7 +499,7 @@ TEST(MailArchiveRecovery, AShreddedMessageIsNotRestored) {
   const std::int64_t inbox = makeFolder(*archive);
   archive->ingest(source(plainMessage("keep")), inbox);
   IngestOutcome gone = archive->ingest(source(plainMessage("erase")), inbox);
-  archive->keys().shred(gone.id, std::string("request"), std::nullopt);
+  changeKeyFile(*archive, [&](ContentKeyStore& keys) { keys.shred(gone.id, std::string("request"), std::nullopt); });
   MailArchive::RebuildProgress p = archive->rebuildCatalog();
   EXPECT_EQ(p.messages, 1);
   EXPECT_EQ(p.skipped, 1);
@@ -480,35 +515,40 @@ TEST(MailArchiveRecovery, HoldsAreReplayedFromTheJournal) {
   IngestOutcome b = archive->ingest(source(plainMessage("Beta")), inbox);
   const std::string hashA = archive->catalog().message(a.id)->sha256;
   const std::string hashB = archive->catalog().message(b.id)->sha256;
-  AuditJournal& journal = archive->journal();
-  auto criteriaPinning = [](const std::string& hash) {
-    HoldCriteria c;
-    c.pinnedMessageHashes = {hash};
-    return c.toJSON(JSONDateForm::secondsSince1970).dump();
-  };
-  // Placed, released: stored released, not counted.
-  journal.append(AuditAction::legalHoldPlaced, std::string("released"), {{"name", "Old"}, {"criteria", criteriaPinning(hashA)}});
-  journal.append(AuditAction::legalHoldReleased, std::string("released"));
-  // Placed, released, placed again with other criteria: active on B only.
-  journal.append(AuditAction::legalHoldPlaced, std::string("again"), {{"name", "First"}, {"criteria", criteriaPinning(hashA)}});
-  journal.append(AuditAction::legalHoldReleased, std::string("again"));
-  journal.append(AuditAction::legalHoldPlaced, std::string("again"), {{"name", "Second"}, {"criteria", criteriaPinning(hashB)}});
-  // No criteria, and criteria that do not decode: active, unanchored, named in order.
-  journal.append(AuditAction::legalHoldPlaced, std::string("bare"), {{"name", "A"}});
-  journal.append(AuditAction::legalHoldPlaced, std::string("broken"), {{"name", "B"}, {"criteria", "{not json"}});
-  // Without details at all; a release of a hold never placed; a placement without subject.
-  journal.append(AuditAction::legalHoldPlaced, std::string("nameless"));
-  journal.append(AuditAction::legalHoldReleased, std::string("never-placed"));
-  journal.append(AuditAction::legalHoldPlaced, std::nullopt, {{"name", "subjectless"}});
-  // Participants: both messages name anna@example.org.
-  HoldCriteria people;
-  people.participants = {"ANNA@example.org"};
-  journal.append(AuditAction::legalHoldPlaced, std::string("people"),
-                 {{"name", "People"}, {"criteria", people.toJSON(JSONDateForm::secondsSince1970).dump()}});
+  archive->close();
+  archive.reset();
+  {
+    AuditJournal journal(scratch.archive() / "chain" / "journal.jsonl");
+    auto criteriaPinning = [](const std::string& hash) {
+      HoldCriteria c;
+      c.pinnedMessageHashes = {hash};
+      return c.toJSON(JSONDateForm::secondsSince1970).dump();
+    };
+    // Placed, released: stored released, not counted.
+    journal.append(AuditAction::legalHoldPlaced, std::string("released"), {{"name", "Old"}, {"criteria", criteriaPinning(hashA)}});
+    journal.append(AuditAction::legalHoldReleased, std::string("released"));
+    // Placed, released, placed again with other criteria: active on B only.
+    journal.append(AuditAction::legalHoldPlaced, std::string("again"), {{"name", "First"}, {"criteria", criteriaPinning(hashA)}});
+    journal.append(AuditAction::legalHoldReleased, std::string("again"));
+    journal.append(AuditAction::legalHoldPlaced, std::string("again"), {{"name", "Second"}, {"criteria", criteriaPinning(hashB)}});
+    // No criteria, and criteria that do not decode: active, unanchored, named in order.
+    journal.append(AuditAction::legalHoldPlaced, std::string("bare"), {{"name", "A"}});
+    journal.append(AuditAction::legalHoldPlaced, std::string("broken"), {{"name", "B"}, {"criteria", "{not json"}});
+    // Without details at all; a release of a hold never placed; a placement without subject.
+    journal.append(AuditAction::legalHoldPlaced, std::string("nameless"));
+    journal.append(AuditAction::legalHoldReleased, std::string("never-placed"));
+    journal.append(AuditAction::legalHoldPlaced, std::nullopt, {{"name", "subjectless"}});
+    // Participants: both messages name anna@example.org.
+    HoldCriteria people;
+    people.participants = {"ANNA@example.org"};
+    journal.append(AuditAction::legalHoldPlaced, std::string("people"),
+                   {{"name", "People"}, {"criteria", people.toJSON(JSONDateForm::secondsSince1970).dump()}});
+  }
+  archive = std::make_unique<MailArchive>(scratch.archive());
 
   MailArchive::RebuildProgress p = archive->rebuildCatalog();
   EXPECT_EQ(p.holds, 5);  // again, bare, broken, nameless, people
-  Catalog& c = archive->catalog();
+  const Catalog& c = archive->catalog();
   std::map<std::string, LegalHold> byID;
   for (const LegalHold& h : c.holds(false)) byID[h.id] = h;
   ASSERT_EQ(byID.size(), 6u);
@@ -552,7 +592,7 @@ TEST(MailArchiveRecovery, RecoveryLinesCarryTheMessageIdAsAnExtraField) {
   EXPECT_EQ(entries[1].blockMember, 3);
   EXPECT_FALSE(entries[2].messageID);
   // The line of ten fields stays as older writers wrote it.
-  const std::string text = fileio::readFile(RecoveryIndex::indexURL(pack));
+  const std::string text = fileio::readFile(RecoveryIndex::indexPath(pack));
   EXPECT_NE(text.find("m\t48\th3\tINBOX\ta\t\t\t\tr\t\n"), std::string::npos);
   EXPECT_NE(text.find("m\t16\th1\tINBOX\ta\t5\t\\\\Seen\t\tr\t\t42\n"), std::string::npos);
 }
@@ -574,8 +614,8 @@ TEST(MailArchiveRecovery, ACrashDuringAnImportLosesNoAcknowledgedMessage) {
     ::close(fds[0]);
     try {
       MailArchive archive(scratch.archive());
-      const std::int64_t inbox = archive.catalog().upsertFolder(
-          archive.catalog().upsertAccount("work", "imap", "imap.example.org", "anna", std::nullopt), "INBOX", "/");
+      const std::int64_t inbox = archive.upsertFolder(
+          archive.upsertAccount("work", "imap", "imap.example.org", "anna", std::nullopt), "INBOX", "/");
       for (int i = 0;; ++i) {
         std::string raw = i % 3 ? plainMessage("Crash " + std::to_string(i))
                                 : multipartMessage("Crash " + std::to_string(i), base64Body(5000, 100 + i));

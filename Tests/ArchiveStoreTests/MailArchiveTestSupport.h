@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Compliance/Journal/Timestamp.h"
@@ -52,8 +54,54 @@ inline void setManifestValue(const std::filesystem::path& url, const std::string
 
 inline std::int64_t makeFolder(MailArchive& archive, const std::string& path = "INBOX",
                                const std::string& account = "work") {
-  std::int64_t accountID = archive.catalog().upsertAccount(account, "imap", "imap.example.org", "anna", std::nullopt);
-  return archive.catalog().upsertFolder(accountID, path, "/");
+  std::int64_t accountID = archive.upsertAccount(account, "imap", "imap.example.org", "anna", std::nullopt);
+  return archive.upsertFolder(accountID, path, "/");
+}
+
+// An import source of the given messages, in order.
+class MessageList final : public MessageImporter {
+ public:
+  explicit MessageList(std::vector<SourceMessage> messages) : messages_(std::move(messages)) {}
+  std::string displayName() const override { return "list: test messages"; }
+  std::int64_t estimatedCount() const override { return static_cast<std::int64_t>(messages_.size()); }
+  void forEachMessage(const Body& body) const override {
+    for (const SourceMessage& message : messages_)
+      if (!body(SourceMessage(message))) return;
+  }
+
+ private:
+  std::vector<SourceMessage> messages_;
+};
+
+// The archive hands out no writable component: tests change its files the way a crash,
+// another program or an attacker would. The catalog and the key store are SQLite files
+// that a connection of its own may change while the archive is open and idle.
+inline void changeCatalogFile(const std::filesystem::path& archive, const std::function<void(Catalog&)>& change) {
+  Catalog catalog(archive / "catalog.sqlite", false);
+  change(catalog);
+}
+
+inline void changeKeyFile(const MailArchive& archive, const std::function<void(ContentKeyStore&)>& change) {
+  ContentKeyStore keys(archive.folder() / "keys" / "content-keys.sqlite", archive.manifest().archiveID,
+                       archive.folder() / "keys" / "master.key", false);
+  change(keys);
+}
+
+// Appends one well-chained entry to a closed archive's journal, as another writer of the
+// journal file would (an open archive keeps the journal's head in memory).
+inline void appendToJournalFile(const std::filesystem::path& archive, AuditAction action, const std::string& subject,
+                                AuditEntry::Details details = {}) {
+  AuditJournal journal(archive / "chain" / "journal.jsonl");
+  journal.append(action, subject, std::move(details));
+}
+
+// Closes the archive, changes its files and opens it again.
+inline void reopenAfter(std::unique_ptr<MailArchive>& archive, const std::function<void(const std::filesystem::path&)>& change) {
+  const std::filesystem::path folder = archive->folder();
+  archive->close();
+  archive.reset();
+  change(folder);
+  archive = std::make_unique<MailArchive>(folder);
 }
 
 inline SourceMessage source(Bytes raw, std::optional<std::string> uid = std::nullopt) {

@@ -2,13 +2,13 @@
 // thread never share a transaction; a batch whose catalog commit fails acknowledges
 // nothing; a lost catalog keeps its trained dictionary through a rebuild.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <string_view>
 #include <thread>
 
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
+#include "CatalogCommitRefusal.h"
 #include "MailArchiveTestSupport.h"
 
 namespace vb {
@@ -17,36 +17,10 @@ namespace {
 using namespace archivetest;
 namespace fs = std::filesystem;
 
-// Commits of catalog connections that are refused: SQLite turns each into a rollback
-// and reports the COMMIT as failed, as a full disk or an I/O error would.
-std::atomic<int> refusedCatalogCommits{0};
-
-int refuseCatalogCommit(void*) {
-  int left = refusedCatalogCommits.load();
-  while (left > 0)
-    if (refusedCatalogCommits.compare_exchange_weak(left, left - 1)) return 1;
-  return 0;
-}
-
-int watchCatalogCommits(sqlite3* db, const char**, const sqlite3_api_routines*) {
-  const char* name = sqlite3_db_filename(db, "main");
-  if (name && std::string_view(name).ends_with("catalog.sqlite")) sqlite3_commit_hook(db, refuseCatalogCommit, nullptr);
-  return SQLITE_OK;
-}
-
-using AutoExtension = void (*)();
-
 class WriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    refusedCatalogCommits = 0;
-    sqlite3_auto_extension(reinterpret_cast<AutoExtension>(watchCatalogCommits));
-    archive_ = createArchive(scratch_.archive());
-  }
-  void TearDown() override {
-    archive_.reset();
-    sqlite3_cancel_auto_extension(reinterpret_cast<AutoExtension>(watchCatalogCommits));
-  }
+  void SetUp() override { archive_ = createArchive(scratch_.archive()); }
+  void TearDown() override { archive_.reset(); }
 
   class ListSource final : public MessageImporter {
    public:
@@ -88,6 +62,7 @@ class WriterTest : public ::testing::Test {
 
   bool stored(const std::string& raw) { return archive_->catalog().messageID(sha256Hex(raw)).has_value(); }
 
+  RefusingCatalogCommits refusing_;
   ScratchFolder scratch_;
   std::unique_ptr<MailArchive> archive_;
 };

@@ -8,7 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
+#include <utility>
+#include <vector>
 
+#include "ArchiveStore/Storage/ArchiveFormatDocument.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/SHA256.h"
@@ -67,7 +71,7 @@ using testing::withFileSizeLimit;
 TEST_F(PackStoreTest, AFailedAppendIsCutBackAndTheNextRecordTakesItsPlace) {
   PackStore store(packs(), 1 << 24, false);
   store.append("first", 5, RecordFlags{}, 0, 1);
-  const auto before = static_cast<std::int64_t>(fs::file_size(store.packURL(1)));
+  const auto before = static_cast<std::int64_t>(fs::file_size(store.packPath(1)));
   const std::int64_t appendedBefore = store.bytesAppended();
   bool failed = false;
   withFileSizeLimit(static_cast<rlim_t>(before + 1000), [&] {
@@ -78,7 +82,7 @@ TEST_F(PackStoreTest, AFailedAppendIsCutBackAndTheNextRecordTakesItsPlace) {
     }
   });
   ASSERT_TRUE(failed);
-  EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(store.packURL(1))), before);
+  EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(store.packPath(1))), before);
   EXPECT_EQ(store.bytesAppended(), appendedBefore);
   PackLocation next = store.append("second", 6, RecordFlags{}, 0, 1);
   EXPECT_EQ(next.offset, before);
@@ -91,14 +95,58 @@ TEST_F(PackStoreTest, NamesAndFileHeader) {
   PackStore store(packs(), 1 << 20, false);
   EXPECT_TRUE(fs::is_directory(packs()));
   store.openForWriting(1);
-  EXPECT_EQ(fileio::readFile(store.packURL(1)), Bytes("VBPACK\x01\x00\0\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(fileio::readFile(store.packPath(1)), Bytes("VBPACK\x01\x00\0\0\0\0\0\0\0\0", 16));
   PackLocation loc = store.append("abc", 3, RecordFlags::make(Codec::stored, false, false), 0, 1);
   EXPECT_EQ(loc, (PackLocation{1, 16, 23, 3}));
-  Bytes file = fileio::readFile(store.packURL(1));
+  Bytes file = fileio::readFile(store.packPath(1));
   EXPECT_EQ(file.substr(16, 4), "VBR1");
   EXPECT_EQ(readLE16(file.data() + 20), 0x30);
   EXPECT_EQ(readLE32(file.data() + 28), 3u);
   EXPECT_EQ(readLE32(file.data() + 32), 0x352441C2u);
+}
+
+// FORMAT.md is what a reader without this program has: its table of the record header
+// must say what the code reads and writes.
+TEST(PackRecordLayout, FormatDocumentTableMatchesTheConstants) {
+  const std::optional<std::string> document = ArchiveFormatDocument::text();
+  ASSERT_TRUE(document);
+  const std::size_t section = document->find("## Pack files");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t table = document->find("| Offset | Size | Field |", section);
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_NE(document->substr(section, table - section).find(std::to_string(PackStore::fileHeaderSize) + "-byte file header"),
+            std::string::npos);
+
+  std::vector<std::pair<std::string, std::string>> rows;
+  std::istringstream lines(document->substr(table));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the separator
+  while (std::getline(lines, line) && line.rfind("| ", 0) == 0) {
+    std::istringstream cells(line.substr(2));
+    std::string offset, size;
+    std::getline(cells, offset, '|');
+    std::getline(cells, size, '|');
+    auto trim = [](std::string text) {
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+      return text;
+    };
+    rows.emplace_back(trim(offset), trim(size));
+  }
+  namespace layout = packRecordLayout;
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {std::to_string(layout::magic.offset), std::to_string(layout::magic.size)},
+      {std::to_string(layout::flags.offset), std::to_string(layout::flags.size)},
+      {std::to_string(layout::dictionaryID.offset), std::to_string(layout::dictionaryID.size)},
+      {std::to_string(layout::originalLength.offset), std::to_string(layout::originalLength.size)},
+      {std::to_string(layout::payloadLength.offset), std::to_string(layout::payloadLength.size)},
+      {std::to_string(layout::crc32.offset), std::to_string(layout::crc32.size)},
+      {std::to_string(layout::payload), "n"},
+  };
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(layout::crc32.offset + layout::crc32.size, PackStore::headerSize);
+  EXPECT_EQ(static_cast<std::int64_t>(PackStore::recordMagic.size()), layout::magic.size);
 }
 
 TEST_F(PackStoreTest, AppendAndReadAcrossRolloverAndReopen) {
@@ -155,7 +203,7 @@ TEST_F(PackStoreTest, DamagedRecordsAreReportedNeverReturned) {
   PackLocation empty = store.append("", 0, RecordFlags{}, 0, 3);
   EXPECT_EQ(store.read(empty).payload, "");
   store.seal(3, false);
-  const std::int64_t size = static_cast<std::int64_t>(fs::file_size(store.packURL(3)));
+  const std::int64_t size = static_cast<std::int64_t>(fs::file_size(store.packPath(3)));
   EXPECT_EQ(empty.offset, size - 20);
 
   for (std::int64_t off : {std::int64_t{-1}, size - 19, size, std::int64_t{1} << 62}) {
@@ -168,22 +216,22 @@ TEST_F(PackStoreTest, DamagedRecordsAreReportedNeverReturned) {
   EXPECT_EQ(std::string(readError(store, PackLocation{4, 16, 20, 0}).what()),
             "Pack file 00000004.pack is missing");
 
-  flipByte(store.packURL(3), a.offset + 20 + 250);
+  flipByte(store.packPath(3), a.offset + 20 + 250);
   store.invalidateCache();
   PackError flipped = readError(store, a);
   EXPECT_EQ(flipped.kind, PackError::Kind::checksumMismatch);
   EXPECT_EQ(std::string(flipped.what()), "Checksum mismatch in pack 3 at offset 16");
 
   // A pack cut in the middle of its record.
-  fs::resize_file(store.packURL(3), static_cast<std::uintmax_t>(a.offset + 100));
+  fs::resize_file(store.packPath(3), static_cast<std::uintmax_t>(a.offset + 100));
   store.invalidateCache();
   EXPECT_EQ(readError(store, a).detail, "record runs past end of pack 3");
   // A length field that claims more than the file holds.
   PackStore other(dir / "other", 1 << 20, false);
   PackLocation b = other.append(payloadOf(50, 2), 50, RecordFlags{}, 0, 1);
-  Bytes file = fileio::readFile(other.packURL(1));
+  Bytes file = fileio::readFile(other.packPath(1));
   file[static_cast<std::size_t>(b.offset + 15)] = '\x7F';
-  std::ofstream(other.packURL(1), std::ios::binary | std::ios::trunc) << file;
+  std::ofstream(other.packPath(1), std::ios::binary | std::ios::trunc) << file;
   EXPECT_EQ(readError(other, b).detail, "record runs past end of pack 1");
 }
 
@@ -197,7 +245,7 @@ TEST_F(PackStoreTest, SizeLimit) {
     EXPECT_EQ(e.kind, PackError::Kind::tooLarge);
     EXPECT_EQ(std::string(e.what()), "Record of 536870913 bytes exceeds the pack record limit");
   }
-  EXPECT_FALSE(fs::exists(store.packURL(1)));
+  EXPECT_FALSE(fs::exists(store.packPath(1)));
   EXPECT_THROW(store.append("x", std::int64_t{1} << 32, RecordFlags{}, 0, 1), std::invalid_argument);
 }
 
@@ -220,16 +268,16 @@ TEST_F(PackStoreTest, SealHashesAndProtects) {
   // Sealing a pack that is not current leaves the current one open.
   PackStore::SealResult first = store.seal(1, false);
   EXPECT_EQ(store.currentPackID(), 2);
-  EXPECT_EQ(first.sha256, sha256Hex(fileio::readFile(store.packURL(1))));
+  EXPECT_EQ(first.sha256, sha256Hex(fileio::readFile(store.packPath(1))));
   EXPECT_EQ(first.bytes, 16 + 20 + 10000);
 
   PackStore::SealResult sealed = store.seal(2, true);
   EXPECT_EQ(store.currentPackID(), 0);
   EXPECT_EQ(store.digest(2), sealed.sha256);
   struct stat st {};
-  ASSERT_EQ(::stat(store.packURL(2).c_str(), &st), 0);
+  ASSERT_EQ(::stat(store.packPath(2).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
-  EXPECT_TRUE(PackStore::isWriteProtected(store.packURL(2)));
+  EXPECT_TRUE(PackStore::isWriteProtected(store.packPath(2)));
   try {
     store.openForWriting(2);
     ADD_FAILURE();
@@ -237,7 +285,7 @@ TEST_F(PackStoreTest, SealHashesAndProtects) {
     EXPECT_EQ(e.kind, PackError::Kind::sealed);
   }
   store.unlockForAppend(2);
-  EXPECT_FALSE(hasImmutableFlag(store.packURL(2)));
+  EXPECT_FALSE(hasImmutableFlag(store.packPath(2)));
   EXPECT_EQ(store.openForWriting(2), 2);
   PackLocation more = store.append("later", 5, RecordFlags{}, 0, 2);
   EXPECT_EQ(more.offset, sealed.bytes);

@@ -37,7 +37,7 @@ class RecoveryIndexTest : public ::testing::Test {
 
 TEST_F(RecoveryIndexTest, WritesTheDocumentedLinesAndReadsThemBack) {
   RecoveryIndex index(pack);
-  EXPECT_EQ(index.url(), dir / "00000003.idx");
+  EXPECT_EQ(index.path(), dir / "00000003.idx");
   const std::string nasty = "In\\box\tA\nB";
   index.appendMessage(16, "abc123", nasty, "acc\\t", 42, "\\Seen \\Flagged", Date{2.5}, "default", std::nullopt);
   index.appendMessage(-5, "def", "INBOX", "a", std::nullopt, "", Date{3.5}, "r", 2);

@@ -100,9 +100,9 @@ TEST(SolidBlock, WrittenToAPackAndReadBack) {
               "decompression failed for a solid block in pack 1");
     // A changed payload byte is caught by the record CRC before any decompression.
     store.seal(1, false);
-    Bytes file = fileio::readFile(store.packURL(1));
+    Bytes file = fileio::readFile(store.packPath(1));
     file[static_cast<std::size_t>(loc.offset + 40)] ^= 1;
-    std::ofstream(store.packURL(1), std::ios::binary | std::ios::trunc) << file;
+    std::ofstream(store.packPath(1), std::ios::binary | std::ios::trunc) << file;
     store.invalidateCache();
     try {
       store.read(loc);

@@ -24,10 +24,10 @@ using testing::writeText;
 
 struct Archive {
   ScratchFolder scratch{"seal"};
-  std::filesystem::path keyURL = scratch.path() / "keys" / "seal.key";
+  std::filesystem::path keyPath = scratch.path() / "keys" / "seal.key";
   std::filesystem::path seals = scratch.path() / "chain" / "seals";
   std::unique_ptr<Sealer> open() {
-    auto sealer = std::make_unique<Sealer>("A-1", keyURL, seals);
+    auto sealer = std::make_unique<Sealer>("A-1", keyPath, seals);
     sealer->setTimestampAuthorities({});
     return sealer;
   }
@@ -47,8 +47,8 @@ TEST(SealerTests, FirstSealWritesKeyAndFileAndVerifies) {
   EXPECT_FALSE(sealer->latestSeal());
   EXPECT_TRUE(sealer->signingKeyHistory().empty());
   EXPECT_FALSE(sealer->keyWasRotated());
-  EXPECT_EQ(modeOf(archive.keyURL), 0600u);
-  EXPECT_EQ(std::filesystem::file_size(archive.keyURL), 32u);
+  EXPECT_EQ(modeOf(archive.keyPath), 0600u);
+  EXPECT_EQ(std::filesystem::file_size(archive.keyPath), 32u);
 
   ChainSeal seal = sealer->seal(std::string(64, 'a'), 12, 5);
   EXPECT_EQ(seal.sealNumber, 1);
@@ -261,8 +261,8 @@ TEST(SealerTests, ConcurrentSealersNeverShareANumber) {
 
 TEST(SealerTests, KeyFileThatIsPresentButUnusableIsNeverReplaced) {
   Archive archive;
-  std::filesystem::create_directories(archive.keyURL.parent_path());
-  writeText(archive.keyURL, Bytes(31, 'k'));
+  std::filesystem::create_directories(archive.keyPath.parent_path());
+  writeText(archive.keyPath, Bytes(31, 'k'));
   auto sealer = archive.open();
   try {
     sealer->seal("h", 1, 1);
@@ -271,16 +271,16 @@ TEST(SealerTests, KeyFileThatIsPresentButUnusableIsNeverReplaced) {
     EXPECT_EQ(e.kind(), SealError::Kind::keyUnavailable);
     EXPECT_EQ(e.message().text(), "The archive signing key is not available");
   }
-  EXPECT_EQ(readText(archive.keyURL), Bytes(31, 'k'));
+  EXPECT_EQ(readText(archive.keyPath), Bytes(31, 'k'));
   EXPECT_TRUE(sealer->allSeals().empty());
   EXPECT_FALSE(sealer->keyWasRotated());
 
   // A key file that cannot be read at all (here: a folder in its place).
   Archive other;
-  std::filesystem::create_directories(other.keyURL);
+  std::filesystem::create_directories(other.keyPath);
   auto blocked = other.open();
   EXPECT_THROW(blocked->publicKeyBase64(), SealError);
-  EXPECT_TRUE(std::filesystem::is_directory(other.keyURL));
+  EXPECT_TRUE(std::filesystem::is_directory(other.keyPath));
 }
 
 TEST(SealerTests, DeletedKeyShowsAsRotation) {
@@ -290,7 +290,7 @@ TEST(SealerTests, DeletedKeyShowsAsRotation) {
     sealer->seal("h1", 1, 0);
     sealer->seal("h2", 2, 0);
   }
-  std::filesystem::remove(archive.keyURL);
+  std::filesystem::remove(archive.keyPath);
   auto sealer = archive.open();
   EXPECT_TRUE(sealer->keyWasRotated());
   ChainSeal third = sealer->seal("h3", 3, 0);
@@ -318,18 +318,18 @@ class MemoryKeyStore : public SealKeyStore {
 TEST(SealerTests, MovingAKeyOutOfTheKeyStore) {
   Archive archive;
   MemoryKeyStore store;
-  EXPECT_FALSE(Sealer::migrateKeychainKeyToFile("A-1", archive.keyURL, nullptr));
-  EXPECT_FALSE(Sealer::migrateKeychainKeyToFile("A-1", archive.keyURL, &store));
-  EXPECT_FALSE(std::filesystem::exists(archive.keyURL));
+  EXPECT_FALSE(Sealer::migrateKeychainKeyToFile("A-1", archive.keyPath, nullptr));
+  EXPECT_FALSE(Sealer::migrateKeychainKeyToFile("A-1", archive.keyPath, &store));
+  EXPECT_FALSE(std::filesystem::exists(archive.keyPath));
 
   Bytes seed(32, '\x42');
   store.items[{Sealer::keyStoreService, "vellumbox.seal.A-1"}] = seed;
-  EXPECT_TRUE(Sealer::migrateKeychainKeyToFile("A-1", archive.keyURL, &store));
-  EXPECT_EQ(readText(archive.keyURL), seed);
-  EXPECT_EQ(modeOf(archive.keyURL), 0600u);
+  EXPECT_TRUE(Sealer::migrateKeychainKeyToFile("A-1", archive.keyPath, &store));
+  EXPECT_EQ(readText(archive.keyPath), seed);
+  EXPECT_EQ(modeOf(archive.keyPath), 0600u);
   store.items[{Sealer::keyStoreService, "vellumbox.seal.A-1"}] = Bytes(32, '\x43');
-  EXPECT_FALSE(Sealer::migrateKeychainKeyToFile("A-1", archive.keyURL, &store));
-  EXPECT_EQ(readText(archive.keyURL), seed);
+  EXPECT_FALSE(Sealer::migrateKeychainKeyToFile("A-1", archive.keyPath, &store));
+  EXPECT_EQ(readText(archive.keyPath), seed);
 }
 
 TEST(ChainSealTests, EmbeddedFormKeepsFieldOrderAndOptionalMembers) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogMailboxes.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
 #include "Foundation/Unicode.h"
@@ -38,9 +38,9 @@ FolderRow folderRow(const Row& row) {
 
 }  // namespace
 
-// MARK: - Accounts
+// Accounts
 
-std::int64_t Catalog::upsertAccount(const std::string& name, const std::string& kind,
+std::int64_t CatalogMailboxes::upsertAccount(const std::string& name, const std::string& kind,
                                     const std::optional<std::string>& host,
                                     const std::optional<std::string>& username,
                                     const std::optional<std::string>& sourcePath) {
@@ -84,11 +84,11 @@ std::int64_t Catalog::upsertAccount(const std::string& name, const std::string& 
   });
 }
 
-void Catalog::saveAccountSettings(const std::string& name, const std::string& json) {
+void CatalogMailboxes::saveAccountSettings(const std::string& name, const std::string& json) {
   db_->run("UPDATE account SET settings = ? WHERE name = ?", {json, name});
 }
 
-std::optional<std::string> Catalog::accountSettings(const std::string& name) const noexcept {
+std::optional<std::string> CatalogMailboxes::accountSettings(const std::string& name) const noexcept {
   try {
     return db_->scalar("SELECT settings FROM account WHERE name = ?", {name}).stringValue();
   } catch (...) {
@@ -96,7 +96,7 @@ std::optional<std::string> Catalog::accountSettings(const std::string& name) con
   }
 }
 
-std::vector<AccountRow> Catalog::accounts() {
+std::vector<AccountRow> CatalogMailboxes::accounts() const {
   std::vector<AccountRow> result;
   for (const Row& row : db_->query("SELECT * FROM account ORDER BY last_sync_at DESC NULLS LAST, name")) {
     AccountRow account;
@@ -113,7 +113,7 @@ std::vector<AccountRow> Catalog::accounts() {
   return result;
 }
 
-std::int64_t Catalog::messageCount(std::int64_t accountID) {
+std::int64_t CatalogMailboxes::messageCount(std::int64_t accountID) const {
   return db_
       ->scalar(
           "SELECT COUNT(DISTINCT mf.message_id)\n"
@@ -126,9 +126,9 @@ std::int64_t Catalog::messageCount(std::int64_t accountID) {
       .value_or(0);
 }
 
-// MARK: - Mailboxes
+// Mailboxes
 
-std::int64_t Catalog::upsertFolder(std::int64_t accountID, const std::string& path, const std::string& delimiter) {
+std::int64_t CatalogMailboxes::upsertFolder(std::int64_t accountID, const std::string& path, const std::string& delimiter) {
   db_->run(
       "INSERT INTO folder(account_id, path, delimiter)\n"
       "VALUES(?, ?, ?)\n"
@@ -139,7 +139,7 @@ std::int64_t Catalog::upsertFolder(std::int64_t accountID, const std::string& pa
       .value_or(0);
 }
 
-std::vector<FolderRow> Catalog::folders(std::optional<std::int64_t> accountID) {
+std::vector<FolderRow> CatalogMailboxes::folders(std::optional<std::int64_t> accountID) const {
   std::string sql =
       "SELECT f.*, COALESCE(c.n, 0) AS message_count\n"
       "FROM folder f\n"
@@ -182,7 +182,7 @@ std::vector<FolderRow> Catalog::folders(std::optional<std::int64_t> accountID) {
   return result;
 }
 
-void Catalog::updateFolderSyncState(std::int64_t folderID, std::optional<std::int64_t> uidValidity,
+void CatalogMailboxes::updateFolderSyncState(std::int64_t folderID, std::optional<std::int64_t> uidValidity,
                                     std::optional<std::int64_t> uidNext, std::optional<std::int64_t> highestModSeq) {
   db_->run(
       "UPDATE folder SET uid_validity = COALESCE(?, uid_validity),\n"
@@ -193,18 +193,18 @@ void Catalog::updateFolderSyncState(std::int64_t folderID, std::optional<std::in
       {uidValidity, uidNext, highestModSeq, Date::now(), folderID});
 }
 
-Catalog::FolderSyncState Catalog::folderSyncState(std::int64_t folderID) const {
+CatalogMailboxes::FolderSyncState CatalogMailboxes::folderSyncState(std::int64_t folderID) const {
   auto rows = db_->query("SELECT uid_validity, uid_next, highest_modseq FROM folder WHERE id = ?", {folderID});
   if (rows.empty()) return {};
   const Row& row = rows.front();
   return FolderSyncState{row.integer("uid_validity"), row.integer("uid_next"), row.integer("highest_modseq")};
 }
 
-std::optional<std::int64_t> Catalog::highestUID(std::int64_t folderID) const {
+std::optional<std::int64_t> CatalogMailboxes::highestUID(std::int64_t folderID) const {
   return db_->scalar("SELECT MAX(uid) FROM message_folder WHERE folder_id = ?", {folderID}).intValue();
 }
 
-std::unordered_map<std::int64_t, Catalog::Filing> Catalog::mailboxes(const std::vector<std::int64_t>& messageIDs) {
+std::unordered_map<std::int64_t, CatalogMailboxes::Filing> CatalogMailboxes::mailboxes(const std::vector<std::int64_t>& messageIDs) const {
   std::unordered_map<std::int64_t, Filing> result;
   for (std::size_t start = 0; start < messageIDs.size(); start += idsPerStatement) {
     std::size_t count = std::min(idsPerStatement, messageIDs.size() - start);
@@ -242,7 +242,7 @@ std::unordered_map<std::int64_t, Catalog::Filing> Catalog::mailboxes(const std::
   return result;
 }
 
-std::vector<Catalog::MailboxCount> Catalog::mailboxBreakdown(const SQLCondition& condition, std::int64_t limit) {
+std::vector<CatalogMailboxes::MailboxCount> CatalogMailboxes::mailboxBreakdown(const SQLCondition& condition, std::int64_t limit) const {
   // The condition comes from the filter compiler: fixed SQL text and bound values only.
   // The account is joined so that a filter by account works together with the mailboxes.
   std::string sql =

@@ -3,7 +3,7 @@
 // per-mailbox list of UIDs a server listed but did not deliver.
 #include <algorithm>
 
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogMailboxes.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
 
@@ -28,8 +28,8 @@ void runInChunks(SQLiteDatabase& db, const std::string& sqlBeforeList, const std
   }
 }
 
-Catalog::Membership membershipFrom(const Row& row) {
-  return Catalog::Membership{row.string("path").value_or(""), row.string("account").value_or(""),
+CatalogMailboxes::Membership membershipFrom(const Row& row) {
+  return CatalogMailboxes::Membership{row.string("path").value_or(""), row.string("account").value_or(""),
                              row.string("flags").value_or(""), row.integer("uid"),
                              row.date("added_at"),             row.date("last_seen_at"),
                              row.date("removed_at")};
@@ -37,7 +37,7 @@ Catalog::Membership membershipFrom(const Row& row) {
 
 }  // namespace
 
-std::string Catalog::flagsText(const MessageFlagSet& flags) {
+std::string CatalogMailboxes::flagsText(const MessageFlagSet& flags) {
   std::vector<std::string_view> names;
   for (MessageFlag flag : flags) names.push_back(rawValue(flag));
   std::sort(names.begin(), names.end());
@@ -49,7 +49,7 @@ std::string Catalog::flagsText(const MessageFlagSet& flags) {
   return text;
 }
 
-void Catalog::linkMessage(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
+void CatalogMailboxes::linkMessage(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
                           const MessageFlagSet& flags, std::optional<Date> sentAt) {
   std::string flagText = flagsText(flags);
   Date now = Date::now();
@@ -74,7 +74,7 @@ void Catalog::linkMessage(std::int64_t messageID, std::int64_t folderID, std::op
       {messageID, folderID, uid, flagText, now, now, sentAt});
 }
 
-std::vector<Catalog::Membership> Catalog::membership(std::int64_t messageID, bool includePast) {
+std::vector<CatalogMailboxes::Membership> CatalogMailboxes::membership(std::int64_t messageID, bool includePast) const {
   std::string sql =
       "SELECT f.path AS path, a.name AS account, mf.flags AS flags, mf.uid AS uid,\n"
       "mf.added_at AS added_at, mf.last_seen_at AS last_seen_at, mf.removed_at AS removed_at\n"
@@ -89,22 +89,22 @@ std::vector<Catalog::Membership> Catalog::membership(std::int64_t messageID, boo
   return result;
 }
 
-std::vector<Catalog::FolderPath> Catalog::folderPaths(std::int64_t messageID) {
+std::vector<CatalogMailboxes::FolderPath> CatalogMailboxes::folderPaths(std::int64_t messageID) const {
   std::vector<FolderPath> result;
   for (Membership& m : membership(messageID, true))
     result.push_back(FolderPath{std::move(m.folder), std::move(m.account), std::move(m.flags), m.uid});
   return result;
 }
 
-std::int64_t Catalog::currentMembershipCount(std::int64_t folderID) const {
+std::int64_t CatalogMailboxes::currentMembershipCount(std::int64_t folderID) const {
   return db_->scalar("SELECT COUNT(*) FROM message_folder WHERE folder_id = ? AND removed_at IS NULL", {folderID})
       .intValue()
       .value_or(0);
 }
 
-// MARK: - Pending fetches
+// Pending fetches
 
-void Catalog::recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID,
+void CatalogMailboxes::recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID,
                                std::optional<std::int64_t> uidValidity, Date at) {
   if (uids.empty()) return;
   catalogdetail::atomically(*db_, [&] {
@@ -120,7 +120,7 @@ void Catalog::recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t 
   });
 }
 
-std::vector<std::int64_t> Catalog::pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const {
+std::vector<std::int64_t> CatalogMailboxes::pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const {
   std::vector<std::int64_t> result;
   for (const Row& row : db_->query(
            "SELECT uid FROM pending_fetch\n"
@@ -134,11 +134,11 @@ std::vector<std::int64_t> Catalog::pendingUIDs(std::int64_t folderID, std::optio
   return result;
 }
 
-std::int64_t Catalog::pendingCount(std::int64_t folderID) {
+std::int64_t CatalogMailboxes::pendingCount(std::int64_t folderID) const {
   return db_->scalar("SELECT COUNT(*) FROM pending_fetch WHERE folder_id = ?", {folderID}).intValue().value_or(0);
 }
 
-void Catalog::clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID) {
+void CatalogMailboxes::clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID) {
   if (uids.empty()) return;
   std::vector<std::int64_t> list(uids.begin(), uids.end());
   catalogdetail::atomically(*db_, [&] {
@@ -146,20 +146,20 @@ void Catalog::clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t 
   });
 }
 
-void Catalog::clearAllPendingUIDs(std::int64_t folderID) {
+void CatalogMailboxes::clearAllPendingUIDs(std::int64_t folderID) {
   db_->run("DELETE FROM pending_fetch WHERE folder_id = ?", {folderID});
 }
 
-void Catalog::forgetUIDs(std::int64_t folderID) {
+void CatalogMailboxes::forgetUIDs(std::int64_t folderID) {
   catalogdetail::atomically(*db_, [&] {
     db_->run("UPDATE message_folder SET uid = NULL WHERE folder_id = ?", {folderID});
     db_->run("DELETE FROM pending_fetch WHERE folder_id = ?", {folderID});
   });
 }
 
-// MARK: - Reconciliation
+// Reconciliation
 
-Catalog::MembershipReconciliation Catalog::reconcileMembership(std::int64_t folderID,
+CatalogMailboxes::MembershipReconciliation CatalogMailboxes::reconcileMembership(std::int64_t folderID,
                                                                const std::set<std::int64_t>& liveUIDs, Date at) {
   // Read and write as one unit, so that a failure part-way marks nothing and the counts
   // returned describe exactly what was written.

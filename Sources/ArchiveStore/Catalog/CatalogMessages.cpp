@@ -2,7 +2,7 @@
 // rows, the full-text row, erasure marks, and the look-ups over them.
 #include <unordered_map>
 
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogMessages.h"
 #include "ArchiveStore/Catalog/CatalogChecks.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "Foundation/Unicode.h"
@@ -14,7 +14,7 @@ namespace {
 using catalogcheck::requireAtLeast;
 using catalogcheck::requireLocation;
 
-void requireCounts(const Catalog::MessageInsert& m) {
+void requireCounts(const CatalogMessages::MessageInsert& m) {
   requireAtLeast("size", m.size, 0);
   requireAtLeast("stored_size", m.storedSize, 0);
   requireAtLeast("attachment_count", m.attachmentCount, 0);
@@ -43,7 +43,7 @@ std::string_view originText(MessageOrigin origin) {
 
 // The values a message row takes from its insert, from message_id to origin_source in the
 // order the statements that complete and insert message rows name those columns.
-SQLParameters messageValues(const Catalog::MessageInsert& m) {
+SQLParameters messageValues(const CatalogMessages::MessageInsert& m) {
   return {mailText(m.messageID),
           mailText(m.threadKey),
           mailText(m.subject),
@@ -89,7 +89,7 @@ std::string widened(const std::string& text) {
 
 }  // namespace
 
-bool Catalog::isSignatureHeader(std::string_view name) {
+bool CatalogMessages::isSignatureHeader(std::string_view name) {
   static constexpr std::string_view names[] = {"dkim-signature",         "domainkey-signature",
                                                "x-google-dkim-signature", "arc-seal",
                                                "arc-message-signature",
@@ -99,14 +99,14 @@ bool Catalog::isSignatureHeader(std::string_view name) {
   return false;
 }
 
-// MARK: - Writing message rows
+// Writing message rows
 
-std::int64_t Catalog::reserveMessage(const std::string& sha256) {
+std::int64_t CatalogMessages::reserveMessage(const std::string& sha256) {
   db_->run("INSERT INTO message(sha256, ingested_at, size) VALUES(?, ?, 0)", {sha256, Date::now()});
   return db_->lastInsertRowID();
 }
 
-std::int64_t Catalog::completeMessage(std::int64_t id, const MessageInsert& m) {
+std::int64_t CatalogMessages::completeMessage(std::int64_t id, const MessageInsert& m) {
   requireCounts(m);
   SQLParameters values = messageValues(m);
   values.push_back(id);
@@ -120,7 +120,7 @@ std::int64_t Catalog::completeMessage(std::int64_t id, const MessageInsert& m) {
   return id;
 }
 
-std::int64_t Catalog::insertMessage(const MessageInsert& m) {
+std::int64_t CatalogMessages::insertMessage(const MessageInsert& m) {
   requireCounts(m);
   SQLParameters values{m.sha256, Date::now()};
   SQLParameters fields = messageValues(m);
@@ -135,7 +135,7 @@ std::int64_t Catalog::insertMessage(const MessageInsert& m) {
   return db_->lastInsertRowID();
 }
 
-void Catalog::attachSolidRecord(std::int64_t messageID, const PackLocation& location, std::int64_t member,
+void CatalogMessages::attachSolidRecord(std::int64_t messageID, const PackLocation& location, std::int64_t member,
                                 std::int64_t storedSize, std::uint16_t flags, std::uint16_t dictionaryID) {
   requireLocation(location);
   requireAtLeast("block_member", member, 0);
@@ -146,15 +146,15 @@ void Catalog::attachSolidRecord(std::int64_t messageID, const PackLocation& loca
       {location.packID, location.offset, member, storedSize, flags, dictionaryID, messageID});
 }
 
-void Catalog::discardReservation(std::int64_t id) {
+void CatalogMessages::discardReservation(std::int64_t id) {
   db_->run("DELETE FROM message WHERE id = ? AND pack_id IS NULL", {id});
 }
 
-std::int64_t Catalog::sweepIncompleteMessages() { return db_->run("DELETE FROM message WHERE pack_id IS NULL"); }
+std::int64_t CatalogMessages::sweepIncompleteMessages() { return db_->run("DELETE FROM message WHERE pack_id IS NULL"); }
 
-// MARK: - Headers, attachments, full text
+// Headers, attachments, full text
 
-void Catalog::insertHeaders(const std::vector<std::pair<std::string, std::string>>& headers,
+void CatalogMessages::insertHeaders(const std::vector<std::pair<std::string, std::string>>& headers,
                             std::int64_t messageID) {
   std::unordered_map<std::string, int> repeats;
   int written = 0;
@@ -171,7 +171,7 @@ void Catalog::insertHeaders(const std::vector<std::pair<std::string, std::string
   }
 }
 
-std::int64_t Catalog::insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,
+std::int64_t CatalogMessages::insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,
                                        const std::optional<std::string>& filename, const std::string& mimeType,
                                        const std::string& section, std::int64_t sizeEncoded,
                                        std::int64_t sizeDecoded, const std::optional<std::string>& contentHash,
@@ -186,7 +186,7 @@ std::int64_t Catalog::insertAttachment(std::int64_t messageID, std::optional<std
   return db_->lastInsertRowID();
 }
 
-std::vector<Catalog::BlobReference> Catalog::blobReferences(std::int64_t messageID) {
+std::vector<CatalogMessages::BlobReference> CatalogMessages::blobReferences(std::int64_t messageID) const {
   std::vector<BlobReference> result;
   for (const Row& row : db_->query("SELECT b.id AS id, b.hash AS hash, b.refcount AS refcount FROM attachment a "
                                    "JOIN blob b ON b.id = a.blob_id WHERE a.message_id = ?",
@@ -196,7 +196,7 @@ std::vector<Catalog::BlobReference> Catalog::blobReferences(std::int64_t message
   return result;
 }
 
-void Catalog::indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
+void CatalogMessages::indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
                         const std::string& body, const std::string& attachments) {
   if (!supportsFTS_) return;
   db_->run(
@@ -204,9 +204,9 @@ void Catalog::indexText(std::int64_t messageID, const std::string& subject, cons
       {messageID, widened(subject), widened(participants), widened(body), widened(attachments)});
 }
 
-// MARK: - Erasure
+// Erasure
 
-void Catalog::markErased(std::int64_t messageID, const std::optional<std::string>& reason) {
+void CatalogMessages::markErased(std::int64_t messageID, const std::optional<std::string>& reason) {
   bumpMutationGeneration();
   db_->run(
       "UPDATE message SET erased = 1, erased_at = ?, erasure_reason = ?, subject = '[erased]', subject_norm = '', "
@@ -221,27 +221,32 @@ void Catalog::markErased(std::int64_t messageID, const std::optional<std::string
   }
 }
 
-// MARK: - Look-ups and reports
+// Look-ups and reports
 
-std::optional<std::int64_t> Catalog::messageID(const std::string& forHash) {
+void CatalogMessages::forEachMessage(const std::function<bool(const MessageRow&)>& body) const {
+  db_->forEachRow("SELECT * FROM message WHERE erased = 0 ORDER BY id", {},
+                  [&](const Row& row) { return body(MessageRow(row)); });
+}
+
+std::optional<std::int64_t> CatalogMessages::messageID(const std::string& forHash) const {
   SQLValue id = db_->scalar("SELECT id FROM message WHERE sha256 = ?", {forHash});
   if (id.kind() != SQLValue::Kind::integer) return std::nullopt;
   return id.integerPayload();
 }
 
-std::optional<MessageRow> Catalog::message(std::int64_t id) {
+std::optional<MessageRow> CatalogMessages::message(std::int64_t id) const {
   std::vector<Row> rows = db_->query("SELECT * FROM message WHERE id = ?", {id});
   if (rows.empty()) return std::nullopt;
   return MessageRow(rows.front());
 }
 
-std::optional<MessageRow> Catalog::message(const std::string& hash) {
+std::optional<MessageRow> CatalogMessages::message(const std::string& hash) const {
   std::vector<Row> rows = db_->query("SELECT * FROM message WHERE sha256 = ?", {hash});
   if (rows.empty()) return std::nullopt;
   return MessageRow(rows.front());
 }
 
-std::vector<AttachmentRow> Catalog::attachments(std::int64_t messageID) {
+std::vector<AttachmentRow> CatalogMessages::attachments(std::int64_t messageID) const {
   std::vector<AttachmentRow> result;
   for (const Row& row : db_->query(
            "SELECT a.*, b.pack_id AS blob_pack, b.pack_offset AS blob_offset, b.stored_size AS blob_stored, "
@@ -253,9 +258,9 @@ std::vector<AttachmentRow> Catalog::attachments(std::int64_t messageID) {
   return result;
 }
 
-std::vector<Catalog::SharedAttachment> Catalog::messagesSharingAttachment(const std::string& contentHash,
+std::vector<CatalogMessages::SharedAttachment> CatalogMessages::messagesSharingAttachment(const std::string& contentHash,
                                                                           std::int64_t excludingMessage,
-                                                                          std::int64_t limit) {
+                                                                          std::int64_t limit) const {
   std::vector<SharedAttachment> result;
   for (const Row& row : db_->query("SELECT m.*, a.filename AS shared_filename FROM attachment a "
                                    "JOIN message m ON m.id = a.message_id "
@@ -266,7 +271,7 @@ std::vector<Catalog::SharedAttachment> Catalog::messagesSharingAttachment(const 
   return result;
 }
 
-std::int64_t Catalog::sharedAttachmentCount(const std::string& contentHash) {
+std::int64_t CatalogMessages::sharedAttachmentCount(const std::string& contentHash) const {
   SQLValue count = db_->scalar(
       "SELECT COUNT(DISTINCT a.message_id) FROM attachment a JOIN message m ON m.id = a.message_id "
       "WHERE a.content_hash = ? AND m.erased = 0",
@@ -274,7 +279,7 @@ std::int64_t Catalog::sharedAttachmentCount(const std::string& contentHash) {
   return count.kind() == SQLValue::Kind::integer ? count.integerPayload() : 0;
 }
 
-std::vector<std::string> Catalog::headerNames(std::int64_t limit) {
+std::vector<std::string> CatalogMessages::headerNames(std::int64_t limit) const {
   std::vector<std::string> names;
   for (const Row& row : db_->query(
            "SELECT name, COUNT(*) AS n FROM message_header GROUP BY name ORDER BY n DESC, name LIMIT ?", {limit}))

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogOrganisation.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
 #include "Foundation/Log.h"
@@ -50,9 +50,9 @@ SmartFolderCount countFrom(const Row& row) {
 
 }  // namespace
 
-// MARK: - Tags
+// Tags
 
-std::int64_t Catalog::upsertTag(const std::string& name, const std::string& colour, Date at) {
+std::int64_t CatalogOrganisation::upsertTag(const std::string& name, const std::string& colour, Date at) {
   db_->run(
       "    INSERT INTO tag(name, colour, created_at) VALUES(?, ?, ?)\n"
       "    ON CONFLICT(name) DO UPDATE SET colour = excluded.colour",
@@ -60,29 +60,29 @@ std::int64_t Catalog::upsertTag(const std::string& name, const std::string& colo
   return db_->scalar("SELECT id FROM tag WHERE name = ? COLLATE NOCASE", {name}).intValue().value_or(0);
 }
 
-void Catalog::applyTag(std::int64_t tagID, std::int64_t messageID, const std::string& by, Date at) {
+void CatalogOrganisation::applyTag(std::int64_t tagID, std::int64_t messageID, const std::string& by, Date at) {
   db_->run(
       "    INSERT OR IGNORE INTO message_tag(message_id, tag_id, added_at, added_by)\n"
       "    VALUES(?, ?, ?, ?)",
       {messageID, tagID, at, by});
 }
 
-void Catalog::removeTag(std::int64_t tagID, std::int64_t messageID) {
+void CatalogOrganisation::removeTag(std::int64_t tagID, std::int64_t messageID) {
   db_->run("DELETE FROM message_tag WHERE message_id = ? AND tag_id = ?", {messageID, tagID});
 }
 
-void Catalog::deleteTag(std::int64_t tagID) {
+void CatalogOrganisation::deleteTag(std::int64_t tagID) {
   catalogdetail::atomically(*db_, [&] {
     db_->run("DELETE FROM message_tag WHERE tag_id = ?", {tagID});
     db_->run("DELETE FROM tag WHERE id = ?", {tagID});
   });
 }
 
-void Catalog::renameTag(std::int64_t tagID, const std::string& name, const std::string& colour) {
+void CatalogOrganisation::renameTag(std::int64_t tagID, const std::string& name, const std::string& colour) {
   db_->run("UPDATE tag SET name = ?, colour = ? WHERE id = ?", {name, colour, tagID});
 }
 
-std::vector<ArchiveTag> Catalog::tags() {
+std::vector<ArchiveTag> CatalogOrganisation::tags() const {
   std::vector<ArchiveTag> result;
   for (const Row& row : db_->query(
            "    SELECT t.id AS id, t.name AS name, t.colour AS colour, t.created_at AS created_at,\n"
@@ -94,7 +94,7 @@ std::vector<ArchiveTag> Catalog::tags() {
   return result;
 }
 
-std::vector<ArchiveTag> Catalog::tags(std::int64_t messageID) {
+std::vector<ArchiveTag> CatalogOrganisation::tags(std::int64_t messageID) const {
   std::vector<ArchiveTag> result;
   for (const Row& row : db_->query(
            "    SELECT t.id AS id, t.name AS name, t.colour AS colour, t.created_at AS created_at\n"
@@ -105,7 +105,7 @@ std::vector<ArchiveTag> Catalog::tags(std::int64_t messageID) {
   return result;
 }
 
-std::unordered_map<std::int64_t, std::vector<ArchiveTag>> Catalog::tags(const std::vector<std::int64_t>& messageIDs) {
+std::unordered_map<std::int64_t, std::vector<ArchiveTag>> CatalogOrganisation::tags(const std::vector<std::int64_t>& messageIDs) const {
   std::unordered_map<std::int64_t, std::vector<ArchiveTag>> result;
   for (std::size_t start = 0; start < messageIDs.size(); start += idsPerStatement) {
     std::size_t count = std::min(idsPerStatement, messageIDs.size() - start);
@@ -128,9 +128,9 @@ std::unordered_map<std::int64_t, std::vector<ArchiveTag>> Catalog::tags(const st
   return result;
 }
 
-// MARK: - Notes
+// Notes
 
-std::int64_t Catalog::addNote(std::int64_t messageID, const std::string& body, const std::string& author, Date at) {
+std::int64_t CatalogOrganisation::addNote(std::int64_t messageID, const std::string& body, const std::string& author, Date at) {
   // The id comes back from the insert itself: the connection is shared, and another
   // thread's insert between this one and a separate last_insert_rowid() would give its id.
   return db_
@@ -142,13 +142,13 @@ std::int64_t Catalog::addNote(std::int64_t messageID, const std::string& body, c
       .value_or(0);
 }
 
-void Catalog::updateNote(std::int64_t id, const std::string& body, Date at) {
+void CatalogOrganisation::updateNote(std::int64_t id, const std::string& body, Date at) {
   db_->run("UPDATE message_note SET body = ?, updated_at = ? WHERE id = ?", {body, at, id});
 }
 
-void Catalog::deleteNote(std::int64_t id) { db_->run("DELETE FROM message_note WHERE id = ?", {id}); }
+void CatalogOrganisation::deleteNote(std::int64_t id) { db_->run("DELETE FROM message_note WHERE id = ?", {id}); }
 
-std::vector<MessageNote> Catalog::notes(std::int64_t messageID) {
+std::vector<MessageNote> CatalogOrganisation::notes(std::int64_t messageID) const {
   std::vector<MessageNote> result;
   for (const Row& row : db_->query(
            "    SELECT id, message_id, body, author, created_at, updated_at\n"
@@ -158,9 +158,9 @@ std::vector<MessageNote> Catalog::notes(std::int64_t messageID) {
   return result;
 }
 
-// MARK: - Smart folders
+// Smart folders
 
-void Catalog::saveSmartFolder(const SmartFolder& folder) {
+void CatalogOrganisation::saveSmartFolder(const SmartFolder& folder) {
   std::string payload = folder.toJSON(payloadDates);
   db_->run(
       "    INSERT INTO smart_folder(id, name, payload, position, created_at, updated_at)\n"
@@ -170,14 +170,14 @@ void Catalog::saveSmartFolder(const SmartFolder& folder) {
       {folder.id, folder.name, payload, folder.position, folder.createdAt, folder.updatedAt});
 }
 
-void Catalog::deleteSmartFolder(const std::string& id) {
+void CatalogOrganisation::deleteSmartFolder(const std::string& id) {
   catalogdetail::atomically(*db_, [&] {
     db_->run("DELETE FROM smart_folder WHERE id = ?", {id});
     db_->run("DELETE FROM smart_folder_count WHERE folder_id = ?", {id});
   });
 }
 
-std::vector<SmartFolder> Catalog::smartFolders() {
+std::vector<SmartFolder> CatalogOrganisation::smartFolders() const {
   std::vector<SmartFolder> result;
   for (const Row& row : db_->query("SELECT payload FROM smart_folder ORDER BY position, name COLLATE NOCASE")) {
     std::optional<std::string> payload = row.string("payload");
@@ -191,8 +191,8 @@ std::vector<SmartFolder> Catalog::smartFolders() {
   return result;
 }
 
-std::optional<SmartFolderCount> Catalog::cachedSmartFolderCount(const std::string& id,
-                                                                const std::string& fingerprint) {
+std::optional<SmartFolderCount> CatalogOrganisation::cachedSmartFolderCount(const std::string& id,
+                                                                const std::string& fingerprint) const {
   auto rows = db_->query(
       "    SELECT count, is_exact, computed_at, elapsed FROM smart_folder_count\n"
       "    WHERE folder_id = ? AND fingerprint = ?",
@@ -201,7 +201,7 @@ std::optional<SmartFolderCount> Catalog::cachedSmartFolderCount(const std::strin
   return countFrom(rows.front());
 }
 
-std::optional<SmartFolderCount> Catalog::lastSmartFolderCount(const std::string& id, const std::string& fingerprint) {
+std::optional<SmartFolderCount> CatalogOrganisation::lastSmartFolderCount(const std::string& id, const std::string& fingerprint) const {
   auto rows = db_->query(
       "    SELECT count, is_exact, computed_at, elapsed, fingerprint FROM smart_folder_count\n"
       "    WHERE folder_id = ?",
@@ -213,7 +213,7 @@ std::optional<SmartFolderCount> Catalog::lastSmartFolderCount(const std::string&
   return count;
 }
 
-void Catalog::storeSmartFolderCount(const std::string& id, const std::string& fingerprint,
+void CatalogOrganisation::storeSmartFolderCount(const std::string& id, const std::string& fingerprint,
                                     const SmartFolderCount& count) {
   db_->run(
       "    INSERT INTO smart_folder_count(folder_id, count, is_exact, fingerprint, computed_at, elapsed)\n"
@@ -224,13 +224,13 @@ void Catalog::storeSmartFolderCount(const std::string& id, const std::string& fi
       {id, count.count, count.isExact ? 1 : 0, fingerprint, count.computedAt, count.elapsed});
 }
 
-void Catalog::invalidateSmartFolderCount(const std::string& id) {
+void CatalogOrganisation::invalidateSmartFolderCount(const std::string& id) {
   db_->run("DELETE FROM smart_folder_count WHERE folder_id = ?", {id});
 }
 
-// MARK: - Legal holds
+// Legal holds
 
-void Catalog::saveHold(const LegalHold& hold) {
+void CatalogOrganisation::saveHold(const LegalHold& hold) {
   std::string payload = hold.toJSON(payloadDates).dump();
   db_->run(
       "    INSERT INTO hold(id, payload, created_at, released_at) VALUES(?, ?, ?, ?)\n"
@@ -238,7 +238,7 @@ void Catalog::saveHold(const LegalHold& hold) {
       {hold.id, payload, hold.createdAt, hold.releasedAt});
 }
 
-std::vector<LegalHold> Catalog::holds(bool activeOnly) {
+std::vector<LegalHold> CatalogOrganisation::holds(bool activeOnly) const {
   std::vector<LegalHold> result;
   const char* sql = activeOnly ? "SELECT payload FROM hold WHERE released_at IS NULL ORDER BY created_at"
                                : "SELECT payload FROM hold ORDER BY created_at";
@@ -254,14 +254,14 @@ std::vector<LegalHold> Catalog::holds(bool activeOnly) {
   return result;
 }
 
-std::vector<HoldSet::StoredHold> Catalog::storedHolds() {
+std::vector<HoldSet::StoredHold> CatalogOrganisation::storedHolds() const {
   std::vector<HoldSet::StoredHold> result;
   for (const Row& row : db_->query("SELECT id, payload FROM hold ORDER BY created_at"))
     result.push_back(HoldSet::StoredHold{row.string("id").value_or(""), row.string("payload").value_or("")});
   return result;
 }
 
-void Catalog::applyHold(const std::string& holdID, const std::vector<std::int64_t>& messageIDs) {
+void CatalogOrganisation::applyHold(const std::string& holdID, const std::vector<std::int64_t>& messageIDs) {
   if (messageIDs.empty()) return;
   catalogdetail::atomically(*db_, [&] {
     for (std::int64_t messageID : messageIDs)
@@ -269,18 +269,18 @@ void Catalog::applyHold(const std::string& holdID, const std::vector<std::int64_
   });
 }
 
-std::vector<std::string> Catalog::holdIDs(std::int64_t messageID) {
+std::vector<std::string> CatalogOrganisation::holdIDs(std::int64_t messageID) const {
   std::vector<std::string> result;
   for (const Row& row : db_->query("SELECT hold_id FROM message_hold WHERE message_id = ?", {messageID}))
     if (std::optional<std::string> id = row.string("hold_id")) result.push_back(std::move(*id));
   return result;
 }
 
-void Catalog::clearHold(const std::string& holdID) {
+void CatalogOrganisation::clearHold(const std::string& holdID) {
   db_->run("DELETE FROM message_hold WHERE hold_id = ?", {holdID});
 }
 
-bool Catalog::isOnHold(std::int64_t messageID) {
+bool CatalogOrganisation::isOnHold(std::int64_t messageID) const {
   std::optional<std::int64_t> count = db_->scalar(
                                              "    SELECT COUNT(*) FROM message_hold mh JOIN hold h ON h.id = mh.hold_id\n"
                                              "    WHERE mh.message_id = ? AND h.released_at IS NULL",
@@ -289,7 +289,7 @@ bool Catalog::isOnHold(std::int64_t messageID) {
   return count.value_or(0) > 0;
 }
 
-std::int64_t Catalog::heldMessageCount() {
+std::int64_t CatalogOrganisation::heldMessageCount() const {
   return db_
       ->scalar(
           "    SELECT COUNT(DISTINCT mh.message_id) FROM message_hold mh\n"

@@ -18,7 +18,7 @@ std::uint16_t low16(const std::optional<std::int64_t>& value) {
   return static_cast<std::uint16_t>(static_cast<std::uint64_t>(value.value_or(0)) & 0xFFFFu);
 }
 
-// MARK: JSON of tags and notes
+// JSON of tags and notes
 
 json encodeDate(Date date, JSONDateForm form) {
   switch (form) {
@@ -87,7 +87,7 @@ json parseObject(std::string_view text) {
 
 }  // namespace
 
-// MARK: - MessageRow
+// MessageRow
 
 MessageRow::MessageRow(const Row& row) {
   id = row.integer("id").value_or(0);
@@ -134,7 +134,7 @@ std::optional<PackLocation> MessageRow::location() const {
   return PackLocation{*packID, *packOffset, storedSize, size};
 }
 
-// MARK: - AttachmentRow
+// AttachmentRow
 
 AttachmentRow::AttachmentRow(const Row& row) {
   id = row.integer("id").value_or(0);
@@ -164,7 +164,7 @@ std::string AttachmentRow::displayName() const {
   return "part-" + section + ".bin";
 }
 
-// MARK: - FolderRow
+// FolderRow
 
 namespace {
 
@@ -199,7 +199,7 @@ std::int64_t FolderRow::depth() const {
   return pieces.empty() ? 0 : static_cast<std::int64_t>(pieces.size()) - 1;
 }
 
-// MARK: - JSON
+// JSON
 
 std::string ArchiveTag::toJSON(JSONDateForm dates) const {
   json object = json::object();
@@ -247,7 +247,7 @@ MessageNote MessageNote::fromJSON(std::string_view text, JSONDateForm dates) {
 
 }  // namespace vb
 
-// MARK: - Hashing
+// Hashing
 
 namespace {
 

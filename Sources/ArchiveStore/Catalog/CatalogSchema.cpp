@@ -260,37 +260,12 @@ std::string cellText(const SQLValue& value) {
 
 }  // namespace
 
-// Signed decimal with an optional leading "+" or "-", digits only, in the 64-bit range.
-std::optional<std::int64_t> Catalog::parseStoredInteger(std::string_view text) {
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') return std::nullopt;
-  }
-  return parseInteger<std::int64_t>(text);
-}
+// Opening
 
-// MARK: - Errors
-
-CatalogError CatalogError::invalidValue(std::string what, std::int64_t value) {
-  return CatalogError(LocalizedMessage("The catalog refused to store %1$@ = %2$@: the value is out of range. "
-                                       "Nothing was written.",
-                                       what, value),
-                      Kind::invalidValue);
-}
-
-CatalogError CatalogError::dictionaryNumbersExhausted() {
-  return CatalogError(LocalizedMessage("The archive already holds compression dictionary number 65535, the highest "
-                                       "number a stored record can name. The new dictionary was not stored; "
-                                       "messages keep being stored with the current dictionary."),
-                      Kind::dictionaryNumbersExhausted);
-}
-
-// MARK: - Opening
-
-Catalog::Catalog(std::unique_ptr<SQLiteDatabase> db) : db_(std::move(db)) {}
+Catalog::Catalog(std::unique_ptr<SQLiteDatabase> db) : CatalogConnection(std::move(db)) {}
 
 Catalog::Catalog(const std::filesystem::path& path, bool readOnly)
-    : db_(std::make_unique<SQLiteDatabase>(path.string(), readOnly, false, catalogLabel)) {
+    : CatalogConnection(std::make_unique<SQLiteDatabase>(path.string(), readOnly, false, catalogLabel)) {
   if (readOnly)
     detectSearchCapabilities(true);
   else
@@ -396,107 +371,7 @@ void Catalog::optimizeSearchIndex() {
   if (supportsFTS_) db_->execute("INSERT INTO message_fts(message_fts) VALUES('optimize')");
 }
 
-void Catalog::removeFromIndex(std::int64_t messageID) {
-  if (supportsFTS_) db_->run("DELETE FROM message_fts WHERE rowid = ?", {messageID});
-}
-
-void Catalog::discardUnusableSearchIndex() {
-  if (!searchIndexUnusable_) return;
-  if (db_->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'message_fts'").empty()) return;
-  // The virtual table cannot be dropped while its module refuses the definition, so its
-  // schema row goes directly and its shadow tables (plain tables) are dropped; the schema
-  // version rises so that every connection reloads the schema.
-  db_->execute("PRAGMA writable_schema=ON");
-  try {
-    db_->run("DELETE FROM sqlite_master WHERE type = 'table' AND name = 'message_fts'");
-    for (const char* shadow : {"message_fts_data", "message_fts_idx", "message_fts_content", "message_fts_docsize",
-                               "message_fts_config"})
-      db_->execute(std::string("DROP TABLE IF EXISTS ") + shadow);
-    std::int64_t version = db_->scalar("PRAGMA schema_version").intValue().value_or(0);
-    db_->execute("PRAGMA schema_version=" + std::to_string(version + 1));
-  } catch (...) {
-    try {
-      db_->execute("PRAGMA writable_schema=OFF");
-    } catch (...) {
-    }
-    throw;
-  }
-  db_->execute("PRAGMA writable_schema=OFF");
-  supportsFTS_ = false;
-  contentlessDelete_ = false;
-  log::warning("catalog", "Removed the unusable full-text index of " + db_->path() + "; it needs a rebuild.");
-}
-
-// MARK: - Settings and change tracking
-
-std::optional<std::string> Catalog::metaValue(const std::string& key) const {
-  try {
-    SQLValue value = db_->scalar("SELECT value FROM meta WHERE key = ?", {key});
-    switch (value.kind()) {
-      case SQLValue::Kind::integer:
-      case SQLValue::Kind::real:
-      case SQLValue::Kind::text:
-        return value.stringValue();
-      default:
-        return std::nullopt;
-    }
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
-void Catalog::setMeta(const std::string& key, const std::string& value) {
-  db_->run("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)", {key, value});
-}
-
-void Catalog::bumpMutationGeneration() {
-  std::string current = metaValue("mutation_generation").value_or("0");
-  std::optional<std::int64_t> parsed = parseStoredInteger(current);
-  std::int64_t next = 1;
-  if (parsed) {
-    if (*parsed == INT64_MAX) throw CatalogError::invalidValue("mutation_generation", *parsed);
-    next = *parsed + 1;
-  }
-  db_->run("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)", {"mutation_generation", std::to_string(next)});
-}
-
-std::string Catalog::contentFingerprint() const {
-  std::int64_t highest = 0;
-  try {
-    SQLValue value = db_->scalar("SELECT MAX(id) FROM message");
-    if (value.kind() == SQLValue::Kind::integer) highest = value.integerPayload();
-  } catch (...) {
-  }
-  return metaValue("mutation_generation").value_or("0") + ":" + std::to_string(highest);
-}
-
-// MARK: - Batches
-
-void Catalog::beginBatch() {
-  if (batchDepth_ == 0) {
-    db_->execute("BEGIN IMMEDIATE");
-    batchDepth_ = 1;
-  } else {
-    ++batchDepth_;
-  }
-}
-
-void Catalog::commitBatch() {
-  if (batchDepth_ < 1) return;
-  --batchDepth_;
-  if (batchDepth_ == 0) db_->execute("COMMIT");
-}
-
-void Catalog::rollbackBatch() noexcept {
-  if (batchDepth_ < 1) return;
-  batchDepth_ = 0;
-  try {
-    db_->execute("ROLLBACK");
-  } catch (...) {
-  }
-}
-
-// MARK: - Import log
+// Import log
 
 std::int64_t Catalog::beginIngest(const std::string& source) {
   db_->run("INSERT INTO ingest_log(started_at, source) VALUES(?, ?)", {Date::now(), source});

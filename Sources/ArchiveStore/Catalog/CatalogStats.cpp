@@ -1,7 +1,7 @@
 // Summary figures read from the catalog alone: totals and space saved, one message's
 // footprint in the packs, attachment contents stored for several messages, what the
 // archive holds for one correspondent, and messages past their retention date.
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/CatalogStats.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -22,22 +22,22 @@ std::string containsPattern(const std::string& lowercasedAddress) {
 
 }  // namespace
 
-double Catalog::Stats::ratio() const {
+double CatalogStats::Stats::ratio() const {
   if (originalBytes < 1) return 1.0;
   return static_cast<double>(totalStored()) / static_cast<double>(originalBytes);
 }
 
-std::int64_t Catalog::Stats::savedBytes() const {
+std::int64_t CatalogStats::Stats::savedBytes() const {
   std::int64_t saved = originalBytes - totalStored();
   return saved < 0 ? 0 : saved;
 }
 
-std::int64_t Catalog::DuplicateFile::savedBytes() const {
+std::int64_t CatalogStats::DuplicateFile::savedBytes() const {
   if (messageCount < 1) return 0;
   return size * (messageCount - 1);
 }
 
-Catalog::Stats Catalog::stats() {
+CatalogStats::Stats CatalogStats::stats() const {
   Stats stats;
   auto messages = db_->query(
       "SELECT COUNT(*) AS n, COALESCE(SUM(size),0) AS orig, COALESCE(SUM(stored_size),0) AS stored, "
@@ -66,7 +66,7 @@ Catalog::Stats Catalog::stats() {
   return stats;
 }
 
-std::int64_t Catalog::deduplicatedMessageCount() {
+std::int64_t CatalogStats::deduplicatedMessageCount() const {
   return db_
       ->scalar(
           "SELECT COALESCE(SUM(cnt - 1), 0) FROM (SELECT COUNT(*) AS cnt FROM message_folder GROUP BY message_id "
@@ -75,7 +75,7 @@ std::int64_t Catalog::deduplicatedMessageCount() {
       .value_or(0);
 }
 
-Catalog::StoredFootprint Catalog::storedFootprint(std::int64_t messageID) {
+CatalogStats::StoredFootprint CatalogStats::storedFootprint(std::int64_t messageID) const {
   StoredFootprint footprint;
   footprint.record = db_->scalar("SELECT stored_size FROM message WHERE id = ?", {messageID}).intValue().value_or(0);
   for (const Row& row : db_->query(
@@ -93,7 +93,7 @@ Catalog::StoredFootprint Catalog::storedFootprint(std::int64_t messageID) {
   return footprint;
 }
 
-std::vector<Catalog::DuplicateFile> Catalog::duplicateAttachments(std::int64_t minimumCopies, std::int64_t limit) {
+std::vector<CatalogStats::DuplicateFile> CatalogStats::duplicateAttachments(std::int64_t minimumCopies, std::int64_t limit) const {
   std::vector<DuplicateFile> result;
   for (const Row& row : db_->query(
            "SELECT a.content_hash AS h, MAX(a.filename) AS name, MAX(a.mime_type) AS mime, "
@@ -114,7 +114,7 @@ std::vector<Catalog::DuplicateFile> Catalog::duplicateAttachments(std::int64_t m
   return result;
 }
 
-Catalog::ContactSummary Catalog::contactSummary(const std::string& address) {
+CatalogStats::ContactSummary CatalogStats::contactSummary(const std::string& address) const {
   ContactSummary summary;
   summary.address = unicode::lowercased(address);
   const std::string& a = summary.address;
@@ -150,7 +150,7 @@ Catalog::ContactSummary Catalog::contactSummary(const std::string& address) {
   return summary;
 }
 
-std::vector<Catalog::FolderCount> Catalog::contactFolders(const std::string& address, std::int64_t limit) {
+std::vector<CatalogStats::FolderCount> CatalogStats::contactFolders(const std::string& address, std::int64_t limit) const {
   std::string pattern = containsPattern(unicode::lowercased(address));
   std::vector<FolderCount> result;
   for (const Row& row : db_->query(
@@ -162,7 +162,7 @@ std::vector<Catalog::FolderCount> Catalog::contactFolders(const std::string& add
   return result;
 }
 
-std::int64_t Catalog::expiredMessageCount(Date asOf) {
+std::int64_t CatalogStats::expiredMessageCount(Date asOf) const {
   return db_
       ->scalar("SELECT COUNT(*) FROM message WHERE erased = 0 AND expires_at IS NOT NULL AND expires_at <= ?",
                {asOf})

@@ -34,7 +34,7 @@ void Catalog::markPackSealed(std::int64_t id, const std::string& sha256, std::in
            {Date::now(), sha256, bytes, immutable ? 1 : 0, id});
 }
 
-std::vector<Catalog::PackEntry> Catalog::packs() {
+std::vector<Catalog::PackEntry> Catalog::packs() const {
   std::vector<PackEntry> result;
   for (const Row& row : db_->query("SELECT * FROM pack ORDER BY id")) {
     PackEntry entry;
@@ -73,17 +73,17 @@ std::uint16_t Catalog::storeDictionary(const Bytes& bytes, std::int64_t samples)
   return static_cast<std::uint16_t>(id);
 }
 
-std::optional<Bytes> Catalog::dictionary(std::uint16_t id) {
+std::optional<Bytes> Catalog::dictionary(std::uint16_t id) const {
   if (id == 0) return std::nullopt;
   return db_->scalar("SELECT bytes FROM dictionary WHERE id = ?", {static_cast<std::int64_t>(id)}).dataValue();
 }
 
-std::int64_t Catalog::dictionaryCount() {
+std::int64_t Catalog::dictionaryCount() const {
   SQLValue count = db_->scalar("SELECT COUNT(*) FROM dictionary");
   return count.kind() == SQLValue::Kind::integer ? count.integerPayload() : 0;
 }
 
-std::optional<Catalog::BlobEntry> Catalog::blob(const std::string& hash) {
+std::optional<Catalog::BlobEntry> Catalog::blob(const std::string& hash) const {
   std::vector<Row> rows = db_->query("SELECT * FROM blob WHERE hash = ?", {hash});
   if (rows.empty()) return std::nullopt;
   const Row& row = rows.front();

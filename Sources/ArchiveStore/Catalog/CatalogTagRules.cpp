@@ -14,7 +14,7 @@ SQLParameters rowOf(const TagRule& rule) {
 
 }  // namespace
 
-void Catalog::saveTagRule(const TagRule& rule) {
+void CatalogOrganisation::saveTagRule(const TagRule& rule) {
   db_->run(
       "INSERT INTO tag_rule (id, name, payload, enabled, position, created_at, updated_at)\n"
       "VALUES (?, ?, ?, ?, ?, ?, ?)\n"
@@ -24,7 +24,7 @@ void Catalog::saveTagRule(const TagRule& rule) {
       rowOf(rule));
 }
 
-void Catalog::replaceTagRule(const TagRule& rule) {
+void CatalogOrganisation::replaceTagRule(const TagRule& rule) {
   db_->run(
       "INSERT OR REPLACE INTO tag_rule\n"
       "    (id, name, payload, enabled, position, created_at, updated_at)\n"
@@ -32,9 +32,9 @@ void Catalog::replaceTagRule(const TagRule& rule) {
       rowOf(rule));
 }
 
-void Catalog::deleteTagRule(const std::string& id) { db_->run("DELETE FROM tag_rule WHERE id = ?", {id}); }
+void CatalogOrganisation::deleteTagRule(const std::string& id) { db_->run("DELETE FROM tag_rule WHERE id = ?", {id}); }
 
-std::vector<TagRule> Catalog::tagRules() const {
+std::vector<TagRule> CatalogOrganisation::tagRules() const {
   std::vector<TagRule> rules;
   for (const Row& row : db_->query("SELECT payload FROM tag_rule ORDER BY position ASC, name COLLATE NOCASE ASC")) {
     const SQLValue& payload = row[std::ptrdiff_t{0}];

@@ -36,7 +36,7 @@ bool hasWriteAheadLog(const fs::path& database) {
 
 }  // namespace
 
-// MARK: - Manifest
+// Manifest
 
 ArchiveManifest MailArchive::manifest() const {
   std::lock_guard guard(manifestMutex_);
@@ -45,7 +45,7 @@ ArchiveManifest MailArchive::manifest() const {
 
 void MailArchive::writeManifestLocked() {
   std::string text = manifest_.encode();
-  fileio::writeFileAtomically(url_ / "archive.json", text, 0644);
+  fileio::writeFileAtomically(folder_ / "archive.json", text, 0644);
 }
 
 void MailArchive::raiseMinimumReaderVersion(std::int64_t required) noexcept {
@@ -61,14 +61,14 @@ void MailArchive::raiseMinimumReaderVersion(std::int64_t required) noexcept {
   }
 }
 
-// MARK: - Storage access
+// Storage access
 
-StorageAccess MailArchive::storageAccess(const fs::path& url) {
+StorageAccess MailArchive::storageAccess(const fs::path& folder) {
   struct statvfs info {};
-  if (::statvfs(url.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0) return StorageAccess::readOnlyMedium;
+  if (::statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0) return StorageAccess::readOnlyMedium;
   for (const char* relative : {"", "catalog.sqlite", "chain", "chain/journal.jsonl", "packs", "keys",
                                "keys/content-keys.sqlite"}) {
-    fs::path path = *relative ? url / relative : url;
+    fs::path path = *relative ? folder / relative : folder;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) continue;
     if (::access(path.c_str(), W_OK) != 0)
@@ -89,24 +89,24 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
   }
 }
 
-// MARK: - Opening
+// Opening
 
-MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
+MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder) {
   // The manifest, and whether this build can read its format at all.
   std::optional<Bytes> manifestText;
   try {
-    manifestText = fileio::readFileIfExists(url_ / "archive.json");
+    manifestText = fileio::readFileIfExists(folder_ / "archive.json");
   } catch (...) {
     manifestText.reset();
   }
-  if (!manifestText) throw ArchiveError::notAnArchive(url_.string());
+  if (!manifestText) throw ArchiveError::notAnArchive(folder_.string());
   ArchiveManifest decoded = ArchiveManifest::decode(*manifestText);
   if (decoded.minimumReaderVersion > ArchiveManifest::currentFormatVersion)
     throw ArchiveError::versionUnsupported(decoded.formatVersion, decoded.minimumReaderVersion,
                                            ArchiveManifest::currentFormatVersion);
 
   // What may be written: nothing in a newer format, on read-only storage or when asked.
-  storage_ = storageAccess(url_);
+  storage_ = storageAccess(folder_);
   if (decoded.formatVersion > ArchiveManifest::currentFormatVersion) {
     readOnly_ = true;
     newerFormatNotice_ = "This archive was written in format version " + std::to_string(decoded.formatVersion) +
@@ -122,14 +122,14 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
     if (manifest_.formatVersion == ArchiveManifest::currentFormatVersion) {
       if (auto document = ArchiveFormatDocument::text()) {
         try {
-          auto existing = fileio::readFileIfExists(url_ / "FORMAT.md");
-          if (!existing || *existing != *document) fileio::writeFileAtomically(url_ / "FORMAT.md", *document, 0644);
+          auto existing = fileio::readFileIfExists(folder_ / "FORMAT.md");
+          if (!existing || *existing != *document) fileio::writeFileAtomically(folder_ / "FORMAT.md", *document, 0644);
         } catch (const std::exception& e) {
           log::warning("archive", std::string("could not refresh FORMAT.md: ") + e.what());
         }
       }
     }
-    writeLock_ = std::make_unique<ArchiveLock>(url_);
+    writeLock_ = std::make_unique<ArchiveLock>(folder_);
     lockingUnsupported_ = writeLock_->unsupported();
     lockingUnsupportedReason_ = writeLock_->unsupportedReason();
     removeLeftoverTemporaryFiles();
@@ -139,35 +139,35 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
   // A read-only connection to a database in WAL mode creates "-wal" and "-shm" files it
   // cannot remove again. Where no writer has the database open (no "-wal" file), a
   // read-only open therefore reads it as immutable and leaves the folder as it was.
-  const fs::path catalogURL = url_ / "catalog.sqlite";
-  const bool catalogIdle = !hasWriteAheadLog(catalogURL) && fs::exists(catalogURL);
+  const fs::path catalogPath = folder_ / "catalog.sqlite";
+  const bool catalogIdle = !hasWriteAheadLog(catalogPath) && fs::exists(catalogPath);
   if (storage_ == StorageAccess::writable && !(readOnly_ && catalogIdle))
-    catalog_ = std::make_unique<Catalog>(catalogURL, readOnly_);
+    catalog_ = std::make_unique<Catalog>(catalogPath, readOnly_);
   else
-    catalog_ = Catalog::readingFrom(catalogURL, storage_ == StorageAccess::readOnlyMedium || catalogIdle);
-  packs_ = std::make_unique<PackStore>(packsURL(), manifest_.maxPackBytes, readOnly_);
-  journal_ = std::make_unique<AuditJournal>(url_ / "chain/journal.jsonl", [] { return AuditJournal::defaultActor(); },
+    catalog_ = Catalog::readingFrom(catalogPath, storage_ == StorageAccess::readOnlyMedium || catalogIdle);
+  packs_ = std::make_unique<PackStore>(packsFolder(), manifest_.maxPackBytes, readOnly_);
+  journal_ = std::make_unique<AuditJournal>(folder_ / "chain/journal.jsonl", [] { return AuditJournal::defaultActor(); },
                                             storage_ == StorageAccess::writable);
 
   // An older archive's master key is moved out of the keychain.
   bool movedMasterKey = false;
   if (!readOnly_) {
     std::error_code ec;
-    if (!fs::exists(url_ / "keys/master.key", ec) && hasWrappedContentKeys(url_ / "keys/content-keys.sqlite"))
-      movedMasterKey = ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/master.key");
+    if (!fs::exists(folder_ / "keys/master.key", ec) && hasWrappedContentKeys(folder_ / "keys/content-keys.sqlite"))
+      movedMasterKey = ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, folder_ / "keys/master.key");
   }
 
   // The sealer and the content keys. A read-only open reads the key store without opening
   // it for writing, so that it changes no byte of the archive.
-  sealer_ = std::make_unique<Sealer>(manifest_.archiveID, url_ / "keys/seal.key", url_ / "chain/seals", false);
+  sealer_ = std::make_unique<Sealer>(manifest_.archiveID, folder_ / "keys/seal.key", folder_ / "chain/seals", false);
   if (!readOnly_)
-    keys_ = std::make_unique<ContentKeyStore>(url_ / "keys/content-keys.sqlite", manifest_.archiveID,
-                                              url_ / "keys/master.key", false);
+    keys_ = std::make_unique<ContentKeyStore>(folder_ / "keys/content-keys.sqlite", manifest_.archiveID,
+                                              folder_ / "keys/master.key", false);
   else
     keys_ = std::make_unique<ContentKeyStore>(
-        ContentKeyStore::ReadingFrom{}, url_ / "keys/content-keys.sqlite", manifest_.archiveID,
-        url_ / "keys/master.key",
-        storage_ == StorageAccess::readOnlyMedium || !hasWriteAheadLog(url_ / "keys/content-keys.sqlite"));
+        ContentKeyStore::ReadingFrom{}, folder_ / "keys/content-keys.sqlite", manifest_.archiveID,
+        folder_ / "keys/master.key",
+        storage_ == StorageAccess::readOnlyMedium || !hasWriteAheadLog(folder_ / "keys/content-keys.sqlite"));
 
   // The archive's own time-stamp authorities.
   configureTimestampAuthorities();
@@ -185,7 +185,7 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
 
   // The active dictionary, rows of commits that never finished, and the pack to append to.
   if (!readOnly_) {
-    fs::create_directories(exportURL());
+    fs::create_directories(exportFolder());
     prepareDictionary();
     std::int64_t swept = catalog_->sweepIncompleteMessages();
     if (swept > 0)
@@ -209,10 +209,10 @@ MailArchive::MailArchive(const fs::path& url, bool readOnly) : url_(url) {
 
 void MailArchive::removeLeftoverTemporaryFiles() noexcept {
   // Only the lock holder may clear them: another writer's file could be half-written.
-  std::size_t removed = fileio::removeLeftoverTemporaryFiles(url_, false) +
-                        fileio::removeLeftoverTemporaryFiles(url_ / "chain" / "seals", false) +
-                        fileio::removeLeftoverTemporaryFiles(url_ / "dict", false) +
-                        fileio::removeLeftoverTemporaryFiles(url_ / "keys", true);
+  std::size_t removed = fileio::removeLeftoverTemporaryFiles(folder_, false) +
+                        fileio::removeLeftoverTemporaryFiles(folder_ / "chain" / "seals", false) +
+                        fileio::removeLeftoverTemporaryFiles(folder_ / "dict", false) +
+                        fileio::removeLeftoverTemporaryFiles(folder_ / "keys", true);
   if (removed > 0) log::info("archive", std::to_string(removed) + " temporary files left by an interrupted write removed");
 }
 
@@ -222,21 +222,21 @@ void MailArchive::configureTimestampAuthorities() {
   sealer_->setTimestampAuthorities(TimestampDefaults::fromSetting(setting, sealer_->timestampAuthorities()));
 }
 
-// MARK: - Creating
+// Creating
 
-std::unique_ptr<MailArchive> MailArchive::create(const fs::path& url, const std::string& name,
+std::unique_ptr<MailArchive> MailArchive::create(const fs::path& folder, const std::string& name,
                                                  const RetentionPolicy& policy, CompressionEffort effort) {
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(url, ec))) {
+  if (fs::exists(fs::symlink_status(folder, ec))) {
     std::error_code listError;
-    fs::directory_iterator it(url, listError);
-    if (!listError && it != fs::directory_iterator()) throw ArchiveError::destinationNotEmpty(url.string());
+    fs::directory_iterator it(folder, listError);
+    if (!listError && it != fs::directory_iterator()) throw ArchiveError::destinationNotEmpty(folder.string());
   }
-  fs::create_directories(url);
+  fs::create_directories(folder);
   ArchiveManifest manifest = ArchiveManifest::makeNew(name, policy, effort);
-  fileio::writeFileAtomically(url / "archive.json", manifest.encode(), 0644);
+  fileio::writeFileAtomically(folder / "archive.json", manifest.encode(), 0644);
 
-  auto archive = std::make_unique<MailArchive>(url, false);
+  auto archive = std::make_unique<MailArchive>(folder, false);
   archive->journal_->append(AuditAction::archiveCreated, manifest.archiveID,
                             {{"name", name},
                              {"regimes", policy.regimeNames()},
@@ -251,7 +251,7 @@ std::unique_ptr<MailArchive> MailArchive::create(const fs::path& url, const std:
   return archive;
 }
 
-// MARK: - Closing
+// Closing
 
 void MailArchive::close() noexcept {
   std::lock_guard writer(writerMutex_);
@@ -268,12 +268,7 @@ void MailArchive::close() noexcept {
     packs_->flush();
   } catch (...) {
   }
-  if (recoveryIndex_) {
-    recoveryIndex_->synchronize();
-    recoveryIndex_->close();
-    recoveryIndex_.reset();
-    recoveryIndexPackID_ = -1;
-  }
+  closeRecoveryIndexLocked();
   unsynchronizedWrites_ = false;
   if (!readOnly_) catalog_->db().checkpoint();
 }
@@ -284,14 +279,14 @@ MailArchive::~MailArchive() {
   if (!readOnly_ && !pendingBlock_.empty()) close();
 }
 
-// MARK: - Keychain keys
+// Keychain keys
 
 std::vector<std::string> MailArchive::adoptKeychainKeys() {
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
   std::vector<std::string> moved;
-  if (Sealer::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/seal.key", nullptr)) moved.push_back("seal");
-  if (ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, url_ / "keys/master.key"))
+  if (Sealer::migrateKeychainKeyToFile(manifest_.archiveID, folder_ / "keys/seal.key", nullptr)) moved.push_back("seal");
+  if (ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, folder_ / "keys/master.key"))
     moved.push_back("master");
   if (moved.empty()) return moved;
   std::string joined;

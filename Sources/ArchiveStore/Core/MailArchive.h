@@ -1,20 +1,43 @@
 #pragma once
 // One open archive folder ("<name>.vellumbox") and the owner of everything that works
 // on it: the manifest, the catalog, the pack store, the audit journal, the sealer, the
-// content-key store and the inter-process write lock.
+// content-key store and the inter-process write lock. It keeps the archive's state and
+// the write path; nothing outside it writes to those components.
 //
 // One class, sectioned by concern; each section's member functions live in their own file:
 //   folder, opening, creating, closing            MailArchive.cpp
 //   sealing, effort and policy changes            MailArchiveSealing.cpp
 //   compression dictionaries                      MailArchiveDictionaries.cpp
 //   preparing and committing messages             MailArchiveIngest.cpp
+//   accounts and mailboxes                        MailArchiveMailboxes.cpp
 //   legal holds applied to new messages           MailArchiveHolds.cpp
 //   the solid-block queue                         MailArchiveSolidBlocks.cpp
 //   reading stored messages                       MailArchiveRead.cpp
 //   attachment blobs, pack choice, recovery index MailArchiveBlobs.cpp
+//   notes                                         MailArchiveNotes.cpp
+//   the SQL console                               MailArchiveQuery.cpp
+//   batch import                                  MailArchiveImport.cpp
+//   merging another archive                       MailArchiveMerge.cpp
 //   rebuilding the catalog from the packs         MailArchiveRecovery.cpp
 //   legal holds replayed into a rebuilt catalog   MailArchiveHoldRestore.cpp
 //   smart folders, tags and tag rules written     MailArchiveOrganisation.cpp
+//
+// How a concern is built on the archive (search, organisation, collection, compliance
+// operations, verification, exports, …):
+//   - It is a class of its own, in files of its own, constructed from `MailArchive&`; it
+//     keeps no copy of the archive's state and may hold its own (a cache, a cursor).
+//   - It reads through the archive's const views: catalog() is a `const Catalog&` whose
+//     reading operations are const (select() runs a query of its own and refuses any
+//     statement that could write); packs(), journal(), sealer(), keys(), manifest() and
+//     the reading operations (rawMessage, parsedMessage, …). Reading takes no lock.
+//   - It writes only through an operation of MailArchive, one narrow public operation per
+//     kind of change, in a file of its own (MailArchive<Concern>.cpp; MailArchiveNotes.cpp
+//     is the model). Such an operation refuses a read-only archive (ArchiveError::readOnly),
+//     takes writerMutex_ for its whole run, makes its catalog change in one transaction
+//     (catalog_->inTransaction, which joins a running import batch) and journals the act
+//     inside that transaction, so that the catalog commits only after the entry is written
+//     and a rebuild, which replays the journal, never loses the change.
+//   - New tables and their queries are a table group of the catalog (see Catalog.h).
 //
 // Threads: preparation (prepareOne/prepareBatch) may run on any number of threads while
 // one writer runs. Every operation that writes records, rows, journal entries, seals or
@@ -171,7 +194,7 @@ struct IngestOutcome {
 class MailArchive {
  public:
   // =====================================================================================
-  // MARK: Folder, opening, creating, closing (MailArchive.cpp)
+  // Folder, opening, creating, closing (MailArchive.cpp)
   // =====================================================================================
 
   static constexpr const char* fileExtension = "vellumbox";
@@ -204,10 +227,10 @@ class MailArchive {
   // Opens an archive folder. Throws ArchiveError (notAnArchive, versionUnsupported,
   // lockedByAnother, lockUnavailable), DecodingError for a manifest that does not decode,
   // and the errors of the components it opens. A failed open releases what it acquired.
-  explicit MailArchive(const std::filesystem::path& url, bool readOnly = false);
+  explicit MailArchive(const std::filesystem::path& folder, bool readOnly = false);
   // Creates the folder (which must not exist or be empty), writes the manifest, opens it,
   // journals "archive.created" and seals.
-  static std::unique_ptr<MailArchive> create(const std::filesystem::path& url, const std::string& name,
+  static std::unique_ptr<MailArchive> create(const std::filesystem::path& folder, const std::string& name,
                                              const RetentionPolicy& policy, CompressionEffort effort);
   // Writes out whatever the solid-block queue still holds (an archive should be closed;
   // this is the last chance for queued messages), then releases the lock.
@@ -221,19 +244,22 @@ class MailArchive {
   // Moves older archives' keys out of the keychain; the keys moved ("seal", "master").
   std::vector<std::string> adoptKeychainKeys();
 
-  static StorageAccess storageAccess(const std::filesystem::path& url);
+  static StorageAccess storageAccess(const std::filesystem::path& folder);
   static bool hasWrappedContentKeys(const std::filesystem::path& contentKeyDatabase);
 
-  const std::filesystem::path& url() const { return url_; }
-  std::filesystem::path packsURL() const { return url_ / "packs"; }
-  std::filesystem::path exportURL() const { return url_ / "export"; }
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path packsFolder() const { return folder_ / "packs"; }
+  std::filesystem::path exportFolder() const { return folder_ / "export"; }
   // A copy of the manifest as it stands.
   ArchiveManifest manifest() const;
-  Catalog& catalog() const { return *catalog_; }
-  PackStore& packs() const { return *packs_; }
-  AuditJournal& journal() const { return *journal_; }
-  Sealer& sealer() const { return *sealer_; }
-  ContentKeyStore& keys() const { return *keys_; }
+  // Views for reading. Nothing outside the archive writes its components: every write
+  // goes through an operation of the archive (or of a concern built on it) that takes the
+  // writer lock, refuses a read-only archive and journals.
+  const Catalog& catalog() const { return *catalog_; }
+  const PackStore& packs() const { return *packs_; }
+  const AuditJournal& journal() const { return *journal_; }
+  const Sealer& sealer() const { return *sealer_; }
+  const ContentKeyStore& keys() const { return *keys_; }
   bool isReadOnly() const { return readOnly_; }
   StorageAccess storage() const { return storage_; }
   bool onReadOnlyStorage() const { return storage_ != StorageAccess::writable; }
@@ -242,7 +268,7 @@ class MailArchive {
   const std::optional<std::string>& lockingUnsupportedReason() const { return lockingUnsupportedReason_; }
 
   // =====================================================================================
-  // MARK: Sealing, compression effort and policy changes (MailArchiveSealing.cpp)
+  // Sealing, compression effort and policy changes (MailArchiveSealing.cpp)
   // =====================================================================================
 
   ChainSeal sealNow();
@@ -252,7 +278,7 @@ class MailArchive {
   std::int64_t entriesSinceSeal() const;
 
   // =====================================================================================
-  // MARK: Compression dictionaries (MailArchiveDictionaries.cpp)
+  // Compression dictionaries (MailArchiveDictionaries.cpp)
   // =====================================================================================
 
   static constexpr std::size_t minimumTrainedDictionarySize = 1024;
@@ -268,10 +294,10 @@ class MailArchive {
   std::pair<std::uint16_t, std::optional<Bytes>> activeDictionarySnapshot() const;
   std::int64_t trainedMessageCount() const;
   // "dict/%05d.dict".
-  std::filesystem::path dictionaryURL(std::uint16_t id) const;
+  std::filesystem::path dictionaryPath(std::uint16_t id) const;
 
   // =====================================================================================
-  // MARK: Preparing and committing messages (MailArchiveIngest.cpp)
+  // Preparing and committing messages (MailArchiveIngest.cpp)
   // =====================================================================================
 
   static std::int64_t ingestBatchCount();
@@ -279,6 +305,8 @@ class MailArchive {
 
   // Nothing only for a message without bytes. Safe on any thread.
   std::optional<PreparedMessage> prepareOne(const SourceMessage& source);
+  // Prepares every message at most one thread per core, results in the sources' order; a
+  // message whose preparation fails or throws yields nothing (logged). Never throws.
   std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources);
   static std::string threadKey(const ParsedMessage& parsed);
   static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
@@ -298,7 +326,7 @@ class MailArchive {
   void synchronizeStorage();
 
   // =====================================================================================
-  // MARK: Solid blocks (MailArchiveSolidBlocks.cpp)
+  // Solid blocks (MailArchiveSolidBlocks.cpp)
   // =====================================================================================
 
   static constexpr std::int64_t solidBlockBytes = SolidBlock::blockBytes;
@@ -313,7 +341,19 @@ class MailArchive {
   std::size_t pendingSolidMemberCount() const;
 
   // =====================================================================================
-  // MARK: Reading stored messages (MailArchiveRead.cpp)
+  // Accounts and mailboxes (MailArchiveMailboxes.cpp)
+  // =====================================================================================
+
+  // The account as Catalog::upsertAccount finds or creates it; its id. Throws
+  // ArchiveError::readOnly and the catalog's errors.
+  std::int64_t upsertAccount(const std::string& name, const std::string& kind, const std::optional<std::string>& host,
+                             const std::optional<std::string>& username, const std::optional<std::string>& sourcePath);
+  // The mailbox `path` of the account, created when missing; its id, for ingest and commit.
+  // Throws ArchiveError::readOnly and the catalog's errors.
+  std::int64_t upsertFolder(std::int64_t accountID, const std::string& path, const std::string& delimiter = "/");
+
+  // =====================================================================================
+  // Reading stored messages (MailArchiveRead.cpp)
   // =====================================================================================
 
   static constexpr std::int64_t displayInlineBlobLimit = 262144;
@@ -326,7 +366,7 @@ class MailArchive {
   ParsedMessage parsedMessage(std::int64_t id);
 
   // =====================================================================================
-  // MARK: notes (MailArchiveNotes.cpp)
+  // notes (MailArchiveNotes.cpp)
   // =====================================================================================
 
   // Oldest first.
@@ -341,7 +381,7 @@ class MailArchive {
   std::int64_t restoreNotes(Catalog& into);
 
   // =====================================================================================
-  // MARK: SQL console (MailArchiveQuery.cpp)
+  // SQL console (MailArchiveQuery.cpp)
   // =====================================================================================
 
   // Checks the statement, runs it on a confined read-only connection of its own, collects
@@ -352,7 +392,7 @@ class MailArchive {
   std::vector<std::pair<std::string, std::vector<std::string>>> catalogSchema();
 
   // =====================================================================================
-  // MARK: batch import (MailArchiveImport.cpp)
+  // batch import (MailArchiveImport.cpp)
   // =====================================================================================
 
   struct IngestOptions {
@@ -391,7 +431,7 @@ class MailArchive {
   static bool looksLikeMail(ByteView raw);
 
   // =====================================================================================
-  // MARK: merge (MailArchiveMerge.cpp)
+  // merge (MailArchiveMerge.cpp)
   // =====================================================================================
 
   struct MergeOutcome {
@@ -416,7 +456,7 @@ class MailArchive {
                      const std::function<void(std::int64_t, std::int64_t)>& progress = {});
 
   // =====================================================================================
-  // MARK: recovery (MailArchiveRecovery.cpp)
+  // recovery (MailArchiveRecovery.cpp)
   // =====================================================================================
 
   // How far a catalog rebuild has come; the final value is its result.
@@ -636,6 +676,8 @@ class MailArchive {
   std::int64_t commitBlob(const PreparedBlob& blob);
   // fsync of the open pack and recovery index when something was written since the last.
   void synchronizeStorageLocked();
+  // Brings the open recovery index to disk and closes it; the next write opens one again.
+  void closeRecoveryIndexLocked();
 
   // Reading (MailArchiveRead.cpp)
   // A blob record's payload, opened with the blob's own key where the record is encrypted.
@@ -669,13 +711,13 @@ class MailArchive {
   void recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
                                  const MessageFlagSet& flags, std::optional<Date> internalDate);
 
-  // MARK: restoring holds (MailArchiveHoldRestore.cpp)
+  // restoring holds (MailArchiveHoldRestore.cpp)
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
   std::int64_t restoreHolds(Catalog& into);
   // The messages a hold's criteria cover in the catalog, each once.
   std::vector<std::int64_t> messagesCoveredBy(const HoldCriteria& criteria, Catalog& catalog);
 
-  std::filesystem::path url_;
+  std::filesystem::path folder_;
 
   // Declared first so that it is released last, after every component is closed.
   std::unique_ptr<ArchiveLock> writeLock_;

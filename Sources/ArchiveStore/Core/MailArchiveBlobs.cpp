@@ -40,7 +40,7 @@ std::int64_t MailArchive::nextPack(std::int64_t needed) {
 
 std::int64_t MailArchive::appendablePackIDLocked() {
   const std::int64_t current = catalog_->currentPackID();
-  bool sealed = PackStore::isWriteProtected(packs_->packURL(current));
+  bool sealed = PackStore::isWriteProtected(packs_->packPath(current));
   if (!sealed) {
     for (const Catalog::PackEntry& pack : catalog_->packs())
       if (pack.id == current && pack.sealed) sealed = true;
@@ -56,15 +56,18 @@ std::int64_t MailArchive::appendablePackIDLocked() {
 
 RecoveryIndex* MailArchive::currentRecoveryIndex(std::int64_t packID) {
   if (recoveryIndex_ && recoveryIndexPackID_ == packID) return recoveryIndex_.get();
-  if (recoveryIndex_) {
+  closeRecoveryIndexLocked();
+  recoveryIndex_ = std::make_unique<RecoveryIndex>(packs_->packPath(packID));
+  recoveryIndexPackID_ = packID;
+  return recoveryIndex_.get();
+}
+
+void MailArchive::closeRecoveryIndexLocked() {
+  if (!recoveryIndex_) return;
     recoveryIndex_->synchronize();
     recoveryIndex_->close();
     recoveryIndex_.reset();
     recoveryIndexPackID_ = -1;
-  }
-  recoveryIndex_ = std::make_unique<RecoveryIndex>(packs_->packURL(packID));
-  recoveryIndexPackID_ = packID;
-  return recoveryIndex_.get();
 }
 
 void MailArchive::synchronizeStorageLocked() {

@@ -50,7 +50,7 @@ std::optional<MailArchive::DictionaryFileChoice> MailArchive::activeDictionaryFr
   std::optional<DictionaryFileChoice> newestTrained, newestBootstrap;
   const Bytes bootstrap = DictionaryTrainer::bootstrapDictionary();
   std::error_code ec;
-  for (fs::directory_iterator it(url_ / "dict", ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(folder_ / "dict", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() != 10 || name.substr(5) != ".dict") continue;
     auto number = parseInteger<std::int64_t>(name.substr(0, 5));
@@ -81,18 +81,18 @@ void MailArchive::adoptDictionaryChoice(DictionaryFileChoice choice) {
   if (trained > 0) catalog_->setMeta("trained_messages", std::to_string(trained));
 }
 
-fs::path MailArchive::dictionaryURL(std::uint16_t id) const {
+fs::path MailArchive::dictionaryPath(std::uint16_t id) const {
   char name[16];
   std::snprintf(name, sizeof name, "%05u.dict", static_cast<unsigned>(id));
-  return url_ / "dict" / name;
+  return folder_ / "dict" / name;
 }
 
 void MailArchive::prepareDictionary() {
-  fs::create_directories(url_ / "dict");
+  fs::create_directories(folder_ / "dict");
   const std::optional<std::string> named = catalog_->metaValue("active_dictionary");
   if (auto number = dictionaryNumber(named)) {
     std::optional<Bytes> bytes = catalog_->dictionary(*number);
-    if (!bytes) bytes = readDictionaryFile(dictionaryURL(*number));
+    if (!bytes) bytes = readDictionaryFile(dictionaryPath(*number));
     std::lock_guard guard(dictionaryMutex_);
     activeDictionaryID_ = *number;
     activeDictionary_ = std::move(bytes);
@@ -125,17 +125,17 @@ void MailArchive::loadDictionaryReadOnly() {
 }
 
 std::uint16_t MailArchive::storeDictionary(const Bytes& bytes, std::int64_t samples) {
-  fs::create_directories(url_ / "dict");
+  fs::create_directories(folder_ / "dict");
   // The number is above every catalog row and every file: a file left by a transaction
   // that was rolled back keeps its number, so records compressed with it stay readable.
   std::int64_t highestRow =
       catalog_->db().scalar("SELECT COALESCE(MAX(id),0) FROM dictionary").intValue().value_or(0);
-  std::int64_t number = std::max(highestRow, highestDictionaryFile(url_ / "dict")) + 1;
+  std::int64_t number = std::max(highestRow, highestDictionaryFile(folder_ / "dict")) + 1;
   while (true) {
     if (number > 65535) throw CatalogError::dictionaryNumbersExhausted();
     // The file first, created exclusively (temporary file, fsync, link, fsync of the
     // folder): it is the durable copy and never replaces another dictionary.
-    if (fileio::createFileExclusively(dictionaryURL(static_cast<std::uint16_t>(number)), bytes, 0644)) break;
+    if (fileio::createFileExclusively(dictionaryPath(static_cast<std::uint16_t>(number)), bytes, 0644)) break;
     ++number;
   }
   catalog_->db().run("INSERT INTO dictionary(id, created_at, bytes, samples) VALUES(?, ?, ?, ?)",
@@ -202,7 +202,7 @@ std::optional<Bytes> MailArchive::dictionary(std::uint16_t id) {
   }
   if (id == 0) return std::nullopt;
   std::optional<Bytes> bytes = catalog_->dictionary(id);
-  if (!bytes) bytes = readDictionaryFile(dictionaryURL(id));
+  if (!bytes) bytes = readDictionaryFile(dictionaryPath(id));
   if (!bytes) return std::nullopt;
   std::lock_guard guard(dictionaryMutex_);
   dictionaryCache_.emplace(id, *bytes);

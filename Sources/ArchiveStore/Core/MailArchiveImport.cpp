@@ -4,9 +4,7 @@
 // of the source.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <map>
-#include <thread>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -22,44 +20,6 @@ namespace vb {
 namespace {
 
 constexpr std::size_t mailTestPrefix = 65536;
-
-// Prepares every message of the batch, at most one thread per core; a message whose
-// preparation fails (or throws) yields nothing. Results keep the batch's order.
-std::vector<std::optional<PreparedMessage>> prepareInParallel(MailArchive& archive,
-                                                              const std::vector<SourceMessage>& batch) {
-  std::vector<std::optional<PreparedMessage>> results(batch.size());
-  auto prepare = [&](std::size_t i) noexcept {
-    try {
-      results[i] = archive.prepareOne(batch[i]);
-    } catch (const std::exception& e) {
-      log::warning("import", std::string("a message could not be prepared: ") + e.what());
-      results[i].reset();
-    } catch (...) {
-      results[i].reset();
-    }
-  };
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t workers = std::min(batch.size(), cores);
-  if (workers <= 1) {
-    for (std::size_t i = 0; i < batch.size(); ++i) prepare(i);
-    return results;
-  }
-  std::atomic<std::size_t> next{0};
-  auto work = [&]() noexcept {
-    for (std::size_t i = next.fetch_add(1); i < batch.size(); i = next.fetch_add(1)) prepare(i);
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(workers - 1);
-  try {
-    for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work);
-  } catch (const std::system_error& e) {
-    // Fewer threads than wished for: the ones that started and this one share the batch.
-    log::warning("import", std::string("preparing with fewer threads: ") + e.what());
-  }
-  work();
-  for (std::thread& t : threads) t.join();
-  return results;
-}
 
 // The name under which an item is reported.
 const std::string& itemName(const SourceMessage& message) {
@@ -129,7 +89,7 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
     if (batch.empty()) return;
     // Preparation runs before the writer is taken and the transaction opens, so neither
     // is held while the cores hash, parse and compress.
-    std::vector<std::optional<PreparedMessage>> prepared = prepareInParallel(*this, batch);
+    std::vector<std::optional<PreparedMessage>> prepared = prepareBatch(batch);
 
     // The batch is one writer from its first row to its commit: a commit, note or seal of
     // another thread can neither join its transaction nor be rolled back with it.
@@ -242,9 +202,7 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
     }
     batchBytes += static_cast<std::int64_t>(message.raw.size());
     batch.push_back(std::move(message));
-    const std::int64_t cores = static_cast<std::int64_t>(std::thread::hardware_concurrency());
-    const std::int64_t limit = std::max<std::int64_t>(4 * cores, 8);
-    if (static_cast<std::int64_t>(batch.size()) >= limit || batchBytes >= ingestBatchBytes) flush();
+    if (static_cast<std::int64_t>(batch.size()) >= ingestBatchCount() || batchBytes >= ingestBatchBytes) flush();
     return true;
   };
   auto onUnreadable = [&](const std::string& name) {

@@ -3,8 +3,8 @@
 // the journal entry.
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -71,13 +71,6 @@ std::optional<std::int64_t> uidOf(const std::optional<std::string>& identifier) 
   return parseInteger<std::int64_t>(text);
 }
 
-std::string flagText(const MessageFlagSet& flags) {
-  std::vector<std::string> names;
-  for (MessageFlag f : flags) names.emplace_back(rawValue(f));
-  std::sort(names.begin(), names.end());
-  return joined(names, " ");
-}
-
 Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
   if (encoding == TransferEncoding::base64) return ContentTransferDecoder::decodeBase64(encoded);
   if (encoding == TransferEncoding::quotedPrintable) return ContentTransferDecoder::decodeQuotedPrintable(encoded);
@@ -86,7 +79,7 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
 
 }  // namespace
 
-// MARK: - Preparation
+// Preparation
 
 std::int64_t MailArchive::ingestBatchCount() {
   std::int64_t processors = static_cast<std::int64_t>(std::thread::hardware_concurrency());
@@ -238,22 +231,40 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
 
 std::vector<std::optional<PreparedMessage>> MailArchive::prepareBatch(const std::vector<SourceMessage>& sources) {
   std::vector<std::optional<PreparedMessage>> results(sources.size());
-  if (sources.size() < 2) {
-    for (std::size_t i = 0; i < sources.size(); ++i) results[i] = prepareOne(sources[i]);
+  auto prepare = [&](std::size_t i) noexcept {
+    try {
+      results[i] = prepareOne(sources[i]);
+    } catch (const std::exception& e) {
+      log::warning("import", std::string("a message could not be prepared: ") + e.what());
+      results[i].reset();
+    } catch (...) {
+      results[i].reset();
+    }
+  };
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min(sources.size(), cores);
+  if (workers <= 1) {
+    for (std::size_t i = 0; i < sources.size(); ++i) prepare(i);
     return results;
   }
-  std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(sources.size(), std::thread::hardware_concurrency()));
   std::atomic<std::size_t> next{0};
-  std::vector<std::future<void>> running;
-  for (std::size_t w = 0; w < workers; ++w)
-    running.push_back(std::async(std::launch::async, [&] {
-      for (std::size_t i = next++; i < sources.size(); i = next++) results[i] = prepareOne(sources[i]);
-    }));
-  for (auto& f : running) f.get();
+  auto work = [&]() noexcept {
+    for (std::size_t i = next.fetch_add(1); i < sources.size(); i = next.fetch_add(1)) prepare(i);
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(workers - 1);
+  try {
+    for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work);
+  } catch (const std::system_error& e) {
+    // Fewer threads than wished for: the ones that started and this one share the batch.
+    log::warning("import", std::string("preparing with fewer threads: ") + e.what());
+  }
+  work();
+  for (std::thread& t : threads) t.join();
   return results;
 }
 
-// MARK: - Commit
+// Commit
 
 IngestOutcome MailArchive::ingest(const SourceMessage& source, std::int64_t folderID,
                                   const std::optional<RetentionClass>& retentionClass) {
@@ -411,7 +422,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
         .references = env.references,
         .snippet = env.snippet,
     };
-    const std::string flagsText = flagText(source.flags);
+    const std::string flagsText = Catalog::flagsText(source.flags);
 
     // The record's recovery line and the pack bytes reach the disk before the catalog
     // rows that point at them commit (inside a batch, before the batch commits).

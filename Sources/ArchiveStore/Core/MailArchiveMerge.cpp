@@ -105,8 +105,8 @@ void copyEvidence(const fs::path& from, const fs::path& to) {
   fileio::fsyncDirectory(to.parent_path());
 }
 
-fs::path makeEvidenceDirectory(const fs::path& archiveURL, const std::string& otherID, const std::string& head) {
-  const fs::path base = archiveURL / "chain" / "imported";
+fs::path makeEvidenceDirectory(const fs::path& archiveFolder, const std::string& otherID, const std::string& head) {
+  const fs::path base = archiveFolder / "chain" / "imported";
   const fs::path candidate = base / otherID;
   if (auto text = fileio::readFileIfExists(candidate / "chain-head.txt")) {
     if (unicode::isValidUTF8(*text) && unicode::trimmed(*text) == head) return candidate;
@@ -148,14 +148,14 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
   outcome.sourceChainHead = other.journal().head();
   const std::string& otherID = outcome.sourceArchiveID;
   const std::string& otherHead = outcome.sourceChainHead;
-  Catalog& source = other.catalog();
-  Catalog& here = catalog();
+  const Catalog& source = other.catalog();
+  Catalog& here = *catalog_;
 
   // Evidence.
-  const fs::path evidence = makeEvidenceDirectory(url(), otherID, otherHead);
-  copyEvidence(other.url() / "chain" / "journal.jsonl", evidence / "journal.jsonl");
-  copyEvidence(other.url() / "chain" / "seals", evidence / "seals");
-  copyEvidence(other.url() / "archive.json", evidence / "archive.json");
+  const fs::path evidence = makeEvidenceDirectory(folder(), otherID, otherHead);
+  copyEvidence(other.folder() / "chain" / "journal.jsonl", evidence / "journal.jsonl");
+  copyEvidence(other.folder() / "chain" / "seals", evidence / "seals");
+  copyEvidence(other.folder() / "archive.json", evidence / "archive.json");
   outcome.evidencePath = evidence;
 
   std::int64_t total = 0;
@@ -165,7 +165,7 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
     total = 0;
   }
 
-  journal().append(AuditAction::policyChanged, std::string("merge"),
+  journal_->append(AuditAction::policyChanged, std::string("merge"),
                    {{"action", "started"},
                     {"source", otherID},
                     {"source_name", theirs.name},
@@ -189,8 +189,7 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
   // Messages.
   std::map<std::string, std::vector<std::int64_t>> heldMap;
   std::int64_t done = 0;
-  source.db().forEachRow("SELECT * FROM message WHERE erased = 0 ORDER BY id", {}, [&](const Row& sqlRow) {
-    const MessageRow row(sqlRow);
+  source.forEachMessage([&](const MessageRow& row) {
     ++done;
     if (progress) progress(done, total);
 
@@ -305,7 +304,7 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
       // Notes live only in the catalog; the journal entry lets a catalog rebuild bring a
       // carried note back like any other.
       try {
-        journal().append(AuditAction::noteAdded, row.sha256,
+        journal_->append(AuditAction::noteAdded, row.sha256,
                          {{"author", note.author}, {"note", note.body}, {"message_id", std::to_string(*id)}});
       } catch (const std::exception& e) {
         log::warning("merge", std::string("a carried note was not journalled: ") + e.what());
@@ -317,7 +316,7 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
   // Holds that carried messages.
   std::vector<LegalHold> holds;
   try {
-    for (const Row& holdRow : source.db().query("SELECT payload FROM hold ORDER BY created_at")) {
+    for (const Row& holdRow : source.select("SELECT payload FROM hold ORDER BY created_at")) {
       auto payload = holdRow.string("payload");
       if (!payload) continue;
       try {
@@ -335,7 +334,7 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
     here.applyHold(hold.id, linked->second);
     ++outcome.holds;
     outcome.heldMessages += static_cast<std::int64_t>(linked->second.size());
-    journal().append(AuditAction::legalHoldPlaced, hold.id,
+    journal_->append(AuditAction::legalHoldPlaced, hold.id,
                      {{"name", hold.name},
                       {"custodian", hold.custodian},
                       {"reason", hold.reason},
@@ -343,7 +342,7 @@ MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::stri
                       {"origin", "carried over with the merge from " + otherID}});
   }
 
-  journal().append(AuditAction::policyChanged, std::string("merge"),
+  journal_->append(AuditAction::policyChanged, std::string("merge"),
                    {{"action", "finished"},
                     {"source", otherID},
                     {"stored", std::to_string(outcome.messages)},

@@ -12,7 +12,7 @@
 
 namespace vb {
 
-// MARK: - Failures
+// Failures
 
 ArchiveQuery::Failure ArchiveQuery::Failure::notASelect(const std::string& firstWord) {
   return Failure(Kind::notASelect, firstWord,
@@ -35,7 +35,7 @@ ArchiveQuery::Failure ArchiveQuery::Failure::multipleStatements() {
                                   "whole."));
 }
 
-// MARK: - The textual check
+// The textual check
 
 const std::vector<std::string>& ArchiveQuery::forbiddenWords() {
   static const std::vector<std::string> words{"attach",  "detach", "pragma", "vacuum",   "reindex", "analyze", "insert",
@@ -89,7 +89,7 @@ void ArchiveQuery::check(const std::string& statement) {
     if (containsWord(lower, word)) throw Failure::forbidden(word);
 }
 
-// MARK: - Running a statement
+// Running a statement
 
 ArchiveQuery::Result ArchiveQuery::run(const std::filesystem::path& catalogPath, const std::string& statement,
                                        std::int64_t limit, std::chrono::milliseconds timeLimit) {
@@ -124,9 +124,9 @@ ArchiveQuery::Result ArchiveQuery::run(const std::filesystem::path& catalogPath,
 ArchiveQuery::Result MailArchive::runQuery(const std::string& statement, std::int64_t limit, const std::string& by,
                                            std::chrono::milliseconds timeLimit) {
   ArchiveQuery::check(statement);
-  ArchiveQuery::Result result = ArchiveQuery::run(catalog().db().path(), statement, limit, timeLimit);
+  ArchiveQuery::Result result = ArchiveQuery::run(catalog_->path(), statement, limit, timeLimit);
   try {
-    journal().append(AuditAction::searchPerformed, std::string("sql"),
+    journal_->append(AuditAction::searchPerformed, std::string("sql"),
                      {{"statement", unicode::prefixGraphemes(statement, 500)},
                       {"rows", std::to_string(result.rows.size())},
                       {"truncated", result.truncated ? "yes" : "no"},
@@ -150,7 +150,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> MailArchive::catal
     }
   };
   std::vector<std::pair<std::string, std::vector<std::string>>> schema;
-  SQLiteDatabase& db = catalog().db();
+  SQLiteDatabase& db = catalog_->db();
   for (const Row& row : db.query("SELECT name FROM sqlite_master\n WHERE type = 'table' AND name NOT LIKE 'sqlite_%'\n "
                                  "ORDER BY name")) {
     auto table = nameOf(row[std::ptrdiff_t{0}]);

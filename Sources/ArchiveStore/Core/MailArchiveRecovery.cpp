@@ -260,7 +260,7 @@ std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& fold
 
 }  // namespace
 
-// MARK: - Rebuilding
+// Rebuilding
 
 MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCallback& callback) {
   if (readOnly_) throw ArchiveError::readOnly();
@@ -276,7 +276,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
     if (callback) callback(progress);
   };
 
-  const std::vector<fs::path> packFiles = listed(packsURL(), ".pack");
+  const std::vector<fs::path> packFiles = listed(packsFolder(), ".pack");
   const std::vector<std::int64_t> ids = packIDs(packFiles);
   progress.packsTotal = static_cast<std::int64_t>(packFiles.size());
   report();
@@ -286,12 +286,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   // disk, so the indexes read below are complete.
   flushSolidBlockLocked();
   synchronizeStorageLocked();
-  if (recoveryIndex_) {
-    recoveryIndex_->synchronize();
-    recoveryIndex_->close();
-    recoveryIndex_.reset();
-    recoveryIndexPackID_ = -1;
-  }
+  closeRecoveryIndexLocked();
   packs_->flush();
   packs_->invalidateCache();
 
@@ -480,12 +475,12 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
 }
 
 void MailArchive::installFreshCatalog(Date startedAt) {
-  const fs::path current = url_ / "catalog.sqlite";
+  const fs::path current = folder_ / "catalog.sqlite";
 
   // A folder where nothing can be renamed (write-protected, immutable) is found out
   // before the old catalog is closed, which reopening might then not survive.
   {
-    const fs::path probe = url_ / "catalog.sqlite.rebuild-probe";
+    const fs::path probe = folder_ / "catalog.sqlite.rebuild-probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw CatalogRebuildError::oldCatalogNotMoved(std::string("archive folder: ") + std::strerror(errno));
     ::close(fd);
@@ -513,12 +508,12 @@ void MailArchive::installFreshCatalog(Date startedAt) {
 
   std::vector<std::pair<fs::path, fs::path>> moved;
   try {
-    moved = moveCatalogAside(url_, startedAt);
+    moved = moveCatalogAside(folder_, startedAt);
   } catch (...) {
     reopenOld();
     throw;
   }
-  auto moveBack = [&] { putCatalogBack(url_, moved); };
+  auto moveBack = [&] { putCatalogBack(folder_, moved); };
 
   try {
     catalog_ = std::make_unique<Catalog>(current, false);
@@ -527,7 +522,7 @@ void MailArchive::installFreshCatalog(Date startedAt) {
     // old files back.
     for (const std::string& suffix : catalogSuffixes) {
       std::error_code ec;
-      fs::remove(url_ / ("catalog.sqlite" + suffix), ec);
+      fs::remove(folder_ / ("catalog.sqlite" + suffix), ec);
     }
     moveBack();
     reopenOld();
@@ -560,7 +555,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalogOf(const fs::path& folde
 std::int64_t MailArchive::restoreDictionaryRows(Catalog& catalog) {
   std::int64_t count = 0;
   std::int64_t highest = 0;
-  for (const fs::path& file : listed(url_ / "dict", ".dict")) {
+  for (const fs::path& file : listed(folder_ / "dict", ".dict")) {
     std::optional<Bytes> bytes;
     try {
       bytes = fileio::readFileIfExists(file);
@@ -595,7 +590,7 @@ void MailArchive::restoreOrganisation(Catalog& into, RebuildProgress& progress) 
   ArchiveOrganisation(*this).restore(into, progress.smartFolders, progress.tags, progress.tagRules);
 }
 
-// MARK: - Recovery lines of duplicates
+// Recovery lines of duplicates
 
 void MailArchive::recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID,
                                             std::optional<std::int64_t> uid, const MessageFlagSet& flags,
@@ -610,14 +605,14 @@ void MailArchive::recordDuplicateMembership(std::int64_t messageID, std::int64_t
   if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
 }
 
-// MARK: - Restoring one recovery line
+// Restoring one recovery line
 
 std::optional<Bytes> MailArchive::rebuildDictionary(std::uint16_t id, Catalog& catalog) {
   if (id == 0) return std::nullopt;
   SQLValue value = catalog.db().scalar("SELECT bytes FROM dictionary WHERE id = ?", {static_cast<std::int64_t>(id)});
   if (value.kind() == SQLValue::Kind::blob) return value.bytesPayload();
   try {
-    return fileio::readFileIfExists(dictionaryURL(id));
+    return fileio::readFileIfExists(dictionaryPath(id));
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -99,9 +99,9 @@ std::optional<ArchiveLock::Holder> ArchiveLock::Holder::fromJSONText(std::string
   return h;
 }
 
-ArchiveLock::ArchiveLock(const std::filesystem::path& archiveURL) : url_(archiveURL / "lock") {
+ArchiveLock::ArchiveLock(const std::filesystem::path& archiveFolder) : path_(archiveFolder / "lock") {
   // O_CLOEXEC: a child process must never inherit, and so keep, the archive's lock.
-  int fd = ::open(url_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) throw ArchiveError::lockUnavailable(std::strerror(errno));
 
   int result;

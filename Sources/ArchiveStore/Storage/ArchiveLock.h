@@ -32,7 +32,7 @@ class ArchiveLock {
   // Takes the lock and writes this process's holder record. Throws
   // ArchiveError::lockedByAnother (with the holder's text when the record is readable)
   // or ArchiveError::lockUnavailable (the lock file cannot be opened or created).
-  explicit ArchiveLock(const std::filesystem::path& archiveURL);
+  explicit ArchiveLock(const std::filesystem::path& archiveFolder);
   // Empties the record, releases the lock and closes the file.
   ~ArchiveLock();
   ArchiveLock(const ArchiveLock&) = delete;
@@ -41,7 +41,7 @@ class ArchiveLock {
   // True when the file system refused the lock for a reason other than another holder.
   bool unsupported() const { return unsupported_; }
   const std::optional<std::string>& unsupportedReason() const { return unsupportedReason_; }
-  const std::filesystem::path& url() const { return url_; }
+  const std::filesystem::path& path() const { return path_; }
 
   // The record in a lock file; none when missing, unreadable, empty or not a record.
   static std::optional<Holder> readHolder(const std::filesystem::path& lockFile);
@@ -50,7 +50,7 @@ class ArchiveLock {
   void write(const Holder& holder);
 
   int descriptor_ = -1;
-  std::filesystem::path url_;
+  std::filesystem::path path_;
   bool unsupported_ = false;
   std::optional<std::string> unsupportedReason_;
 };

@@ -90,9 +90,9 @@ ByteView view(const SymmetricKey& key) {
   return ByteView(reinterpret_cast<const char*>(key.data()), key.size());
 }
 
-void restrictDatabaseFiles(const fs::path& url) {
+void restrictDatabaseFiles(const fs::path& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    fs::path p = url;
+    fs::path p = path;
     p += suffix;
     ::chmod(p.c_str(), 0600);  // a failure (missing file) is of no consequence
   }
@@ -128,25 +128,25 @@ ContentKeyStore::KeyError ContentKeyStore::KeyError::masterKeyMismatch() {
                                    "was replaced. Restore the original key file from backup."));
 }
 
-ContentKeyStore::ContentKeyStore(const fs::path& url, std::string archiveID,
-                                 const fs::path& masterKeyURL, bool useKeychain) {
-  fs::create_directories(url.parent_path());
+ContentKeyStore::ContentKeyStore(const fs::path& path, std::string archiveID,
+                                 const fs::path& masterKeyPath, bool useKeychain) {
+  fs::create_directories(path.parent_path());
   {
     // Create the database file with mode 0600 before SQLite opens it: SQLite gives its
     // WAL and shared-memory files the mode of the database file.
-    fileio::FileDescriptor fd(::open(url.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (fd) fileio::fsyncDirectory(url.parent_path());
+    fileio::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd) fileio::fsyncDirectory(path.parent_path());
     else if (errno != EEXIST)
-      throw fileio::IOError("cannot create " + url.string() + ": " + std::strerror(errno));
+      throw fileio::IOError("cannot create " + path.string() + ": " + std::strerror(errno));
   }
-  db_ = std::make_unique<SQLiteDatabase>(url.string(), false, false, "vellumbox.keys");
+  db_ = std::make_unique<SQLiteDatabase>(path.string(), false, false, "vellumbox.keys");
   db_->execute("PRAGMA secure_delete=ON");
   db_->execute(writableSchema);
   // Every wrapped key, of messages and of blobs, depends on the master key: a new master
   // key may only be made while there is none.
   const bool refuseToCreate = countOrZero(*db_, countAllKeys) > 0;
 
-  if (auto fromFile = readKeyFile(masterKeyURL)) {
+  if (auto fromFile = readKeyFile(masterKeyPath)) {
     masterKey_ = *fromFile;
     keyLocationDescription_ = locationKeyFile;
   } else if (auto fromKeychain = useKeychain ? keychainKey(archiveID) : std::nullopt) {
@@ -154,23 +154,23 @@ ContentKeyStore::ContentKeyStore(const fs::path& url, std::string archiveID,
     keyLocationDescription_ = locationKeychain;
   } else if (!refuseToCreate) {
     masterKey_ = randomKey();
-    writeKeyFile(masterKeyURL, masterKey_);
+    writeKeyFile(masterKeyPath, masterKey_);
     keyLocationDescription_ = locationKeyFile;
   } else if (auto copied = keychainKey(archiveID)) {
     masterKey_ = *copied;
     try {
-      writeKeyFile(masterKeyURL, masterKey_);
+      writeKeyFile(masterKeyPath, masterKey_);
     } catch (const std::exception&) {
     }
     keyLocationDescription_ = locationKeychainCopied;
   } else {
-    throw KeyError::masterKeyMissing(masterKeyURL.string());
+    throw KeyError::masterKeyMissing(masterKeyPath.string());
   }
-  restrictDatabaseFiles(url);
+  restrictDatabaseFiles(path);
 }
 
 ContentKeyStore::ContentKeyStore(ReadingFrom, const fs::path& readingFrom, std::string archiveID,
-                                 const fs::path& masterKeyURL, bool mediumIsReadOnly) {
+                                 const fs::path& masterKeyPath, bool mediumIsReadOnly) {
   if (!fs::exists(readingFrom)) {
     db_ = std::make_unique<SQLiteDatabase>(":memory:", false, false, "vellumbox.keys");
     db_->execute(compactSchema);
@@ -178,7 +178,7 @@ ContentKeyStore::ContentKeyStore(ReadingFrom, const fs::path& readingFrom, std::
     db_ = SQLiteDatabase::reading(readingFrom.string(), "vellumbox.keys", mediumIsReadOnly);
   }
   const std::int64_t count = countOrZero(*db_, countAllKeys);
-  if (auto fromFile = readKeyFile(masterKeyURL)) {
+  if (auto fromFile = readKeyFile(masterKeyPath)) {
     masterKey_ = *fromFile;
     keyLocationDescription_ = locationKeyFile;
   } else if (count == 0) {
@@ -188,19 +188,19 @@ ContentKeyStore::ContentKeyStore(ReadingFrom, const fs::path& readingFrom, std::
     masterKey_ = *fromKeychain;
     keyLocationDescription_ = locationKeychain;
   } else {
-    throw KeyError::masterKeyMissing(masterKeyURL.string());
+    throw KeyError::masterKeyMissing(masterKeyPath.string());
   }
 }
 
 ContentKeyStore::~ContentKeyStore() { OPENSSL_cleanse(masterKey_.data(), masterKey_.size()); }
 
 bool ContentKeyStore::migrateKeychainKeyToFile(const std::string& archiveID,
-                                               const fs::path& fileURL) {
-  if (fs::exists(fileURL)) return false;
+                                               const fs::path& keyFile) {
+  if (fs::exists(keyFile)) return false;
   std::optional<SymmetricKey> key = keychainKey(archiveID);
   if (!key) return false;
   try {
-    writeKeyFile(fileURL, *key);
+    writeKeyFile(keyFile, *key);
   } catch (const std::exception&) {
     return false;
   }
@@ -346,7 +346,7 @@ bool ContentKeyStore::isErased(std::int64_t messageID) {
   }
 }
 
-std::int64_t ContentKeyStore::highestMessageID() {
+std::int64_t ContentKeyStore::highestMessageID() const {
   std::lock_guard guard(lock_);
   return db_->scalar(
                 "SELECT MAX(m) FROM (SELECT MAX(message_id) AS m FROM content_key "

@@ -69,14 +69,14 @@ class ContentKeyStore {
   // kind exists; otherwise a missing or damaged key file is masterKeyMissing.
   // useKeychain is accepted for older archives; this platform has no keychain items of
   // theirs, so every keychain lookup misses.
-  ContentKeyStore(const std::filesystem::path& url, std::string archiveID,
-                  const std::filesystem::path& masterKeyURL, bool useKeychain);
+  ContentKeyStore(const std::filesystem::path& path, std::string archiveID,
+                  const std::filesystem::path& masterKeyPath, bool useKeychain);
 
   struct ReadingFrom {};
   // Read-only store: an in-memory empty database when the file is missing; a throw-away
   // key when nothing is encrypted and no key file is there.
   ContentKeyStore(ReadingFrom, const std::filesystem::path& readingFrom, std::string archiveID,
-                  const std::filesystem::path& masterKeyURL, bool mediumIsReadOnly);
+                  const std::filesystem::path& masterKeyPath, bool mediumIsReadOnly);
   ~ContentKeyStore();
   ContentKeyStore(const ContentKeyStore&) = delete;
   ContentKeyStore& operator=(const ContentKeyStore&) = delete;
@@ -84,7 +84,7 @@ class ContentKeyStore {
   // Copies an older archive's master key from the keychain into the file; false here,
   // where no such keychain exists.
   static bool migrateKeychainKeyToFile(const std::string& archiveID,
-                                       const std::filesystem::path& fileURL);
+                                       const std::filesystem::path& keyFile);
 
   SymmetricKey newKey(std::int64_t messageID);
   // Nothing when the message has no key (erased, or never encrypted).
@@ -97,7 +97,7 @@ class ContentKeyStore {
   void shredBlobKey(const std::string& hash);
   bool isErased(std::int64_t messageID);
   // The highest message id that ever received a key or an erasure entry; 0 for none.
-  std::int64_t highestMessageID();
+  std::int64_t highestMessageID() const;
   std::int64_t erasureCount();
   std::vector<Erasure> erasures();
   // False when a stored message key does not unwrap under the master key.
@@ -116,7 +116,7 @@ class ContentKeyStore {
 
   std::unique_ptr<SQLiteDatabase> db_;
   SymmetricKey masterKey_{};
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::string keyLocationDescription_;
 };
 

@@ -151,7 +151,7 @@ std::string PackStore::packName(std::int64_t id) {
   return digits + ".pack";
 }
 
-fs::path PackStore::packURL(std::int64_t id) const { return directory_ / packName(id); }
+fs::path PackStore::packPath(std::int64_t id) const { return directory_ / packName(id); }
 
 std::int64_t PackStore::highestPackFileID() const {
   std::int64_t highest = 0;
@@ -182,7 +182,7 @@ std::int64_t PackStore::openLocked(std::int64_t packID) {
   if (readOnly_) throw PackError::readOnly();
   if (currentPackID_ == packID && writeHandle_) return packID;
   closeWriteHandleLocked(false);
-  const fs::path path = packURL(packID);
+  const fs::path path = packPath(packID);
   Bytes header(fileMagic);
   header.append(8, '\0');
   if (!fs::exists(path)) fileio::createFileExclusively(path, header, 0644);
@@ -230,7 +230,7 @@ PackLocation PackStore::append(ByteView payload, std::int64_t originalLength, Re
       currentOffset_ = 0;
     }
     errno = saved;
-    throwErrno("cannot append to", packURL(packID));
+    throwErrno("cannot append to", packPath(packID));
   }
   currentOffset_ += headerSize + size;
   appended_ += headerSize + size;
@@ -240,7 +240,7 @@ PackLocation PackStore::append(ByteView payload, std::int64_t originalLength, Re
 std::shared_ptr<const MappedPack> PackStore::mappedPack(std::int64_t packID) {
   std::lock_guard guard(mutex_);
   if (auto it = readCache_.find(packID); it != readCache_.end()) return it->second;
-  const fs::path path = packURL(packID);
+  const fs::path path = packPath(packID);
   if (!fs::exists(path)) throw PackError::packMissing(packName(packID));
   // Appends are pwrite()s into the page cache, which a new mapping sees without fsync.
   auto pack = MappedPack::open(path);
@@ -267,15 +267,16 @@ PackStore::RawRecord PackStore::read(const PackLocation& location) {
     throw PackError::corruptRecord("offset " + std::to_string(offset) + " past end of pack " +
                                    std::to_string(location.packID));
   const char* h = data.data() + offset;
-  if (ByteView(h, 4) != recordMagic)
+  namespace layout = packRecordLayout;
+  if (ByteView(h + layout::magic.offset, layout::magic.size) != recordMagic)
     throw PackError::corruptRecord("bad record magic in pack " + std::to_string(location.packID) +
                                    " at " + std::to_string(offset));
   RawRecord record;
-  record.flags = RecordFlags{readLE16(h + 4)};
-  record.dictionaryID = readLE16(h + 6);
-  record.originalLength = readLE32(h + 8);
-  const std::int64_t length = readLE32(h + 12);
-  const std::uint32_t crc = readLE32(h + 16);
+  record.flags = RecordFlags{readLE16(h + layout::flags.offset)};
+  record.dictionaryID = readLE16(h + layout::dictionaryID.offset);
+  record.originalLength = readLE32(h + layout::originalLength.offset);
+  const std::int64_t length = readLE32(h + layout::payloadLength.offset);
+  const std::uint32_t crc = readLE32(h + layout::crc32.offset);
   if (length > size - offset - headerSize)
     throw PackError::corruptRecord("record runs past end of pack " + std::to_string(location.packID));
   const ByteView payload = data.substr(static_cast<std::size_t>(offset + headerSize),
@@ -288,7 +289,7 @@ PackStore::RawRecord PackStore::read(const PackLocation& location) {
 void PackStore::flush() {
   std::lock_guard guard(mutex_);
   if (!writeHandle_) return;
-  if (::fsync(writeHandle_.get()) != 0) throwErrno("cannot synchronise", packURL(currentPackID_));
+  if (::fsync(writeHandle_.get()) != 0) throwErrno("cannot synchronise", packPath(currentPackID_));
 }
 
 std::int64_t PackStore::bytesAppended() {
@@ -296,7 +297,7 @@ std::int64_t PackStore::bytesAppended() {
   return appended_;
 }
 
-std::int64_t PackStore::currentPackBytes() {
+std::int64_t PackStore::currentPackBytes() const {
   std::lock_guard guard(mutex_);
   return currentOffset_;
 }
@@ -325,7 +326,7 @@ PackStore::SealResult PackStore::seal(std::int64_t packID, bool enforceWORM) {
     }
     readCache_.erase(packID);
   }
-  const fs::path path = packURL(packID);
+  const fs::path path = packPath(packID);
   SealResult result;
   result.sha256 = hashFile(path, result.bytes, packName(packID));
   if (enforceWORM) {
@@ -337,11 +338,11 @@ PackStore::SealResult PackStore::seal(std::int64_t packID, bool enforceWORM) {
 
 std::string PackStore::digest(std::int64_t packID) const {
   std::int64_t count = 0;
-  return hashFile(packURL(packID), count, packName(packID));
+  return hashFile(packPath(packID), count, packName(packID));
 }
 
 void PackStore::unlockForAppend(std::int64_t packID) {
-  const fs::path path = packURL(packID);
+  const fs::path path = packPath(packID);
   setImmutableFlag(path, false);
   ::chmod(path.c_str(), 0644);
 }

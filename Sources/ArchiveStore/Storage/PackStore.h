@@ -37,9 +37,37 @@ class MappedPack {
   Bytes copy_;
 };
 
+// One field of a record header: where it starts, counted from the record's first byte,
+// and how many bytes it takes. Numbers are little-endian.
+struct PackRecordField {
+  std::int64_t offset = 0;
+  std::int64_t size = 0;
+};
+
+// The byte layout of a pack, as FORMAT.md describes it to readers without this program
+// (a test keeps the two in step). A pack starts with a 16-byte file header: fileMagic,
+// then zero bytes. Records follow back to back, each a 20-byte header and its payload:
+//   offset  size  field
+//        0     4  record magic "VBR1"
+//        4     2  flags (RecordFlags)
+//        6     2  dictionary number the payload needs (0: none)
+//        8     4  original length, before compression and encryption
+//       12     4  payload length n (at most maxRecordSize)
+//       16     4  CRC-32 of the n payload bytes
+//       20     n  payload
+namespace packRecordLayout {
+inline constexpr PackRecordField magic{0, 4};
+inline constexpr PackRecordField flags{4, 2};
+inline constexpr PackRecordField dictionaryID{6, 2};
+inline constexpr PackRecordField originalLength{8, 4};
+inline constexpr PackRecordField payloadLength{12, 4};
+inline constexpr PackRecordField crc32{16, 4};
+inline constexpr std::int64_t payload = 20;
+}  // namespace packRecordLayout
+
 class PackStore {
  public:
-  static constexpr std::int64_t headerSize = 20;
+  static constexpr std::int64_t headerSize = packRecordLayout::payload;
   static constexpr std::int64_t fileHeaderSize = 16;
   static constexpr std::int64_t maxRecordSize = 0x20000000;
   static constexpr std::size_t readCacheLimit = 6;
@@ -66,7 +94,7 @@ class PackStore {
   static std::string packName(std::int64_t id);  // "%08d.pack"
   // The highest number among the folder's "%08d.pack" files; 0 when there are none.
   std::int64_t highestPackFileID() const;
-  std::filesystem::path packURL(std::int64_t id) const;
+  std::filesystem::path packPath(std::int64_t id) const;
   const std::filesystem::path& directory() const { return directory_; }
   std::int64_t maxPackBytes() const { return maxPackBytes_; }
   bool isReadOnly() const { return readOnly_; }
@@ -83,7 +111,7 @@ class PackStore {
   // fsync of the open pack; nothing when none is open.
   void flush();
   std::int64_t bytesAppended();
-  std::int64_t currentPackBytes();
+  std::int64_t currentPackBytes() const;
   std::int64_t currentPackID();
   // True when the current pack holds a record and adding n bytes would pass the limit.
   bool needsRollover(std::int64_t adding);
@@ -110,7 +138,7 @@ class PackStore {
   void closeWriteHandleLocked(bool synchronize);
 
   std::filesystem::path directory_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   fileio::FileDescriptor writeHandle_;
   std::int64_t currentPackID_ = 0;
   std::int64_t currentOffset_ = 0;

@@ -53,21 +53,21 @@ std::vector<std::string_view> splitTabs(std::string_view line) {
 
 }  // namespace
 
-fs::path RecoveryIndex::indexURL(const fs::path& packURL) {
-  fs::path p = packURL;
+fs::path RecoveryIndex::indexPath(const fs::path& packPath) {
+  fs::path p = packPath;
   p.replace_extension("idx");
   return p;
 }
 
-RecoveryIndex::RecoveryIndex(const fs::path& packURL) : url_(indexURL(packURL)) {
-  fileio::FileDescriptor fd(::open(url_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (!fd) throwErrno("cannot open", url_);
+RecoveryIndex::RecoveryIndex(const fs::path& packPath) : path_(indexPath(packPath)) {
+  fileio::FileDescriptor fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (!fd) throwErrno("cannot open", path_);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) throwErrno("cannot stat", url_);
+  if (::fstat(fd.get(), &st) != 0) throwErrno("cannot stat", path_);
   if (st.st_size > 0) {
     // Find the last LF; whatever follows it is a line cut short.
     char last = 0;
-    if (::pread(fd.get(), &last, 1, st.st_size - 1) != 1) throwErrno("cannot read", url_);
+    if (::pread(fd.get(), &last, 1, st.st_size - 1) != 1) throwErrno("cannot read", path_);
     if (last != '\n') {
       off_t keep = 0;
       std::vector<char> buffer(64 * 1024);
@@ -75,7 +75,7 @@ RecoveryIndex::RecoveryIndex(const fs::path& packURL) : url_(indexURL(packURL)) 
         const off_t begin = end > static_cast<off_t>(buffer.size()) ? end - static_cast<off_t>(buffer.size()) : 0;
         const auto n = static_cast<std::size_t>(end - begin);
         if (::pread(fd.get(), buffer.data(), n, begin) != static_cast<ssize_t>(n))
-          throwErrno("cannot read", url_);
+          throwErrno("cannot read", path_);
         for (std::size_t i = n; i > 0; --i)
           if (buffer[i - 1] == '\n') {
             keep = begin + static_cast<off_t>(i);
@@ -83,7 +83,7 @@ RecoveryIndex::RecoveryIndex(const fs::path& packURL) : url_(indexURL(packURL)) 
           }
         end = begin;
       }
-      if (::ftruncate(fd.get(), keep) != 0) throwErrno("cannot cut back", url_);
+      if (::ftruncate(fd.get(), keep) != 0) throwErrno("cannot cut back", path_);
     }
   }
   handle_ = std::make_shared<fileio::FileDescriptor>(std::move(fd));
@@ -121,7 +121,7 @@ void RecoveryIndex::appendLine(const std::string& line) {
   if (!handle_ || !*handle_) return;
   const int fd = handle_->get();
   struct stat st {};
-  if (::fstat(fd, &st) != 0) throwErrno("cannot stat", url_);
+  if (::fstat(fd, &st) != 0) throwErrno("cannot stat", path_);
   std::string_view rest = line;
   while (!rest.empty()) {
     ssize_t k = ::write(fd, rest.data(), rest.size());
@@ -131,7 +131,7 @@ void RecoveryIndex::appendLine(const std::string& line) {
       // Never leave half a line for the next append to merge with.
       if (::ftruncate(fd, st.st_size) != 0) handle_->reset();
       errno = saved;
-      throwErrno("cannot append to", url_);
+      throwErrno("cannot append to", path_);
     }
     rest.remove_prefix(static_cast<std::size_t>(k));
   }
@@ -195,10 +195,10 @@ void RecoveryIndex::close() {
   if (handle_) handle_->reset();
 }
 
-std::int64_t RecoveryIndex::read(const fs::path& packURL, const std::function<void(const Entry&)>& visit) {
+std::int64_t RecoveryIndex::read(const fs::path& packPath, const std::function<void(const Entry&)>& visit) {
   std::shared_ptr<const MappedPack> file;
   try {
-    file = MappedPack::open(indexURL(packURL));
+    file = MappedPack::open(indexPath(packPath));
   } catch (const std::exception&) {
     return 0;
   }

@@ -54,10 +54,10 @@ class RecoveryIndex {
   // Opens (creating when missing) the index of the given pack for appending. A line
   // left half written by an earlier failure or crash is cut off first, so that new
   // lines never merge with it.
-  explicit RecoveryIndex(const std::filesystem::path& packURL);
+  explicit RecoveryIndex(const std::filesystem::path& packPath);
 
-  static std::filesystem::path indexURL(const std::filesystem::path& packURL);
-  const std::filesystem::path& url() const { return url_; }
+  static std::filesystem::path indexPath(const std::filesystem::path& packPath);
+  const std::filesystem::path& path() const { return path_; }
   bool hasHandle() const { return handle_ != nullptr; }
 
   // One line each; a write that fails is cut back to the previous line end and thrown.
@@ -78,7 +78,7 @@ class RecoveryIndex {
   // complete lines that could not be read (damaged, not a torn last line, which a crash
   // leaves). A missing or unreadable file gives no entries; only the visitor's exception
   // ends the read early.
-  static std::int64_t read(const std::filesystem::path& packURL,
+  static std::int64_t read(const std::filesystem::path& packPath,
                            const std::function<void(const Entry&)>& visit);
 
   static std::string escape(std::string_view text);
@@ -87,7 +87,7 @@ class RecoveryIndex {
  private:
   void appendLine(const std::string& line);
 
-  std::filesystem::path url_;
+  std::filesystem::path path_;
   // Copies share the handle.
   std::shared_ptr<fileio::FileDescriptor> handle_;
 };

@@ -47,23 +47,23 @@ AuditJournal::JournalError AuditJournal::JournalError::notWritable() {
 
 std::string AuditJournal::defaultActor() { return currentUserName() + "@" + LocalHostName::current(); }
 
-AuditJournal::AuditJournal(std::filesystem::path url, ActorProvider actor, bool writable)
-    : AuditJournal(std::move(url), std::move(actor), writable, [](int fd, int operation) {
+AuditJournal::AuditJournal(std::filesystem::path path, ActorProvider actor, bool writable)
+    : AuditJournal(std::move(path), std::move(actor), writable, [](int fd, int operation) {
         return ::flock(fd, operation);
       }) {}
 
-AuditJournal::AuditJournal(std::filesystem::path url, ActorProvider actor, bool writable, LockFile lockFile)
-    : url_(std::move(url)), actorProvider_(std::move(actor)), lockFile_(std::move(lockFile)) {
+AuditJournal::AuditJournal(std::filesystem::path path, ActorProvider actor, bool writable, LockFile lockFile)
+    : path_(std::move(path)), actorProvider_(std::move(actor)), lockFile_(std::move(lockFile)) {
   if (!actorProvider_) actorProvider_ = [] { return defaultActor(); };
   if (writable) {
     std::error_code ec;
-    auto folder = url_.parent_path();
+    auto folder = path_.parent_path();
     if (!folder.empty()) {
       std::filesystem::create_directories(folder, ec);
       if (ec) throw fileio::IOError("cannot create " + folder.string() + ": " + ec.message());
     }
     // The journal is created with mode 0600 from its first byte.
-    int created = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int created = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (created >= 0) {
       ::close(created);
       // The new file's name must survive a crash as well as its first entries.
@@ -73,18 +73,18 @@ AuditJournal::AuditJournal(std::filesystem::path url, ActorProvider actor, bool 
       }
     }
   }
-  ScanResult s = scan(url_);
+  ScanResult s = scan(path_);
   head_ = s.head;
   count_ = s.count;
   knownLength_ = s.length;
   endsWithNewline_ = s.endsWithNewline;
   if (writable) {
-    int fd = ::open(url_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) throw fileio::IOError(errnoText("cannot open the journal " + url_.string(), errno));
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) throw fileio::IOError(errnoText("cannot open the journal " + path_.string(), errno));
     fileio::FileDescriptor handle(fd);
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0)
-      throw fileio::IOError(errnoText("cannot write the journal " + url_.string(), errno));
+      throw fileio::IOError(errnoText("cannot write the journal " + path_.string(), errno));
     handle_ = std::move(handle);
   }
 }
@@ -107,11 +107,11 @@ void AuditJournal::setPublished(const std::string& head, std::int64_t count) {
   count_ = count;
 }
 
-AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& url) {
+AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& path) {
   ScanResult result{genesisHash, 0, 0, true};
   std::optional<Bytes> data;
   try {
-    data = fileio::readFileIfExists(url);
+    data = fileio::readFileIfExists(path);
   } catch (const std::exception&) {
     return result;
   }
@@ -168,7 +168,7 @@ AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> s
   if (::fstat(fd, &st) == 0) {
     auto size = static_cast<std::int64_t>(st.st_size);
     if (size != knownLength) {
-      ScanResult s = scan(url_);
+      ScanResult s = scan(path_);
       head = s.head;
       count = s.count;
       knownLength = s.length;
@@ -201,7 +201,7 @@ AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> s
   bytes.push_back('\n');
 
   try {
-    fileio::writeAll(fd, bytes, "cannot write the journal " + url_.string());
+    fileio::writeAll(fd, bytes, "cannot write the journal " + path_.string());
   } catch (...) {
     // Holding the file lock, nobody else wrote since the size check: cut a partial
     // line back off so that it never reaches a reader. When that fails the fragment
@@ -213,7 +213,7 @@ AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> s
     throw;
   }
   if (!deferSync_ && ::fsync(fd) != 0)
-    throw fileio::IOError(errnoText("cannot synchronise the journal " + url_.string(), errno));
+    throw fileio::IOError(errnoText("cannot synchronise the journal " + path_.string(), errno));
 
   knownLength_ = knownLength + static_cast<std::int64_t>(bytes.size());
   endsWithNewline_ = true;
@@ -234,7 +234,7 @@ void AuditJournal::endBatch() {
     fd = handle_.get();
   }
   if (fd < 0) return;
-  if (::fsync(fd) != 0) throw fileio::IOError(errnoText("cannot synchronise the journal " + url_.string(), errno));
+  if (::fsync(fd) != 0) throw fileio::IOError(errnoText("cannot synchronise the journal " + path_.string(), errno));
 }
 
 void AuditJournal::synchronize() {
@@ -248,7 +248,7 @@ void AuditJournal::synchronize() {
 
 std::optional<Bytes> AuditJournal::readWholeFile() const {
   try {
-    return fileio::readFileIfExists(url_);
+    return fileio::readFileIfExists(path_);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -60,8 +60,8 @@ class AuditJournal {
 
   // Opens or creates the journal. A read-only journal creates nothing. Throws
   // fileio::IOError (folder or file cannot be created or opened).
-  explicit AuditJournal(std::filesystem::path url, ActorProvider actor = {}, bool writable = true);
-  AuditJournal(std::filesystem::path url, ActorProvider actor, bool writable, LockFile lockFile);
+  explicit AuditJournal(std::filesystem::path path, ActorProvider actor = {}, bool writable = true);
+  AuditJournal(std::filesystem::path path, ActorProvider actor, bool writable, LockFile lockFile);
   ~AuditJournal();
   AuditJournal(const AuditJournal&) = delete;
   AuditJournal& operator=(const AuditJournal&) = delete;
@@ -69,7 +69,7 @@ class AuditJournal {
   // "<login name>@<host name>".
   static std::string defaultActor();
 
-  const std::filesystem::path& url() const { return url_; }
+  const std::filesystem::path& path() const { return path_; }
   bool isWritable() const { return static_cast<bool>(handle_); }
   // The last readable entry's hash (genesis when none) and seq (0 when none).
   std::string head() const;
@@ -103,12 +103,12 @@ class AuditJournal {
     std::int64_t length = 0;
     bool endsWithNewline = true;
   };
-  static ScanResult scan(const std::filesystem::path& url);
+  static ScanResult scan(const std::filesystem::path& path);
   std::optional<Bytes> readWholeFile() const;
   void forEachLine(const std::function<bool(std::string_view)>& body) const;
   void setPublished(const std::string& head, std::int64_t count);
 
-  std::filesystem::path url_;
+  std::filesystem::path path_;
   ActorProvider actorProvider_;
   LockFile lockFile_;
   std::mutex lock_;

@@ -152,16 +152,16 @@ struct Sealer::Key {
 
 const std::string Sealer::keyStoreService = "ch.vellumbox.archive-seal";
 
-Sealer::Sealer(const std::string& archiveID, std::filesystem::path keyURL, std::filesystem::path sealsDirectory,
+Sealer::Sealer(const std::string& archiveID, std::filesystem::path keyPath, std::filesystem::path sealsDirectory,
                bool useKeychain, std::shared_ptr<SealKeyStore> keyStore)
-    : keyURL_(std::move(keyURL)),
+    : keyPath_(std::move(keyPath)),
       sealsDirectory_(std::move(sealsDirectory)),
       keychainAccount_("vellumbox.seal." + archiveID),
       useKeychain_(useKeychain),
       keyStore_(std::move(keyStore)),
       timestampAuthorities_(TimestampDefaults::authorities()) {
   std::filesystem::create_directories(sealsDirectory_);
-  if (keyURL_.has_parent_path()) std::filesystem::create_directories(keyURL_.parent_path());
+  if (keyPath_.has_parent_path()) std::filesystem::create_directories(keyPath_.parent_path());
 }
 
 Sealer::~Sealer() = default;
@@ -172,7 +172,7 @@ const Sealer::Key& Sealer::privateKey() {
 
   std::optional<Bytes> stored;
   try {
-    stored = fileio::readFileIfExists(keyURL_);
+    stored = fileio::readFileIfExists(keyPath_);
   } catch (const std::exception& e) {
     // A key file that exists but cannot be read is never replaced: a new key would
     // change the archive's signing identity.
@@ -183,7 +183,7 @@ const Sealer::Key& Sealer::privateKey() {
     auto key = Key::fromSeed(*stored);
     OPENSSL_cleanse(stored->data(), stored->size());
     if (!key) {
-      log::error("seal", "the seal key file does not hold a 32-byte Ed25519 key: " + keyURL_.string());
+      log::error("seal", "the seal key file does not hold a 32-byte Ed25519 key: " + keyPath_.string());
       throw SealError::keyUnavailable();
     }
     cachedKey_ = std::move(key);
@@ -222,7 +222,7 @@ const Sealer::Key& Sealer::privateKey() {
   bool created;
   try {
     // Mode 0600 from the first byte; never replaces a key file that appeared meanwhile.
-    created = fileio::createFileExclusively(keyURL_, seed, 0600);
+    created = fileio::createFileExclusively(keyPath_, seed, 0600);
   } catch (...) {
     OPENSSL_cleanse(seed.data(), seed.size());
     throw;
@@ -230,13 +230,13 @@ const Sealer::Key& Sealer::privateKey() {
   OPENSSL_cleanse(seed.data(), seed.size());
   if (!created) {
     // Another process created the key first: use that one.
-    auto other = fileio::readFileIfExists(keyURL_);
+    auto other = fileio::readFileIfExists(keyPath_);
     std::unique_ptr<Key> otherKey = other ? Key::fromSeed(*other) : nullptr;
     if (other) OPENSSL_cleanse(other->data(), other->size());
     if (!otherKey) throw SealError::keyUnavailable();
     key = std::move(otherKey);
   }
-  ::chmod(keyURL_.c_str(), 0600);
+  ::chmod(keyPath_.c_str(), 0600);
   cachedKey_ = std::move(key);
   keyLocationDescription_ = "key file in the archive";
   return *cachedKey_;
@@ -420,10 +420,10 @@ bool Sealer::verify(const ChainSeal& seal, const std::optional<std::string>& exp
                           reinterpret_cast<const unsigned char*>(payload.data()), payload.size()) == 1;
 }
 
-bool Sealer::migrateKeychainKeyToFile(const std::string& archiveID, const std::filesystem::path& keyURL,
+bool Sealer::migrateKeychainKeyToFile(const std::string& archiveID, const std::filesystem::path& keyPath,
                                       SealKeyStore* keyStore) {
   std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(keyURL, ec))) return false;
+  if (std::filesystem::exists(std::filesystem::symlink_status(keyPath, ec))) return false;
   if (!keyStore) return false;
   auto data = keyStore->read(keyStoreService, "vellumbox.seal." + archiveID);
   if (!data) return false;
@@ -432,16 +432,16 @@ bool Sealer::migrateKeychainKeyToFile(const std::string& archiveID, const std::f
     OPENSSL_cleanse(data->data(), data->size());
     return false;
   }
-  if (keyURL.has_parent_path()) std::filesystem::create_directories(keyURL.parent_path(), ec);
+  if (keyPath.has_parent_path()) std::filesystem::create_directories(keyPath.parent_path(), ec);
   bool created = false;
   try {
-    created = fileio::createFileExclusively(keyURL, *data, 0600);
+    created = fileio::createFileExclusively(keyPath, *data, 0600);
   } catch (const std::exception&) {
     created = false;
   }
   OPENSSL_cleanse(data->data(), data->size());
   if (!created) return false;
-  ::chmod(keyURL.c_str(), 0600);
+  ::chmod(keyPath.c_str(), 0600);
   return true;
 }
 

@@ -47,7 +47,7 @@ class Sealer {
 
   // Creates the seals directory and the key file's directory. Throws
   // std::filesystem::filesystem_error when they cannot be created.
-  Sealer(const std::string& archiveID, std::filesystem::path keyURL, std::filesystem::path sealsDirectory,
+  Sealer(const std::string& archiveID, std::filesystem::path keyPath, std::filesystem::path sealsDirectory,
          bool useKeychain = false, std::shared_ptr<SealKeyStore> keyStore = nullptr);
   ~Sealer();
   Sealer(const Sealer&) = delete;
@@ -89,9 +89,9 @@ class Sealer {
   bool keyWasRotated();
 
   static bool verify(const ChainSeal& seal, const std::optional<std::string>& expectedKey = std::nullopt);
-  // Copies an older archive's key out of the secret store into keyURL; false when a
+  // Copies an older archive's key out of the secret store into keyPath; false when a
   // key file exists already, no store or item is there, or writing fails.
-  static bool migrateKeychainKeyToFile(const std::string& archiveID, const std::filesystem::path& keyURL,
+  static bool migrateKeychainKeyToFile(const std::string& archiveID, const std::filesystem::path& keyPath,
                                        SealKeyStore* keyStore);
 
   std::vector<std::string> timestampAuthorities() const;
@@ -102,7 +102,7 @@ class Sealer {
   void setTimestampTimeout(double seconds);
   std::string keyLocationDescription() const;
 
-  const std::filesystem::path& keyURL() const { return keyURL_; }
+  const std::filesystem::path& keyPath() const { return keyPath_; }
   const std::filesystem::path& sealsDirectory() const { return sealsDirectory_; }
 
  private:
@@ -112,7 +112,7 @@ class Sealer {
   std::vector<std::filesystem::path> sealFiles() const;
   void timestamp(ChainSeal& seal, ByteView signature) const;
 
-  std::filesystem::path keyURL_;
+  std::filesystem::path keyPath_;
   std::filesystem::path sealsDirectory_;
   std::string keychainAccount_;
   std::unique_ptr<Key> cachedKey_;

@@ -15,6 +15,7 @@
 
 #include "Foundation/FileIO.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 
 namespace vb::importsupport {
 
@@ -27,15 +28,6 @@ std::optional<HeaderSplit> splitHeader(ByteView message) {
 }
 
 namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  return true;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -67,7 +59,7 @@ std::optional<std::string> headerField(ByteView headerBlock, std::string_view na
     if (colon == std::string_view::npos) continue;
     std::string_view fieldName = line.substr(0, colon);
     while (!fieldName.empty() && isBlank(fieldName.back())) fieldName.remove_suffix(1);
-    if (!equalsIgnoringASCIICase(fieldName, name)) continue;
+    if (!unicode::asciiEqualsIgnoringCase(fieldName, name)) continue;
     std::string value(line.substr(colon + 1));
     // Unfold: every following line that begins with a blank continues the value.
     while (pos < headerBlock.size() && isBlank(headerBlock[pos])) {
@@ -95,11 +87,6 @@ constexpr std::array<std::string_view, 12> fullMonthNames{"january", "february",
                                                           "september", "october", "november", "december"};
 constexpr std::array<std::string_view, 7> weekdayNames{"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
 
-std::string lowerASCII(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = asciiLower(c);
-  return out;
-}
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -154,7 +141,7 @@ std::optional<int> zoneOffsetSeconds(std::string_view token) {
     int offset = hh * 3600 + mm * 60;
     return token[0] == '-' ? -offset : offset;
   }
-  std::string z = lowerASCII(token);
+  std::string z = unicode::asciiLowercased(token);
   if (z == "ut" || z == "utc" || z == "gmt" || z == "z") return 0;
   if (z == "edt") return -4 * 3600;
   if (z == "est" || z == "cdt") return -5 * 3600;
@@ -183,7 +170,7 @@ std::optional<Date> parseMailDate(std::string_view text) {
   int hour = 0, minute = 0, second = 0;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     std::string_view t = tokens[k];
-    std::string lower = lowerASCII(t);
+    std::string lower = unicode::asciiLowercased(t);
     if (k == 0 && lower.size() >= 3) {
       bool weekday = false;
       for (auto w : weekdayNames)

@@ -164,7 +164,7 @@ std::int64_t MaildirReader::estimatedCount() const {
   for (const auto& entry : maildirs()) {
     for (const char* sub : {"cur", "new"}) {
       int error = 0;
-      if (auto items = listFolder(entry.url / sub, error)) count += static_cast<std::int64_t>(items->size());
+      if (auto items = listFolder(entry.path / sub, error)) count += static_cast<std::int64_t>(items->size());
     }
   }
   return count;
@@ -195,7 +195,7 @@ void MaildirReader::forEachMessage(const Body& body, const Unreadable& unreadabl
   for (const auto& entry : entries) {
     for (const char* sub : {"cur", "new"}) {
       const bool isNew = std::string_view(sub) == "new";
-      fs::path folder = entry.url / sub;
+      fs::path folder = entry.path / sub;
       struct stat st {};
       if (::lstat(folder.c_str(), &st) != 0) continue;  // gone since the search
       if (S_ISLNK(st.st_mode) && !importsupport::resolvesInside(folder, canonicalRoot)) {

@@ -18,7 +18,7 @@ namespace vb {
 class MaildirReader final : public MessageImporter {
  public:
   struct Entry {
-    std::filesystem::path url;  // the folder holding "cur" and "new"
+    std::filesystem::path path;  // the folder holding "cur" and "new"
     std::string folder;         // mailbox path, "/" between levels
     friend bool operator==(const Entry&, const Entry&) = default;
   };

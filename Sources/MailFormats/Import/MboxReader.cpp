@@ -86,9 +86,9 @@ class ChunkedLineReader {
   std::uint64_t offset_ = 0;
 };
 
-std::string defaultFolderPath(const fs::path& url) {
-  std::string name = url.stem().string();
-  if (name.empty() || name == "mbox") name = url.parent_path().filename().string();
+std::string defaultFolderPath(const fs::path& path) {
+  std::string name = path.stem().string();
+  if (name.empty() || name == "mbox") name = path.parent_path().filename().string();
   removeAll(name, ".mbox");
   return name;
 }
@@ -111,12 +111,12 @@ std::optional<MboxReader::Variant> MboxReader::variantFromRaw(std::string_view t
   return std::nullopt;
 }
 
-MboxReader::MboxReader(fs::path url, std::optional<std::string> folderPath, Variant variant)
-    : url_(std::move(url)), variant_(variant) {
-  folderPath_ = folderPath ? std::move(*folderPath) : defaultFolderPath(url_);
+MboxReader::MboxReader(fs::path path, std::optional<std::string> folderPath, Variant variant)
+    : path_(std::move(path)), variant_(variant) {
+  folderPath_ = folderPath ? std::move(*folderPath) : defaultFolderPath(path_);
 }
 
-std::string MboxReader::displayName() const { return "mbox: " + url_.filename().string(); }
+std::string MboxReader::displayName() const { return "mbox: " + path_.filename().string(); }
 
 void MboxReader::trimTrailingBlankLine(Bytes& message) {
   std::size_t end = message.size();
@@ -222,8 +222,8 @@ std::optional<Date> MboxReader::fromLineDate(ByteView fromLine) {
 }
 
 void MboxReader::forEachMessage(const Body& body) const {
-  ChunkedLineReader reader(url_);
-  const std::string originPath = url_.string();
+  ChunkedLineReader reader(path_);
+  const std::string originPath = path_.string();
 
   Bytes pending;  // the message being cut, or the bytes before the first From_ line
   Bytes fromLine;

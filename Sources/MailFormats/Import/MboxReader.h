@@ -27,10 +27,10 @@ class MboxReader final : public MessageImporter {
 
   // Without a folder path the mailbox is named after the file: Work.mbox gives "Work", a
   // file "mbox" inside Inbox.mbox gives "Inbox".
-  MboxReader(std::filesystem::path url, std::optional<std::string> folderPath = std::nullopt,
+  MboxReader(std::filesystem::path path, std::optional<std::string> folderPath = std::nullopt,
              Variant variant = Variant::automatic);
 
-  const std::filesystem::path& url() const { return url_; }
+  const std::filesystem::path& path() const { return path_; }
   const std::string& folderPath() const { return folderPath_; }
   Variant variant() const { return variant_; }
 
@@ -55,7 +55,7 @@ class MboxReader final : public MessageImporter {
   static std::optional<Date> fromLineDate(ByteView fromLine);
 
  private:
-  std::filesystem::path url_;
+  std::filesystem::path path_;
   std::string folderPath_;
   Variant variant_;
 };

@@ -46,15 +46,15 @@ std::string lastComponentOf(std::string_view path) {
 
 }  // namespace
 
-OLMReader::OLMReader(std::filesystem::path url) : url_(std::move(url)) {
+OLMReader::OLMReader(std::filesystem::path path) : path_(std::move(path)) {
   struct stat status {};
-  if (importsupport::readRegularFile(url_, true, data_, status))
-    throw ImportError::unreadable(url_.filename().string());
+  if (importsupport::readRegularFile(path_, true, data_, status))
+    throw ImportError::unreadable(path_.filename().string());
 }
 
-bool OLMReader::looksLikeOLM(const std::filesystem::path& url) {
-  if (unicode::asciiLowercased(url.extension().string()) != ".olm") return false;
-  const int fd = ::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+bool OLMReader::looksLikeOLM(const std::filesystem::path& path) {
+  if (unicode::asciiLowercased(path.extension().string()) != ".olm") return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   char head[2];
   const ssize_t n = ::read(fd, head, 2);
@@ -117,7 +117,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     if (isMessage(name))
       if (auto a = account(name)) accounts.insert(*a);
   const bool prefixingAccount = accounts.size() > 1;
-  const std::string archiveName = url_.filename().string();
+  const std::string archiveName = path_.filename().string();
 
   auto resolve = [&](const std::string& path) -> std::optional<std::string> {
     if (index.contains(path)) return path;

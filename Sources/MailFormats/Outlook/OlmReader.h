@@ -30,7 +30,7 @@ class OLMReader : public MessageImporter {
 
   // Reads the whole file. Throws ImportError::unreadable (with the file name) when it
   // cannot be read.
-  explicit OLMReader(std::filesystem::path url);
+  explicit OLMReader(std::filesystem::path path);
 
   std::string displayName() const override { return "Outlook for Mac archive"; }
   // The message members of the ZIP directory; 0 without a readable directory.
@@ -41,7 +41,7 @@ class OLMReader : public MessageImporter {
   void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
 
   // An ".olm" extension (any case) and a file that begins with "PK".
-  static bool looksLikeOLM(const std::filesystem::path& url);
+  static bool looksLikeOLM(const std::filesystem::path& path);
   static bool isMessage(std::string_view memberName);
   static std::optional<std::string> account(std::string_view memberName);
   // "Imported" when nothing names a mailbox.
@@ -51,7 +51,7 @@ class OLMReader : public MessageImporter {
   static std::string mimeType(std::string_view filename);
 
  private:
-  std::filesystem::path url_;
+  std::filesystem::path path_;
   Bytes data_;
 };
 

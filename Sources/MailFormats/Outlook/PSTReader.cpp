@@ -45,8 +45,8 @@ struct PSTReader::Walk {
   }
 };
 
-bool PSTReader::looksLikePST(const std::filesystem::path& url) {
-  const int fd = ::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+bool PSTReader::looksLikePST(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
   char magic[4];
   const ssize_t got = ::read(fd, magic, sizeof magic);
@@ -54,10 +54,10 @@ bool PSTReader::looksLikePST(const std::filesystem::path& url) {
   return got == 4 && std::string_view(magic, 4) == "!BDN";
 }
 
-PSTReader::PSTReader(std::filesystem::path url) : url_(std::move(url)) {
-  isOST_ = unicode::asciiLowercased(url_.extension().string()) == ".ost";
+PSTReader::PSTReader(std::filesystem::path path) : path_(std::move(path)) {
+  isOST_ = unicode::asciiLowercased(path_.extension().string()) == ".ost";
   try {
-    file_ = std::make_shared<const PSTFile>(url_);
+    file_ = std::make_shared<const PSTFile>(path_);
   } catch (const PSTFile::Failure& failure) {
     throw ImportError::unsupported(fileName() + ": " + failure.what());
   }

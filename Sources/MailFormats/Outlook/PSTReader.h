@@ -27,12 +27,12 @@ class PSTReader final : public MessageImporter {
   static constexpr int maximumEmbeddedMessages = 64;
 
   // Whether the file begins with "!BDN". False for anything that cannot be read.
-  static bool looksLikePST(const std::filesystem::path& url);
+  static bool looksLikePST(const std::filesystem::path& path);
 
   // Opens the store and loads its B-trees. Throws ImportError::unsupported with
   // "<file>: <description>" for every PSTFile::Failure, also for a file that cannot be
   // read ("<file>: damaged: cannot read <file>").
-  explicit PSTReader(std::filesystem::path url);
+  explicit PSTReader(std::filesystem::path path);
 
   // "Outlook offline store" for ".ost" files, "Outlook personal store" otherwise.
   std::string displayName() const override;
@@ -71,9 +71,9 @@ class PSTReader final : public MessageImporter {
   std::optional<Embedded> embeddedMessage(const PSTProperties& attachment, const PSTFile::SubnodeRef& ref,
                                        int depth, Walk& walk) const;
   PSTProperties::SubnodeData subnodeData(const PSTFile::SubnodeMap& map) const;
-  std::string fileName() const { return url_.filename().string(); }
+  std::string fileName() const { return path_.filename().string(); }
 
-  std::filesystem::path url_;
+  std::filesystem::path path_;
   std::shared_ptr<const PSTFile> file_;
   bool isOST_ = false;
 };

@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const vb::testing::ScratchFolder folder("fuzz-recovery");
   const auto pack = folder.file("pack-000001.vbp");
-  folder.write(vb::RecoveryIndex::indexURL(pack).filename().string(), std::string(vb::fuzz::text(data, size)));
+  folder.write(vb::RecoveryIndex::indexPath(pack).filename().string(), std::string(vb::fuzz::text(data, size)));
   vb::RecoveryIndex::read(pack, [](const vb::RecoveryIndex::Entry&) {});
   return 0;
 }

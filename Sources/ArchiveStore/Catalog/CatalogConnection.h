@@ -1,0 +1,109 @@
+#pragma once
+// The one connection to catalog.sqlite that every table group of the catalog works on,
+// and the state the groups share: settings, change tracking, the search capabilities
+// found at opening, and the batch that groups many writes into one transaction.
+//
+// The groups (CatalogMessages, CatalogMailboxes, CatalogOrganisation, CatalogStats)
+// derive from it virtually, so that Catalog, which composes them, has exactly one.
+// Reading operations are const: a `const Catalog&` can read every table and write none.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Foundation/LocalizedMessage.h"
+#include "Foundation/SQLiteDatabase.h"
+
+namespace vb {
+
+// A value a caller asked the catalog to store that it cannot store faithfully.
+class CatalogError : public TranslatableError {
+ public:
+  enum class Kind {
+    invalidValue,               // a negative count or size, a pack number below 1, …
+    dictionaryNumbersExhausted  // the next dictionary number would not fit in 16 bits
+  };
+  static CatalogError invalidValue(std::string what, std::int64_t value);
+  static CatalogError dictionaryNumbersExhausted();
+
+  Kind kind;
+
+ private:
+  CatalogError(LocalizedMessage message, Kind k) : TranslatableError(std::move(message)), kind(k) {}
+};
+
+class CatalogConnection {
+ public:
+  CatalogConnection(const CatalogConnection&) = delete;
+  CatalogConnection& operator=(const CatalogConnection&) = delete;
+
+  // The connection, for the archive core's own SQL. Only a writable catalog hands it out.
+  SQLiteDatabase& db() { return *db_; }
+  // The catalog file.
+  std::filesystem::path path() const { return db_->path(); }
+  // One reading query (SELECT or WITH … SELECT) on the connection; a statement that could
+  // write or end a transaction is refused with SQLiteError before it runs.
+  std::vector<Row> select(const std::string& sql, const SQLParameters& parameters = {}) const;
+  // The first value of select's first row, null without a row.
+  SQLValue selectValue(const std::string& sql, const SQLParameters& parameters = {}) const;
+
+  // message_fts exists and can be used; search uses the full-text index only when true.
+  bool supportsFTS() const { return supportsFTS_; }
+  // message_fts was declared with contentless_delete.
+  bool contentlessDelete() const { return contentlessDelete_; }
+  bool supportsHeaderIndex() const { return supportsHeaderIndex_; }
+  // message_fts exists but this SQLite cannot use its definition (written by a newer
+  // SQLite). The catalog then runs without full-text search; the index has to be rebuilt
+  // (or the archive opened with a newer SQLite) before it is used again.
+  bool searchIndexUnusable() const { return searchIndexUnusable_; }
+  std::int64_t batchDepth() const { return batchDepth_; }
+
+  // Settings. metaValue never throws: a failing read looks like an absent key.
+  std::optional<std::string> metaValue(const std::string& key) const;
+  void setMeta(const std::string& key, const std::string& value);
+
+  // Change tracking: the generation rises when a message is erased or the catalog rebuilt;
+  // the fingerprint is "<generation>:<highest message id>". Never throws.
+  void bumpMutationGeneration();
+  std::string contentFingerprint() const;
+
+  // Inside a batch the body joins the batch's transaction; otherwise it runs in a
+  // transaction of its own.
+  template <typename Body>
+  auto inTransaction(Body&& body) -> std::invoke_result_t<Body&> {
+    if (batchDepth_ >= 1) return body();
+    return db_->transaction(std::forward<Body>(body));
+  }
+  // An outer transaction many stores share. Batches nest by count.
+  void beginBatch();
+  void commitBatch();
+  void rollbackBatch() noexcept;
+
+  void removeFromIndex(std::int64_t messageID);
+  // Removes a message_fts this SQLite cannot use (searchIndexUnusable), which not even DROP
+  // TABLE can remove, so that erased messages leave no words behind in it and a rebuild can
+  // create a fresh index. Does nothing otherwise. Runs in the caller's transaction.
+  void discardUnusableSearchIndex();
+
+ protected:
+  CatalogConnection() = default;
+  explicit CatalogConnection(std::unique_ptr<SQLiteDatabase> db) : db_(std::move(db)) {}
+  ~CatalogConnection();
+
+  // A counter or number kept as meta text: optional "+" or "-", then decimal digits.
+  static std::optional<std::int64_t> parseStoredInteger(std::string_view text);
+
+  std::unique_ptr<SQLiteDatabase> db_;
+  bool supportsFTS_ = false;
+  std::int64_t batchDepth_ = 0;
+  bool contentlessDelete_ = false;
+  bool supportsHeaderIndex_ = false;
+  bool searchIndexUnusable_ = false;
+};
+
+}  // namespace vb

@@ -1,0 +1,119 @@
+#pragma once
+// The catalog's messages and full text: message rows, their header fields, attachments
+// and full-text rows, written by the archive core and read by everyone.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ArchiveStore/Catalog/CatalogConnection.h"
+#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "ArchiveStore/Storage/PackError.h"  // PackLocation
+#include "Foundation/Date.h"
+#include "MailFormats/Import/SourceMessage.h"  // MessageOrigin
+
+namespace vb {
+
+class CatalogMessages : public virtual CatalogConnection {
+ public:
+  // Everything the catalog stores about a message apart from its id, its reception time
+  // and its erasure marks. An aggregate: fill it with designated initializers.
+  struct MessageInsert {
+    std::string sha256{};
+    std::optional<std::string> messageID{};
+    std::optional<std::string> threadKey{};
+    std::string subject{};
+    std::string subjectNormalized{};
+    std::optional<std::string> fromName{};
+    std::optional<std::string> fromAddress{};
+    std::optional<std::string> fromDomain{};
+    std::string toAddresses{};
+    std::string ccAddresses{};
+    std::string participants{};
+    std::optional<Date> sentAt{};
+    std::optional<Date> internalAt{};
+    std::int64_t size = 0;
+    std::int64_t storedSize = 0;
+    std::int64_t attachmentCount = 0;  // also sets has_attachments
+    std::optional<PackLocation> location{};
+    MessageOrigin origin = MessageOrigin::received;
+    std::optional<std::string> originSource{};
+    std::uint16_t recordFlags = 0;
+    std::uint16_t dictionaryID = 0;
+    std::string retentionClass = "business";
+    std::optional<Date> expiresAt{};
+    std::optional<std::string> inReplyTo{};
+    std::optional<std::string> references{};
+    std::string snippet{};
+  };
+
+  struct BlobReference {
+    std::int64_t id = 0;
+    std::string hash;
+    std::int64_t refcount = 0;
+    friend bool operator==(const BlobReference&, const BlobReference&) = default;
+  };
+
+  struct SharedAttachment {
+    MessageRow message;
+    std::optional<std::string> filename;
+  };
+
+  // Limits of the header index (characters are grapheme clusters).
+  static constexpr int maximumIndexedHeaders = 500;
+  static constexpr int maximumHeaderNameLength = 200;
+  static constexpr int maximumRepeatsOfAHeader = 50;
+  static constexpr int maximumHeaderValueLength = 500;
+  // Header names whose values are not indexed (kept with an empty value).
+  static bool isSignatureHeader(std::string_view lowercasedName);
+
+  // A placeholder row that gives the message its id before any record is written.
+  std::int64_t reserveMessage(const std::string& sha256);
+  // Fills a reserved row; gives the id it was given.
+  std::int64_t completeMessage(std::int64_t id, const MessageInsert& message);
+  std::int64_t insertMessage(const MessageInsert& message);
+  void attachSolidRecord(std::int64_t messageID, const PackLocation& location, std::int64_t member,
+                         std::int64_t storedSize, std::uint16_t flags, std::uint16_t dictionaryID);
+  // Deletes the row only while it is a placeholder.
+  void discardReservation(std::int64_t id);
+  std::int64_t sweepIncompleteMessages();
+
+  // Header fields of the message's top-level header in original order, values decoded.
+  void insertHeaders(const std::vector<std::pair<std::string, std::string>>& headers, std::int64_t messageID);
+  std::int64_t insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,
+                                const std::optional<std::string>& filename, const std::string& mimeType,
+                                const std::string& section, std::int64_t sizeEncoded, std::int64_t sizeDecoded,
+                                const std::optional<std::string>& contentHash, bool isInline,
+                                const std::string& transferEncoding);
+  std::vector<BlobReference> blobReferences(std::int64_t messageID) const;
+  // The full-text row, each text widened by its German-folded variants; nothing without
+  // full-text search.
+  void indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
+                 const std::string& body, const std::string& attachments);
+
+  // Every unerased message row, lowest id first, streamed; body returns false to stop.
+  void forEachMessage(const std::function<bool(const MessageRow&)>& body) const;
+
+  // Bumps the generation, blanks the message's personal columns, deletes its header rows
+  // and its full-text row.
+  void markErased(std::int64_t messageID, const std::optional<std::string>& reason);
+
+  std::optional<std::int64_t> messageID(const std::string& forHash) const;
+  std::optional<MessageRow> message(std::int64_t id) const;
+  std::optional<MessageRow> message(const std::string& hash) const;
+  std::vector<AttachmentRow> attachments(std::int64_t messageID) const;
+  std::vector<SharedAttachment> messagesSharingAttachment(const std::string& contentHash,
+                                                          std::int64_t excludingMessage, std::int64_t limit) const;
+  std::int64_t sharedAttachmentCount(const std::string& contentHash) const;
+  std::vector<std::string> headerNames(std::int64_t limit) const;
+
+ protected:
+  CatalogMessages() = default;
+};
+
+}  // namespace vb

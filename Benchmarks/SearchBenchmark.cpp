@@ -91,7 +91,7 @@ std::string ms(double value) { return formatFixed(value, 1) + " ms"; }
 
 void benchmarkOurs(MailArchive& archive, const std::vector<Query>& queries) {
   const Catalog& catalog = archive.catalog();
-  std::cout << "vellumbox (" << catalog.db().scalar("SELECT COUNT(*) FROM message").intValue().value_or(0)
+  std::cout << "vellumbox (" << catalog.selectValue("SELECT COUNT(*) FROM message").intValue().value_or(0)
             << " messages, full-text index " << (catalog.supportsFTS() ? "on" : "off") << ")\n";
   for (const Query& q : queries) {
     SearchQuery query = SearchQueryParser::parse(q.ours);
@@ -102,9 +102,9 @@ void benchmarkOurs(MailArchive& archive, const std::vector<Query>& queries) {
     std::size_t hits = 0;
     std::int64_t count = 0;
     const double page = medianMilliseconds(
-        [&] { hits = catalog.db().query(statement.pageSQL(), statement.pageParameters(50, 0)).size(); });
+        [&] { hits = catalog.select(statement.pageSQL(), statement.pageParameters(50, 0)).size(); });
     const double counting = medianMilliseconds(
-        [&] { count = catalog.db().scalar(statement.countSQL(), statement.parameters()).intValue().value_or(0); });
+        [&] { count = catalog.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0); });
     const double whole = medianMilliseconds([&] { ArchiveSearch(archive).search(query); });
     std::cout << "  " << q.ours << ": first page " << ms(page) << " (" << hits << " hits), count " << ms(counting)
               << " (" << count << (count >= SearchResult::countCap ? "+" : "") << "), search " << ms(whole) << "\n";

@@ -522,18 +522,19 @@ std::vector<Row> SQLiteDatabase::select(const std::string& sql, const SQLParamet
   return queryLocked(sql, parameters, true);
 }
 
+void SQLiteDatabase::requireReading(sqlite3_stmt* statement, const std::string& sql) {
+  // sqlite3_stmt_readonly also passes BEGIN and COMMIT, which would end a writer's
+  // transaction: only a query counts as reading.
+  const std::string_view text = unicode::asciiTrimmed(sql);
+  const bool isQuery = unicode::asciiEqualsIgnoringCase(text.substr(0, 6), "select") ||
+                       unicode::asciiEqualsIgnoringCase(text.substr(0, 4), "with");
+  if (!isQuery || !sqlite3_stmt_readonly(statement)) throw SQLiteError::prepare(sql, "only a reading query is allowed here");
+}
+
 std::vector<Row> SQLiteDatabase::queryLocked(const std::string& sql, const SQLParameters& parameters,
                                              bool onlyReading) {
   StatementGuard guard{prepareLocked(sql)};
-  if (onlyReading) {
-    // sqlite3_stmt_readonly also passes BEGIN and COMMIT, which would end a writer's
-    // transaction: only a query counts as reading.
-    const std::string_view text = unicode::asciiTrimmed(sql);
-    const bool isQuery = unicode::asciiEqualsIgnoringCase(text.substr(0, 6), "select") ||
-                         unicode::asciiEqualsIgnoringCase(text.substr(0, 4), "with");
-    if (!isQuery || !sqlite3_stmt_readonly(guard.statement))
-      throw SQLiteError::prepare(sql, "only a reading query is allowed here");
-  }
+  if (onlyReading) requireReading(guard.statement, sql);
   bindLocked(guard.statement, sql, parameters);
   auto columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
   const std::size_t count = columns->names().size();
@@ -553,12 +554,13 @@ std::vector<Row> SQLiteDatabase::queryLocked(const std::string& sql, const SQLPa
 }
 
 void SQLiteDatabase::forEachRow(const std::string& sql, const SQLParameters& parameters,
-                                const std::function<bool(const Row&)>& body) {
+                                const std::function<bool(const Row&)>& body, bool onlyReading) {
   sqlite3_stmt* statement = nullptr;
   std::shared_ptr<const Row::Columns> columns;
   {
     std::lock_guard lock(queue_);
     StatementGuard guard{prepareLocked(sql)};
+    if (onlyReading) requireReading(guard.statement, sql);
     bindLocked(guard.statement, sql, parameters);
     columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
     statement = guard.statement;

@@ -225,8 +225,9 @@ class SQLiteDatabase {
   // refused with SQLiteError::prepare before it runs. For callers that may only read.
   std::vector<Row> select(const std::string& sql, const SQLParameters& parameters = {});
   // Streams rows into body (on the caller's thread); body returns false to stop.
+  // onlyReading refuses, as select does, a statement that could write.
   void forEachRow(const std::string& sql, const SQLParameters& parameters,
-                  const std::function<bool(const Row&)>& body);
+                  const std::function<bool(const Row&)>& body, bool onlyReading = false);
 
   // BEGIN IMMEDIATE, body, COMMIT; ROLLBACK and the body's error when it throws.
   template <typename Body>
@@ -280,6 +281,8 @@ class SQLiteDatabase {
 
   sqlite3_stmt* prepareLocked(const std::string& sql);
   std::vector<Row> queryLocked(const std::string& sql, const SQLParameters& parameters, bool onlyReading);
+  // Throws SQLiteError::prepare unless the statement is a query that only reads.
+  static void requireReading(sqlite3_stmt* statement, const std::string& sql);
   void bindLocked(sqlite3_stmt* statement, const std::string& sql, const SQLParameters& parameters);
   std::string errorMessageLocked() const;
   void executeLocked(const std::string& sql);

@@ -100,7 +100,7 @@ TEST_F(ArchiveOrganisationTest, SmartFoldersAreCheckedStoredAndCountedAgainstThe
   edited.filter = rule(F::subject, O::contains, "meeting");
   const SmartFolder resaved = o.saveSmartFolder(edited);
   EXPECT_EQ(resaved.createdAt, saved.createdAt);
-  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM smart_folder_count").intValue(), 0);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM smart_folder_count").intValue(), 0);
   EXPECT_EQ(o.smartFolderCount(resaved, true, false).count, 1);
 
   // A filter with nothing usable counts 0 without asking the catalog.
@@ -124,14 +124,14 @@ TEST_F(ArchiveOrganisationTest, ReadOnlyArchivesCountWithoutStoringAndRefuseChan
   f.filter = rule(F::subject, O::contains, "meeting");
   f = organisation().saveSmartFolder(f);
   organisation().smartFolderCount(f, false, true);
-  const auto storedAt = archive->catalog().db().scalar("SELECT computed_at FROM smart_folder_count").doubleValue();
+  const auto storedAt = archive->catalog().selectValue("SELECT computed_at FROM smart_folder_count").doubleValue();
   archive->close();
   archive.reset();
 
   MailArchive readOnly(folder.archive(), true);
   ArchiveOrganisation o(readOnly);
   EXPECT_EQ(o.smartFolderCount(f, false, true).count, 1);
-  EXPECT_EQ(readOnly.catalog().db().scalar("SELECT computed_at FROM smart_folder_count").doubleValue(), storedAt);
+  EXPECT_EQ(readOnly.catalog().selectValue("SELECT computed_at FROM smart_folder_count").doubleValue(), storedAt);
   for (const auto& attempt : std::vector<std::function<void()>>{
            [&] { o.saveSmartFolder(f); }, [&] { o.deleteSmartFolder(f.id); },
            [&] { o.applyTag("x", "grey", {1}, "anna"); }, [&] { o.saveTagRule(tagRule("r", "x", FilterNode::allOf({})), "anna"); },
@@ -176,7 +176,7 @@ TEST_F(ArchiveOrganisationTest, TagsAreAppliedRemovedRenamedAndDeleted) {
   o.renameTag(urgent, "Pay now", "orange");
   EXPECT_EQ(tagsOf("Invoice March"), Names{"Pay now"});
 
-  archive->catalog().markErased(ids.at("Invoice April"), "request");
+  changeCatalogFile(archive->folder(), [&](Catalog& catalog) { catalog.markErased(ids.at("Invoice April"), "request"); });
   const ArchiveTag payNow = o.tags().at(1);
   ASSERT_EQ(payNow.name, "Pay now");
   EXPECT_EQ(payNow.messageCount, 1);  // erased messages are not counted
@@ -187,15 +187,17 @@ TEST_F(ArchiveOrganisationTest, TagsAreAppliedRemovedRenamedAndDeleted) {
 
 TEST_F(ArchiveOrganisationTest, ATagChangeThatFailsLeavesNoRowAndNoEntry) {
   // The third link fails: neither the first two links nor their entries may remain.
-  archive->catalog().db().execute(
-      "CREATE TEMP TRIGGER third_link BEFORE INSERT ON message_tag "
+  changeCatalogFile(archive->folder(), [](Catalog& catalog) {
+    catalog.db().execute(
+      "CREATE TRIGGER third_link BEFORE INSERT ON message_tag "
       "WHEN (SELECT COUNT(*) FROM message_tag) >= 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  });
   EXPECT_THROW(organisation().applyTag("bulk", "grey",
                                        {ids.at("Invoice March"), ids.at("Invoice April"), ids.at("Meeting notes")},
                                        "anna"),
                SQLiteError);
-  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM message_tag").intValue(), 0);
-  EXPECT_EQ(archive->catalog().db().scalar("SELECT COUNT(*) FROM tag").intValue(), 0);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM message_tag").intValue(), 0);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM tag").intValue(), 0);
   EXPECT_TRUE(entries(AuditAction::tagApplied).empty());
 }
 
@@ -247,10 +249,10 @@ TEST_F(ArchiveOrganisationTest, TagRulesTagNewMailAtIngestAndExistingMailOnReque
 TEST_F(ArchiveOrganisationTest, AFailedReadOfTheRulesIsTriedAgain) {
   ArchiveOrganisation o = organisation();
   o.saveTagRule(tagRule("a", "finance", rule(F::subject, O::contains, "invoice")), "anna");
-  archive->catalog().db().execute("ALTER TABLE tag_rule RENAME TO tag_rule_away");
+  changeCatalogFile(archive->folder(), [](Catalog& c) { c.db().execute("ALTER TABLE tag_rule RENAME TO tag_rule_away"); });
   ids["Invoice June"] = ingest("Invoice June");
   EXPECT_TRUE(tagsOf("Invoice June").empty());
-  archive->catalog().db().execute("ALTER TABLE tag_rule_away RENAME TO tag_rule");
+  changeCatalogFile(archive->folder(), [](Catalog& c) { c.db().execute("ALTER TABLE tag_rule_away RENAME TO tag_rule"); });
   ids["Invoice July"] = ingest("Invoice July");
   EXPECT_EQ(tagsOf("Invoice July"), Names{"finance"});
 }

@@ -38,9 +38,9 @@ class ArchiveSearchTest : public ::testing::Test {
     archive = createArchive(folder.archive());
     inbox = makeFolder(*archive, "INBOX", "work");
     filed = makeFolder(*archive, "Archive/2024", "work");
-    privateInbox = archive->catalog().upsertFolder(
-        archive->catalog().upsertAccount("private", "imap", "mail.example.net", "anna", std::nullopt), "INBOX", "/");
-    workAccount = *archive->catalog().db().scalar("SELECT account_id FROM folder WHERE id = ?", {inbox}).intValue();
+    privateInbox = archive->upsertFolder(
+        archive->upsertAccount("private", "imap", "mail.example.net", "anna", std::nullopt), "INBOX", "/");
+    workAccount = *archive->catalog().selectValue("SELECT account_id FROM folder WHERE id = ?", {inbox}).intValue();
 
     add("invoice", inbox, "Anna M\xC3\xBCller <anna@example.org>", "Invoice 50%_off M\xC3\xA4rz",
         "Tue, 05 Mar 2024 10:00:00 +0000", "Bitte zahlen. Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich");
@@ -52,7 +52,7 @@ class ArchiveSearchTest : public ::testing::Test {
         "backslash a\\b");
     add("erased", inbox, "Anna <anna@example.org>", "Secret invoice", "Wed, 10 Jan 2024 00:00:00 +0000",
         "secret invoice Z\xC3\xBCrich");
-    archive->catalog().markErased(ids.at("erased"), "request");
+    changeCatalogFile(archive->folder(), [&](Catalog& catalog) { catalog.markErased(ids.at("erased"), "request"); });
   }
 
   void add(const std::string& name, std::int64_t folderID, const std::string& from, const std::string& subject,
@@ -305,15 +305,17 @@ TEST_F(ArchiveSearchTest, RecordedSearchesAreJournalled) {
 
 TEST_F(ArchiveSearchTest, CountsStopAtTheCap) {
   // Rows enough to reach the cap, made directly in the catalog: only their number matters.
-  archive->catalog().db().execute(
+  changeCatalogFile(archive->folder(), [](Catalog& catalog) {
+    catalog.db().execute(
       "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 49996) "
       "INSERT INTO message(sha256, ingested_at, size) SELECT printf('f%063d', x), 0, 1 FROM n");
+  });
   ArchiveSearch search(*archive);
   SearchResult all = search.search(with([](SearchQuery& q) { q.limit = 3; }));
   EXPECT_EQ(all.totalMatches, 50000);
   EXPECT_FALSE(all.countIsExact);
   EXPECT_EQ(all.hits.size(), 3u);
-  archive->catalog().markErased(ids.at("report"), "request");
+  changeCatalogFile(archive->folder(), [&](Catalog& catalog) { catalog.markErased(ids.at("report"), "request"); });
   SearchResult below = search.search(with([](SearchQuery& q) { q.limit = 3; }));
   EXPECT_EQ(below.totalMatches, 49999);
   EXPECT_TRUE(below.countIsExact);

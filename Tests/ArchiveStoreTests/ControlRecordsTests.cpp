@@ -29,7 +29,7 @@ using Outcome = ComplianceReport::Check::Outcome;
 constexpr double day = 86400;
 
 void setMeta(MailArchive& archive, const std::string& key, const std::string& value) {
-  archive.catalog().db().run("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)", {key, value});
+  archivetest::changeCatalogFile(archive.folder(), [&](Catalog& catalog) { catalog.setMeta(key, value); });
 }
 
 ComplianceReport::Check checkNamed(const std::vector<ComplianceReport::Check>& checks, std::string_view name) {

@@ -22,7 +22,7 @@ class CollectionWrites : public ::testing::Test {
   }
   std::vector<std::string> pending() {
     std::vector<std::string> rows;
-    for (const Row& row : archive_->catalog().db().query(
+    for (const Row& row : archive_->catalog().select(
              "SELECT uid, attempts FROM pending_fetch WHERE folder_id = ? ORDER BY uid", {inbox_}))
       rows.push_back(row.string("uid").value_or("") + "x" + row.string("attempts").value_or(""));
     return rows;

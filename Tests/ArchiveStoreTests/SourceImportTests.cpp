@@ -15,7 +15,7 @@ namespace {
 using namespace archivetest;
 
 std::vector<std::string> folderPaths(MailArchive& archive, const std::string& accountName) {
-  auto account = archive.catalog().db().scalar("SELECT id FROM account WHERE name = ?", {SQLValue::text(accountName)}).intValue();
+  auto account = archive.catalog().selectValue("SELECT id FROM account WHERE name = ?", {SQLValue::text(accountName)}).intValue();
   std::vector<std::string> paths;
   if (!account) return paths;
   for (const FolderRow& f : archive.catalog().folders(*account)) paths.push_back(f.path);

@@ -66,7 +66,9 @@ TEST_F(ScheduleRecord, AFreshArchiveIsOffAndAStoredScheduleIsJournalled) {
   EXPECT_EQ(changes.back().subject, "sync-schedule");
   EXPECT_EQ(changes.back().details, (AuditEntry::Details{{"action", "enabled"}, {"schedule", "every day at 04:45"}, {"by", "anna"}}));
 
-  archive->catalog().setMeta("sync_schedule", R"({"enabled":true,"interval":"yearly","hour":1,"minute":0,"weekday":2})");
+  archivetest::changeCatalogFile(archive->folder(), [](Catalog& catalog) {
+    catalog.setMeta("sync_schedule", R"({"enabled":true,"interval":"yearly","hour":1,"minute":0,"weekday":2})");
+  });
   EXPECT_EQ(archive->syncSchedule(), SyncSchedule::defaultSchedule());
 }
 
@@ -89,7 +91,7 @@ TEST_F(ScheduleRecord, FailureKeepsTheLastSuccessAndASuccessEmptiesTheFailure) {
   EXPECT_EQ(runs[0].details, (AuditEntry::Details{{"result", "ok"}, {"messages", "5"}, {"detail", ""}}));
   EXPECT_EQ(runs[1].details, (AuditEntry::Details{{"result", "failed"}, {"messages", "0"}, {"detail", ""}}));
 
-  archive->catalog().setMeta("last_scheduled_run", "yesterday");
+  archivetest::changeCatalogFile(archive->folder(), [](Catalog& catalog) { catalog.setMeta("last_scheduled_run", "yesterday"); });
   EXPECT_FALSE(archive->lastScheduledRun());
 }
 

@@ -240,7 +240,7 @@ TEST(AppleMailReader, LocatesTheNewestStoreVersion) {
   fs::create_directories(mail / "V11");
   EXPECT_EQ(AppleMailReader::locateMailStore(mail),
             (AppleMailReader::MailStoreStatus{Kind::accessDenied, mail / "V11"}));
-  EXPECT_FALSE(AppleMailReader::locateMailStore(mail).url());
+  EXPECT_FALSE(AppleMailReader::locateMailStore(mail).folder());
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(SourceDetector, BuildsTheReaderOfEachKind) {
   auto folderOf = [&](const std::string& source, std::optional<MailSourceKind> kind = std::nullopt) {
     auto reader = SourceDetector::importer(folder / source, kind);
     auto* mbox = dynamic_cast<MboxReader*>(reader.get());
-    return mbox ? mbox->folderPath() + " " + fs::relative(mbox->url(), folder.path()).string() : reader->displayName();
+    return mbox ? mbox->folderPath() + " " + fs::relative(mbox->path(), folder.path()).string() : reader->displayName();
   };
   EXPECT_EQ(folderOf("Archive.mbox"), "Archive Archive.mbox");
   EXPECT_EQ(folderOf("Sent"), "Sent Sent");

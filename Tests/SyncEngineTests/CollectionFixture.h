@@ -92,15 +92,15 @@ class CollectionTest : public ::testing::Test {
   }
 
   std::int64_t folderID(const std::string& path) const {
-    return archive_->catalog().db().scalar("SELECT id FROM folder WHERE path = ?", {path}).intValue().value_or(-1);
+    return archive_->catalog().selectValue("SELECT id FROM folder WHERE path = ?", {path}).intValue().value_or(-1);
   }
   std::int64_t messageCount() const {
-    return archive_->catalog().db().scalar("SELECT COUNT(*) FROM message").intValue().value_or(-1);
+    return archive_->catalog().selectValue("SELECT COUNT(*) FROM message").intValue().value_or(-1);
   }
   // Current memberships of a mailbox as "UID subject", ordered by UID.
   std::vector<std::string> listing(const std::string& path) const {
     std::vector<std::string> rows;
-    for (const Row& row : archive_->catalog().db().query(
+    for (const Row& row : archive_->catalog().select(
              "SELECT mf.uid AS uid, m.subject AS subject FROM message_folder mf JOIN message m ON m.id = mf.message_id "
              "JOIN folder f ON f.id = mf.folder_id WHERE f.path = ? AND mf.removed_at IS NULL ORDER BY mf.uid",
              {path}))

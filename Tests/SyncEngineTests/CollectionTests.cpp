@@ -68,7 +68,7 @@ TEST_F(FirstAndLaterRuns, CollectEverythingOnceAndResumeFromTheFloorWithoutTouch
   EXPECT_EQ(finished[0].details, (AuditEntry::Details{{"folders", "4"}, {"stored", "5"}, {"duplicates", "0"},
                                                       {"failed", "0"}, {"bytes_in", std::to_string(first.bytesIn)}}));
   EXPECT_EQ(archivetest::journalActions(*archive_).back(), "chain.sealed");
-  EXPECT_TRUE(archive_->catalog().db().scalar("SELECT last_sync_at FROM account WHERE name = 'Work'").intValue());
+  EXPECT_TRUE(archive_->catalog().selectValue("SELECT last_sync_at FROM account WHERE name = 'Work'").intValue());
   auto settings = SyncSettings::load(*archive_, "Work");
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->username, "collect1");
@@ -211,7 +211,7 @@ TEST_F(KilledProcess, LosesNothingCommittedAndResumesWithoutDuplicates) {
   EXPECT_EQ(resumed.stored, 3);
   EXPECT_EQ(resumed.failed, 0);
   EXPECT_EQ(messageCount(), 7);
-  EXPECT_EQ(archive_->catalog().db().scalar("SELECT COUNT(DISTINCT sha256) FROM message").intValue(), 7);
+  EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(DISTINCT sha256) FROM message").intValue(), 7);
   EXPECT_EQ(listing("INBOX").size(), 7u);
 }
 
@@ -326,7 +326,7 @@ TEST_F(SignIn, ARefusedPasswordEndsTheRunAfterTheAccountWasRecorded) {
   }
   EXPECT_EQ(entries(AuditAction::syncStarted).size(), 1u);
   EXPECT_TRUE(entries(AuditAction::syncFinished).empty());
-  EXPECT_EQ(archive_->catalog().db().scalar("SELECT kind FROM account WHERE name = 'Work'").stringValue(), "imap");
+  EXPECT_EQ(archive_->catalog().selectValue("SELECT kind FROM account WHERE name = 'Work'").stringValue(), "imap");
 }
 
 }  // namespace

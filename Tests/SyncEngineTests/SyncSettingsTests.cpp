@@ -154,7 +154,7 @@ TEST_F(ArchiveSettings, ARunOnAReadOnlyArchiveWritesNothingAndContactsNoServer) 
     EXPECT_EQ(e.kind(), ArchiveError::Kind::readOnly);
   }
   EXPECT_EQ(readOnly.journal().count(), entries);
-  EXPECT_TRUE(readOnly.catalog().db().query("SELECT id FROM account").empty());
+  EXPECT_TRUE(readOnly.catalog().select("SELECT id FROM account").empty());
 }
 
 }  // namespace

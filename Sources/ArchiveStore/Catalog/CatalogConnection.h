@@ -8,6 +8,7 @@
 // Reading operations are const: a `const Catalog&` can read every table and write none.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,11 @@ class CatalogConnection {
   std::vector<Row> select(const std::string& sql, const SQLParameters& parameters = {}) const;
   // The first value of select's first row, null without a row.
   SQLValue selectValue(const std::string& sql, const SQLParameters& parameters = {}) const;
+  // select's rows one by one into body, which returns false to stop.
+  void forEachSelected(const std::string& sql, const SQLParameters& parameters,
+                       const std::function<bool(const Row&)>& body) const {
+    db_->forEachRow(sql, parameters, body, true);
+  }
 
   // message_fts exists and can be used; search uses the full-text index only when true.
   bool supportsFTS() const { return supportsFTS_; }

@@ -79,7 +79,7 @@ std::filesystem::path ControlRecords::writeControlReport(const std::filesystem::
   const ComplianceReport report = recordControl(by, note, progress);
   const ArchiveManifest manifest = archive_.manifest();
   const std::string producer = "Vellumbox \u00b7 " + manifest.name + " \u00b7 " + manifest.archiveID;
-  const Bytes pdf = ControlReport::pdf(report, archive_.url(), ControlReport::Signatory{by, role}, note, language,
+  const Bytes pdf = ControlReport::pdf(report, archive_.folder(), ControlReport::Signatory{by, role}, note, language,
                                        producer);
   if (pdf.empty()) throw ControlError::couldNotRender();
 

@@ -66,7 +66,7 @@ void report(const IntegrityVerifier::Progress& progress, std::int64_t checked, s
 }  // namespace
 
 ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& progress) {
-  Catalog& catalog = archive_.catalog();
+  Catalog& catalog = (*archive_.catalog_);
   SQLiteDatabase& db = catalog.db();
   const ArchiveManifest manifest = archive_.manifest();
   const RetentionPolicy& policy = manifest.policy;
@@ -100,14 +100,14 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   if (deep) checks.push_back(messageContentHashes(progress));
 
   if (policy.cryptoShreddingEnabled) {
-    const bool open = archive_.keys().verifyMasterKey();
+    const bool open = (*archive_.keys_).verifyMasterKey();
     checks.emplace_back(std::string(checkName::contentKeys), open ? Outcome::passed : Outcome::failed,
                         open ? Finding::contentKeysOpen() : Finding::contentKeysBroken(), std::nullopt, std::nullopt);
   }
   if (policy.has(ComplianceRegime::euGDPR)) {
     std::int64_t erased = 0;
     try {
-      erased = archive_.keys().erasureCount();
+      erased = (*archive_.keys_).erasureCount();
     } catch (const std::exception&) {
     }
     checks.emplace_back(std::string(checkName::erasureCapability),
@@ -125,7 +125,7 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   const SQLiteDatabase::IntegrityResult database = db.integrityCheck(!deep);
   checks.emplace_back(std::string(checkName::catalogDatabase), database.ok ? Outcome::passed : Outcome::failed,
                       Finding::catalogDatabase(database.detail, db.fileSystemType(),
-                                               OrganisationalChecks::recoveryIndexCoverage(archive_.packsURL())),
+                                               OrganisationalChecks::recoveryIndexCoverage(archive_.packsFolder())),
                       std::nullopt, std::nullopt);
   if (db.isOnNetworkVolume())
     checks.emplace_back(std::string(checkName::storageLocation), Outcome::failed,
@@ -168,13 +168,13 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
           .value_or(0);
   std::optional<std::string> fingerprint;
   try {
-    if (signingKeyOnDisk()) fingerprint = archive_.sealer().publicKeyFingerprint();
+    if (signingKeyOnDisk()) fingerprint = (*archive_.sealer_).publicKeyFingerprint();
   } catch (const std::exception&) {
   }
 
   ComplianceReport result(manifest.name, manifest.archiveID, Date::now(), std::move(labels), stats.messages,
                           stats.attachments, stats.originalBytes, stats.storedBytes + stats.blobStoredBytes,
-                          std::move(checks), archive_.journal().head(), archive_.sealer().latestSeal(),
+                          std::move(checks), archive_.journal().head(), (*archive_.sealer_).latestSeal(),
                           std::move(fingerprint), std::move(holds), expiring);
   result.regimeIdentifiers = std::move(identifiers);
   return result;
@@ -184,7 +184,7 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
 // the key only when the key file is there.
 bool IntegrityVerifier::signingKeyOnDisk() const {
   std::error_code error;
-  return std::filesystem::exists(archive_.sealer().keyURL(), error);
+  return std::filesystem::exists((*archive_.sealer_).keyPath(), error);
 }
 
 std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
@@ -197,7 +197,7 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   report(progress, 0, 0, 0, "Checking the seals", true);
   // Every seal file is read: an unreadable, misnumbered or missing one fails the check
   // like a signature that does not verify, since each hides what the chain said then.
-  const Sealer::SealFileCheck files = archive_.sealer().checkSealFiles();
+  const Sealer::SealFileCheck files = (*archive_.sealer_).checkSealFiles();
   std::vector<std::string> damaged;
   for (const auto& file : files.unreadable) damaged.push_back(file.fileName + ": " + file.reason);
   for (std::int64_t number : files.missingNumbers) damaged.push_back("seal " + std::to_string(number) + ": missing");
@@ -223,7 +223,7 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
                         Finding::sealsVerify(sealCount, files.seals.back().entryCount), std::nullopt, std::nullopt);
   }
 
-  Sealer& sealer = archive_.sealer();
+  Sealer& sealer = (*archive_.sealer_);
   const auto keys = static_cast<std::int64_t>(sealer.signingKeyHistory().size());
   if (keys >= 2 || (signingKeyOnDisk() && sealer.keyWasRotated()))
     checks.emplace_back(std::string(checkName::signingKeyContinuity), bad > 0 ? Outcome::failed : Outcome::passed,
@@ -250,7 +250,7 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
 
 Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
   std::vector<Catalog::PackEntry> sealed;
-  for (Catalog::PackEntry& pack : archive_.catalog().packs())
+  for (Catalog::PackEntry& pack : (*archive_.catalog_).packs())
     if (pack.sha256) sealed.push_back(std::move(pack));
   const auto total = static_cast<std::int64_t>(sealed.size());
   std::vector<std::string> failures;
@@ -260,7 +260,7 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
            false);
     std::string digest;
     try {
-      digest = archive_.packs().digest(pack.id);
+      digest = (*archive_.packs_).digest(pack.id);
     } catch (const std::exception&) {
     }
     if (digest != *pack.sha256) failures.push_back(pack.name + ": digest changed");
@@ -271,12 +271,12 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
   // archive records no digest of them yet, only the catalog's copy of their bytes, so the
   // file is compared with that copy. Once a digest is recorded, compare with it here.
   try {
-    archive_.catalog().db().forEachRow(
+    (*archive_.catalog_).forEachSelected(
         "SELECT id, bytes FROM dictionary WHERE bytes IS NOT NULL ORDER BY id", {}, [&](const Row& row) {
           const auto id = row.integer("id");
           const auto bytes = row.data("bytes");
           if (!id || !bytes || *id < 1 || *id > 65535) return true;
-          const auto path = archive_.dictionaryURL(static_cast<std::uint16_t>(*id));
+          const auto path = archive_.dictionaryPath(static_cast<std::uint16_t>(*id));
           const std::string name = "dict/" + path.filename().string();
           try {
             if (fileio::readFile(path) != *bytes) failures.push_back(name + ": differs from the catalog's copy");
@@ -300,11 +300,11 @@ std::optional<Check> IntegrityVerifier::writeProtection() {
   static constexpr std::string_view authority = "GeBüV Art. 9 Abs. 1 lit. a";
   std::int64_t sealedCount = 0;
   std::int64_t writable = 0;
-  for (const Catalog::PackEntry& pack : archive_.catalog().packs()) {
+  for (const Catalog::PackEntry& pack : (*archive_.catalog_).packs()) {
     if (!pack.sealed) continue;
     ++sealedCount;
     // Only the immutable flag counts: read-only mode bits can be changed by the owner.
-    if (!hasImmutableFlag(archive_.packs().packURL(pack.id))) ++writable;
+    if (!hasImmutableFlag((*archive_.packs_).packPath(pack.id))) ++writable;
   }
   if (sealedCount == 0)
     return Check(std::string(checkName::writeProtection), Outcome::passed, Finding::noPackSealedYet(),
@@ -318,10 +318,10 @@ std::optional<Check> IntegrityVerifier::writeProtection() {
 
 Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
   static constexpr std::string_view phase = "Re-reading and re-hashing every message";
-  SQLiteDatabase& db = archive_.catalog().db();
+  SQLiteDatabase& db = (*archive_.catalog_).db();
   const std::int64_t total = db.scalar("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
   // Records are read from the pack files as they are now, not from mappings made earlier.
-  archive_.packs().invalidateCache();
+  (*archive_.packs_).invalidateCache();
   std::int64_t checked = 0;
   std::vector<std::string> failures;
   db.forEachRow("SELECT * FROM message WHERE erased = 0 ORDER BY id", {}, [&](const Row& cells) {

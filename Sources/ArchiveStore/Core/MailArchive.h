@@ -606,6 +606,11 @@ class MailArchive {
   // =====================================================================================
 
  private:
+  // The integrity verification reads the stores beneath the read-only views (the database's
+  // own integrity check, the pack files past their read cache, the signing key's
+  // fingerprint); it writes only through recordComplianceFacts.
+  friend class IntegrityVerifier;
+
   // Folder, opening (MailArchive.cpp)
   void writeManifestLocked();
   // Raises the minimum reader version (never lowers it) and rewrites the manifest;

@@ -82,8 +82,8 @@ SmartFolderCount ArchiveOrganisation::smartFolderCount(const FilterNode& filter,
       FilterCompiler::emit(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), startedAt);
   if (!condition) return result;
   const std::int64_t limit = std::max<std::int64_t>(cap, 0);
-  result.count = catalog.db()
-                     .scalar("SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE m.erased = 0 AND " +
+  result.count = catalog
+                     .selectValue("SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE m.erased = 0 AND " +
                                  *condition + " LIMIT " + std::to_string(limit) + "\n)",
                              params)
                      .intValue()
@@ -116,7 +116,7 @@ void store(MailArchive& archive, const std::string& folderID, const std::string&
 }  // namespace
 
 SmartFolderCount ArchiveOrganisation::smartFolderCount(const SmartFolder& folder, bool allowStale, bool refresh) {
-  Catalog& catalog = archive_.catalog();
+  const Catalog& catalog = archive_.catalog();
   const std::string fingerprint = catalog.contentFingerprint();
   if (!refresh) {
     if (std::optional<SmartFolderCount> cached = catalog.cachedSmartFolderCount(folder.id, fingerprint)) return *cached;
@@ -130,7 +130,7 @@ SmartFolderCount ArchiveOrganisation::smartFolderCount(const SmartFolder& folder
 
 std::map<std::string, SmartFolderCount> ArchiveOrganisation::refreshStaleSmartFolderCounts(
     const std::vector<SmartFolder>& folders) {
-  Catalog& catalog = archive_.catalog();
+  const Catalog& catalog = archive_.catalog();
   const std::string fingerprint = catalog.contentFingerprint();
   std::map<std::string, SmartFolderCount> counted;
   for (const SmartFolder& folder : folders) {

@@ -28,8 +28,8 @@ bool ruleMatches(const TagRule& rule, std::int64_t messageID, const Catalog& cat
     std::optional<std::string> condition =
         FilterCompiler::emit(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
     if (!condition) return false;
-    return catalog.db()
-               .scalar("SELECT 1 FROM message m WHERE m.id = ? AND (" + *condition + ") LIMIT 1", params)
+    return catalog
+               .selectValue("SELECT 1 FROM message m WHERE m.id = ? AND (" + *condition + ") LIMIT 1", params)
                .intValue() == 1;
   } catch (const std::exception& e) {
     log::warning("organisation", "tag rule " + rule.id + " was skipped: " + e.what());
@@ -113,7 +113,7 @@ std::int64_t ArchiveOrganisation::applyTagRuleToExisting(const TagRule& rule, co
   query.filter = rule.filter;
   const ArchiveSearch::Statement statement = ArchiveSearch(archive_).exportQuery(query);
   std::vector<std::int64_t> ids;
-  archive_.catalog().db().forEachRow(statement.sql, statement.params, [&](const Row& row) {
+  archive_.catalog().forEachSelected(statement.sql, statement.params, [&](const Row& row) {
     if (std::optional<std::int64_t> id = row.integer("id")) ids.push_back(*id);
     return true;
   });

@@ -41,10 +41,10 @@ SearchResult ArchiveSearch::search(const SearchQuery& query) {
 
   SearchResult result;
   result.usedFullText = statement.usesFullText();
-  for (const Row& row : catalog.db().query(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
+  for (const Row& row : catalog.select(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
     result.hits.push_back(hitFrom(row));
   const std::optional<std::int64_t> counted =
-      catalog.db().scalar(statement.countSQL(), statement.parameters()).intValue();
+      catalog.selectValue(statement.countSQL(), statement.parameters()).intValue();
   result.totalMatches = counted ? *counted : static_cast<std::int64_t>(result.hits.size());
   result.countIsExact = result.totalMatches < SearchResult::countCap;
 
@@ -52,9 +52,11 @@ SearchResult ArchiveSearch::search(const SearchQuery& query) {
     try {
       // The subject keeps the text as typed; bytes that are not UTF-8 are shown as U+FFFD
       // so that the entry can be written at all.
-      archive_.journal().append(AuditAction::searchPerformed,
-                                query.text ? unicode::repairUTF8(*query.text) : std::string("(filters only)"),
-                                {{"hits", std::to_string(result.totalMatches)}, {"limit", std::to_string(query.limit)}});
+      if (!archive_.isReadOnly())
+        archive_.recordComplianceFacts(
+            {}, AuditAction::searchPerformed,
+            query.text ? unicode::repairUTF8(*query.text) : std::string("(filters only)"),
+            {{"hits", std::to_string(result.totalMatches)}, {"limit", std::to_string(query.limit)}});
     } catch (const std::exception& e) {
       log::warning("search", std::string("a search was not journalled: ") + e.what());
     }
@@ -83,7 +85,7 @@ std::vector<std::int64_t> ArchiveSearch::messageIDs(const FilterNode& matching) 
       FilterCompiler::compile(matching, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
   std::vector<std::int64_t> ids;
   if (!compiled) return ids;
-  catalog.db().forEachRow("SELECT m.id AS id FROM message m WHERE m.erased = 0 AND " + compiled->sql + " ORDER BY m.id",
+  catalog.forEachSelected("SELECT m.id AS id FROM message m WHERE m.erased = 0 AND " + compiled->sql + " ORDER BY m.id",
                           compiled->params, [&](const Row& row) {
                             if (std::optional<std::int64_t> id = row.integer("id")) ids.push_back(*id);
                             return true;

@@ -292,7 +292,7 @@ void PackStore::flush() {
   if (::fsync(writeHandle_.get()) != 0) throwErrno("cannot synchronise", packPath(currentPackID_));
 }
 
-std::int64_t PackStore::bytesAppended() {
+std::int64_t PackStore::bytesAppended() const {
   std::lock_guard guard(mutex_);
   return appended_;
 }

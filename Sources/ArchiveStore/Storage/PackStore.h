@@ -110,7 +110,7 @@ class PackStore {
   RawRecord read(const PackLocation& location);
   // fsync of the open pack; nothing when none is open.
   void flush();
-  std::int64_t bytesAppended();
+  std::int64_t bytesAppended() const;
   std::int64_t currentPackBytes() const;
   std::int64_t currentPackID();
   // True when the current pack holds a record and adding n bytes would pass the limit.

@@ -22,7 +22,7 @@ class AppleMailReader final : public MessageImporter {
     std::filesystem::path location;  // the version folder (found) or the folder that cannot be listed
 
     // The version folder when found.
-    std::optional<std::filesystem::path> url() const {
+    std::optional<std::filesystem::path> folder() const {
       return kind == Kind::found ? std::optional(location) : std::nullopt;
     }
     friend bool operator==(const MailStoreStatus&, const MailStoreStatus&) = default;
@@ -53,7 +53,7 @@ class AppleMailReader final : public MessageImporter {
   static std::filesystem::path mailLibraryURL();
   // The newest version folder ("V" and a number) in `mailLibrary`.
   static MailStoreStatus locateMailStore(const std::filesystem::path& mailLibrary = mailLibraryURL());
-  static std::optional<std::filesystem::path> defaultMailRoot() { return locateMailStore().url(); }
+  static std::optional<std::filesystem::path> defaultMailRoot() { return locateMailStore().folder(); }
 
  private:
   std::filesystem::path root_;

@@ -88,8 +88,8 @@ TEST_F(SessionBus, AStartThatFindsTheArchiveHeldHandsTheRunOverAndWaitsForItsRec
   SyncSettings settings;
   settings.host = "imap.example.org";
   settings.username = "anna";
-  held->catalog().upsertAccount("work", "imap", settings.host, settings.username, std::nullopt);
-  held->catalog().saveAccountSettings("work", settings.encoded());
+  held->upsertAccount("work", "imap", settings.host, settings.username, std::nullopt);
+  held->saveAccountSettings("work", settings.encoded());
 
   NothingToCollect engine;
   HandoffListener application;

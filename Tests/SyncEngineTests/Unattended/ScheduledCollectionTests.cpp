@@ -36,11 +36,11 @@ class MaildirCollection final : public AccountCollection {
     auto found = maildirs.find(accountName);
     if (found == maildirs.end()) throw std::runtime_error("connection refused by " + server.host);
     const std::int64_t accountID =
-        archive.catalog().upsertAccount(accountName, "imap", settings.host, settings.username, std::nullopt);
+        archive.upsertAccount(accountName, "imap", settings.host, settings.username, std::nullopt);
     Counts counts;
     MaildirReader(found->second, true).forEachMessage([&](SourceMessage&& m) {
       if (shouldCancel && shouldCancel()) return false;
-      const std::int64_t folderID = archive.catalog().upsertFolder(accountID, m.folderPath, "/");
+      const std::int64_t folderID = archive.upsertFolder(accountID, m.folderPath, "/");
       const IngestOutcome outcome = archive.ingest(m, folderID);
       if (outcome.kind == IngestOutcome::Kind::stored) ++counts.stored;
       if (outcome.kind == IngestOutcome::Kind::duplicate) ++counts.duplicates;
@@ -81,9 +81,9 @@ class ScheduledCollectionTest : public ::testing::Test {
 
   // An account row as the engine leaves it, with its settings text (or none).
   void addAccount(const std::string& name, const std::string& kind, const std::optional<SyncSettings>& settings) {
-    archive->catalog().upsertAccount(name, kind, settings ? std::optional(settings->host) : std::nullopt,
+    archive->upsertAccount(name, kind, settings ? std::optional(settings->host) : std::nullopt,
                                      settings ? std::optional(settings->username) : std::nullopt, std::nullopt);
-    if (settings) archive->catalog().saveAccountSettings(name, settings->encoded());
+    if (settings) archive->saveAccountSettings(name, settings->encoded());
   }
 
   SyncSettings settings(const std::string& user) {
@@ -133,8 +133,8 @@ TEST_F(ScheduledCollectionTest, WithoutAnImapAccountTheRunIsRecordedAsFailed) {
 TEST_F(ScheduledCollectionTest, EveryAccountIsHandledAndTheRunRecordedWithEachLine) {
   // Two messages of the Maildir are already archived; three are new.
   const fs::path mail = maildir("work-mail", {1, 2, 3, 4, 5});
-  const std::int64_t earlierFolder = archive->catalog().upsertFolder(
-      archive->catalog().upsertAccount("import", "mbox", std::nullopt, std::nullopt, "/x.mbox"), "INBOX", "/");
+  const std::int64_t earlierFolder = archive->upsertFolder(
+      archive->upsertAccount("import", "mbox", std::nullopt, std::nullopt, "/x.mbox"), "INBOX", "/");
   for (int n : {1, 2})
     ASSERT_EQ(archive->ingest(SourceMessage(message(n), "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received, std::nullopt), earlierFolder).kind,
               IngestOutcome::Kind::stored);

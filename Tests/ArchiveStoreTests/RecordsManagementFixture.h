@@ -1,0 +1,67 @@
+#pragma once
+// A writable archive whose records are encrypted under per-message keys and whose policy
+// allows approved disposal: what the hold, erasure and retention tests start from.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MailArchiveTestSupport.h"
+
+namespace vb::archivetest {
+
+inline RetentionPolicy recordsPolicy(ComplianceRegime regime = ComplianceRegime::swissGeBueV,
+                                     bool cryptoShredding = true,
+                                     DisposalPolicy disposal = DisposalPolicy::manualApproval) {
+  return RetentionPolicy({regime}, RetentionClass::businessCorrespondence(), RetentionClass::builtIn(),
+                         cryptoShredding, false, 1000, disposal);
+}
+
+class RecordsManagementTest : public ::testing::Test {
+ protected:
+  void SetUp() override { open(recordsPolicy()); }
+
+  void open(const RetentionPolicy& policy) {
+    disableTimestamps();
+    archive_ = MailArchive::create(scratch_.archive(), "Test", policy, CompressionEffort::balanced);
+    inbox_ = makeFolder(*archive_);
+  }
+
+  std::int64_t store(const std::string& raw, std::optional<std::int64_t> folder = std::nullopt) {
+    IngestOutcome outcome = archive_->ingest(source(raw), folder.value_or(inbox_));
+    EXPECT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    return outcome.id;
+  }
+
+  MessageRow row(std::int64_t id) { return archive_->catalog().message(id).value(); }
+
+  std::vector<AuditEntry> entries(AuditAction action) {
+    std::vector<AuditEntry> out;
+    for (const AuditEntry& e : journalEntries(*archive_))
+      if (e.action == action) out.push_back(e);
+    return out;
+  }
+
+  AuditAction lastAction() { return journalEntries(*archive_).back().action; }
+
+  // A hold row whose payload no reader understands: nobody knows what it covers.
+  void storeUnreadableHold() {
+    archive_->catalog().db().run("INSERT INTO hold(id, payload, created_at, released_at) VALUES('?', 'garbled', 0, NULL)");
+  }
+
+  ScratchFolder scratch_;
+  std::unique_ptr<MailArchive> archive_;
+  std::int64_t inbox_ = 0;
+};
+
+template <typename Error, typename Kind, typename Call>
+void expectRefusal(Call&& call, Kind kind) {
+  try {
+    call();
+    ADD_FAILURE() << "no refusal";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), kind) << e.what();
+  }
+}
+
+}  // namespace vb::archivetest

@@ -168,3 +168,77 @@ TEST_F(ErasureTest, NoErasureWithoutCryptoShreddingOrOnAReadOnlyArchive) {
 
 }  // namespace
 }  // namespace vb
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+
+using DataSubjectErasureTest = RecordsManagementTest;
+
+TEST_F(DataSubjectErasureTest, TheReviewSortsThePersonsMessagesAndTheApprovalRetestsThem) {
+  const std::int64_t live = store(plainMessage("Live"));
+  const std::int64_t held = store(plainMessage("Held"));
+  const std::int64_t erased = store(plainMessage("Erased"));
+  const std::int64_t stranger = store(mailBetween("zed@example.net", "yann@example.net", "Stranger"));
+  archive_->placeHold(hold("H", pinning(row(held).sha256)));
+  archive_->eraseMessage(erased, "earlier request", "dpo");
+
+  // The sender's address outlives an erasure (the participant list does not), so this
+  // query finds the erased message too.
+  SearchQuery query;
+  query.from = "anna@example.org";
+  query.limit = 1;  // a review covers every match
+  const ErasureReview review = archive_->reviewErasure(query, Date::now());
+  EXPECT_EQ(review.erasableIDs, std::vector<std::int64_t>{live});
+  EXPECT_EQ(review.erasableCount, 1);
+  EXPECT_EQ(review.heldBackCount, 1);
+  EXPECT_EQ(review.alreadyErasedCount, 1);
+  EXPECT_EQ(review.withinRetentionCount, 1);
+  ASSERT_EQ(review.heldBack.size(), 1u);
+  EXPECT_EQ(review.heldBack[0].id, held);
+  EXPECT_EQ(entries(AuditAction::searchPerformed).back().details, (AuditEntry::Details{{"action", "review"},
+                                                                                       {"matches", "1"},
+                                                                                       {"held_back", "1"},
+                                                                                       {"already_erased", "1"},
+                                                                                       {"within_retention", "1"},
+                                                                                       {"deleted", "0"}}));
+
+  const DisposalApproval all{{live, held, erased, stranger + 100}, "Anna", "Art. 17 request", "DISPOSE"};
+  EXPECT_EQ(archive_->eraseApproved(all), (DisposalResult{1, 1, 0, 1}));
+  EXPECT_TRUE(row(live).erased);
+  EXPECT_EQ(row(live).erasureReason, "data subject request approved by Anna: Art. 17 request");
+  EXPECT_FALSE(row(held).erased);
+  EXPECT_FALSE(row(stranger).erased);
+  const std::vector<AuditEntry> erasures = entries(AuditAction::messageErased);
+  ASSERT_EQ(erasures.size(), 3u);
+  EXPECT_EQ(erasures[1].details, (AuditEntry::Details{{"action", "erasure approved"},
+                                                       {"approved_by", "Anna"},
+                                                       {"reason", "Art. 17 request"},
+                                                       {"approved_count", "4"}}));
+  EXPECT_EQ(erasures[2].details, (AuditEntry::Details{{"action", "erasure finished"},
+                                                       {"approved_by", "Anna"},
+                                                       {"erased", "1"},
+                                                       {"skipped_on_hold", "1"},
+                                                       {"skipped_already_erased", "1"}}));
+  EXPECT_EQ(lastAction(), AuditAction::chainSealed);
+}
+
+TEST_F(DataSubjectErasureTest, ApprovalsAreRefusedBeforeAnythingIsWritten) {
+  const std::int64_t id = store(plainMessage("Live"));
+  const std::size_t journalled = journalEntries(*archive_).size();
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseApproved({{id}, "Anna", "r", "dispose"}); },
+                                 DisposalRefusal::Kind::confirmationMismatch);
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseApproved({{id}, " ", " ", "DISPOSE"}); },
+                                 DisposalRefusal::Kind::noApprover);
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseApproved({{}, "Anna", "r", "DISPOSE"}); },
+                                 DisposalRefusal::Kind::nothingApproved);
+  archive_->updatePolicy(recordsPolicy(ComplianceRegime::euGDPR, false), "off");
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseApproved({{id}, "Anna", "r", "DISPOSE"}); },
+                                 DisposalRefusal::Kind::shreddingUnavailable);
+  EXPECT_EQ(journalEntries(*archive_).size(), journalled + 1);  // the policy change only
+  EXPECT_FALSE(row(id).erased);
+}
+
+}  // namespace
+}  // namespace vb

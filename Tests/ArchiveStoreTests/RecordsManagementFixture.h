@@ -19,7 +19,8 @@ inline RetentionPolicy recordsPolicy(ComplianceRegime regime = ComplianceRegime:
 
 class RecordsManagementTest : public ::testing::Test {
  protected:
-  void SetUp() override { open(recordsPolicy()); }
+  void SetUp() override { open(initialPolicy()); }
+  virtual RetentionPolicy initialPolicy() { return recordsPolicy(); }
 
   void open(const RetentionPolicy& policy) {
     disableTimestamps();
@@ -31,6 +32,34 @@ class RecordsManagementTest : public ::testing::Test {
     IngestOutcome outcome = archive_->ingest(source(raw), folder.value_or(inbox_));
     EXPECT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
     return outcome.id;
+  }
+
+  // A message between two people of our choosing.
+  static std::string mailBetween(const std::string& from, const std::string& to, const std::string& subject) {
+    return "From: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject +
+           "\r\nDate: Wed, 15 Nov 2023 09:00:00 +0000\r\nMessage-ID: <" + subject + "@example.net>\r\n\r\nBody.\r\n";
+  }
+
+  static LegalHold hold(const std::string& id, HoldCriteria criteria) {
+    LegalHold h;
+    h.id = id;
+    h.name = "Matter " + id;
+    h.reason = "litigation";
+    h.custodian = "legal";
+    h.createdAt = Date::now();
+    h.criteria = std::move(criteria);
+    return h;
+  }
+
+  static HoldCriteria pinning(const std::string& digest) {
+    HoldCriteria c;
+    c.pinnedMessageHashes = {digest};
+    return c;
+  }
+
+  void setExpiry(std::int64_t id, std::optional<Date> at) {
+    archive_->catalog().db().run("UPDATE message SET expires_at = ? WHERE id = ?",
+                                 {at ? SQLBindable(*at) : SQLBindable(SQLValue::null()), id});
   }
 
   MessageRow row(std::int64_t id) { return archive_->catalog().message(id).value(); }

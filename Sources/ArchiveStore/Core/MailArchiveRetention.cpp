@@ -163,7 +163,8 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
     ++classes[retentionClass.identifier];
     if (retentionClass.identifier != row.retentionClass || row.expiresAt != expiry)
       changes.push_back({row.id, retentionClass.identifier, expiry});
-    if (progress) progress(++done, total);
+    ++done;
+    if (progress) progress(done, total);
     return true;
   });
 
@@ -200,7 +201,8 @@ std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progr
     const MessageRow row(cells);
     if (std::optional<Date> expiry = recomputedExpiry(policy, row))
       if (!row.expiresAt || std::abs(row.expiresAt->secondsSince(*expiry)) >= 1.0) moves.emplace_back(row.id, *expiry);
-    if (progress) progress(++done, total);
+    ++done;
+    if (progress) progress(done, total);
     return true;
   });
 

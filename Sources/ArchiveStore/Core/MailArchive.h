@@ -54,6 +54,7 @@
 #include "ArchiveStore/Storage/PackError.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
+#include "Compliance/Journal/AuditAction.h"
 #include "Compliance/Journal/ChainSeal.h"
 #include "Compliance/LegalHold.h"
 #include "Compliance/RetentionPolicy.h"
@@ -627,6 +628,12 @@ class MailArchive {
 
   // Records management, with the writer held.
   std::int64_t shredContentLocked(std::int64_t messageID, const std::string& reason, const std::string& requester);
+  // The approved run both approvals share: journals "<run> approved", shreds each listed
+  // message that still exists, is not erased, is still due (`stillDue`, when given) and is
+  // not held, counting the rest; journals "<run> finished" and seals.
+  DisposalResult shredApprovedLocked(const DisposalApproval& approval, AuditAction action, const std::string& subject,
+                                     const std::string& run, const std::string& reasonPrefix,
+                                     const std::function<bool(const MessageRow&)>& stillDue);
 
   // MARK: restoring holds (MailArchiveHoldRestore.cpp)
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.

@@ -125,20 +125,31 @@ DisposalResult MailArchive::eraseApproved(const DisposalApproval& approval) {
   approval.checkEntries();
 
   std::lock_guard writer(writerMutex_);
-  const std::string subject = "data subject request";
-  journal_->append(AuditAction::messageErased, subject,
-                   {{"action", "erasure approved"},
+  return shredApprovedLocked(approval, AuditAction::messageErased, "data subject request", "erasure",
+                             "data subject request approved by ", {});
+}
+
+DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval, AuditAction action,
+                                                const std::string& subject, const std::string& run,
+                                                const std::string& reasonPrefix,
+                                                const std::function<bool(const MessageRow&)>& stillDue) {
+  journal_->append(action, subject,
+                   {{"action", run + " approved"},
                     {"approved_by", approval.approvedBy},
                     {"reason", approval.reason},
                     {"approved_count", std::to_string(approval.messageIDs.size())}});
 
-  const std::string reason = "data subject request approved by " + approval.approvedBy + ": " + approval.reason;
+  const std::string reason = reasonPrefix + approval.approvedBy + ": " + approval.reason;
   DisposalResult result;
+  // Each message is tested again as it is reached: the archive may have changed since the
+  // review the person approved.
   for (std::int64_t id : approval.messageIDs) {
     std::optional<MessageRow> row = catalog_->message(id);
     if (!row) continue;
     if (row->erased) {
       ++result.skippedAlreadyErased;
+    } else if (stillDue && !stillDue(*row)) {
+      ++result.skippedNoLongerExpired;
     } else if (isUnderActiveHold(id)) {
       ++result.skippedOnHold;
     } else {
@@ -147,12 +158,13 @@ DisposalResult MailArchive::eraseApproved(const DisposalApproval& approval) {
     }
   }
 
-  journal_->append(AuditAction::messageErased, subject,
-                   {{"action", "erasure finished"},
-                    {"approved_by", approval.approvedBy},
-                    {"erased", std::to_string(result.erased)},
-                    {"skipped_on_hold", std::to_string(result.skippedOnHold)},
-                    {"skipped_already_erased", std::to_string(result.skippedAlreadyErased)}});
+  AuditEntry::Details finished{{"action", run + " finished"},
+                               {"approved_by", approval.approvedBy},
+                               {"erased", std::to_string(result.erased)},
+                               {"skipped_on_hold", std::to_string(result.skippedOnHold)},
+                               {"skipped_already_erased", std::to_string(result.skippedAlreadyErased)}};
+  if (stillDue) finished["skipped_not_expired"] = std::to_string(result.skippedNoLongerExpired);
+  journal_->append(action, subject, finished);
   sealNowLocked();
   return result;
 }

@@ -92,46 +92,13 @@ DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Da
   if (!policy.cryptoShreddingEnabled) throw DisposalRefusal::shreddingUnavailable();
 
   std::lock_guard writer(writerMutex_);
-  const std::string subject = iso8601::formatWholeSeconds(asOf);
-  journal_->append(AuditAction::retentionApplied, subject,
-                   {{"action", "disposal approved"},
-                    {"approved_by", approval.approvedBy},
-                    {"reason", approval.reason},
-                    {"approved_count", std::to_string(approval.messageIDs.size())}});
-
-  const std::string reason = "retention disposal approved by " + approval.approvedBy + ": " + approval.reason;
-  DisposalResult result;
-  for (std::int64_t id : approval.messageIDs) {
-    std::optional<MessageRow> row = catalog_->message(id);
-    if (!row) continue;
-    if (row->erased) {
-      ++result.skippedAlreadyErased;
-      continue;
-    }
-    // Disposed of only when both the stored expiry and the one the policy in force gives
-    // now lie at or before asOf: a policy that lengthened the period saves the message.
-    const std::optional<Date> current = recomputedExpiry(policy, *row);
-    if (!row->expiresAt || asOf < *row->expiresAt || asOf < current.value_or(*row->expiresAt)) {
-      ++result.skippedNoLongerExpired;
-      continue;
-    }
-    if (isUnderActiveHold(id)) {
-      ++result.skippedOnHold;
-      continue;
-    }
-    shredContentLocked(id, reason, approval.approvedBy);
-    ++result.erased;
-  }
-
-  journal_->append(AuditAction::retentionApplied, subject,
-                   {{"action", "disposal finished"},
-                    {"approved_by", approval.approvedBy},
-                    {"erased", std::to_string(result.erased)},
-                    {"skipped_on_hold", std::to_string(result.skippedOnHold)},
-                    {"skipped_not_expired", std::to_string(result.skippedNoLongerExpired)},
-                    {"skipped_already_erased", std::to_string(result.skippedAlreadyErased)}});
-  sealNowLocked();
-  return result;
+  // Disposed of only when both the stored expiry and the one the policy in force gives now
+  // lie at or before asOf: a policy that lengthened the period saves the message.
+  auto stillExpired = [&](const MessageRow& row) {
+    return row.expiresAt && *row.expiresAt <= asOf && recomputedExpiry(policy, row).value_or(*row.expiresAt) <= asOf;
+  };
+  return shredApprovedLocked(approval, AuditAction::retentionApplied, iso8601::formatWholeSeconds(asOf), "disposal",
+                             "retention disposal approved by ", stillExpired);
 }
 
 std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgress& progress) {

@@ -27,6 +27,20 @@ bool HoldCriteria::isEmpty() const {
          !dateFrom && !dateTo;
 }
 
+HoldCriteria HoldCriteria::withoutBlankEntries() const {
+  auto kept = [](const std::vector<std::string>& values) {
+    std::vector<std::string> out;
+    for (const std::string& value : values)
+      if (std::string t = unicode::trimmed(value); !t.empty()) out.push_back(std::move(t));
+    return out;
+  };
+  HoldCriteria c = *this;
+  c.participants = kept(participants);
+  c.folders = kept(folders);
+  c.searchTerms = kept(searchTerms);
+  return c;
+}
+
 bool operator==(const HoldCriteria& a, const HoldCriteria& b) {
   return textsEqual(a.participants, b.participants) && textsEqual(a.folders, b.folders) &&
          a.dateFrom == b.dateFrom && a.dateTo == b.dateTo && textsEqual(a.searchTerms, b.searchTerms) &&

@@ -23,6 +23,10 @@ struct HoldCriteria {
 
   // No list holds an element and neither date is set (a list holding "" is not empty).
   bool isEmpty() const;
+  // The criteria as every matcher applies them: participants, folders and search terms
+  // trimmed, blank ones dropped (pinned digests as stored), so that a list of blanks
+  // counts as not set in every path alike.
+  HoldCriteria withoutBlankEntries() const;
 
   // Keys in field order; the two dates are left out when absent. On reading, every list is
   // required and a missing or null date is absent.

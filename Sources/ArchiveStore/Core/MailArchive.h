@@ -66,11 +66,14 @@
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/ArchiveQuery.h"
+#include "ArchiveStore/Core/ComplianceReview.h"
+#include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/TagRuleCache.h"
+#include "ArchiveStore/Search/SearchQuery.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
@@ -81,6 +84,7 @@
 #include "Compliance/Journal/AuditEntry.h"
 #include "Compliance/Journal/AuditAction.h"
 #include "Compliance/Journal/ChainSeal.h"
+#include "Compliance/LegalHold.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
@@ -602,6 +606,79 @@ class MailArchive {
   TagRuleCache& tagRuleCache() const { return tagRuleCache_; }
 
   // =====================================================================================
+  // Records management: legal holds (MailArchiveHolds.cpp), erasure
+  // (MailArchiveErasure.cpp), retention review, disposal and reclassification
+  // (MailArchiveRetention.cpp). Placing and releasing holds, erasure, approved runs and
+  // the retention updates refuse a read-only archive with ArchiveError::readOnly before
+  // they touch anything.
+  // =====================================================================================
+
+  // Stores the hold (an existing id keeps its creation time), links the messages its
+  // criteria select, journals "hold.placed"; the number selected. Throws ArchiveError
+  // (readOnly) and the catalog's and journal's errors; links written before a failure stay.
+  std::int64_t placeHold(const LegalHold& hold);
+  // Releases the hold with this id now and removes its links; journals "hold.released"
+  // with the reason. An unknown id does nothing. Throws ArchiveError (readOnly) and the
+  // catalog's and journal's errors.
+  void releaseHold(const std::string& id, const std::string& reason);
+  // Replaces an active hold's links by those its criteria select now; the number linked,
+  // 0 for a released hold (nothing changes then).
+  std::int64_t reapplyHold(const LegalHold& hold);
+  // Oldest first; holds whose stored form cannot be read are left out.
+  std::vector<LegalHold> holds(bool activeOnly);
+  // The messages the criteria select, each once: pinned digests (erased messages too) and
+  // the live messages that every set criterion covers. Criteria whose lists hold only
+  // blank entries and no date select nothing.
+  std::vector<std::int64_t> messageIDs(const HoldCriteria& matching);
+  // Whether an active hold keeps the message: linked to an unreleased hold, or any
+  // unreleased hold's stored form cannot be read (nobody knows what it covers).
+  bool isUnderActiveHold(std::int64_t messageID);
+
+  // Destroys one message's content: its content key, the keys of attachment blobs no
+  // other message uses, its personal catalog columns, header rows and full-text row; adds
+  // the erasure register row. The number of blob keys destroyed. Writes no journal entry.
+  // Throws ArchiveError (readOnly; messageMissing; erased for a message erased before, so
+  // that no blob reference is released twice; onLegalHold), DisposalRefusal
+  // (shreddingUnavailable) for a record stored unencrypted, whose bytes no key protects,
+  // and the key store's and catalog's errors (the steps done before stay done).
+  std::int64_t shredContent(std::int64_t messageID, const std::string& reason, const std::string& requester);
+  // shredContent on request, refused while the policy has crypto-shredding off
+  // (ArchiveError::readOnly); journals "message.erased" and seals.
+  void eraseMessage(std::int64_t id, const std::string& reason, const std::string& requester);
+  // Sorts every message the query selects (erased ones included, limit and offset ignored)
+  // into erasable, held back and already erased; journals "search.performed". Throws
+  // SearchError for a query that cannot be built, and the catalog's and journal's errors.
+  ErasureReview reviewErasure(const SearchQuery& query, Date asOf);
+  // Erases the approved messages, skipping (and counting) those erased or held by now;
+  // journals before and after and seals. Throws ArchiveError (readOnly), DisposalRefusal
+  // (shreddingUnavailable, confirmationMismatch, noApprover, noReason, nothingApproved, in
+  // that order) before anything is written, and the first error of the run.
+  DisposalResult eraseApproved(const DisposalApproval& approval);
+
+  // The live messages whose stored expiry is at or before `asOf`, held or not, and what
+  // expires next. Journalled ("retention.applied") when `record` and the archive is
+  // writable. Throws the catalog's and journal's errors.
+  RetentionOutcome reviewRetention(Date asOf, bool record);
+  // Shreds the approved messages that are still expired (stored and recomputed expiry at
+  // or before `asOf`), not erased and not held; journals before and after and seals.
+  // Throws ArchiveError (readOnly), DisposalRefusal (notPermitted, confirmationMismatch,
+  // noApprover, noReason, nothingApproved, shreddingUnavailable, in that order) before
+  // anything is written, and the first error of the run.
+  DisposalResult disposeApproved(const DisposalApproval& approval, Date asOf);
+
+  // (messages done, live messages), after every message, on the caller's thread.
+  using RetentionProgress = std::function<void(std::int64_t, std::int64_t)>;
+  // Classifies every live message again under the current policy and rewrites class and
+  // expiry where they differ; live messages per class. Journals "retention.applied".
+  // Throws ArchiveError (readOnly) and the catalog's and journal's errors.
+  std::map<std::string, std::int64_t> reclassify(const RetentionProgress& progress = {});
+  // Recomputes the expiry of every live message whose class the policy still has, in one
+  // transaction; the number moved. Journals "retention.applied". Throws as reclassify.
+  std::int64_t recomputeRetentionDates(const RetentionProgress& progress = {});
+  // Live messages whose expiry is at or before now plus `days` days, expired ones included.
+  std::int64_t expiringSoon(std::int64_t days);
+
+  // =====================================================================================
   // (further sections are added here by their owners)
   // =====================================================================================
 
@@ -717,6 +794,15 @@ class MailArchive {
                                  const MessageFlagSet& flags, std::optional<Date> internalDate);
 
   // restoring holds (MailArchiveHoldRestore.cpp)
+  // Records management, with the writer held.
+  std::int64_t shredContentLocked(std::int64_t messageID, const std::string& reason, const std::string& requester);
+  // The approved run both approvals share: journals "<run> approved", shreds each listed
+  // message that still exists, is not erased, is still due (`stillDue`, when given) and is
+  // not held, counting the rest; journals "<run> finished" and seals.
+  DisposalResult shredApprovedLocked(const DisposalApproval& approval, AuditAction action, const std::string& subject,
+                                     const std::string& run, const std::string& reasonPrefix,
+                                     const std::function<bool(const MessageRow&)>& stillDue);
+
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
   std::int64_t restoreHolds(Catalog& into);
   // The messages a hold's criteria cover in the catalog, each once.

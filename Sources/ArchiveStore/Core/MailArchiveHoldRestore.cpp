@@ -49,7 +49,8 @@ std::string phrase(const std::string& term) {
 // that a hold restored after a rebuild covers what it covered before. Search terms are
 // looked for in the full-text index and in subject and participants; where the two
 // disagree the message is held, since over-holding is the safe mistake.
-std::vector<std::int64_t> MailArchive::messagesCoveredBy(const HoldCriteria& criteria, Catalog& catalog) {
+std::vector<std::int64_t> MailArchive::messagesCoveredBy(const HoldCriteria& given, Catalog& catalog) {
+  const HoldCriteria criteria = given.withoutBlankEntries();
   std::set<std::int64_t> ids;
   for (const std::string& pinned : criteria.pinnedMessageHashes) {
     const std::string digest = unicode::asciiLowercased(unicode::trimmed(pinned));
@@ -91,8 +92,7 @@ std::vector<std::int64_t> MailArchive::messagesCoveredBy(const HoldCriteria& cri
             bool inFolder = false;
             if (auto it = foldersOf.find(*id); it != foldersOf.end())
               for (const std::string& path : it->second)
-                for (const std::string& wanted : criteria.folders)
-                  if (unicode::caseFolded(unicode::trimmed(wanted)) == unicode::caseFolded(path)) inFolder = true;
+                if (anyContained(path, criteria.folders)) inFolder = true;
             if (!inFolder) return true;
           }
           if (criteria.dateFrom || criteria.dateTo) {

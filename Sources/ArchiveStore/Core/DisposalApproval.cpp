@@ -1,0 +1,44 @@
+#include "ArchiveStore/Core/DisposalApproval.h"
+
+#include "Foundation/Unicode.h"
+
+namespace vb {
+
+void DisposalApproval::checkEntries() const {
+  if (unicode::trimmed(confirmation) != requiredPhrase) throw DisposalRefusal::confirmationMismatch();
+  if (unicode::trimmed(approvedBy).empty()) throw DisposalRefusal::noApprover();
+  if (unicode::trimmed(reason).empty()) throw DisposalRefusal::noReason();
+  if (messageIDs.empty()) throw DisposalRefusal::nothingApproved();
+}
+
+DisposalRefusal DisposalRefusal::notPermitted() {
+  return {Kind::notPermitted,
+          LocalizedMessage("This archive is set to report retention only, so nothing can be deleted. Change the "
+                           "disposal setting in the retention policy first \u2014 and note that even then, disposal "
+                           "only ever happens when a person approves a reviewed list.")};
+}
+
+DisposalRefusal DisposalRefusal::confirmationMismatch() {
+  return {Kind::confirmationMismatch,
+          LocalizedMessage("Type %@ exactly to confirm.", std::string(DisposalApproval::requiredPhrase))};
+}
+
+DisposalRefusal DisposalRefusal::nothingApproved() {
+  return {Kind::nothingApproved, LocalizedMessage("No messages were approved for disposal.")};
+}
+
+DisposalRefusal DisposalRefusal::noApprover() {
+  return {Kind::noApprover, LocalizedMessage("Record who is approving this disposal.")};
+}
+
+DisposalRefusal DisposalRefusal::noReason() {
+  return {Kind::noReason, LocalizedMessage("Record why these messages are being disposed of.")};
+}
+
+DisposalRefusal DisposalRefusal::shreddingUnavailable() {
+  return {Kind::shreddingUnavailable,
+          LocalizedMessage("This archive stores messages unencrypted, so there is no key to destroy. Disposal would "
+                           "mean rewriting WORM media, which the archive will not do.")};
+}
+
+}  // namespace vb

@@ -1,0 +1,244 @@
+// Erasure by destroying a message's content key, proven from outside: no search finds the
+// message, its key bytes are in no file of the key store, its record cannot be read.
+#include <gtest/gtest.h>
+
+#include "ArchiveStore/Search/SearchStatement.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "Foundation/SQLiteDatabase.h"
+#include "RecordsManagementFixture.h"
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+namespace fs = std::filesystem;
+
+class ErasureTest : public RecordsManagementTest {
+ protected:
+  fs::path keyDatabase() const { return scratch_.archive() / "keys" / "content-keys.sqlite"; }
+
+  // The wrapped key as the key store holds it, read through a connection of our own.
+  Bytes wrappedKey(const std::string& table, const std::string& column, const SQLBindable& key) {
+    SQLiteDatabase db(keyDatabase().string(), true, false, "test");
+    return db.scalar("SELECT wrapped FROM " + table + " WHERE " + column + " = ?", {key}).dataValue().value_or("");
+  }
+
+  bool anyKeyFileHolds(const Bytes& needle) {
+    for (const auto& entry : fs::directory_iterator(keyDatabase().parent_path()))
+      if (entry.is_regular_file() && fileio::readFile(entry.path()).find(needle) != std::string::npos) return true;
+    return false;
+  }
+
+  std::int64_t searchHits(const std::string& text) {
+    SearchQuery query;
+    query.text = text;
+    query.includeErased = true;
+    SearchStatement s = SearchStatement::build(query, archive_->catalog().supportsFTS(),
+                                               archive_->catalog().supportsHeaderIndex(), Date::now());
+    return archive_->catalog().db().scalar(s.countSQL(), s.parameters()).intValue().value_or(-1);
+  }
+
+  std::int64_t refcount(std::int64_t blobID) {
+    return archive_->catalog().db().scalar("SELECT refcount FROM blob WHERE id = ?", {blobID}).intValue().value_or(-1);
+  }
+};
+
+TEST_F(ErasureTest, TheErasedMessageCannotBeFoundReadOrDecrypted) {
+  const std::int64_t id =
+      store(multipartMessage("Quokkazebra merger", base64Body(9000, 11), "plan.pdf"));
+  const std::int64_t other = store(plainMessage("Kept"));
+  const std::string digest = row(id).sha256;
+  ASSERT_EQ(searchHits("quokkazebra"), 1);
+  const std::vector<AttachmentRow> attachments = archive_->catalog().attachments(id);
+  ASSERT_EQ(attachments.size(), 1u);
+  ASSERT_TRUE(attachments[0].blobID);
+  const std::string blobHash = archive_->catalog().blobReferences(id).at(0).hash;
+  const Bytes messageKey = wrappedKey("content_key", "message_id", id);
+  const Bytes blobKey = wrappedKey("blob_key", "hash", blobHash);
+  ASSERT_EQ(messageKey.size(), 60u);
+  ASSERT_FALSE(blobKey.empty());
+  ASSERT_TRUE(anyKeyFileHolds(messageKey));
+
+  archive_->eraseMessage(id, "GDPR Art. 17", "Data protection officer");
+
+  EXPECT_EQ(searchHits("quokkazebra"), 0);
+  EXPECT_EQ(searchHits("merger"), 0);
+  EXPECT_FALSE(anyKeyFileHolds(messageKey));
+  EXPECT_FALSE(anyKeyFileHolds(blobKey));
+  expectRefusal<ArchiveError>([&] { archive_->rawMessage(id); }, ArchiveError::Kind::erased);
+  expectRefusal<ArchiveError>([&] { archive_->attachmentData(attachments[0]); }, ArchiveError::Kind::blobErased);
+  EXPECT_EQ(archive_->rawMessage(other), plainMessage("Kept"));
+
+  const MessageRow erased = row(id);
+  EXPECT_TRUE(erased.erased);
+  EXPECT_EQ(erased.subject, "[erased]");
+  EXPECT_EQ(erased.participants, "");
+  EXPECT_EQ(erased.erasureReason, "GDPR Art. 17");
+  EXPECT_EQ(erased.sha256, digest);
+  EXPECT_TRUE(archive_->keys().isErased(id));
+  EXPECT_EQ(archive_->keys().erasures().back().requester, "Data protection officer");
+
+  const std::vector<AuditEntry> erasures = entries(AuditAction::messageErased);
+  ASSERT_EQ(erasures.size(), 1u);
+  EXPECT_EQ(erasures[0].subject, digest);
+  EXPECT_EQ(erasures[0].details, (AuditEntry::Details{{"id", std::to_string(id)},
+                                                       {"reason", "GDPR Art. 17"},
+                                                       {"requester", "Data protection officer"},
+                                                       {"method", "crypto-shredding (AES-256-GCM key destroyed)"},
+                                                       {"attachments_erased", "1"}}));
+  EXPECT_EQ(lastAction(), AuditAction::chainSealed);
+}
+
+TEST_F(ErasureTest, ASecondErasureIsRefusedAndNeverReleasesASharedBlobAgain) {
+  const std::string attachment = base64Body(9000, 12);
+  const std::int64_t first = store(multipartMessage("First", attachment));
+  const std::int64_t second = store(multipartMessage("Second", attachment));
+  const AttachmentRow kept = archive_->catalog().attachments(second).at(0);
+  ASSERT_EQ(refcount(*kept.blobID), 2);
+
+  archive_->eraseMessage(first, "request", "anna");
+  EXPECT_EQ(entries(AuditAction::messageErased).back().details.at("attachments_erased"), "0");
+  EXPECT_EQ(refcount(*kept.blobID), 1);
+
+  // Without the refusal this would drop the count to 0 and destroy the key the second
+  // message still needs.
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(first, "again", "anna"); }, ArchiveError::Kind::erased);
+  expectRefusal<ArchiveError>([&] { archive_->shredContent(first, "again", "anna"); }, ArchiveError::Kind::erased);
+  EXPECT_EQ(refcount(*kept.blobID), 1);
+  EXPECT_EQ(entries(AuditAction::messageErased).size(), 1u);
+  EXPECT_FALSE(archive_->attachmentData(kept).empty());
+
+  EXPECT_EQ(archive_->shredContent(second, "last user", "anna"), 1);
+  expectRefusal<ArchiveError>([&] { archive_->attachmentData(kept); }, ArchiveError::Kind::blobErased);
+}
+
+TEST_F(ErasureTest, HeldMissingAndUnprotectedMessagesAreRefusedWithNothingChanged) {
+  const std::int64_t id = store(plainMessage("Held"));
+  LegalHold hold;
+  hold.id = "H1";
+  hold.name = "Matter";
+  hold.criteria.pinnedMessageHashes = {row(id).sha256};
+  archive_->placeHold(hold);
+  const auto before = snapshot(scratch_.archive() / "keys");
+  const std::size_t journalled = journalEntries(*archive_).size();
+
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(id, "r", "q"); }, ArchiveError::Kind::onLegalHold);
+  expectRefusal<ArchiveError>([&] { archive_->shredContent(id, "r", "q"); }, ArchiveError::Kind::onLegalHold);
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(4242, "r", "q"); }, ArchiveError::Kind::messageMissing);
+  EXPECT_EQ(snapshot(scratch_.archive() / "keys"), before);
+  EXPECT_EQ(journalEntries(*archive_).size(), journalled);
+  EXPECT_FALSE(row(id).erased);
+  try {
+    archive_->eraseMessage(id, "r", "q");
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(std::string(e.what()), "Message " + std::to_string(id) + " is under an active legal hold");
+  }
+
+  archive_->releaseHold("H1", "matter closed");
+  storeUnreadableHold();
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(id, "r", "q"); }, ArchiveError::Kind::onLegalHold);
+  archive_->catalog().db().run("DELETE FROM hold WHERE payload = 'garbled'");
+  archive_->eraseMessage(id, "r", "q");
+  EXPECT_TRUE(row(id).erased);
+}
+
+TEST_F(ErasureTest, NoErasureWithoutCryptoShreddingOrOnAReadOnlyArchive) {
+  const std::int64_t plain = store(plainMessage("Stored in the clear"));
+  {
+    RetentionPolicy off = recordsPolicy();
+    off.cryptoShreddingEnabled = false;
+    archive_->updatePolicy(off, "test");
+  }
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(plain, "r", "q"); }, ArchiveError::Kind::readOnly);
+
+  // A record written while shredding was off has no key whose loss would hide it.
+  const std::int64_t clear = store(plainMessage("Written while off"));
+  archive_->updatePolicy(recordsPolicy(), "test");
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseMessage(clear, "r", "q"); },
+                                 DisposalRefusal::Kind::shreddingUnavailable);
+  EXPECT_FALSE(row(clear).erased);
+  EXPECT_EQ(archive_->rawMessage(clear), plainMessage("Written while off"));
+
+  archive_->close();
+  archive_.reset();
+  MailArchive readOnly(scratch_.archive(), true);
+  expectRefusal<ArchiveError>([&] { readOnly.eraseMessage(plain, "r", "q"); }, ArchiveError::Kind::readOnly);
+  expectRefusal<ArchiveError>([&] { readOnly.shredContent(plain, "r", "q"); }, ArchiveError::Kind::readOnly);
+}
+
+}  // namespace
+}  // namespace vb
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+
+using DataSubjectErasureTest = RecordsManagementTest;
+
+TEST_F(DataSubjectErasureTest, TheReviewSortsThePersonsMessagesAndTheApprovalRetestsThem) {
+  const std::int64_t live = store(plainMessage("Live"));
+  const std::int64_t held = store(plainMessage("Held"));
+  const std::int64_t erased = store(plainMessage("Erased"));
+  const std::int64_t stranger = store(mailBetween("zed@example.net", "yann@example.net", "Stranger"));
+  archive_->placeHold(hold("H", pinning(row(held).sha256)));
+  archive_->eraseMessage(erased, "earlier request", "dpo");
+
+  // The sender's address outlives an erasure (the participant list does not), so this
+  // query finds the erased message too.
+  SearchQuery query;
+  query.from = "anna@example.org";
+  query.limit = 1;  // a review covers every match
+  const ErasureReview review = archive_->reviewErasure(query, Date::now());
+  EXPECT_EQ(review.erasableIDs, std::vector<std::int64_t>{live});
+  EXPECT_EQ(review.erasableCount, 1);
+  EXPECT_EQ(review.heldBackCount, 1);
+  EXPECT_EQ(review.alreadyErasedCount, 1);
+  EXPECT_EQ(review.withinRetentionCount, 1);
+  ASSERT_EQ(review.heldBack.size(), 1u);
+  EXPECT_EQ(review.heldBack[0].id, held);
+  EXPECT_EQ(entries(AuditAction::searchPerformed).back().details, (AuditEntry::Details{{"action", "review"},
+                                                                                       {"matches", "1"},
+                                                                                       {"held_back", "1"},
+                                                                                       {"already_erased", "1"},
+                                                                                       {"within_retention", "1"},
+                                                                                       {"deleted", "0"}}));
+
+  const DisposalApproval all{{live, held, erased, stranger + 100}, "Anna", "Art. 17 request", "DISPOSE"};
+  EXPECT_EQ(archive_->eraseApproved(all), (DisposalResult{1, 1, 0, 1}));
+  EXPECT_TRUE(row(live).erased);
+  EXPECT_EQ(row(live).erasureReason, "data subject request approved by Anna: Art. 17 request");
+  EXPECT_FALSE(row(held).erased);
+  EXPECT_FALSE(row(stranger).erased);
+  const std::vector<AuditEntry> erasures = entries(AuditAction::messageErased);
+  ASSERT_EQ(erasures.size(), 3u);
+  EXPECT_EQ(erasures[1].details, (AuditEntry::Details{{"action", "erasure approved"},
+                                                       {"approved_by", "Anna"},
+                                                       {"reason", "Art. 17 request"},
+                                                       {"approved_count", "4"}}));
+  EXPECT_EQ(erasures[2].details, (AuditEntry::Details{{"action", "erasure finished"},
+                                                       {"approved_by", "Anna"},
+                                                       {"erased", "1"},
+                                                       {"skipped_on_hold", "1"},
+                                                       {"skipped_already_erased", "1"}}));
+  EXPECT_EQ(lastAction(), AuditAction::chainSealed);
+}
+
+TEST_F(DataSubjectErasureTest, ApprovalsAreRefusedBeforeAnythingIsWritten) {
+  const std::int64_t id = store(plainMessage("Live"));
+  const std::size_t journalled = journalEntries(*archive_).size();
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseApproved({{id}, "Anna", "r", "dispose"}); },
+                                 DisposalRefusal::Kind::confirmationMismatch);
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseApproved({{id}, " ", " ", "DISPOSE"}); },
+                                 DisposalRefusal::Kind::noApprover);
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseApproved({{}, "Anna", "r", "DISPOSE"}); },
+                                 DisposalRefusal::Kind::nothingApproved);
+  archive_->updatePolicy(recordsPolicy(ComplianceRegime::euGDPR, false), "off");
+  expectRefusal<DisposalRefusal>([&] { archive_->eraseApproved({{id}, "Anna", "r", "DISPOSE"}); },
+                                 DisposalRefusal::Kind::shreddingUnavailable);
+  EXPECT_EQ(journalEntries(*archive_).size(), journalled + 1);  // the policy change only
+  EXPECT_FALSE(row(id).erased);
+}
+
+}  // namespace
+}  // namespace vb

@@ -252,7 +252,9 @@ TEST_F(ArchiveOrganisationTest, AFailedReadOfTheRulesIsTriedAgain) {
   changeCatalogFile(archive->folder(), [](Catalog& c) { c.db().execute("ALTER TABLE tag_rule RENAME TO tag_rule_away"); });
   ids["Invoice June"] = ingest("Invoice June");
   EXPECT_TRUE(tagsOf("Invoice June").empty());
-  changeCatalogFile(archive->folder(), [](Catalog& c) { c.db().execute("ALTER TABLE tag_rule_away RENAME TO tag_rule"); });
+  // A bare connection: opening a Catalog would create the missing table again.
+  SQLiteDatabase((archive->folder() / "catalog.sqlite").string(), false, false, "test")
+      .execute("ALTER TABLE tag_rule_away RENAME TO tag_rule");
   ids["Invoice July"] = ingest("Invoice July");
   EXPECT_EQ(tagsOf("Invoice July"), Names{"finance"});
 }

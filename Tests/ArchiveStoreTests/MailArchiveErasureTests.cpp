@@ -35,11 +35,11 @@ class ErasureTest : public RecordsManagementTest {
     query.includeErased = true;
     SearchStatement s = SearchStatement::build(query, archive_->catalog().supportsFTS(),
                                                archive_->catalog().supportsHeaderIndex(), Date::now());
-    return archive_->catalog().db().scalar(s.countSQL(), s.parameters()).intValue().value_or(-1);
+    return archive_->catalog().selectValue(s.countSQL(), s.parameters()).intValue().value_or(-1);
   }
 
   std::int64_t refcount(std::int64_t blobID) {
-    return archive_->catalog().db().scalar("SELECT refcount FROM blob WHERE id = ?", {blobID}).intValue().value_or(-1);
+    return archive_->catalog().selectValue("SELECT refcount FROM blob WHERE id = ?", {blobID}).intValue().value_or(-1);
   }
 };
 
@@ -137,7 +137,7 @@ TEST_F(ErasureTest, HeldMissingAndUnprotectedMessagesAreRefusedWithNothingChange
   archive_->releaseHold("H1", "matter closed");
   storeUnreadableHold();
   expectRefusal<ArchiveError>([&] { archive_->eraseMessage(id, "r", "q"); }, ArchiveError::Kind::onLegalHold);
-  archive_->catalog().db().run("DELETE FROM hold WHERE payload = 'garbled'");
+  changeCatalogFile(archive_->folder(), [](Catalog& c) { c.db().run("DELETE FROM hold WHERE payload = 'garbled'"); });
   archive_->eraseMessage(id, "r", "q");
   EXPECT_TRUE(row(id).erased);
 }

@@ -103,7 +103,7 @@ TEST_F(HoldsTest, AnUnreadableHoldKeepsEverythingAndReadOnlyArchivesRefuse) {
   MailArchive readOnly(scratch_.archive(), true);
   expectRefusal<ArchiveError>([&] { readOnly.placeHold(hold("H", pinning("x"))); }, ArchiveError::Kind::readOnly);
   expectRefusal<ArchiveError>([&] { readOnly.releaseHold("?", "x"); }, ArchiveError::Kind::readOnly);
-  EXPECT_EQ(readOnly.catalog().db().scalar("SELECT COUNT(*) FROM hold").intValue(), 1);
+  EXPECT_EQ(readOnly.catalog().selectValue("SELECT COUNT(*) FROM hold").intValue(), 1);
 }
 
 }  // namespace

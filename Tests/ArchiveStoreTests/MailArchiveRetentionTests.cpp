@@ -154,7 +154,9 @@ TEST_F(DisposalTest, ReclassificationAndRecomputationRewriteWhatThePolicyNowSays
                                  {"deleted", "0"}}));
 
   // A class the policy no longer has keeps its date; half a second is no move.
-  archive_->catalog().db().run("UPDATE message SET retention_class = 'withdrawn' WHERE id = ?", {orphan});
+  changeCatalogFile(archive_->folder(), [&](Catalog& c) {
+    c.db().run("UPDATE message SET retention_class = 'withdrawn' WHERE id = ?", {orphan});
+  });
   const Date orphanExpiry = row(orphan).expiresAt.value();
   const Date invoiceExpiry = row(invoice).expiresAt.value();
   setExpiry(hello, std::nullopt);

@@ -58,8 +58,10 @@ class RecordsManagementTest : public ::testing::Test {
   }
 
   void setExpiry(std::int64_t id, std::optional<Date> at) {
-    archive_->catalog().db().run("UPDATE message SET expires_at = ? WHERE id = ?",
-                                 {at ? SQLBindable(*at) : SQLBindable(SQLValue::null()), id});
+    changeCatalogFile(archive_->folder(), [&](Catalog& c) {
+      c.db().run("UPDATE message SET expires_at = ? WHERE id = ?",
+                 {at ? SQLBindable(*at) : SQLBindable(SQLValue::null()), id});
+    });
   }
 
   MessageRow row(std::int64_t id) { return archive_->catalog().message(id).value(); }
@@ -75,7 +77,9 @@ class RecordsManagementTest : public ::testing::Test {
 
   // A hold row whose payload no reader understands: nobody knows what it covers.
   void storeUnreadableHold() {
-    archive_->catalog().db().run("INSERT INTO hold(id, payload, created_at, released_at) VALUES('?', 'garbled', 0, NULL)");
+    changeCatalogFile(archive_->folder(), [](Catalog& c) {
+      c.db().run("INSERT INTO hold(id, payload, created_at, released_at) VALUES('?', 'garbled', 0, NULL)");
+    });
   }
 
   ScratchFolder scratch_;

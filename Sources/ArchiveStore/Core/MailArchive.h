@@ -793,7 +793,6 @@ class MailArchive {
   void recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
                                  const MessageFlagSet& flags, std::optional<Date> internalDate);
 
-  // restoring holds (MailArchiveHoldRestore.cpp)
   // Records management, with the writer held.
   std::int64_t shredContentLocked(std::int64_t messageID, const std::string& reason, const std::string& requester);
   // The approved run both approvals share: journals "<run> approved", shreds each listed
@@ -803,6 +802,7 @@ class MailArchive {
                                      const std::string& run, const std::string& reasonPrefix,
                                      const std::function<bool(const MessageRow&)>& stillDue);
 
+  // Restoring holds (MailArchiveHoldRestore.cpp).
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
   std::int64_t restoreHolds(Catalog& into);
   // The messages a hold's criteria cover in the catalog, each once.

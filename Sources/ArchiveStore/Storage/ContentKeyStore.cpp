@@ -337,7 +337,7 @@ void ContentKeyStore::shredBlobKey(const std::string& hash) {
   compactAfterShredding();
 }
 
-bool ContentKeyStore::isErased(std::int64_t messageID) {
+bool ContentKeyStore::isErased(std::int64_t messageID) const {
   try {
     return db_->scalar("SELECT 1 FROM erasure WHERE message_id = ?", {messageID}).kind() ==
            SQLValue::Kind::integer;
@@ -364,7 +364,7 @@ std::int64_t ContentKeyStore::erasureCount() {
   }
 }
 
-std::vector<ContentKeyStore::Erasure> ContentKeyStore::erasures() {
+std::vector<ContentKeyStore::Erasure> ContentKeyStore::erasures() const {
   std::vector<Erasure> out;
   try {
     for (const Row& row : db_->query("SELECT * FROM erasure ORDER BY erased_at DESC")) {

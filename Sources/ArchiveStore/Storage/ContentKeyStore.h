@@ -95,11 +95,11 @@ class ContentKeyStore {
   void shred(std::int64_t messageID, const std::optional<std::string>& reason,
              const std::optional<std::string>& requester);
   void shredBlobKey(const std::string& hash);
-  bool isErased(std::int64_t messageID);
+  bool isErased(std::int64_t messageID) const;
   // The highest message id that ever received a key or an erasure entry; 0 for none.
   std::int64_t highestMessageID() const;
   std::int64_t erasureCount();
-  std::vector<Erasure> erasures();
+  std::vector<Erasure> erasures() const;
   // False when a stored message key does not unwrap under the master key.
   bool verifyMasterKey();
 

@@ -29,7 +29,7 @@ TEST(DiskUsage, PartsOfARealArchiveAgreeWithDu) {
       archive->ingest(source(multipartMessage("Report " + std::to_string(i), base64Body(20000, i))), inbox);
     archive->close();
   }
-  DiskUsage usage = DiskUsage::measure(folder.archive());
+  DiskUsage usage = MailArchive(folder.archive(), true).diskUsage();
   std::vector<std::string> ids;
   for (const auto& part : usage.parts) ids.push_back(part.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"packs", "catalog", "chain", "keys", "other"}));
@@ -65,7 +65,7 @@ TEST(DiskUsage, AttachmentTypesByLastExtension) {
   for (const Attachment& a : attachments)
     catalog.db().run("INSERT INTO attachment(message_id, filename, size_decoded, is_inline) VALUES(1, ?, ?, ?)",
                      {a.name ? SQLBindable(*a.name) : SQLBindable(std::nullopt), a.size, a.isInline});
-  auto types = FileTypeBreakdown::ofAttachments(catalog.db(), 12);
+  auto types = FileTypeBreakdown::ofAttachments(catalog, 12);
   ASSERT_EQ(types.size(), 4u);
   EXPECT_EQ(types[0].kind, "gz");
   EXPECT_EQ(types[1].kind, "pdf");
@@ -75,7 +75,7 @@ TEST(DiskUsage, AttachmentTypesByLastExtension) {
   EXPECT_EQ(types[3].kind, "(no extension)");
   EXPECT_EQ(types[3].count, 3);
   EXPECT_EQ(types[3].bytes, 11);
-  EXPECT_EQ(FileTypeBreakdown::ofAttachments(catalog.db(), 2).size(), 2u);
+  EXPECT_EQ(FileTypeBreakdown::ofAttachments(catalog, 2).size(), 2u);
 }
 
 }  // namespace

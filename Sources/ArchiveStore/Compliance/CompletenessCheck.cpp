@@ -28,7 +28,7 @@ GapReport CompletenessCheck::findGaps(const GapOptions& options) {
 
 GapReport::Coverage CompletenessCheck::coverage(const ZonedCalendar& calendar) {
   GapReport::Coverage coverage;
-  std::vector<Row> rows = catalog_.db().query(
+  std::vector<Row> rows = catalog_.select(
       "SELECT MIN(sent_at) AS first, MAX(sent_at) AS last, COUNT(*) AS n FROM message "
       "WHERE erased = 0 AND sent_at IS NOT NULL");
   if (rows.empty()) return coverage;
@@ -37,8 +37,8 @@ GapReport::Coverage CompletenessCheck::coverage(const ZonedCalendar& calendar) {
   coverage.lastMessage = rows[0].date("last");
   if (coverage.firstMessage && coverage.lastMessage)
     coverage.daysCovered = calendar.daysBetween(*coverage.firstMessage, *coverage.lastMessage) + 1;
-  coverage.daysWithMail = catalog_.db()
-                              .scalar("SELECT COUNT(*) FROM ( SELECT DISTINCT date(sent_at, 'unixepoch') FROM message "
+  coverage.daysWithMail = catalog_
+                              .selectValue("SELECT COUNT(*) FROM ( SELECT DISTINCT date(sent_at, 'unixepoch') FROM message "
                                       "WHERE erased = 0 AND sent_at IS NOT NULL )")
                               .intValue()
                               .value_or(0);
@@ -47,7 +47,7 @@ GapReport::Coverage CompletenessCheck::coverage(const ZonedCalendar& calendar) {
 
 std::vector<GapReport::UIDGap> CompletenessCheck::uidGaps(std::int64_t limit) {
   std::unordered_map<std::int64_t, std::pair<std::string, std::string>> mailboxes;
-  for (const Row& row : catalog_.db().query(
+  for (const Row& row : catalog_.select(
            "SELECT f.id AS folder_id, f.path AS path, a.name AS account FROM folder f JOIN account a ON a.id = f.account_id")) {
     std::optional<std::int64_t> id = row.integer("folder_id");
     if (id) mailboxes[*id] = {row.string("account").value_or(""), row.string("path").value_or("")};
@@ -55,7 +55,7 @@ std::vector<GapReport::UIDGap> CompletenessCheck::uidGaps(std::int64_t limit) {
   std::vector<GapReport::UIDGap> gaps;
   std::int64_t currentMailbox = -1, previousUID = -1;
   std::optional<Date> previousDate;
-  catalog_.db().forEachRow(
+  catalog_.forEachSelected(
       "SELECT mf.folder_id AS folder_id, mf.uid AS uid, m.sent_at AS sent_at FROM message_folder mf "
       "JOIN message m ON m.id = mf.message_id WHERE mf.uid IS NOT NULL AND m.erased = 0 ORDER BY mf.folder_id, mf.uid",
       {}, [&](const Row& row) {
@@ -87,7 +87,7 @@ std::vector<GapReport::UIDGap> CompletenessCheck::uidGaps(std::int64_t limit) {
 
 std::vector<GapReport::DanglingReference> CompletenessCheck::danglingReferences(std::int64_t limit) {
   std::vector<GapReport::DanglingReference> references;
-  for (const Row& row : catalog_.db().query(
+  for (const Row& row : catalog_.select(
            "SELECT m.id AS id, m.subject AS subject, m.sent_at AS sent_at, m.in_reply_to AS parent FROM message m "
            "WHERE m.erased = 0 AND m.in_reply_to IS NOT NULL AND m.in_reply_to <> '' AND NOT EXISTS "
            "( SELECT 1 FROM message p WHERE p.message_id = m.in_reply_to AND p.erased = 0 ) "
@@ -101,7 +101,7 @@ std::vector<GapReport::DanglingReference> CompletenessCheck::danglingReferences(
 
 gapstats::DayCounts CompletenessCheck::messagesPerDay(const ZonedCalendar& calendar) {
   gapstats::DayCounts days;
-  catalog_.db().forEachRow("SELECT sent_at FROM message WHERE erased = 0 AND sent_at IS NOT NULL", {},
+  catalog_.forEachSelected("SELECT sent_at FROM message WHERE erased = 0 AND sent_at IS NOT NULL", {},
                            [&](const Row& row) {
                              if (std::optional<Date> date = row.date("sent_at"))
                                days[calendar.startOfDay(*date).secondsSince1970] += 1;
@@ -121,7 +121,7 @@ std::set<std::string> CompletenessCheck::ownAddresses() {
     if (name.find('@') != std::string::npos && name.find(' ') == std::string::npos) own.insert(name);
   }
   // A sender who wrote most of a sent mailbox's messages is the archive's own address.
-  catalog_.db().forEachRow(
+  catalog_.forEachSelected(
       "SELECT LOWER(m.from_addr) AS addr, COUNT(*) AS n, (SELECT COUNT(*) FROM message_folder mf2 "
       "JOIN folder f2 ON f2.id = mf2.folder_id WHERE mf2.folder_id = f.id) AS total FROM message m "
       "JOIN message_folder mf ON mf.message_id = m.id JOIN folder f ON f.id = mf.folder_id "
@@ -145,11 +145,11 @@ CompletenessCheck::directionFindings(const ZonedCalendar& calendar) {
   std::set<std::string> own = ownAddresses();
   summary.ownAddresses.assign(own.begin(), own.end());
   if (own.empty()) {
-    summary.undetermined = catalog_.db().scalar("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
+    summary.undetermined = catalog_.selectValue("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
     return {summary, {}};
   }
   gapstats::MonthCounts outgoing, incoming;
-  catalog_.db().forEachRow("SELECT LOWER(from_addr) AS addr, sent_at FROM message WHERE erased = 0 AND sent_at IS NOT NULL",
+  catalog_.forEachSelected("SELECT LOWER(from_addr) AS addr, sent_at FROM message WHERE erased = 0 AND sent_at IS NOT NULL",
                            {}, [&](const Row& row) {
                              std::optional<Date> date = row.date("sent_at");
                              if (!date) return true;
@@ -178,7 +178,7 @@ std::vector<GapReport::AccountSilence> CompletenessCheck::accountSilences(const 
   if (accounts.size() < 2) return {};
   std::map<std::int64_t, gapstats::DayCounts> byAccount;
   gapstats::DayCounts allAccounts;
-  catalog_.db().forEachRow(
+  catalog_.forEachSelected(
       "SELECT f.account_id AS account_id, m.sent_at AS sent_at FROM message m JOIN message_folder mf "
       "ON mf.message_id = m.id JOIN folder f ON f.id = mf.folder_id WHERE m.erased = 0 AND m.sent_at IS NOT NULL",
       {}, [&](const Row& row) {

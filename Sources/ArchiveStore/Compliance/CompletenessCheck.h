@@ -18,7 +18,7 @@ class Catalog;
 
 class CompletenessCheck {
  public:
-  explicit CompletenessCheck(Catalog& catalog) : catalog_(catalog) {}
+  explicit CompletenessCheck(const Catalog& catalog) : catalog_(catalog) {}
 
   // Throws std::invalid_argument for an unknown options.timeZone and the database layer's
   // errors (SQLiteError) unchanged; a failed check returns no partial report.
@@ -34,7 +34,7 @@ class CompletenessCheck {
       const ZonedCalendar& calendar);
   std::vector<GapReport::AccountSilence> accountSilences(const ZonedCalendar& calendar, const GapOptions& options);
 
-  Catalog& catalog_;
+  const Catalog& catalog_;
 };
 
 }  // namespace vb

@@ -1,7 +1,7 @@
 #include "ArchiveStore/Compliance/DiskUsage.h"
 
 #include "Foundation/FileIO.h"
-#include "Foundation/SQLiteDatabase.h"
+#include "ArchiveStore/Catalog/CatalogConnection.h"
 
 namespace vb {
 
@@ -58,11 +58,11 @@ DiskUsage DiskUsage::measure(const fs::path& folder) {
   return usage;
 }
 
-std::vector<FileTypeBreakdown> FileTypeBreakdown::ofAttachments(SQLiteDatabase& catalog, std::int64_t limit) {
+std::vector<FileTypeBreakdown> FileTypeBreakdown::ofAttachments(const CatalogConnection& catalog, std::int64_t limit) {
   // The extension is what follows the last dot: RTRIM with the name's own non-dot
   // characters strips back to that dot.
   std::vector<FileTypeBreakdown> types;
-  for (const Row& row : catalog.query(
+  for (const Row& row : catalog.select(
            "SELECT CASE WHEN filename IS NULL OR instr(filename, '.') = 0 THEN '' "
            "ELSE LOWER(substr(filename, length(RTRIM(filename, REPLACE(filename, '.', ''))) + 1)) END AS ext, "
            "COUNT(*) AS n, COALESCE(SUM(size_decoded), 0) AS bytes FROM attachment WHERE is_inline = 0 "

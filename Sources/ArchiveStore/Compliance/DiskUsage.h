@@ -9,7 +9,7 @@
 
 namespace vb {
 
-class SQLiteDatabase;
+class CatalogConnection;
 
 struct DiskUsage {
   struct Part {
@@ -35,7 +35,7 @@ struct FileTypeBreakdown {
 
   // The attachments that are not inline, grouped by extension, largest total first, at
   // most `limit` groups. Throws SQLiteError.
-  static std::vector<FileTypeBreakdown> ofAttachments(SQLiteDatabase& catalog, std::int64_t limit);
+  static std::vector<FileTypeBreakdown> ofAttachments(const CatalogConnection& catalog, std::int64_t limit);
 };
 
 }  // namespace vb

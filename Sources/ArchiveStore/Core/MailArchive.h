@@ -68,12 +68,15 @@
 #include "ArchiveStore/Core/ArchiveQuery.h"
 #include "ArchiveStore/Core/ComplianceReview.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
+#include "ArchiveStore/Compliance/DiskUsage.h"
+#include "ArchiveStore/Compliance/GapReport.h"
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/TagRuleCache.h"
 #include "ArchiveStore/Search/SearchQuery.h"
+#include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
@@ -677,6 +680,22 @@ class MailArchive {
   std::int64_t recomputeRetentionDates(const RetentionProgress& progress = {});
   // Live messages whose expiry is at or before now plus `days` days, expired ones included.
   std::int64_t expiringSoon(std::int64_t days);
+
+  // =====================================================================================
+  // Reports that only read (MailArchiveReports.cpp): no lock, no journal entry; the
+  // same on an archive opened read-only.
+  // =====================================================================================
+
+  // The completeness check. Throws std::invalid_argument for an unknown time zone and the
+  // catalog's errors; no partial report.
+  GapReport findGaps(const GapOptions& options) const;
+  // Bytes per part of the archive folder; never fails.
+  DiskUsage diskUsage() const;
+  // Attachments that are not inline by extension, largest total first. Throws the catalog's errors.
+  std::vector<FileTypeBreakdown> attachmentTypes(std::int64_t limit) const;
+  // The archive's own sender-picture policy, or the default one when none is stored or
+  // it cannot be read.
+  SenderImagePolicy senderImagePolicy() const;
 
   // =====================================================================================
   // (further sections are added here by their owners)

@@ -23,5 +23,7 @@ Command sealCommand();
 Command procedureTemplateCommand();
 Command uploadCommand();
 Command migrateCommand();
+Command policyCommand();
+Command controlCommand();
 
 }  // namespace vb::cli

@@ -9,8 +9,8 @@
 namespace vb::cli {
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all{sealCommand(), procedureTemplateCommand(), uploadCommand(),
-                                        migrateCommand()};
+  static const std::vector<Command> all{sealCommand(),   policyCommand(), controlCommand(), procedureTemplateCommand(),
+                                        uploadCommand(), migrateCommand()};
   return all;
 }
 
@@ -71,6 +71,10 @@ int run(const std::vector<std::string>& words) {
 
 }  // namespace
 }  // namespace vb::cli
+
+// fontconfig keeps its font lists until the process ends; in sanitizer builds the leak
+// checker would report them after every control report the tool typesets.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 int main(int argc, char** argv) {
   vb::cli::installCancellationHandlers();

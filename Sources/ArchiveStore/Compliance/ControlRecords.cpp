@@ -75,8 +75,10 @@ ComplianceReport ControlRecords::recordControl(const std::string& by, const std:
 std::filesystem::path ControlRecords::writeControlReport(const std::filesystem::path& to, const std::string& by,
                                                          const std::optional<std::string>& role,
                                                          const std::optional<std::string>& note,
-                                                         ReportLanguage language, const Progress& progress) {
+                                                         ReportLanguage language, const Progress& progress,
+                                                         std::optional<ComplianceReport>* performed) {
   const ComplianceReport report = recordControl(by, note, progress);
+  if (performed) *performed = report;
   const ArchiveManifest manifest = archive_.manifest();
   const std::string producer = "Vellumbox \u00b7 " + manifest.name + " \u00b7 " + manifest.archiveID;
   const Bytes pdf = ControlReport::pdf(report, archive_.folder(), ControlReport::Signatory{by, role}, note, language,

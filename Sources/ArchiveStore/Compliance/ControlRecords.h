@@ -54,10 +54,12 @@ class ControlRecords {
   // name and SHA-256 ("integrity.verified", subject "control-report"). Returns the path
   // written. Throws as recordControl, plus ControlError::couldNotRender and the file's
   // write error (the control itself stays recorded in both cases) and the journal's error.
+  // `performed`, when given, receives the control's report as soon as it is recorded.
   std::filesystem::path writeControlReport(const std::filesystem::path& to, const std::string& by,
                                            const std::optional<std::string>& role,
                                            const std::optional<std::string>& note, ReportLanguage language,
-                                           const Progress& progress = {});
+                                           const Progress& progress = {},
+                                           std::optional<ComplianceReport>* performed = nullptr);
 
   // Stores the facts given (an empty text counts and is stored as such) and journals them
   // as recorded by a person ("policy.changed", subject "organisational"); with no fact

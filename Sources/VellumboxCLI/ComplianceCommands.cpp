@@ -1,0 +1,117 @@
+// Commands that record what only people can establish: organisational facts and periodic
+// controls with their report.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "ArchiveStore/Compliance/ControlRecords.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/Timestamp.h"
+#include "Compliance/ReportLanguage.h"
+#include "VellumboxCLI/Commands.h"
+
+namespace vb::cli {
+
+namespace {
+
+// The person recording, when --by is not given: the login name of the user running the tool.
+std::string loginName() {
+  if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) return entry->pw_name;
+  return "unknown";
+}
+
+// "none", or comma-separated http(s) URLs that each name a host.
+void checkAuthorities(const std::string& text) {
+  if (text == "none") return;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    std::string url = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!scheme || !urlHost(url) || url.find_first_of(" \t\r\n") != std::string::npos)
+      throw UsageError("--timestamp-authority needs http(s) URLs or \"none\", not \"" + url + "\"");
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+Command policyCommand() {
+  return {{"policy",
+           {"<archive>"},
+           {{"timestamp-authority", "<url>", "RFC 3161 authorities that time-stamp each seal (comma-separated, or none)"},
+            {"second-copy", "<description>", "where the second copy of the archive is kept"},
+            {"procedure", "<path or reference>", "where the procedure documentation is kept"},
+            {"by", "<name>", "who records these facts (default: your login name)"}},
+           "Record organisational facts of the archive.",
+           "The facts are stored and journalled as recorded by a person; the software cannot\n"
+           "verify them. A time-stamping authority applies from the next opening of the archive."},
+          [](const Arguments& arguments) {
+            const std::string folder = archiveOperand(arguments.operand(0));
+            std::optional<std::string> authority = arguments.value("timestamp-authority");
+            if (authority) checkAuthorities(*authority);
+            std::optional<std::string> secondCopy = arguments.value("second-copy"), procedure = arguments.value("procedure");
+            if (!authority && !secondCopy && !procedure)
+              throw UsageError("give at least one of --timestamp-authority, --second-copy, --procedure");
+            std::string by = arguments.value("by").value_or(loginName());
+            MailArchive archive(folder);
+            ControlRecords(archive).recordOrganisationalFact(secondCopy, procedure, authority, by);
+            std::printf("Recorded for %s by %s.\n", archive.manifest().name.c_str(), by.c_str());
+            archive.close();
+            return exitSuccess;
+          }};
+}
+
+Command controlCommand() {
+  return {{"control",
+           {"<archive>"},
+           {{"by", "<name>", "who performs the control (required)"},
+            {"note", "<text>", "a remark recorded with the control"},
+            {"report", "<file or folder>", "also write the control report as a PDF there"},
+            {"role", "<role>", "the signatory's role, printed in the report"},
+            {"language", "<language>", "of the report: english, german, french, italian or spanish"}},
+           "Run and record a periodic control of the archive.",
+           "Verifies the whole archive (every message read back), records who controlled it and\n"
+           "when, and journals the result. Exits with 1 when a check failed."},
+          [](const Arguments& arguments) {
+            const std::string folder = archiveOperand(arguments.operand(0));
+            std::optional<std::string> by = arguments.value("by");
+            if (!by) throw UsageError("--by is required: a control has to be attributed to somebody");
+            ReportLanguage language = ReportLanguage::english;
+            if (auto text = arguments.value("language")) {
+              auto chosen = fromRaw<ReportLanguage>(*text);
+              if (!chosen) throw UsageError("--language needs english, german, french, italian or spanish");
+              language = *chosen;
+            }
+            MailArchive archive(folder);
+            ControlRecords records(archive);
+            ProgressLine line;
+            auto progress = [&](const IntegrityProgress& p) {
+              line.show(p.phase + (p.total > 0 ? "  " + std::to_string(p.checked) + " of " + std::to_string(p.total) : ""));
+            };
+            std::optional<std::filesystem::path> written;
+            std::optional<ComplianceReport> report;
+            if (auto to = arguments.value("report")) {
+              written = records.writeControlReport(*to, *by, arguments.value("role"), arguments.value("note"),
+                                                   language, progress, &report);
+            } else {
+              report = records.recordControl(*by, arguments.value("note"), progress);
+            }
+            line.finish();
+            int failed = 0;
+            for (const ComplianceReport::Check& check : report->checks()) {
+              if (check.outcome() != ComplianceReport::Check::Outcome::failed) continue;
+              ++failed;
+              std::printf("FAILED %s\n", check.name().c_str());
+            }
+            std::printf("Control of %s recorded: %zu checks, %d failed.\n", archive.manifest().name.c_str(),
+                        report->checks().size(), failed);
+            if (written) std::printf("Report written to %s.\n", written->c_str());
+            archive.close();
+            return failed == 0 ? exitSuccess : exitFailure;
+          }};
+}
+
+}  // namespace vb::cli

@@ -1,0 +1,95 @@
+// policy and control as the engine's remedy texts write them, with the throw-away
+// time-stamp authority of Tests/Integration/start-tsa.sh.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ComplianceTests/JournalTestSupport.h"
+#include "Compliance/Journal/Timestamp.h"
+#include "Support/ScratchFolder.h"
+#include "ToolRun.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::runTool;
+
+class ToolRecordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TimestampDefaults::setAuthorities({});
+    RetentionPolicy policy({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
+                           RetentionClass::builtIn(), false, false, 1000);
+    MailArchive::create(archive, "Mail", policy, CompressionEffort::fast)->close();
+  }
+  std::optional<std::string> meta(const std::string& key) {
+    return MailArchive(archive, true).catalog().metaValue(key);
+  }
+
+  testing::ScratchFolder folder{"vb-cli-records"};
+  fs::path archive = folder.path() / "Mail.vellumbox";
+};
+
+TEST_F(ToolRecordsTest, PolicyRecordsFactsAndTheAuthorityStampsTheNextSeal) {
+  auto tsa = testing::servicesFolder("tsa");
+  if (!tsa) {
+    if (testing::inTestScript()) FAIL() << "the time-stamp authority of scripts/test is not running";
+    GTEST_SKIP() << "no test time-stamp authority: run through scripts/test";
+  }
+  std::ifstream portFile(*tsa / "port");
+  std::string port;
+  portFile >> port;
+  const std::string url = "http://127.0.0.1:" + port + "/tsr";
+
+  auto result = runTool({"policy", archive.string(), "--timestamp-authority", url});
+  ASSERT_EQ(result.status, 0) << result.err;
+  result = runTool({"policy", archive.string(), "--second-copy", "Tape in the bank safe, tested 2026-11", "--by", "Anna"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  result = runTool({"policy", archive.string(), "--procedure", "Verfahrensdokumentation.md beside the archive"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(meta("timestamp_authority"), url);
+  EXPECT_EQ(meta("second_copy_location"), "Tape in the bank safe, tested 2026-11");
+  EXPECT_EQ(meta("verfahrensdokumentation"), "Verfahrensdokumentation.md beside the archive");
+
+  result = runTool({"seal", archive.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Time-stamped by " + url), std::string::npos) << result.out;
+
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"policy", archive.string()},
+        {"policy", archive.string(), "--timestamp-authority", "ftp://tsa.example"},
+        {"policy", archive.string(), "--timestamp-authority", "http://"}}) {
+    result = runTool(wrong);
+    EXPECT_EQ(result.status, 2) << wrong.back();
+  }
+  EXPECT_EQ(meta("timestamp_authority"), url) << "a refused call changes nothing";
+}
+
+TEST_F(ToolRecordsTest, ControlIsAttributedRecordedAndReported) {
+  auto result = runTool({"control", archive.string()}, {"VELLUMBOX_NO_TIMESTAMP=1"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("--by is required"), std::string::npos) << result.err;
+  EXPECT_FALSE(meta("last_control_by"));
+
+  fs::create_directory(folder.path() / "reports");
+  result = runTool({"control", archive.string(), "--by", "  Anna Muster ", "--report", (folder.path() / "reports").string(),
+                    "--language", "german"},
+                   {"VELLUMBOX_NO_TIMESTAMP=1"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Control of Mail recorded"), std::string::npos) << result.out << result.err;
+  EXPECT_EQ(meta("last_control_by"), "Anna Muster");
+  auto reports = fs::directory_iterator(folder.path() / "reports");
+  ASSERT_NE(reports, fs::directory_iterator());
+  EXPECT_EQ(reports->path().extension(), ".pdf");
+  EXPECT_EQ(reports->path().filename().string().rfind("control-", 0), 0u);
+
+  result = runTool({"control", archive.string(), "--by", "Anna", "--language", "latin"});
+  EXPECT_EQ(result.status, 2);
+}
+
+}  // namespace
+}  // namespace vb

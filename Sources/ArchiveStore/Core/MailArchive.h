@@ -521,8 +521,8 @@ class MailArchive {
   // Compliance records (MailArchiveCompliance.cpp)
   // =====================================================================================
 
-  // The one write of verification and control records: stores the catalog meta values in
-  // one transaction, then journals the entry (after the commit, so a journalled fact is
+  // The one write of verification, control records and recorded searches: stores the
+  // catalog meta values (none for a search) in one transaction, then journals the entry (after the commit, so a journalled fact is
   // always stored). Throws ArchiveError::readOnly before touching anything, the catalog's
   // error (nothing stored, nothing journalled) and the journal's error (the values stay).
   AuditEntry recordComplianceFacts(const std::vector<std::pair<std::string, std::string>>& meta, AuditAction action,

@@ -38,6 +38,17 @@ struct Dovecot {
   }
 };
 
+// For a fixture's SetUp: the Dovecot of scripts/test into `into`. Missing, it fails the test
+// inside scripts/test and skips it outside; the caller returns when the test is skipped or failed.
+inline void findDovecot(Dovecot& into) {
+  auto found = Dovecot::find();
+  if (!found) {
+    if (std::getenv("VB_IN_TEST_SCRIPT")) FAIL() << "Dovecot was not started by scripts/test";
+    GTEST_SKIP() << "Dovecot tests run under scripts/test (Tests/Integration/start-dovecot.sh)";
+  }
+  into = *found;
+}
+
 // A mailbox name no other test process uses.
 inline std::string uniqueMailbox(const std::string& stem) {
   return stem + "-" + std::to_string(::getpid()) + "-" +

@@ -15,12 +15,8 @@ using testing::Dovecot;
 class DovecotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto found = Dovecot::find();
-    if (!found) {
-      if (std::getenv("VB_IN_TEST_SCRIPT")) FAIL() << "Dovecot was not started by scripts/test";
-      GTEST_SKIP() << "Dovecot tests run under scripts/test (Tests/Integration/start-dovecot.sh)";
-    }
-    dovecot = *found;
+    testing::findDovecot(dovecot);
+    if (IsSkipped() || HasFailure()) return;
     ::setenv("SSL_CERT_FILE", dovecot.endpoints.at("ca").c_str(), 1);
   }
   void TearDown() override { ::unsetenv("SSL_CERT_FILE"); }

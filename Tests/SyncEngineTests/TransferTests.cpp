@@ -34,12 +34,8 @@ std::string mail(const std::string& messageID, const std::string& body) {
 class TransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto found = Dovecot::find();
-    if (!found) {
-      if (std::getenv("VB_IN_TEST_SCRIPT")) FAIL() << "Dovecot was not started by scripts/test";
-      GTEST_SKIP() << "Dovecot tests run under scripts/test (Tests/Integration/start-dovecot.sh)";
-    }
-    dovecot = *found;
+    testing::findDovecot(dovecot);
+    if (IsSkipped() || HasFailure()) return;
   }
 
   IMAPServer server() const { return {"127.0.0.1", dovecot.port("plain"), false, false, 30}; }

@@ -21,12 +21,8 @@ using testing::Dovecot;
 class ToolTransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto found = Dovecot::find();
-    if (!found) {
-      if (std::getenv("VB_IN_TEST_SCRIPT")) FAIL() << "Dovecot was not started by scripts/test";
-      GTEST_SKIP() << "Dovecot tests run under scripts/test (Tests/Integration/start-dovecot.sh)";
-    }
-    dovecot = *found;
+    testing::findDovecot(dovecot);
+    if (IsSkipped() || HasFailure()) return;
     fileio::writeFileAtomically(alicePassword, "secret\n", 0600);
     fileio::writeFileAtomically(bobPassword, "p\"w\\d\n", 0600);
   }

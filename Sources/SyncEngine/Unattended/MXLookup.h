@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "SyncEngine/SignIn/MailOAuth.h"
+
 namespace vb {
 
 class MXLookup {
  public:
   // The providers whose browser sign-in an account sheet can offer.
-  enum class Provider { google, microsoft };
+  using Provider = MailOAuth::Provider;
 
   struct Options {
     // Name servers as c-ares reads them ("127.0.0.1:5353,[::1]:53"); empty: the system's.

@@ -232,4 +232,25 @@ std::string collapse(std::string_view text) {
   return out;
 }
 
+std::string escape(std::string_view text, Apostrophe apostrophe) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'':
+        if (apostrophe == Apostrophe::escaped) {
+          out += "&#39;";
+          break;
+        }
+        [[fallthrough]];
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace vb::HTMLText

@@ -18,6 +18,12 @@ std::string decodeEntities(std::string_view text);
 // «!DOCTYPE html» gives «!doctype»); empty when the text names nothing.
 std::string tagName(std::string_view tagText);
 
+// Text made safe to stand in HTML as text or a double-quoted attribute value: "&", "<",
+// ">" and the double quote become references, and the apostrophe too when asked (for
+// pages that may quote attributes with it).
+enum class Apostrophe { kept, escaped };
+std::string escape(std::string_view text, Apostrophe apostrophe = Apostrophe::kept);
+
 // Splits at LF, turns no-break spaces into blanks, trims every line and keeps at most
 // one empty line in a row, none at either end.
 std::string collapse(std::string_view text);

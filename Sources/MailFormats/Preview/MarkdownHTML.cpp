@@ -13,6 +13,7 @@
 
 #include "Foundation/Unicode.h"
 #include "MailCore/Charset.h"
+#include "MailCore/HTMLText.h"
 
 namespace vb {
 
@@ -372,20 +373,7 @@ const std::set<std::string, std::less<>>& MarkdownHTML::formattingAttributes() {
   return attributes;
 }
 
-std::string MarkdownHTML::escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
+std::string MarkdownHTML::escaped(std::string_view text) { return HTMLText::escape(text); }
 
 std::string MarkdownHTML::formatting(std::string_view raw) {
   Pattern tag(R"(<!--.*?-->|<(/?)([A-Za-z][A-Za-z0-9]*)((?:\s+[^<>]*?)?)\s*(/?)>)", PCRE2_DOTALL);

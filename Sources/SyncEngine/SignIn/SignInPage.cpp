@@ -6,6 +6,7 @@
 
 #include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPDiagnostics.h"
+#include "MailCore/HTMLText.h"
 
 namespace vb::SignInPage {
 
@@ -190,21 +191,7 @@ std::vector<std::string> preferredLanguages() {
   return tags;
 }
 
-std::string escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string escape(std::string_view text) { return HTMLText::escape(text, HTMLText::Apostrophe::escaped); }
 
 std::string escapeJSONString(std::string_view text) {
   std::string out;

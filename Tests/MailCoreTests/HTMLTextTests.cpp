@@ -8,6 +8,7 @@ using namespace vb;
 
 namespace {
 std::string withNul(const char* before, const char* after) { return std::string(before) + '\0' + after; }
+
 TEST(HTMLText, EscapesInOrderAndTheApostropheOnlyWhenAsked) {
   EXPECT_EQ(HTMLText::escape("a&lt; <b> \"q\" it's"), "a&amp;lt; &lt;b&gt; &quot;q&quot; it's");
   EXPECT_EQ(HTMLText::escape("it's", HTMLText::Apostrophe::escaped), "it&#39;s");

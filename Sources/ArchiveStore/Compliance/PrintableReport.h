@@ -64,7 +64,7 @@ class PrintableReport {
   // letter case, else PDF, drawn page by page through `renderHTML` when given (a page it
   // cannot draw, or returns as no readable PDF, is typeset by the engine instead) or
   // typeset whole by the engine. Gives `url`. Throws what collecting throws,
-  // Error::pdfUnavailable, and IOError when the file cannot be written (the journal entry
+  // Error::pdfUnavailable, and fileio::IOError when the file cannot be written (the journal entry
   // stays).
   std::filesystem::path writePrintableReport(const std::filesystem::path& url, const std::optional<SearchQuery>& query,
                                              const std::vector<std::int64_t>& messageIDs, const std::string& title,

@@ -122,27 +122,29 @@ std::string MessageHTMLDocument::escaped(std::string_view text) {
 }
 
 std::string MessageHTMLDocument::withoutNarrowScreenRules(std::string_view css) {
+  // "@media" is found in a lower-cased copy; ASCII lower-casing keeps every byte offset.
+  const std::string lower = unicode::asciiLowercased(css);
   std::string out;
-  std::string_view rest = css;
+  std::size_t rest = 0;
   while (true) {
-    const std::size_t media = unicode::asciiLowercased(rest).find("@media");
+    const std::size_t media = lower.find("@media", rest);
     if (media == std::string::npos) break;
-    const std::size_t brace = rest.find('{', media);
+    const std::size_t brace = css.find('{', media);
     if (brace == std::string_view::npos) break;
     std::size_t depth = 0, end = std::string_view::npos;
-    for (std::size_t i = brace; i < rest.size(); ++i) {
-      if (rest[i] == '{') ++depth;
-      if (rest[i] == '}' && --depth == 0) {
+    for (std::size_t i = brace; i < css.size(); ++i) {
+      if (css[i] == '{') ++depth;
+      if (css[i] == '}' && --depth == 0) {
         end = i + 1;
         break;
       }
     }
     if (end == std::string_view::npos) break;
-    out.append(rest.substr(0, media));
-    if (!isForNarrowScreens(slice(rest, media + 6, brace))) out.append(slice(rest, media, end));
-    rest = rest.substr(end);
+    out.append(slice(css, rest, media));
+    if (!isForNarrowScreens(slice(css, media + 6, brace))) out.append(slice(css, media, end));
+    rest = end;
   }
-  out.append(rest);
+  out.append(css.substr(rest));
   return out;
 }
 

@@ -215,6 +215,37 @@ TEST_F(PrintableReportTest, AFileThatCannotBeWrittenFailsAfterTheJournalEntry) {
   EXPECT_EQ(entries(AuditAction::messageExported).size(), before + 1);
 }
 
+TEST_F(PrintableReportTest, ProgressIsReportedAndCancellingWritesNoFile) {
+  const std::size_t before = entries(AuditAction::messageExported).size();
+  std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+  const auto cancelAfter = [&](std::size_t n) {
+    return [&calls, n](std::int64_t done, std::int64_t total) {
+      calls.emplace_back(done, total);
+      return calls.size() < n;
+    };
+  };
+  const fs::path file = scratch_.path() / "cancelled.pdf";
+  try {
+    PrintableReport(*archive_).printableReport(std::nullopt, {first_, attached_}, "t", true, ReportLanguage::english, 10,
+                                               cancelAfter(1));
+    ADD_FAILURE() << "not cancelled";
+  } catch (const PrintableReport::Error& error) {
+    EXPECT_EQ(error.kind(), PrintableReport::Error::Kind::cancelled);
+  }
+  EXPECT_EQ(entries(AuditAction::messageExported).size(), before);
+
+  // Cancelled while the pages are drawn: the report was journalled, no file is written.
+  calls.clear();
+  TestRenderer renderer;
+  EXPECT_THROW(PrintableReport(*archive_).writePrintableReport(file, std::nullopt, {first_, attached_}, "t", true,
+                                                               ReportLanguage::english, &renderer, cancelAfter(3)),
+               PrintableReport::Error);
+  EXPECT_EQ(calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 2}, {2, 2}, {1, 2}}));
+  EXPECT_EQ(renderer.pages.size(), 1u);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(entries(AuditAction::messageExported).size(), before + 1);
+}
+
 TEST(WebPagePDF, CombinedJoinsPagesInOrderAndDropsEmptyDocuments) {
   if (!testing::hasPopplerTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
   testing::ScratchFolder scratch("combined");

@@ -34,6 +34,11 @@ PrintableReport::Error PrintableReport::Error::pdfUnavailable() {
                                 "unchanged. Try the text format."));
 }
 
+PrintableReport::Error PrintableReport::Error::cancelled() {
+  return Error(Kind::cancelled,
+               LocalizedMessage("The report was cancelled. No file was written; the archive is unchanged."));
+}
+
 std::string PrintableReport::producerName() const {
   const std::string createdBy = archive_.manifest().createdBy;
   return createdBy.empty() ? "Vellumbox" : createdBy;
@@ -76,7 +81,8 @@ MessageReport::Item PrintableReport::item(const MessageRow& row) {
 PrintableReport::Collected PrintableReport::printableReport(const std::optional<SearchQuery>& query,
                                                             const std::vector<std::int64_t>& messageIDs,
                                                             const std::string& title, bool includeBodies,
-                                                            ReportLanguage language, std::int64_t limit) {
+                                                            ReportLanguage language, std::int64_t limit,
+                                                            const Progress& progress) {
   std::vector<MessageRow> rows;
   if (!messageIDs.empty()) {
     for (std::int64_t id : messageIDs)
@@ -90,7 +96,11 @@ PrintableReport::Collected PrintableReport::printableReport(const std::optional<
 
   std::vector<MessageReport::Item> items;
   items.reserve(rows.size());
-  for (const MessageRow& row : rows) items.push_back(item(row));
+  for (const MessageRow& row : rows) {
+    items.push_back(item(row));
+    if (progress && !progress(static_cast<std::int64_t>(items.size()), static_cast<std::int64_t>(rows.size())))
+      throw Error::cancelled();
+  }
 
   const ArchiveManifest manifest = archive_.manifest();
   MessageReport::Options options(manifest.name, manifest.archiveID, title, producerName(), language, includeBodies,
@@ -112,8 +122,9 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
                                                             const std::optional<SearchQuery>& query,
                                                             const std::vector<std::int64_t>& messageIDs,
                                                             const std::string& title, bool includeBodies,
-                                                            ReportLanguage language, HtmlPdfRenderer* renderHTML) {
-  const Collected report = printableReport(query, messageIDs, title, includeBodies, language, queryLimit);
+                                                            ReportLanguage language, HtmlPdfRenderer* renderHTML,
+                                                            const Progress& progress) {
+  const Collected report = printableReport(query, messageIDs, title, includeBodies, language, queryLimit, progress);
   Bytes data;
   if (unicode::asciiLowercased(url.extension().string()) == ".txt") {
     data = MessageReport::text(report.items, report.options);
@@ -137,6 +148,8 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
         if (rendered->empty()) throw Error::pdfUnavailable();
       }
       pages.push_back(std::move(*rendered));
+      if (progress && !progress(static_cast<std::int64_t>(pages.size()), static_cast<std::int64_t>(report.items.size())))
+        throw Error::cancelled();
     }
     data = WebPagePDF::combined(pages);
   }

@@ -30,7 +30,7 @@ std::string addressLine(const std::optional<std::string>& field) {
 
 PrintableReport::Error PrintableReport::Error::pdfUnavailable() {
   return Error(Kind::pdfUnavailable,
-               LocalizedMessage("The report could not be typeset as PDF. Nothing was written; the archive is "
+               LocalizedMessage("The report could not be typeset as PDF. No file was written; the archive is "
                                 "unchanged. Try the text format."));
 }
 
@@ -53,9 +53,11 @@ MessageReport::Item PrintableReport::item(const MessageRow& row) {
   try {
     // An erased or damaged record leaves recipients and bodies empty; the row still prints.
     const ParsedMessage parsed(archive_.rawMessage(row));
-    item.to = addressLine(parsed.headers()["to"]);
-    item.body = parsed.plainTextBody();
+    std::string to = addressLine(parsed.headers()["to"]);
+    std::string body = parsed.plainTextBody();
     item.html = parsed.htmlBody();
+    item.to = std::move(to);
+    item.body = std::move(body);
   } catch (const std::exception& error) {
     log::info("report", "message " + std::to_string(row.id) + " printed without its text: " + error.what());
   }

@@ -28,7 +28,8 @@ class PrintableReport {
   class Error : public TranslatableError {
    public:
     enum class Kind { pdfUnavailable, cancelled };
-    // "The report could not be typeset as PDF. Nothing was written; the archive is unchanged. Try the text format."
+    // "The report could not be typeset as PDF. No file was written; the archive is unchanged. Try the text
+    // format."
     static Error pdfUnavailable();
     // "The report was cancelled. No file was written; the archive is unchanged."
     static Error cancelled();

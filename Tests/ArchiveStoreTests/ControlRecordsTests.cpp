@@ -13,7 +13,7 @@
 #include "Foundation/SQLiteDatabase.h"
 #include "MailArchiveTestSupport.h"
 #include "ComplianceTests/JournalTestSupport.h"
-#include "Support/RunCommand.h"
+#include "Support/PopplerTools.h"
 
 // fontconfig keeps its font lists for the life of the process and never frees them; the
 // leak checker would otherwise report them at exit of every run that typesets a PDF.
@@ -179,21 +179,10 @@ TEST(ControlRecords, AReadOnlyArchiveRecordsNothing) {
 
 // ---- the PDF ---------------------------------------------------------------------------
 
-std::string pdfText(const fs::path& pdf, int page = 0) {
-  std::string out;
-  const std::string pages = page ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
-  testing::runCommand("pdftotext -enc UTF-8" + pages + " '" + pdf.string() + "' - 2>/dev/null", &out);
-  return out;
-}
+using testing::hasPopplerTools;
+using testing::pdfText;
 
-int pageCount(const fs::path& pdf) {
-  std::string info;
-  testing::runCommand("pdfinfo '" + pdf.string() + "' 2>/dev/null", &info);
-  const auto at = info.find("Pages:");
-  return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
-}
-
-bool hasPopplerTools() { return testing::runCommand("pdfinfo -v >/dev/null 2>&1") == 0; }
+using testing::pdfPageCount;
 
 TEST(ControlReport, TheWrittenReportIsJournalledByItsDigestAndReadsInEachLanguage) {
   if (!hasPopplerTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
@@ -231,7 +220,7 @@ TEST(ControlReport, TheWrittenReportIsJournalledByItsDigestAndReadsInEachLanguag
     const std::string text = pdfText(written);
     for (const std::string& wanted : expected.texts) EXPECT_NE(text.find(wanted), std::string::npos) << wanted;
     EXPECT_NE(text.find(head), std::string::npos);
-    const int pages = pageCount(written);
+    const int pages = pdfPageCount(written);
     ASSERT_GE(pages, 1);
     EXPECT_NE(pdfText(written, pages).find("Vellumbox \u00b7 Test \u00b7 " + archive->manifest().archiveID),
               std::string::npos);
@@ -253,7 +242,7 @@ TEST(ControlReport, LongTextsWrapOntoFurtherPagesEachWithItsFooter) {
   ASSERT_FALSE(pdf.empty());
   const fs::path file = scratch.path() / "report.pdf";
   fileio::writeFileAtomically(file, pdf);
-  const int pages = pageCount(file);
+  const int pages = pdfPageCount(file);
   ASSERT_GE(pages, 2);
   for (int page = 1; page <= pages; ++page)
     EXPECT_NE(pdfText(file, page).find("Seite " + std::to_string(page)), std::string::npos) << page;

@@ -1,7 +1,5 @@
 #include "ArchiveStore/Compliance/ControlReport.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <unicode/udat.h>
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
@@ -69,18 +67,6 @@ std::string regimesText(const ComplianceReport& report, ReportLanguage language)
     for (const std::string& regime : report.regimes()) out += (out.empty() ? "" : ", ") + regime;
   return out.empty() ? "\u2014" : out;
 }
-
-cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<Bytes*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
 
 void drawReport(ControlReportPage& page, const ComplianceReport& report, const std::filesystem::path& archiveURL,
                 const ControlReport::Signatory& performedBy, const std::optional<std::string>& note,
@@ -217,38 +203,34 @@ void drawReport(ControlReportPage& page, const ComplianceReport& report, const s
   page.signatureBlock(language);
 }
 
-}  // namespace
-
-Bytes ControlReport::pdf(const ComplianceReport& report, const std::filesystem::path& archiveURL,
-                         const Signatory& performedBy, const std::optional<std::string>& note, ReportLanguage language,
-                         const std::string& producer) {
-  Bytes buffer;
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create_for_stream(
-      appendTo, &buffer, ControlReportPage::pageWidth, ControlReportPage::pageHeight));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
-  {
-    std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
-    if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS) return {};
-    ControlReportPage page(context.get(), language, producer);
-    drawReport(page, report, archiveURL, performedBy, note, language);
-    page.footer();
-    cairo_show_page(context.get());
-    if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS) return {};
-  }
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
-  return buffer;
-}
-
-std::string ControlReport::longDate(Date date, ReportLanguage language) {
+// Short time and the given date style in the language's locale, in the computer's time zone.
+std::string formattedDate(Date date, ReportLanguage language, UDateFormatStyle dateStyle) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UDateFormat, decltype(&udat_close)> format(
-      udat_open(UDAT_SHORT, UDAT_LONG, localeOf(language), nullptr, -1, nullptr, 0, &status), &udat_close);
+      udat_open(UDAT_SHORT, dateStyle, localeOf(language), nullptr, -1, nullptr, 0, &status), &udat_close);
   if (U_FAILURE(status)) return iso8601::formatWholeSeconds(date);
   UChar text[256];
   const int32_t length = udat_format(format.get(), date.secondsSince1970 * 1000.0, text, 256, nullptr, &status);
   if (U_FAILURE(status)) return iso8601::formatWholeSeconds(date);
   return fromUTF16(text, length);
+}
+
+}  // namespace
+
+Bytes ControlReport::pdf(const ComplianceReport& report, const std::filesystem::path& archiveURL,
+                         const Signatory& performedBy, const std::optional<std::string>& note, ReportLanguage language,
+                         const std::string& producer) {
+  return ControlReportPage::document(language, producer, [&](ControlReportPage& page) {
+    drawReport(page, report, archiveURL, performedBy, note, language);
+  });
+}
+
+std::string ControlReport::longDate(Date date, ReportLanguage language) {
+  return formattedDate(date, language, UDAT_LONG);
+}
+
+std::string ControlReport::mediumDate(Date date, ReportLanguage language) {
+  return formattedDate(date, language, UDAT_MEDIUM);
 }
 
 std::string ControlReport::decimal(std::int64_t value, ReportLanguage language) {

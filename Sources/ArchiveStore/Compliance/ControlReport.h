@@ -39,6 +39,8 @@ class ControlReport {
   // Long date and short time in the language's locale (en_GB, de_CH, fr_CH, it_CH, es_ES)
   // and the computer's time zone.
   static std::string longDate(Date date, ReportLanguage language);
+  // The same with the medium date style.
+  static std::string mediumDate(Date date, ReportLanguage language);
   // Decimal digits grouped as the language's locale groups them.
   static std::string decimal(std::int64_t value, ReportLanguage language);
   // The sentence describing a present RFC 3161 time stamp: issued by the authority (or an

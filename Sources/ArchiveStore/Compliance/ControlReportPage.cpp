@@ -1,5 +1,6 @@
 #include "ArchiveStore/Compliance/ControlReportPage.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -40,6 +41,18 @@ Layout makeLayout(cairo_t* context, std::string_view text, double size, double w
   return layout;
 }
 
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<Bytes*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+
 double heightOf(PangoLayout* layout) {
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
@@ -50,6 +63,26 @@ double heightOf(PangoLayout* layout) {
 
 ControlReportPage::ControlReportPage(cairo_t* context, ReportLanguage language, std::string producer)
     : context_(context), language_(language), producer_(std::move(producer)) {}
+
+Bytes ControlReportPage::document(ReportLanguage language, std::string producer,
+                                  const std::function<void(ControlReportPage&)>& drawPages) {
+  Bytes buffer;
+  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+      cairo_pdf_surface_create_for_stream(appendTo, &buffer, pageWidth, pageHeight));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
+  {
+    std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
+    if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS) return {};
+    ControlReportPage page(context.get(), language, std::move(producer));
+    drawPages(page);
+    page.footer();
+    cairo_show_page(context.get());
+    if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS) return {};
+  }
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
+  return buffer;
+}
 
 double ControlReportPage::measure(std::string_view text, double size, double width, bool bold,
                                   double tracking) const {
@@ -74,11 +107,75 @@ void ControlReportPage::rule(double from, double to, double at, double grey, dou
 }
 
 void ControlReportPage::ensure(double height) {
-  if (!(breakLimit < y + height)) return;
+  if (breakLimit < y + height) newPage();
+}
+
+void ControlReportPage::newPage() {
   footer();
   cairo_show_page(context_);
   ++pageNumber;
   y = margin;
+}
+
+void ControlReportPage::flow(std::string_view text, const std::vector<Run>& runs, double size, double grey,
+                             double bottom, double minimumRoom, double gap) {
+  if (text.empty()) return;
+  Layout layout = makeLayout(context_, text, size, contentWidth, false, 0);
+  PangoAttrList* attributes = pango_attr_list_new();
+  for (const Run& run : runs) {
+    const auto add = [&](PangoAttribute* attribute) {
+      attribute->start_index = static_cast<guint>(run.begin);
+      attribute->end_index = static_cast<guint>(run.end);
+      pango_attr_list_insert(attributes, attribute);
+    };
+    if (run.bold) add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+    if (run.italic) add(pango_attr_style_new(PANGO_STYLE_ITALIC));
+    if (run.underline) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  }
+  pango_layout_set_attributes(layout.get(), attributes);
+  pango_attr_list_unref(attributes);
+
+  // The top and bottom of every line, in points from the top of the layout.
+  std::vector<std::pair<double, double>> lines;
+  PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    lines.emplace_back(static_cast<double>(logical.y) / PANGO_SCALE,
+                       static_cast<double>(logical.y + logical.height) / PANGO_SCALE);
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+
+  std::size_t first = 0;
+  while (first < lines.size()) {
+    const bool freshPage = y <= margin;
+    const double room = bottom - y;
+    if (room < minimumRoom && !freshPage) {
+      newPage();
+      continue;
+    }
+    const double top = lines[first].first;
+    std::size_t end = first;
+    while (end < lines.size() && lines[end].second - top <= room) ++end;
+    if (end == first) {
+      if (!freshPage) {
+        newPage();
+        continue;
+      }
+      end = first + 1;  // a line taller than a whole page is drawn, cut at the page's edge
+    }
+    const double height = lines[end - 1].second - top;
+    cairo_save(context_);
+    cairo_rectangle(context_, 0, y, pageWidth, std::min(height, bottom - y));
+    cairo_clip(context_);
+    cairo_set_source_rgba(context_, grey, grey, grey, 1);
+    cairo_move_to(context_, margin, y - top);
+    pango_cairo_show_layout(context_, layout.get());
+    cairo_restore(context_);
+    y += std::ceil(height) + gap;
+    first = end;
+    if (first < lines.size()) newPage();
+  }
 }
 
 void ControlReportPage::footer() {

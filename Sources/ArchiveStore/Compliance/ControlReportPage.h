@@ -8,11 +8,15 @@
 //
 // Fonts: Helvetica metrics (Nimbus Sans on Linux), symbols such as the check marks from
 // DejaVu Sans. Positions are points from the top left corner.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Compliance/ComplianceReport.h"
 #include "Compliance/ReportLanguage.h"
+#include "Foundation/Bytes.h"
 
 typedef struct _cairo cairo_t;
 
@@ -29,8 +33,25 @@ class ControlReportPage {
   static constexpr double footerTop = pageHeight - margin + 14;
 
   // Draws into `context`, whose first page the report writer has begun; starts at the top
-  // margin of page 1. The page neither owns nor closes the context.
+  // margin of page 1. The page neither owns nor closes the context. `producer` is the
+  // footer's text before the page number.
   ControlReportPage(cairo_t* context, ReportLanguage language, std::string producer);
+
+  // The bytes of one A4 PDF document (no information dictionary) that `drawPages` draws
+  // from the top of page 1; the footer of the last page is drawn after it. Empty when no
+  // PDF context could be made. Never throws what cairo reports; passes on what
+  // `drawPages` throws.
+  static Bytes document(ReportLanguage language, std::string producer,
+                        const std::function<void(ControlReportPage&)>& drawPages);
+
+  // A stretch of a flowing text (byte offsets into it) set in another style.
+  struct Run {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+  };
 
   double y = margin;
   int pageNumber = 1;
@@ -52,6 +73,13 @@ class ControlReportPage {
   void paragraph(std::string_view text, double size, double grey, double indent = 0);
   // Breaks the page when a box of this height would reach below the limit.
   void ensure(double height);
+  // Ends this page with its footer and begins the next one at the top margin.
+  void newPage();
+  // Sets a long text across the content width from `y` in whole lines, down to `bottom`
+  // (points from the top edge) on each page, continuing on new pages; a page with less
+  // than `minimumRoom` left is broken first. `y` then stands `gap` below the last line.
+  void flow(std::string_view text, const std::vector<Run>& runs, double size, double grey, double bottom,
+            double minimumRoom, double gap);
 
   // Draws a run with its top left corner at (x, top), wrapped to `width`; its height.
   double draw(std::string_view text, double x, double top, double size, double grey, double width, bool bold = false,

@@ -1,0 +1,162 @@
+#include "ArchiveStore/Compliance/PrintableReport.h"
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Export/MessageHTMLDocument.h"
+#include "ArchiveStore/Export/WebPagePDF.h"
+#include "ArchiveStore/Search/ArchiveSearch.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/Unicode.h"
+#include "MailCore/Address.h"
+
+namespace vb {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::string out;
+  for (const std::string& piece : pieces) out += (out.empty() ? "" : ", ") + piece;
+  return out;
+}
+
+std::string addressLine(const std::optional<std::string>& field) {
+  std::vector<std::string> written;
+  for (const MailAddress& address : AddressParser::parseList(field))
+    written.push_back(address.displayName ? *address.displayName + " <" + address.address + ">" : address.address);
+  return joined(written);
+}
+
+}  // namespace
+
+PrintableReport::Error PrintableReport::Error::pdfUnavailable() {
+  return Error(Kind::pdfUnavailable,
+               LocalizedMessage("The report could not be typeset as PDF. No file was written; the archive is "
+                                "unchanged. Try the text format."));
+}
+
+PrintableReport::Error PrintableReport::Error::cancelled() {
+  return Error(Kind::cancelled,
+               LocalizedMessage("The report was cancelled. No file was written; the archive is unchanged."));
+}
+
+std::string PrintableReport::producerName() const {
+  const std::string createdBy = archive_.manifest().createdBy;
+  return createdBy.empty() ? "Vellumbox" : createdBy;
+}
+
+MessageReport::Item PrintableReport::item(const MessageRow& row) {
+  MessageReport::Item item;
+  item.subject = row.subject;
+  item.from = row.displayFrom();
+  item.date = row.sentAt;
+  item.sha256 = row.sha256;
+  try {
+    // An erased or damaged record leaves recipients and bodies empty; the row still prints.
+    const ParsedMessage parsed(archive_.rawMessage(row));
+    std::string to = addressLine(parsed.headers()["to"]);
+    std::string body = parsed.plainTextBody();
+    item.html = parsed.htmlBody();
+    item.to = std::move(to);
+    item.body = std::move(body);
+  } catch (const std::exception& error) {
+    log::info("report", "message " + std::to_string(row.id) + " printed without its text: " + error.what());
+  }
+  try {
+    std::vector<std::string> mailboxes;
+    for (const Catalog::Membership& membership : archive_.catalog().membership(row.id, true))
+      if (membership.isCurrent()) mailboxes.push_back(membership.folder);
+    item.mailbox = joined(mailboxes);
+  } catch (const std::exception& error) {
+    log::warning("report", "the mailboxes of message " + std::to_string(row.id) + " could not be read: " + error.what());
+  }
+  try {
+    for (const AttachmentRow& attachment : archive_.catalog().attachments(row.id))
+      item.attachments.push_back(MessageReport::attachmentLine(attachment.filename, attachment.sizeDecoded));
+  } catch (const std::exception& error) {
+    item.attachments.clear();
+    log::warning("report",
+                 "the attachments of message " + std::to_string(row.id) + " could not be read: " + error.what());
+  }
+  return item;
+}
+
+PrintableReport::Collected PrintableReport::printableReport(const std::optional<SearchQuery>& query,
+                                                            const std::vector<std::int64_t>& messageIDs,
+                                                            const std::string& title, bool includeBodies,
+                                                            ReportLanguage language, std::int64_t limit,
+                                                            const Progress& progress) {
+  std::vector<MessageRow> rows;
+  if (!messageIDs.empty()) {
+    for (std::int64_t id : messageIDs)
+      if (std::optional<MessageRow> row = archive_.catalog().message(id)) rows.push_back(std::move(*row));
+  } else if (query) {
+    SearchQuery page = *query;
+    page.limit = limit;
+    page.offset = 0;
+    for (SearchHit& hit : ArchiveSearch(archive_).search(page).hits) rows.push_back(std::move(hit.message));
+  }
+
+  std::vector<MessageReport::Item> items;
+  items.reserve(rows.size());
+  for (const MessageRow& row : rows) {
+    items.push_back(item(row));
+    if (progress && !progress(static_cast<std::int64_t>(items.size()), static_cast<std::int64_t>(rows.size())))
+      throw Error::cancelled();
+  }
+
+  const ArchiveManifest manifest = archive_.manifest();
+  MessageReport::Options options(manifest.name, manifest.archiveID, title, producerName(), language, includeBodies,
+                                 maximumBodyCharacters);
+
+  try {
+    archive_.recordComplianceFacts({}, AuditAction::messageExported, "printed",
+                                   {{"messages", std::to_string(items.size())},
+                                    {"title", title},
+                                    {"bodies", includeBodies ? "included" : "headers only"}});
+  } catch (const std::exception& error) {
+    // The report is produced all the same, also from an archive whose journal cannot be written.
+    log::warning("report", std::string("a printed report was not journalled: ") + error.what());
+  }
+  return {std::move(items), std::move(options)};
+}
+
+std::filesystem::path PrintableReport::writePrintableReport(const std::filesystem::path& url,
+                                                            const std::optional<SearchQuery>& query,
+                                                            const std::vector<std::int64_t>& messageIDs,
+                                                            const std::string& title, bool includeBodies,
+                                                            ReportLanguage language, HtmlPdfRenderer* renderHTML,
+                                                            const Progress& progress) {
+  const Collected report = printableReport(query, messageIDs, title, includeBodies, language, queryLimit, progress);
+  Bytes data;
+  if (unicode::asciiLowercased(url.extension().string()) == ".txt") {
+    data = MessageReport::text(report.items, report.options);
+  } else if (!renderHTML) {
+    data = MessageReport::pdf(report.items, report.options);
+    if (data.empty()) throw Error::pdfUnavailable();
+  } else {
+    std::vector<Bytes> pages;
+    for (const MessageReport::Item& item : report.items) {
+      MessageReport::Options options = report.options;
+      options.title = item.subject;
+      options.provenanceNote = false;
+      options.itemHeadings = false;
+      std::optional<Bytes> rendered =
+          renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body, false));
+      // What the renderer hands back must be a PDF with pages; anything else would drop
+      // the message from the joined report, so the engine typesets it instead.
+      if (!rendered || WebPagePDF::pageCount(*rendered).value_or(0) < 1) {
+        log::warning("render", "a page could not be drawn: " + item.sha256);
+        rendered = MessageReport::pdf({item}, options);
+        if (rendered->empty()) throw Error::pdfUnavailable();
+      }
+      pages.push_back(std::move(*rendered));
+      if (progress && !progress(static_cast<std::int64_t>(pages.size()), static_cast<std::int64_t>(report.items.size())))
+        throw Error::cancelled();
+    }
+    data = WebPagePDF::combined(pages);
+  }
+  fileio::writeFileAtomically(url, data);
+  return url;
+}
+
+}  // namespace vb

@@ -1,0 +1,98 @@
+#include "ArchiveStore/Export/HTMLPattern.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+namespace vb {
+
+namespace {
+
+struct MatchDataDeleter {
+  void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+
+pcre2_match_context* limitedContext() {
+  static pcre2_match_context* const context = [] {
+    pcre2_match_context* c = pcre2_match_context_create(nullptr);
+    if (c) {
+      pcre2_set_match_limit(c, 10'000'000);
+      pcre2_set_depth_limit(c, 100'000);
+    }
+    return c;
+  }();
+  return context;
+}
+
+}  // namespace
+
+struct HTMLPattern::Compiled {
+  pcre2_code* code = nullptr;
+  ~Compiled() { pcre2_code_free(code); }
+};
+
+HTMLPattern::HTMLPattern(std::string_view source, unsigned options) : compiled_(std::make_unique<Compiled>()) {
+  std::uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
+  if (options & ignoringCase) flags |= PCRE2_CASELESS;
+  if (options & dotMatchesLineBreaks) flags |= PCRE2_DOTALL;
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  compiled_->code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), flags, &error, &offset, nullptr);
+}
+
+HTMLPattern::~HTMLPattern() = default;
+
+std::optional<HTMLPattern::Match> HTMLPattern::find(std::string_view text, std::size_t from) const {
+  if (!compiled_->code || !limitedContext() || from > text.size()) return std::nullopt;
+  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
+      pcre2_match_data_create_from_pattern(compiled_->code, nullptr));
+  if (!data) return std::nullopt;
+  const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0,
+                             data.get(), limitedContext());
+  if (rc <= 0) return std::nullopt;
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  Match match;
+  match.begin = ovector[0];
+  match.end = ovector[1];
+  const std::uint32_t count = pcre2_get_ovector_count(data.get());
+  for (std::uint32_t group = 1; group < count; ++group) {
+    if (ovector[2 * group] == PCRE2_UNSET || static_cast<int>(group) >= rc)
+      match.groups.emplace_back(std::nullopt);
+    else
+      match.groups.emplace_back(std::make_pair(ovector[2 * group], ovector[2 * group + 1]));
+  }
+  return match;
+}
+
+std::vector<HTMLPattern::Match> HTMLPattern::matches(std::string_view text) const {
+  std::vector<Match> found;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::optional<Match> match = find(text, from);
+    if (!match) break;
+    // An empty match moves on by one byte so that the walk ends.
+    from = match->end > match->begin ? match->end : match->end + 1;
+    found.push_back(std::move(*match));
+  }
+  return found;
+}
+
+std::string HTMLPattern::replacing(std::string_view text,
+                                   const std::function<std::string(const Match&)>& replacement) const {
+  std::string out;
+  std::size_t copied = 0;
+  for (const Match& match : matches(text)) {
+    if (match.begin < copied) continue;
+    out.append(text.substr(copied, match.begin - copied));
+    out += replacement(match);
+    copied = match.end;
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
+std::string HTMLPattern::replacing(std::string_view text, std::string_view replacement) const {
+  return replacing(text, [&](const Match&) { return std::string(replacement); });
+}
+
+}  // namespace vb

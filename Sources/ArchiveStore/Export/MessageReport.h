@@ -1,0 +1,111 @@
+#pragma once
+// The message report: a printable account of chosen archived messages, each with its
+// sender, recipients, date, mailbox, attachments, SHA-256 digest and, on request, its
+// body. The same items feed the plain-text report, the A4 PDF report typeset here with
+// cairo and pango (no web engine), and the printable HTML page of one message
+// (MessageHTMLDocument). Holds no state; every call may run on any thread.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Compliance/RawValue.h"
+#include "Compliance/ReportLanguage.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+
+namespace vb {
+
+class MessageReport {
+ public:
+  MessageReport() = delete;
+
+  // How pictures of HTML messages reach a PDF.
+  enum class ImageHandling {
+    included,         // pictures carried inside the message; nothing fetched
+    omitted,          // no pictures at all
+    includingLinked,  // as included, and linked pictures may be loaded from the network
+  };
+  static constexpr std::array allImageHandlings{ImageHandling::included, ImageHandling::omitted,
+                                                ImageHandling::includingLinked};
+
+  // One message as a report shows it, already formatted by the caller.
+  struct Item {
+    std::string subject;  // empty: the no-subject caption
+    std::string from;
+    std::string to;
+    std::optional<Date> date;  // absent: "—"
+    std::string mailbox;
+    std::vector<std::string> attachments;  // one line each (attachmentLine); empty hides the row
+    std::string sha256;
+    std::string body;  // the plain-text body
+    std::optional<std::string> html;
+
+    friend bool operator==(const Item&, const Item&) = default;
+  };
+
+  // How a report is made.
+  struct Options {
+    Options(std::string archiveName, std::string archiveID, std::string title, std::string producer,
+            ReportLanguage language, bool includeBodies, std::int64_t maximumBodyCharacters)
+        : archiveName(std::move(archiveName)),
+          archiveID(std::move(archiveID)),
+          title(std::move(title)),
+          producer(std::move(producer)),
+          language(language),
+          includeBodies(includeBodies),
+          maximumBodyCharacters(maximumBodyCharacters < 0 ? 0 : maximumBodyCharacters) {}
+
+    std::string archiveName;  // header line, PDF footer
+    std::string archiveID;    // PDF footer
+    std::string title;
+    std::string producer;  // PDF footer
+    ReportLanguage language;
+    bool includeBodies;
+    ImageHandling images = ImageHandling::included;
+    bool provenanceNote = true;  // PDF only
+    bool itemHeadings = true;    // PDF only
+    bool attachesFiles = false;  // the HTML page only
+    std::int64_t maximumBodyCharacters;  // characters of each body printed; never negative
+
+    friend bool operator==(const Options&, const Options&) = default;
+  };
+
+  // The caption column of the PDF, in points.
+  static constexpr double messageCaptionWidth = 78;
+
+  // The report as plain text, lines joined by LF with none after the last. Never fails.
+  static std::string text(const std::vector<Item>& items, const Options& options);
+  // The report laid out on A4 pages; empty bytes when no PDF context can be made.
+  static Bytes pdf(const std::vector<Item>& items, const Options& options);
+
+  // Decimal units: "999 B", "1.5 KB", "10 KB", "1.0 MB", never beyond "TB".
+  static std::string humanBytes(std::int64_t bytes);
+  // The trimmed name ("(unnamed)" when absent or blank), with " (<size>)" for a size above 0.
+  static std::string attachmentLine(const std::optional<std::string>& name, std::int64_t bytes);
+  // "<archive> · <n> messages · <now as ISO 8601 UTC>", shared by the text and the PDF.
+  static std::string header(const Options& options, std::int64_t count);
+
+  // The message's HTML without anything that would load from elsewhere: elements that
+  // fetch (link, base, script, iframe, frame, object, embed, source, video, audio) lose
+  // their tags, attributes that point elsewhere go (cid: and data: values stay), pictures
+  // left without a source keep their declared box, style-sheet imports and remote url()
+  // values are neutralised. Never fails.
+  static std::string withoutRemoteReferences(std::string_view html);
+  // Without the tags of img, picture, svg and canvas elements. Never fails.
+  static std::string withoutImages(std::string_view html);
+
+  // The captions and sentences of the report, in its language.
+  struct Words {
+    std::string from, to, date, mailbox, attached, attachments, noSubject, rest, provenance;
+  };
+  static Words words(ReportLanguage language);
+};
+
+std::string_view rawValue(MessageReport::ImageHandling handling);
+template <>
+std::optional<MessageReport::ImageHandling> fromRaw<MessageReport::ImageHandling>(std::string_view text);
+
+}  // namespace vb

@@ -1,0 +1,233 @@
+// The message report typeset on A4 pages with the control report's page cursor, without
+// a web engine: the whole report when no HTML renderer is at hand, or one message whose
+// page the renderer could not draw.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ArchiveStore/Compliance/ControlReport.h"
+#include "ArchiveStore/Compliance/ControlReportPage.h"
+#include "ArchiveStore/Export/HTMLPattern.h"
+#include "ArchiveStore/Export/MessageReport.h"
+#include "Foundation/Unicode.h"
+#include "MailCore/HTMLText.h"
+
+namespace vb {
+
+namespace {
+
+using Page = ControlReportPage;
+
+// An HTML body's text with its bold, italic and underlined stretches.
+struct StyledText {
+  std::string text;
+  std::vector<Page::Run> runs;
+  bool cut = false;
+};
+
+bool isBlock(std::string_view name) {
+  static constexpr std::array<std::string_view, 16> blocks{"p",  "div", "tr", "li", "ul", "ol", "table", "blockquote",
+                                                           "h1", "h2",  "h3", "h4", "h5", "h6", "pre",   "hr"};
+  return std::find(blocks.begin(), blocks.end(), name) != blocks.end();
+}
+
+// The reading of HTML into styled text: text between tags with white space collapsed
+// (kept inside pre), line breaks for br and block elements, bold for b, strong and
+// headings, italic for i, em and cite, underline for u; script, style, head and title
+// are not shown. Pictures, tables and colours are not reproduced.
+StyledText styledText(std::string_view html) {
+  StyledText out;
+  int bold = 0, italic = 0, underline = 0, preformatted = 0;
+  const auto lineBreak = [&] {
+    while (!out.text.empty() && out.text.back() == ' ') out.text.pop_back();
+    if (!out.text.empty() && out.text.back() != '\n') out.text += '\n';
+  };
+  const auto append = [&](std::string_view raw) {
+    std::string decoded = HTMLText::decodeEntities(raw);
+    std::string piece;
+    for (char c : decoded) {
+      const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+      if (preformatted > 0 || !space) {
+        piece += c;
+      } else if (!(piece.empty() ? (out.text.empty() || out.text.back() == ' ' || out.text.back() == '\n')
+                                 : piece.back() == ' ')) {
+        piece += ' ';
+      }
+    }
+    if (piece.empty()) return;
+    const std::size_t begin = out.text.size();
+    out.text += piece;
+    if (bold > 0 || italic > 0 || underline > 0)
+      out.runs.push_back({begin, out.text.size(), bold > 0, italic > 0, underline > 0});
+  };
+
+  std::size_t at = 0;
+  while (at < html.size()) {
+    const std::size_t open = html.find('<', at);
+    append(html.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
+    if (open == std::string_view::npos) break;
+    if (html.substr(open, 4) == "<!--") {
+      const std::size_t end = html.find("-->", open + 4);
+      at = end == std::string_view::npos ? html.size() : end + 3;
+      continue;
+    }
+    const std::size_t close = html.find('>', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view inner = html.substr(open + 1, close - open - 1);
+    at = close + 1;
+    const std::string name = HTMLText::tagName(inner);
+    const bool closing = !inner.empty() && inner.front() == '/';
+    if (!closing && (name == "script" || name == "style" || name == "head" || name == "title")) {
+      static const HTMLPattern ends[] = {HTMLPattern(R"re(</\s*script\s*>)re"), HTMLPattern(R"re(</\s*style\s*>)re"),
+                                         HTMLPattern(R"re(</\s*head\s*>)re"), HTMLPattern(R"re(</\s*title\s*>)re")};
+      const HTMLPattern& end = ends[name == "script" ? 0 : name == "style" ? 1 : name == "head" ? 2 : 3];
+      const std::optional<HTMLPattern::Match> match = end.find(html, at);
+      at = match ? match->end : html.size();
+      continue;
+    }
+    const int step = closing ? -1 : 1;
+    const auto adjust = [step](int& depth) { depth = std::max(0, depth + step); };
+    if (name == "b" || name == "strong" || (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6'))
+      adjust(bold);
+    if (name == "i" || name == "em" || name == "cite") adjust(italic);
+    if (name == "u") adjust(underline);
+    if (name == "pre") adjust(preformatted);
+    if (name == "br") {
+      while (!out.text.empty() && out.text.back() == ' ') out.text.pop_back();
+      out.text += '\n';
+    } else if (name == "td" || name == "th") {
+      if (!out.text.empty() && out.text.back() != '\n' && out.text.back() != ' ') out.text += ' ';
+    } else if (isBlock(name)) {
+      lineBreak();
+    }
+  }
+  out.text = unicode::trimmed(out.text);
+  for (Page::Run& run : out.runs) {
+    run.end = std::min(run.end, out.text.size());
+    run.begin = std::min(run.begin, run.end);
+  }
+  return out;
+}
+
+// The number of bytes of the text's first `limit` UTF-16 code units, at a character boundary.
+std::size_t utf16Prefix(std::string_view text, std::int64_t limit) {
+  std::int64_t units = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const int width = length == 4 ? 2 : 1;
+    if (units + width > limit) break;
+    units += width;
+    i = std::min(text.size(), i + length);
+  }
+  return i;
+}
+
+// The item's HTML body as styled text, cut after `maximumBodyCharacters` UTF-16 units; nothing when
+// the item has no HTML body or nothing readable comes of it (the plain-text body is printed then).
+std::optional<StyledText> formatted(const MessageReport::Item& item, const MessageReport::Options& options) {
+  if (!item.html || item.html->empty()) return std::nullopt;
+  std::string html = MessageReport::withoutRemoteReferences(unicode::repairUTF8(*item.html));
+  if (options.images == MessageReport::ImageHandling::omitted) html = MessageReport::withoutImages(html);
+  StyledText styled = styledText(html);
+  if (styled.text.empty()) return std::nullopt;
+  const std::size_t kept = utf16Prefix(styled.text, options.maximumBodyCharacters);
+  if (kept < styled.text.size()) {
+    styled.text.resize(kept);
+    styled.cut = true;
+    std::erase_if(styled.runs, [kept](const Page::Run& run) { return run.begin >= kept; });
+    for (Page::Run& run : styled.runs) run.end = std::min(run.end, kept);
+  }
+  return styled;
+}
+
+// Paragraphs of a plain-text body: split where two line ends (LF or CR LF) meet, trimmed,
+// empty ones dropped.
+std::vector<std::string> paragraphs(const std::string& body) {
+  std::string text;
+  for (std::size_t i = 0; i < body.size(); ++i)
+    if (!(body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')) text += body[i];
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find("\n\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string paragraph = unicode::trimmed(std::string_view(text).substr(start, end - start));
+    if (!paragraph.empty()) out.push_back(std::move(paragraph));
+    start = end + 2;
+  }
+  return out;
+}
+
+// A block of text measured at `size` and moved whole to a new page when it does not fit;
+// `y` then stands `gap` below it.
+void block(Page& page, const std::string& text, double size, double grey, double gap) {
+  const double height = page.measure(text, size, Page::contentWidth);
+  page.ensure(height);
+  page.draw(text, Page::margin, page.y, size, grey, Page::contentWidth);
+  page.y += height + gap;
+}
+
+void drawPlainBody(Page& page, const std::string& body, bool& cut, std::int64_t maximum) {
+  const std::string shown = unicode::prefixCharacters(body, static_cast<std::size_t>(maximum));
+  cut = shown.size() < body.size();
+  for (const std::string& paragraph : paragraphs(shown)) {
+    const double height = page.measure(paragraph, 9.5, Page::contentWidth);
+    if (height <= Page::breakLimit - Page::margin)
+      block(page, paragraph, 9.5, 0.1, 6);
+    else  // taller than a fresh page: continued line by line over the following pages
+      page.flow(paragraph, {}, 9.5, 0.1, Page::breakLimit, 0, 6);
+  }
+}
+
+void drawItem(Page& page, const MessageReport::Item& item, std::size_t number, const MessageReport::Options& options,
+              const MessageReport::Words& w) {
+  if (options.itemHeadings)
+    page.section(std::to_string(number) + ". " + (item.subject.empty() ? w.noSubject : item.subject));
+  constexpr double captionWidth = MessageReport::messageCaptionWidth;
+  page.field(w.from, item.from, captionWidth);
+  page.field(w.to, item.to, captionWidth);
+  page.field(w.date, item.date ? ControlReport::mediumDate(*item.date, options.language) : "\u2014", captionWidth);
+  page.field(w.mailbox, item.mailbox, captionWidth);
+  if (!item.attachments.empty()) {
+    std::string joined;
+    for (const std::string& line : item.attachments) joined += (joined.empty() ? "" : ", ") + line;
+    page.field(w.attachments, joined, captionWidth);
+  }
+  page.field("SHA-256", item.sha256, captionWidth);
+  if (options.includeBodies) {
+    page.y += 4;
+    bool cut = false;
+    if (std::optional<StyledText> styled = formatted(item, options)) {
+      // The HTML body may run down to the bottom margin and needs 40 points to begin on a page.
+      page.flow(styled->text, styled->runs, 9.5, 0.1, Page::pageHeight - Page::margin, 40, 3);
+      cut = styled->cut;
+    } else {
+      drawPlainBody(page, item.body, cut, options.maximumBodyCharacters);
+    }
+    if (cut) block(page, w.rest, 8.5, 0.45, 3);
+  }
+  page.y += 10;
+}
+
+}  // namespace
+
+Bytes MessageReport::pdf(const std::vector<Item>& items, const Options& options) {
+  const Words w = words(options.language);
+  const std::string footer = options.producer + " \u00b7 " + options.archiveName + " \u00b7 " + options.archiveID;
+  return Page::document(options.language, footer, [&](Page& page) {
+    page.y += page.draw(options.title, Page::margin, page.y, 20, 0.08, Page::contentWidth, true) + 4;
+    const std::string headerLine = header(options, static_cast<std::int64_t>(items.size()));
+    page.ensure(16);
+    page.y += page.draw(headerLine, Page::margin, page.y, 10, 0.35, Page::contentWidth) + 14;
+    std::size_t number = 0;
+    for (const Item& item : items) drawItem(page, item, ++number, options, w);
+    if (options.provenanceNote) {
+      page.y += 6;
+      block(page, w.provenance, 8.5, 0.4, 3);
+    }
+  });
+}
+
+}  // namespace vb

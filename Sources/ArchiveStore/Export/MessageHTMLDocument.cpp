@@ -5,6 +5,7 @@
 #include "ArchiveStore/Compliance/ControlReport.h"
 #include "ArchiveStore/Export/HTMLPattern.h"
 #include "Foundation/Unicode.h"
+#include "MailCore/HTMLText.h"
 
 namespace vb {
 
@@ -97,29 +98,7 @@ void appendRow(std::string& out, std::string_view caption, std::string_view valu
 
 }  // namespace
 
-std::string MessageHTMLDocument::escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+std::string MessageHTMLDocument::escaped(std::string_view text) { return HTMLText::escape(text); }
 
 std::string MessageHTMLDocument::withoutNarrowScreenRules(std::string_view css) {
   // "@media" is found in a lower-cased copy; ASCII lower-casing keeps every byte offset.

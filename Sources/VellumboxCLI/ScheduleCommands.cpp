@@ -201,9 +201,7 @@ Command syncCommand() {
   return {{"sync",
            {"<archive>"},
            {{"scheduled", "", "started by the archive's timer (the schedule's own call)"},
-            {"password-file", "<file>",
-             "sign in to every account with the password in <file> (\"-\": one line of standard input)\n" +
-                 std::string(32, ' ') + "instead of the passwords saved in the login keyring"}},
+            {"password-file", "<file>", "every account's password, from <file> (\"-\": standard input), not the keyring"}},
            "Collect every IMAP account of the archive now, without asking anything.",
            "This is the run the collection schedule starts; it needs the schedule to be on\n"
            "(vellumbox schedule <archive> --every daily --at 03:00). Each account is collected with\n"

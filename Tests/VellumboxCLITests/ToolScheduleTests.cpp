@@ -11,13 +11,13 @@
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/SystemdUnitText.h"
 #include "Compliance/CheckNames.h"
-#include "Compliance/Journal/Timestamp.h"
 #include "Foundation/FileIO.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngine/SyncSettings.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
+#include "ToolArchive.h"
 #include "ToolRun.h"
 
 namespace vb {
@@ -41,14 +41,7 @@ std::vector<std::string> remedyCall(std::string_view text, const fs::path& archi
 
 class ToolScheduleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TimestampDefaults::setAuthorities({});
-    RetentionPolicy policy({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
-                           RetentionClass::builtIn(), false, false, 1000);
-    auto created = MailArchive::create(archive, "Mail", policy, CompressionEffort::fast);
-    archiveID = created->manifest().archiveID;
-    created->close();
-  }
+  void SetUp() override { archiveID = clitest::createArchive(archive); }
   SyncSchedule schedule() { return MailArchive(archive, true).syncSchedule(); }
   fs::path unitFolder() const { return folder.path() / "config" / "systemd" / "user"; }
   fs::path serviceFile() const { return unitFolder() / (JobScheduler::unitName(archiveID) + ".service"); }

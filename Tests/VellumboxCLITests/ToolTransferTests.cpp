@@ -10,6 +10,7 @@
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
+#include "ToolArchive.h"
 #include "ToolRun.h"
 
 namespace vb {
@@ -115,11 +116,7 @@ TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
     ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
   }
   const fs::path archive = folder.path() / "Mail.vellumbox";
-  MailArchive::create(archive, "Mail",
-                      RetentionPolicy({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
-                                      RetentionClass::builtIn(), false, false, 1000),
-                      CompressionEffort::smallest)
-      ->close();
+  clitest::createArchive(archive, CompressionEffort::smallest);
 
   std::vector<std::string> migrate{"migrate", "--include", mailbox, "--archive", archive.string()};
   auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);

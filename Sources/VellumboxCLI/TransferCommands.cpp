@@ -164,7 +164,8 @@ Command migrateCommand() {
                 throw UsageError("--batch-size needs a number from 1 to 10000, not \"" + *batch + "\"");
               plan.batchSize = *number;
             }
-            if (arguments.has("account") && !arguments.has("archive")) throw UsageError("--account only goes with --archive");
+            if (arguments.has("account") && !arguments.has("archive"))
+              throw UsageError("--account only goes with --archive");
             std::unique_ptr<MigrationArchive> archive;
             if (auto folder = arguments.value("archive")) {
               std::string account = arguments.value("account").value_or(plan.sourceCredentials.username() + "@" +

@@ -123,6 +123,16 @@ TEST_F(ToolScheduleTest, RefusedArgumentsChangeNothing) {
   EXPECT_FALSE(fs::exists(unitFolder()));
 }
 
+TEST_F(ToolScheduleTest, SyncOfAnArchiveHeldElsewhereFailsWhenNobodyTakesTheRunOver) {
+  MailArchive holder(archive);  // holds the write lock, as the application would
+  holder.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+  const std::string noBus = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string();
+  auto result = tool({"sync", archive.string(), "--scheduled"}, {noBus});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("no run was recorded"), std::string::npos) << result.err;
+  EXPECT_FALSE(holder.lastScheduledRun());
+}
+
 TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsTheRun) {
   testing::Dovecot dovecot;
   testing::findDovecot(dovecot);

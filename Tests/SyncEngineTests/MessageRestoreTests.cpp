@@ -135,6 +135,25 @@ TEST_F(MessageRestoreTest, FailuresAreCountedPerMessageAndASignInFailureRestores
   EXPECT_EQ(onServer("INBOX").size(), 3u);
 }
 
+TEST_F(MessageRestoreTest, AMessageWithoutInternalDateKeepsItsSentDate) {
+  const Bytes raw = "From: a@example.org\r\nSubject: Imported\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\n\r\nBody\r\n";
+  const std::int64_t folder = archive_->upsertFolder(accountID, "Imported", "/");
+  const IngestOutcome stored = archive_->ingest(
+      SourceMessage(raw, "Imported", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received, std::nullopt),
+      folder);
+  ASSERT_EQ(stored.kind, IngestOutcome::Kind::stored);
+  // As a catalog row without an internal date (an import that had none) reads.
+  MessageRow row = *archive_->catalog().message(stored.id);
+  row.internalAt.reset();
+  ASSERT_TRUE(row.sentAt);
+
+  EXPECT_EQ(restorer().restore({row}, "INBOX", accountID).restored, 1);
+  const std::vector<IMAPMessage> inbox = onServer("INBOX");
+  ASSERT_EQ(inbox.size(), 4u);
+  EXPECT_EQ(inbox.back().raw, raw);
+  EXPECT_EQ(inbox.back().internalDate, row.sentAt);
+}
+
 TEST_F(MessageRestoreTest, AReadOnlyArchiveStillRestoresButRecordsNothing) {
   archive_->close();
   archive_ = std::make_unique<MailArchive>(archiveURL_, true);

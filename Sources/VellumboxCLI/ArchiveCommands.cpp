@@ -1,4 +1,7 @@
 // Commands that act on one archive folder.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -16,6 +19,11 @@ std::string archiveOperand(const std::string& operand) {
   if (!std::filesystem::is_regular_file(folder / "archive.json", ec))
     throw UsageError("\"" + operand + "\" is not a Vellumbox archive (it has no archive.json)");
   return operand;
+}
+
+std::string loginName() {
+  if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) return entry->pw_name;
+  return "unknown";
 }
 
 Command sealCommand() {

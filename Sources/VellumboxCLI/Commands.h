@@ -18,6 +18,8 @@ const std::vector<Command>& commands();
 // The archive folder named by an operand: it must exist and hold an archive manifest.
 // Throws UsageError otherwise, before anything is opened.
 std::string archiveOperand(const std::string& operand);
+// Who records a change when --by is not given: the login name of the user running the tool.
+std::string loginName();
 
 Command sealCommand();
 Command procedureTemplateCommand();
@@ -25,5 +27,7 @@ Command uploadCommand();
 Command migrateCommand();
 Command policyCommand();
 Command controlCommand();
+Command scheduleCommand();
+Command syncCommand();
 
 }  // namespace vb::cli

@@ -1,8 +1,5 @@
 // Commands that record what only people can establish: organisational facts and periodic
 // controls with their report.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "ArchiveStore/Compliance/ControlRecords.h"
@@ -14,12 +11,6 @@
 namespace vb::cli {
 
 namespace {
-
-// The person recording, when --by is not given: the login name of the user running the tool.
-std::string loginName() {
-  if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) return entry->pw_name;
-  return "unknown";
-}
 
 // "none", or comma-separated http(s) URLs that each name a host.
 void checkAuthorities(const std::string& text) {

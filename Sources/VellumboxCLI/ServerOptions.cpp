@@ -53,7 +53,11 @@ IMAPServer serverFrom(const Arguments& arguments, const std::string& prefix) {
 
 IMAPCredentials credentialsFrom(const Arguments& arguments, const std::string& prefix) {
   std::string user = required(arguments, prefix + "user");
-  std::string source = required(arguments, prefix + "password-file");
+  std::string password = passwordFrom(required(arguments, prefix + "password-file"), user);
+  return IMAPCredentials::password(std::move(user), std::move(password));
+}
+
+std::string passwordFrom(const std::string& source, const std::string& forWhom) {
   std::string password;
   if (source == "-") {
     if (!std::getline(std::cin, password)) throw UsageError("no password on standard input");
@@ -65,8 +69,8 @@ IMAPCredentials credentialsFrom(const Arguments& arguments, const std::string& p
     }
   }
   password = withoutLineEnd(std::move(password));
-  if (password.empty()) throw UsageError("the password for " + user + " is empty");
-  return IMAPCredentials::password(std::move(user), std::move(password));
+  if (password.empty()) throw UsageError("the password for " + forWhom + " is empty");
+  return password;
 }
 
 Date dateOption(const std::string& text, const std::string& option) {

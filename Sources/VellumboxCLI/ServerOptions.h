@@ -18,6 +18,9 @@ std::vector<OptionSpec> serverOptions(const std::string& prefix, const std::stri
 // this computer, or a password file that cannot be read; nothing has been sent then.
 IMAPServer serverFrom(const Arguments& arguments, const std::string& prefix);
 IMAPCredentials credentialsFrom(const Arguments& arguments, const std::string& prefix);
+// The password in the file `source` ("-": one line of standard input), without its line
+// end. Throws UsageError when it cannot be read or is empty (`forWhom` names its user).
+std::string passwordFrom(const std::string& source, const std::string& forWhom);
 
 // A date "YYYY-MM-DD" as midnight UTC; throws UsageError naming the option otherwise.
 Date dateOption(const std::string& text, const std::string& option);

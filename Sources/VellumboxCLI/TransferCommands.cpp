@@ -1,8 +1,10 @@
 // Commands that write to mail servers: putting a portable export back, and copying
 // mailboxes from one server to another.
 #include <cstdio>
+#include <map>
 #include <memory>
 
+#include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/StrictNumber.h"
 #include "SyncEngine/Transfer/IMAPMigration.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
@@ -26,6 +28,63 @@ void printLog(const std::vector<std::string>& log) {
 std::shared_ptr<const std::atomic<bool>> cancellation() {
   return std::shared_ptr<const std::atomic<bool>>(&cancellationFlag(), [](const std::atomic<bool>*) {});
 }
+
+// The archive a migration also stores every copied message in, under one account of its
+// own named after the source; mailboxes keep their source paths.
+class MigrationArchive {
+ public:
+  MigrationArchive(const std::string& folder, std::string accountName, const IMAPServer& source,
+                   const std::string& user)
+      : archive_(folder), accountName_(std::move(accountName)), host_(source.host), user_(user) {
+    if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  }
+
+  // Never throws: a message the archive cannot take is counted and logged, the copy stands.
+  void store(const SourceMessage& message) {
+    try {
+      if (message.folderPath != lastFolder_) flushQueued();
+      lastFolder_ = message.folderPath;
+      if (!accountID_) accountID_ = archive_.upsertAccount(accountName_, "migration", host_, user_, std::nullopt);
+      auto [folder, isNew] = folders_.try_emplace(message.folderPath, 0);
+      if (isNew) folder->second = archive_.upsertFolder(*accountID_, message.folderPath, "/");
+      const IngestOutcome outcome = archive_.ingest(message, folder->second);
+      if (outcome.kind == IngestOutcome::Kind::stored) ++stored_;
+      if (outcome.kind == IngestOutcome::Kind::duplicate) ++duplicates_;
+      if (outcome.kind == IngestOutcome::Kind::failed) fail(message, outcome.error);
+    } catch (const std::exception& error) {
+      fail(message, error.what());
+    }
+  }
+
+  // Stores what waits in memory, seals the journal over what was stored and closes.
+  void finish() {
+    if (stored_ > 0) archive_.sealNow();
+    archive_.close();
+    std::printf("Archived %lld new messages in %s, %lld already held, %lld failed.\n", static_cast<long long>(stored_),
+                archive_.manifest().name.c_str(), static_cast<long long>(duplicates_),
+                static_cast<long long>(log_.size()));
+    printLog(log_);
+  }
+  bool failed() const { return !log_.empty(); }
+
+ private:
+  // A migration that is cut off leaves no archived copy in memory only: a rerun skips what
+  // the destination holds and would not offer it to the archive again.
+  void flushQueued() {
+    if (archive_.pendingSolidMemberCount() > 0) archive_.flushSolidBlock();
+  }
+  void fail(const SourceMessage& message, const std::string& why) {
+    log_.push_back("NOT ARCHIVED " + message.folderPath + "/" + message.sourceIdentifier.value_or("?") + ": " + why);
+  }
+
+  MailArchive archive_;
+  std::string accountName_, host_, user_;
+  std::optional<std::int64_t> accountID_;
+  std::map<std::string, std::int64_t> folders_;
+  std::string lastFolder_;
+  std::int64_t stored_ = 0, duplicates_ = 0;
+  std::vector<std::string> log_;
+};
 
 }  // namespace
 
@@ -71,6 +130,8 @@ Command migrateCommand() {
       {"before", "<YYYY-MM-DD>", "only messages before this day"},
       {"batch-size", "<number>", "messages per fetch from the source (default 50)"},
       {"dry-run", "", "change nothing; only list what would be copied"},
+      {"archive", "<archive>", "also store every copied message in this archive"},
+      {"account", "<name>", "the archive's account for the copies (default <from-user>@<from-host>)"},
   });
   return {{"migrate",
            {},
@@ -78,7 +139,9 @@ Command migrateCommand() {
            "Copy mailboxes from one IMAP server to another.",
            "The source is only read. Messages the destination mailbox already holds (same\n"
            "Message-ID, or same size without one) are left out, so an interrupted migration\n"
-           "can simply be run again. Ctrl-C stops after the message in hand."},
+           "can simply be run again. Ctrl-C stops after the message in hand. With --archive,\n"
+           "every message copied is also stored in the archive (messages it holds already are\n"
+           "recognised and not stored twice)."},
           [](const Arguments& arguments) {
             MigrationPlan plan{serverFrom(arguments, "from-"), credentialsFrom(arguments, "from-"),
                                serverFrom(arguments, "to-"),   credentialsFrom(arguments, "to-"),
@@ -101,8 +164,21 @@ Command migrateCommand() {
                 throw UsageError("--batch-size needs a number from 1 to 10000, not \"" + *batch + "\"");
               plan.batchSize = *number;
             }
+            if (arguments.has("account") && !arguments.has("archive"))
+              throw UsageError("--account only goes with --archive");
+            std::unique_ptr<MigrationArchive> archive;
+            if (auto folder = arguments.value("archive")) {
+              std::string account = arguments.value("account").value_or(plan.sourceCredentials.username() + "@" +
+                                                                        plan.source.host);
+              if (account.empty()) throw UsageError("--account needs a name");
+              archive = std::make_unique<MigrationArchive>(archiveOperand(*folder), std::move(account), plan.source,
+                                                           plan.sourceCredentials.username());
+              plan.alsoArchive = true;
+            }
+            IMAPMigration::ArchiveSink sink;
+            if (archive) sink = [&](SourceMessage message) { archive->store(message); };
             ProgressLine line;
-            MigrationProgress result = IMAPMigration(plan).run(
+            MigrationProgress result = IMAPMigration(plan, sink).run(
                 [] { return cancellationFlag().load(); },
                 [&](const MigrationProgress& p) {
                   line.show(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +
@@ -115,7 +191,9 @@ Command migrateCommand() {
                         static_cast<long long>(result.bytes), static_cast<long long>(result.skipped),
                         static_cast<long long>(result.failed), static_cast<long long>(result.foldersDone),
                         static_cast<long long>(result.foldersTotal), result.note == "cancelled" ? " Cancelled." : "");
-            return result.failed == 0 && result.note != "cancelled" ? exitSuccess : exitFailure;
+            if (archive) archive->finish();
+            const bool archived = !archive || !archive->failed();
+            return result.failed == 0 && result.note != "cancelled" && archived ? exitSuccess : exitFailure;
           }};
 }
 

@@ -9,8 +9,9 @@
 namespace vb::cli {
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all{sealCommand(),   policyCommand(), controlCommand(), procedureTemplateCommand(),
-                                        uploadCommand(), migrateCommand()};
+  static const std::vector<Command> all{sealCommand(),     policyCommand(), controlCommand(),
+                                        procedureTemplateCommand(), scheduleCommand(), syncCommand(),
+                                        uploadCommand(),   migrateCommand()};
   return all;
 }
 

@@ -5,9 +5,9 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Export/ProcedureTemplate.h"
-#include "Compliance/Journal/Timestamp.h"
 #include "Foundation/FileIO.h"
 #include "Support/ScratchFolder.h"
+#include "ToolArchive.h"
 #include "ToolRun.h"
 
 namespace vb {
@@ -25,10 +25,7 @@ class ToolTest : public ::testing::Test {
   fs::path archivePath = folder.path() / "Mail.vellumbox";
 
   void createArchive() {
-    TimestampDefaults::setAuthorities({});
-    RetentionPolicy policy({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
-                           RetentionClass::builtIn(), false, false, 1000);
-    MailArchive::create(archivePath, "Mail", policy, CompressionEffort::fast)->close();
+    clitest::createArchive(archivePath);
   }
   std::size_t sealFiles() const {
     auto files = fs::directory_iterator(archivePath / "chain" / "seals");

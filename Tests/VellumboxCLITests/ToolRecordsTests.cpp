@@ -8,8 +8,8 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ComplianceTests/JournalTestSupport.h"
-#include "Compliance/Journal/Timestamp.h"
 #include "Support/ScratchFolder.h"
+#include "ToolArchive.h"
 #include "ToolRun.h"
 
 namespace vb {
@@ -21,10 +21,7 @@ using clitest::runTool;
 class ToolRecordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TimestampDefaults::setAuthorities({});
-    RetentionPolicy policy({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
-                           RetentionClass::builtIn(), false, false, 1000);
-    MailArchive::create(archive, "Mail", policy, CompressionEffort::fast)->close();
+    clitest::createArchive(archive);
   }
   std::optional<std::string> meta(const std::string& key) {
     return MailArchive(archive, true).catalog().metaValue(key);

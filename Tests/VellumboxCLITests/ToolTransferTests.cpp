@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
+#include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
 #include "IMAPKit/IMAPClient.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
+#include "ToolArchive.h"
 #include "ToolRun.h"
 
 namespace vb {
@@ -103,6 +105,57 @@ TEST_F(ToolTransferTest, UploadThenMigrateAndTheirArgumentErrors) {
   }
   result = runTool({"migrate", "--map", "nothing-to-map"});
   EXPECT_EQ(result.status, 2);
+}
+
+TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
+  const std::string mailbox = testing::uniqueMailbox("cli-archive");
+  ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
+  for (int n = 1; n <= 2; ++n) {
+    fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <archive" + std::to_string(n) +
+                                                             "@x>\r\nSubject: copy " + std::to_string(n) + "\r\n\r\nbody\r\n");
+    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
+  }
+  const fs::path archive = folder.path() / "Mail.vellumbox";
+  clitest::createArchive(archive, CompressionEffort::smallest);
+
+  std::vector<std::string> migrate{"migrate", "--include", mailbox, "--archive", archive.string()};
+  auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
+  migrate.insert(migrate.end(), from.begin(), from.end());
+  migrate.insert(migrate.end(), to.begin(), to.end());
+  const std::vector<std::string> offline{"VELLUMBOX_NO_TIMESTAMP=1"};
+
+  auto refused = migrate;
+  refused[4] = (folder.path() / "none").string();
+  auto result = runTool(refused, offline);
+  EXPECT_EQ(result.status, 2) << result.err;
+  refused = migrate;
+  refused.erase(refused.begin() + 3, refused.begin() + 5);
+  refused.insert(refused.end(), {"--account", "Old server"});
+  EXPECT_EQ(runTool(refused, offline).status, 2);
+
+  result = runTool(migrate, offline);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Copied 2 messages"), std::string::npos) << "the refused calls copied nothing: " << result.out;
+  EXPECT_NE(result.out.find("Archived 2 new messages in Mail, 0 already held, 0 failed."), std::string::npos)
+      << result.out;
+  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 2u);
+  {
+    MailArchive reading(archive, true);
+    EXPECT_EQ(reading.catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 2);
+    EXPECT_EQ(reading.catalog()
+                  .selectValue("SELECT COUNT(*) FROM message_folder mf JOIN folder f ON f.id = mf.folder_id "
+                               "JOIN account a ON a.id = f.account_id WHERE a.name = 'alice@127.0.0.1' AND f.path = ?",
+                               {mailbox})
+                  .intValue(),
+              2);
+  }
+
+  // Run again, as after an interruption: nothing is copied or archived twice.
+  result = runTool(migrate, offline);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Copied 0 messages"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Archived 0 new messages"), std::string::npos) << result.out;
+  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 2u);
 }
 
 }  // namespace

@@ -529,6 +529,24 @@ class MailArchive {
                                    const std::string& subject, const AuditEntry::Details& details);
 
   // =====================================================================================
+  // Copies restored to a mail server (MailArchiveRestore.cpp)
+  // =====================================================================================
+
+  // What the server said about one copy of an archived message it accepted.
+  struct RestoredCopy {
+    std::int64_t accountID = 0;    // the archive's account for that server
+    std::string host;              // the server's host, for the journal
+    std::string mailbox;           // the mailbox the copy went to
+    std::optional<std::int64_t> uid;  // absent when the server reported no APPENDUID
+  };
+  // Records one copy appended to a server: with a UID, the message becomes a member of the
+  // mailbox (made when new, delimiter "/") under that UID with no flags; always journals
+  // "message.exported" with the message's digest. Both in one transaction: a journal that
+  // cannot be written leaves no link. Throws ArchiveError::readOnly before touching
+  // anything, ArchiveError::messageMissing, or the catalog's or journal's error.
+  void recordRestoredCopy(std::int64_t messageID, const RestoredCopy& copy);
+
+  // =====================================================================================
   // collection from mail servers (MailArchiveCollection.cpp)
   // =====================================================================================
   //

@@ -1,0 +1,66 @@
+#include "SyncEngine/Transfer/MessageRestore.h"
+
+#include <algorithm>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "IMAPKit/IMAPClient.h"
+
+namespace vb {
+
+namespace {
+
+// A session ended when the job ends, however it ends.
+struct SignedIn {
+  IMAPClient client;
+  SignedIn(const IMAPServer& server, IMAPAccessMode mode, const IMAPCredentials& credentials) : client(server, mode) {
+    client.connect();
+    client.login(credentials);
+  }
+  ~SignedIn() { client.logout(); }
+};
+
+}  // namespace
+
+MessageRestore::MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials)
+    : archive_(archive), server_(std::move(server)), credentials_(std::move(credentials)) {}
+
+std::vector<std::string> MessageRestore::mailboxes() {
+  SignedIn session(server_, IMAPAccessMode::readOnly, credentials_);
+  std::vector<std::string> paths;
+  for (const IMAPFolder& folder : session.client.listFolders("", "*"))
+    if (folder.isSelectable()) paths.push_back(folder.path);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& rows, const std::string& mailbox,
+                                                std::int64_t accountID, const Progress& progress,
+                                                const ShouldCancel& shouldCancel) {
+  SignedIn session(server_, IMAPAccessMode::readWrite, credentials_);
+  Outcome outcome;
+  outcome.mailbox = mailbox;
+  const auto total = static_cast<std::int64_t>(rows.size());
+  for (std::int64_t i = 0; i < total; ++i) {
+    if (shouldCancel && shouldCancel()) {
+      outcome.cancelled = true;
+      break;
+    }
+    const MessageRow& row = rows[static_cast<std::size_t>(i)];
+    try {
+      const Bytes raw = archive_.rawMessage(row);
+      const std::optional<Date> date = row.internalAt ? row.internalAt : row.sentAt;
+      const IMAPClient::AppendResult appended = session.client.append(raw, mailbox, MessageFlagSet{}, date);
+      ++outcome.restored;
+      if (!appended.uid) ++outcome.notRecorded;
+      archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, appended.uid});
+      if (appended.uid) ++outcome.recorded;
+    } catch (const std::exception& error) {
+      ++outcome.failed;
+      outcome.failures.push_back(row.subject + ": " + error.what());
+    }
+    if (progress) progress(i + 1, total);
+  }
+  return outcome;
+}
+
+}  // namespace vb

@@ -1,0 +1,62 @@
+#pragma once
+// Puts archived messages back on a mail server: each chosen message is appended, byte for
+// byte as archived and with its own date but no flags, to a mailbox of an IMAP account.
+// When the server reports the copy's UID (UIDPLUS), the copy is recorded in the catalog as
+// a member of that mailbox; every accepted copy is journalled as "message.exported". The
+// archived messages themselves are never changed.
+//
+// Nothing is created or compared on the server: a mailbox that does not exist fails every
+// message with the server's refusal, and a message the mailbox already holds is appended
+// again (its catalog link then follows the newer UID).
+//
+// The only writer to a server in collection: restoring uses a read-write session, listing
+// a read-only one. Each call opens its own session and ends it before returning.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "IMAPKit/IMAPValues.h"
+
+namespace vb {
+
+class MailArchive;
+
+class MessageRestore {
+ public:
+  struct Outcome {
+    std::int64_t restored = 0;     // copies the server accepted
+    std::int64_t failed = 0;       // messages with a failure entry
+    std::string mailbox;           // the target, as the caller named it
+    std::int64_t recorded = 0;     // accepted copies linked to the mailbox in the catalog
+    std::int64_t notRecorded = 0;  // accepted copies without a reported UID
+    std::vector<std::string> failures;  // "<subject>: <error>", in message order
+    bool cancelled = false;        // stopped before the last message
+  };
+  // (done, total) after each message; may be called from any thread.
+  using Progress = std::function<void(std::int64_t, std::int64_t)>;
+  using ShouldCancel = std::function<bool()>;
+
+  MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials);
+
+  // The selectable mailboxes of the account, sorted by byte value. Throws IMAPError when
+  // connecting, signing in or listing fails.
+  std::vector<std::string> mailboxes();
+
+  // Appends the rows in their order to `mailbox` and records each accepted copy under the
+  // archive's account `accountID`. Throws IMAPError only when connecting or signing in
+  // fails (nothing appended or recorded then). A message that cannot be read, is refused,
+  // or whose copy cannot be recorded becomes a failure entry and the next one is tried;
+  // a copy accepted but not recorded counts as restored and as failed. `shouldCancel` is
+  // asked before each message; a cancelled restore answers what it did so far.
+  Outcome restore(const std::vector<MessageRow>& rows, const std::string& mailbox, std::int64_t accountID,
+                  const Progress& progress = {}, const ShouldCancel& shouldCancel = {});
+
+ private:
+  MailArchive& archive_;
+  IMAPServer server_;
+  IMAPCredentials credentials_;
+};
+
+}  // namespace vb

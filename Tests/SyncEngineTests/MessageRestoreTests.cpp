@@ -1,0 +1,169 @@
+// Restoring archived messages to the real Dovecot of Tests/Integration/start-dovecot.sh:
+// what arrives is compared byte for byte with the archive, and with what doveadm reads.
+#include <gmock/gmock.h>
+#include <stdio.h>
+
+#include <algorithm>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "CollectionFixture.h"
+#include "SyncEngine/Transfer/MessageRestore.h"
+
+namespace vb::collectiontest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class MessageRestoreTest : public CollectionTest {
+ protected:
+  MessageRestoreTest() : CollectionTest("collect11") {}
+
+  void SetUp() override {
+    CollectionTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    deliver("INBOX", "Original", 3);
+    collect();
+    for (const Row& row : archive_->catalog().select("SELECT * FROM message ORDER BY id")) rows.emplace_back(row);
+    ASSERT_EQ(rows.size(), 3u);
+    accountID = archive_->catalog().selectValue("SELECT id FROM account WHERE name = 'Work'").intValue().value_or(0);
+  }
+
+  MessageRestore restorer(const std::string& password = "secret") {
+    return MessageRestore(*archive_, server(), IMAPCredentials::password(user_, password));
+  }
+  // The mailbox as the server hands it out, by UID.
+  std::vector<IMAPMessage> onServer(const std::string& mailbox) {
+    IMAPClient client(server(), IMAPAccessMode::readOnly);
+    client.connect();
+    client.login(IMAPCredentials::password(user_, "secret"));
+    client.select(mailbox, true);
+    std::vector<IMAPMessage> messages;
+    client.fetchMessages(client.searchUIDs(std::nullopt, std::nullopt, std::nullopt), 50, [&](IMAPMessage m) {
+      messages.push_back(std::move(m));
+      return true;
+    });
+    client.logout();
+    return messages;
+  }
+  // `doveadm fetch text` of one message, which Dovecot writes with bare line feeds.
+  std::string doveadmText(const std::string& mailbox, std::int64_t uid) {
+    std::string command = dovecot_.endpoints.at("doveadm") + " -c " + dovecot_.endpoints.at("config") +
+                          " fetch -u " + user_ + " text mailbox '" + mailbox + "' uid " + std::to_string(uid);
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+      ::pclose(pipe);
+    }
+    const std::string label = "text:\n";
+    return output.rfind(label, 0) == 0 ? output.substr(label.size()) : output;
+  }
+  static std::string withLineFeeds(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+  }
+
+  std::vector<MessageRow> rows;
+  std::int64_t accountID = 0;
+};
+
+TEST_F(MessageRestoreTest, AppendsTheArchivedBytesWithTheirDatesLinksAndJournalsEachCopy) {
+  createMailbox("Restored");
+  // Sent and Trash are made by the server for every user.
+  EXPECT_THAT(restorer().mailboxes(), ElementsAre("INBOX", "Restored", "Sent", "Trash"));
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+  MessageRestore::Outcome outcome =
+      restorer().restore(rows, "Restored", accountID, [&](std::int64_t done, std::int64_t total) {
+        calls.emplace_back(done, total);
+      });
+  EXPECT_EQ(outcome.restored, 3);
+  EXPECT_EQ(outcome.recorded, 3);
+  EXPECT_EQ(outcome.notRecorded, 0);
+  EXPECT_EQ(outcome.failed, 0);
+  EXPECT_EQ(outcome.mailbox, "Restored");
+  EXPECT_THAT(calls, ElementsAre(std::pair<std::int64_t, std::int64_t>{1, 3}, std::pair<std::int64_t, std::int64_t>{2, 3},
+                                 std::pair<std::int64_t, std::int64_t>{3, 3}));
+
+  const std::vector<IMAPMessage> arrived = onServer("Restored");
+  ASSERT_EQ(arrived.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Bytes archived = archive_->rawMessage(rows[i]);
+    EXPECT_EQ(arrived[i].raw, archived) << i;
+    EXPECT_EQ(doveadmText("Restored", arrived[i].uid), withLineFeeds(archived)) << i;
+    EXPECT_EQ(arrived[i].internalDate, rows[i].internalAt) << i;
+    EXPECT_TRUE(arrived[i].flags.empty() || arrived[i].flags == MessageFlagSet{MessageFlag::recent}) << i;
+  }
+  EXPECT_THAT(listing("Restored"), ElementsAre("1 Original 1", "2 Original 2", "3 Original 3"));
+
+  const std::vector<AuditEntry> exported = entries(AuditAction::messageExported);
+  ASSERT_EQ(exported.size(), 3u);
+  EXPECT_EQ(exported[0].subject, rows[0].sha256);
+  EXPECT_EQ(exported[0].details, (AuditEntry::Details{
+                                     {"action", "restored to a mail server"},
+                                     {"host", "localhost"},
+                                     {"mailbox", "Restored"},
+                                     {"uid", "1"},
+                                     {"note", "a copy was appended to the server; the archived message is unchanged"}}));
+
+  // The same message again is a second copy on the server; the link follows the newer UID.
+  outcome = restorer().restore({rows[0]}, "Restored", accountID);
+  EXPECT_EQ(outcome.restored, 1);
+  EXPECT_EQ(onServer("Restored").size(), 4u);
+  EXPECT_THAT(listing("Restored"), ElementsAre("2 Original 2", "3 Original 3", "4 Original 1"));
+}
+
+TEST_F(MessageRestoreTest, FailuresAreCountedPerMessageAndASignInFailureRestoresNothing) {
+  std::int64_t progressCalls = 0;
+  MessageRestore::Outcome outcome =
+      restorer().restore(rows, "Missing", accountID, [&](std::int64_t, std::int64_t) { ++progressCalls; });
+  EXPECT_EQ(outcome.restored, 0);
+  EXPECT_EQ(outcome.failed, 3);
+  EXPECT_EQ(progressCalls, 3);
+  ASSERT_EQ(outcome.failures.size(), 3u);
+  EXPECT_THAT(outcome.failures[0], HasSubstr("Original 1: "));
+  EXPECT_TRUE(entries(AuditAction::messageExported).empty());
+
+  EXPECT_THROW(restorer("wrong").restore(rows, "INBOX", accountID), IMAPError);
+  EXPECT_EQ(onServer("INBOX").size(), 3u);
+
+  // Cancelled before the first message: nothing is appended.
+  outcome = restorer().restore(rows, "INBOX", accountID, {}, [] { return true; });
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_EQ(outcome.restored, 0);
+  EXPECT_EQ(onServer("INBOX").size(), 3u);
+}
+
+TEST_F(MessageRestoreTest, AMessageWithoutInternalDateKeepsItsSentDate) {
+  const Bytes raw = "From: a@example.org\r\nSubject: Imported\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\n\r\nBody\r\n";
+  const std::int64_t folder = archive_->upsertFolder(accountID, "Imported", "/");
+  const IngestOutcome stored = archive_->ingest(
+      SourceMessage(raw, "Imported", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received, std::nullopt),
+      folder);
+  ASSERT_EQ(stored.kind, IngestOutcome::Kind::stored);
+  // As a catalog row without an internal date (an import that had none) reads.
+  MessageRow row = *archive_->catalog().message(stored.id);
+  row.internalAt.reset();
+  ASSERT_TRUE(row.sentAt);
+
+  EXPECT_EQ(restorer().restore({row}, "INBOX", accountID).restored, 1);
+  const std::vector<IMAPMessage> inbox = onServer("INBOX");
+  ASSERT_EQ(inbox.size(), 4u);
+  EXPECT_EQ(inbox.back().raw, raw);
+  EXPECT_EQ(inbox.back().internalDate, row.sentAt);
+}
+
+TEST_F(MessageRestoreTest, AReadOnlyArchiveStillRestoresButRecordsNothing) {
+  archive_->close();
+  archive_ = std::make_unique<MailArchive>(archiveURL_, true);
+  MessageRestore::Outcome outcome = restorer().restore({rows[1]}, "INBOX", accountID);
+  EXPECT_EQ(outcome.restored, 1);
+  EXPECT_EQ(outcome.failed, 1);
+  EXPECT_EQ(outcome.recorded, 0);
+  EXPECT_EQ(onServer("INBOX").size(), 4u);
+  EXPECT_TRUE(entries(AuditAction::messageExported).empty());
+}
+
+}  // namespace
+}  // namespace vb::collectiontest

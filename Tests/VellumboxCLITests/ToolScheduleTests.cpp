@@ -1,0 +1,203 @@
+// schedule and sync as the engine's remedy texts and the timer's unit write them. No user
+// service manager runs here, so the schedule tests read the unit files the tool wrote; the
+// collection runs against the Dovecot of Tests/Integration/start-dovecot.sh with the
+// password in the keyring of start-keyring.sh, or in a file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Schedule/JobScheduler.h"
+#include "ArchiveStore/Schedule/SystemdUnitText.h"
+#include "Compliance/CheckNames.h"
+#include "Foundation/FileIO.h"
+#include "IMAPKitTests/DovecotSupport.h"
+#include "Support/ScratchFolder.h"
+#include "SyncEngine/SignIn/SecretServiceStore.h"
+#include "SyncEngine/SyncSettings.h"
+#include "SyncEngineTests/SignIn/KeyringSupport.h"
+#include "ToolArchive.h"
+#include "ToolRun.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::runTool;
+
+// The words of a command line in the engine's texts, "<archive>" replaced by the path.
+std::vector<std::string> remedyCall(std::string_view text, const fs::path& archive) {
+  std::string_view line = text.substr(text.find("vellumbox ") + 10);
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < line.size();) {
+    std::size_t space = std::min(line.find(' ', start), line.size());
+    std::string word(line.substr(start, space - start));
+    words.push_back(word == "<archive>" ? archive.string() : word);
+    start = space + 1;
+  }
+  return words;
+}
+
+class ToolScheduleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { archiveID = clitest::createArchive(archive); }
+  SyncSchedule schedule() { return MailArchive(archive, true).syncSchedule(); }
+  fs::path unitFolder() const { return folder.path() / "config" / "systemd" / "user"; }
+  fs::path serviceFile() const { return unitFolder() / (JobScheduler::unitName(archiveID) + ".service"); }
+  fs::path timerFile() const { return unitFolder() / (JobScheduler::unitName(archiveID) + ".timer"); }
+  // The tool with its unit folder and log folder in the scratch folder.
+  clitest::ToolResult tool(const std::vector<std::string>& arguments, std::vector<std::string> environment = {}) {
+    environment.push_back("XDG_CONFIG_HOME=" + (folder.path() / "config").string());
+    environment.push_back("XDG_STATE_HOME=" + (folder.path() / "state").string());
+    environment.push_back("VELLUMBOX_NO_TIMESTAMP=1");
+    return runTool(arguments, environment);
+  }
+
+  testing::ScratchFolder folder{"vb-cli-schedule"};
+  fs::path archive = folder.path() / "Mail 100% \"Firm\".vellumbox";
+  std::string archiveID;
+};
+
+TEST_F(ToolScheduleTest, TheRemedyTextSwitchesCollectionOnAndWritesTheTimerThatRunsTheTool) {
+  auto result = tool(remedyCall(checkRemedy::continuousCapture, archive));
+  // Without a user service manager the timer cannot start; the schedule is saved all the same.
+  if (result.status != 0) {
+    EXPECT_NE(result.err.find("systemd would not start the timer"), std::string::npos) << result.err;
+  }
+  EXPECT_NE(result.out.find("Automatic collection of Mail: every day at 03:00."), std::string::npos) << result.out;
+  EXPECT_EQ(schedule(), (SyncSchedule{true, SyncSchedule::Interval::daily, 3, 0, 2}));
+
+  ProcessRunner runner;
+  JobScheduler expected(runner, {unitFolder(), folder.path() / "state" / "vellumbox"},
+                        {std::nullopt, fs::path(VB_CLI_PATH)});
+  const auto job = expected.jobDefinition(archiveID, archive, schedule());
+  EXPECT_EQ(fileio::readFile(serviceFile()), job.service);
+  EXPECT_EQ(fileio::readFile(timerFile()), job.timer);
+  EXPECT_EQ(JobScheduler::installedArguments(job.service),
+            (std::vector<std::string>{VB_CLI_PATH, "sync", archive.string(), "--scheduled"}));
+
+  // The failing check's remedy runs as written and reports the timer and the runs.
+  result = tool(remedyCall("Check why the run is failing: vellumbox schedule <archive> --status", archive));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Schedule: every day at 03:00\nTimer: "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Last run: never"), std::string::npos) << result.out;
+
+  result = tool({"schedule", archive.string(), "--every", "weekly", "--on", "fri", "--at", "7:05"});
+  EXPECT_EQ(schedule(), (SyncSchedule{true, SyncSchedule::Interval::weekly, 7, 5, 6}));
+  EXPECT_EQ(systemdunit::value(fileio::readFile(timerFile()), "OnCalendar"), "Fri *-*-* 07:05:00");
+  result = tool({"schedule", archive.string(), "--every", "hourly", "--at", ":15"});
+  EXPECT_EQ(schedule().interval, SyncSchedule::Interval::hourly);
+  EXPECT_EQ(schedule().minute, 15);
+
+  result = tool({"schedule", archive.string(), "--off", "--by", "Anna"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(schedule().enabled);
+  EXPECT_FALSE(fs::exists(serviceFile()));
+  EXPECT_FALSE(fs::exists(timerFile()));
+}
+
+TEST_F(ToolScheduleTest, RefusedArgumentsChangeNothing) {
+  const std::string path = archive.string();
+  const std::vector<std::vector<std::string>> refused{
+      {"schedule", path},
+      {"schedule", path, "--every", "monthly"},
+      {"schedule", path, "--every", "daily", "--at", "24:00"},
+      {"schedule", path, "--every", "daily", "--at", "3pm"},
+      {"schedule", path, "--every", "daily", "--at", "03:7"},
+      {"schedule", path, "--every", "hourly", "--at", "03:00"},
+      {"schedule", path, "--every", "daily", "--on", "friday"},
+      {"schedule", path, "--every", "weekly", "--on", "someday"},
+      {"schedule", path, "--off", "--every", "daily"},
+      {"schedule", path, "--status", "--at", "03:00"},
+      {"schedule", (folder.path() / "nothing").string(), "--every", "daily"},
+      {"sync", path, "--colour"},
+      {"sync", path, "--password-file", (folder.path() / "missing").string()},
+  };
+  for (const auto& call : refused) {
+    auto result = tool(call);
+    EXPECT_EQ(result.status, 2) << call.back() << ": " << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  EXPECT_EQ(schedule(), SyncSchedule::defaultSchedule());
+  EXPECT_FALSE(fs::exists(unitFolder()));
+}
+
+TEST_F(ToolScheduleTest, SyncOfAnArchiveHeldElsewhereFailsWhenNobodyTakesTheRunOver) {
+  MailArchive holder(archive);  // holds the write lock, as the application would
+  holder.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+  const std::string noBus = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string();
+  auto result = tool({"sync", archive.string(), "--scheduled"}, {noBus});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("no run was recorded"), std::string::npos) << result.err;
+  EXPECT_FALSE(holder.lastScheduledRun());
+}
+
+TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsTheRun) {
+  testing::Dovecot dovecot;
+  testing::findDovecot(dovecot);
+  if (IsSkipped() || HasFailure()) return;
+  testing::Keyrings keyrings;
+  VB_REQUIRE_KEYRINGS(keyrings);
+  const std::string user = "collect10";
+  const fs::path maildir = fs::path(dovecot.endpoints.at("ca")).parent_path() / "mail" / user;
+  fs::remove_all(maildir);
+  for (int n = 1; n <= 2; ++n) {
+    const fs::path file = folder.path() / "message.eml";
+    fileio::writeFileAtomically(file, "From: a@example.org\r\nSubject: Sync " + std::to_string(n) +
+                                          "\r\nMessage-ID: <sync." + std::to_string(n) + "@example.org>\r\n\r\nBody\r\n");
+    ASSERT_EQ(dovecot.doveadm("save -u " + user + " -m INBOX < '" + file.string() + "'"), 0);
+  }
+  {
+    MailArchive open(archive);
+    open.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
+    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(open, "Work");
+    open.close();
+  }
+  const std::vector<std::string> trustTheTestCA{"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
+                                                "DBUS_SESSION_BUS_ADDRESS=" + keyrings.buses["open"]};
+
+  // Switched off, a run collects nothing and records nothing.
+  auto result = tool({"sync", archive.string()}, trustTheTestCA);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("is off: nothing was collected"), std::string::npos) << result.out;
+  EXPECT_FALSE(MailArchive(archive, true).lastScheduledRun());
+
+  tool({"schedule", archive.string(), "--every", "daily", "--at", "03:00"});
+  ASSERT_TRUE(schedule().enabled);
+
+  // Without a saved password the account fails, with the engine's text, and the run is recorded.
+  SecretServiceStore().remove("localhost", user);
+  auto arguments = *JobScheduler::installedArguments(fileio::readFile(serviceFile()));
+  arguments.erase(arguments.begin());
+  result = tool(arguments, trustTheTestCA);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Work: no password is saved"), std::string::npos) << result.err;
+  EXPECT_TRUE(MailArchive(archive, true).lastScheduledRun());
+
+  // The timer's own call, with the password in the keyring.
+  ASSERT_TRUE(SecretServiceStore().save("secret", "localhost", user, false, false));
+  result = tool(arguments, trustTheTestCA);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Work: 2 stored, 0 already held, 0 failed"), std::string::npos) << result.out;
+  {
+    MailArchive reading(archive, true);
+    EXPECT_EQ(reading.catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 2);
+    EXPECT_EQ(reading.lastScheduledRun(), reading.lastScheduledSuccess());
+    EXPECT_EQ(reading.lastScheduledFailure(), "");
+  }
+
+  // A password file serves where no keyring does; a wrong one fails the run.
+  SecretServiceStore().remove("localhost", user);
+  fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
+  result = tool({"sync", archive.string(), "--password-file", (folder.path() / "password").string()}, trustTheTestCA);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Work: 0 stored, "), std::string::npos) << result.out;
+  fileio::writeFileAtomically(folder.path() / "password", "wrong\n", 0600);
+  result = tool({"sync", archive.string(), "--password-file", (folder.path() / "password").string()}, trustTheTestCA);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("vellumbox sync: Work: "), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace vb

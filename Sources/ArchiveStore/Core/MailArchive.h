@@ -19,6 +19,7 @@
 //   batch import                                  MailArchiveImport.cpp
 //   merging another archive: the writes           MailArchiveMerge.cpp
 //     the merge itself                            ArchiveMerge (ArchiveMerge.cpp)
+//   conversion into a new archive                 MailArchiveConversion.cpp
 //   rebuilding the catalog from the packs         MailArchiveRecovery.cpp
 //   legal holds replayed into a rebuilt catalog   MailArchiveHoldRestore.cpp
 //   smart folders, tags and tag rules written     MailArchiveOrganisation.cpp
@@ -68,6 +69,7 @@
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/ArchiveQuery.h"
 #include "ArchiveStore/Core/ComplianceReview.h"
+#include "ArchiveStore/Core/ConversionError.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Compliance/GapReport.h"
@@ -502,6 +504,37 @@ class MailArchive {
   };
   // Refuses a read-only archive (ArchiveError::readOnly), then waits for the writer lock.
   MergeWriter beginMerge();
+
+  // =====================================================================================
+  // Conversion to another compression effort (MailArchiveConversion.cpp)
+  // =====================================================================================
+
+  struct ConversionOutcome {
+    std::int64_t messages = 0;    // stored in the new archive
+    std::int64_t duplicates = 0;  // found already present by the merge
+    std::int64_t failed = 0;      // the merge could not store
+    std::int64_t tags = 0;
+    std::int64_t notes = 0;
+    std::int64_t holds = 0;  // holds carried over, not held messages
+    std::string sourceArchiveID;
+    std::string sourceChainHead;
+    std::optional<std::filesystem::path> destination;
+    std::optional<std::filesystem::path> evidencePath;  // this archive's evidence in the new one
+    friend bool operator==(const ConversionOutcome&, const ConversionOutcome&) = default;
+  };
+
+  // Writes a new archive at `to` with this archive's retention policy and `effort`, named
+  // `name` (none: this archive's name), merges this whole archive into it, journals the
+  // conversion there ("policy.changed") and seals it; then, when this archive is writable,
+  // journals it here too ("message.exported"; a failure of that entry is ignored). This
+  // archive is only read apart from that entry; the new one is closed again. progress:
+  // the merge's (visited, total). Throws ConversionError::destinationExists when anything
+  // is at `to` (nothing is created), the errors of creating the archive (the folder made
+  // for it is removed again), and the errors of the merge, the entry or the seal in the
+  // new archive (the new archive stays as the failure left it, this one gets no entry).
+  ConversionOutcome convert(const std::filesystem::path& to, CompressionEffort effort,
+                            const std::optional<std::string>& name, const std::string& by,
+                            const std::function<void(std::int64_t, std::int64_t)>& progress = {});
 
   // =====================================================================================
   // recovery (MailArchiveRecovery.cpp)

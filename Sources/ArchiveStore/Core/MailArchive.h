@@ -530,8 +530,8 @@ class MailArchive {
   // archive is only read apart from that entry; the new one is closed again. progress:
   // the merge's (visited, total). Throws ConversionError::destinationExists when anything
   // is at `to` (nothing is created), the errors of creating the archive (the folder made
-  // for it is removed again), and the errors of the merge, the entry or the seal in the
-  // new archive (the new archive stays as the failure left it, this one gets no entry).
+  // for it is removed again while still empty), and the errors of the merge, the entry or
+  // the seal in the new archive (it stays as the failure left it, this one gets no entry).
   ConversionOutcome convert(const std::filesystem::path& to, CompressionEffort effort,
                             const std::optional<std::string>& name, const std::string& by,
                             const std::function<void(std::int64_t, std::int64_t)>& progress = {});

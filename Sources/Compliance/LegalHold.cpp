@@ -1,6 +1,7 @@
 #include "Compliance/LegalHold.h"
 
 #include "Compliance/CanonicalText.h"
+#include "Compliance/LegalHoldText.h"
 #include "Foundation/JSONReading.h"
 #include "Foundation/Unicode.h"
 
@@ -101,6 +102,16 @@ LegalHold LegalHold::fromJSON(const json& value, JSONDateForm dates, const std::
   h.releasedAt = optionalDate(o, "releasedAt", dates, p);
   h.criteria = HoldCriteria::fromJSON(required(o, "criteria", p), dates, path(p, "criteria"));
   return h;
+}
+
+std::string payloadText(const LegalHold& hold, JSONDateForm dates) { return hold.toJSON(dates).dump(); }
+
+std::string journalText(const HoldCriteria& criteria, JSONDateForm dates) {
+  return nlohmann::json(criteria.toJSON(dates)).dump();
+}
+
+HoldCriteria holdCriteriaFromJournalText(std::string_view text, JSONDateForm dates) {
+  return HoldCriteria::fromJSON(jsonread::parse(text), dates);
 }
 
 LegalHold LegalHold::fromPayload(std::string_view payload, JSONDateForm dates) {

@@ -1,11 +1,11 @@
 // Tags and their links, notes on messages, saved smart folders with their cached counts,
 // and legal holds with their links to messages.
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Catalog/CatalogOrganisation.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
+#include "Compliance/LegalHoldText.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -231,7 +231,7 @@ void CatalogOrganisation::invalidateSmartFolderCount(const std::string& id) {
 // Legal holds
 
 void CatalogOrganisation::saveHold(const LegalHold& hold) {
-  std::string payload = hold.toJSON(payloadDates).dump();
+  std::string payload = payloadText(hold, payloadDates);
   db_->run(
       "    INSERT INTO hold(id, payload, created_at, released_at) VALUES(?, ?, ?, ?)\n"
       "    ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, released_at = excluded.released_at",

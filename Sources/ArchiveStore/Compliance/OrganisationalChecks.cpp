@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "Compliance/CheckNames.h"
 #include "Compliance/CodeSignature.h"
 #include "Compliance/Journal/Sealer.h"
@@ -33,22 +33,17 @@ struct ScheduleFacts {
     ScheduleFacts facts;
     auto text = catalog.metaValue("sync_schedule");
     if (!text) return facts;
-    try {
-      const auto json = nlohmann::json::parse(*text);
-      ScheduleFacts read;
-      read.enabled = json.at("enabled").get<bool>();
-      read.interval = json.at("interval").get<std::string>();
-      read.hour = json.at("hour").get<int>();
-      read.minute = json.at("minute").get<int>();
-      read.weekday = json.at("weekday").get<int>();
-      if (read.interval != "hourly" && read.interval != "daily" && read.interval != "weekly") return facts;
-      if (read.hour < 0 || read.hour > 23 || read.minute < 0 || read.minute > 59 || read.weekday < 1 ||
-          read.weekday > 7)
-        return facts;
-      return read;
-    } catch (const std::exception&) {
+    const std::optional<SyncSchedule> stored = SyncSchedule::decode(*text);
+    if (!stored || stored->hour < 0 || stored->hour > 23 || stored->minute < 0 || stored->minute > 59 ||
+        stored->weekday < 1 || stored->weekday > 7)
       return facts;
-    }
+    ScheduleFacts read;
+    read.enabled = stored->enabled;
+    read.interval = std::string(rawValue(stored->interval));
+    read.hour = stored->hour;
+    read.minute = stored->minute;
+    read.weekday = stored->weekday;
+    return read;
   }
 
   // A run counts as missed after three intervals.

@@ -17,7 +17,9 @@
 //   notes                                         MailArchiveNotes.cpp
 //   the SQL console                               MailArchiveQuery.cpp
 //   batch import                                  MailArchiveImport.cpp
-//   merging another archive                       MailArchiveMerge.cpp
+//   merging another archive: the writes           MailArchiveMerge.cpp
+//     the merge itself                            ArchiveMerge (ArchiveMerge.cpp)
+//   conversion into a new archive                 MailArchiveConversion.cpp
 //   rebuilding the catalog from the packs         MailArchiveRecovery.cpp
 //   legal holds replayed into a rebuilt catalog   MailArchiveHoldRestore.cpp
 //   smart folders, tags and tag rules written     MailArchiveOrganisation.cpp
@@ -67,6 +69,7 @@
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/ArchiveQuery.h"
 #include "ArchiveStore/Core/ComplianceReview.h"
+#include "ArchiveStore/Core/ConversionError.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Compliance/GapReport.h"
@@ -438,7 +441,8 @@ class MailArchive {
   static bool looksLikeMail(ByteView raw);
 
   // =====================================================================================
-  // merge (MailArchiveMerge.cpp)
+  // merge: the operation and its writes (MailArchiveMerge.cpp); the merge itself is
+  // ArchiveMerge (ArchiveMerge.h)
   // =====================================================================================
 
   struct MergeOutcome {
@@ -459,8 +463,78 @@ class MailArchive {
   // Copies every message of `other` that is not erased into this archive with its current
   // mailboxes, tags, notes and holds, files the other chain's evidence under
   // chain/imported/<ID>, journals and seals. `other` is only read. progress: (visited, total).
+  // Throws what ArchiveMerge::merge throws.
   MergeOutcome merge(MailArchive& other, const std::string& by,
                      const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+
+  // The writes of a merge. A MergeWriter holds the writer lock from beginMerge until it is
+  // destroyed, so that no commit, note or seal of another thread lands in the middle of a
+  // merge; its operations are the only writes a merge makes. Each throws the catalog's or
+  // the journal's error unless it says otherwise.
+  class MergeWriter {
+   public:
+    MergeWriter(const MergeWriter&) = delete;
+    MergeWriter& operator=(const MergeWriter&) = delete;
+
+    // The account as Catalog::upsertAccount finds or creates it; its id.
+    std::int64_t account(const std::string& name, const std::string& kind, const std::optional<std::string>& host,
+                         const std::optional<std::string>& username, const std::optional<std::string>& sourcePath);
+    // The mailbox `path` ("/"-delimited) of the account, created when missing; its id.
+    std::int64_t folder(std::int64_t accountID, const std::string& path);
+    // Stores one message through the ordinary ingest (deduplicated, classified, journalled).
+    // Never throws: every failure is IngestOutcome::failed.
+    IngestOutcome store(const SourceMessage& message, std::int64_t folderID);
+    // Files a stored message in one more mailbox.
+    void addToFolder(std::int64_t messageID, std::int64_t folderID, std::optional<Date> sentAt);
+    // Tags one message on behalf of `by`, journalled as "tag.applied".
+    void tag(const std::string& name, const std::string& colour, std::int64_t messageID, const std::string& by);
+    // A note with its author and time as the other archive has them; the row and its
+    // "note.added" entry are written together, so a rebuild brings the note back.
+    void carryNote(std::int64_t messageID, const std::string& messageHash, const MessageNote& note);
+    // Stores the hold and links the messages; journals "hold.placed" with `origin`.
+    void carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs, const std::string& origin);
+    void journal(AuditAction action, const std::string& subject, const AuditEntry::Details& details);
+    ChainSeal seal();
+
+   private:
+    friend class MailArchive;
+    explicit MergeWriter(MailArchive& archive);
+    MailArchive& archive_;
+    std::lock_guard<std::mutex> writer_;
+  };
+  // Refuses a read-only archive (ArchiveError::readOnly), then waits for the writer lock.
+  MergeWriter beginMerge();
+
+  // =====================================================================================
+  // Conversion to another compression effort (MailArchiveConversion.cpp)
+  // =====================================================================================
+
+  struct ConversionOutcome {
+    std::int64_t messages = 0;    // stored in the new archive
+    std::int64_t duplicates = 0;  // found already present by the merge
+    std::int64_t failed = 0;      // the merge could not store
+    std::int64_t tags = 0;
+    std::int64_t notes = 0;
+    std::int64_t holds = 0;  // holds carried over, not held messages
+    std::string sourceArchiveID;
+    std::string sourceChainHead;
+    std::optional<std::filesystem::path> destination;
+    std::optional<std::filesystem::path> evidencePath;  // this archive's evidence in the new one
+    friend bool operator==(const ConversionOutcome&, const ConversionOutcome&) = default;
+  };
+
+  // Writes a new archive at `to` with this archive's retention policy and `effort`, named
+  // `name` (none: this archive's name), merges this whole archive into it, journals the
+  // conversion there ("policy.changed") and seals it; then, when this archive is writable,
+  // journals it here too ("message.exported"; a failure of that entry is ignored). This
+  // archive is only read apart from that entry; the new one is closed again. progress:
+  // the merge's (visited, total). Throws ConversionError::destinationExists when anything
+  // is at `to` (nothing is created), the errors of creating the archive (the folder made
+  // for it is removed again while still empty), and the errors of the merge, the entry or
+  // the seal in the new archive (it stays as the failure left it, this one gets no entry).
+  ConversionOutcome convert(const std::filesystem::path& to, CompressionEffort effort,
+                            const std::optional<std::string>& name, const std::string& by,
+                            const std::function<void(std::int64_t, std::int64_t)>& progress = {});
 
   // =====================================================================================
   // recovery (MailArchiveRecovery.cpp)

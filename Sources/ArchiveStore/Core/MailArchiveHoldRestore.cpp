@@ -7,12 +7,10 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
-#include "Foundation/JSONReading.h"
 #include "Foundation/SQLiteDatabase.h"
+#include "Compliance/LegalHoldText.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/Unicode.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vb {
 
@@ -127,7 +125,7 @@ std::int64_t MailArchive::restoreHolds(Catalog& into) {
     HoldCriteria criteria;
     if (auto it = entry.details.find("criteria"); it != entry.details.end()) {
       try {
-        criteria = HoldCriteria::fromJSON(jsonread::parse(it->second), JSONDateForm::secondsSince1970);
+        criteria = holdCriteriaFromJournalText(it->second, JSONDateForm::secondsSince1970);
       } catch (const std::exception&) {
         criteria = HoldCriteria{};
       }

@@ -7,10 +7,9 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/LegalHoldText.h"
 #include "Compliance/LegalHold.h"
 #include "Foundation/Unicode.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vb {
 
@@ -81,7 +80,7 @@ std::int64_t MailArchive::placeHold(const LegalHold& hold) {
                               {"reason", hold.reason},
                               {"messages", std::to_string(ids.size())}};
   // Sorted keys: the journal entry is what a rebuilt catalog restores the hold from.
-  details["criteria"] = nlohmann::json(hold.criteria.toJSON(JSONDateForm::secondsSince1970)).dump();
+  details["criteria"] = journalText(hold.criteria, JSONDateForm::secondsSince1970);
   journal_->append(AuditAction::legalHoldPlaced, hold.id, details);
   return static_cast<std::int64_t>(ids.size());
 }

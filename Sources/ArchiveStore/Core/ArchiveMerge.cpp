@@ -1,0 +1,341 @@
+// The merge of another archive: what is carried over and how it is counted. Every write
+// goes through the archive's MergeWriter.
+#include "ArchiveStore/Core/ArchiveMerge.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/LegalHold.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/Unicode.h"
+
+namespace vb {
+
+MergeError MergeError::sameArchive() {
+  return MergeError(Kind::sameArchive, LocalizedMessage("That is the same archive. Merging an archive into itself "
+                                                        "would double every message it holds."));
+}
+
+MergeError MergeError::invalidArchiveID(const std::string& archiveID) {
+  return MergeError(Kind::invalidArchiveID,
+                    LocalizedMessage("The other archive’s ID “%@” is not a valid archive ID, so its evidence cannot "
+                                     "be filed safely. Nothing was changed in either archive; check the other "
+                                     "archive’s archive.json.",
+                                     unicode::repairUTF8(archiveID)));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 8-4-4-4-12 hexadecimal digits: the only form of ID allowed to name a folder.
+bool isCanonicalUUID(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+    } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+[[noreturn]] void throwIO(const std::string& what, const fs::path& path, int error) {
+  throw fileio::IOError(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+// Copies one regular file without following a symbolic link, into a new file, and
+// synchronises it.
+void copyRegularFile(const fs::path& from, const fs::path& to) {
+  fileio::FileDescriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!in) throwIO("cannot open", from, errno);
+  fileio::FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (!out) throwIO("cannot create", to, errno);
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwIO("cannot read", from, errno);
+    }
+    if (n == 0) break;
+    fileio::writeAll(out.get(), ByteView(buffer.data(), static_cast<std::size_t>(n)), to.string());
+  }
+  if (::fsync(out.get()) != 0) throwIO("cannot synchronise", to, errno);
+}
+
+// Copies a file or a folder tree; symbolic links and other special files are left out,
+// so nothing outside the other archive's folder is read.
+void copyItem(const fs::path& from, const fs::path& to) {
+  const fs::file_status status = fs::symlink_status(from);
+  if (fs::is_regular_file(status)) {
+    copyRegularFile(from, to);
+    return;
+  }
+  if (!fs::is_directory(status)) return;
+  fs::create_directory(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from)) copyItem(entry.path(), to / entry.path().filename());
+  fileio::fsyncDirectory(to);
+}
+
+// The item goes in under a temporary name first, so that a copy cut short is never taken
+// for a complete one by a later merge.
+void copyEvidence(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(from, ec))) return;
+  if (fs::exists(fs::symlink_status(to, ec))) return;
+  fs::path partial = to;
+  partial += ".partial";
+  fs::remove_all(partial);
+  copyItem(from, partial);
+  fs::rename(partial, to);
+  fileio::fsyncDirectory(to.parent_path());
+}
+
+fs::path makeEvidenceDirectory(const fs::path& archiveFolder, const std::string& otherID, const std::string& head) {
+  const fs::path base = archiveFolder / "chain" / "imported";
+  const fs::path candidate = base / otherID;
+  if (auto text = fileio::readFileIfExists(candidate / "chain-head.txt")) {
+    if (unicode::isValidUTF8(*text) && unicode::trimmed(*text) == head) return candidate;
+  }
+  fs::path directory = candidate;
+  if (fs::exists(candidate)) directory = base / (otherID + "-" + head.substr(0, 12));
+  fs::create_directories(directory);
+  fileio::writeFileAtomically(directory / "chain-head.txt", head + "\n");
+  return directory;
+}
+
+std::string uniqueAccountName(const Catalog& catalog, const std::string& name, const std::string& sourceName) {
+  std::set<std::string> taken;
+  for (const AccountRow& account : catalog.accounts()) taken.insert(account.name);
+  if (!taken.count(name)) return name;
+  const std::string withSource = name + " (" + sourceName + ")";
+  if (!taken.count(withSource)) return withSource;
+  for (std::int64_t counter = 2;; ++counter) {
+    std::string candidate = withSource + " " + std::to_string(counter);
+    if (!taken.count(candidate)) return candidate;
+  }
+}
+
+}  // namespace
+
+MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::string& by,
+                                              const std::function<void(std::int64_t, std::int64_t)>& progress) {
+  if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  const ArchiveManifest mine = archive_.manifest();
+  const ArchiveManifest theirs = other.manifest();
+  if (mine.archiveID == theirs.archiveID) throw MergeError::sameArchive();
+  if (!isCanonicalUUID(theirs.archiveID)) throw MergeError::invalidArchiveID(theirs.archiveID);
+  // The whole merge is one writer: no commit, note or seal of another thread lands in the
+  // middle of it. The other archive is only read (its reads take its own writer briefly).
+  MailArchive::MergeWriter writer = archive_.beginMerge();
+
+  MailArchive::MergeOutcome outcome;
+  outcome.sourceArchiveID = theirs.archiveID;
+  outcome.sourceChainHead = other.journal().head();
+  const std::string& otherID = outcome.sourceArchiveID;
+  const std::string& otherHead = outcome.sourceChainHead;
+  const Catalog& source = other.catalog();
+  const Catalog& here = archive_.catalog();
+
+  // Evidence.
+  const fs::path evidence = makeEvidenceDirectory(archive_.folder(), otherID, otherHead);
+  copyEvidence(other.folder() / "chain" / "journal.jsonl", evidence / "journal.jsonl");
+  copyEvidence(other.folder() / "chain" / "seals", evidence / "seals");
+  copyEvidence(other.folder() / "archive.json", evidence / "archive.json");
+  outcome.evidencePath = evidence;
+
+  std::int64_t total = 0;
+  try {
+    total = source.stats().messages;
+  } catch (const std::exception&) {
+    total = 0;
+  }
+
+  writer.journal(AuditAction::policyChanged, "merge",
+                 {{"action", "started"},
+                  {"source", otherID},
+                  {"source_name", theirs.name},
+                  {"source_head", otherHead},
+                  {"source_messages", std::to_string(total)},
+                  {"evidence", "chain/imported/" + otherID},
+                  {"by", by}});
+
+  // Accounts and mailboxes.
+  std::map<std::int64_t, std::int64_t> folderMap;
+  for (const AccountRow& account : source.accounts()) {
+    const std::string name = uniqueAccountName(here, account.name, theirs.name);
+    const std::int64_t accountID =
+        writer.account(name, account.kind, account.host, account.username, account.sourcePath);
+    ++outcome.accounts;
+    for (const FolderRow& folder : source.folders(account.id))
+      folderMap[folder.id] = writer.folder(accountID, folder.path);
+  }
+  const std::vector<FolderRow> sourceFolders = source.folders(std::nullopt);
+
+  // Messages.
+  std::map<std::string, std::vector<std::int64_t>> heldMap;
+  std::int64_t done = 0;
+  source.forEachMessage([&](const MessageRow& row) {
+    ++done;
+    if (progress) progress(done, total);
+
+    Bytes raw;
+    try {
+      raw = other.rawMessage(row);
+    } catch (const std::exception& e) {
+      log::warning("merge", "message " + std::to_string(row.id) + " of the other archive is unreadable: " + e.what());
+      ++outcome.failed;
+      return true;
+    }
+
+    std::vector<std::int64_t> mapped;
+    std::vector<Catalog::Membership> memberships;
+    try {
+      memberships = source.membership(row.id, true);
+    } catch (const std::exception&) {
+    }
+    for (const Catalog::Membership& membership : memberships) {
+      if (membership.removedAt) continue;
+      auto folder = std::find_if(sourceFolders.begin(), sourceFolders.end(),
+                                 [&](const FolderRow& f) { return f.path == membership.folder; });
+      if (folder == sourceFolders.end()) continue;
+      auto target = folderMap.find(folder->id);
+      if (target == folderMap.end()) continue;
+      mapped.push_back(target->second);
+    }
+
+    std::int64_t targetFolder = 0;
+    if (!mapped.empty()) {
+      targetFolder = mapped.front();
+    } else {
+      try {
+        std::int64_t accountID = writer.account(theirs.name, "merged", std::nullopt, std::nullopt, std::nullopt);
+        targetFolder = writer.folder(accountID, "Imported");
+      } catch (const std::exception&) {
+        ++outcome.failed;
+        return true;
+      }
+    }
+    if (targetFolder == 0) {
+      ++outcome.failed;
+      return true;
+    }
+
+    SourceMessage message(std::move(raw), std::string(), {}, std::nullopt, std::nullopt, std::nullopt,
+                          MessageOrigin::received, std::nullopt);
+    const IngestOutcome stored = writer.store(message, targetFolder);
+    switch (stored.kind) {
+      case IngestOutcome::Kind::stored:
+        ++outcome.messages;
+        break;
+      case IngestOutcome::Kind::duplicate:
+        ++outcome.duplicates;
+        break;
+      case IngestOutcome::Kind::failed:
+        ++outcome.failed;
+        log::warning("merge", "message " + std::to_string(row.id) + " of the other archive was not stored: " +
+                                  stored.error);
+        break;
+    }
+
+    std::optional<std::int64_t> id;
+    try {
+      id = here.messageID(row.sha256);
+    } catch (const std::exception&) {
+    }
+    if (!id) return true;
+
+    for (std::size_t i = 1; i < mapped.size(); ++i) {
+      try {
+        writer.addToFolder(*id, mapped[i], row.sentAt);
+      } catch (const std::exception&) {
+      }
+    }
+
+    try {
+      for (const std::string& holdID : source.holdIDs(row.id)) heldMap[holdID].push_back(*id);
+    } catch (const std::exception&) {
+    }
+
+    std::vector<ArchiveTag> tags;
+    try {
+      auto byMessage = source.tags(std::vector<std::int64_t>{row.id});
+      if (auto it = byMessage.find(row.id); it != byMessage.end()) tags = it->second;
+    } catch (const std::exception&) {
+    }
+    for (const ArchiveTag& tag : tags) {
+      try {
+        writer.tag(tag.name, tag.colour, *id, by);
+        ++outcome.tags;
+      } catch (const std::exception&) {
+      }
+    }
+
+    std::vector<MessageNote> notes;
+    try {
+      notes = source.notes(row.id);
+    } catch (const std::exception&) {
+    }
+    for (const MessageNote& note : notes) {
+      try {
+        writer.carryNote(*id, row.sha256, note);
+        ++outcome.notes;
+      } catch (const std::exception& e) {
+        log::warning("merge", std::string("a note was not carried over: ") + e.what());
+      }
+    }
+    return true;
+  });
+
+  // Holds that carried messages.
+  std::vector<LegalHold> holds;
+  try {
+    for (const Row& holdRow : source.select("SELECT payload FROM hold ORDER BY created_at")) {
+      auto payload = holdRow.string("payload");
+      if (!payload) continue;
+      try {
+        holds.push_back(LegalHold::fromPayload(*payload, JSONDateForm::secondsSince1970));
+      } catch (const std::exception&) {
+      }
+    }
+  } catch (const std::exception&) {
+    holds.clear();
+  }
+  for (const LegalHold& hold : holds) {
+    auto linked = heldMap.find(hold.id);
+    if (linked == heldMap.end() || linked->second.empty()) continue;
+    writer.carryHold(hold, linked->second, "carried over with the merge from " + otherID);
+    ++outcome.holds;
+    outcome.heldMessages += static_cast<std::int64_t>(linked->second.size());
+  }
+
+  writer.journal(AuditAction::policyChanged, "merge",
+                 {{"action", "finished"},
+                  {"source", otherID},
+                  {"stored", std::to_string(outcome.messages)},
+                  {"duplicates", std::to_string(outcome.duplicates)},
+                  {"failed", std::to_string(outcome.failed)},
+                  {"holds", std::to_string(outcome.holds)},
+                  {"held_messages", std::to_string(outcome.heldMessages)},
+                  {"tags", std::to_string(outcome.tags)},
+                  {"notes", std::to_string(outcome.notes)},
+                  {"by", by}});
+  writer.seal();
+  return outcome;
+}
+
+}  // namespace vb

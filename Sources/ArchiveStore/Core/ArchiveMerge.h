@@ -1,0 +1,32 @@
+#pragma once
+// Merging another archive into an open one: accounts and mailboxes, every message that is
+// not erased (through the ordinary ingest, so deduplicated, classified and journalled
+// here), with its mailboxes, tags, notes and holds, and the other chain's evidence filed
+// under chain/imported/<ID>. The other archive is only read; this archive is written only
+// through its MergeWriter, which holds the writer lock for the whole merge.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ArchiveStore/Core/MailArchive.h"
+
+namespace vb {
+
+class ArchiveMerge {
+ public:
+  explicit ArchiveMerge(MailArchive& archive) : archive_(archive) {}
+
+  // The merge of `other` into the archive; progress: (messages visited, messages in the
+  // other archive), on the caller's thread. One message that cannot be read or stored is
+  // counted as failed and the merge goes on. Throws ArchiveError::readOnly, MergeError
+  // (sameArchive, invalidArchiveID) before anything is written, and the first error of
+  // the evidence copy, the journal, the account or hold rows or the seal; what was
+  // written before such an error stays, journalled.
+  MailArchive::MergeOutcome merge(MailArchive& other, const std::string& by,
+                                  const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+
+ private:
+  MailArchive& archive_;
+};
+
+}  // namespace vb

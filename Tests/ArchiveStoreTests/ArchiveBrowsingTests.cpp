@@ -152,28 +152,35 @@ TEST_F(ArchiveBrowsingTest, RebuildingBringsSearchBackAfterTheIndexWasUnusableAn
   EXPECT_EQ(found("narwhal"), Names{"solo"});
   EXPECT_EQ(found("okapi"), Names{});  // the erased message's words stay gone
 
-  const std::vector<AuditEntry> entries = journalEntries(*archive);
-  ASSERT_EQ(entries.back().action, AuditAction::integrityVerified);
-  EXPECT_EQ(entries.back().subject, "search-index");
-  EXPECT_EQ(entries.back().details, (AuditEntry::Details{{"reindexed", "5"}, {"reason", "index rules changed"}}));
+  std::vector<AuditEntry> rebuilds;
+  for (const AuditEntry& entry : journalEntries(*archive))
+    if (entry.action == AuditAction::integrityVerified) rebuilds.push_back(entry);
+  ASSERT_EQ(rebuilds.size(), 1u);
+  EXPECT_EQ(rebuilds[0].subject, "search-index");
+  EXPECT_EQ(rebuilds[0].details, (AuditEntry::Details{{"reindexed", "5"}, {"reason", "index rules changed"}}));
 
   // The rebuilt index is the archive's index from now on.
   reopenAfter(archive, [](const std::filesystem::path&) {});
   EXPECT_EQ(found("narwhal"), Names{"solo"});
 }
 
-TEST_F(ArchiveBrowsingTest, RebuildingAfterTheIndexWasDroppedRestoresAttachmentNamesToo) {
+TEST_F(ArchiveBrowsingTest, RebuildingAfterTheIndexWasDroppedRestoresAttachmentNamesAndSkipsUnreadableRecords) {
   IngestOutcome withFile =
       archive->ingest(source(multipartMessage("Figures", base64Body(600, 7), "quarterly-figures.pdf")), other);
   ASSERT_EQ(withFile.kind, IngestOutcome::Kind::stored);
   ids["figures"] = withFile.id;
-  reopenAfter(archive, [](const std::filesystem::path& path) {
-    changeCatalogFile(path, [](Catalog& catalog) { catalog.db().execute("DROP TABLE message_fts"); });
+  reopenAfter(archive, [&](const std::filesystem::path& path) {
+    changeCatalogFile(path, [&](Catalog& catalog) {
+      catalog.db().execute("DROP TABLE message_fts");
+      catalog.db().run("UPDATE message SET pack_offset = 900000000 WHERE id = ?", {ids.at("solo")});
+    });
   });
   // Opening created an empty index: nothing is found until it is rebuilt.
-  EXPECT_EQ(found("narwhal"), Names{});
+  EXPECT_EQ(found("zebrafish"), Names{});
+  // The message whose record cannot be read is counted but has no words in the index.
   EXPECT_EQ(ArchiveBrowsing(*archive).rebuildSearchIndex(), 6);
-  EXPECT_EQ(found("narwhal"), Names{"solo"});
+  EXPECT_EQ(found("zebrafish"), Names{"root"});
+  EXPECT_EQ(found("narwhal"), Names{});
   EXPECT_EQ(found("quarterly"), Names{"figures"});
 }
 

@@ -221,6 +221,21 @@ TEST_F(AccountManagementTest, MergingCombinesMailboxesOfOnePathAndMovesTheOthers
   EXPECT_THROW(accounts.mergeAccount(source, target), AccountError);
 }
 
+TEST_F(AccountManagementTest, AMergeOrRemovalThatFailsPartWayChangesNothingAndJournalsNothing) {
+  const std::int64_t target = account("Target");
+  const std::int64_t source = account("Source", "imap.example.net");
+  const std::int64_t moved = archive->upsertFolder(source, "Archive", "/");
+  changeCatalogFile(archive->folder(), [](Catalog& catalog) {
+    catalog.db().execute("CREATE TRIGGER refuse BEFORE DELETE ON account BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  });
+  AccountManagement accounts(*archive);
+  EXPECT_THROW(accounts.mergeAccount(source, target), SQLiteError);
+  EXPECT_EQ(count("SELECT account_id FROM folder WHERE id = ?", {moved}), source);
+  EXPECT_THROW(accounts.removeAccount(source, "anna"), SQLiteError);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM folder WHERE account_id = ?", {source}), 1);
+  EXPECT_TRUE(accountEntries().empty());
+}
+
 TEST_F(AccountManagementTest, EveryEditIsRefusedOnAReadOnlyArchive) {
   const std::int64_t work = account("Work");
   const std::int64_t other = account("Other", "imap.example.net");

@@ -36,7 +36,8 @@ void CatalogMailboxes::renameAccount(std::int64_t accountID, const std::string& 
 void CatalogMailboxes::setAccountConnection(std::int64_t accountID, const std::optional<std::string>& host,
                                             const std::optional<std::string>& username,
                                             const std::optional<std::string>& settings) {
-  db_->run("UPDATE account SET host = ?, username = ?, settings = ? WHERE id = ?", {host, username, settings, accountID});
+  db_->run("UPDATE account SET host = ?, username = ?, settings = ? WHERE id = ?",
+           {host, username, settings, accountID});
 }
 
 void CatalogMailboxes::deleteAccount(std::int64_t accountID) {

@@ -121,7 +121,8 @@ std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress
   // An index this SQLite cannot use is what a rebuild is for, though search runs without it.
   if (!catalog.supportsFTS() && !catalog.searchIndexUnusable()) return 0;
 
-  const std::int64_t total = catalog.selectValue("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
+  const std::int64_t total =
+      catalog.selectValue("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
   archive_.resetSearchIndex();
   const bool indexing = catalog.supportsFTS();
   const bool withAttachmentText = archive_.manifest().policy.indexAttachmentText;
@@ -152,7 +153,8 @@ std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress
       lastID = message.id;
       if (indexing) {
         if (auto text = indexTextOf(archive_, message, withAttachmentText)) {
-          pendingBytes += text->subject.size() + text->participants.size() + text->body.size() + text->attachments.size();
+          pendingBytes +=
+              text->subject.size() + text->participants.size() + text->body.size() + text->attachments.size();
           pending.push_back(std::move(*text));
         }
       }

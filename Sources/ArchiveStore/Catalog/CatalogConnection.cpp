@@ -134,7 +134,9 @@ void CatalogConnection::discardUnusableSearchIndex() {
     }
     throw;
   }
-  db_->execute("PRAGMA writable_schema=OFF");
+  // RESET also makes this connection read the schema again: it would otherwise go on
+  // seeing the removed table and could not create a new index in its place.
+  db_->execute("PRAGMA writable_schema=RESET");
   supportsFTS_ = false;
   contentlessDelete_ = false;
   log::warning("catalog", "Removed the unusable full-text index of " + db_->path() + "; it needs a rebuild.");

@@ -1,12 +1,10 @@
 #include "ArchiveStore/Compliance/OrganisationalChecks.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
-#include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "Compliance/CheckNames.h"
 #include "Compliance/CodeSignature.h"
 #include "Compliance/Journal/Sealer.h"
@@ -18,52 +16,6 @@ namespace {
 
 using Check = ComplianceReport::Check;
 using Outcome = Check::Outcome;
-
-// The collection schedule as the archive stores it (meta "sync_schedule"), read only as
-// far as these checks need it. Anything missing or unreadable is the default: off, daily
-// at 03:00.
-struct ScheduleFacts {
-  bool enabled = false;
-  std::string interval = "daily";
-  int hour = 3;
-  int minute = 0;
-  int weekday = 2;  // 1 = Sunday
-
-  static ScheduleFacts read(const Catalog& catalog) {
-    ScheduleFacts facts;
-    auto text = catalog.metaValue("sync_schedule");
-    if (!text) return facts;
-    const std::optional<SyncSchedule> stored = SyncSchedule::decode(*text);
-    if (!stored || stored->hour < 0 || stored->hour > 23 || stored->minute < 0 || stored->minute > 59 ||
-        stored->weekday < 1 || stored->weekday > 7)
-      return facts;
-    ScheduleFacts read;
-    read.enabled = stored->enabled;
-    read.interval = std::string(rawValue(stored->interval));
-    read.hour = stored->hour;
-    read.minute = stored->minute;
-    read.weekday = stored->weekday;
-    return read;
-  }
-
-  // A run counts as missed after three intervals.
-  double staleAfter() const {
-    if (interval == "hourly") return 10800;
-    if (interval == "weekly") return 1814400;
-    return 259200;
-  }
-
-  std::string summary() const {
-    static constexpr const char* weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                               "Thursday", "Friday", "Saturday"};
-    if (!enabled) return "off";
-    if (interval == "hourly") return "every hour";
-    char time[8];
-    std::snprintf(time, sizeof time, "%02d:%02d", hour, minute);
-    if (interval == "weekly") return std::string("every ") + weekdays[weekday - 1] + " at " + time;
-    return std::string("every day at ") + time;
-  }
-};
 
 std::string calendarDate(Date date) { return iso8601::formatWholeSeconds(date).substr(0, 10); }
 
@@ -114,14 +66,12 @@ Check OrganisationalChecks::trustedTimestamps() const {
 
 Check OrganisationalChecks::continuousCapture() const {
   static constexpr std::string_view authority = "OR Art. 957a Abs. 2 Ziff. 1";
-  const Catalog& catalog = archive_.catalog();
-  const ScheduleFacts schedule = ScheduleFacts::read(catalog);
+  const SyncSchedule schedule = archive_.syncSchedule();
   if (!schedule.enabled)
     return Check(std::string(checkName::continuousCapture), Outcome::outstanding, Finding::captureManualOnly(),
                  std::string(authority), std::string(checkRemedy::continuousCapture));
 
-  std::optional<Date> lastSuccess;
-  if (auto text = catalog.metaValue("last_scheduled_success")) lastSuccess = iso8601::parseWholeSeconds(*text);
+  const std::optional<Date> lastSuccess = archive_.lastScheduledSuccess();
   if (lastSuccess && now_.secondsSince1970 - lastSuccess->secondsSince1970 < schedule.staleAfter())
     return Check(std::string(checkName::continuousCapture), Outcome::passed,
                  Finding::captureScheduled(schedule.summary(), calendarDate(*lastSuccess)), std::string(authority),
@@ -130,7 +80,7 @@ Check OrganisationalChecks::continuousCapture() const {
   if (lastSuccess) success = calendarDate(*lastSuccess);
   return Check(std::string(checkName::continuousCapture), Outcome::failed,
                Finding::captureScheduledButStale(schedule.summary(), success,
-                                                 catalog.metaValue("last_scheduled_failure")),
+                                                 archive_.lastScheduledFailure()),
                std::string(authority), "Check why the run is failing: vellumbox schedule <archive> --status");
 }
 

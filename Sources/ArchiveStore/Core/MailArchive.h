@@ -686,8 +686,8 @@ class MailArchive {
     std::optional<std::string> subject;
     std::map<std::string, std::string> details;
   };
-  // Writes smart folders, tags or tag rules through the catalog it is handed and returns
-  // the entries that record what it wrote.
+  // Writes smart folders, tags, tag rules or account edits through the catalog it is
+  // handed and returns the entries that record what it wrote.
   using OrganisationChange = std::function<std::vector<JournalRecord>(Catalog&)>;
   enum class WhenBusy { wait, skip };
 
@@ -788,6 +788,45 @@ class MailArchive {
   // The archive's own sender-picture policy, or the default one when none is stored or
   // it cannot be read.
   SenderImagePolicy senderImagePolicy() const;
+
+  // =====================================================================================
+  // The full-text index rebuilt from the stored messages (MailArchiveSearchIndex.cpp),
+  // written by ArchiveBrowsing::rebuildSearchIndex. Each refuses a read-only archive with
+  // ArchiveError::readOnly and takes the writer mutex.
+  // =====================================================================================
+
+  // The index text of one message.
+  struct SearchIndexText {
+    std::int64_t messageID = 0;
+    std::string subject;
+    std::string participants;
+    std::string body;
+    std::string attachments;
+  };
+  // Drops the full-text index (also one this SQLite cannot use) and creates it empty with
+  // the current definition; afterwards catalog().supportsFTS() says whether that worked.
+  // Throws the catalog's error (the old index then stays).
+  void resetSearchIndex();
+  // Writes the rows in one transaction, skipping messages erased meanwhile, so that no
+  // erased message's words come back; the number written. Throws the catalog's error
+  // (none of the rows is then written).
+  std::int64_t writeSearchIndex(const std::vector<SearchIndexText>& rows);
+  // Merges the index segments and journals "integrity.verified" (subject "search-index")
+  // with the number of messages processed. Throws the catalog's or the journal's error.
+  void finishSearchIndexRebuild(std::int64_t processed);
+
+  // =====================================================================================
+  // The archive's own sender-picture policy (MailArchiveSenderImagePolicy.cpp)
+  // =====================================================================================
+
+  // Stores the policy and journals "policy.changed" (subject "external-content") in one
+  // transaction. With followsAppDefault the default policy is stored, whatever else is
+  // passed. Under a regime that requires it, any setting turned on needs a name and a
+  // reason (trimmed), stored with the time of authorisation. Throws ArchiveError::readOnly,
+  // SenderImageError::nameAndReasonRequired, the catalog's and the journal's errors;
+  // nothing is stored then.
+  void setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent, bool openLinks, bool followsAppDefault,
+                            const std::optional<std::string>& authorisedBy, const std::optional<std::string>& reason);
 
   // =====================================================================================
   // (further sections are added here by their owners)

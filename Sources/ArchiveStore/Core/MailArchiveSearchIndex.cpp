@@ -1,0 +1,43 @@
+// The writes of a full-text index rebuild. The texts are prepared outside the writer lock
+// (reading and parsing every message takes long); only the index rows are written under it.
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/AuditJournal.h"
+
+namespace vb {
+
+void MailArchive::resetSearchIndex() {
+  if (isReadOnly()) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
+  catalog_->inTransaction([&] {
+    catalog_->discardUnusableSearchIndex();
+    catalog_->db().execute("DROP TABLE IF EXISTS message_fts");
+    catalog_->createSearchIndex();
+  });
+}
+
+std::int64_t MailArchive::writeSearchIndex(const std::vector<SearchIndexText>& rows) {
+  if (isReadOnly()) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
+  return catalog_->inTransaction([&] {
+    std::int64_t written = 0;
+    for (const SearchIndexText& row : rows) {
+      // Erasure removes a message's index row; a text read before it must not put it back.
+      const SQLValue erased = catalog_->db().scalar("SELECT erased FROM message WHERE id = ?", {row.messageID});
+      if (erased.intValue() != std::optional<std::int64_t>(0)) continue;
+      catalog_->indexText(row.messageID, row.subject, row.participants, row.body, row.attachments);
+      ++written;
+    }
+    return written;
+  });
+}
+
+void MailArchive::finishSearchIndexRebuild(std::int64_t processed) {
+  if (isReadOnly()) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
+  catalog_->optimizeSearchIndex();
+  journal_->append(AuditAction::integrityVerified, std::string("search-index"),
+                   {{"reindexed", std::to_string(processed)}, {"reason", "index rules changed"}});
+}
+
+}  // namespace vb

@@ -120,7 +120,7 @@ TEST(IntegrityVerifier, EachDamageFailsItsCheckByNameAndTheOthersStillRun) {
        checkName::sealedPackDigests, "00000001.pack: digest changed"},
       {"a changed dictionary file",
        [](const fs::path& a) { flipByte(a / "dict/00001.dict", 10); },
-       checkName::sealedPackDigests, "dict/00001.dict: differs from the catalog's copy"},
+       checkName::sealedPackDigests, "dict/00001.dict: does not match its recorded SHA-256"},
       {"a journal cut inside its last line",
        [](const fs::path& a) { fs::resize_file(a / "chain/journal.jsonl", fs::file_size(a / "chain/journal.jsonl") - 20); },
        checkName::auditChain, "", false},

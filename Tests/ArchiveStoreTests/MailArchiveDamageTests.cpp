@@ -190,12 +190,16 @@ TEST(DamagedArchive, ARebuildCountsAndJournalsRecoveryLinesItCannotRead) {
   MailArchive::RebuildProgress result = archive.rebuildCatalog();
   EXPECT_EQ(result.unreadableLines, 1);
   EXPECT_EQ(result.messages, 2);
+  // The record the damaged line named is found from the pack's own record headers.
+  EXPECT_EQ(result.recoveredWithoutLine, 1);
+  for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw);
   EXPECT_NE(result.note.find("1 recovery-index lines were damaged"), std::string::npos) << result.note;
   std::optional<AuditEntry> finished;
   for (const AuditEntry& e : journalEntries(archive))
     if (e.details.count("action") && e.details.at("action") == "rebuild finished") finished = e;
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->details.at("unreadable_lines"), "1");
+  EXPECT_EQ(finished->details.at("recovered_without_line"), "1");
 }
 
 }  // namespace

@@ -50,6 +50,15 @@ TEST(MailArchiveDictionaries, TrainingSwitchesTheDictionaryAndOldRecordsStayRead
   archive->ingest(source(corporateMessage(0)), folder);  // duplicates do not count
   EXPECT_EQ(archive->activeDictionaryID(), 2);
   EXPECT_EQ(archive->catalog().metaValue("active_dictionary"), "2");
+  // The new dictionary's digest is recorded in the journal and beside its row.
+  std::optional<AuditEntry> recorded;
+  for (const AuditEntry& e : journalEntries(*archive))
+    if (e.subject == std::string("dictionary")) recorded = e;
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->details.at("dictionary"), "2");
+  EXPECT_EQ(recorded->details.at("sha256"), sha256Hex(*archive->dictionary(2)));
+  EXPECT_EQ(archive->catalog().selectValue("SELECT sha256 FROM dictionary WHERE id = 2").stringValue(),
+            recorded->details.at("sha256"));
   EXPECT_EQ(archive->catalog().metaValue("trained_messages"), "5");
   Bytes trained = fileio::readFile(scratch.archive() / "dict/00002.dict");
   EXPECT_GE(trained.size(), 1024u);

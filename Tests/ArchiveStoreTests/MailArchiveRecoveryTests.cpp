@@ -426,6 +426,10 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
                                                {"blobs", "0"},
                                                {"skipped", "2"},
                                                {"unreadable_lines", "0"},
+                                               {"recovered_without_line", "0"},
+                                               {"recovered_to", "Recovered"},
+                                               {"dictionaries_repaired", "0"},
+                                               {"dictionaries_damaged", "0"},
                                                {"smartFolders", "0"},
                                                {"tags", "0"}}));
 }

@@ -33,7 +33,8 @@ CREATE TABLE IF NOT EXISTS dictionary (
     id INTEGER PRIMARY KEY,
     created_at REAL NOT NULL,
     bytes BLOB NOT NULL,
-    samples INTEGER NOT NULL DEFAULT 0
+    samples INTEGER NOT NULL DEFAULT 0,
+    sha256 TEXT
 );
 CREATE TABLE IF NOT EXISTS account (
     id INTEGER PRIMARY KEY,
@@ -284,6 +285,7 @@ Catalog::~Catalog() = default;
 void Catalog::migrate() {
   db_->execute(schemaScript);
   addColumnIfMissing("account", "settings", "TEXT");
+  addColumnIfMissing("dictionary", "sha256", "TEXT");
   addColumnIfMissing("message", "block_member", "INTEGER");
   addColumnIfMissing("message", "origin", "TEXT");
   addColumnIfMissing("message", "origin_source", "TEXT");

@@ -267,19 +267,24 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
   }
   report(progress, total, total, static_cast<std::int64_t>(failures.size()), "Re-hashing pack files", false);
 
-  // Dictionary files are written once and every record compressed with one needs it. The
-  // archive records no digest of them yet, only the catalog's copy of their bytes, so the
-  // file is compared with that copy. Once a digest is recorded, compare with it here.
+  // Dictionary files are written once and every record compressed with one needs it. A
+  // file is checked against the SHA-256 recorded when the dictionary was stored; rows of
+  // older archives have none and are compared with the catalog's copy of the bytes.
   try {
     (*archive_.catalog_).forEachSelected(
-        "SELECT id, bytes FROM dictionary WHERE bytes IS NOT NULL ORDER BY id", {}, [&](const Row& row) {
+        "SELECT id, bytes, sha256 FROM dictionary WHERE bytes IS NOT NULL ORDER BY id", {}, [&](const Row& row) {
           const auto id = row.integer("id");
           const auto bytes = row.data("bytes");
           if (!id || !bytes || *id < 1 || *id > 65535) return true;
           const auto path = archive_.dictionaryPath(static_cast<std::uint16_t>(*id));
           const std::string name = "dict/" + path.filename().string();
+          const std::optional<std::string> recorded = row.string("sha256");
           try {
-            if (fileio::readFile(path) != *bytes) failures.push_back(name + ": differs from the catalog's copy");
+            const Bytes file = fileio::readFile(path);
+            if (recorded && sha256Hex(file) != *recorded)
+              failures.push_back(name + ": does not match its recorded SHA-256");
+            else if (!recorded && file != *bytes)
+              failures.push_back(name + ": differs from the catalog's copy");
           } catch (const std::exception&) {
             failures.push_back(name + ": missing or unreadable");
           }

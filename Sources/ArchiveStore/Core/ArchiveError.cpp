@@ -76,6 +76,16 @@ ArchiveError ArchiveError::contentMismatch(std::int64_t messageID) {
                            messageID)};
 }
 
+ArchiveError ArchiveError::keyStoreDamaged(const std::string& path, const std::string& detail) {
+  return {Kind::keyStoreDamaged,
+          LocalizedMessage("The content-key store %@ is damaged and cannot be opened for writing (%@). Its keys are the "
+                           "only way to read the encrypted messages, so nothing was changed. Keep a copy of the archive "
+                           "folder, then restore keys/content-keys.sqlite from a backup of this archive, or repair the "
+                           "archive by rebuilding its catalog: the repair keeps every key that can still be read, moves "
+                           "the damaged file aside unchanged and reports the messages whose keys are lost.",
+                           path, detail)};
+}
+
 ArchiveError ArchiveError::readOnly() { return {Kind::readOnly, LocalizedMessage("The archive is open read-only")}; }
 
 }  // namespace vb

@@ -24,6 +24,7 @@ class ArchiveError : public TranslatableError {
     readOnly,
     keyUnreadable,
     contentMismatch,
+    keyStoreDamaged,
   };
 
   static ArchiveError notAnArchive(const std::string& path);
@@ -41,6 +42,9 @@ class ArchiveError : public TranslatableError {
   static ArchiveError keyUnreadable(std::int64_t messageID);
   // The bytes read for a message do not have the digest its catalog row names.
   static ArchiveError contentMismatch(std::int64_t messageID);
+  // The content-key store cannot be opened for writing (a damaged page): `detail` is the
+  // database's own error.
+  static ArchiveError keyStoreDamaged(const std::string& path, const std::string& detail);
 
   Kind kind() const { return kind_; }
 

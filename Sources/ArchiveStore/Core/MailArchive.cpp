@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <system_error>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -21,6 +23,7 @@
 #include "Compliance/Journal/Timestamp.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
+#include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
 
 namespace vb {
@@ -91,7 +94,7 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
 
 // Opening
 
-MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder) {
+MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder), dictionaries_(folder / "dict") {
   // The manifest, and whether this build can read its format at all.
   std::optional<Bytes> manifestText;
   try {
@@ -160,10 +163,14 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
   // The sealer and the content keys. A read-only open reads the key store without opening
   // it for writing, so that it changes no byte of the archive.
   sealer_ = std::make_unique<Sealer>(manifest_.archiveID, folder_ / "keys/seal.key", folder_ / "chain/seals", false);
-  if (!readOnly_)
-    keys_ = std::make_unique<ContentKeyStore>(folder_ / "keys/content-keys.sqlite", manifest_.archiveID,
-                                              folder_ / "keys/master.key", false);
-  else
+  if (!readOnly_) {
+    const fs::path keyStore = folder_ / "keys/content-keys.sqlite";
+    try {
+      keys_ = std::make_unique<ContentKeyStore>(keyStore, manifest_.archiveID, folder_ / "keys/master.key", false);
+    } catch (const SQLiteError& e) {
+      throw ArchiveError::keyStoreDamaged(keyStore.string(), e.what());
+    }
+  } else
     keys_ = std::make_unique<ContentKeyStore>(
         ContentKeyStore::ReadingFrom{}, folder_ / "keys/content-keys.sqlite", manifest_.archiveID,
         folder_ / "keys/master.key",
@@ -194,6 +201,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
     // Opening never depends on appending to a sealed pack: a catalog that still names one
     // as current (a rollover that never committed, a lost catalog) moves on to a new one.
     std::lock_guard writer(writerMutex_);
+    noteUncommittedMessageIDsLocked(catalog_->currentPackID());
     const std::int64_t current = appendablePackIDLocked();
     catalog_->registerPack(current);
     {
@@ -201,10 +209,8 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
       packs_->openLocked(current);
     }
   } else {
-    loadDictionaryReadOnly();
+    dictionaries_.loadReadOnly(*catalog_);
   }
-  if (auto trained = catalog_->metaValue("trained_messages"))
-    trainedMessageCount_ = parseInteger<std::int64_t>(*trained).value_or(0);
 }
 
 void MailArchive::removeLeftoverTemporaryFiles() noexcept {
@@ -232,23 +238,54 @@ std::unique_ptr<MailArchive> MailArchive::create(const fs::path& folder, const s
     fs::directory_iterator it(folder, listError);
     if (!listError && it != fs::directory_iterator()) throw ArchiveError::destinationNotEmpty(folder.string());
   }
-  fs::create_directories(folder);
+  // The archive is built under a hidden temporary name beside the target and renamed into
+  // place only once its creation is journalled and sealed: a creation killed half-way
+  // leaves no folder that looks like an archive without its "archive.created" entry.
+  const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+  fs::create_directories(parent);
+  const fs::path building = temporaryCreationFolder(folder);
   ArchiveManifest manifest = ArchiveManifest::makeNew(name, policy, effort);
-  fileio::writeFileAtomically(folder / "archive.json", manifest.encode(), 0644);
+  try {
+    fs::create_directory(building);
+    fileio::writeFileAtomically(building / "archive.json", manifest.encode(), 0644);
+    {
+      MailArchive archive(building, false);
+      const auto [dictionaryID, dictionaryBytes] = archive.activeDictionarySnapshot();
+      archive.journal_->append(AuditAction::archiveCreated, manifest.archiveID,
+                               {{"name", name},
+                                {"regimes", policy.regimeNames()},
+                                {"retention_years", std::to_string(policy.minimumYears())},
+                                {"worm", policy.wormEnforcement ? "on" : "off"},
+                                {"crypto_shredding", policy.cryptoShreddingEnabled ? "on" : "off"},
+                                {"format_version", std::to_string(ArchiveManifest::currentFormatVersion)},
+                                {"compression", std::string(rawValue(effort))},
+                                {"signed_by", CodeSignature::current().summary()},
+                                {"team", CodeSignature::current().teamIdentifier.value_or("none")},
+                                {"dictionary", std::to_string(dictionaryID)},
+                                {"dictionary_sha256", sha256Hex(dictionaryBytes.value_or(Bytes()))}});
+      archive.sealNow();
+      archive.close();
+    }
+    // rename(2) replaces an empty target folder and refuses one that filled up meanwhile.
+    if (::rename(building.c_str(), folder.c_str()) != 0) {
+      if (errno == ENOTEMPTY || errno == EEXIST) throw ArchiveError::destinationNotEmpty(folder.string());
+      throw std::system_error(errno, std::generic_category(), "could not move the new archive to " + folder.string());
+    }
+    fileio::fsyncDirectory(parent);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(building, ignored);
+    throw;
+  }
+  return std::make_unique<MailArchive>(folder, false);
+}
 
-  auto archive = std::make_unique<MailArchive>(folder, false);
-  archive->journal_->append(AuditAction::archiveCreated, manifest.archiveID,
-                            {{"name", name},
-                             {"regimes", policy.regimeNames()},
-                             {"retention_years", std::to_string(policy.minimumYears())},
-                             {"worm", policy.wormEnforcement ? "on" : "off"},
-                             {"crypto_shredding", policy.cryptoShreddingEnabled ? "on" : "off"},
-                             {"format_version", std::to_string(ArchiveManifest::currentFormatVersion)},
-                             {"compression", std::string(rawValue(effort))},
-                             {"signed_by", CodeSignature::current().summary()},
-                             {"team", CodeSignature::current().teamIdentifier.value_or("none")}});
-  archive->sealNow();
-  return archive;
+fs::path MailArchive::temporaryCreationFolder(const fs::path& folder) {
+  std::random_device random;
+  char suffix[20];
+  std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
+  const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+  return parent / ("." + folder.filename().string() + ".creating-" + suffix);
 }
 
 // Closing

@@ -7,7 +7,7 @@
 // One class, sectioned by concern; each section's member functions live in their own file:
 //   folder, opening, creating, closing            MailArchive.cpp
 //   sealing, effort and policy changes            MailArchiveSealing.cpp
-//   compression dictionaries                      MailArchiveDictionaries.cpp
+//   compression dictionaries                      MailArchiveDictionaries.cpp (state: DictionaryState)
 //   preparing and committing messages             MailArchiveIngest.cpp
 //   accounts and mailboxes                        MailArchiveMailboxes.cpp
 //   legal holds applied to new messages           MailArchiveHolds.cpp
@@ -20,8 +20,12 @@
 //   merging another archive: the writes           MailArchiveMerge.cpp
 //     the merge itself                            ArchiveMerge (ArchiveMerge.cpp)
 //   conversion into a new archive                 MailArchiveConversion.cpp
-//   rebuilding the catalog from the packs         MailArchiveRecovery.cpp
-//   legal holds replayed into a rebuilt catalog   MailArchiveHoldRestore.cpp
+//   rebuilding the catalog from the packs         CatalogRebuild.cpp, CatalogRebuildHolds.cpp,
+//                                                 CatalogRebuildDictionaries.cpp,
+//                                                 CatalogRebuildUnnamedRecords.cpp
+//                                                 (the concern class CatalogRebuild)
+//   message ids never handed out twice            MailArchiveMessageIDs.cpp
+//   what a legal hold's criteria cover            MailArchiveHoldRestore.cpp
 //   smart folders, tags and tag rules written     MailArchiveOrganisation.cpp
 //
 // How a concern is built on the archive (search, organisation, collection, compliance
@@ -46,10 +50,11 @@
 // the solid-block queue takes the archive's writer mutex, so writes of one archive never
 // overlap or join each other's transactions even when callers forget; a batch import
 // holds it from the opening of a catalog batch to its commit. The manifest, the
-// dictionary state and the cache of the last solid block read have mutexes of their own.
+// dictionary state (DictionaryState) and the cache of the last solid block read have
+// mutexes of their own.
 //
 // Lock order (a thread holding one may take those below it, never those above):
-//   writerMutex_ → manifestMutex_ → dictionaryMutex_ → openBlockMutex_ → the pack store's lock.
+//   writerMutex_ → manifestMutex_ → the dictionary state's mutex → openBlockMutex_ → the pack store's lock.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -70,6 +75,7 @@
 #include "ArchiveStore/Core/ArchiveQuery.h"
 #include "ArchiveStore/Core/ComplianceReview.h"
 #include "ArchiveStore/Core/ConversionError.h"
+#include "ArchiveStore/Core/DictionaryState.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Compliance/GapReport.h"
@@ -235,11 +241,15 @@ class MailArchive {
   };
 
   // Opens an archive folder. Throws ArchiveError (notAnArchive, versionUnsupported,
-  // lockedByAnother, lockUnavailable), DecodingError for a manifest that does not decode,
+  // lockedByAnother, lockUnavailable; keyStoreDamaged when the content-key store cannot be
+  // opened for writing), DecodingError for a manifest that does not decode,
   // and the errors of the components it opens. A failed open releases what it acquired.
   explicit MailArchive(const std::filesystem::path& folder, bool readOnly = false);
-  // Creates the folder (which must not exist or be empty), writes the manifest, opens it,
-  // journals "archive.created" and seals.
+  // Creates the folder (which must not exist or be empty): builds the archive under a
+  // hidden temporary name beside it (manifest, "archive.created" with the first
+  // dictionary's digest, the first seal), renames it into place and opens it. Throws
+  // ArchiveError::destinationNotEmpty, and the errors of writing and opening; a failed
+  // creation leaves nothing behind.
   static std::unique_ptr<MailArchive> create(const std::filesystem::path& folder, const std::string& name,
                                              const RetentionPolicy& policy, CompressionEffort effort);
   // Writes out whatever the solid-block queue still holds (an archive should be closed;
@@ -291,7 +301,7 @@ class MailArchive {
   // Compression dictionaries (MailArchiveDictionaries.cpp)
   // =====================================================================================
 
-  static constexpr std::size_t minimumTrainedDictionarySize = 1024;
+  static constexpr std::size_t minimumTrainedDictionarySize = DictionaryState::minimumTrainedSize;
 
   // Counts one new message towards training and trains when the sample is complete.
   void noteForDictionaryTraining(ByteView raw) noexcept;
@@ -537,7 +547,7 @@ class MailArchive {
                             const std::function<void(std::int64_t, std::int64_t)>& progress = {});
 
   // =====================================================================================
-  // recovery (MailArchiveRecovery.cpp)
+  // Rebuilding the catalog (the concern class CatalogRebuild, CatalogRebuild.cpp)
   // =====================================================================================
 
   // How far a catalog rebuild has come; the final value is its result.
@@ -550,6 +560,13 @@ class MailArchive {
     // Complete recovery-index lines that could not be read at all (damaged): the records
     // they named come back only if another line names them.
     std::int64_t unreadableLines = 0;
+    // Records that no readable line named, found by walking the pack's record headers and
+    // put in the mailbox "Recovered" of the account "Recovered" (their own mailbox is unknown).
+    std::int64_t recoveredWithoutLine = 0;
+    // Dictionary files that did not match their recorded digest (or were missing) and were
+    // replaced by an intact copy; and those left damaged for want of one.
+    std::int64_t dictionariesRepaired = 0;
+    std::int64_t dictionariesDamaged = 0;
     std::int64_t holds = 0;
     std::int64_t smartFolders = 0;
     std::int64_t notes = 0;
@@ -568,8 +585,11 @@ class MailArchive {
   // archive keeps its old catalog), and the errors of the journal or the new catalog.
   RebuildProgress rebuildCatalog(const RebuildProgressCallback& progress = {});
   // For a catalog that cannot even be opened (a damaged page): moves the catalog files
-  // aside unopened, opens the archive with a fresh catalog and rebuilds it. Throws what
-  // opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
+  // aside unopened, opens the archive with a fresh catalog and rebuilds it. A content-key
+  // store that cannot be opened for writing is moved aside unchanged
+  // ("content-keys.sqlite.damaged-<stamp>") and every key that can still be read is
+  // copied into a new one first; the journal and the result's note say how many. Throws
+  // what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
   static RebuildProgress rebuildCatalogOf(const std::filesystem::path& folder,
                                           const RebuildProgressCallback& progress = {});
 
@@ -837,8 +857,14 @@ class MailArchive {
   // own integrity check, the pack files past their read cache, the signing key's
   // fingerprint); it writes only through recordComplianceFacts.
   friend class IntegrityVerifier;
+  // The catalog rebuild replaces the catalog itself: it takes the writer lock, writes out
+  // the solid-block queue and the recovery index, swaps catalog_ and restores rows into the
+  // new one, reads packs, keys and journal, and journals its start and end.
+  friend class CatalogRebuild;
 
   // Folder, opening (MailArchive.cpp)
+  // ".<name>.creating-<random>" beside the folder: where create() builds a new archive.
+  static std::filesystem::path temporaryCreationFolder(const std::filesystem::path& folder);
   void writeManifestLocked();
   // Raises the minimum reader version (never lowers it) and rewrites the manifest;
   // a write failure is ignored.
@@ -850,20 +876,19 @@ class MailArchive {
 
   // Dictionaries (MailArchiveDictionaries.cpp)
   void prepareDictionary();
-  // The dictionary to make active when the catalog names none: the newest trained
-  // dictionary file, else the newest bootstrap one; nothing without readable files.
-  struct DictionaryFileChoice {
-    std::uint16_t id = 0;
-    Bytes bytes;
-    bool trained = false;
-  };
-  std::optional<DictionaryFileChoice> activeDictionaryFromFiles() const;
-  // Names the choice active in the catalog and in memory, with its trained-message count.
-  void adoptDictionaryChoice(DictionaryFileChoice choice);
-  void loadDictionaryReadOnly();
-  std::uint16_t storeDictionary(const Bytes& bytes, std::int64_t samples);
+  // Journals a new dictionary's number and SHA-256.
+  void journalDictionary(const DictionaryState::Stored& stored);
 
   // Functions named "…Locked" expect the caller to hold writerMutex_.
+
+  // Message ids (MailArchiveMessageIDs.cpp), with the writer held.
+  // Counts the ids that recovery lines of the pack `fromPack` and those above it name as
+  // handed out. Throws nothing for a missing or unreadable index.
+  void noteUncommittedMessageIDsLocked(std::int64_t fromPack);
+  // For a commit that has just reserved a catalog row: the highest id that may already be
+  // named by a record, a recovery line or a content key without a catalog row. The commit
+  // takes the id above it when its reservation is not higher.
+  std::int64_t highestHandedOutMessageIDLocked();
 
   // Ingest (MailArchiveIngest.cpp)
   // The prepared message, or nothing with `failure` saying why.
@@ -915,27 +940,6 @@ class MailArchive {
   // A blob record's payload, opened with the blob's own key where the record is encrypted.
   Bytes decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload);
 
-  // Recovery (MailArchiveRecovery.cpp)
-  // The ids messages had before a rebuild: named by the recovery lines, or by the
-  // journal's "message.ingested" entries for lines written without them.
-  struct RebuildIDs {
-    std::unordered_map<std::string, std::int64_t> journalled;  // digest -> id
-    std::int64_t highest = 0;
-  };
-  void installFreshCatalog(Date startedAt);
-  std::int64_t restoreDictionaryRows(Catalog& catalog);
-  // Smart folders, tags and tag rules from the journal.
-  void restoreOrganisation(Catalog& into, RebuildProgress& progress);
-  std::optional<Bytes> rebuildDictionary(std::uint16_t id, Catalog& catalog);
-  static std::vector<StoredAttachment> rebuildAttachments(const ParsedMessage& parsed);
-  Bytes rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, std::int64_t expected,
-                         Catalog& catalog);
-  std::int64_t reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted,
-                                      Catalog& catalog, RebuildIDs& known);
-  void restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& into,
-               std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs,
-               RebuildIDs& known);
-
   // For the commit's duplicate branch: a recovery line for the new mailbox of a message
   // already stored, pointing at its existing record, so that a rebuild gives the message
   // this mailbox too. Writes nothing for a message whose record is still queued for a
@@ -952,10 +956,7 @@ class MailArchive {
                                      const std::string& run, const std::string& reasonPrefix,
                                      const std::function<bool(const MessageRow&)>& stillDue);
 
-  // Restoring holds (MailArchiveHoldRestore.cpp).
-  // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
-  std::int64_t restoreHolds(Catalog& into);
-  // The messages a hold's criteria cover in the catalog, each once.
+  // Holds (MailArchiveHoldRestore.cpp): the messages a hold's criteria cover in the catalog, each once.
   std::vector<std::int64_t> messagesCoveredBy(const HoldCriteria& criteria, Catalog& catalog);
 
   std::filesystem::path folder_;
@@ -975,13 +976,7 @@ class MailArchive {
   std::optional<std::string> newerFormatNotice_;
   StorageAccess storage_ = StorageAccess::writable;
 
-  // The dictionary state and the dictionary cache are guarded by dictionaryMutex_.
-  mutable std::mutex dictionaryMutex_;
-  DictionaryTrainer trainer_{32768};
-  std::uint16_t activeDictionaryID_ = 0;
-  std::optional<Bytes> activeDictionary_;
-  std::map<std::uint16_t, Bytes> dictionaryCache_;
-  std::int64_t trainedMessageCount_ = 0;
+  DictionaryState dictionaries_;
 
   // The last solid block read, decoded, is guarded by openBlockMutex_.
   mutable std::mutex openBlockMutex_;
@@ -1000,6 +995,8 @@ class MailArchive {
   std::unique_ptr<RecoveryIndex> recoveryIndex_;
   std::int64_t recoveryIndexPackID_ = -1;
   std::map<std::int64_t, FolderDescription> folderDescriptions_;
+  // The highest message id handed out that the catalog may not hold (see MailArchiveMessageIDs.cpp).
+  std::int64_t highestHandedOutMessageID_ = 0;
   bool unsynchronizedWrites_ = false;
 
   mutable TagRuleCache tagRuleCache_;

@@ -103,4 +103,18 @@ std::int64_t MailArchive::commitBlob(const PreparedBlob& blob) {
                               blob.encodedLength);
 }
 
+// For the commit's duplicate branch: the recovery line of the new mailbox.
+void MailArchive::recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID,
+                                            std::optional<std::int64_t> uid, const MessageFlagSet& flags,
+                                            std::optional<Date> internalDate) {
+  std::optional<MessageRow> row = catalog_->message(messageID);
+  if (!row || !row->packID || !row->packOffset) return;
+  const FolderDescription where = folderDescriptionLocked(folderID);
+  if (RecoveryIndex* index = currentRecoveryIndex(*row->packID))
+    index->appendMessage(*row->packOffset, row->sha256, where.folder, where.account, uid, Catalog::flagsText(flags),
+                         internalDate, row->retentionClass, row->blockMember, messageID);
+  unsynchronizedWrites_ = true;
+  if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
+}
+
 }  // namespace vb

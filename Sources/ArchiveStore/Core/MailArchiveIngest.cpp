@@ -360,7 +360,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     // and content key may already be stored: such an id is never given to another message,
     // or the new key would replace the old one and a rebuild would find two records under
     // one id. The key store is not rolled back with the catalog, so it remembers them.
-    if (const std::int64_t used = keys_->highestMessageID(); id <= used) {
+    if (const std::int64_t used = highestHandedOutMessageIDLocked(); id <= used) {
       catalog_->discardReservation(id);
       id = -1;
       catalog_->db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",

@@ -401,4 +401,62 @@ bool ContentKeyStore::verifyMasterKey() {
   }
 }
 
+// Salvaging a damaged key database: every row that can still be read is copied as
+// stored (still wrapped by the master key) into a new database.
+
+namespace {
+
+// Copies the rows of one table in key order, then, past a damaged page, from the other
+// end back towards it; the number of rows copied. The first read error is kept.
+std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const std::string& table,
+                              const std::string& columns, const std::string& key, std::optional<std::string>& error) {
+  std::int64_t copied = 0;
+  const std::string insert = "INSERT OR IGNORE INTO " + table + "(" + columns + ") VALUES(?, ?, ?" +
+                             (table == "erasure" ? ", ?" : "") + ")";
+  auto copy = [&](const Row& row) {
+    into.run(insert, SQLParameters(row.values().begin(), row.values().end()));
+    ++copied;
+    return true;
+  };
+  for (const char* order : {" ASC", " DESC"}) {
+    try {
+      from.forEachRow("SELECT " + columns + " FROM " + table + " ORDER BY " + key + order, {}, copy);
+      return copied;  // the whole table was read
+    } catch (const std::exception& e) {
+      if (!error) error = table + ": " + e.what();
+    }
+  }
+  return copied;
+}
+
+}  // namespace
+
+ContentKeyStore::Salvage ContentKeyStore::salvage(const fs::path& damaged, const fs::path& into) {
+  {
+    fileio::FileDescriptor fd(::open(into.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd) throw fileio::IOError("cannot create " + into.string() + ": " + std::strerror(errno));
+  }
+  SQLiteDatabase out(into.string(), false, false, "vellumbox.keys");
+  out.execute("PRAGMA secure_delete=ON");
+  out.execute(writableSchema);
+
+  Salvage result;
+  std::unique_ptr<SQLiteDatabase> in;
+  try {
+    in = SQLiteDatabase::reading(damaged.string(), "vellumbox.keysalvage", true);
+  } catch (const std::exception& e) {
+    result.firstError = e.what();
+    return result;
+  }
+  out.transaction([&] {
+    result.contentKeys =
+        copyReadableRows(*in, out, "content_key", "message_id, wrapped, created_at", "message_id", result.firstError);
+    result.blobKeys = copyReadableRows(*in, out, "blob_key", "hash, wrapped, created_at", "hash", result.firstError);
+    result.erasures = copyReadableRows(*in, out, "erasure", "message_id, erased_at, reason, requester", "message_id",
+                                       result.firstError);
+  });
+  fileio::fsyncDirectory(into.parent_path());
+  return result;
+}
+
 }  // namespace vb

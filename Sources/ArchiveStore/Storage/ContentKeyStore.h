@@ -103,6 +103,19 @@ class ContentKeyStore {
   // False when a stored message key does not unwrap under the master key.
   bool verifyMasterKey();
 
+  // What salvage() copied out of a damaged key database.
+  struct Salvage {
+    std::int64_t contentKeys = 0;
+    std::int64_t blobKeys = 0;
+    std::int64_t erasures = 0;
+    std::optional<std::string> firstError;  // the first read that failed, if any
+  };
+  // Copies every row of the damaged key database that can still be read (wrapped keys as
+  // stored, erasure entries) into `into`, which must not exist and is created with mode
+  // 0600. Throws fileio::IOError and SQLiteError only for the new database; what cannot
+  // be read is left out and named in firstError.
+  static Salvage salvage(const std::filesystem::path& damaged, const std::filesystem::path& into);
+
   // Combined form: nonce (12) ‖ ciphertext ‖ tag (16).
   static Bytes seal(ByteView data, const SymmetricKey& key, ByteView aad);
   static Bytes open(ByteView combined, const SymmetricKey& key, ByteView aad);

@@ -30,7 +30,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuildError.h"
-#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/CatalogRebuild.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "ArchiveStore/Storage/ArchiveLock.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
@@ -258,25 +258,49 @@ std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& fold
   return moved;
 }
 
+// Moves a key store that cannot be opened aside, under the lock, and copies what can be
+// read into a new one; a sentence saying what was kept.
+std::string salvageKeyStore(const fs::path& folder, Date startedAt) {
+  ArchiveLock lock(folder);
+  const fs::path store = folder / "keys" / "content-keys.sqlite";
+  const fs::path aside = folder / "keys" / ("content-keys.sqlite.damaged-" + brokenStamp(startedAt));
+  for (const std::string& suffix : catalogSuffixes) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(store.string() + suffix, ec))) continue;
+    std::string error;
+    if (!renameWithoutReplacing(store.string() + suffix, aside.string() + suffix, error))
+      throw CatalogRebuildError::oldCatalogNotMoved(store.filename().string() + suffix + ": " + error);
+  }
+  syncFolder(store.parent_path());
+  const ContentKeyStore::Salvage salvage = ContentKeyStore::salvage(aside, store);
+  std::string text = "the damaged content-key store was moved aside unchanged as keys/" +
+                     aside.filename().string() + "; " + std::to_string(salvage.contentKeys) + " message keys, " +
+                     std::to_string(salvage.blobKeys) + " attachment keys and " + std::to_string(salvage.erasures) +
+                     " erasure entries could be read and were kept";
+  if (salvage.firstError) text += " (unreadable: " + *salvage.firstError + ")";
+  log::error("archive", text);
+  return text;
+}
+
 }  // namespace
 
 // Rebuilding
 
-MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCallback& callback) {
-  if (readOnly_) throw ArchiveError::readOnly();
+CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback) {
+  if (archive_.readOnly_) throw ArchiveError::readOnly();
   // Commits, flushes and seals wait until the rebuild is done.
-  std::lock_guard writer(writerMutex_);
+  std::lock_guard writer(archive_.writerMutex_);
   // An import between two of its commits holds a catalog batch open: closing the catalog
   // under it would roll its rows back and leave it writing to mailboxes that no longer
   // exist.
-  if (catalog_->batchDepth() > 0) throw CatalogRebuildError::importRunning();
+  if (archive_.catalog_->batchDepth() > 0) throw CatalogRebuildError::importRunning();
 
-  RebuildProgress progress;
+  Progress progress;
   auto report = [&] {
     if (callback) callback(progress);
   };
 
-  const std::vector<fs::path> packFiles = listed(packsFolder(), ".pack");
+  const std::vector<fs::path> packFiles = listed(archive_.packsFolder(), ".pack");
   const std::vector<std::int64_t> ids = packIDs(packFiles);
   progress.packsTotal = static_cast<std::int64_t>(packFiles.size());
   report();
@@ -284,22 +308,24 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   // Queued solid-block members exist only as rows of the old catalog: they are written
   // out first, or the rebuild does not start. Pack bytes and recovery lines reach the
   // disk, so the indexes read below are complete.
-  flushSolidBlockLocked();
-  synchronizeStorageLocked();
-  closeRecoveryIndexLocked();
-  packs_->flush();
-  packs_->invalidateCache();
+  archive_.flushSolidBlockLocked();
+  archive_.synchronizeStorageLocked();
+  archive_.closeRecoveryIndexLocked();
+  archive_.packs_->flush();
+  archive_.packs_->invalidateCache();
 
-  journal_->append(AuditAction::policyChanged, std::string("catalog"),
+  archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
                    {{"action", "rebuild started"}, {"packs", std::to_string(progress.packsTotal)}});
 
+  // The old catalog's dictionaries are the intact copies of damaged dictionary files.
+  saveDictionariesOf(*archive_.catalog_);
   installFreshCatalog(Date::now());
-  Catalog& catalog = *catalog_;
+  Catalog& catalog = *archive_.catalog_;
 
   catalog.setMeta("rebuilt_at", iso8601::formatWholeSeconds(Date::now()));
 
   // Dictionaries, under the numbers their file names carry.
-  std::int64_t dictionaries = restoreDictionaryRows(catalog);
+  std::int64_t dictionaries = restoreDictionaryRows(catalog, progress);
   progress.note = std::to_string(dictionaries) + " dictionaries restored";
   report();
 
@@ -308,6 +334,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   RebuildIDs known;
   std::unordered_set<std::string> withoutID;
   std::vector<NamedLine> namedLines;
+  std::set<NamedRecord> namedRecords;
 
   // First pass: the blobs, so that a message may cite a blob of a later pack.
   for (std::size_t i = 0; i < packFiles.size(); ++i) {
@@ -317,6 +344,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
     catalog.beginBatch();
     try {
       RecoveryIndex::read(packFiles[i], [&](const RecoveryIndex::Entry& entry) {
+        namedRecords.emplace(packID, entry.offset, entry.blockMember.value_or(-1));
         if (entry.kind == RecoveryIndex::Kind::message) {
           if (entry.messageID && *entry.messageID > 0) {
             known.highest = std::max(known.highest, *entry.messageID);
@@ -328,7 +356,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
         }
         PackStore::RawRecord raw;
         try {
-          raw = packs_->read(PackLocation{packID, entry.offset, 0, 0});
+          raw = archive_.packs_->read(PackLocation{packID, entry.offset, 0, 0});
         } catch (const std::exception&) {
           ++progress.skipped;
           return;
@@ -350,7 +378,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
     }
   }
   if (!withoutID.empty()) {
-    journal_->forEachEntry([&](const AuditEntry& entry) {
+    archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
       if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
       if (!withoutID.count(*entry.subject)) return true;
       auto it = entry.details.find("id");
@@ -365,7 +393,7 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   const std::set<AbandonedRecord> abandoned =
       abandonedRecords(std::move(namedLines), [&](const std::set<std::uint64_t>& digests) {
         std::map<std::uint64_t, std::int64_t> ids;
-        journal_->forEachEntry([&](const AuditEntry& entry) {
+        archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
           if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
           const std::uint64_t key = digestKey(*entry.subject);
           if (!digests.count(key)) return true;
@@ -442,8 +470,20 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
     report();
   }
 
+  // Records that no readable line names, found from the packs' own record headers.
+  catalog.beginBatch();
+  try {
+    progress.recoveredWithoutLine =
+        recoverUnnamedRecords(ids, namedRecords, catalog, accountIDs, folderIDs, known);
+    catalog.commitBatch();
+  } catch (...) {
+    catalog.rollbackBatch();
+    throw;
+  }
+  report();
+
   catalog.setCurrentPack(lastPack > 0 ? lastPack : 1);
-  appendablePackIDLocked();
+  archive_.appendablePackIDLocked();
   if (catalog.supportsFTS()) {
     try {
       catalog.db().run("INSERT INTO message_fts(message_fts) VALUES('optimize')");
@@ -455,32 +495,53 @@ MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCa
   // What only the journal knows.
   progress.holds = restoreHolds(catalog);
   restoreOrganisation(catalog, progress);
-  progress.notes = restoreNotes(catalog);
+  progress.notes = archive_.restoreNotes(catalog);
 
   catalog.bumpMutationGeneration();
+  std::vector<std::string> notes;
+  if (keyStoreNote_) notes.push_back("The content-key store was damaged: " + *keyStoreNote_);
   if (progress.unreadableLines > 0)
-    progress.note = std::to_string(progress.unreadableLines) +
-                    " recovery-index lines were damaged and could not be read; the messages they named are "
-                    "restored only where another line names them";
+    notes.push_back(std::to_string(progress.unreadableLines) +
+                    " recovery-index lines were damaged and could not be read");
+  if (progress.recoveredWithoutLine > 0)
+    notes.push_back(std::to_string(progress.recoveredWithoutLine) +
+                    " messages that no recovery-index line named were found in the pack files and restored to the "
+                    "mailbox \"" + std::string(recoveredMailbox) + "\" of the account \"" + recoveredMailbox +
+                    "\", since their own mailbox is unknown");
+  if (progress.dictionariesRepaired > 0)
+    notes.push_back(std::to_string(progress.dictionariesRepaired) +
+                    " damaged or missing dictionary files were replaced by their intact copy");
+  if (progress.dictionariesDamaged > 0)
+    notes.push_back(std::to_string(progress.dictionariesDamaged) +
+                    " dictionary files are damaged and no intact copy exists; messages compressed with them "
+                    "cannot be restored");
+  if (!notes.empty()) {
+    progress.note.clear();
+    for (const std::string& text : notes) progress.note += (progress.note.empty() ? "" : "; ") + text;
+  }
 
-  journal_->append(AuditAction::policyChanged, std::string("catalog"),
+  archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
                    {{"action", "rebuild finished"},
                     {"messages", std::to_string(progress.messages)},
                     {"blobs", std::to_string(progress.blobs)},
                     {"skipped", std::to_string(progress.skipped)},
                     {"unreadable_lines", std::to_string(progress.unreadableLines)},
+                    {"recovered_without_line", std::to_string(progress.recoveredWithoutLine)},
+                    {"recovered_to", recoveredMailbox},
+                    {"dictionaries_repaired", std::to_string(progress.dictionariesRepaired)},
+                    {"dictionaries_damaged", std::to_string(progress.dictionariesDamaged)},
                     {"smartFolders", std::to_string(progress.smartFolders)},
                     {"tags", std::to_string(progress.tags)}});
   return progress;
 }
 
-void MailArchive::installFreshCatalog(Date startedAt) {
-  const fs::path current = folder_ / "catalog.sqlite";
+void CatalogRebuild::installFreshCatalog(Date startedAt) {
+  const fs::path current = archive_.folder_ / "catalog.sqlite";
 
   // A folder where nothing can be renamed (write-protected, immutable) is found out
   // before the old catalog is closed, which reopening might then not survive.
   {
-    const fs::path probe = folder_ / "catalog.sqlite.rebuild-probe";
+    const fs::path probe = archive_.folder_ / "catalog.sqlite.rebuild-probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw CatalogRebuildError::oldCatalogNotMoved(std::string("archive folder: ") + std::strerror(errno));
     ::close(fd);
@@ -490,39 +551,39 @@ void MailArchive::installFreshCatalog(Date startedAt) {
   // The old connection is closed first: SQLite would otherwise checkpoint into, and
   // delete, side files by their names, which by then belong to the new catalog.
   try {
-    catalog_->db().checkpoint();
+    archive_.catalog_->db().checkpoint();
   } catch (const std::exception& e) {
     log::warning("archive", std::string("checkpoint of the old catalog failed: ") + e.what());
   }
-  catalog_.reset();
+  archive_.catalog_.reset();
 
   auto reopenOld = [&] {
     try {
-      catalog_ = std::make_unique<Catalog>(current, false);
+      archive_.catalog_ = std::make_unique<Catalog>(current, false);
     } catch (const std::exception& e) {
       // Where it cannot be opened for writing any more, it is at least read.
       log::error("archive", std::string("the old catalog could not be reopened for writing: ") + e.what());
-      catalog_ = Catalog::readingFrom(current, false);
+      archive_.catalog_ = Catalog::readingFrom(current, false);
     }
   };
 
   std::vector<std::pair<fs::path, fs::path>> moved;
   try {
-    moved = moveCatalogAside(folder_, startedAt);
+    moved = moveCatalogAside(archive_.folder_, startedAt);
   } catch (...) {
     reopenOld();
     throw;
   }
-  auto moveBack = [&] { putCatalogBack(folder_, moved); };
+  auto moveBack = [&] { putCatalogBack(archive_.folder_, moved); };
 
   try {
-    catalog_ = std::make_unique<Catalog>(current, false);
+    archive_.catalog_ = std::make_unique<Catalog>(current, false);
   } catch (const std::exception& e) {
     // Only the failed new catalog stands in the old one's place: remove it and put the
     // old files back.
     for (const std::string& suffix : catalogSuffixes) {
       std::error_code ec;
-      fs::remove(folder_ / ("catalog.sqlite" + suffix), ec);
+      fs::remove(archive_.folder_ / ("catalog.sqlite" + suffix), ec);
     }
     moveBack();
     reopenOld();
@@ -532,94 +593,67 @@ void MailArchive::installFreshCatalog(Date startedAt) {
   // State derived from the old catalog: mailbox descriptions are keyed by folder ids the
   // new catalog hands out afresh; the dictionary state is read again once the
   // dictionaries are back.
-  folderDescriptions_.clear();
+  archive_.folderDescriptions_.clear();
   {
-    std::lock_guard guard(openBlockMutex_);
-    openBlock_.reset();
+    std::lock_guard guard(archive_.openBlockMutex_);
+    archive_.openBlock_.reset();
   }
-  std::lock_guard guard(dictionaryMutex_);
-  dictionaryCache_.clear();
+  archive_.dictionaries_.forgetCache();
 }
 
-MailArchive::RebuildProgress MailArchive::rebuildCatalogOf(const fs::path& folder,
-                                                           const RebuildProgressCallback& progress) {
+CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const ProgressCallback& progress) {
+  std::vector<std::pair<fs::path, fs::path>> moved;
   {
     // The files are moved only by the writer; the lock is let go again for the open below.
     ArchiveLock lock(folder);
-    moveCatalogAside(folder, Date::now());
+    moved = moveCatalogAside(folder, Date::now());
   }
-  MailArchive archive(folder);
-  return archive.rebuildCatalog(progress);
-}
-
-std::int64_t MailArchive::restoreDictionaryRows(Catalog& catalog) {
-  std::int64_t count = 0;
-  std::int64_t highest = 0;
-  for (const fs::path& file : listed(folder_ / "dict", ".dict")) {
-    std::optional<Bytes> bytes;
+  std::optional<std::string> keyStoreSalvage;
+  std::unique_ptr<MailArchive> opened;
+  try {
+    opened = std::make_unique<MailArchive>(folder);
+  } catch (const ArchiveError& e) {
+    if (e.kind() != ArchiveError::Kind::keyStoreDamaged) throw;
+    keyStoreSalvage = salvageKeyStore(folder, Date::now());
+    opened = std::make_unique<MailArchive>(folder);
+  }
+  MailArchive& archive = *opened;
+  CatalogRebuild rebuild(archive);
+  if (keyStoreSalvage)
+    archive.journal_->append(AuditAction::integrityFailed, std::string("key-store"),
+                             {{"problem", "the content-key store could not be opened"}, {"repair", *keyStoreSalvage}});
+  rebuild.keyStoreNote_ = keyStoreSalvage;
+  // What of the unopenable catalog can be read still serves as intact dictionary copies.
+  for (const auto& [from, to] : moved) {
+    if (from.filename() != "catalog.sqlite") continue;
     try {
-      bytes = fileio::readFileIfExists(file);
-    } catch (const std::exception&) {
-      bytes.reset();
+      rebuild.saveDictionariesOf(*Catalog::readingFrom(to, true));
+    } catch (const std::exception& e) {
+      log::info("archive", std::string("the old catalog's dictionaries cannot be read: ") + e.what());
     }
-    if (!bytes) continue;
-    // Records cite their dictionary by the number the writer gave it, which is the
-    // number in the file name. A name without a usable number takes the next free one.
-    std::optional<std::int64_t> id = stemNumber(file);
-    if (id && (*id < 1 || *id > 65535)) id.reset();
-    if (id && !catalog.db().scalar("SELECT id FROM dictionary WHERE id = ?", {*id}).isNull()) id.reset();
-    if (!id) {
-      id = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM dictionary").intValue().value_or(0) + 1;
-      if (*id > 65535) continue;
-    }
-    catalog.db().run("INSERT INTO dictionary(id, created_at, bytes, samples) VALUES(?, ?, ?, ?)",
-                     {*id, Date::now().secondsSince1970, SQLValue::blob(std::move(*bytes)), 0});
-    ++count;
-    highest = std::max(highest, *id);
   }
-  if (std::optional<DictionaryFileChoice> choice = activeDictionaryFromFiles()) {
-    adoptDictionaryChoice(std::move(*choice));
-  } else {
-    if (count > 0) catalog.setMeta("active_dictionary", std::to_string(highest));
-    prepareDictionary();
-  }
-  return count;
+  return rebuild.run(progress);
 }
 
-void MailArchive::restoreOrganisation(Catalog& into, RebuildProgress& progress) {
-  ArchiveOrganisation(*this).restore(into, progress.smartFolders, progress.tags, progress.tagRules);
-}
-
-// Recovery lines of duplicates
-
-void MailArchive::recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID,
-                                            std::optional<std::int64_t> uid, const MessageFlagSet& flags,
-                                            std::optional<Date> internalDate) {
-  std::optional<MessageRow> row = catalog_->message(messageID);
-  if (!row || !row->packID || !row->packOffset) return;
-  const FolderDescription where = folderDescriptionLocked(folderID);
-  if (RecoveryIndex* index = currentRecoveryIndex(*row->packID))
-    index->appendMessage(*row->packOffset, row->sha256, where.folder, where.account, uid, Catalog::flagsText(flags),
-                         internalDate, row->retentionClass, row->blockMember, messageID);
-  unsynchronizedWrites_ = true;
-  if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
+void CatalogRebuild::restoreOrganisation(Catalog& into, Progress& progress) {
+  ArchiveOrganisation(archive_).restore(into, progress.smartFolders, progress.tags, progress.tagRules);
 }
 
 // Restoring one recovery line
 
-std::optional<Bytes> MailArchive::rebuildDictionary(std::uint16_t id, Catalog& catalog) {
+std::optional<Bytes> CatalogRebuild::rebuildDictionary(std::uint16_t id, Catalog& catalog) {
   if (id == 0) return std::nullopt;
   SQLValue value = catalog.db().scalar("SELECT bytes FROM dictionary WHERE id = ?", {static_cast<std::int64_t>(id)});
   if (value.kind() == SQLValue::Kind::blob) return value.bytesPayload();
   try {
-    return fileio::readFileIfExists(dictionaryPath(id));
+    return fileio::readFileIfExists(archive_.dictionaryPath(id));
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-std::vector<MailArchive::StoredAttachment> MailArchive::rebuildAttachments(const ParsedMessage& parsed) {
-  std::vector<StoredAttachment> out;
+std::vector<MailArchive::StoredAttachment> CatalogRebuild::rebuildAttachments(const ParsedMessage& parsed) {
+  std::vector<MailArchive::StoredAttachment> out;
   for (const AttachmentRef& a : parsed.attachments())
     out.push_back({std::nullopt, a.filename, a.mimeType, a.section, static_cast<std::int64_t>(a.encodedSize),
                    static_cast<std::int64_t>(a.decodedSize), a.contentHash, a.isInline,
@@ -627,11 +661,10 @@ std::vector<MailArchive::StoredAttachment> MailArchive::rebuildAttachments(const
   return out;
 }
 
-Bytes MailArchive::rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, std::int64_t,
-                                    Catalog& catalog) {
-  PackStore::RawRecord raw = packs_->read(row.location);
+Bytes CatalogRebuild::rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, Catalog& catalog) {
+  PackStore::RawRecord raw = archive_.packs_->read(row.location);
   const RecordFlags flags{row.flags};
-  Bytes bytes = decryptedBlobPayload(hash, flags, std::move(raw.payload));
+  Bytes bytes = archive_.decryptedBlobPayload(hash, flags, std::move(raw.payload));
   if (flags.isCompressed()) {
     auto decompressed =
         Compressor::decompress(bytes, flags.codec(), rebuildDictionary(row.dictID, catalog), row.location.originalLength);
@@ -648,7 +681,22 @@ Bytes MailArchive::rebuildBlobBytes(const Catalog::BlobEntry& row, const std::st
   return bytes;
 }
 
-std::int64_t MailArchive::reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted,
+Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog) {
+  const MessageRecord record = MessageRecord::decode(plainRecord);
+  Bytes message;
+  for (const MessageRecord::Segment& segment : record.segments) {
+    if (segment.kind == MessageRecord::Segment::Kind::literal) {
+      message += segment.bytes;
+      continue;
+    }
+    std::optional<Catalog::BlobEntry> blob = catalog.blob(segment.hash);
+    if (!blob) throw ArchiveError::blobMissing(segment.hash);
+    message += rebuildBlobBytes(*blob, segment.hash, catalog);
+  }
+  return message;
+}
+
+std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted,
                                                  Catalog& catalog, RebuildIDs& known) {
   const Date now = Date::now();
   if (wanted) {
@@ -669,14 +717,14 @@ std::int64_t MailArchive::reserveRestoredMessage(const std::string& hash, std::o
   // Above every id that has had a content key or an erasure entry, too: the new id must
   // not find another message's key or erasure.
   const std::int64_t highest = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
-  const std::int64_t id = std::max({highest, known.highest, keys_->highestMessageID()}) + 1;
+  const std::int64_t id = std::max({highest, known.highest, archive_.keys_->highestMessageID()}) + 1;
   catalog.db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",
                    {id, hash, now.secondsSince1970});
   known.highest = id;
   return id;
 }
 
-void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
+void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
                           std::map<std::string, std::int64_t>& accountIDs,
                           std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
   // The line's account and mailbox, made once each.
@@ -710,7 +758,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
   catalog.db().run("DELETE FROM message WHERE sha256 = ? AND pack_id IS NULL", {entry.hash});
 
   // The record the line points at.
-  PackStore::RawRecord raw = packs_->read(PackLocation{packID, entry.offset, 0, 0});
+  PackStore::RawRecord raw = archive_.packs_->read(PackLocation{packID, entry.offset, 0, 0});
   const std::int64_t storedLength = PackStore::headerSize + static_cast<std::int64_t>(raw.payload.size());
 
   // The row. From here on every failure removes it again: a row without a record
@@ -735,7 +783,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
       std::set<std::int64_t> tried;
       for (std::int64_t candidate : candidates) {
         if (!tried.insert(candidate).second) continue;
-        std::optional<SymmetricKey> key = keys_->key(candidate);
+        std::optional<SymmetricKey> key = archive_.keys_->key(candidate);
         if (!key) continue;
         anyKey = true;
         try {
@@ -747,7 +795,12 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
           lastError = std::current_exception();
         }
       }
-      if (!anyKey) throw ContentKeyStore::KeyError::shredded();
+      // Only the erasure register makes a missing key an erasure; otherwise the key store
+      // lost it and the message may come back once the key store is restored.
+      if (!anyKey) {
+        if (originalID && archive_.keys_->isErased(*originalID)) throw ContentKeyStore::KeyError::shredded();
+        throw ArchiveError::keyUnreadable(originalID.value_or(id));
+      }
       if (!opened) std::rethrow_exception(lastError);
       bytes = std::move(*opened);
     }
@@ -773,23 +826,13 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
     }
 
     // The message bytes, with the blobs spliced back, checked against the digest.
-    const MessageRecord record = MessageRecord::decode(bytes);
-    Bytes message;
-    for (const MessageRecord::Segment& segment : record.segments) {
-      if (segment.kind == MessageRecord::Segment::Kind::literal) {
-        message += segment.bytes;
-        continue;
-      }
-      std::optional<Catalog::BlobEntry> blob = catalog.blob(segment.hash);
-      if (!blob) throw ArchiveError::blobMissing(segment.hash);
-      message += rebuildBlobBytes(*blob, segment.hash, segment.length, catalog);
-    }
+    Bytes message = splicedMessage(bytes, catalog);
     if (sha256Hex(message) != entry.hash)
       throw PackError::corruptRecord("digest mismatch at offset " + std::to_string(entry.offset));
 
     // The message row.
     const ParsedMessage parsed(std::move(message));
-    const ArchiveManifest settings = manifest();
+    const ArchiveManifest settings = archive_.manifest();
     const RetentionPolicy& policy = settings.policy;
     const RetentionClass cls = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass);
     const Date now = Date::now();
@@ -800,9 +843,9 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
     else if (entry.internalDate)
       messageDate = *entry.internalDate;
     const Date expiry = policy.expiryDate(messageDate, now, cls);
-    StoredRecord stored{PackLocation{packID, entry.offset, storedLength, static_cast<std::int64_t>(parsed.raw().size())},
+    MailArchive::StoredRecord stored{PackLocation{packID, entry.offset, storedLength, static_cast<std::int64_t>(parsed.raw().size())},
                         raw.flags, raw.dictionaryID, storedSize, rebuildAttachments(parsed)};
-    const Catalog::MessageInsert insert = makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry);
+    const Catalog::MessageInsert insert = archive_.makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry);
     catalog.completeMessage(id, insert);
 
     // Its headers.
@@ -826,7 +869,7 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
       if (static_cast<std::int64_t>(a.encodedSize) >= settings.attachmentExtractionThreshold)
         blobHashBySection[a.section] = a.encodedHash;
     std::vector<std::string> names;
-    for (const StoredAttachment& a : stored.attachments) {
+    for (const MailArchive::StoredAttachment& a : stored.attachments) {
       std::optional<std::int64_t> blobID;
       if (auto it = blobHashBySection.find(a.section); it != blobHashBySection.end())
         if (auto blob = catalog.blob(it->second)) blobID = blob->id;
@@ -843,14 +886,14 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
       attachmentIndex += name;
     }
     if (policy.indexAttachmentText) {
-      ExtractedAttachmentText text = attachmentText(parsed, references);
+      ExtractedAttachmentText text = archive_.attachmentText(parsed, references);
       if (!text.text.empty()) attachmentIndex += "\n" + text.text;
     }
     catalog.indexText(id, parsed.headers().decoded("subject").value_or(""), insert.participants,
                       unicode::prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit), attachmentIndex);
 
     // A message erased before the rebuild stays erased.
-    if (originalID && id == *originalID && keys_->isErased(id)) catalog.markErased(id, std::nullopt);
+    if (originalID && id == *originalID && archive_.keys_->isErased(id)) catalog.markErased(id, std::nullopt);
   } catch (...) {
     try {
       catalog.discardReservation(id);
@@ -859,6 +902,17 @@ void MailArchive::restore(const RecoveryIndex::Entry& entry, std::int64_t packID
     }
     throw;
   }
+}
+
+// The archive's own names for the rebuild.
+
+MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCallback& progress) {
+  return CatalogRebuild(*this).run(progress);
+}
+
+MailArchive::RebuildProgress MailArchive::rebuildCatalogOf(const fs::path& folder,
+                                                           const RebuildProgressCallback& progress) {
+  return CatalogRebuild::ofFolder(folder, progress);
 }
 
 }  // namespace vb

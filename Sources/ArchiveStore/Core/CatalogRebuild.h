@@ -1,0 +1,107 @@
+#pragma once
+// Rebuilding an archive's catalog from what outlives it: the pack files and their
+// recovery indexes, the dictionary files, the content-key store and the audit journal
+// (legal holds, notes, smart folders, tags and tag rules are replayed from it).
+//
+// A concern of the archive with invariants of its own: messages keep the ids they had,
+// so that content keys and the erasure register still belong to them; dictionaries keep
+// the numbers their records cite; the old catalog is moved aside, never overwritten.
+// It runs under the archive's writer lock and replaces the archive's catalog, which is
+// why it works on the archive's components directly rather than through its operations.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+
+namespace vb {
+
+class CatalogRebuild {
+ public:
+  using Progress = MailArchive::RebuildProgress;
+  using ProgressCallback = MailArchive::RebuildProgressCallback;
+
+  explicit CatalogRebuild(MailArchive& archive) : archive_(archive) {}
+
+  // MailArchive::rebuildCatalog: builds a new catalog from the pack files, their recovery
+  // indexes and the dictionary files, and replays what only the journal knows. The old
+  // catalog files are kept as "catalog.sqlite.broken-<stamp>" (plus "-wal", "-shm").
+  // Throws ArchiveError::readOnly, CatalogRebuildError (the archive keeps its old catalog),
+  // and the errors of the journal or the new catalog.
+  Progress run(const ProgressCallback& callback);
+  // MailArchive::rebuildCatalogOf: for a catalog that cannot even be opened, moves the
+  // catalog files aside unopened, opens the archive with a fresh catalog and rebuilds it.
+  static Progress ofFolder(const std::filesystem::path& folder, const ProgressCallback& callback);
+
+ private:
+  // The ids messages had before a rebuild: named by the recovery lines, or by the
+  // journal's "message.ingested" entries for lines written without them.
+  struct RebuildIDs {
+    std::unordered_map<std::string, std::int64_t> journalled;  // digest -> id
+    std::int64_t highest = 0;
+  };
+
+  void installFreshCatalog(Date startedAt);
+
+  // Dictionaries (CatalogRebuildDictionaries.cpp).
+  // A dictionary as a catalog about to be replaced held it.
+  struct DictionaryCopy {
+    std::optional<Bytes> bytes;
+    std::optional<std::string> sha256;
+  };
+  // Keeps the catalog's dictionary rows as copies; rows already kept stay. Never throws:
+  // what cannot be read is left out.
+  void saveDictionariesOf(const Catalog& old) noexcept;
+  // The SHA-256 each dictionary had when it was stored, by number: the journal's record
+  // first, then the old catalog's. Dictionaries of older archives have none.
+  std::map<std::int64_t, std::string> recordedDictionaryDigests() const;
+  // Checks every dictionary file against its recorded digest, puts an intact copy in place
+  // of a damaged or missing file, writes the rows and makes the right one active. The
+  // number of dictionaries restored; repairs and damage are counted in the progress.
+  std::int64_t restoreDictionaryRows(Catalog& catalog, Progress& progress);
+  // Smart folders, tags and tag rules from the journal.
+  void restoreOrganisation(Catalog& into, Progress& progress);
+  // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
+  std::int64_t restoreHolds(Catalog& into);
+  std::optional<Bytes> rebuildDictionary(std::uint16_t id, Catalog& catalog);
+  static std::vector<MailArchive::StoredAttachment> rebuildAttachments(const ParsedMessage& parsed);
+  Bytes rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, Catalog& catalog);
+  // A decoded message record with its attachment blobs spliced back: the message's bytes.
+  // Throws ArchiveError::blobMissing, and PackError for a record that does not decode.
+  Bytes splicedMessage(const Bytes& plainRecord, Catalog& catalog);
+  std::int64_t reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted, Catalog& catalog,
+                                      RebuildIDs& known);
+  void restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& into,
+               std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs,
+               RebuildIDs& known);
+
+  // Records without a line (CatalogRebuildUnnamedRecords.cpp).
+  // The account and the mailbox in it that take messages whose own mailbox is unknown.
+  static constexpr const char* recoveredMailbox = "Recovered";
+  // A record a recovery line names: (pack id, offset, member of a solid block or -1).
+  using NamedRecord = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+  // Walks every pack's record headers for message records and solid-block members that no
+  // line names and restores each whose message is not back yet (an encrypted one only
+  // when the journal names its digest and its key opens it), in the mailbox
+  // recoveredMailbox; the number restored. A record that cannot be restored is logged.
+  std::int64_t recoverUnnamedRecords(const std::vector<std::int64_t>& packIDs, const std::set<NamedRecord>& named,
+                                     Catalog& catalog, std::map<std::string, std::int64_t>& accountIDs,
+                                     std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known);
+
+  MailArchive& archive_;
+  std::map<std::int64_t, DictionaryCopy> oldDictionaries_;
+  // What a repair of the content-key store before the rebuild kept, for the result's note.
+  std::optional<std::string> keyStoreNote_;
+};
+
+}  // namespace vb

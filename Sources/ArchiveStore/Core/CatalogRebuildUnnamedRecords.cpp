@@ -1,0 +1,152 @@
+// Records that no recovery line names: the line was cut by a crash, damaged, or never
+// written. The pack's own record headers still lead to them. Their mailbox is unknown,
+// so they come back in a mailbox of their own that the user can find.
+#include <algorithm>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/SolidBlock.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/Log.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The offsets of the records of one pack, found by following the record headers from the
+// file header on. Where a header is damaged the walk looks for the next record magic, so
+// that one bad record does not hide those behind it; a candidate counts only when the
+// pack store reads it back with a matching CRC.
+std::vector<std::int64_t> recordOffsets(ByteView pack) {
+  std::vector<std::int64_t> offsets;
+  const auto size = static_cast<std::int64_t>(pack.size());
+  const std::string_view text(pack.data(), pack.size());
+  std::int64_t offset = PackStore::fileHeaderSize;
+  while (offset + PackStore::headerSize <= size) {
+    if (text.substr(static_cast<std::size_t>(offset), PackStore::recordMagic.size()) == PackStore::recordMagic) {
+      const std::int64_t length = readLE32(pack.data() + offset + packRecordLayout::payloadLength.offset);
+      const std::int64_t next = offset + PackStore::headerSize + length;
+      if (length <= PackStore::maxRecordSize && next <= size) {
+        offsets.push_back(offset);
+        offset = next;
+        continue;
+      }
+    }
+    const std::size_t found = text.find(PackStore::recordMagic, static_cast<std::size_t>(offset) + 1);
+    if (found == std::string_view::npos) break;
+    offset = static_cast<std::int64_t>(found);
+  }
+  return offsets;
+}
+
+}  // namespace
+
+std::int64_t CatalogRebuild::recoverUnnamedRecords(const std::vector<std::int64_t>& packIDs,
+                                                   const std::set<NamedRecord>& named, Catalog& catalog,
+                                                   std::map<std::string, std::int64_t>& accountIDs,
+                                                   std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
+  struct Unnamed {
+    std::int64_t packID = 0;
+    std::int64_t offset = 0;
+  };
+  std::vector<Unnamed> unnamed;
+  for (std::int64_t packID : packIDs) {
+    std::shared_ptr<const MappedPack> pack;
+    try {
+      pack = archive_.packs_->mappedPack(packID);
+    } catch (const std::exception& e) {
+      log::warning("archive", "pack " + std::to_string(packID) + " cannot be walked: " + e.what());
+      continue;
+    }
+    for (std::int64_t offset : recordOffsets(pack->bytes()))
+      if (!named.count({packID, offset, -1})) unnamed.push_back({packID, offset});
+  }
+  if (unnamed.empty()) return 0;
+
+  // The ids and digests of acknowledged messages: an unnamed record takes its message's
+  // id again, and an encrypted one can only be opened knowing its digest.
+  std::map<std::string, std::int64_t> ingested;
+  archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
+    if (auto it = entry.details.find("id"); it != entry.details.end())
+      if (auto id = parseInteger<std::int64_t>(it->second); id && *id > 0) ingested[*entry.subject] = *id;
+    return true;
+  });
+  auto restoredAlready = [&](const std::string& hash) {
+    return !catalog.db().scalar("SELECT id FROM message WHERE sha256 = ? AND pack_id IS NOT NULL", {hash}).isNull();
+  };
+
+  std::int64_t recovered = 0;
+  auto restoreUnder = [&](const std::string& hash, const Unnamed& record, std::optional<std::int64_t> member) {
+    RecoveryIndex::Entry entry;
+    entry.kind = RecoveryIndex::Kind::message;
+    entry.offset = record.offset;
+    entry.hash = hash;
+    entry.folder = recoveredMailbox;
+    entry.account = recoveredMailbox;
+    entry.blockMember = member;
+    if (auto it = ingested.find(hash); it != ingested.end()) entry.messageID = it->second;
+    restore(entry, record.packID, catalog, accountIDs, folderIDs, known);
+    ++recovered;
+  };
+
+  for (const Unnamed& record : unnamed) {
+    try {
+      PackStore::RawRecord raw = archive_.packs_->read(PackLocation{record.packID, record.offset, 0, 0});
+      if (raw.flags.contains(RecordFlags::blob)) continue;
+
+      // An encrypted record opens only with its message's key and digest: the journal
+      // names both for every acknowledged message not back yet.
+      if (raw.flags.contains(RecordFlags::encrypted)) {
+        for (const auto& [hash, id] : ingested) {
+          if (restoredAlready(hash) || !archive_.keys_->key(id)) continue;
+          try {
+            ContentKeyStore::open(raw.payload, *archive_.keys_->key(id), hash);
+          } catch (const std::exception&) {
+            continue;
+          }
+          restoreUnder(hash, record, std::nullopt);
+          break;
+        }
+        continue;
+      }
+
+      Bytes plain = std::move(raw.payload);
+      if (raw.flags.isCompressed()) {
+        auto decompressed = Compressor::decompress(plain, raw.flags.codec(), rebuildDictionary(raw.dictionaryID, catalog),
+                                                   raw.originalLength);
+        if (!decompressed) throw PackError::corruptRecord("decompression failed");
+        plain = std::move(*decompressed);
+      }
+      if (!raw.flags.contains(RecordFlags::solidBlock)) {
+        const std::string hash = sha256Hex(splicedMessage(plain, catalog));
+        if (!restoredAlready(hash)) restoreUnder(hash, record, std::nullopt);
+        continue;
+      }
+      const std::vector<SolidBlock::Range> members = SolidBlock::members(plain);
+      for (std::size_t index = 0; index < members.size(); ++index) {
+        const auto member = static_cast<std::int64_t>(index);
+        if (named.count({record.packID, record.offset, member})) continue;
+        try {
+          const std::string hash = sha256Hex(splicedMessage(SolidBlock::member(member, plain), catalog));
+          if (!restoredAlready(hash)) restoreUnder(hash, record, member);
+        } catch (const std::exception& e) {
+          log::warning("archive", "member " + std::to_string(member) + " of the block at offset " +
+                                      std::to_string(record.offset) + " cannot be recovered: " + e.what());
+        }
+      }
+    } catch (const std::exception& e) {
+      log::warning("archive", "record at offset " + std::to_string(record.offset) + " of pack " +
+                                  std::to_string(record.packID) + " cannot be recovered: " + e.what());
+    }
+  }
+  return recovered;
+}
+
+}  // namespace vb

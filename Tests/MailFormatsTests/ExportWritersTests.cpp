@@ -112,13 +112,15 @@ TEST(MboxExporter, MailboxesMeetingInOneFileShareItAndEarlierFilesAreKept) {
   writer.write(message("5"), exported("a/b"));
   writer.write(message("6"), exported(".."));
   writer.finish();
-  EXPECT_EQ(filesIn(out), (std::vector<std::string>{"...mbox", "INBOX.mbox", "a.b.mbox"}));
+  // ".." names no file of its own: nothing is left of it once cleaned.
+  EXPECT_EQ(filesIn(out), (std::vector<std::string>{"INBOX.mbox", "a.b.mbox"}));
 
   auto inbox = walk(MboxReader(out / "INBOX.mbox", "INBOX")).messages;
-  ASSERT_EQ(inbox.size(), 3u);
+  ASSERT_EQ(inbox.size(), 4u);
   EXPECT_EQ(inbox[0].raw, "old\r\n");
   EXPECT_EQ(inbox[1].raw, message("1"));
   EXPECT_EQ(inbox[2].raw, message("3"));
+  EXPECT_EQ(inbox[3].raw, message("6"));
   auto ab = walk(MboxReader(out / "a.b.mbox", "a.b")).messages;
   ASSERT_EQ(ab.size(), 3u);
   EXPECT_EQ(ab[1].raw, message("4"));

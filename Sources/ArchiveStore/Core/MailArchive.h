@@ -21,6 +21,7 @@
 //   rebuilding the catalog from the packs         MailArchiveRecovery.cpp
 //   legal holds replayed into a rebuilt catalog   MailArchiveHoldRestore.cpp
 //   smart folders, tags and tag rules written     MailArchiveOrganisation.cpp
+//   the duplicate-copy setting of evidence        MailArchiveEvidence.cpp
 //
 // How a concern is built on the archive (search, organisation, collection, compliance
 // operations, verification, exports, …):
@@ -527,6 +528,16 @@ class MailArchive {
   // error (nothing stored, nothing journalled) and the journal's error (the values stay).
   AuditEntry recordComplianceFacts(const std::vector<std::pair<std::string, std::string>>& meta, AuditAction action,
                                    const std::string& subject, const AuditEntry::Details& details);
+
+  // =====================================================================================
+  // Evidence exports (MailArchiveEvidence.cpp; the export itself is EvidenceExport)
+  // =====================================================================================
+
+  // Records where the duplicate copy is kept (meta "duplicate_copy_path"); none removes
+  // the setting. Journals "policy.changed" (subject "duplicate_copy", detail path, or
+  // "(cleared)") in the same transaction. Throws ArchiveError::readOnly and the catalog's
+  // and journal's errors (nothing stays stored then).
+  void setDuplicateCopyPath(const std::optional<std::string>& path);
 
   // =====================================================================================
   // collection from mail servers (MailArchiveCollection.cpp)

@@ -102,12 +102,17 @@ bool hasSuffixCRLF(ByteView bytes) {
 MboxExporter::MboxExporter(std::filesystem::path destination) : destination_(createDestination(std::move(destination))) {}
 
 std::string MboxExporter::fileName(std::string_view mailboxPath) {
-  std::string name = mailboxPath.empty() ? std::string("INBOX") : std::string(mailboxPath);
-  for (char& c : name) {
-    if (c == '/') c = '.';
-    else if (c == '\0') c = '-';
+  // Mailbox names come from servers: each level is cleaned like a file name, so that no
+  // name can hide the file, leave the folder or carry control characters.
+  std::string name;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= mailboxPath.size(); ++i) {
+    if (i < mailboxPath.size() && mailboxPath[i] != '/') continue;
+    std::string level = ExportNaming::sanitised(mailboxPath.substr(start, i - start));
+    start = i + 1;
+    if (!level.empty()) name += (name.empty() ? "" : ".") + level;
   }
-  return name + ".mbox";
+  return (name.empty() ? std::string("INBOX") : name) + ".mbox";
 }
 
 Bytes MboxExporter::quote(ByteView message) {
@@ -176,12 +181,9 @@ std::string MaildirExporter::folderName(std::string_view mailboxPath) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= mailboxPath.size(); ++i) {
     if (i < mailboxPath.size() && mailboxPath[i] != '/') continue;
-    std::string level(mailboxPath.substr(start, i - start));
+    // No level may be ".", "..", hidden or hold a control character; empty levels drop out.
+    std::string level = ExportNaming::sanitised(mailboxPath.substr(start, i - start));
     start = i + 1;
-    // No level may be ".", "..", hidden or hold a NUL; empty levels drop out.
-    level.erase(0, level.find_first_not_of('.'));
-    for (char& c : level)
-      if (c == '\0') c = '-';
     if (level.empty()) continue;
     name += "." + level;
   }

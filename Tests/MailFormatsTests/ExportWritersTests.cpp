@@ -99,6 +99,15 @@ TEST(MboxExporter, SeparatorLineSenderAndDate) {
   for (const auto& c : cases) EXPECT_EQ(MboxExporter::separatorLine(c.raw, c.date), c.expected) << c.raw;
 }
 
+TEST(MboxExporter, FileNamesFromServerMailboxesAreSafe) {
+  const std::pair<std::string, std::string> names[] = {
+      {"", "INBOX.mbox"},          {"Sent", "Sent.mbox"},        {"a/b", "a.b.mbox"},
+      {"..", "INBOX.mbox"},        {"../../etc", "etc.mbox"},    {".hidden", "hidden.mbox"},
+      {"a\x01" "b/\n.x", "a b.x.mbox"}, {"Re:port\\x", "Re-port-x.mbox"}, {std::string("N\0L", 3), "N L.mbox"},
+  };
+  for (const auto& [path, expected] : names) EXPECT_EQ(MboxExporter::fileName(path), expected) << path;
+}
+
 TEST(MboxExporter, MailboxesMeetingInOneFileShareItAndEarlierFilesAreKept) {
   ScratchFolder folder("mbox-files");
   auto out = folder / "out";
@@ -180,6 +189,7 @@ TEST(MaildirExporter, NamesFlagsAndFolders) {
   const std::pair<std::string, std::string> folders[] = {
       {"", ""},          {"INBOX", ""},         {"inbox", ""},        {"Sent", ".Sent"},   {"Archive/2024", ".Archive.2024"},
       {"INBOX/Sub", ".INBOX.Sub"}, {"/", ""},   {"..", ""},           {"../../x", ".x"},   {"a/./.b//c", ".a.b.c"},
+      {"a\x01" "b/\n.x", ".a b.x"}, {std::string("N\0L", 3), ".N L"},
   };
   for (const auto& [path, expected] : folders) EXPECT_EQ(MaildirExporter::folderName(path), expected) << path;
 

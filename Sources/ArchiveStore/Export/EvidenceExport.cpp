@@ -11,6 +11,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/ISO8601.h"
+#include "Foundation/JSONEscaping.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -95,16 +96,8 @@ std::string EvidenceExport::csvLine(const std::array<std::string, 12>& fields) {
 std::string EvidenceExport::jsonRecord(const std::array<std::string, 12>& fields) {
   nlohmann::json record = nlohmann::json::object();  // members kept sorted by key
   for (std::size_t i = 0; i < fields.size(); ++i) record[std::string(indexColumns[i])] = fields[i];
-  std::string compact = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  // Every "/" of a compact dump of text values sits inside a string: escaped as the
-  // index has always written it.
-  std::string escaped;
-  escaped.reserve(compact.size());
-  for (char c : compact) {
-    if (c == '/') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
+  // Index records have always escaped "/" as "\/".
+  return escapingSolidus(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,

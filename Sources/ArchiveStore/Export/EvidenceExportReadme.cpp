@@ -28,7 +28,7 @@ const std::string indent(21, ' ');
 // sha256sum, python3 and openssl. Comment lines explain; the rest runs as it stands.
 constexpr std::string_view verificationCommands = R"cmd(# Messages: every .eml or Maildir file must be listed in index.csv. An .mbox file
 # holds many messages with mboxrd quoting: export as EML to check each message.
-find messages -type f ! -name '*.mbox' -print0 | xargs -0r sha256sum | while read -r digest file; do grep -q "^$digest;" index.csv || { echo "NOT IN index.csv: $file"; exit 1; }; done && echo "messages: OK"
+find messages -type f ! -name '*.mbox' -print0 | xargs -0r sha256sum | while read -r digest file; do grep -q "^$digest;" index.csv || { echo "BAD: $file is not in index.csv"; exit 1; }; done && echo "messages: OK"
 # Journal: every entryHash, and every link between entries that follow each other.
 python3 - <<'EOF'
 import hashlib, json
@@ -54,11 +54,16 @@ for line in open('audit-journal.jsonl', encoding='utf-8'):
     before = e
 print('journal: %d entries, %d links checked: %s' % (count, links, 'BAD' if bad else 'OK'))
 EOF
-# Seals: each Ed25519 signature, and each time stamp when TSA_CA names the
-# authority's root certificate (PEM). Compare the printed key fingerprint with the
-# one the archive's owner gives you.
+# Seals: each Ed25519 signature, the journal entry each seal closes (where this
+# export holds it), and each time stamp when TSA_CA names the authority's root
+# certificate (PEM). Compare the printed key fingerprint with the one the archive's
+# owner gives you.
 python3 - <<'EOF'
 import base64, calendar, glob, hashlib, json, os, subprocess, tempfile, time
+hashes = {}
+for line in open('audit-journal.jsonl', encoding='utf-8'):
+    e = json.loads(line)
+    hashes[e['seq']] = e['entryHash']
 with tempfile.TemporaryDirectory() as tmp:
     def put(name, data):
         path = os.path.join(tmp, name)
@@ -76,6 +81,8 @@ with tempfile.TemporaryDirectory() as tmp:
                   '-in', put('signed', signed.encode()), '-sigfile', signature]
         ok = subprocess.run(verify, capture_output=True).returncode == 0
         print('%s: signature %s, key fingerprint %s' % (name, 'OK' if ok else 'BAD', hashlib.sha256(key).hexdigest()))
+        if s['entryCount'] in hashes:
+            print('%s: journal entry %d %s' % (name, s['entryCount'], 'OK' if hashes[s['entryCount']] == s['chainHead'] else 'BAD'))
         if s.get('timestampToken') and os.environ.get('TSA_CA'):
             stamp = ['openssl', 'ts', '-verify', '-token_in', '-in', put('token.der', base64.b64decode(s['timestampToken'])),
                      '-data', signature, '-CAfile', os.environ['TSA_CA']]

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/JSONEscaping.h"
 #include "Foundation/JSONReading.h"
 #include "Foundation/Log.h"
 
@@ -53,14 +54,7 @@ std::string SyncSettings::encoded() const {
   o["exactFolders"] = exactFolders;
   // JSON's structure has no "/", so every one stands inside a string, where "\/" is the
   // form the other readers and writers of this text use.
-  std::string text = o.dump();
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    if (c == '/') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
+  return escapingSolidus(o.dump());
 }
 
 std::optional<SyncSettings> SyncSettings::decoded(std::string_view json) {

@@ -99,6 +99,15 @@ TEST(MboxExporter, SeparatorLineSenderAndDate) {
   for (const auto& c : cases) EXPECT_EQ(MboxExporter::separatorLine(c.raw, c.date), c.expected) << c.raw;
 }
 
+TEST(MboxExporter, FileNamesFromServerMailboxesAreSafe) {
+  const std::pair<std::string, std::string> names[] = {
+      {"", "INBOX.mbox"},          {"Sent", "Sent.mbox"},        {"a/b", "a.b.mbox"},
+      {"..", "INBOX.mbox"},        {"../../etc", "etc.mbox"},    {".hidden", "hidden.mbox"},
+      {"a\x01" "b/\n.x", "a b.x.mbox"}, {"Re:port\\x", "Re-port-x.mbox"}, {std::string("N\0L", 3), "N L.mbox"},
+  };
+  for (const auto& [path, expected] : names) EXPECT_EQ(MboxExporter::fileName(path), expected) << path;
+}
+
 TEST(MboxExporter, MailboxesMeetingInOneFileShareItAndEarlierFilesAreKept) {
   ScratchFolder folder("mbox-files");
   auto out = folder / "out";
@@ -112,13 +121,15 @@ TEST(MboxExporter, MailboxesMeetingInOneFileShareItAndEarlierFilesAreKept) {
   writer.write(message("5"), exported("a/b"));
   writer.write(message("6"), exported(".."));
   writer.finish();
-  EXPECT_EQ(filesIn(out), (std::vector<std::string>{"...mbox", "INBOX.mbox", "a.b.mbox"}));
+  // ".." names no file of its own: nothing is left of it once cleaned.
+  EXPECT_EQ(filesIn(out), (std::vector<std::string>{"INBOX.mbox", "a.b.mbox"}));
 
   auto inbox = walk(MboxReader(out / "INBOX.mbox", "INBOX")).messages;
-  ASSERT_EQ(inbox.size(), 3u);
+  ASSERT_EQ(inbox.size(), 4u);
   EXPECT_EQ(inbox[0].raw, "old\r\n");
   EXPECT_EQ(inbox[1].raw, message("1"));
   EXPECT_EQ(inbox[2].raw, message("3"));
+  EXPECT_EQ(inbox[3].raw, message("6"));
   auto ab = walk(MboxReader(out / "a.b.mbox", "a.b")).messages;
   ASSERT_EQ(ab.size(), 3u);
   EXPECT_EQ(ab[1].raw, message("4"));
@@ -178,6 +189,7 @@ TEST(MaildirExporter, NamesFlagsAndFolders) {
   const std::pair<std::string, std::string> folders[] = {
       {"", ""},          {"INBOX", ""},         {"inbox", ""},        {"Sent", ".Sent"},   {"Archive/2024", ".Archive.2024"},
       {"INBOX/Sub", ".INBOX.Sub"}, {"/", ""},   {"..", ""},           {"../../x", ".x"},   {"a/./.b//c", ".a.b.c"},
+      {"a\x01" "b/\n.x", ".a b.x"}, {std::string("N\0L", 3), ".N L"},
   };
   for (const auto& [path, expected] : folders) EXPECT_EQ(MaildirExporter::folderName(path), expected) << path;
 

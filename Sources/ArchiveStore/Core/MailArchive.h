@@ -27,6 +27,7 @@
 //   message ids never handed out twice            MailArchiveMessageIDs.cpp
 //   what a legal hold's criteria cover            MailArchiveHoldRestore.cpp
 //   smart folders, tags and tag rules written     MailArchiveOrganisation.cpp
+//   the duplicate-copy setting of evidence        MailArchiveEvidence.cpp
 //
 // How a concern is built on the archive (search, organisation, collection, compliance
 // operations, verification, exports, …):
@@ -624,6 +625,7 @@ class MailArchive {
 
   // =====================================================================================
   // Copies restored to a mail server (MailArchiveRestore.cpp)
+  // ==============================================================================
   // =====================================================================================
 
   // What the server said about one copy of an archived message it accepted.
@@ -639,6 +641,15 @@ class MailArchive {
   // cannot be written leaves no link. Throws ArchiveError::readOnly before touching
   // anything, ArchiveError::messageMissing, or the catalog's or journal's error.
   void recordRestoredCopy(std::int64_t messageID, const RestoredCopy& copy);
+=======
+  // Evidence exports (MailArchiveEvidence.cpp; the export itself is EvidenceExport)
+  // =====================================================================================
+
+  // Records where the duplicate copy is kept (meta "duplicate_copy_path"); none removes
+  // the setting. Journals "policy.changed" (subject "duplicate_copy", detail path, or
+  // "(cleared)") in the same transaction. Throws ArchiveError::readOnly and the catalog's
+  // and journal's errors (nothing stays stored then).
+  void setDuplicateCopyPath(const std::optional<std::string>& path);
 
   // =====================================================================================
   // collection from mail servers (MailArchiveCollection.cpp)

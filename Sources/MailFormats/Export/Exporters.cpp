@@ -50,6 +50,21 @@ std::string weekdayAndMonthDate(Date date) {
          iso.substr(11, 8) + " " + iso.substr(0, 4);
 }
 
+// Mailbox names come from servers: each level of the path is cleaned like a file name
+// (ExportNaming::sanitised), so that none can hide a file, leave the folder or carry a
+// control character; empty levels drop out and the rest are joined by ".".
+std::string cleanedLevels(std::string_view mailboxPath) {
+  std::string joined;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= mailboxPath.size(); ++i) {
+    if (i < mailboxPath.size() && mailboxPath[i] != '/') continue;
+    std::string level = ExportNaming::sanitised(mailboxPath.substr(start, i - start));
+    start = i + 1;
+    if (!level.empty()) joined += (joined.empty() ? "" : ".") + level;
+  }
+  return joined;
+}
+
 // A sender fit for the separator line: one word of printable characters.
 bool isSeparatorWord(std::string_view address) {
   if (address.empty()) return false;
@@ -102,12 +117,8 @@ bool hasSuffixCRLF(ByteView bytes) {
 MboxExporter::MboxExporter(std::filesystem::path destination) : destination_(createDestination(std::move(destination))) {}
 
 std::string MboxExporter::fileName(std::string_view mailboxPath) {
-  std::string name = mailboxPath.empty() ? std::string("INBOX") : std::string(mailboxPath);
-  for (char& c : name) {
-    if (c == '/') c = '.';
-    else if (c == '\0') c = '-';
-  }
-  return name + ".mbox";
+  std::string levels = cleanedLevels(mailboxPath);
+  return (levels.empty() ? std::string("INBOX") : levels) + ".mbox";
 }
 
 Bytes MboxExporter::quote(ByteView message) {
@@ -172,23 +183,11 @@ MaildirExporter::MaildirExporter(std::filesystem::path destination)
     : destination_(createDestination(std::move(destination))) {}
 
 std::string MaildirExporter::folderName(std::string_view mailboxPath) {
-  std::string name;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= mailboxPath.size(); ++i) {
-    if (i < mailboxPath.size() && mailboxPath[i] != '/') continue;
-    std::string level(mailboxPath.substr(start, i - start));
-    start = i + 1;
-    // No level may be ".", "..", hidden or hold a NUL; empty levels drop out.
-    level.erase(0, level.find_first_not_of('.'));
-    for (char& c : level)
-      if (c == '\0') c = '-';
-    if (level.empty()) continue;
-    name += "." + level;
-  }
-  if (name.empty()) return {};
-  std::string upper = name.substr(1);
+  std::string levels = cleanedLevels(mailboxPath);
+  if (levels.empty()) return {};
+  std::string upper = levels;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper == "INBOX" ? std::string() : name;
+  return upper == "INBOX" ? std::string() : "." + levels;
 }
 
 std::string MaildirExporter::flagLetters(const MessageFlagSet& flags) {

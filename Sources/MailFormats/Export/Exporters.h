@@ -87,8 +87,9 @@ class MboxExporter final : public MessageExporter {
   // Flushes and closes every file; never fails.
   void finish() override;
 
-  // "INBOX.mbox" for the empty path, else the path with "/" replaced by "." and ".mbox";
-  // a NUL, which no file name can hold, becomes "-".
+  // The levels of the path cleaned by ExportNaming::sanitised (no leading dots, no control
+  // characters or separators), empty ones dropped, joined by "." with ".mbox"; "INBOX.mbox"
+  // when nothing is left.
   static std::string fileName(std::string_view mailboxPath);
   // The mboxrd quoting: one more ">" before every line that is ">"* "From ".
   static Bytes quote(ByteView message);
@@ -112,7 +113,7 @@ class MaildirExporter final : public MessageExporter {
   void finish() override {}
 
   // The mailbox folder relative to the destination: "" for the inbox, else "." and the
-  // cleaned levels joined with "." (".Archive.2024").
+  // levels cleaned by ExportNaming::sanitised joined with "." (".Archive.2024").
   static std::string folderName(std::string_view mailboxPath);
   // "D", "F", "R", "S", "T" for draft, flagged, answered, seen, deleted, in that order.
   static std::string flagLetters(const MessageFlagSet& flags);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "Foundation/JSONEscaping.h"
 #include "Foundation/JSONReading.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictBase64.h"
@@ -106,15 +107,7 @@ std::string MailOAuth::Tokens::json() const {
   if (refreshToken) object["refreshToken"] = *refreshToken;
   if (email) object["email"] = *email;
   if (tenantID) object["tenantID"] = *tenantID;
-  std::string text = object.dump();
-  // Outside strings a dump holds no "/", so every one is inside a string.
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '/') out += '\\';
-    out += c;
-  }
-  return out;
+  return escapingSolidus(object.dump());
 }
 
 std::optional<MailOAuth::Tokens> MailOAuth::Tokens::fromJSON(std::string_view text) {

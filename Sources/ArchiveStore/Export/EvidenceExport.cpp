@@ -1,0 +1,229 @@
+#include "ArchiveStore/Export/EvidenceExport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Compliance/IntegrityVerifier.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/ThroughputMeter.h"
+#include "ArchiveStore/Export/ExclusiveFile.h"
+#include "ArchiveStore/Search/ArchiveSearch.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
+#include "Foundation/ISO8601.h"
+#include "Foundation/JSONEscaping.h"
+#include "Foundation/Log.h"
+
+namespace vb {
+
+namespace {
+
+std::string dateText(const std::optional<Date>& date) { return date ? iso8601::formatWholeSeconds(*date) : ""; }
+
+// The flag text of a membership ("\Seen \Flagged") as system flags; other words are ignored.
+MessageFlagSet flagsOf(const std::string& text) {
+  MessageFlagSet flags;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (auto flag = messageFlagFromRaw(std::string_view(text).substr(start, end - start))) flags.insert(*flag);
+    start = end + 1;
+  }
+  return flags;
+}
+
+// The name the journal entry gives the export: its folder's own name.
+std::string folderName(const std::filesystem::path& destination) {
+  std::filesystem::path normal = destination.lexically_normal();
+  if (normal.filename().empty()) normal = normal.parent_path();
+  return normal.filename().string();
+}
+
+std::string decimal(std::int64_t value) { return std::to_string(value); }
+
+}  // namespace
+
+EvidenceExportError EvidenceExportError::destinationInUse(const std::filesystem::path& destination) {
+  return {Kind::destinationInUse,
+          LocalizedMessage("The folder %@ is not empty. An export is written into a new folder so that nothing of an "
+                           "earlier export is replaced or mixed in: choose a new folder.",
+                           destination.string())};
+}
+
+EvidenceExportError EvidenceExportError::formatUnavailable(ExportFormat format) {
+  return {Kind::formatUnavailable,
+          LocalizedMessage("This program cannot write the format %@ in an evidence export. Nothing was written; "
+                           "choose mbox, Maildir or EML.",
+                           std::string(label(format)))};
+}
+
+std::array<std::string, 12> EvidenceExport::indexFields(const MessageRow& row, const std::string& folder,
+                                                        const std::string& account) {
+  return {row.sha256,
+          row.messageID.value_or(""),
+          dateText(row.sentAt),
+          row.fromAddress.value_or(""),
+          row.toAddresses.value_or(""),
+          row.subject,
+          folder,
+          account,
+          decimal(row.size),
+          decimal(row.attachmentCount),
+          row.retentionClass,
+          dateText(row.expiresAt)};
+}
+
+std::string EvidenceExport::csvLine(const std::array<std::string, 12>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ';';
+    const std::string& field = fields[i];
+    if (field.find_first_of(";\"\n") == std::string::npos) {
+      line += field;
+      continue;
+    }
+    line += '"';
+    for (char c : field) {
+      if (c == '"') line += '"';
+      line += c;
+    }
+    line += '"';
+  }
+  return line;
+}
+
+std::string EvidenceExport::jsonRecord(const std::array<std::string, 12>& fields) {
+  nlohmann::json record = nlohmann::json::object();  // members kept sorted by key
+  for (std::size_t i = 0; i < fields.size(); ++i) record[std::string(indexColumns[i])] = fields[i];
+  // Index records have always escaped "/" as "\/".
+  return escapingSolidus(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
+                                                       const std::filesystem::path& destination,
+                                                       const Options& options, const ShouldCancel& shouldCancel,
+                                                       const ProgressCallback& progress) {
+  if (options.format == ExportFormat::pdf) throw EvidenceExportError::formatUnavailable(options.format);
+  std::filesystem::create_directories(destination);
+  if (!std::filesystem::is_empty(destination)) throw EvidenceExportError::destinationInUse(destination);
+
+  // Built before anything is written, so that a query that cannot be built leaves an
+  // empty folder.
+  const ArchiveSearch::Statement statement = ArchiveSearch(archive_).exportQuery(query);
+  // A digest alone is a selection too: only an export of everything carries the whole journal.
+  const bool selectsEverything = query.isEmpty() && !query.digest;
+
+  std::unique_ptr<MessageExporter> writer =
+      ExporterFactory::make(options.format, destination / "messages", options.naming);
+  Summary summary;
+  summary.destination = destination;
+
+  ExclusiveFile csv(destination / "index.csv");
+  std::string header;
+  for (std::string_view column : indexColumns) header += (header.empty() ? "" : ";") + std::string(column);
+  csv.write(header + "\r\n");
+  ExclusiveFile json(destination / "index.json");
+  json.write("[\n");
+
+  const Catalog& catalog = archive_.catalog();
+  const std::int64_t total =
+      catalog.selectValue("SELECT COUNT(*) FROM (" + statement.sql + ")", statement.params).intValue().value_or(0);
+  ThroughputMeter meter(Date::now());
+  std::set<std::string> digests;
+  std::int64_t handled = 0;
+  bool wroteRecord = false;
+
+  catalog.forEachSelected(statement.sql, statement.params, [&](const Row& result) {
+    if (shouldCancel && shouldCancel()) {
+      summary.cancelled = true;
+      return false;
+    }
+    MessageRow row(result);
+    // Before anything can fail: a message that is skipped still selects its journal entries.
+    digests.insert(row.sha256);
+    try {
+      Bytes raw = archive_.rawMessage(row);
+      std::vector<Catalog::Membership> memberships = catalog.membership(row.id, true);
+      const Catalog::Membership* first = memberships.empty() ? nullptr : &memberships.front();
+      std::string folder = first ? first->folder : "INBOX";
+      std::string account = first ? first->account : "";
+      ExportedMessage exported(folder, first ? flagsOf(first->flags) : MessageFlagSet{},
+                               row.sentAt ? row.sentAt : row.internalAt, row.sha256.substr(0, 16), row.subject,
+                               row.fromAddress.value_or(""), row.toAddresses.value_or(""), handled + 1);
+      writer->write(raw, exported);
+      ++summary.written;
+      summary.bytes += static_cast<std::int64_t>(raw.size());
+      const auto fields = indexFields(row, folder, account);
+      csv.write(csvLine(fields) + "\r\n");
+      json.write((wroteRecord ? ",\n" : "") + jsonRecord(fields));
+      wroteRecord = true;
+    } catch (const std::exception& e) {
+      ++summary.skipped;
+      log::warning("export", "message " + std::to_string(row.id) + " was not exported: " + e.what());
+    }
+    ++handled;
+    meter.record(1, row.size, Date::now());
+    if (progress)
+      progress(Progress{handled, total, meter.totalBytes(), meter.messagesPerSecond(), meter.bytesPerSecond()});
+    return true;
+  });
+
+  writer->finish();
+  summary.pagesSetPlainly = writer->pagesSetPlainly();
+  json.write("\n]\n");
+  csv.close();
+  json.close();
+
+  if (options.includeEvidence) {
+    ComplianceReport report = IntegrityVerifier(archive_).verifyIntegrity(false);
+    fileio::createFileExclusively(destination / "compliance-report.txt", report.plainText());
+    fileio::createFileExclusively(
+        destination / "compliance-report.json",
+        nlohmann::json(report.toJSON(JSONDateForm::secondsSinceReferenceDate)).dump(2) + "\n");
+
+    const auto journalCopy = destination / "audit-journal.jsonl";
+    if (selectsEverything) {
+      try {
+        ExclusiveFile::copy(archive_.journal().path(), journalCopy);
+      } catch (const fileio::IOError& e) {
+        log::warning("export", std::string("the journal was not copied: ") + e.what());
+      }
+    } else {
+      summary.journalEntriesIncluded = writeRelevantJournal(journalCopy, digests);
+    }
+
+    try {
+      const auto seals = destination / "seals";
+      std::filesystem::create_directory(seals);
+      for (const auto& entry : std::filesystem::directory_iterator(archive_.sealer().sealsDirectory()))
+        if (entry.is_regular_file() && !entry.is_symlink())
+          ExclusiveFile::copy(entry.path(), seals / entry.path().filename());
+    } catch (const std::exception& e) {
+      log::warning("export", std::string("the seals were not copied: ") + e.what());
+    }
+
+    fileio::createFileExclusively(destination / "README.txt",
+                                  readmeText(!selectsEverything, summary.journalEntriesIncluded,
+                                             report.publicKeyFingerprint()));
+    summary.manifestPath = destination / "compliance-report.txt";
+  }
+
+  if (archive_.isReadOnly() || !archive_.journal().isWritable()) {
+    summary.recordedInJournal = false;
+  } else {
+    archive_.recordComplianceFacts(
+        {}, AuditAction::messageExported, folderName(destination),
+        {{"format", std::string(rawValue(options.format))},
+         {"written", decimal(summary.written)},
+         {"cancelled", summary.cancelled ? "yes" : "no"},
+         {"fetched_linked_resources", options.fetchesLinkedResources ? "yes" : "no"},
+         {"skipped", decimal(summary.skipped)},
+         {"bytes", decimal(summary.bytes)},
+         {"pages_set_plainly", decimal(summary.pagesSetPlainly)},
+         {"attachments_embedded", options.attachFiles ? decimal(summary.attachmentsEmbedded) : "no"}});
+  }
+  return summary;
+}
+
+}  // namespace vb

@@ -1,0 +1,197 @@
+// What an evidence export says about itself: the journal subset and README.txt.
+#include <algorithm>
+#include <vector>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Export/EvidenceExport.h"
+#include "ArchiveStore/Export/ExclusiveFile.h"
+#include "Compliance/Journal/AuditJournal.h"
+
+namespace vb {
+
+namespace {
+
+bool isStructural(AuditAction action) {
+  switch (action) {
+    case AuditAction::archiveCreated:
+    case AuditAction::policyChanged:
+    case AuditAction::integrityVerified:
+    case AuditAction::integrityFailed:
+    case AuditAction::chainSealed: return true;
+    default: return false;
+  }
+}
+
+const std::string indent(21, ' ');
+
+// The commands that make the README's checks: bash in the export folder, with nothing but
+// sha256sum, python3 and openssl. Comment lines explain; the rest runs as it stands.
+constexpr std::string_view verificationCommands = R"cmd(# Messages: every .eml or Maildir file must be listed in index.csv. An .mbox file
+# holds many messages with mboxrd quoting: export as EML to check each message.
+find messages -type f ! -name '*.mbox' -print0 | xargs -0r sha256sum | while read -r digest file; do grep -q "^$digest;" index.csv || { echo "BAD: $file is not in index.csv"; exit 1; }; done && echo "messages: OK"
+# Journal: every entryHash, and every link between entries that follow each other.
+python3 - <<'EOF'
+import hashlib, json
+esc = lambda s: s.replace('\\', '\\\\').replace('\n', '\\n').replace('=', '\\u003d')
+bad = links = count = 0
+before = None
+for line in open('audit-journal.jsonl', encoding='utf-8'):
+    e = json.loads(line)
+    count += 1
+    text = ['seq=%d' % e['seq'], 'ts=%.6f' % e['timestamp'], 'action=' + e['action'],
+            'actor=' + esc(e['actor']), 'subject=' + esc(e.get('subject') or '')]
+    text += ['d.%s=%s' % (esc(k), esc(v)) for k, v in sorted(e['details'].items())]
+    text.append('prev=' + e['previousHash'])
+    if hashlib.sha256((e['previousHash'] + '\n'.join(text)).encode()).hexdigest() != e['entryHash']:
+        bad += 1
+        print('BAD entry %d: its entryHash does not match its content' % e['seq'])
+    expected = '0' * 64 if e['seq'] == 1 else before['entryHash'] if before and before['seq'] + 1 == e['seq'] else None
+    if expected is not None:
+        links += 1
+        if e['previousHash'] != expected:
+            bad += 1
+            print('BAD entry %d: its previousHash is not the entryHash before it' % e['seq'])
+    before = e
+print('journal: %d entries, %d links checked: %s' % (count, links, 'BAD' if bad else 'OK'))
+EOF
+# Seals: each Ed25519 signature, the journal entry each seal closes (where this
+# export holds it), and each time stamp when TSA_CA names the authority's root
+# certificate (PEM). Compare the printed key fingerprint with the one the archive's
+# owner gives you.
+python3 - <<'EOF'
+import base64, calendar, glob, hashlib, json, os, subprocess, tempfile, time
+hashes = {}
+for line in open('audit-journal.jsonl', encoding='utf-8'):
+    e = json.loads(line)
+    hashes[e['seq']] = e['entryHash']
+with tempfile.TemporaryDirectory() as tmp:
+    def put(name, data):
+        path = os.path.join(tmp, name)
+        open(path, 'wb').write(data)
+        return path
+    for name in sorted(glob.glob('seals/*.seal.json')):
+        s = json.load(open(name, encoding='utf-8'))
+        ts = calendar.timegm(time.strptime(s['createdAt'], '%Y-%m-%dT%H:%M:%SZ'))
+        signed = 'seal=%d\nts=%d\nhead=%s\nentries=%d\nmessages=%d\nalg=Ed25519' % (
+            s['sealNumber'], ts, s['chainHead'], s['entryCount'], s['messageCount'])
+        key = base64.b64decode(s['publicKey'])
+        signature = put('signature', base64.b64decode(s['signature']))
+        verify = ['openssl', 'pkeyutl', '-verify', '-pubin', '-keyform', 'DER', '-rawin',
+                  '-inkey', put('key.der', bytes.fromhex('302a300506032b6570032100') + key),
+                  '-in', put('signed', signed.encode()), '-sigfile', signature]
+        ok = subprocess.run(verify, capture_output=True).returncode == 0
+        print('%s: signature %s, key fingerprint %s' % (name, 'OK' if ok else 'BAD', hashlib.sha256(key).hexdigest()))
+        if s['entryCount'] in hashes:
+            print('%s: journal entry %d %s' % (name, s['entryCount'], 'OK' if hashes[s['entryCount']] == s['chainHead'] else 'BAD'))
+        if s.get('timestampToken') and os.environ.get('TSA_CA'):
+            stamp = ['openssl', 'ts', '-verify', '-token_in', '-in', put('token.der', base64.b64decode(s['timestampToken'])),
+                     '-data', signature, '-CAfile', os.environ['TSA_CA']]
+            ok = subprocess.run(stamp, capture_output=True).returncode == 0
+            print('%s: time stamp of %s %s' % (name, s.get('timestampAuthority', '?'), 'OK' if ok else 'BAD'))
+        elif s.get('timestampToken'):
+            print('%s: time stamp not checked (set TSA_CA)' % name)
+EOF)cmd";
+
+}  // namespace
+
+std::int64_t EvidenceExport::writeRelevantJournal(const std::filesystem::path& file,
+                                                  const std::set<std::string>& digests) const {
+  ExclusiveFile out(file);
+  std::int64_t count = 0;
+  std::exception_ptr failure;
+  archive_.journal().forEachEntry([&](const AuditEntry& entry) {
+    const bool aboutExported = entry.subject && digests.count(*entry.subject) != 0;
+    if (!aboutExported && !isStructural(entry.action)) return true;
+    try {
+      out.write(entry.jsonLine() + "\n");
+      ++count;
+      return true;
+    } catch (...) {
+      failure = std::current_exception();
+      return false;
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
+  out.close();
+  return count;
+}
+
+std::string EvidenceExport::readmeText(bool partial, std::optional<std::int64_t> journalEntries,
+                                       const std::optional<std::string>& fingerprint) const {
+  const ArchiveManifest manifest = archive_.manifest();
+  std::vector<std::string> lines = {
+      "Vellumbox export",
+      "================",
+      "",
+      "messages/            The original RFC 5322 messages, byte-for-byte as received.",
+      "index.csv            Semicolon-separated index of every exported message.",
+      "index.json           The same index as JSON.",
+      "compliance-report.*  State of the archive at export time, including all checks.",
+  };
+  if (!partial) {
+    lines.push_back("audit-journal.jsonl  The complete hash-chained audit journal.");
+  } else {
+    const std::string kept = journalEntries ? std::to_string(*journalEntries) : "\u2014";
+    lines.insert(lines.end(), {
+        "audit-journal.jsonl  The audit entries concerning the messages in this export",
+        indent + "(" + kept + " of " + std::to_string(archive_.journal().count()) + "), together with the",
+        indent + "archive's structural entries \u2014 its creation, its seals,",
+        indent + "its integrity checks and its policy changes.",
+        "",
+        indent + "This is a SUBSET, and a hash chain cannot be verified",
+        indent + "from a subset: each entry is hashed together with the",
+        indent + "one before it, so the links between the entries kept",
+        indent + "here and the ones left out are missing by design. Each",
+        indent + "entry still carries its own digest and the digest of its",
+        indent + "predecessor, so any of them can be located and checked",
+        indent + "against the full journal in the archive it came from.",
+        "",
+        indent + "The rest was left out on purpose. The complete journal",
+        indent + "records every message ever archived, every search, every",
+        indent + "legal hold and its reason, and every erasure and who",
+        indent + "approved it \u2014 for correspondence that is not in this",
+        indent + "export and may concern other people entirely. Export",
+        indent + "the whole archive if the complete chain is required.",
+    });
+  }
+  lines.insert(lines.end(), {
+      "seals/               Ed25519 seals over the journal. Verify with the archive",
+      indent + "public key, fingerprint SHA-256 " + fingerprint.value_or("unavailable") + ".",
+      "",
+      "How to verify this export without Vellumbox",
+      "-------------------------------------------",
+      "1. Each line of audit-journal.jsonl carries `previousHash` and `entryHash`.",
+      "   entryHash = SHA-256( previousHash_utf8 || canonical_payload ), where the",
+      "   canonical payload is the newline-joined sequence",
+      "     seq=<n>, ts=<unix.6f>, action=<name>, actor=<who>, subject=<s>,",
+      "     d.<key>=<value> for every detail key in sorted order, prev=<previousHash>",
+      R"(   with backslash, newline and '=' escaped as \\, \n and \u003d.)",
+      "   The first entry's previousHash is the digit 0 written 64 times.",
+      "2. Each seal in seals/ is an Ed25519 signature over the newline-joined string",
+      "     seal=<n>, ts=<unix.0f>, head=<chainHead>, entries=<n>, messages=<n>, alg=Ed25519",
+      "3. Recompute SHA-256 over any file in messages/ and compare with index.csv.",
+      "4. A seal's timestampToken (Base64 of an RFC 3161 token) stamps the SHA-256 of",
+      "   the seal's signature bytes: check it with `openssl ts -verify` against the",
+      "   root certificate of the authority named in timestampAuthority.",
+      "",
+      "These commands make the checks; run them with bash in this folder (they need",
+      "only sha256sum, python3 and openssl). Set TSA_CA=<root certificate file> first",
+      "to check the time stamps too. Each check prints OK or names what is BAD.",
+      "",
+      std::string(verificationCommands),
+      "",
+      "Archive: " + manifest.name + " [" + manifest.archiveID + "]",
+  });
+  std::vector<std::string> regimes;
+  for (ComplianceRegime regime : manifest.policy.regimes) regimes.push_back(label(regime, ReportLanguage::english));
+  std::sort(regimes.begin(), regimes.end());
+  std::string regimeLine = "Regimes: ";
+  for (std::size_t i = 0; i < regimes.size(); ++i) regimeLine += (i > 0 ? ", " : "") + regimes[i];
+  lines.push_back(regimeLine);
+
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\n" : "") + lines[i];
+  return text;
+}
+
+}  // namespace vb

@@ -1,0 +1,352 @@
+// Evidence exports of a small real archive, checked from outside: the README's own
+// commands (sha256sum, python3, openssl) run on the export folder, and damage to the
+// exported files must make them fail.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ArchiveStore/Export/EvidenceExport.h"
+#include "Foundation/ISO8601.h"
+#include "Foundation/StrictBase64.h"
+#include "ComplianceTests/JournalTestSupport.h"
+#include "MailArchiveTestSupport.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace archivetest;
+using testing::readText;
+using testing::runCommand;
+
+std::vector<std::string> linesOf(const std::string& text, const std::string& separator = "\n") {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + separator.size())
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// Every entry name below a folder, relative to it.
+std::vector<std::string> treeOf(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(entry.path().lexically_relative(folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class EvidenceExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Seals are stamped by the throw-away authority of scripts/test when it runs.
+    tsa_ = testing::servicesFolder("tsa");
+    if (tsa_) TimestampDefaults::setAuthorities({"http://127.0.0.1:" + readText(*tsa_ / "port") + "/tsr"});
+    else disableTimestamps();
+    archive_ = MailArchive::create(scratch_.archive(), "Evidence", policy(true), CompressionEffort::balanced);
+    const std::int64_t inbox = makeFolder(*archive_, "INBOX");
+    const std::int64_t sent = makeFolder(*archive_, "Sent/2024");
+    alpha_ = store("Alpha; \"quoted\"", inbox);
+    beta_ = store("Beta", sent);
+    gamma_ = store("Gamma\rline", inbox);
+    archive_->sealNow();
+    disableTimestamps();
+  }
+  void TearDown() override { disableTimestamps(); }
+
+  std::int64_t store(const std::string& subject, std::int64_t folder) {
+    IngestOutcome outcome = archive_->ingest(source(plainMessage(subject)), folder);
+    EXPECT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    return outcome.id;
+  }
+  std::string digest(std::int64_t id) const { return archive_->catalog().message(id)->sha256; }
+
+  EvidenceExport::Summary exportTo(const fs::path& destination, const SearchQuery& query,
+                                   ExportFormat format = ExportFormat::eml, bool evidence = true) {
+    EvidenceExport::Options options;
+    options.format = format;
+    options.includeEvidence = evidence;
+    return EvidenceExport(*archive_).exportMessages(query, destination, options);
+  }
+
+  // Runs the commands README.txt gives in the export folder; their output.
+  std::string runReadmeCommands(const fs::path& exported) {
+    const std::string readme = readText(exported / "README.txt");
+    const std::size_t begin = readme.find("# Messages:");
+    const std::size_t end = readme.find("\n\nArchive: ");
+    EXPECT_NE(begin, std::string::npos);
+    EXPECT_NE(end, std::string::npos);
+    const fs::path script = scratch_.write("verify-" + exported.filename().string() + ".sh",
+                                           readme.substr(begin, end - begin) + "\n");
+    std::string environment = tsa_ ? "TSA_CA='" + (*tsa_ / "ca.crt").string() + "' " : "";
+    std::string output;
+    runCommand("cd '" + exported.string() + "' && " + environment + "bash '" + script.string() + "' 2>&1", &output);
+    return output;
+  }
+
+  testing::ScratchFolder exports_{"evidence-export"};
+  ScratchFolder scratch_;
+  std::optional<fs::path> tsa_;
+  std::unique_ptr<MailArchive> archive_;
+  std::int64_t alpha_ = 0, beta_ = 0, gamma_ = 0;
+};
+
+TEST_F(EvidenceExportTest, WholeArchiveVerifiesWithStandardToolsAndDamageIsFound) {
+  if (!tsa_ && testing::inTestScript()) FAIL() << "the time-stamp authority of scripts/test is not running";
+  const fs::path out = exports_.path() / "2026-12-13 Evidence";
+  const std::string journalBefore = readText(archive_->journal().path());
+  std::vector<EvidenceExport::Progress> reports;
+  EvidenceExport::Options options;
+  EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(
+      SearchQuery(), out, options, {}, [&](const EvidenceExport::Progress& p) { reports.push_back(p); });
+
+  EXPECT_EQ(summary.written, 3);
+  EXPECT_EQ(summary.skipped, 0);
+  EXPECT_FALSE(summary.cancelled);
+  EXPECT_FALSE(summary.journalEntriesIncluded);
+  EXPECT_TRUE(summary.recordedInJournal);
+  EXPECT_EQ(summary.manifestPath, out / "compliance-report.txt");
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports.back().written, 3);
+  EXPECT_EQ(reports.back().total, 3);
+
+  // The whole journal as it stood after the export's own verification, without the
+  // export's entry, which comes last.
+  const std::string copied = readText(out / "audit-journal.jsonl");
+  EXPECT_TRUE(copied.starts_with(journalBefore));
+  std::vector<AuditEntry> entries = journalEntries(*archive_);
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[entries.size() - 2].action, AuditAction::integrityVerified);
+  EXPECT_EQ(copied + entries.back().jsonLine() + "\n", readText(archive_->journal().path()));
+  const AuditEntry& exported = entries.back();
+  EXPECT_EQ(exported.action, AuditAction::messageExported);
+  EXPECT_EQ(exported.subject, "2026-12-13 Evidence");
+  EXPECT_EQ(exported.details, (AuditEntry::Details{{"format", "eml"},
+                                                    {"written", "3"},
+                                                    {"cancelled", "no"},
+                                                    {"fetched_linked_resources", "no"},
+                                                    {"skipped", "0"},
+                                                    {"bytes", std::to_string(summary.bytes)},
+                                                    {"pages_set_plainly", "0"},
+                                                    {"attachments_embedded", "no"}}));
+
+  const std::string readme = readText(out / "README.txt");
+  EXPECT_TRUE(readme.starts_with("Vellumbox export\n================\n\n"));
+  EXPECT_NE(readme.find("audit-journal.jsonl  The complete hash-chained audit journal.\n"), std::string::npos);
+  EXPECT_NE(readme.find("fingerprint SHA-256 " + sha256Hex(*strictbase64::decode(archive_->sealer().allSeals()[0].publicKey)) + "."),
+            std::string::npos);
+  EXPECT_TRUE(readme.ends_with("\nArchive: Evidence [" + archive_->manifest().archiveID +
+                               "]\nRegimes: Switzerland \u2014 GeBüV / OR 957\u2013958f"))
+      << readme.substr(readme.size() - 200);
+
+  std::string output = runReadmeCommands(out);
+  EXPECT_NE(output.find("messages: OK"), std::string::npos) << output;
+  EXPECT_NE(output.find("journal: " + std::to_string(linesOf(copied).size()) + " entries"), std::string::npos) << output;
+  EXPECT_NE(output.find("checked: OK"), std::string::npos) << output;
+  const std::size_t seals = archive_->sealer().allSeals().size();
+  std::size_t signaturesOK = 0;
+  for (std::size_t at = 0; (at = output.find("signature OK", at)) != std::string::npos; ++at) ++signaturesOK;
+  EXPECT_EQ(signaturesOK, seals) << output;
+  EXPECT_NE(output.find(".seal.json: journal entry "), std::string::npos) << output;
+  if (tsa_) {
+    std::size_t stampsOK = 0;
+    for (const std::string& line : linesOf(output))
+      if (line.find(": time stamp of http://127.0.0.1:") != std::string::npos && line.ends_with(" OK")) ++stampsOK;
+    EXPECT_EQ(stampsOK, seals) << output;
+  }
+  EXPECT_EQ(output.find("BAD"), std::string::npos) << output;
+
+  // Damage: a changed message, a changed journal line, a changed seal.
+  for (const auto& entry : fs::recursive_directory_iterator(out / "messages"))
+    if (entry.is_regular_file()) {
+      std::ofstream(entry.path(), std::ios::app) << "tampered";
+      break;
+    }
+  std::string journal = copied;
+  journal.replace(journal.find("\"archive.created\""), 17, "\"archive.CREATED\"");
+  std::ofstream(out / "audit-journal.jsonl", std::ios::trunc) << journal;
+  const fs::path sealFile = *fs::directory_iterator(out / "seals");
+  ChainSeal seal = ChainSeal::fromFileText(readText(sealFile));
+  seal.messageCount += 1;
+  std::ofstream(sealFile, std::ios::trunc) << seal.fileText();
+  output = runReadmeCommands(out);
+  EXPECT_NE(output.find("is not in index.csv"), std::string::npos) << output;
+  EXPECT_NE(output.find("BAD entry 1"), std::string::npos) << output;
+  EXPECT_NE(output.find("signature BAD"), std::string::npos) << output;
+}
+
+TEST_F(EvidenceExportTest, SearchExportsCarryOnlyTheirJournalEntriesAndStillVerify) {
+  archive_->addNote(beta_, "about Beta only", "anna");
+  SearchQuery query;
+  query.subject = "Alpha";
+  const fs::path out = exports_.path() / "alpha";
+  EvidenceExport::Summary summary = exportTo(out, query, ExportFormat::maildir);
+  EXPECT_EQ(summary.written, 1);
+
+  const std::vector<std::string> lines = linesOf(readText(out / "audit-journal.jsonl"));
+  ASSERT_TRUE(summary.journalEntriesIncluded);
+  EXPECT_EQ(*summary.journalEntriesIncluded, static_cast<std::int64_t>(lines.size()));
+  std::set<AuditAction> actions;
+  for (const std::string& line : lines) {
+    std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
+    ASSERT_TRUE(entry) << line;
+    EXPECT_EQ(entry->jsonLine(), line);
+    actions.insert(entry->action);
+    const bool structural = entry->action == AuditAction::archiveCreated ||
+                            entry->action == AuditAction::policyChanged ||
+                            entry->action == AuditAction::integrityVerified ||
+                            entry->action == AuditAction::chainSealed;
+    EXPECT_TRUE(structural || entry->subject == digest(alpha_)) << line;
+  }
+  EXPECT_TRUE(actions.count(AuditAction::messageIngested));
+  EXPECT_TRUE(actions.count(AuditAction::integrityVerified));
+  EXPECT_FALSE(actions.count(AuditAction::noteAdded));
+
+  const std::string readme = readText(out / "README.txt");
+  EXPECT_NE(readme.find("audit-journal.jsonl  The audit entries concerning the messages in this export\n" +
+                        std::string(21, ' ') + "(" + std::to_string(lines.size()) + " of " +
+                        std::to_string(archive_->journal().count() - 1) + "), together with the\n"),
+            std::string::npos)
+      << readme;
+  const std::string output = runReadmeCommands(out);
+  EXPECT_NE(output.find("messages: OK"), std::string::npos) << output;
+  EXPECT_NE(output.find("journal: " + std::to_string(lines.size()) + " entries"), std::string::npos) << output;
+  EXPECT_EQ(output.find("BAD"), std::string::npos) << output;
+}
+
+TEST_F(EvidenceExportTest, NothingSelectedGivesEmptyIndexesAndOnlyThem) {
+  SearchQuery query;
+  query.subject = "no such subject";
+  const fs::path out = exports_.path() / "nothing";
+  EvidenceExport::Summary summary = exportTo(out, query, ExportFormat::mboxrd, false);
+  EXPECT_EQ(summary.written, 0);
+  EXPECT_FALSE(summary.manifestPath);
+  EXPECT_EQ(treeOf(out), (std::vector<std::string>{"index.csv", "index.json", "messages"}));
+  EXPECT_EQ(readText(out / "index.csv"),
+            "sha256;message_id;date;from;to;subject;folder;account;size;attachments;retention_class;expires_at\r\n");
+  EXPECT_EQ(readText(out / "index.json"), "[\n\n]\n");
+  EXPECT_EQ(journalEntries(*archive_).back().details.at("written"), "0");
+}
+
+TEST_F(EvidenceExportTest, IndexesQuoteWhatNeedsQuotingAndListEveryWrittenMessage) {
+  const fs::path out = exports_.path() / "index";
+  SearchQuery query;
+  query.sort = SearchQuery::Sort::subject;
+  exportTo(out, query, ExportFormat::eml, false);
+  const std::vector<std::string> csv = linesOf(readText(out / "index.csv"), "\r\n");
+  ASSERT_EQ(csv.size(), 4u);
+  EXPECT_EQ(csv[1], digest(alpha_) + ";\"Alpha; \"\"quoted\"\"@example.org\";2023-11-14T09:00:00Z;anna@example.org;"
+                                     "Bob <bob@example.com>, carl@example.net;\"Alpha; \"\"quoted\"\"\";INBOX;work;" +
+                        std::to_string(archive_->catalog().message(alpha_)->size) + ";0;" +
+                        archive_->catalog().message(alpha_)->retentionClass + ";" +
+                        iso8601::formatWholeSeconds(*archive_->catalog().message(alpha_)->expiresAt))
+      << csv[1];
+  EXPECT_NE(csv[2].find(";Sent/2024;work;"), std::string::npos) << csv[2];
+  EXPECT_NE(csv[3].find(";Gamma\rline;"), std::string::npos) << csv[3];  // a CR alone is not quoted
+
+  const std::vector<std::string> json = linesOf(readText(out / "index.json"));
+  ASSERT_EQ(json.size(), 5u);
+  EXPECT_EQ(json[0], "[");
+  EXPECT_EQ(json[4], "]");
+  EXPECT_TRUE(json[2].starts_with("{\"account\":\"work\",\"attachments\":\"0\",\"date\":\"2023-11-14T09:00:00Z\","))
+      << json[2];
+  EXPECT_NE(json[2].find("\"folder\":\"Sent\\/2024\""), std::string::npos) << json[2];
+  EXPECT_TRUE(json[1].ends_with("},")) << json[1];
+
+  std::vector<std::string> files = treeOf(out / "messages");
+  EXPECT_EQ(files.size(), 6u) << files.size();  // INBOX, Sent, Sent/2024 and three .eml files
+}
+
+TEST_F(EvidenceExportTest, SkippedErasedMessagesStillSelectTheirJournalEntries) {
+  archive_->eraseMessage(beta_, "request", "anna");
+  SearchQuery query;
+  query.includeErased = true;
+  query.messageIDs = std::vector<std::int64_t>{alpha_, beta_};
+  const fs::path out = exports_.path() / "erased";
+  EvidenceExport::Summary summary = exportTo(out, query, ExportFormat::eml);
+  EXPECT_EQ(summary.skipped, 1);
+  EXPECT_EQ(summary.written, 1);
+  const std::string journal = readText(out / "audit-journal.jsonl");
+  EXPECT_NE(journal.find("\"action\":\"message.erased\""), std::string::npos);
+  EXPECT_EQ(readText(out / "index.csv").find(digest(beta_)), std::string::npos);
+}
+
+TEST_F(EvidenceExportTest, CancellingStopsBeforeTheNextMessageAndStillFinishes) {
+  const fs::path out = exports_.path() / "cancelled";
+  int asked = 0;
+  EvidenceExport::Options options;
+  EvidenceExport::Summary summary =
+      EvidenceExport(*archive_).exportMessages(SearchQuery(), out, options, [&] { return ++asked > 1; });
+  EXPECT_TRUE(summary.cancelled);
+  EXPECT_EQ(summary.written, 1);
+  EXPECT_EQ(linesOf(readText(out / "index.json")).size(), 3u);
+  EXPECT_TRUE(fs::exists(out / "README.txt"));
+  EXPECT_EQ(journalEntries(*archive_).back().details.at("cancelled"), "yes");
+}
+
+TEST_F(EvidenceExportTest, AnEarlierExportIsNeverOverwrittenAndPDFIsRefusedBeforeWriting) {
+  const fs::path out = exports_.path() / "once";
+  exportTo(out, SearchQuery(), ExportFormat::eml, false);
+  const auto before = snapshot(out);
+  try {
+    exportTo(out, SearchQuery(), ExportFormat::eml, true);
+    FAIL() << "a second export into the same folder was accepted";
+  } catch (const EvidenceExportError& e) {
+    EXPECT_EQ(e.kind(), EvidenceExportError::Kind::destinationInUse);
+  }
+  EXPECT_EQ(snapshot(out), before);
+  try {
+    exportTo(exports_.path() / "pdf", SearchQuery(), ExportFormat::pdf, true);
+    FAIL() << "PDF was accepted";
+  } catch (const EvidenceExportError& e) {
+    EXPECT_EQ(e.kind(), EvidenceExportError::Kind::formatUnavailable);
+  }
+  EXPECT_FALSE(fs::exists(exports_.path() / "pdf"));
+}
+
+TEST_F(EvidenceExportTest, MailboxNamesFromServersStayInsideTheExport) {
+  const std::int64_t hostile = makeFolder(*archive_, "../../\x01.hidden/..\x7f/Re:port");
+  store("Delta", hostile);
+  for (ExportFormat format : {ExportFormat::mboxrd, ExportFormat::maildir, ExportFormat::eml}) {
+    const fs::path out = exports_.path() / std::string(rawValue(format));
+    SearchQuery query;
+    query.subject = "Delta";
+    ASSERT_EQ(exportTo(out, query, format, false).written, 1);
+    for (const std::string& name : treeOf(out / "messages")) {
+      for (const auto& part : fs::path(name)) {
+        const std::string level = part.string();
+        EXPECT_NE(level, "..") << name;
+        // Maildir++ marks subfolders with one leading dot of its own.
+        EXPECT_FALSE(level.starts_with(format == ExportFormat::maildir ? ".." : ".")) << name;
+        for (unsigned char c : level) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << name;
+      }
+      EXPECT_NE(name.find("hidden"), std::string::npos) << name;  // still recognisable
+    }
+  }
+}
+
+TEST_F(EvidenceExportTest, ReadOnlyArchiveExportsWithoutJournalling) {
+  archive_.reset();
+  archive_ = std::make_unique<MailArchive>(scratch_.archive(), true);
+  const std::int64_t before = archive_->journal().count();
+  EvidenceExport::Summary summary = exportTo(exports_.path() / "read-only", SearchQuery());
+  EXPECT_EQ(summary.written, 3);
+  EXPECT_FALSE(summary.recordedInJournal);
+  EXPECT_EQ(archive_->journal().count(), before);
+  EXPECT_TRUE(fs::exists(exports_.path() / "read-only" / "README.txt"));
+}
+
+TEST_F(EvidenceExportTest, DuplicateCopyPathIsStoredClearedAndJournalled) {
+  archive_->setDuplicateCopyPath("/mnt/copy");
+  EXPECT_EQ(archive_->catalog().metaValue("duplicate_copy_path"), "/mnt/copy");
+  archive_->setDuplicateCopyPath(std::nullopt);
+  EXPECT_FALSE(archive_->catalog().metaValue("duplicate_copy_path"));
+  const AuditEntry last = journalEntries(*archive_).back();
+  EXPECT_EQ(last.action, AuditAction::policyChanged);
+  EXPECT_EQ(last.subject, "duplicate_copy");
+  EXPECT_EQ(last.details, (AuditEntry::Details{{"path", "(cleared)"}}));
+}
+
+}  // namespace
+}  // namespace vb

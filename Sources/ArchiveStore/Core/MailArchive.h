@@ -310,7 +310,9 @@ class MailArchive {
   // =====================================================================================
 
   static std::int64_t ingestBatchCount();
-  static constexpr std::int64_t ingestBatchBytes = 67108864;
+  // An import holds up to three batches at once (read, prepared, committing); their
+  // bytes are capped so that memory stays flat whatever the messages' sizes.
+  static constexpr std::int64_t ingestBatchBytes = 16777216;
 
   // Nothing only for a message without bytes. Safe on any thread.
   std::optional<PreparedMessage> prepareOne(const SourceMessage& source);

@@ -192,18 +192,13 @@ CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary
   Codec bestCodec = Codec::stored;
   std::size_t bestLength = n;
   double deflateRatio = 1.0;
-  bool deflateCouldNotShrink = false;
   for (Codec c : candidates) {
     if (c == Codec::lzma && deflateRatio > 0.5) continue;
-    // What deflate could not shrink (photos, archives, encrypted files) the other codecs
-    // practically never shrink enough to be kept, and trying them cost most of an import.
-    if (deflateCouldNotShrink) break;
     std::optional<Bytes> out;
     if (c == Codec::deflateDictionary) {
       out = Deflate::compress(input, dictionary, 9);
       if (!out || out->empty()) continue;
       deflateRatio = static_cast<double>(out->size()) / static_cast<double>(std::max<std::size_t>(n, 1));
-      deflateCouldNotShrink = deflateRatio > 0.97;
     } else {
       out = encodeWhole(input, c);
       if (!out || out->empty()) continue;

@@ -6,9 +6,17 @@
 //
 //   IngestBenchmark [--keep] <mail source> [fast|balanced|smallest ...]
 //   IngestBenchmark [--keep] --synthetic <count> [--seed <n>] [fast|balanced|smallest ...]
+//   IngestBenchmark [--keep] --realistic <count> [--seed <n>] [--mbox] [fast|balanced|smallest ...]
+//   IngestBenchmark --write-realistic <count> <folder> [--seed <n>]
 //
 // The synthetic corpus is the same for the same count and seed, so runs on different
-// machines or builds compare like with like.
+// machines or builds compare like with like. --realistic writes the realistic mailbox
+// (SyntheticCorpus::realisticMailbox) as a Maildir and as mbox files into the work folder
+// and imports the Maildir (--mbox: the mbox files), so that the reading is real file
+// reading; --write-realistic only writes them, for other tools. It also times
+// `notmuch new` on the same Maildir when notmuch is installed. Each import prints its
+// phases (preparing, committing, synchronising, the batch COMMIT) with their share of
+// the import's time.
 // Each effort runs in a child process of its own, so that its peak memory is its own.
 // The archives live in a private temporary folder, vellumbox-bench-XXXXXX, that is removed
 // afterwards with its sealed (immutable) files; --keep leaves it for inspection.
@@ -18,6 +26,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -28,6 +38,7 @@
 #include "Compliance/Journal/Timestamp.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/StrictNumber.h"
+#include "MailFormats/Export/Exporters.h"
 #include "MailFormats/Import/SourceDetector.h"
 #include "MailFormats/Import/SyntheticCorpus.h"
 #include "Support/ScratchFolder.h"
@@ -110,14 +121,59 @@ CatalogSplit splitCatalog(const fs::path& catalog) {
   return split;
 }
 
+// Writes the corpus as a Maildir++ tree under folder/maildir and as one mbox file per
+// mailbox under folder/mbox.
+void writeCorpus(const MessageImporter& corpus, const fs::path& folder) {
+  MaildirExporter maildir(folder / "maildir");
+  MboxExporter mbox(folder / "mbox");
+  std::int64_t sequence = 0;
+  corpus.forEachMessage([&](SourceMessage&& message) {
+    ExportedMessage exported(message.folderPath, message.flags, message.internalDate,
+                             std::to_string(++sequence), "", "bench@example.com", "", sequence);
+    maildir.write(message.raw, exported);
+    mbox.write(message.raw, exported);
+    return true;
+  });
+  maildir.finish();
+  mbox.finish();
+}
+
+// Seconds `notmuch new` takes to index the Maildir into a database of its own, or nothing
+// when notmuch is not installed or fails.
+std::optional<double> timeNotmuch(const fs::path& maildir, const fs::path& workFolder) {
+  if (std::system("command -v notmuch >/dev/null 2>&1") != 0) return std::nullopt;
+  const fs::path database = workFolder / "notmuch-database";
+  const fs::path config = workFolder / "notmuch-config";
+  fs::create_directories(database);
+  {
+    std::ofstream out(config);
+    out << "[database]\npath=" << database.string() << "\nmail_root=" << maildir.string()
+        << "\n[new]\ntags=unread;inbox;\n[user]\nname=Benchmark\nprimary_email=bench@example.com\n";
+  }
+  const std::string command = "NOTMUCH_CONFIG='" + config.string() + "' notmuch new --quiet >/dev/null 2>&1";
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void printPhases(const IngestSummary::Phases& phases, double seconds) {
+  const auto share = [&](double part) { return fixed(part, 2) + " s (" + fixed(100.0 * part / seconds, 0) + "%)"; };
+  std::cout << "  phases: prepare " << share(phases.prepare) << " on the workers, beside the commits; committing "
+            << share(phases.commit) << "; sync " << share(phases.sync) << "; batch COMMIT "
+            << share(phases.batchCommit) << "; waiting for preparation " << share(phases.waitingForPreparation)
+            << "\n";
+}
+
 // What to import: a source on disk, or a synthetic corpus of `syntheticCount` messages.
 struct Input {
   fs::path path;
   std::optional<std::int64_t> syntheticCount;
   std::uint64_t seed = 1;
+  bool realistic = false;
 
   std::unique_ptr<MessageImporter> reader() const {
     if (!syntheticCount) return SourceDetector::importer(path);
+    if (realistic) return std::make_unique<SyntheticCorpus>(SyntheticCorpus::realisticMailbox(*syntheticCount, seed));
     return std::make_unique<SyntheticCorpus>(*syntheticCount, std::vector<std::string>{"office@firma.example"},
                                              std::vector<std::string>{"INBOX", "Sent", "Archive/2024", "Projects"},
                                              0.2, 0.05, seed);
@@ -172,6 +228,7 @@ int runOne(const Input& input, CompressionEffort effort, const fs::path& workFol
             << mbOf(split.searchText) << "), the rest " << mbOf(split.rest) << ", free pages " << mbOf(split.free)
             << "\n"
             << "  peak resident memory " << fixed(peakMB, 1) << " MB\n";
+  printPhases(summary.phases, seconds);
   return 0;
 }
 
@@ -179,24 +236,40 @@ int runOne(const Input& input, CompressionEffort effort, const fs::path& workFol
 
 int main(int argc, char** argv) {
   const std::string usage = std::string("usage: ") + argv[0] +
-                            " [--keep] (<mail source> | --synthetic <count> [--seed <n>]) [fast|balanced|smallest ...]\n";
+                            " [--keep] (<mail source> | --synthetic <count> | --realistic <count> [--mbox]) [--seed <n>]"
+                            " [fast|balanced|smallest ...]\n   or: " + argv[0] +
+                            " --write-realistic <count> <folder> [--seed <n>]\n";
   bool keep = false;
+  bool fromMbox = false;
+  std::optional<fs::path> writeOnly;
   Input input;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--keep") {
       keep = true;
-    } else if (argument == "--synthetic" || argument == "--seed") {
+    } else if (argument == "--mbox") {
+      fromMbox = true;
+    } else if (argument == "--synthetic" || argument == "--seed" || argument == "--realistic" ||
+               argument == "--write-realistic") {
       const auto value = i + 1 < argc ? parseInteger<std::int64_t>(argv[++i]) : std::nullopt;
       if (!value || *value < 0) {
         std::cerr << argument << " needs a number of 0 or more\n" << usage;
         return 2;
       }
-      if (argument == "--seed")
+      if (argument == "--seed") {
         input.seed = static_cast<std::uint64_t>(*value);
-      else
-        input.syntheticCount = *value;
+        continue;
+      }
+      input.syntheticCount = *value;
+      input.realistic = argument != "--synthetic";
+      if (argument == "--write-realistic") {
+        if (i + 1 >= argc) {
+          std::cerr << usage;
+          return 2;
+        }
+        writeOnly = fs::path(argv[++i]);
+      }
     } else {
       arguments.emplace_back(argument);
     }
@@ -224,7 +297,38 @@ int main(int argc, char** argv) {
   }
   if (efforts.empty()) efforts = {CompressionEffort::fast, CompressionEffort::balanced, CompressionEffort::smallest};
 
+  if (writeOnly) {
+    writeCorpus(*input.reader(), *writeOnly);
+    std::cout << "written to " << (*writeOnly / "maildir").string() << " and " << (*writeOnly / "mbox").string()
+              << "\n";
+    return 0;
+  }
+
   const fs::path work = testing::makePrivateFolder("vellumbox-bench");
+  if (input.realistic) {
+    // Imported from files, as a user's mailbox is; the corpus is written once for every effort.
+    const fs::path corpus = work / "corpus";
+    const auto writeStart = std::chrono::steady_clock::now();
+    const std::unique_ptr<MessageImporter> generator = input.reader();
+    writeCorpus(*generator, corpus);
+    const std::int64_t maildirBytes = [&] {
+      std::int64_t total = 0;
+      for (const auto& entry : fs::recursive_directory_iterator(corpus / "maildir"))
+        if (entry.is_regular_file()) total += static_cast<std::int64_t>(entry.file_size());
+      return total;
+    }();
+    std::cout << "realistic mailbox: " << *input.syntheticCount << " messages, "
+              << fixed(static_cast<double>(maildirBytes) / static_cast<double>(std::max<std::int64_t>(*input.syntheticCount, 1)) / 1024.0, 1)
+              << " KiB on average, written in "
+              << fixed(std::chrono::duration<double>(std::chrono::steady_clock::now() - writeStart).count(), 1) << " s\n";
+    if (auto notmuch = timeNotmuch(corpus / "maildir", work))
+      std::cout << "notmuch new: " << fixed(*notmuch, 2) << " s, "
+                << fixed(static_cast<double>(*input.syntheticCount) / *notmuch, 0) << " messages/s\n";
+    else
+      std::cout << "notmuch new: not installed or failed; no comparison\n";
+    input.path = corpus / (fromMbox ? "mbox" : "maildir");
+    input.syntheticCount.reset();
+  }
   int status = 0;
   for (CompressionEffort effort : efforts) {
     std::cout.flush();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "MailCore/ParsedMessage.h"
+#include "MailCore/TransferEncoding.h"
+#include "MailFormats/Attachments/ZipReader.h"
 #include "MailFormats/Import/SyntheticCorpus.h"
 
 namespace vb {
@@ -104,6 +106,52 @@ TEST(SyntheticCorpus, MessagesAreWellFormedMail) {
   EXPECT_EQ(zero.find('\n'), zero.find("\r\n") + 1);  // CR LF line ends
   EXPECT_TRUE(all(SyntheticCorpus(0, {"a@b.example"}, {"INBOX"}, 0, 0, 1)).empty());
   EXPECT_THROW(SyntheticCorpus(1, {}, {"INBOX"}, 0, 0, 1), std::invalid_argument);
+}
+
+TEST(SyntheticCorpus, TheRealisticMailboxHasTheShapeOfAnOfficeMailbox) {
+  const auto messages = all(SyntheticCorpus::realisticMailbox(240, 5));
+  ASSERT_EQ(messages.size(), 240u);
+  EXPECT_EQ(messages, all(SyntheticCorpus::realisticMailbox(240, 5)));
+
+  std::set<std::string> ids, types, mailboxes;
+  std::size_t bytes = 0, withHTML = 0, withAttachments = 0, replies = 0, repliesToKnown = 0, encodedNames = 0;
+  for (const SourceMessage& m : messages) {
+    bytes += m.raw.size();
+    mailboxes.insert(m.folderPath);
+    ParsedMessage parsed(m.raw);
+    ASSERT_TRUE(parsed.messageID());
+    ids.insert(*parsed.messageID());
+    if (parsed.htmlBody()) ++withHTML;
+    if (m.raw.find("From: =?") != Bytes::npos) ++encodedNames;
+    if (const auto parent = parsed.inReplyTo()) {
+      ++replies;
+      if (ids.count(*parent)) ++repliesToKnown;
+      EXPECT_EQ(parsed.subject().rfind("Re: ", 0), 0u);
+    }
+    const auto attachments = parsed.attachments();
+    if (!attachments.empty()) ++withAttachments;
+    for (const AttachmentRef& a : attachments) {
+      types.insert(a.mimeType);
+      if (a.mimeType != "application/zip") continue;
+      // The zipped document opens, and its member is the deflated text it claims to be.
+      const Bytes zip = ContentTransferDecoder::decodeBase64(
+          ByteView(m.raw).substr(a.encodedRange.lowerBound, a.encodedRange.size()));
+      const ZipReader::Index index(zip);
+      ASSERT_EQ(index.names().size(), 1u);
+      const auto document = index.data(index.names().front(), 10'000'000);
+      ASSERT_TRUE(document);
+      EXPECT_GT(document->size(), zip.size());
+    }
+  }
+  // Replies answer messages that came before them; a few answer one that a copy displaced.
+  EXPECT_GT(repliesToKnown * 10, replies * 9);
+  EXPECT_GT(replies, 80u);
+  EXPECT_NEAR(static_cast<double>(withHTML) / 240.0, 0.40, 0.07);
+  EXPECT_NEAR(static_cast<double>(withAttachments) / 240.0, 0.18, 0.05);
+  EXPECT_GT(encodedNames, 120u);
+  EXPECT_EQ(types, (std::set<std::string>{"text/csv", "text/plain", "application/zip", "image/jpeg"}));
+  EXPECT_EQ(mailboxes.size(), 5u);
+  EXPECT_NEAR(static_cast<double>(bytes) / 240.0 / 1024.0, 37.0, 10.0);
 }
 
 }  // namespace

@@ -18,6 +18,16 @@ struct IngestSummary {
   std::vector<std::string> errors;    // notes for the user, capped at 50 (not-mail notes at 20)
   std::vector<std::string> failures;  // failure notes only, capped at 50
   ThroughputMeter throughput;
+  // Seconds spent in each phase. Preparation runs on the workers beside the commits, so
+  // the phases can add up to more than the import took.
+  struct Phases {
+    double prepare = 0;                // preparing batches (parsing, hashing, compressing), per batch
+    double waitingForPreparation = 0;  // the committing thread idle until the next batch was prepared
+    double commit = 0;                 // committing messages one by one inside their batch
+    double sync = 0;                   // pack bytes, recovery lines and journal brought to disk
+    double batchCommit = 0;            // the catalog COMMIT of each batch
+  };
+  Phases phases;
 
   static constexpr std::size_t maximumErrors = 50;
   static constexpr std::size_t maximumNotMailNotes = 20;

@@ -313,7 +313,7 @@ void MailArchive::close() noexcept {
 MailArchive::~MailArchive() {
   // Queued solid-block members have complete rows and journal entries; writing them
   // now keeps an archive that was never closed from losing them at its next open.
-  if (!readOnly_ && !pendingBlock_.empty()) close();
+  if (!readOnly_ && !solidBlocks_.empty()) close();
 }
 
 // Keychain keys

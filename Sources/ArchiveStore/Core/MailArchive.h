@@ -57,6 +57,7 @@
 // Lock order (a thread holding one may take those below it, never those above):
 //   writerMutex_ → manifestMutex_ → the dictionary state's mutex → openBlockMutex_ → the pack store's lock.
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -83,6 +84,7 @@
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
+#include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/TagRuleCache.h"
 #include "ArchiveStore/Search/SearchQuery.h"
@@ -322,7 +324,9 @@ class MailArchive {
   // =====================================================================================
 
   static std::int64_t ingestBatchCount();
-  static constexpr std::int64_t ingestBatchBytes = 67108864;
+  // An import holds up to three batches at once (read, prepared, committing); their
+  // bytes are capped so that memory stays flat whatever the messages' sizes.
+  static constexpr std::int64_t ingestBatchBytes = 16777216;
 
   // Nothing only for a message without bytes. Safe on any thread.
   std::optional<PreparedMessage> prepareOne(const SourceMessage& source);
@@ -413,7 +417,7 @@ class MailArchive {
   std::vector<std::pair<std::string, std::vector<std::string>>> catalogSchema();
 
   // =====================================================================================
-  // batch import (MailArchiveImport.cpp)
+  // batch import (BatchImport.cpp; its writes in MailArchiveImport.cpp)
   // =====================================================================================
 
   struct IngestOptions {
@@ -441,15 +445,71 @@ class MailArchive {
   // (empty after an unreadable item).
   using ImportProgress = std::function<void(const IngestSummary&, const std::string&)>;
 
-  // Imports every message of the source: batches prepared in parallel, committed in order
-  // inside one catalog transaction each; one bad item never stops the import. Cancelling
-  // stops reading, stores what was read and ends normally. Throws ArchiveError::readOnly
-  // or the first error of the log row, the journal, the account or folder rows, the
-  // reader as a whole, the final writes or the seal.
+  // Imports every message of the source (a BatchImport, BatchImport.h): batches prepared
+  // in parallel beside the commit of the batch before, committed in reading order inside
+  // one catalog transaction each; one bad item never stops the import. Cancelling stops
+  // reading, stores what was read and ends normally. Throws ArchiveError::readOnly or the
+  // first error of the log row, the journal, the account or folder rows, the reader as a
+  // whole, the final writes or the seal.
   IngestSummary ingestAll(const MessageImporter& source, const IngestOptions& options,
                           const std::function<bool()>& shouldCancel = {}, const ImportProgress& progress = {});
   // Whether the first 64 KiB hold a header field that every mail message has one of.
   static bool looksLikeMail(ByteView raw);
+
+  // The writes of a batch import (MailArchiveImport.cpp).
+  struct ImportStart {
+    std::int64_t logID = 0;
+    std::int64_t accountID = 0;
+    std::int64_t packBytesBefore = 0;
+  };
+  // Opens the import's log row, journals "import.started" and finds or creates the
+  // account. Throws ArchiveError::readOnly and the catalog's and journal's errors.
+  ImportStart beginImport(const std::string& sourceName, std::int64_t estimatedCount, const IngestOptions& options);
+  // Writes what the solid-block queue holds, flushes the pack, optimises the search index
+  // (a failure is logged), closes the log row, journals "import.finished" and seals; sets
+  // summary.bytesOut. Throws the first error of those writes.
+  void finishImport(const ImportStart& start, const std::string& sourceName, IngestSummary& summary);
+
+  // One batch of an import: the writer lock, one journal batch and one catalog transaction
+  // from its opening to end(), so that no other writer joins or interleaves with it.
+  class ImportBatch {
+   public:
+    // Takes the writer lock and opens the journal batch and the catalog batch; throws
+    // their errors (having closed what it opened).
+    explicit ImportBatch(MailArchive& archive);
+    // A batch that was not ended is ended as end() does (its errors logged).
+    ~ImportBatch();
+    ImportBatch(const ImportBatch&) = delete;
+    ImportBatch& operator=(const ImportBatch&) = delete;
+
+    // The mailbox `path` of the account, created when missing. Throws the catalog's errors.
+    std::int64_t upsertFolder(std::int64_t accountID, const std::string& path);
+    // Stores one prepared message in the batch; never throws.
+    IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
+                         const std::optional<RetentionClass>& retentionClass) noexcept;
+    std::int64_t packBytesAppended() const;
+
+    struct Ending {
+      // The pack bytes or recovery lines could not be brought to disk: the batch was
+      // rolled back, and the import must stop with this error.
+      std::exception_ptr storageFailure;
+      // The catalog COMMIT failed: the batch was rolled back; why.
+      std::optional<std::string> commitFailure;
+      bool rolledBack() const { return storageFailure || commitFailure; }
+      double syncSeconds = 0;    // bringing packs, recovery lines and journal to disk
+      double commitSeconds = 0;  // the catalog COMMIT
+    };
+    // Brings the pack bytes and recovery lines to disk, ends the journal batch and commits
+    // the catalog batch; rolls the batch back when the storage could not be synchronised
+    // or the COMMIT failed. Never throws; releases the writer lock.
+    Ending end() noexcept;
+
+   private:
+    MailArchive& archive_;
+    std::unique_lock<std::mutex> writer_;
+    bool journalBatch_ = false;
+    bool catalogBatch_ = false;
+  };
 
   // =====================================================================================
   // merge: the operation and its writes (MailArchiveMerge.cpp); the merge itself is
@@ -920,6 +980,10 @@ class MailArchive {
   void retrainDictionaryLocked();
   void enqueueSolidMemberLocked(PendingSolidMember member);
   std::int64_t flushSolidBlockLocked();
+  // The solid-block queue's writer: the block into a pack, its members' recovery lines
+  // (on disk before the rows unless a catalog batch is open) and their rows' locations.
+  void writeSolidBlockLocked(const Bytes& container, const SolidBlock::EncodedBlock& encoded,
+                             const std::vector<PendingSolidMember>& members);
   // Organisation (MailArchiveOrganisation.cpp), with the writer held.
   void changeOrganisationLocked(const OrganisationChange& change);
   // The active tag rules on a newly stored message, on behalf of "rule"; a failure is logged.
@@ -1001,8 +1065,10 @@ class MailArchive {
   // Everything below is guarded by writerMutex_, held by every operation that writes.
   mutable std::mutex writerMutex_;
   std::int64_t entriesSinceSeal_ = 0;
-  std::vector<PendingSolidMember> pendingBlock_;
-  std::int64_t pendingBlockBytes_ = 0;
+  SolidBlockQueue solidBlocks_{[this](const Bytes& container, const SolidBlock::EncodedBlock& encoded,
+                                      const std::vector<PendingSolidMember>& members) {
+    writeSolidBlockLocked(container, encoded, members);
+  }};
   std::unique_ptr<RecoveryIndex> recoveryIndex_;
   std::int64_t recoveryIndexPackID_ = -1;
   std::map<std::int64_t, FolderDescription> folderDescriptions_;

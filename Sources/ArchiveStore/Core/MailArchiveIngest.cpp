@@ -320,9 +320,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       // rebuild would give the message back without it. The line is on disk before the
       // link commits (inside a batch, before the batch commits). A record still queued
       // for a solid block has no place to point at yet: the block is written first.
-      if (std::any_of(pendingBlock_.begin(), pendingBlock_.end(),
-                      [&](const PendingSolidMember& m) { return m.messageID == *existing; }))
-        flushSolidBlockLocked();
+      if (solidBlocks_.contains(*existing)) flushSolidBlockLocked();
       recordDuplicateMembership(*existing, folderID, uid, source.flags, source.internalDate);
       catalog_->linkMessage(*existing, folderID, uid, source.flags, std::nullopt);
       journal_->append(AuditAction::messageDuplicate, hash, {{"folder_id", std::to_string(folderID)}});
@@ -508,8 +506,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       log::warning("archive", std::string("sealing after a commit failed: ") + e.what());
     }
   }
-  bool pending = queued && std::any_of(pendingBlock_.begin(), pendingBlock_.end(),
-                                       [&](const PendingSolidMember& m) { return m.messageID == id; });
+  const bool pending = queued && solidBlocks_.contains(id);
   return IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
 }
 
@@ -517,12 +514,9 @@ void MailArchive::forgetRolledBackRowsLocked() {
   folderDescriptions_.clear();
   // A queued member whose row went with the transaction has nothing left to point at its
   // block; its record would be written for nobody. Its bytes are dropped with the row.
-  std::erase_if(pendingBlock_, [&](const PendingSolidMember& m) {
+  solidBlocks_.dropIf([&](const PendingSolidMember& m) {
     try {
-      if (catalog_->db().scalar("SELECT id FROM message WHERE id = ?", {m.messageID}).isNull()) {
-        pendingBlockBytes_ -= static_cast<std::int64_t>(m.plain.size());
-        return true;
-      }
+      return catalog_->db().scalar("SELECT id FROM message WHERE id = ?", {m.messageID}).isNull();
     } catch (const std::exception& e) {
       log::warning("archive", std::string("could not check a queued message after a rollback: ") + e.what());
     }

@@ -1,6 +1,5 @@
-// The solid-block queue: with the effort "smallest" and without crypto-shredding, new
-// message records are collected uncompressed and written together as one LZMA block.
-#include <algorithm>
+// The archive's side of the solid-block queue (SolidBlockQueue): writing a block with its
+// recovery lines and rows, and reading members back.
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -17,7 +16,7 @@ bool MailArchive::writesSolidBlocks() const {
 
 std::size_t MailArchive::pendingSolidMemberCount() const {
   std::lock_guard writer(writerMutex_);
-  return pendingBlock_.size();
+  return solidBlocks_.size();
 }
 
 void MailArchive::enqueueSolidMember(PendingSolidMember member) {
@@ -25,11 +24,7 @@ void MailArchive::enqueueSolidMember(PendingSolidMember member) {
   enqueueSolidMemberLocked(std::move(member));
 }
 
-void MailArchive::enqueueSolidMemberLocked(PendingSolidMember member) {
-  pendingBlockBytes_ += static_cast<std::int64_t>(member.plain.size());
-  pendingBlock_.push_back(std::move(member));
-  if (pendingBlockBytes_ >= solidBlockBytes) flushSolidBlockLocked();
-}
+void MailArchive::enqueueSolidMemberLocked(PendingSolidMember member) { solidBlocks_.enqueue(std::move(member)); }
 
 std::int64_t MailArchive::flushSolidBlock() {
   std::lock_guard writer(writerMutex_);
@@ -37,17 +32,13 @@ std::int64_t MailArchive::flushSolidBlock() {
 }
 
 std::int64_t MailArchive::flushSolidBlockLocked() {
-  if (pendingBlock_.empty()) return 0;
+  if (solidBlocks_.empty()) return 0;
   if (readOnly_) throw ArchiveError::readOnly();
+  return solidBlocks_.flush();
+}
 
-  // The queue stays as it is until the block and its rows are stored: a failure leaves
-  // every member queued for the next attempt.
-  std::vector<ByteView> views;
-  views.reserve(pendingBlock_.size());
-  for (const PendingSolidMember& m : pendingBlock_) views.emplace_back(m.plain);
-  const Bytes container = SolidBlock::pack(views);
-  const SolidBlock::EncodedBlock encoded = SolidBlock::encode(container);
-
+void MailArchive::writeSolidBlockLocked(const Bytes& container, const SolidBlock::EncodedBlock& encoded,
+                                        const std::vector<PendingSolidMember>& members) {
   raiseMinimumReaderVersion(3);
 
   const std::int64_t packID = nextPack(static_cast<std::int64_t>(encoded.payload.size()) + PackStore::headerSize);
@@ -56,8 +47,8 @@ std::int64_t MailArchive::flushSolidBlockLocked() {
   unsynchronizedWrites_ = true;
 
   if (RecoveryIndex* index = currentRecoveryIndex(location.packID)) {
-    for (std::size_t i = 0; i < pendingBlock_.size(); ++i) {
-      const PendingSolidMember& m = pendingBlock_[i];
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      const PendingSolidMember& m = members[i];
       index->appendMessage(location.offset, m.hash, m.folder, m.account, m.uid, m.flagText, m.internalDate,
                            m.retentionClass, static_cast<std::int64_t>(i), m.messageID);
     }
@@ -66,8 +57,8 @@ std::int64_t MailArchive::flushSolidBlockLocked() {
   if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
 
   catalog_->inTransaction([&] {
-    for (std::size_t i = 0; i < pendingBlock_.size(); ++i) {
-      const PendingSolidMember& m = pendingBlock_[i];
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      const PendingSolidMember& m = members[i];
       std::int64_t share = SolidBlock::storedShare(static_cast<std::int64_t>(m.plain.size()),
                                                    static_cast<std::int64_t>(container.size()),
                                                    location.storedLength);
@@ -79,11 +70,6 @@ std::int64_t MailArchive::flushSolidBlockLocked() {
            m.messageID});
     }
   });
-
-  const auto written = static_cast<std::int64_t>(pendingBlock_.size());
-  pendingBlock_.clear();
-  pendingBlockBytes_ = 0;
-  return written;
 }
 
 Bytes MailArchive::solidMember(std::int64_t index, const PackLocation& location) {

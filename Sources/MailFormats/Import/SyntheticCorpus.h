@@ -5,6 +5,11 @@
 // Everything follows from the seed: the same parameters give the same messages byte for
 // byte, so benchmarks and tests can repeat a run exactly. Message n's bytes depend only on
 // the seed, n, the accounts and the attachment ratio.
+//
+// realisticMailbox() shapes the messages like an office mailbox instead: threads of
+// replies, names and subjects with umlauts in RFC 2047 words, 40 % with an HTML
+// alternative and a tracking image, 18 % with attachments (CSV and text files that carry
+// words, zipped documents, incompressible photos), about 37 KB on average, 5 % exact copies.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +46,11 @@ class SyntheticCorpus final : public MessageImporter {
                   double attachmentRatio, double duplicateRatio, std::uint64_t seed,
                   std::string displayName = "Synthetic corpus");
 
+  enum class Shape { plain, realistic };
+
+  // The office mailbox shape (see above) for one account, over five mailboxes.
+  static SyntheticCorpus realisticMailbox(std::int64_t count, std::uint64_t seed);
+
   std::string displayName() const override { return displayName_; }
   // Exactly the number of messages the walk yields.
   std::int64_t estimatedCount() const override { return count_; }
@@ -59,6 +69,7 @@ class SyntheticCorpus final : public MessageImporter {
   double attachmentRatio_;
   double duplicateRatio_;
   std::uint64_t seed_;
+  Shape shape_ = Shape::plain;
 };
 
 }  // namespace vb

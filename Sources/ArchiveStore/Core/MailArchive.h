@@ -685,7 +685,6 @@ class MailArchive {
 
   // =====================================================================================
   // Copies restored to a mail server (MailArchiveRestore.cpp)
-  // ==============================================================================
   // =====================================================================================
 
   // What the server said about one copy of an archived message it accepted.
@@ -701,7 +700,8 @@ class MailArchive {
   // cannot be written leaves no link. Throws ArchiveError::readOnly before touching
   // anything, ArchiveError::messageMissing, or the catalog's or journal's error.
   void recordRestoredCopy(std::int64_t messageID, const RestoredCopy& copy);
-=======
+
+  // =====================================================================================
   // Evidence exports (MailArchiveEvidence.cpp; the export itself is EvidenceExport)
   // =====================================================================================
 

@@ -128,8 +128,9 @@ void writeCorpus(const MessageImporter& corpus, const fs::path& folder) {
   MboxExporter mbox(folder / "mbox");
   std::int64_t sequence = 0;
   corpus.forEachMessage([&](SourceMessage&& message) {
-    ExportedMessage exported(message.folderPath, message.flags, message.internalDate,
-                             std::to_string(++sequence), "", "bench@example.com", "", sequence);
+    ++sequence;
+    ExportedMessage exported(message.folderPath, message.flags, message.internalDate, std::to_string(sequence), "",
+                             "bench@example.com", "", sequence);
     maildir.write(message.raw, exported);
     mbox.write(message.raw, exported);
     return true;

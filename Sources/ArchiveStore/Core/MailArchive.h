@@ -629,12 +629,15 @@ class MailArchive {
   std::int64_t reapplyHold(const LegalHold& hold);
   // Oldest first; holds whose stored form cannot be read are left out.
   std::vector<LegalHold> holds(bool activeOnly);
-  // The messages the criteria select, each once: pinned digests (erased messages too) and
-  // the live messages that every set criterion covers. Criteria whose lists hold only
-  // blank entries and no date select nothing.
+  // The messages the criteria select, each once, through the search's filter compiler
+  // (holdcoverage): pinned digests (erased messages too) and the live messages that every
+  // set criterion covers. Criteria whose lists hold only blank entries and no date select
+  // nothing. Throws the catalog's SQLiteError, and SearchError for criteria beyond the
+  // search's limits.
   std::vector<std::int64_t> messageIDs(const HoldCriteria& matching);
-  // Whether an active hold keeps the message: linked to an unreleased hold, or any
-  // unreleased hold's stored form cannot be read (nobody knows what it covers).
+  // Whether an active hold keeps the message: linked to an unreleased hold, selected by an
+  // unreleased hold's criteria now, or any unreleased hold's stored form cannot be read
+  // (nobody knows what it covers). Throws the catalog's SQLiteError.
   bool isUnderActiveHold(std::int64_t messageID);
 
   // Destroys one message's content: its content key, the keys of attachment blobs no
@@ -824,8 +827,6 @@ class MailArchive {
   // Restoring holds (MailArchiveHoldRestore.cpp).
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
   std::int64_t restoreHolds(Catalog& into);
-  // The messages a hold's criteria cover in the catalog, each once.
-  std::vector<std::int64_t> messagesCoveredBy(const HoldCriteria& criteria, Catalog& catalog);
 
   std::filesystem::path folder_;
 

@@ -45,9 +45,9 @@ TEST_F(HoldCoverageTest, StoredAndArrivingMessagesAreCoveredAsTheCriteriaSay) {
       {"a sharp s spelt out", {}, {"STRASSE"}, {}, {}, {}, true},
       {"a term inside a word of the body", {}, {}, {"UNGSFRIST"}, {}, {}, true},
       {"a term of the subject in capitals", {}, {}, {"ÄRGER"}, {}, {}, true},
-      {"the last day is the day sent", {}, {}, {}, {}, dayStart, true},
+      {"the last day is the day sent", {}, {}, {}, dayStart - 3 * 86400, dayStart, true},
       {"the first day is the day sent, late", {}, {}, {}, dayStart + 23 * 3600, {}, true},
-      {"the day before ends the range", {}, {}, {}, {}, dayStart - 1, false},
+      {"the day before ends the range", {}, {}, {}, dayStart - 3 * 86400, dayStart - 1, false},
       {"the day after starts the range", {}, {}, {}, dayStart + 86400, {}, false},
       {"every kind must hold", {"müller"}, {"Sent"}, {}, {}, {}, false},
       {"blanks mean nothing", {" ", "\n"}, {"\t"}, {"\u3000"}, {}, {}, false},
@@ -55,7 +55,9 @@ TEST_F(HoldCoverageTest, StoredAndArrivingMessagesAreCoveredAsTheCriteriaSay) {
   };
   const std::int64_t matterBox = makeFolder(*archive_, "Geschäft/Straße");
   const std::int64_t stored = store(matterMessage("stored"), matterBox);
-  const std::int64_t unrelated = store(plainMessage("Lunch"));  // sent the day before
+  const std::int64_t unrelated = store("From: zed@example.net\r\nTo: yann@example.net\r\nSubject: Lunch\r\n"
+                                      "Date: Mon, 6 Jan 2020 12:00:00 +0000\r\nMessage-ID: <lunch@example.net>\r\n\r\n"
+                                      "Soup?\r\n");
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,7 +68,8 @@ TEST_F(HoldCoverageTest, StoredAndArrivingMessagesAreCoveredAsTheCriteriaSay) {
     criteria.searchTerms = c.terms;
     if (c.from) criteria.dateFrom = Date{*c.from};
     if (c.to) criteria.dateTo = Date{*c.to};
-    EXPECT_EQ(archive_->placeHold(hold(id, criteria)), c.covers ? 1 : 0);
+    // The messages that arrived in earlier cases are like the stored one.
+    EXPECT_EQ(archive_->placeHold(hold(id, criteria)), c.covers ? n : 0);
     EXPECT_EQ(linked(stored, id), c.covers);
     EXPECT_FALSE(linked(unrelated, id));
     const std::int64_t arriving = store(matterMessage(id), matterBox);

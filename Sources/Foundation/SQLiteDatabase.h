@@ -199,7 +199,8 @@ class SQLiteDatabase {
   };
 
   // Opens (creating when writable) the database at path. immutable opens "file:…?immutable=1"
-  // read-only without locks. label names the connection's queue.
+  // read-only without locks. label names the connection's queue. Every connection knows
+  // the SQL function casefold(text), the text's unicode::caselessKey (NULL stays NULL).
   SQLiteDatabase(const std::string& path, bool readOnly, bool immutable, std::string label);
   ~SQLiteDatabase();
   SQLiteDatabase(const SQLiteDatabase&) = delete;

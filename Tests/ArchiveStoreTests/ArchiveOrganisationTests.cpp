@@ -118,6 +118,26 @@ TEST_F(ArchiveOrganisationTest, SmartFoldersAreCheckedStoredAndCountedAgainstThe
   EXPECT_TRUE(o.smartFolders().empty());
 }
 
+// The live preview's breakdown: one row per mailbox path.
+TEST_F(ArchiveOrganisationTest, AFiltersMatchesAreBrokenDownByMailbox) {
+  const std::int64_t archived = makeFolder(*archive, "Archive/2023");
+  for (auto [subject, folder] : {std::pair{"Invoice May", inbox}, std::pair{"Invoice June", archived},
+                                 std::pair{"Lunch", archived}})
+    ASSERT_EQ(archive->ingest(source(plainMessage(subject)), folder).kind, IngestOutcome::Kind::stored);
+  using Count = CatalogMailboxes::MailboxCount;
+  ArchiveOrganisation o = organisation();
+
+  const FilterNode invoices = rule(F::subject, O::contains, "invoice");
+  EXPECT_EQ(o.mailboxBreakdown(invoices, 8), (std::vector<Count>{{"INBOX", 3}, {"Archive/2023", 1}}));
+  EXPECT_EQ(o.mailboxBreakdown(invoices, 1), (std::vector<Count>{{"INBOX", 3}}));
+  // Rules whose subqueries use the aliases of the breakdown's own joins.
+  const FilterNode narrowed = FilterNode::allOf({invoices, rule(F::attachmentName, O::notContains, "pdf"),
+                                                 rule(F::account, O::isEqual, "work"), rule(F::subject, O::contains, "may")});
+  EXPECT_EQ(o.mailboxBreakdown(narrowed, 8), (std::vector<Count>{{"INBOX", 1}}));
+  EXPECT_TRUE(o.mailboxBreakdown(rule(F::subject, O::contains, " "), 8).empty());
+  EXPECT_TRUE(o.mailboxBreakdown(rule(F::subject, O::contains, "nowhere"), 8).empty());
+}
+
 TEST_F(ArchiveOrganisationTest, ReadOnlyArchivesCountWithoutStoringAndRefuseChanges) {
   SmartFolder f = SmartFolder::makeNew(0, Date::now());
   f.name = "Meetings";

@@ -73,6 +73,42 @@ TEST_P(DisposalByRegime, OnlyExpiredUnheldMessagesAreDisposedOf) {
   EXPECT_EQ(lastAction(), AuditAction::chainSealed);
 }
 
+// Holds by their criteria, through the search: a sender named in other letter case, a
+// mailbox fragment, a hold placed before the message arrived, and a hold nobody can read.
+TEST_P(DisposalByRegime, MessagesTheHoldsCriteriaSelectAreNeverDisposedOf) {
+  HoldCriteria bySender;
+  bySender.participants = {"M\u00dcLLER"};
+  archive_->placeHold(hold("sender", bySender));
+  HoldCriteria byMailbox;
+  byMailbox.folders = {"LITIGATION"};
+  const std::int64_t litigation = makeFolder(*archive_, "Matters/Litigation");
+
+  const std::int64_t fromMueller = store(mailBetween("=?UTF-8?Q?J=C3=BCrg_M=C3=BCller?= <jm@example.ch>",
+                                                     "anna@example.org", "Delivery"));
+  const std::int64_t filed = store(mailBetween("zed@example.net", "yann@example.net", "Claim"), litigation);
+  const std::int64_t expired = store(mailBetween("zed@example.net", "yann@example.net", "Lunch"));
+  const std::int64_t later = store(mailBetween("zed@example.net", "yann@example.net", "Dinner"));
+  archive_->placeHold(hold("mailbox", byMailbox));
+  const Date asOf = row(expired).expiresAt.value();
+  for (std::int64_t id : {fromMueller, filed}) ASSERT_EQ(row(id).expiresAt, asOf);
+  setExpiry(later, asOf.addingSeconds(86400));
+
+  const RetentionOutcome review = archive_->reviewRetention(asOf, false);
+  EXPECT_EQ(review.eligibleIDs, std::vector<std::int64_t>{expired});
+  EXPECT_EQ(review.heldBackCount, 2);
+  EXPECT_EQ(archive_->disposeApproved(approval({fromMueller, filed, expired, later}), asOf),
+            (DisposalResult{1, 2, 1, 0}));
+  for (std::int64_t id : {fromMueller, filed, later}) EXPECT_FALSE(row(id).erased);
+  EXPECT_TRUE(row(expired).erased);
+
+  // With the holds released, a hold nobody can read still keeps everything.
+  archive_->releaseHold("sender", "settled");
+  archive_->releaseHold("mailbox", "settled");
+  storeUnreadableHold();
+  EXPECT_EQ(archive_->disposeApproved(approval({fromMueller, filed}), asOf), (DisposalResult{0, 2, 0, 0}));
+  EXPECT_FALSE(row(fromMueller).erased);
+}
+
 INSTANTIATE_TEST_SUITE_P(Regimes, DisposalByRegime, ::testing::ValuesIn(allComplianceRegimes));
 
 using DisposalTest = RecordsManagementTest;

@@ -32,6 +32,8 @@ class SQLText {
   const char* text_;
 };
 
+class SQLFragment;
+
 class SQLCondition {
  public:
   // A condition from one fixed fragment and the values for its "?" placeholders, in order.
@@ -53,6 +55,9 @@ class SQLCondition {
   const SQLParameters& bindings() const { return bindings_; }
 
  private:
+  // Its text, like an SQLText, is made only of fixed fragments (and decimal integers).
+  friend class SQLFragment;
+
   SQLCondition(std::string clause, SQLParameters bindings, std::nullptr_t) noexcept
       : clause_(std::move(clause)), bindings_(std::move(bindings)) {}
 

@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Search/HoldCoverage.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/LegalHoldText.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -61,7 +62,7 @@ std::int64_t CatalogRebuild::restoreHolds(Catalog& into) {
       continue;
     }
     into.db().run("DELETE FROM message_hold WHERE hold_id = ?", {hold.id});
-    for (std::int64_t messageID : archive_.messagesCoveredBy(hold.criteria, into))
+    for (std::int64_t messageID : holdcoverage::messageIDs(hold.criteria, into))
       into.db().run("INSERT OR IGNORE INTO message_hold(message_id, hold_id) VALUES(?, ?)", {messageID, hold.id});
   }
 
@@ -72,9 +73,9 @@ std::int64_t CatalogRebuild::restoreHolds(Catalog& into) {
       names += name;
     }
     archive_.journal_->append(AuditAction::integrityFailed, std::string("legal-holds"),
-                     {{"problem", "holds restored without criteria, so they cover no messages"},
-                      {"holds", names},
-                      {"action", "re-place these holds before relying on them"}});
+                              {{"problem", "holds restored without criteria, so they cover no messages"},
+                               {"holds", names},
+                               {"action", "re-place these holds before relying on them"}});
   }
   return restored;
 }

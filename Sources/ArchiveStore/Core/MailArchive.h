@@ -25,7 +25,6 @@
 //                                                 CatalogRebuildUnnamedRecords.cpp
 //                                                 (the concern class CatalogRebuild)
 //   message ids never handed out twice            MailArchiveMessageIDs.cpp
-//   what a legal hold's criteria cover            MailArchiveHoldRestore.cpp
 //   smart folders, tags and tag rules written     MailArchiveOrganisation.cpp
 //   the duplicate-copy setting of evidence        MailArchiveEvidence.cpp
 //
@@ -812,12 +811,15 @@ class MailArchive {
   std::int64_t reapplyHold(const LegalHold& hold);
   // Oldest first; holds whose stored form cannot be read are left out.
   std::vector<LegalHold> holds(bool activeOnly);
-  // The messages the criteria select, each once: pinned digests (erased messages too) and
-  // the live messages that every set criterion covers. Criteria whose lists hold only
-  // blank entries and no date select nothing.
+  // The messages the criteria select, each once, through the search's filter compiler
+  // (holdcoverage): pinned digests (erased messages too) and the live messages that every
+  // set criterion covers. Criteria whose lists hold only blank entries and no date select
+  // nothing. Throws the catalog's SQLiteError, and SearchError for criteria beyond the
+  // search's limits.
   std::vector<std::int64_t> messageIDs(const HoldCriteria& matching);
-  // Whether an active hold keeps the message: linked to an unreleased hold, or any
-  // unreleased hold's stored form cannot be read (nobody knows what it covers).
+  // Whether an active hold keeps the message: linked to an unreleased hold, selected by an
+  // unreleased hold's criteria now, or any unreleased hold's stored form cannot be read
+  // (nobody knows what it covers). Throws the catalog's SQLiteError.
   bool isUnderActiveHold(std::int64_t messageID);
 
   // Destroys one message's content: its content key, the keys of attachment blobs no
@@ -1031,8 +1033,6 @@ class MailArchive {
                                      const std::string& run, const std::string& reasonPrefix,
                                      const std::function<bool(const MessageRow&)>& stillDue);
 
-  // Holds (MailArchiveHoldRestore.cpp): the messages a hold's criteria cover in the catalog, each once.
-  std::vector<std::int64_t> messagesCoveredBy(const HoldCriteria& criteria, Catalog& catalog);
 
   std::filesystem::path folder_;
 

@@ -80,6 +80,11 @@ class ArchiveOrganisation {
   // Counts the folders whose cached count is missing or stale; those counts by folder id.
   std::map<std::string, SmartFolderCount> refreshStaleSmartFolderCounts(const std::vector<SmartFolder>& folders);
   std::string contentFingerprint() const;
+  // The unerased messages the filter matches, counted per path of their current mailboxes
+  // (one row for a path that several accounts share), most first, at most `limit` rows (a
+  // negative limit: all). Empty for a filter without a usable rule. Throws like
+  // smartFolderCount.
+  std::vector<CatalogMailboxes::MailboxCount> mailboxBreakdown(const FilterNode& filter, std::int64_t limit) const;
   // Replays the journal's smart-folder entries into a rebuilt catalog; the number written.
   std::int64_t restoreSmartFolders(Catalog& into) const;
 

@@ -144,6 +144,18 @@ std::map<std::string, SmartFolderCount> ArchiveOrganisation::refreshStaleSmartFo
 
 std::string ArchiveOrganisation::contentFingerprint() const { return archive_.catalog().contentFingerprint(); }
 
+std::vector<CatalogMailboxes::MailboxCount> ArchiveOrganisation::mailboxBreakdown(const FilterNode& filter,
+                                                                                std::int64_t limit) const {
+  const Catalog& catalog = archive_.catalog();
+  std::optional<FilterNode> pruned = filter.pruned();
+  if (!pruned) return {};
+  SQLParameters params;
+  std::optional<SQLFragment> condition =
+      FilterCompiler::emitFragment(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+  if (!condition) return {};
+  return catalog.mailboxBreakdown(condition->condition(std::move(params)), limit);
+}
+
 std::int64_t ArchiveOrganisation::restoreSmartFolders(Catalog& into) const {
   std::map<std::string, SmartFolder> folders;
   std::vector<std::string> order;  // ids in the order of their first save

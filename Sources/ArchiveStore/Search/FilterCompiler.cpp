@@ -44,8 +44,17 @@ class ParameterMark {
   std::size_t size_;
 };
 
-Fragment textComparison(SQLText column, const std::string& raw, O op, SQLParameters& params) {
-  SQLFragment fragment(column);
+// The compared column: as stored, or reduced to its caseless key.
+SQLFragment comparedColumn(SQLText column, TextCase textCase) {
+  if (textCase == TextCase::ascii) return SQLFragment(column);
+  SQLFragment fragment(SQLText("casefold("));
+  fragment += column;
+  return fragment += ")";
+}
+
+Fragment textComparison(SQLText column, const std::string& typed, O op, SQLParameters& params, TextCase textCase) {
+  SQLFragment fragment = comparedColumn(column, textCase);
+  const std::string raw = textCase == TextCase::caseless ? unicode::caselessKey(typed) : typed;
   switch (op) {
     case O::contains:
     case O::notContains:
@@ -53,7 +62,7 @@ Fragment textComparison(SQLText column, const std::string& raw, O op, SQLParamet
       break;
     case O::isEqual:
     case O::isNot:
-      fragment += " = ? COLLATE NOCASE";
+      fragment += textCase == TextCase::ascii ? SQLText(" = ? COLLATE NOCASE") : SQLText(" = ?");
       params.emplace_back(raw);
       return fragment;
     case O::beginsWith: params.emplace_back(searchvalue::likeEscaped(raw) + "%"); break;
@@ -107,9 +116,10 @@ HeaderRule splitHeaderRule(std::string_view raw) {
 }
 
 // EXISTS over a related table with one comparison, "NOT EXISTS" for the negating operators.
-Fragment existsWith(SQLText head, SQLText column, const std::string& raw, O op, SQLParameters& params) {
+Fragment existsWith(SQLText head, SQLText column, const std::string& raw, O op, SQLParameters& params,
+                    TextCase textCase) {
   ParameterMark mark(params);
-  Fragment cmp = textComparison(column, raw, op, params);
+  Fragment cmp = textComparison(column, raw, op, params, textCase);
   if (!cmp) return mark.rollback();
   SQLFragment fragment(head);
   fragment += *cmp;
@@ -118,7 +128,7 @@ Fragment existsWith(SQLText head, SQLText column, const std::string& raw, O op, 
 }
 
 Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParameters& params, bool supportsFTS,
-                  bool supportsHeaderIndex) {
+                  bool supportsHeaderIndex, TextCase textCase) {
   const bool negate = isNegating(rule.op);
   switch (rule.field) {
     case F::anyText: {
@@ -128,33 +138,40 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
           return negatedIf(negate, SQLFragment(SQLText("m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)")));
         }
       }
-      const std::string pattern = "%" + searchvalue::likeEscaped(raw) + "%";
+      const std::string pattern =
+          "%" + searchvalue::likeEscaped(textCase == TextCase::caseless ? unicode::caselessKey(raw) : raw) + "%";
       for (int i = 0; i < 3; ++i) params.emplace_back(pattern);
       // A message without a snippet still "does not contain" the text: NULL must not
       // turn the negated test unknown.
-      return negatedIf(negate, SQLFragment(SQLText("(m.subject LIKE ? ESCAPE '\\' OR m.participants LIKE ? ESCAPE '\\' "
-                                                   "OR IFNULL(m.snippet, '') LIKE ? ESCAPE '\\')")));
+      SQLFragment fragment(SQLText("("));
+      fragment += comparedColumn("m.subject", textCase);
+      fragment += " LIKE ? ESCAPE '\\' OR ";
+      fragment += comparedColumn("m.participants", textCase);
+      fragment += " LIKE ? ESCAPE '\\' OR ";
+      fragment += comparedColumn("IFNULL(m.snippet, '')", textCase);
+      fragment += " LIKE ? ESCAPE '\\')";
+      return negatedIf(negate, std::move(fragment));
     }
     case F::attachmentName:
       return existsWith("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND ", "a.filename", raw,
-                        rule.op, params);
+                        rule.op, params, textCase);
     case F::attachmentType:
       return existsWith("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND ", "a.mime_type", raw,
-                        rule.op, params);
+                        rule.op, params, textCase);
     case F::tag:
       return existsWith(
           "EXISTS (SELECT 1 FROM message_tag mt JOIN tag t ON t.id = mt.tag_id WHERE mt.message_id = m.id AND ",
-          "t.name", raw, rule.op, params);
+          "t.name", raw, rule.op, params, textCase);
     case F::folder:
       return existsWith(
           "EXISTS (SELECT 1 FROM message_folder mf JOIN folder fo ON fo.id = mf.folder_id"
           " WHERE mf.message_id = m.id AND ",
-          "fo.path", raw, rule.op, params);
+          "fo.path", raw, rule.op, params, textCase);
     case F::account:
       return existsWith(
           "EXISTS (SELECT 1 FROM message_folder mf JOIN folder fo ON fo.id = mf.folder_id"
           " JOIN account ac ON ac.id = fo.account_id WHERE mf.message_id = m.id AND ",
-          "ac.name", raw, rule.op, params);
+          "ac.name", raw, rule.op, params, textCase);
     case F::flag: {
       params.emplace_back("% " + searchvalue::likeEscaped(canonicalFlag(raw)) + " %");
       return negatedIf(negate, SQLFragment(SQLText("EXISTS (SELECT 1 FROM message_folder mf WHERE mf.message_id = m.id "
@@ -168,7 +185,7 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
       params.emplace_back(header.name);
       SQLFragment fragment(SQLText("EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ?"));
       if (header.value) {
-        Fragment cmp = textComparison("mh.value", *header.value, rule.op, params);
+        Fragment cmp = textComparison("mh.value", *header.value, rule.op, params, textCase);
         if (!cmp) return mark.rollback();
         fragment += " AND ";
         fragment += *cmp;
@@ -180,7 +197,7 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
   }
   const std::optional<SQLText> column = messageColumn(rule.field);
   if (!column) return std::nullopt;
-  if (Fragment cmp = textComparison(*column, raw, rule.op, params)) {
+  if (Fragment cmp = textComparison(*column, raw, rule.op, params, textCase)) {
     if (!negate) return cmp;
     SQLFragment fragment(SQLText("NOT ("));
     fragment += *cmp;
@@ -267,7 +284,7 @@ Fragment emitBoolean(const FilterCondition& rule) {
 }
 
 Fragment emitRule(const FilterCondition& rule, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
-                  Date now) {
+                  Date now, TextCase textCase) {
   // A value that is not UTF-8 is searched for as its readable form, like typed text.
   const std::string raw = unicode::repairUTF8(searchvalue::trimmedSpace(rule.value));
   if (filteroperator::needsValue(rule.op) && raw.empty()) return std::nullopt;
@@ -284,21 +301,22 @@ Fragment emitRule(const FilterCondition& rule, SQLParameters& params, bool suppo
       params.emplace_back(unicode::lowercased(raw));
       return SQLFragment(rule.op == O::isNot ? SQLText("m.retention_class <> ?") : SQLText("m.retention_class = ?"));
     }
-    default: return emitText(rule, raw, params, supportsFTS, supportsHeaderIndex);
+    default: return emitText(rule, raw, params, supportsFTS, supportsHeaderIndex, textCase);
   }
 }
 
 Fragment emitNode(const FilterNode& node, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
-                  Date now) {
+                  Date now, TextCase textCase) {
   if (const FilterCondition* rule = node.rule()) {
     ParameterMark mark(params);
-    Fragment fragment = emitRule(*rule, params, supportsFTS, supportsHeaderIndex, now);
+    Fragment fragment = emitRule(*rule, params, supportsFTS, supportsHeaderIndex, now, textCase);
     return fragment ? fragment : mark.rollback();
   }
   const FilterNode::Group& group = *node.group();
   std::vector<SQLFragment> parts;
   for (const FilterNode& child : group.children)
-    if (Fragment part = emitNode(child, params, supportsFTS, supportsHeaderIndex, now)) parts.push_back(std::move(*part));
+    if (Fragment part = emitNode(child, params, supportsFTS, supportsHeaderIndex, now, textCase))
+      parts.push_back(std::move(*part));
   if (parts.empty()) return std::nullopt;
   SQLFragment fragment(group.match == FilterNode::Match::none ? SQLText("NOT (") : SQLText("("));
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -330,21 +348,22 @@ void checkSize(const FilterNode& node) {
 }  // namespace
 
 std::optional<CompiledFilter> FilterCompiler::compile(const FilterNode& node, bool supportsFTS,
-                                                      bool supportsHeaderIndex, Date asOf) {
+                                                      bool supportsHeaderIndex, Date asOf, TextCase textCase) {
   std::optional<FilterNode> pruned = node.pruned();
   if (!pruned) return std::nullopt;
   CompiledFilter compiled;
-  std::optional<std::string> sql = emit(*pruned, compiled.params, supportsFTS, supportsHeaderIndex, asOf);
+  std::optional<std::string> sql = emit(*pruned, compiled.params, supportsFTS, supportsHeaderIndex, asOf, textCase);
   if (!sql) return std::nullopt;
   compiled.sql = std::move(*sql);
   return compiled;
 }
 
 std::optional<SQLFragment> FilterCompiler::emitFragment(const FilterNode& node, SQLParameters& params,
-                                                        bool supportsFTS, bool supportsHeaderIndex, Date now) {
+                                                        bool supportsFTS, bool supportsHeaderIndex, Date now,
+                                                        TextCase textCase) {
   checkSize(node);
   const std::size_t before = params.size();
-  Fragment fragment = emitNode(node, params, supportsFTS, supportsHeaderIndex, now);
+  Fragment fragment = emitNode(node, params, supportsFTS, supportsHeaderIndex, now, textCase);
   if (fragment && bracketNesting(fragment->text()) > SearchLimits::maximumSQLNesting) {
     params.resize(before, SQLBindable(std::nullopt));
     throw SearchError::nestedTooDeeply();
@@ -353,8 +372,8 @@ std::optional<SQLFragment> FilterCompiler::emitFragment(const FilterNode& node, 
 }
 
 std::optional<std::string> FilterCompiler::emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                                bool supportsHeaderIndex, Date now) {
-  Fragment fragment = emitFragment(node, params, supportsFTS, supportsHeaderIndex, now);
+                                                bool supportsHeaderIndex, Date now, TextCase textCase) {
+  Fragment fragment = emitFragment(node, params, supportsFTS, supportsHeaderIndex, now, textCase);
   if (!fragment) return std::nullopt;
   return fragment->text();
 }

@@ -21,6 +21,15 @@ struct CompiledFilter {
   SQLParameters params;   // one per "?" of sql, left to right
 };
 
+// How text rules compare letters outside the full-text index.
+//   ascii     SQLite's LIKE and NOCASE, which fold A-Z only: what searches, smart folders
+//             and tag rules show users.
+//   caseless  both sides reduced to their caseless key (unicode::caselessKey, the SQL
+//             function casefold), so that "MÜLLER" contains "müller": for selections that
+//             must never come out narrower than a case-insensitive reading, legal holds.
+// Flags, header names and retention classes are compared the same way in both.
+enum class TextCase { ascii, caseless };
+
 namespace FilterCompiler {
 
 // The pruned tree as SQL; nothing when it prunes away or no rule can be used. `asOf` is
@@ -29,16 +38,16 @@ namespace FilterCompiler {
 // SearchLimits::maximumSQLNesting, it holds more than SearchLimits::maximumRules rules, or
 // a value is too long or holds a NUL.
 std::optional<CompiledFilter> compile(const FilterNode& node, bool supportsFTS, bool supportsHeaderIndex,
-                                      Date asOf);
+                                      Date asOf, TextCase textCase = TextCase::ascii);
 
 // The node as SQL, unpruned, appending its values to params (which may already hold the
 // caller's); nothing, with params unchanged, when the node yields nothing. Throws
 // SearchError like compile.
 std::optional<std::string> emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                bool supportsHeaderIndex, Date now);
+                                bool supportsHeaderIndex, Date now, TextCase textCase = TextCase::ascii);
 // The same as an SQLFragment, for statements assembled from fragments.
 std::optional<SQLFragment> emitFragment(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                        bool supportsHeaderIndex, Date now);
+                                        bool supportsHeaderIndex, Date now, TextCase textCase = TextCase::ascii);
 
 }  // namespace FilterCompiler
 

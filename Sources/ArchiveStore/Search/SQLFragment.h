@@ -4,6 +4,7 @@
 // typed can ever become SQL text; values travel in the parameter list beside it.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "ArchiveStore/Catalog/SQLCondition.h"
 
@@ -29,6 +30,10 @@ class SQLFragment {
 
   bool empty() const { return text_.empty(); }
   const std::string& text() const { return text_; }
+  // The fragment as a catalog condition, in brackets, with the values of its "?" in order.
+  SQLCondition condition(SQLParameters bindings) const {
+    return SQLCondition("(" + text_ + ")", std::move(bindings), nullptr);
+  }
 
  private:
   std::string text_;

@@ -1,0 +1,113 @@
+// Which messages a legal hold covers, decided through the search's filter compiler for
+// stored messages and at ingest for new ones: never narrower than a case-insensitive
+// reading of the criteria, the date bounds taking in whole days.
+#include <gtest/gtest.h>
+
+#include "ArchiveStore/Search/HoldCoverage.h"
+#include "RecordsManagementFixture.h"
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+
+// 2023-11-15 00:00:00 UTC, the day the matter's messages were sent.
+constexpr double dayStart = 1700006400;
+
+std::string matterMessage(const std::string& tag) {
+  return "From: =?UTF-8?Q?J=C3=BCrg_M=C3=BCller?= <jm@beispiel.ch>\r\nTo: anna@example.org\r\n"
+         "Subject: =?UTF-8?Q?=C3=84rger_mit_der_Lieferung?= " + tag +
+         "\r\nDate: Wed, 15 Nov 2023 09:00:00 +0000\r\nMessage-ID: <" + tag +
+         "@beispiel.ch>\r\n\r\nDie Zahlungsfrist ist abgelaufen.\r\n";
+}
+
+class HoldCoverageTest : public RecordsManagementTest {
+ protected:
+  bool linked(std::int64_t messageID, const std::string& holdID) {
+    return archive_->catalog()
+               .selectValue("SELECT COUNT(*) FROM message_hold WHERE message_id = ? AND hold_id = ?",
+                            {messageID, holdID})
+               .intValue() == 1;
+  }
+};
+
+TEST_F(HoldCoverageTest, StoredAndArrivingMessagesAreCoveredAsTheCriteriaSay) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> participants, folders, terms;
+    std::optional<double> from, to;
+    bool covers;
+  };
+  const std::vector<Case> cases = {
+      {"a participant in other letter case", {"MÜLLER"}, {}, {}, {}, {}, true},
+      {"a decomposed umlaut", {"mu\u0308ller"}, {}, {}, {}, {}, true},
+      {"a mailbox fragment in capitals", {}, {"GESCHÄFT"}, {}, {}, {}, true},
+      {"a sharp s spelt out", {}, {"STRASSE"}, {}, {}, {}, true},
+      {"a term inside a word of the body", {}, {}, {"UNGSFRIST"}, {}, {}, true},
+      {"a term of the subject in capitals", {}, {}, {"ÄRGER"}, {}, {}, true},
+      {"the last day is the day sent", {}, {}, {}, dayStart - 3 * 86400, dayStart, true},
+      {"the first day is the day sent, late", {}, {}, {}, dayStart + 23 * 3600, {}, true},
+      {"the day before ends the range", {}, {}, {}, dayStart - 3 * 86400, dayStart - 1, false},
+      {"the day after starts the range", {}, {}, {}, dayStart + 86400, {}, false},
+      {"every kind must hold", {"müller"}, {"Sent"}, {}, {}, {}, false},
+      {"blanks mean nothing", {" ", "\n"}, {"\t"}, {"\u3000"}, {}, {}, false},
+      {"another person", {"anderer@example.ch"}, {}, {}, {}, {}, false},
+  };
+  const std::int64_t matterBox = makeFolder(*archive_, "Geschäft/Straße");
+  const std::int64_t stored = store(matterMessage("stored"), matterBox);
+  const std::int64_t unrelated = store("From: zed@example.net\r\nTo: yann@example.net\r\nSubject: Lunch\r\n"
+                                      "Date: Mon, 6 Jan 2020 12:00:00 +0000\r\nMessage-ID: <lunch@example.net>\r\n\r\n"
+                                      "Soup?\r\n");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "case" + std::to_string(n++);
+    HoldCriteria criteria;
+    criteria.participants = c.participants;
+    criteria.folders = c.folders;
+    criteria.searchTerms = c.terms;
+    if (c.from) criteria.dateFrom = Date{*c.from};
+    if (c.to) criteria.dateTo = Date{*c.to};
+    // The messages that arrived in earlier cases are like the stored one.
+    EXPECT_EQ(archive_->placeHold(hold(id, criteria)), c.covers ? n : 0);
+    EXPECT_EQ(linked(stored, id), c.covers);
+    EXPECT_FALSE(linked(unrelated, id));
+    const std::int64_t arriving = store(matterMessage(id), matterBox);
+    EXPECT_EQ(linked(arriving, id), c.covers);
+    EXPECT_EQ(archive_->isUnderActiveHold(stored), c.covers);
+    archive_->releaseHold(id, "next case");
+  }
+}
+
+TEST_F(HoldCoverageTest, AHeldMessageStaysHeldWhenItsLinkIsLost) {
+  const std::int64_t matter = store(matterMessage("m"));
+  const std::int64_t other = store(mailBetween("zed@example.net", "yann@example.net", "Lunch"));
+  HoldCriteria byName;
+  byName.participants = {"MÜLLER"};
+  archive_->placeHold(hold("H", byName));
+  changeCatalogFile(archive_->folder(), [](Catalog& c) { c.db().run("DELETE FROM message_hold"); });
+
+  EXPECT_TRUE(archive_->isUnderActiveHold(matter));
+  EXPECT_FALSE(archive_->isUnderActiveHold(other));
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(matter, "request", "Anna"); },
+                              ArchiveError::Kind::onLegalHold);
+  EXPECT_FALSE(row(matter).erased);
+  archive_->eraseMessage(other, "request", "Anna");
+  EXPECT_TRUE(row(other).erased);
+}
+
+TEST(HoldCoverage, TheFilterIsTheSearchOfTheCriteria) {
+  HoldCriteria criteria;
+  criteria.participants = {" anna ", ""};
+  criteria.folders = {"Inbox", "Sent"};
+  criteria.dateTo = Date{dayStart + 3600};
+  EXPECT_EQ(holdcoverage::filter(criteria)->described(),
+            "(Anyone in the message contains anna and (Mailbox contains Inbox or Mailbox contains Sent) and "
+            "Date sent is before 2023-11-16)");
+  EXPECT_FALSE(holdcoverage::filter(HoldCriteria{{" "}, {}, {}, {}, {"\n"}, {"abc"}}));
+  EXPECT_EQ(holdcoverage::pinnedDigests(HoldCriteria{{}, {}, {}, {}, {}, {" ABC ", " "}}),
+            std::vector<std::string>{"abc"});
+}
+
+}  // namespace
+}  // namespace vb

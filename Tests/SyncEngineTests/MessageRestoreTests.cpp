@@ -4,6 +4,8 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "CollectionFixture.h"
@@ -15,9 +17,20 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
+std::string userForThisTest() {
+  static const std::map<std::string, std::string> users{
+      {"AppendsTheArchivedBytesWithTheirDatesLinksAndJournalsEachCopy", "collect11"},
+      {"FailuresAreCountedPerMessageAndASignInFailureRestoresNothing", "collect13"},
+      {"AMessageWithoutInternalDateKeepsItsSentDate", "collect14"},
+      {"AReadOnlyArchiveStillRestoresButRecordsNothing", "collect15"}};
+  auto found = users.find(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  return found != users.end() ? found->second : "collect16";
+}
+
 class MessageRestoreTest : public CollectionTest {
  protected:
-  MessageRestoreTest() : CollectionTest("collect11") {}
+  // Each test has a server user of its own: ctest runs them side by side.
+  MessageRestoreTest() : CollectionTest(userForThisTest()) {}
 
   void SetUp() override {
     CollectionTest::SetUp();

@@ -31,11 +31,11 @@ std::vector<std::string> namesOf(const ComplianceReport& report) {
 }
 
 // An archive of five messages over three packs, the first two sealed by rollovers.
-void fillArchive(const fs::path& url, const RetentionPolicy& policy) {
+void fillArchive(const fs::path& archiveFolder, const RetentionPolicy& policy) {
   disableTimestamps();
-  { auto created = MailArchive::create(url, "Test", policy, CompressionEffort::fast); }
-  setManifestValue(url, "maxPackBytes", 20000);
-  MailArchive archive(url);
+  { auto created = MailArchive::create(archiveFolder, "Test", policy, CompressionEffort::fast); }
+  setManifestValue(archiveFolder, "maxPackBytes", 20000);
+  MailArchive archive(archiveFolder);
   const std::int64_t folder = makeFolder(archive);
   for (int i = 0; i < 5; ++i) {
     auto outcome = archive.ingest(source(multipartMessage("m" + std::to_string(i), base64Body(9000, 10 + i))), folder);

@@ -24,11 +24,11 @@ void runOnCatalog(const fs::path& archive, const std::string& statement) {
 }
 
 // An archive with write-protected packs whose first pack was sealed by a rollover.
-std::vector<std::pair<std::int64_t, std::string>> fillWormArchive(const fs::path& url) {
+std::vector<std::pair<std::int64_t, std::string>> fillWormArchive(const fs::path& archiveFolder) {
   disableTimestamps();
-  { auto created = MailArchive::create(url, "Test", wormPolicy(), CompressionEffort::fast); }
-  setManifestValue(url, "maxPackBytes", 20000);
-  MailArchive archive(url);
+  { auto created = MailArchive::create(archiveFolder, "Test", wormPolicy(), CompressionEffort::fast); }
+  setManifestValue(archiveFolder, "maxPackBytes", 20000);
+  MailArchive archive(archiveFolder);
   const std::int64_t folder = makeFolder(archive);
   std::vector<std::pair<std::int64_t, std::string>> stored;
   for (int i = 0; i < 3; ++i) {
@@ -121,17 +121,17 @@ TEST(DamagedArchive, AMissingContentKeyIsNotCalledAnErasure) {
 TEST(DamagedArchive, TemporaryFilesOfAKilledWriteGoAtTheNextWritableOpen) {
   ScratchFolder scratch;
   { auto created = createArchive(scratch.archive()); }
-  const fs::path url = scratch.archive();
-  const std::vector<fs::path> leftovers = {url / "archive.json.tmp-0123456789abcdef",
-                                           url / "chain/seals/00000009.seal.json.tmp-00000000deadbeef",
-                                           url / "keys/seal.key.tmp-fedcba9876543210"};
-  const fs::path unrelated = url / "keys/notes.tmp-1";
+  const fs::path archiveFolder = scratch.archive();
+  const std::vector<fs::path> leftovers = {archiveFolder / "archive.json.tmp-0123456789abcdef",
+                                           archiveFolder / "chain/seals/00000009.seal.json.tmp-00000000deadbeef",
+                                           archiveFolder / "keys/seal.key.tmp-fedcba9876543210"};
+  const fs::path unrelated = archiveFolder / "keys/notes.tmp-1";
   for (const fs::path& file : leftovers) fileio::writeFileAtomically(file, "seed or manifest text", 0600);
   fileio::writeFileAtomically(unrelated, "kept", 0600);
 
-  { MailArchive readOnly(url, true); }
+  { MailArchive readOnly(archiveFolder, true); }
   for (const fs::path& file : leftovers) EXPECT_TRUE(fs::exists(file)) << "a read-only open removed " << file;
-  { MailArchive writable(url); }
+  { MailArchive writable(archiveFolder); }
   for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
   EXPECT_TRUE(fs::exists(unrelated));
 }

@@ -36,20 +36,20 @@ inline RetentionPolicy policy(bool cryptoShredding = false, std::int64_t sealEve
                          RetentionClass::builtIn(), cryptoShredding, false, sealEvery);
 }
 
-inline std::unique_ptr<MailArchive> createArchive(const std::filesystem::path& url,
+inline std::unique_ptr<MailArchive> createArchive(const std::filesystem::path& archiveFolder,
                                                   CompressionEffort effort = CompressionEffort::balanced,
                                                   bool cryptoShredding = false, std::int64_t sealEvery = 1000) {
   disableTimestamps();
-  return MailArchive::create(url, "Test", policy(cryptoShredding, sealEvery), effort);
+  return MailArchive::create(archiveFolder, "Test", policy(cryptoShredding, sealEvery), effort);
 }
 
 // Rewrites one manifest key of a closed archive.
-inline void setManifestValue(const std::filesystem::path& url, const std::string& key, std::int64_t value) {
-  ArchiveManifest m = ArchiveManifest::decode(fileio::readFile(url / "archive.json"));
+inline void setManifestValue(const std::filesystem::path& archiveFolder, const std::string& key, std::int64_t value) {
+  ArchiveManifest m = ArchiveManifest::decode(fileio::readFile(archiveFolder / "archive.json"));
   if (key == "dictionaryTrainingSample") m.dictionaryTrainingSample = value;
   if (key == "maxPackBytes") m.maxPackBytes = value;
   if (key == "attachmentExtractionThreshold") m.attachmentExtractionThreshold = value;
-  fileio::writeFileAtomically(url / "archive.json", m.encode());
+  fileio::writeFileAtomically(archiveFolder / "archive.json", m.encode());
 }
 
 inline std::int64_t makeFolder(MailArchive& archive, const std::string& path = "INBOX",

@@ -42,10 +42,10 @@ AuditJournal::ActorProvider fixedActor(std::string actor) {
 
 TEST(AuditJournalTests, NewJournalStartsAtGenesisAndChainsAppends) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path() / "chain" / "journal.jsonl";
-  AuditJournal journal(url, fixedActor("clerk@studio"));
+  auto journalFile = scratch.path() / "chain" / "journal.jsonl";
+  AuditJournal journal(journalFile, fixedActor("clerk@studio"));
   struct stat st {};
-  ASSERT_EQ(::stat(url.c_str(), &st), 0);
+  ASSERT_EQ(::stat(journalFile.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_size, 0);
   EXPECT_EQ(journal.head(), AuditJournal::genesisHash);
@@ -64,7 +64,7 @@ TEST(AuditJournalTests, NewJournalStartsAtGenesisAndChainsAppends) {
   EXPECT_EQ(journal.head(), second.entryHash);
   EXPECT_EQ(journal.count(), 2);
 
-  std::string text = readText(url);
+  std::string text = readText(journalFile);
   EXPECT_EQ(text, first.jsonLine() + "\n" + second.jsonLine() + "\n");
   auto result = journal.verify();
   EXPECT_TRUE(result.ok);
@@ -74,7 +74,7 @@ TEST(AuditJournalTests, NewJournalStartsAtGenesisAndChainsAppends) {
   EXPECT_FALSE(result.firstBadSeq);
 
   // A journal opened again continues the chain.
-  AuditJournal reopened(url, fixedActor("x"));
+  AuditJournal reopened(journalFile, fixedActor("x"));
   EXPECT_EQ(reopened.count(), 2);
   EXPECT_EQ(reopened.head(), second.entryHash);
   EXPECT_EQ(reopened.allEntries(10), (std::vector<AuditEntry>{first, second}));
@@ -82,11 +82,11 @@ TEST(AuditJournalTests, NewJournalStartsAtGenesisAndChainsAppends) {
 
 TEST(AuditJournalTests, EmptyMissingAndReadOnlyJournals) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path() / "journal.jsonl";
+  auto journalFile = scratch.path() / "journal.jsonl";
   {
-    AuditJournal readOnly(url, {}, false);
+    AuditJournal readOnly(journalFile, {}, false);
     EXPECT_FALSE(readOnly.isWritable());
-    EXPECT_FALSE(std::filesystem::exists(url));
+    EXPECT_FALSE(std::filesystem::exists(journalFile));
     auto missing = readOnly.verify();
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.message, "Journal missing or unreadable");
@@ -102,10 +102,10 @@ TEST(AuditJournalTests, EmptyMissingAndReadOnlyJournals) {
       EXPECT_EQ(e.message().text(),
                 "This archive is kept where nothing can be written, so nothing can be recorded in its journal");
     }
-    EXPECT_FALSE(std::filesystem::exists(url));
+    EXPECT_FALSE(std::filesystem::exists(journalFile));
   }
-  writeText(url, "");
-  AuditJournal readOnly(url, {}, false);
+  writeText(journalFile, "");
+  AuditJournal readOnly(journalFile, {}, false);
   auto empty = readOnly.verify();
   EXPECT_TRUE(empty.ok);
   EXPECT_EQ(empty.entriesChecked, 0);
@@ -116,14 +116,14 @@ TEST(AuditJournalTests, EmptyMissingAndReadOnlyJournals) {
 
 TEST(AuditJournalTests, VerificationNamesEachKindOfDamage) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path() / "journal.jsonl";
+  auto journalFile = scratch.path() / "journal.jsonl";
   std::vector<AuditEntry> entries;
   {
-    AuditJournal journal(url, fixedActor("clerk"));
+    AuditJournal journal(journalFile, fixedActor("clerk"));
     for (int i = 0; i < 4; ++i)
       entries.push_back(journal.append(AuditAction::noteAdded, "note " + std::to_string(i), {{"n", std::to_string(i)}}));
   }
-  const std::string original = readText(url);
+  const std::string original = readText(journalFile);
   const auto lines = linesOf(original);
   ASSERT_EQ(lines.size(), 4u);
 
@@ -151,8 +151,8 @@ TEST(AuditJournalTests, VerificationNamesEachKindOfDamage) {
       {"foreign line", joinLines({lines[0], "hello"}) , 1, 2, "Malformed journal entry at position 2"},
   };
   for (const auto& c : cases) {
-    writeText(url, c.text);
-    AuditJournal reader(url, {}, false);
+    writeText(journalFile, c.text);
+    AuditJournal reader(journalFile, {}, false);
     auto result = reader.verify();
     EXPECT_FALSE(result.ok) << c.name;
     EXPECT_EQ(result.entriesChecked, c.checked) << c.name;
@@ -163,29 +163,29 @@ TEST(AuditJournalTests, VerificationNamesEachKindOfDamage) {
     EXPECT_EQ(result.head, entries[static_cast<std::size_t>(c.checked) - 1].entryHash) << c.name;
   }
   // Blank lines (a stand-alone line feed) are not damage.
-  writeText(url, "\n" + joinLines({lines[0], "", lines[1]}));
-  EXPECT_TRUE(AuditJournal(url, {}, false).verify().ok);
+  writeText(journalFile, "\n" + joinLines({lines[0], "", lines[1]}));
+  EXPECT_TRUE(AuditJournal(journalFile, {}, false).verify().ok);
 }
 
 TEST(AuditJournalTests, TornLastLineIsClosedBeforeTheNextEntry) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path() / "journal.jsonl";
+  auto journalFile = scratch.path() / "journal.jsonl";
   AuditEntry last;
   {
-    AuditJournal journal(url, fixedActor("clerk"));
+    AuditJournal journal(journalFile, fixedActor("clerk"));
     journal.append(AuditAction::archiveCreated);
     last = journal.append(AuditAction::messageIngested);
   }
   std::string fragment = R"({"action":"message.ingested","actor":"cl)";
-  writeText(url, readText(url) + fragment);
+  writeText(journalFile, readText(journalFile) + fragment);
 
-  AuditJournal journal(url, fixedActor("clerk"));
+  AuditJournal journal(journalFile, fixedActor("clerk"));
   EXPECT_EQ(journal.count(), 2);
   EXPECT_EQ(journal.head(), last.entryHash);
   AuditEntry next = journal.append(AuditAction::messageIngested);
   EXPECT_EQ(next.seq, 3);
   EXPECT_EQ(next.previousHash, last.entryHash);
-  std::string text = readText(url);
+  std::string text = readText(journalFile);
   EXPECT_NE(text.find(fragment + "\n" + next.jsonLine() + "\n"), std::string::npos);
 
   auto all = journal.allEntries(100);
@@ -199,8 +199,8 @@ TEST(AuditJournalTests, TornLastLineIsClosedBeforeTheNextEntry) {
 
 TEST(AuditJournalTests, AppendsOfOtherProcessesKeepOneChain) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path() / "journal.jsonl";
-  AuditJournal journal(url, fixedActor("parent"));
+  auto journalFile = scratch.path() / "journal.jsonl";
+  AuditJournal journal(journalFile, fixedActor("parent"));
   journal.append(AuditAction::archiveCreated);
 
   // Two other processes append while this one does: flock and the size check keep a
@@ -213,7 +213,7 @@ TEST(AuditJournalTests, AppendsOfOtherProcessesKeepOneChain) {
     if (pid == 0) {
       int status = 0;
       try {
-        AuditJournal other(url, [c] { return "child" + std::to_string(c); });
+        AuditJournal other(journalFile, [c] { return "child" + std::to_string(c); });
         for (int i = 0; i < perProcess; ++i) other.append(AuditAction::messageIngested);
       } catch (...) {
         status = 1;
@@ -238,10 +238,10 @@ TEST(AuditJournalTests, AppendsOfOtherProcessesKeepOneChain) {
 
 TEST(AuditJournalTests, LockPrimitiveInterruptionsAndFailures) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path() / "journal.jsonl";
+  auto journalFile = scratch.path() / "journal.jsonl";
   std::vector<int> operations;
   int interruptions = 2;
-  AuditJournal interrupted(url, fixedActor("x"), true, [&](int fd, int op) {
+  AuditJournal interrupted(journalFile, fixedActor("x"), true, [&](int fd, int op) {
     operations.push_back(op);
     if (op == LOCK_EX && interruptions > 0) {
       --interruptions;
@@ -252,10 +252,10 @@ TEST(AuditJournalTests, LockPrimitiveInterruptionsAndFailures) {
   });
   interrupted.append(AuditAction::noteAdded);
   EXPECT_EQ(operations, (std::vector<int>{LOCK_EX, LOCK_EX, LOCK_EX, LOCK_UN}));
-  EXPECT_EQ(linesOf(readText(url)).size(), 1u);
+  EXPECT_EQ(linesOf(readText(journalFile)).size(), 1u);
 
   operations.clear();
-  AuditJournal failing(url, fixedActor("x"), true, [&](int, int op) {
+  AuditJournal failing(journalFile, fixedActor("x"), true, [&](int, int op) {
     operations.push_back(op);
     errno = ENOLCK;
     return -1;
@@ -268,8 +268,8 @@ TEST(AuditJournalTests, LockPrimitiveInterruptionsAndFailures) {
 
 TEST(AuditJournalTests, RecentAndAllEntriesLimits) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path() / "journal.jsonl";
-  AuditJournal journal(url, fixedActor("x"));
+  auto journalFile = scratch.path() / "journal.jsonl";
+  AuditJournal journal(journalFile, fixedActor("x"));
   journal.beginBatch();
   journal.beginBatch();
   for (int i = 0; i < 30; ++i)
@@ -298,8 +298,8 @@ TEST(AuditJournalTests, RecentAndAllEntriesLimits) {
 
 TEST(AuditJournalTests, TextThatCannotBeStoredAsItWasHashedIsRefused) {
   ScratchFolder scratch("journal");
-  auto url = scratch.path() / "journal.jsonl";
-  AuditJournal journal(url, fixedActor("x"));
+  auto journalFile = scratch.path() / "journal.jsonl";
+  AuditJournal journal(journalFile, fixedActor("x"));
   journal.append(AuditAction::noteAdded);
   EXPECT_THROW(journal.append(AuditAction::noteAdded, std::string("bad \xFF byte")), fileio::IOError);
   EXPECT_EQ(journal.count(), 1);

@@ -22,7 +22,7 @@ std::string mbox(const std::string& subject) {
 
 std::vector<std::string> listed(const std::vector<MboxFolderReader::MboxFile>& files, const fs::path& root) {
   std::vector<std::string> out;
-  for (const auto& f : files) out.push_back(fs::relative(f.url, root).string() + " -> " + f.folder);
+  for (const auto& f : files) out.push_back(fs::relative(f.path, root).string() + " -> " + f.folder);
   return out;
 }
 

@@ -120,7 +120,7 @@ PrintableReport::Collected PrintableReport::printableReport(const std::optional<
   return {std::move(items), std::move(options)};
 }
 
-std::filesystem::path PrintableReport::writePrintableReport(const std::filesystem::path& url,
+std::filesystem::path PrintableReport::writePrintableReport(const std::filesystem::path& file,
                                                             const std::optional<SearchQuery>& query,
                                                             const std::vector<std::int64_t>& messageIDs,
                                                             const std::string& title, bool includeBodies,
@@ -128,7 +128,7 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
                                                             const Progress& progress) {
   const Collected report = printableReport(query, messageIDs, title, includeBodies, language, queryLimit, progress);
   Bytes data;
-  if (unicode::asciiLowercased(url.extension().string()) == ".txt") {
+  if (unicode::asciiLowercased(file.extension().string()) == ".txt") {
     data = MessageReport::text(report.items, report.options);
   } else if (!renderHTML) {
     data = MessageReport::pdf(report.items, report.options);
@@ -155,8 +155,8 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
     }
     data = WebPagePDF::combined(pages);
   }
-  fileio::writeFileAtomically(url, data);
-  return url;
+  fileio::writeFileAtomically(file, data);
+  return file;
 }
 
 }  // namespace vb

@@ -69,15 +69,15 @@ class PrintableReport {
                             const std::string& title, bool includeBodies, ReportLanguage language,
                             std::int64_t limit, const Progress& progress = {});
 
-  // Collects (a query selects at most queryLimit messages) and writes the report to `url`
+  // Collects (a query selects at most queryLimit messages) and writes the report to `file`
   // atomically, replacing any file there: plain text when the extension is "txt" in any
   // letter case, else PDF, drawn page by page through `renderHTML` when given (a page it
   // cannot draw, or returns as no readable PDF, is typeset by the engine instead) or
-  // typeset whole by the engine. Gives `url`. Throws what collecting throws,
+  // typeset whole by the engine. Gives `file`. Throws what collecting throws,
   // Error::pdfUnavailable, Error::cancelled when `progress` cancels while pages are drawn,
   // and fileio::IOError when the file cannot be written (in these three cases the journal
   // entry stays and no file is written).
-  std::filesystem::path writePrintableReport(const std::filesystem::path& url, const std::optional<SearchQuery>& query,
+  std::filesystem::path writePrintableReport(const std::filesystem::path& file, const std::optional<SearchQuery>& query,
                                              const std::vector<std::int64_t>& messageIDs, const std::string& title,
                                              bool includeBodies, ReportLanguage language,
                                              HtmlPdfRenderer* renderHTML = nullptr, const Progress& progress = {});

@@ -676,9 +676,10 @@ class MailArchive {
   // =====================================================================================
 
   // The one write of verification, control records and recorded searches: stores the
-  // catalog meta values (none for a search) in one transaction, then journals the entry (after the commit, so a journalled fact is
-  // always stored). Throws ArchiveError::readOnly before touching anything, the catalog's
-  // error (nothing stored, nothing journalled) and the journal's error (the values stay).
+  // catalog meta values (none for a search) in one transaction, then journals the entry
+  // (after the commit, so a journalled fact is always stored). Throws ArchiveError::readOnly
+  // before touching anything, the catalog's error (nothing stored, nothing journalled) and
+  // the journal's error (the values stay).
   AuditEntry recordComplianceFacts(const std::vector<std::pair<std::string, std::string>>& meta, AuditAction action,
                                    const std::string& subject, const AuditEntry::Details& details);
 

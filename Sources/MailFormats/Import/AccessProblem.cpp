@@ -70,20 +70,20 @@ AccessProblem problemAt(const fs::path& path) {
 
 }  // namespace
 
-std::optional<AccessProblem> SourceDetector::accessProblem(const fs::path& url) {
+std::optional<AccessProblem> SourceDetector::accessProblem(const fs::path& location) {
   struct stat status {};
-  if (::stat(url.c_str(), &status) != 0) {
+  if (::stat(location.c_str(), &status) != 0) {
     // A folder on the way that may not be searched hides the source: that is a denial too.
-    if (AccessProblem::isPermissionDenied(errno)) return problemAt(url);
+    if (AccessProblem::isPermissionDenied(errno)) return problemAt(location);
     return std::nullopt;
   }
   if (!S_ISDIR(status.st_mode)) {
-    if (AccessProblem::isPermissionDenied(probe(url))) return problemAt(url);
+    if (AccessProblem::isPermissionDenied(probe(location))) return problemAt(location);
     return std::nullopt;
   }
   std::optional<fs::path> denied;
   int filesProbed = 0, itemsSeen = 0;
-  FolderWalk(url).run(
+  FolderWalk(location).run(
       [&](const FolderWalk::Item& item) {
         if (denied) return false;
         if (item.isRegularFile) {

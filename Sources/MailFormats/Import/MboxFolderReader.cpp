@@ -49,7 +49,7 @@ void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Bod
   for (const MboxFile& file : listing) {
     bool stop = false, bodyFailed = false;
     try {
-      MboxReader(file.url, file.folder, MboxReader::Variant::automatic).forEachMessage([&](SourceMessage&& message) {
+      MboxReader(file.path, file.folder, MboxReader::Variant::automatic).forEachMessage([&](SourceMessage&& message) {
         try {
           stop = !body(std::move(message));
         } catch (...) {
@@ -62,9 +62,9 @@ void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Bod
       if (bodyFailed || !unreadable) throw;
       int fd = -1;
       struct stat status {};
-      auto reason = importsupport::openRegularFile(file.url, true, fd, status);
+      auto reason = importsupport::openRegularFile(file.path, true, fd, status);
       if (fd >= 0) ::close(fd);
-      if (*unreadable) (*unreadable)(file.url.string() + ": " + reason.value_or("could not be read as an mbox file"));
+      if (*unreadable) (*unreadable)(file.path.string() + ": " + reason.value_or("could not be read as an mbox file"));
     }
     if (stop) return;
   }

@@ -15,7 +15,7 @@ namespace vb {
 class MboxFolderReader final : public MessageImporter {
  public:
   struct MboxFile {
-    std::filesystem::path url;
+    std::filesystem::path path;
     std::string folder;  // mailbox path, "/" between levels
     friend bool operator==(const MboxFile&, const MboxFile&) = default;
   };

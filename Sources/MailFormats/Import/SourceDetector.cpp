@@ -193,15 +193,15 @@ std::optional<MailSourceKind> mailSourceKindFromRaw(std::string_view text) {
 
 std::string_view label(MailSourceKind kind) { return namesOf(kind).label; }
 
-fs::path SourceDetector::mailFolder(const fs::path& url) {
-  if (isDirectory(url / "messages") && somethingAt(url / "index.json")) return url / "messages";
-  return url;
+fs::path SourceDetector::mailFolder(const fs::path& location) {
+  if (isDirectory(location / "messages") && somethingAt(location / "index.json")) return location / "messages";
+  return location;
 }
 
-MailSourceKind SourceDetector::detect(const fs::path& url) { return detectSource(mailFolder(url)); }
+MailSourceKind SourceDetector::detect(const fs::path& location) { return detectSource(mailFolder(location)); }
 
-std::unique_ptr<MessageImporter> SourceDetector::importer(const fs::path& url, std::optional<MailSourceKind> kind) {
-  const fs::path source = mailFolder(url);
+std::unique_ptr<MessageImporter> SourceDetector::importer(const fs::path& location, std::optional<MailSourceKind> kind) {
+  const fs::path source = mailFolder(location);
   switch (kind ? *kind : detectSource(source)) {
     case MailSourceKind::mbox:
       return std::make_unique<MboxReader>(source, mboxFolderPath(source), MboxReader::Variant::automatic);

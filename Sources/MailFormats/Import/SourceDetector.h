@@ -52,24 +52,24 @@ namespace SourceDetector {
 
 // The "messages" folder of an evidence export (a folder holding "messages" and
 // "index.json"); any other location unchanged.
-std::filesystem::path mailFolder(const std::filesystem::path& url);
+std::filesystem::path mailFolder(const std::filesystem::path& location);
 
-// The kind of source at `mailFolder(url)`; unknown when nothing is there or nothing fits.
+// The kind of source at `mailFolder(location)`; unknown when nothing is there or nothing fits.
 // Never throws: a file, folder or listing that cannot be read only fails its own test.
-MailSourceKind detect(const std::filesystem::path& url);
+MailSourceKind detect(const std::filesystem::path& location);
 
-// The reader for the source at `mailFolder(url)`, of the given kind or, without one, of
+// The reader for the source at `mailFolder(location)`, of the given kind or, without one, of
 // the detected kind. Reads nothing but for the Outlook for Mac and personal-store kinds.
 // Throws ImportError::unsupported naming the source for the kind unknown, and what the
 // OLM and PST readers throw when they cannot open their file.
-std::unique_ptr<MessageImporter> importer(const std::filesystem::path& url,
+std::unique_ptr<MessageImporter> importer(const std::filesystem::path& location,
                                           std::optional<MailSourceKind> kind = std::nullopt);
 
 // Whether file permissions stop this program from reading the source: the source itself,
 // any folder below it that cannot be listed, and the first three files it holds (one byte
 // each), within the first 2000 items. Nothing when no obstacle is found; every failure
 // other than a permission denial counts as none. Never throws.
-std::optional<AccessProblem> accessProblem(const std::filesystem::path& url);
+std::optional<AccessProblem> accessProblem(const std::filesystem::path& location);
 
 }  // namespace SourceDetector
 

@@ -1,88 +1,14 @@
 #include "ArchiveStore/Catalog/CatalogRows.h"
 
-#include <cmath>
-#include <nlohmann/json.hpp>
-
 #include "Foundation/SQLiteDatabase.h"
-#include "Foundation/ISO8601.h"
-#include "Foundation/JSONReading.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
 std::uint16_t low16(const std::optional<std::int64_t>& value) {
   return static_cast<std::uint16_t>(static_cast<std::uint64_t>(value.value_or(0)) & 0xFFFFu);
-}
-
-// JSON of tags and notes
-
-json encodeDate(Date date, JSONDateForm form) {
-  switch (form) {
-    case JSONDateForm::secondsSince1970:
-      return date.secondsSince1970;
-    case JSONDateForm::secondsSinceReferenceDate:
-      return date.secondsSinceReferenceDate();
-    case JSONDateForm::iso8601:
-      return iso8601::formatWholeSeconds(date);
-  }
-  return date.secondsSince1970;
-}
-
-[[noreturn]] void fail(DecodingError::Kind kind, const std::string& path, std::string description) {
-  throw DecodingError(kind, path, std::move(description));
-}
-
-const json& member(const json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end()) fail(DecodingError::Kind::keyNotFound, key, std::string("No value for key \"") + key + "\"");
-  if (it->is_null()) fail(DecodingError::Kind::valueNotFound, key, std::string("Null value for key \"") + key + "\"");
-  return *it;
-}
-
-std::string stringMember(const json& object, const char* key) {
-  const json& value = member(object, key);
-  if (!value.is_string()) fail(DecodingError::Kind::typeMismatch, key, "Expected a string");
-  return value.get<std::string>();
-}
-
-std::int64_t integerMember(const json& object, const char* key) {
-  const json& value = member(object, key);
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-      fail(DecodingError::Kind::dataCorrupted, key, "Number does not fit a 64-bit integer");
-    return value.get<std::int64_t>();
-  }
-  if (value.is_number_float()) {
-    double d = value.get<double>();
-    if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-      return static_cast<std::int64_t>(d);
-    fail(DecodingError::Kind::dataCorrupted, key, "Number is not a whole 64-bit integer");
-  }
-  fail(DecodingError::Kind::typeMismatch, key, "Expected a number");
-}
-
-Date dateMember(const json& object, const char* key, JSONDateForm form) {
-  const json& value = member(object, key);
-  if (form == JSONDateForm::iso8601) {
-    if (!value.is_string()) fail(DecodingError::Kind::typeMismatch, key, "Expected a date string");
-    auto date = iso8601::parseWholeSeconds(value.get<std::string>());
-    if (!date) fail(DecodingError::Kind::dataCorrupted, key, "Expected date string to be ISO8601-formatted.");
-    return *date;
-  }
-  if (!value.is_number()) fail(DecodingError::Kind::typeMismatch, key, "Expected a number");
-  double seconds = value.get<double>();
-  if (!std::isfinite(seconds)) fail(DecodingError::Kind::dataCorrupted, key, "Date is not finite");
-  return form == JSONDateForm::secondsSince1970 ? Date{seconds} : Date::fromReferenceDate(seconds);
-}
-
-json parseObject(std::string_view text) {
-  json value = jsonread::parse(text);
-  if (!value.is_object()) fail(DecodingError::Kind::typeMismatch, "", "Expected an object");
-  return value;
 }
 
 }  // namespace
@@ -197,52 +123,6 @@ std::string FolderRow::displayName() const {
 std::int64_t FolderRow::depth() const {
   std::vector<std::string> pieces = folderPieces(path, delimiter);
   return pieces.empty() ? 0 : static_cast<std::int64_t>(pieces.size()) - 1;
-}
-
-// JSON
-
-std::string ArchiveTag::toJSON(JSONDateForm dates) const {
-  json object = json::object();
-  object["id"] = id;
-  object["name"] = name;
-  object["colour"] = colour;
-  object["createdAt"] = encodeDate(createdAt, dates);
-  object["messageCount"] = messageCount;
-  return object.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-ArchiveTag ArchiveTag::fromJSON(std::string_view text, JSONDateForm dates) {
-  json object = parseObject(text);
-  ArchiveTag tag;
-  tag.id = integerMember(object, "id");
-  tag.name = stringMember(object, "name");
-  tag.colour = stringMember(object, "colour");
-  tag.createdAt = dateMember(object, "createdAt", dates);
-  tag.messageCount = integerMember(object, "messageCount");
-  return tag;
-}
-
-std::string MessageNote::toJSON(JSONDateForm dates) const {
-  json object = json::object();
-  object["id"] = id;
-  object["messageID"] = messageID;
-  object["body"] = body;
-  object["author"] = author;
-  object["createdAt"] = encodeDate(createdAt, dates);
-  object["updatedAt"] = encodeDate(updatedAt, dates);
-  return object.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-MessageNote MessageNote::fromJSON(std::string_view text, JSONDateForm dates) {
-  json object = parseObject(text);
-  MessageNote note;
-  note.id = integerMember(object, "id");
-  note.messageID = integerMember(object, "messageID");
-  note.body = stringMember(object, "body");
-  note.author = stringMember(object, "author");
-  note.createdAt = dateMember(object, "createdAt", dates);
-  note.updatedAt = dateMember(object, "updatedAt", dates);
-  return note;
 }
 
 }  // namespace vb

@@ -1,9 +1,8 @@
 #include "ArchiveStore/Export/EvidenceExport.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
+#include "ArchiveStore/Core/ArchiveStoreJSON.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/ThroughputMeter.h"
 #include "ArchiveStore/Export/ExclusiveFile.h"
@@ -11,7 +10,6 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/ISO8601.h"
-#include "Foundation/JSONEscaping.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -93,13 +91,6 @@ std::string EvidenceExport::csvLine(const std::array<std::string, 12>& fields) {
   return line;
 }
 
-std::string EvidenceExport::jsonRecord(const std::array<std::string, 12>& fields) {
-  nlohmann::json record = nlohmann::json::object();  // members kept sorted by key
-  for (std::size_t i = 0; i < fields.size(); ++i) record[std::string(indexColumns[i])] = fields[i];
-  // Index records have always escaped "/" as "\/".
-  return escapingSolidus(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
 EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                                        const std::filesystem::path& destination,
                                                        const Options& options, const ShouldCancel& shouldCancel,
@@ -178,9 +169,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   if (options.includeEvidence) {
     ComplianceReport report = IntegrityVerifier(archive_).verifyIntegrity(false);
     fileio::createFileExclusively(destination / "compliance-report.txt", report.plainText());
-    fileio::createFileExclusively(
-        destination / "compliance-report.json",
-        nlohmann::json(report.toJSON(JSONDateForm::secondsSinceReferenceDate)).dump(2) + "\n");
+    fileio::createFileExclusively(destination / "compliance-report.json", exportedComplianceReportText(report));
 
     const auto journalCopy = destination / "audit-journal.jsonl";
     if (selectsEverything) {

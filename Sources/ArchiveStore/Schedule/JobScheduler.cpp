@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "ArchiveStore/Core/ArchiveStoreJSON.h"
 #include "ArchiveStore/Schedule/SystemdUnitText.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/StrictNumber.h"
@@ -362,11 +362,7 @@ bool JobScheduler::isSameFolder(const fs::path& a, const fs::path& b) {
 std::optional<std::string> JobScheduler::archiveID(const fs::path& folder) {
   auto text = readSmallFile(folder / "archive.json", maximumManifestBytes);
   if (!text) return std::nullopt;
-  nlohmann::json manifest = nlohmann::json::parse(*text, nullptr, false);
-  if (!manifest.is_object()) return std::nullopt;
-  auto id = manifest.find("archiveID");
-  if (id == manifest.end() || !id->is_string()) return std::nullopt;
-  return id->get<std::string>();
+  return manifestArchiveID(*text);
 }
 
 }  // namespace vb

@@ -1,8 +1,6 @@
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 
 #include <cstdio>
-#include <limits>
-#include <nlohmann/json.hpp>
 
 namespace vb {
 
@@ -69,34 +67,5 @@ std::string SyncSchedule::summary() const {
 }
 
 double SyncSchedule::staleAfter() const { return 3 * seconds(interval); }
-
-std::string SyncSchedule::encoded() const {
-  nlohmann::json object = {{"enabled", enabled},
-                           {"interval", std::string(rawValue(interval))},
-                           {"hour", hour},
-                           {"minute", minute},
-                           {"weekday", weekday}};
-  return object.dump();
-}
-
-std::optional<SyncSchedule> SyncSchedule::decode(std::string_view text) {
-  nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-  if (!object.is_object()) return std::nullopt;
-  auto integer = [&](const char* key) -> std::optional<int> {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
-    const auto value = it->get<std::int64_t>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(value);
-  };
-  auto enabled = object.find("enabled");
-  auto interval = object.find("interval");
-  if (enabled == object.end() || !enabled->is_boolean()) return std::nullopt;
-  if (interval == object.end() || !interval->is_string()) return std::nullopt;
-  auto parsedInterval = syncIntervalFromRaw(interval->get_ref<const std::string&>());
-  auto hour = integer("hour"), minute = integer("minute"), weekday = integer("weekday");
-  if (!parsedInterval || !hour || !minute || !weekday) return std::nullopt;
-  return SyncSchedule{enabled->get<bool>(), *parsedInterval, *hour, *minute, *weekday};
-}
 
 }  // namespace vb

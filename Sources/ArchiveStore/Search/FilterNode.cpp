@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "ArchiveStore/Search/FilterNodeJSON.h"
 #include "Compliance/CanonicalText.h"
 #include "Foundation/Unicode.h"
 
@@ -82,7 +81,7 @@ std::optional<FilterNode> FilterNode::pruned() const {
   for (const FilterNode& child : g->children)
     if (std::optional<FilterNode> p = child.pruned()) kept.children.push_back(std::move(*p));
   if (kept.children.empty()) return std::nullopt;
-  return FilterNode(std::move(kept));
+  return std::optional<FilterNode>(std::in_place, std::move(kept));
 }
 
 std::string FilterNode::described() const {
@@ -98,122 +97,6 @@ std::string FilterNode::described() const {
   if (g->children.size() == 1) return joined;
   return "(" + joined + ")";
 }
-
-std::string FilterNode::toJSON() const { return filterjson::compactText(filterjson::encode(*this), "filter"); }
-
-FilterNode FilterNode::fromJSON(std::string_view text) {
-  return filterjson::decode(jsonread::parse(text, {.maxDepth = maximumJSONDepth}), "");
-}
-
-// ---------------------------------------------------------------------------------------
-// JSON form
-
-namespace filterjson {
-
-std::string compactText(const jsonread::json& value, std::string_view what) {
-  try {
-    return value.dump(-1, ' ', false, jsonread::json::error_handler_t::strict);
-  } catch (const jsonread::json::exception&) {
-    throw DecodingError(DecodingError::Kind::dataCorrupted, "", "A text of the " + std::string(what) +
-                                                                    " is not valid UTF-8");
-  }
-}
-
-namespace {
-
-using json = jsonread::json;
-
-json encodeGroup(const FilterNode::Group& group) {
-  json children = json::array();
-  for (const FilterNode& child : group.children) children.push_back(encode(child));
-  json object = json::object();
-  object["id"] = group.id.uuidString();
-  object["match"] = std::string(rawValue(group.match));
-  object["children"] = std::move(children);
-  return object;
-}
-
-json encodeRule(const FilterCondition& rule) {
-  json object = json::object();
-  object["id"] = rule.id.uuidString();
-  object["field"] = std::string(rawValue(rule.field));
-  object["op"] = std::string(rawValue(rule.op));
-  object["value"] = rule.value;
-  return object;
-}
-
-UUID readID(const json& object, const std::string& parent) {
-  std::string text = jsonread::requiredString(object, "id", parent);
-  std::optional<UUID> id = UUID::fromString(text);
-  if (!id) jsonread::fail(DecodingError::Kind::dataCorrupted, jsonread::path(parent, "id"), "Not a UUID: " + text);
-  return *id;
-}
-
-template <typename T>
-T readRaw(const json& object, std::string_view key, const std::string& parent,
-          std::optional<T> (*fromRaw)(std::string_view)) {
-  std::string text = jsonread::requiredString(object, key, parent);
-  std::optional<T> value = fromRaw(text);
-  if (!value)
-    jsonread::fail(DecodingError::Kind::dataCorrupted, jsonread::path(parent, key),
-                   "Cannot initialize from invalid value " + text);
-  return *value;
-}
-
-FilterNode decodeAt(const json& value, const std::string& path, int groupDepth) {
-  const json& node = jsonread::object(value, path, "a filter node");
-  const bool hasGroup = node.contains("group");
-  const bool hasRule = node.contains("rule");
-  if (hasGroup == hasRule)
-    jsonread::fail(DecodingError::Kind::typeMismatch, path, "Invalid number of keys found, expected one.");
-  const char* key = hasGroup ? "group" : "rule";
-  const std::string casePath = jsonread::path(path, key);
-  const json& wrapper = jsonread::object(node.at(key), casePath, "a filter case");
-  const std::string payloadPath = jsonread::path(casePath, "_0");
-  const json& payload = jsonread::object(jsonread::required(wrapper, "_0", casePath), payloadPath, "a filter node");
-
-  if (hasRule) {
-    FilterCondition rule;
-    rule.id = readID(payload, payloadPath);
-    rule.field = readRaw<FilterField>(payload, "field", payloadPath, filterFieldFromRaw);
-    rule.op = readRaw<FilterOperator>(payload, "op", payloadPath, filterOperatorFromRaw);
-    rule.value = jsonread::requiredString(payload, "value", payloadPath);
-    return rule;
-  }
-  if (groupDepth >= FilterNode::maximumDepth)
-    jsonread::fail(DecodingError::Kind::dataCorrupted, path,
-                   "The filter nests groups more than " + std::to_string(FilterNode::maximumDepth) + " levels deep");
-  FilterNode::Group group;
-  group.id = readID(payload, payloadPath);
-  group.match = readRaw<FilterNode::Match>(payload, "match", payloadPath, filterMatchFromRaw);
-  const std::string childrenPath = jsonread::path(payloadPath, "children");
-  const json& children = jsonread::required(payload, "children", payloadPath);
-  if (!children.is_array())
-    jsonread::fail(DecodingError::Kind::typeMismatch, childrenPath, "Expected an array of filter nodes");
-  group.children.reserve(children.size());
-  for (std::size_t i = 0; i < children.size(); ++i)
-    group.children.push_back(decodeAt(children[i], jsonread::path(childrenPath, i), groupDepth + 1));
-  return group;
-}
-
-}  // namespace
-
-json encode(const FilterNode& node) {
-  json object = json::object();
-  json wrapper = json::object();
-  if (const FilterNode::Group* g = node.group()) {
-    wrapper["_0"] = encodeGroup(*g);
-    object["group"] = std::move(wrapper);
-  } else {
-    wrapper["_0"] = encodeRule(*node.rule());
-    object["rule"] = std::move(wrapper);
-  }
-  return object;
-}
-
-FilterNode decode(const json& value, const std::string& codingPath) { return decodeAt(value, codingPath, 0); }
-
-}  // namespace filterjson
 
 // ---------------------------------------------------------------------------------------
 // Match

@@ -1,7 +1,5 @@
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 
-#include "Foundation/JSONReading.h"
-
 namespace vb {
 
 SenderImagePolicy SenderImagePolicy::allOff(bool followsAppDefault) {
@@ -29,41 +27,6 @@ SenderImagePolicy SenderImagePolicy::resolved(const SenderImagePolicy& appDefaul
   }
   if (required && departsFromDefault() && !authorisedAt) return allOff(false);
   return *this;
-}
-
-std::string SenderImagePolicy::encode() const {
-  nlohmann::json json{{"gravatarEnabled", gravatarEnabled},
-                      {"bimiEnabled", bimiEnabled},
-                      {"remoteContentEnabled", remoteContentEnabled},
-                      {"openLinksEnabled", openLinksEnabled},
-                      {"followsAppDefault", followsAppDefault}};
-  if (authorisedBy) json["authorisedBy"] = *authorisedBy;
-  if (reason) json["reason"] = *reason;
-  if (authorisedAt) json["authorisedAt"] = authorisedAt->secondsSince1970;
-  return json.dump();
-}
-
-std::optional<SenderImagePolicy> SenderImagePolicy::decode(std::string_view text) {
-  try {
-    jsonread::json json = jsonread::parse(text, {.maxBytes = 64 * 1024, .maxDepth = 4, .maxKeys = 64});
-    const jsonread::json& object = jsonread::object(json, "", "sender image policy");
-    auto flag = [&](std::string_view key) {
-      const jsonread::json* value = jsonread::optional(object, key);
-      return value ? jsonread::boolean(*value, std::string(key)) : false;
-    };
-    SenderImagePolicy policy;
-    policy.gravatarEnabled = flag("gravatarEnabled");
-    policy.bimiEnabled = flag("bimiEnabled");
-    policy.remoteContentEnabled = flag("remoteContentEnabled");
-    policy.openLinksEnabled = flag("openLinksEnabled");
-    policy.followsAppDefault = flag("followsAppDefault");
-    policy.authorisedBy = jsonread::optionalString(object, "authorisedBy", "");
-    policy.reason = jsonread::optionalString(object, "reason", "");
-    policy.authorisedAt = jsonread::optionalDate(object, "authorisedAt", JSONDateForm::secondsSince1970, "");
-    return policy;
-  } catch (const DecodingError&) {
-    return std::nullopt;
-  }
 }
 
 SenderImageError SenderImageError::authorisationRequired() {

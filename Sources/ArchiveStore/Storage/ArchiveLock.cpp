@@ -7,11 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <nlohmann/json.hpp>
-
 #include "ArchiveStore/Core/ArchiveError.h"
-#include "Foundation/ISO8601.h"
-#include "Foundation/JSONReading.h"
 #include "MailCore/LocalHostName.h"
 
 namespace vb {
@@ -55,48 +51,6 @@ std::optional<std::string> readAll(int fd) {
 
 std::string ArchiveLock::Holder::description() const {
   return application + " (process " + std::to_string(processID) + ") on " + hostName + ", as " + userName;
-}
-
-std::string ArchiveLock::Holder::jsonText() const {
-  nlohmann::json j = nlohmann::json::object();
-  j["processID"] = processID;
-  j["hostName"] = hostName;
-  j["userName"] = userName;
-  j["acquiredAt"] = iso8601::formatWholeSeconds(acquiredAt);
-  j["application"] = application;
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::optional<ArchiveLock::Holder> ArchiveLock::Holder::fromJSONText(std::string_view text) {
-  nlohmann::json j;
-  try {
-    // Five short members; the depth cap leaves room for nothing but them.
-    j = jsonread::parse<nlohmann::json>(text, {.maxBytes = 65536, .maxDepth = 4, .maxKeys = 64});
-  } catch (const DecodingError&) {
-    return std::nullopt;
-  }
-  if (!j.is_object()) return std::nullopt;
-  auto str = [&](const char* key) -> std::optional<std::string> {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-  };
-  auto pid = j.find("processID");
-  if (pid == j.end() || !pid->is_number_integer()) return std::nullopt;
-  if (pid->is_number_unsigned() ? pid->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)
-                                : (pid->get<std::int64_t>() < INT32_MIN || pid->get<std::int64_t>() > INT32_MAX))
-    return std::nullopt;
-  auto host = str("hostName"), user = str("userName"), acquired = str("acquiredAt"), application = str("application");
-  if (!host || !user || !acquired || !application) return std::nullopt;
-  auto date = iso8601::parseWholeSeconds(*acquired);
-  if (!date) return std::nullopt;
-  Holder h;
-  h.processID = static_cast<std::int32_t>(pid->get<std::int64_t>());
-  h.hostName = *host;
-  h.userName = *user;
-  h.acquiredAt = *date;
-  h.application = *application;
-  return h;
 }
 
 ArchiveLock::ArchiveLock(const std::filesystem::path& archiveFolder) : path_(archiveFolder / "lock") {

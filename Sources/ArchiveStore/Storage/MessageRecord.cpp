@@ -1,13 +1,10 @@
 #include "ArchiveStore/Storage/MessageRecord.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <stdexcept>
 
 #include "ArchiveStore/Storage/PackError.h"
 #include "ArchiveStore/Storage/StorageText.h"
-#include "Foundation/JSONReading.h"
 
 namespace vb {
 namespace {
@@ -169,52 +166,6 @@ std::optional<std::pair<Base64Recipe, Bytes>> Base64Recipe::analyze(ByteView bod
   if (decoded.empty()) return std::nullopt;
   if (recipe.encode(decoded) != body) return std::nullopt;
   return std::make_pair(std::move(recipe), std::move(decoded));
-}
-
-std::string Base64Recipe::toJSON() const {
-  nlohmann::json j = {{"lineLength", lineLength},
-                      {"usesCRLF", usesCRLF},
-                      {"trailingNewline", trailingNewline},
-                      {"leadingWhitespace", leadingWhitespace}};
-  return j.dump();
-}
-
-Base64Recipe Base64Recipe::fromJSON(std::string_view json) {
-  nlohmann::json j;
-  try {
-    j = jsonread::parse<nlohmann::json>(json, {.maxBytes = 65536, .maxDepth = 4, .maxKeys = 64});
-  } catch (const DecodingError& e) {
-    throw std::invalid_argument(std::string("base64 recipe is not JSON: ") + e.debugDescription);
-  }
-  if (!j.is_object()) throw std::invalid_argument("base64 recipe is not a JSON object");
-  auto need = [&](const char* key) -> const nlohmann::json& {
-    auto it = j.find(key);
-    if (it == j.end()) throw std::invalid_argument(std::string("base64 recipe lacks ") + key);
-    return *it;
-  };
-  const auto& len = need("lineLength");
-  const auto& crlf = need("usesCRLF");
-  const auto& trailing = need("trailingNewline");
-  const auto& leading = need("leadingWhitespace");
-  if (!crlf.is_boolean() || !trailing.is_boolean() || !leading.is_string())
-    throw std::invalid_argument("base64 recipe field of the wrong type");
-  Base64Recipe r;
-  if (len.is_number_integer()) {
-    if (len.is_number_unsigned() && len.get<std::uint64_t>() > 0x7FFFFFFFFFFFFFFFull)
-      throw std::invalid_argument("base64 recipe lineLength out of range");
-    r.lineLength = len.get<std::int64_t>();
-  } else if (len.is_number_float()) {
-    const double d = len.get<double>();
-    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15)
-      throw std::invalid_argument("base64 recipe lineLength is not an integer");
-    r.lineLength = static_cast<std::int64_t>(d);
-  } else {
-    throw std::invalid_argument("base64 recipe lineLength is not a number");
-  }
-  r.usesCRLF = crlf.get<bool>();
-  r.trailingNewline = trailing.get<bool>();
-  r.leadingWhitespace = leading.get<std::string>();
-  return r;
 }
 
 }  // namespace vb

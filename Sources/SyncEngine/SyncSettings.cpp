@@ -1,10 +1,6 @@
 #include "SyncEngine/SyncSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ArchiveStore/Core/MailArchive.h"
-#include "Foundation/JSONEscaping.h"
-#include "Foundation/JSONReading.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -37,43 +33,6 @@ SyncScope SyncSettings::scope() const {
   std::optional<Date> until = beforeEnabled ? before : std::nullopt;
   return SyncScope(includeFolders, excludeFolders, from, until, true, 25, std::nullopt, !from && !until,
                    exactFolders);
-}
-
-std::string SyncSettings::encoded() const {
-  nlohmann::json o = nlohmann::json::object();  // keys sorted
-  o["host"] = host;
-  o["port"] = port;
-  o["useTLS"] = useTLS;
-  o["username"] = username;
-  o["includeFolders"] = includeFolders;
-  o["excludeFolders"] = excludeFolders;
-  o["sinceEnabled"] = sinceEnabled;
-  if (since) o["since"] = since->secondsSince1970;
-  o["beforeEnabled"] = beforeEnabled;
-  if (before) o["before"] = before->secondsSince1970;
-  o["exactFolders"] = exactFolders;
-  // JSON's structure has no "/", so every one stands inside a string, where "\/" is the
-  // form the other readers and writers of this text use.
-  return escapingSolidus(o.dump());
-}
-
-std::optional<SyncSettings> SyncSettings::decoded(std::string_view json) {
-  using namespace jsonread;
-  try {
-    const auto value = parse(json);
-    const auto& o = object(value, "", "saved sync settings");
-    const std::int64_t port = requiredInt64(o, "port", "");
-    if (port < 0 || port > 65535) return std::nullopt;
-    return SyncSettings(requiredString(o, "host", ""), static_cast<std::uint16_t>(port), requiredBool(o, "useTLS", ""),
-                        requiredString(o, "username", ""), requiredStrings(o, "includeFolders", ""),
-                        requiredStrings(o, "excludeFolders", ""), requiredBool(o, "sinceEnabled", ""),
-                        optionalDate(o, "since", JSONDateForm::secondsSince1970, ""),
-                        requiredBool(o, "beforeEnabled", ""),
-                        optionalDate(o, "before", JSONDateForm::secondsSince1970, ""),
-                        requiredStrings(o, "exactFolders", ""));
-  } catch (const std::exception&) {
-    return std::nullopt;  // a reader's error of any kind: the text is not usable settings
-  }
 }
 
 void SyncSettings::save(MailArchive& archive, const std::string& accountName) const noexcept {

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "ArchiveStore/Compliance/ControlReport.h"
-#include "ArchiveStore/Export/HTMLPattern.h"
 #include "Foundation/Unicode.h"
+#include "MailCore/HTMLPattern.h"
 #include "MailCore/HTMLText.h"
 
 namespace vb {

@@ -1,8 +1,8 @@
 // Message HTML made ready for paper: nothing in it may load from elsewhere.
 #include <charconv>
 
-#include "ArchiveStore/Export/HTMLPattern.h"
 #include "ArchiveStore/Export/MessageReport.h"
+#include "MailCore/HTMLPattern.h"
 
 namespace vb {
 

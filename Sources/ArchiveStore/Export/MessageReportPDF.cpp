@@ -7,9 +7,9 @@
 
 #include "ArchiveStore/Compliance/ControlReport.h"
 #include "ArchiveStore/Compliance/ControlReportPage.h"
-#include "ArchiveStore/Export/HTMLPattern.h"
 #include "ArchiveStore/Export/MessageReport.h"
 #include "Foundation/Unicode.h"
+#include "MailCore/HTMLPattern.h"
 #include "MailCore/HTMLText.h"
 
 namespace vb {

@@ -1,9 +1,7 @@
 #include "MailFormats/Preview/MarkdownHTML.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
-#include <pcre2.h>
 #include <unicode/uchar.h>
 
 #include <cstdint>
@@ -13,6 +11,7 @@
 
 #include "Foundation/Unicode.h"
 #include "MailCore/Charset.h"
+#include "MailCore/HTMLPattern.h"
 #include "MailCore/HTMLText.h"
 
 namespace vb {
@@ -53,60 +52,25 @@ a { color: var(--link); }
 img { max-width: 100%; }
 )";
 
-// One compiled pattern with bounded matching; a match that runs into the limits counts
-// as no match, so hostile input ends the walk instead of stalling it.
-class Pattern {
- public:
-  Pattern(const char* source, uint32_t options) {
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source), PCRE2_ZERO_TERMINATED,
-                          options | PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr);
-    if (code_) data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
-    context_ = pcre2_match_context_create(nullptr);
-    if (context_) {
-      pcre2_set_match_limit(context_, 10'000'000);
-      pcre2_set_depth_limit(context_, 100'000);
-    }
-  }
-  ~Pattern() {
-    pcre2_match_data_free(data_);
-    pcre2_match_context_free(context_);
-    pcre2_code_free(code_);
-  }
-  Pattern(const Pattern&) = delete;
-  Pattern& operator=(const Pattern&) = delete;
-
-  bool usable() const { return code_ && data_ && context_; }
-  bool match(std::string_view subject, std::size_t from) {
-    return pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0, data_,
-                       context_) >= 0;
-  }
-  bool took(int group) const { return pcre2_get_ovector_pointer(data_)[2 * group] != PCRE2_UNSET; }
-  std::size_t start(int group = 0) const { return pcre2_get_ovector_pointer(data_)[2 * group]; }
-  std::size_t end(int group = 0) const { return pcre2_get_ovector_pointer(data_)[2 * group + 1]; }
-  std::string_view group(std::string_view subject, int g) const {
-    return took(g) ? subject.substr(start(g), end(g) - start(g)) : std::string_view();
-  }
-
- private:
-  pcre2_code* code_ = nullptr;
-  pcre2_match_data* data_ = nullptr;
-  pcre2_match_context* context_ = nullptr;
-};
+// The text of a match's capture group (0: the whole match); empty for a group that took nothing.
+std::string_view group(const HTMLPattern::Match& match, std::string_view subject, std::size_t n) {
+  if (n == 0) return subject.substr(match.begin, match.end - match.begin);
+  const auto& range = match.groups[n - 1];
+  return range ? subject.substr(range->first, range->second - range->first) : std::string_view();
+}
 
 std::string attributes(std::string_view text) {
-  Pattern pattern(R"(([A-Za-z-]+)\s*=\s*("[^"]*"|'[^']*'|[^\s"'>]+)|([A-Za-z-]+))", 0);
+  HTMLPattern pattern(R"(([A-Za-z-]+)\s*=\s*("[^"]*"|'[^']*'|[^\s"'>]+)|([A-Za-z-]+))", HTMLPattern::none);
   std::string out;
-  if (!pattern.usable()) return out;
-  for (std::size_t at = 0; at < text.size() && pattern.match(text, at);) {
-    bool bare = !pattern.took(1);
-    std::string name = unicode::asciiLowercased(pattern.group(text, bare ? 3 : 1));
-    std::string_view value = bare ? std::string_view() : pattern.group(text, 2);
+  std::optional<HTMLPattern::Match> match;
+  for (std::size_t at = 0; at < text.size() && (match = pattern.find(text, at));) {
+    bool bare = !match->groups[0];
+    std::string name = unicode::asciiLowercased(group(*match, text, bare ? 3 : 1));
+    std::string_view value = bare ? std::string_view() : group(*match, text, 2);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') value = value.substr(1, value.size() - 2);
     if (MarkdownHTML::formattingAttributes().count(name)) out += " " + name + "=\"" + MarkdownHTML::escaped(value) + "\"";
-    at = pattern.end() > pattern.start() ? pattern.end() : pattern.end() + 1;
+    at = match->end > match->begin ? match->end : match->end + 1;
   }
   return out;
 }
@@ -376,20 +340,21 @@ const std::set<std::string, std::less<>>& MarkdownHTML::formattingAttributes() {
 std::string MarkdownHTML::escaped(std::string_view text) { return HTMLText::escape(text); }
 
 std::string MarkdownHTML::formatting(std::string_view raw) {
-  Pattern tag(R"(<!--.*?-->|<(/?)([A-Za-z][A-Za-z0-9]*)((?:\s+[^<>]*?)?)\s*(/?)>)", PCRE2_DOTALL);
-  if (!tag.usable()) return escaped(raw);
+  HTMLPattern tag(R"(<!--.*?-->|<(/?)([A-Za-z][A-Za-z0-9]*)((?:\s+[^<>]*?)?)\s*(/?)>)",
+                  HTMLPattern::dotMatchesLineBreaks);
   std::string out;
   std::size_t at = 0;
-  while (at < raw.size() && tag.match(raw, at)) {
-    out += escaped(raw.substr(at, tag.start() - at));
-    std::string_view whole = tag.group(raw, 0);
-    if (tag.took(2)) {
-      std::string name = unicode::asciiLowercased(tag.group(raw, 2));
+  std::optional<HTMLPattern::Match> match;
+  while (at < raw.size() && (match = tag.find(raw, at))) {
+    out += escaped(raw.substr(at, match->begin - at));
+    std::string_view whole = group(*match, raw, 0);
+    if (match->groups[1]) {
+      std::string name = unicode::asciiLowercased(group(*match, raw, 2));
       if (!formattingTags().count(name)) out += escaped(whole);
-      else if (tag.group(raw, 1) == "/") out += "</" + name + ">";
-      else out += "<" + name + attributes(tag.group(raw, 3)) + ">";
+      else if (group(*match, raw, 1) == "/") out += "</" + name + ">";
+      else out += "<" + name + attributes(group(*match, raw, 3)) + ">";
     }
-    at = tag.end();
+    at = match->end;
   }
   out += escaped(raw.substr(std::min(at, raw.size())));
   return out;

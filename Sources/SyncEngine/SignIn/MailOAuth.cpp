@@ -5,22 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "Foundation/JSONEscaping.h"
-#include "Foundation/JSONReading.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictBase64.h"
 #include "Foundation/Unicode.h"
 #include "MailCore/URLParts.h"
 #include "SyncEngine/SignIn/OAuthHTTP.h"
+#include "SyncEngine/SyncEngineJSON.h"
 
 namespace vb {
 
 namespace {
-
-using json = nlohmann::json;
 
 constexpr std::string_view kUnreserved =
     "-._~0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -48,33 +44,17 @@ std::string withQuery(const std::string& endpoint, const Query& items) {
   return out;
 }
 
-// The members of a reply object; anything but an object is "unreadable reply".
-json parseReply(const std::string& body) {
-  jsonread::Limits limits;
-  limits.maxBytes = std::size_t{1} << 20;
-  json reply = jsonread::parse<json>(body, limits);
-  if (!reply.is_object()) throw MailOAuth::Failure::server("unreadable reply");
-  return reply;
-}
-
-std::optional<std::string> stringMember(const json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
-}
-
 // The error text of a reply: "error — error_description".
-std::string message(const json& reply) {
-  std::string text = stringMember(reply, "error").value_or("unknown error");
-  if (auto description = stringMember(reply, "error_description")) text += " \u2014 " + *description;
+std::string message(const syncjson::OAuthReply& reply) {
+  std::string text = reply.member("error").value_or("unknown error");
+  if (auto description = reply.member("error_description")) text += " \u2014 " + *description;
   return text;
 }
 
-Date expiry(const json& reply) {
+Date expiry(const syncjson::OAuthReply& reply) {
   double seconds = 3500;
-  auto it = reply.find("expires_in");
-  if (it != reply.end() && it->is_number()) {
-    double given = it->get<double>();
+  if (reply.expiresIn) {
+    double given = *reply.expiresIn;
     // A lifetime that is no finite, non-negative number of at most a year is not believed.
     if (std::isfinite(given) && given >= 0 && given <= 366.0 * 86400) seconds = given;
   }
@@ -98,50 +78,6 @@ bool MailOAuth::Tokens::isExpired(Date now) const { return now.secondsSince1970 
 
 bool MailOAuth::Tokens::isPersonalMicrosoftAccount() const {
   return provider == Provider::microsoft && tenantID && unicode::asciiLowercased(*tenantID) == personalMicrosoftTenant;
-}
-
-std::string MailOAuth::Tokens::json() const {
-  nlohmann::json object = {{"provider", rawValue(provider)},
-                           {"accessToken", accessToken},
-                           {"expiresAt", expiresAt.secondsSinceReferenceDate()}};
-  if (refreshToken) object["refreshToken"] = *refreshToken;
-  if (email) object["email"] = *email;
-  if (tenantID) object["tenantID"] = *tenantID;
-  return escapingSolidus(object.dump());
-}
-
-std::optional<MailOAuth::Tokens> MailOAuth::Tokens::fromJSON(std::string_view text) {
-  nlohmann::json object;
-  try {
-    jsonread::Limits limits;
-    limits.maxBytes = 256 * 1024;
-    limits.maxDepth = 8;
-    object = jsonread::parse<nlohmann::json>(text, limits);
-  } catch (const DecodingError&) {
-    return std::nullopt;
-  }
-  if (!object.is_object()) return std::nullopt;
-  auto providerText = object.find("provider");
-  auto access = object.find("accessToken");
-  auto expires = object.find("expiresAt");
-  if (providerText == object.end() || !providerText->is_string() || access == object.end() || !access->is_string() ||
-      expires == object.end() || !expires->is_number())
-    return std::nullopt;
-  auto provider = fromRaw(providerText->get<std::string>());
-  double seconds = expires->get<double>();
-  if (!provider || !std::isfinite(seconds)) return std::nullopt;
-  Tokens tokens;
-  tokens.provider = *provider;
-  tokens.accessToken = access->get<std::string>();
-  tokens.expiresAt = Date::fromReferenceDate(seconds);
-  for (auto [key, field] : {std::pair{"refreshToken", &tokens.refreshToken}, std::pair{"email", &tokens.email},
-                            std::pair{"tenantID", &tokens.tenantID}}) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) continue;
-    if (!it->is_string()) return std::nullopt;
-    *field = it->get<std::string>();
-  }
-  return tokens;
 }
 
 // --- failures ---
@@ -337,18 +273,19 @@ bool MailOAuth::needsAdministratorConsent(std::string_view errorText) {
 
 MailOAuth::Tokens MailOAuth::redeem(const std::string& code, const std::string& verifier,
                                     const std::string& redirectURI) const {
-  json reply = parseReply(oauthhttp::postForm(endpoints_.token, form({{"client_id", clientID_},
-                                                                       {"code", code},
-                                                                       {"code_verifier", verifier},
-                                                                       {"grant_type", "authorization_code"},
-                                                                       {"redirect_uri", redirectURI},
-                                                                       {"scope", std::string(scope(provider_))}})));
-  auto accessToken = stringMember(reply, "access_token");
+  syncjson::OAuthReply reply =
+      syncjson::oauthReply(oauthhttp::postForm(endpoints_.token, form({{"client_id", clientID_},
+                                                                        {"code", code},
+                                                                        {"code_verifier", verifier},
+                                                                        {"grant_type", "authorization_code"},
+                                                                        {"redirect_uri", redirectURI},
+                                                                        {"scope", std::string(scope(provider_))}})));
+  auto accessToken = reply.member("access_token");
   if (!accessToken) throw Failure::server(message(reply));
   // A set without a refresh token cannot serve unattended collection and is never kept.
-  auto refreshToken = stringMember(reply, "refresh_token");
+  auto refreshToken = reply.member("refresh_token");
   if (!refreshToken) throw Failure::noRefreshToken();
-  auto idToken = stringMember(reply, "id_token");
+  auto idToken = reply.member("id_token");
   Tokens tokens;
   tokens.provider = provider_;
   tokens.accessToken = *accessToken;
@@ -362,18 +299,19 @@ MailOAuth::Tokens MailOAuth::redeem(const std::string& code, const std::string& 
 
 MailOAuth::Tokens MailOAuth::refresh(const Tokens& tokens) const {
   if (!tokens.refreshToken) throw Failure::noRefreshToken();
-  json reply = parseReply(oauthhttp::postForm(endpoints_.token, form({{"client_id", clientID_},
-                                                                       {"refresh_token", *tokens.refreshToken},
-                                                                       {"grant_type", "refresh_token"},
-                                                                       {"scope", std::string(scope(provider_))}})));
-  if (auto accessToken = stringMember(reply, "access_token")) {
+  syncjson::OAuthReply reply =
+      syncjson::oauthReply(oauthhttp::postForm(endpoints_.token, form({{"client_id", clientID_},
+                                                                        {"refresh_token", *tokens.refreshToken},
+                                                                        {"grant_type", "refresh_token"},
+                                                                        {"scope", std::string(scope(provider_))}})));
+  if (auto accessToken = reply.member("access_token")) {
     Tokens renewed = tokens;
     renewed.accessToken = *accessToken;
     renewed.expiresAt = expiry(reply);
-    if (auto refreshToken = stringMember(reply, "refresh_token")) renewed.refreshToken = *refreshToken;
+    if (auto refreshToken = reply.member("refresh_token")) renewed.refreshToken = *refreshToken;
     return renewed;
   }
-  if (stringMember(reply, "error") == "invalid_grant")
+  if (reply.member("error") == "invalid_grant")
     throw Failure::signInExpired(provider_, tokens.email.value_or(""), message(reply));
   throw Failure::server(message(reply));
 }
@@ -381,8 +319,7 @@ MailOAuth::Tokens MailOAuth::refresh(const Tokens& tokens) const {
 std::optional<std::string> MailOAuth::userInfoAddress(const std::string& accessToken) const {
   if (!endpoints_.userInformation) return std::nullopt;
   try {
-    json reply = parseReply(oauthhttp::getWithBearer(*endpoints_.userInformation, accessToken));
-    return stringMember(reply, "email");
+    return syncjson::oauthReply(oauthhttp::getWithBearer(*endpoints_.userInformation, accessToken)).member("email");
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -406,17 +343,7 @@ std::optional<std::map<std::string, std::string>> MailOAuth::stringClaims(const 
   while (payload.size() % 4 != 0) payload += '=';
   auto decoded = strictbase64::decode(payload);
   if (!decoded) return std::nullopt;
-  json object;
-  try {
-    object = jsonread::parse<json>(*decoded);
-  } catch (const DecodingError&) {
-    return std::nullopt;
-  }
-  if (!object.is_object()) return std::nullopt;
-  std::map<std::string, std::string> claims;
-  for (const auto& [key, value] : object.items())
-    if (value.is_string()) claims[key] = value.get<std::string>();
-  return claims;
+  return syncjson::idTokenClaims(*decoded);
 }
 
 std::optional<std::string> MailOAuth::address(const std::optional<std::string>& idToken) {

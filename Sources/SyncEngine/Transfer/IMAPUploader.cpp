@@ -1,10 +1,10 @@
 #include "SyncEngine/Transfer/IMAPUploader.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "Foundation/FileIO.h"
-#include "Foundation/JSONReading.h"
 #include "IMAPKit/IMAPClient.h"
 #include "SyncEngine/Transfer/TransferFingerprint.h"
 
@@ -13,8 +13,6 @@ namespace vb {
 namespace fs = std::filesystem;
 
 namespace {
-
-using jsonread::json;
 
 constexpr std::string_view systemFlags[] = {"\\Seen", "\\Answered", "\\Flagged", "\\Deleted", "\\Draft", "\\Recent"};
 
@@ -44,63 +42,6 @@ std::optional<fs::path> confinedFile(const fs::path& base, const std::string& fi
 }
 
 }  // namespace
-
-IMAPUploader::Manifest IMAPUploader::Manifest::decode(std::string_view text) {
-  json root = jsonread::parse(text, {.maxBytes = std::size_t{512} << 20, .maxDepth = 8, .maxKeys = 1000});
-  const json& object = jsonread::object(root, "", "manifest");
-  Manifest manifest;
-  manifest.formatVersion = jsonread::requiredInt64(object, "formatVersion", "");
-  manifest.archiveName = jsonread::requiredString(object, "archiveName", "");
-  manifest.archiveID = jsonread::requiredString(object, "archiveID", "");
-  manifest.exportedAt = jsonread::requiredString(object, "exportedAt", "");
-  manifest.messageCount = jsonread::requiredInt64(object, "messageCount", "");
-  manifest.note = jsonread::requiredString(object, "note", "");
-  const json& messages = jsonread::required(object, "messages", "");
-  if (!messages.is_array())
-    jsonread::fail(DecodingError::Kind::typeMismatch, "messages", "an array of message entries");
-  for (std::size_t i = 0; i < messages.size(); ++i) {
-    std::string at = jsonread::path("messages", i);
-    const json& item = jsonread::object(messages[i], at, "message entry");
-    Entry entry;
-    entry.file = jsonread::requiredString(item, "file", at);
-    entry.folder = jsonread::requiredString(item, "folder", at);
-    entry.flags = jsonread::requiredStrings(item, "flags", at);
-    if (const json* date = jsonread::optional(item, "internalDate")) {
-      if (!date->is_number() || !std::isfinite(date->get<double>()))
-        jsonread::fail(DecodingError::Kind::typeMismatch, jsonread::path(at, "internalDate"), "a number of seconds");
-      entry.internalDate = date->get<double>();
-    }
-    entry.messageId = jsonread::optionalString(item, "messageId", at);
-    entry.sha256 = jsonread::requiredString(item, "sha256", at);
-    entry.size = jsonread::requiredInt64(item, "size", at);
-    manifest.messages.push_back(std::move(entry));
-  }
-  return manifest;
-}
-
-std::string IMAPUploader::Manifest::encode() const {
-  json root = json::object();
-  root["formatVersion"] = formatVersion;
-  root["archiveName"] = archiveName;
-  root["archiveID"] = archiveID;
-  root["exportedAt"] = exportedAt;
-  root["messageCount"] = messageCount;
-  root["note"] = note;
-  json list = json::array();
-  for (const Entry& entry : messages) {
-    json item = json::object();
-    item["file"] = entry.file;
-    item["folder"] = entry.folder;
-    item["flags"] = entry.flags;
-    if (entry.internalDate) item["internalDate"] = *entry.internalDate;
-    if (entry.messageId) item["messageId"] = *entry.messageId;
-    item["sha256"] = entry.sha256;
-    item["size"] = entry.size;
-    list.push_back(std::move(item));
-  }
-  root["messages"] = std::move(list);
-  return root.dump(2);
-}
 
 IMAPUploader::IMAPUploader(fs::path manifestPath, IMAPServer server, IMAPCredentials credentials,
                            std::optional<std::string> destinationPrefix, bool dryRun,

@@ -1,8 +1,9 @@
 #pragma once
-// A regular expression (PCRE2, Unicode properties, invalid UTF-8 tolerated) for rewriting
-// message HTML and CSS before it is printed. Every match runs under limits. A pattern
-// that cannot be compiled, or a match that exceeds the limits, finds nothing: the text
-// the caller rewrites stays as it was.
+// A regular expression (PCRE2, Unicode properties, invalid UTF-8 tolerated) for reading
+// and rewriting HTML and CSS: message bodies before they are printed, the tags a Markdown
+// text may keep. Every match runs under limits. A pattern that cannot be compiled, or a
+// match that exceeds the limits, finds nothing: the text the caller rewrites stays as it
+// was, and hostile input ends a walk instead of stalling it.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ArchiveStore/Export/HTMLPattern.h"
+#include "MailCore/HTMLPattern.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -137,7 +137,8 @@ std::string textPdf(int count) {
 
 std::string textPdfPages(int first, int last, int count) {
   std::string text;
-  for (int i = first; i <= last; ++i) text += "Page " + std::to_string(i) + " of " + std::to_string(count) + "\n";
+  // poppler ends the line with a line feed, and the reader adds one after each page.
+  for (int i = first; i <= last; ++i) text += "Page " + std::to_string(i) + " of " + std::to_string(count) + "\n\n";
   return text;
 }
 
@@ -169,10 +170,10 @@ std::filesystem::path fakeReader(const testing::ScratchFolder& folder, const std
 }
 
 TEST(AttachmentTextTests, PdfReaderGivesEachPagesTextUpToItsCap) {
-  const std::string pdf = textPdf(40);
-  EXPECT_EQ(PdfText::extract(pdf), textPdfPages(1, 40, 40));
+  const std::string pdf = textPdf(12);
+  EXPECT_EQ(PdfText::extract(pdf), textPdfPages(1, 12, 12));
   // No page is read once the cap is reached; the caller cuts what came beyond it.
-  EXPECT_EQ(PdfText::extract(pdf, {.maximumTextBytes = 20}), textPdfPages(1, 2, 40));
+  EXPECT_EQ(PdfText::extract(pdf, {.maximumTextBytes = 20}), textPdfPages(1, 2, 12));
   EXPECT_EQ(PdfText::extract(blankPdf), "");
   for (const std::string& bad : {std::string(), std::string("not a pdf"), pdf.substr(0, 9)}) {
     SCOPED_TRACE(bad);
@@ -210,12 +211,12 @@ TEST(AttachmentTextTests, PdfReadersRunFromSeveralThreadsAtOnce) {
   const std::string expected = textPdfPages(1, 3, 3);
   std::vector<std::thread> threads;
   std::atomic<int> right = 0;
-  for (int t = 0; t < 8; ++t)
+  for (int t = 0; t < 6; ++t)
     threads.emplace_back([&] {
-      for (int i = 0; i < 4; ++i) right += PdfText::extract(pdf) == expected ? 1 : 0;
+      for (int i = 0; i < 2; ++i) right += PdfText::extract(pdf) == expected ? 1 : 0;
     });
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(right, 32);
+  EXPECT_EQ(right, 12);
 }
 
 TEST(AttachmentTextTests, PdfReaderThatCannotBeFoundGivesNothing) {

@@ -31,7 +31,7 @@ using fileio::FileDescriptor;
 constexpr int exitOpened = 0;
 constexpr const char* helperName = "vellumbox-pdftext";
 constexpr const char* overrideVariable = "VELLUMBOX_PDFTEXT";
-constexpr const char* logCategory = "attachments";
+constexpr const char* logCategory = "import";
 
 bool isExecutableFile(const fs::path& path) {
   struct stat status {};
@@ -89,14 +89,24 @@ struct Reader {
   FileDescriptor output;  // the parent's end of the reader's standard output
 };
 
+// In a process started with its standard descriptors closed, a new descriptor can be one
+// of them, and moving one end onto 0 or 1 would then overwrite the other end.
+int aboveStandardDescriptors(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
+}
+
 std::optional<Reader> startReader(const fs::path& helper, const Limits& limits) {
   // A socket, not a pipe, carries the input: sending with MSG_NOSIGNAL, a reader that
   // ends early cannot raise SIGPIPE in this process.
   int input[2], output[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) return std::nullopt;
-  FileDescriptor parentInput(input[0]), childInput(input[1]);
+  FileDescriptor parentInput(input[0]), childInput(aboveStandardDescriptors(input[1]));
   if (::pipe2(output, O_CLOEXEC) != 0) return std::nullopt;
-  FileDescriptor parentOutput(output[0]), childOutput(output[1]);
+  FileDescriptor parentOutput(output[0]), childOutput(aboveStandardDescriptors(output[1]));
+  if (!childInput || !childOutput) return std::nullopt;
 
   const auto seconds = std::max<std::int64_t>(limits.timeLimit.count(), 0) / 1000 + 1;
   std::vector<std::string> arguments{helper.string(), std::to_string(limits.maximumTextBytes),

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 #include "MailFormats/Attachments/AttachmentText.h"
 #include "MailFormats/Attachments/PdfText.h"
 #include "Support/ScratchFolder.h"
@@ -111,8 +116,118 @@ TEST(AttachmentTextTests, RealDocumentsGiveTheirText) {
   EXPECT_NE(pdf.text.find("Second page signed in Geneva"), std::string::npos);
 }
 
-TEST(AttachmentTextTests, PdfReaderThatRunsOutOfTimeGivesNothing) {
+// A PDF written by hand with one line of text on each page, "Page <n> of <count>".
+std::string textPdf(int count) {
+  std::string kids, objects;
+  for (int i = 1; i <= count; ++i) {
+    const int page = 2 + 2 * i, content = page + 1;
+    kids += std::to_string(page) + " 0 R ";
+    const std::string stream =
+        "BT /F1 12 Tf 20 50 Td (Page " + std::to_string(i) + " of " + std::to_string(count) + ") Tj ET";
+    objects += std::to_string(page) + " 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] " +
+               "/Resources <</Font <</F1 3 0 R>>>> /Contents " + std::to_string(content) + " 0 R>> endobj\n" +
+               std::to_string(content) + " 0 obj <</Length " + std::to_string(stream.size()) + ">> stream\n" +
+               stream + "\nendstream endobj\n";
+  }
+  return "%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+         "2 0 obj <</Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + ">> endobj\n" +
+         "3 0 obj <</Type /Font /Subtype /Type1 /BaseFont /Helvetica>> endobj\n" + objects +
+         "trailer <</Root 1 0 R>>\n%%EOF\n";
+}
+
+std::string textPdfPages(int first, int last, int count) {
+  std::string text;
+  // poppler ends the line with a line feed, and the reader adds one after each page.
+  for (int i = first; i <= last; ++i) text += "Page " + std::to_string(i) + " of " + std::to_string(count) + "\n\n";
+  return text;
+}
+
+// Sets an environment variable for one scope (tests of this process only, run one at a time).
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A stand-in for the PDF reader program: a shell script, for the ways a reader misbehaves.
+std::filesystem::path fakeReader(const testing::ScratchFolder& folder, const std::string& name,
+                                 const std::string& script) {
+  auto path = folder.write(name, "#!/bin/sh\n" + script + "\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path;
+}
+
+TEST(AttachmentTextTests, PdfReaderGivesEachPagesTextUpToItsCap) {
+  const std::string pdf = textPdf(12);
+  EXPECT_EQ(PdfText::extract(pdf), textPdfPages(1, 12, 12));
+  // No page is read once the cap is reached; the caller cuts what came beyond it.
+  EXPECT_EQ(PdfText::extract(pdf, {.maximumTextBytes = 20}), textPdfPages(1, 2, 12));
+  EXPECT_EQ(PdfText::extract(blankPdf), "");
+  for (const std::string& bad : {std::string(), std::string("not a pdf"), pdf.substr(0, 9)}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(PdfText::extract(bad));
+  }
+}
+
+TEST(AttachmentTextTests, PdfReaderThatRunsOutOfTimeOrWritesTooMuchIsStopped) {
   EXPECT_FALSE(PdfText::extract(blankPdf, {.timeLimit = std::chrono::milliseconds(0)}));
+
+  testing::ScratchFolder folder("pdf-reader");
+  const auto start = std::chrono::steady_clock::now();
+  {
+    ScopedVariable reader("VELLUMBOX_PDFTEXT", fakeReader(folder, "sleeps", "exec sleep 60").string());
+    EXPECT_FALSE(PdfText::extract(textPdf(1), {.timeLimit = std::chrono::milliseconds(300)}));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  {
+    ScopedVariable reader("VELLUMBOX_PDFTEXT", fakeReader(folder, "endless", "exec yes").string());
+    auto text = PdfText::extract(textPdf(1), {.maximumTextBytes = 1000});
+    ASSERT_TRUE(text);
+    EXPECT_GE(text->size(), 1000u);
+    EXPECT_EQ(text->substr(0, 6), "y\ny\ny\n");
+  }
+  {
+    // A reader that ends without reading its input: what it said stands, and this
+    // process is not ended by a broken pipe.
+    ScopedVariable reader("VELLUMBOX_PDFTEXT", fakeReader(folder, "ignores", "echo done").string());
+    EXPECT_EQ(PdfText::extract(std::string(8 << 20, '%')), "done\n");
+  }
+}
+
+TEST(AttachmentTextTests, PdfReadersRunFromSeveralThreadsAtOnce) {
+  const std::string pdf = textPdf(3);
+  const std::string expected = textPdfPages(1, 3, 3);
+  std::vector<std::thread> threads;
+  std::atomic<int> right = 0;
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2; ++i) right += PdfText::extract(pdf) == expected ? 1 : 0;
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(right, 12);
+}
+
+TEST(AttachmentTextTests, PdfReaderThatCannotBeFoundGivesNothing) {
+  testing::ScratchFolder folder("pdf-reader");
+  const auto notExecutable = folder.write("plain", "#!/bin/sh\necho text\n");
+  for (const std::string& path : {(folder.path() / "missing").string(), std::string("relative/vellumbox-pdftext"),
+                                 notExecutable.string(), folder.path().string()}) {
+    SCOPED_TRACE(path);
+    ScopedVariable reader("VELLUMBOX_PDFTEXT", path);
+    EXPECT_FALSE(PdfText::extract(blankPdf));
+  }
   EXPECT_EQ(PdfText::extract(blankPdf), "");
 }
 

@@ -3,108 +3,185 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <memory>
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-page.h>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
 
 namespace vb::PdfText {
 namespace {
 
-constexpr int resultFd = 3;
+namespace fs = std::filesystem;
+using fileio::FileDescriptor;
+
 constexpr int exitOpened = 0;
-constexpr int exitNotAPdf = 3;
+constexpr const char* helperName = "vellumbox-pdftext";
+constexpr const char* overrideVariable = "VELLUMBOX_PDFTEXT";
+constexpr const char* logCategory = "import";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSpaceLimitWorks = false;  // the sanitizer's shadow memory needs terabytes
-#else
-constexpr bool addressSpaceLimitWorks = true;
-#endif
-
-void quiet(const std::string&, void*) {}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+bool isExecutableFile(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-[[noreturn]] void runChild(ByteView pdf, const Limits& limits) {
-  const rlim_t cpuSeconds = static_cast<rlim_t>(limits.timeLimit.count() / 1000 + 1);
-  rlimit cpu{cpuSeconds, cpuSeconds};
-  ::setrlimit(RLIMIT_CPU, &cpu);
-  if (addressSpaceLimitWorks) {
-    rlimit memory{limits.memoryLimitBytes, limits.memoryLimitBytes};
-    ::setrlimit(RLIMIT_AS, &memory);
+// Without the reader, PDF attachments simply have no text; saying so once is enough.
+void reportMissingOnce(const std::string& what) {
+  static std::once_flag reported;
+  std::call_once(reported, [&] { log::warning(logCategory, what + "; PDF attachments are stored without their text"); });
+}
+
+// Beside this executable (installed, or a tool in the build tree), in ../libexec/vellumbox
+// beside it, then where this build put it. Looked up once: none of these move.
+const std::optional<fs::path>& installedHelper() {
+  static const std::optional<fs::path> found = []() -> std::optional<fs::path> {
+    std::vector<fs::path> candidates;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+      candidates.push_back(self.parent_path() / helperName);
+      candidates.push_back(self.parent_path().parent_path() / "libexec" / "vellumbox" / helperName);
+    }
+    candidates.emplace_back(VB_PDFTEXT_BUILD_PATH);
+    for (const auto& candidate : candidates)
+      if (isExecutableFile(candidate)) return candidate;
+    return std::nullopt;
+  }();
+  return found;
+}
+
+// An explicit override wins and is not second-guessed: when it is wrong, nothing else is
+// tried, so that a misconfiguration shows instead of another reader being used silently.
+std::optional<fs::path> helperPath() {
+  if (const char* override = std::getenv(overrideVariable)) {
+    const fs::path path(override);
+    if (path.is_absolute() && isExecutableFile(path)) return path;
+    reportMissingOnce(std::string(overrideVariable) + " is not an absolute path to an executable file: " + override);
+    return std::nullopt;
   }
-  poppler::set_debug_error_function(quiet, nullptr);
-  std::unique_ptr<poppler::document> document(
-      poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
-  if (!document || document->is_locked()) ::_exit(exitNotAPdf);
-  std::size_t written = 0;
-  const int pages = document->pages();
-  for (int i = 0; i < pages && written < limits.maximumTextBytes; ++i) {
-    std::unique_ptr<poppler::page> page(document->create_page(i));
-    if (!page) continue;
-    poppler::byte_array text = page->text().to_utf8();
-    // The library ends every page with a form feed; a page without text adds nothing.
-    while (!text.empty() && text.back() == '\f') text.pop_back();
-    if (text.empty()) continue;
-    text.push_back('\n');
-    if (!writeAll(resultFd, text.data(), text.size())) ::_exit(1);
-    written += text.size();
+  const auto& found = installedHelper();
+  if (!found)
+    reportMissingOnce(std::string(helperName) + " was found neither beside this program, nor in ../libexec/vellumbox, nor at " +
+                      VB_PDFTEXT_BUILD_PATH);
+  return found;
+}
+
+// The reader with the PDF's bytes on its standard input and its text on its standard
+// output; it inherits no other descriptor (another thread's pipe kept open in it would
+// keep that pipe from ending), its standard error goes nowhere, and it starts with no
+// blocked or ignored signal, so that its CPU limit and a closed output end it.
+struct Reader {
+  pid_t pid = -1;
+  FileDescriptor input;   // the parent's end of the reader's standard input
+  FileDescriptor output;  // the parent's end of the reader's standard output
+};
+
+// In a process started with its standard descriptors closed, a new descriptor can be one
+// of them, and moving one end onto 0 or 1 would then overwrite the other end.
+int aboveStandardDescriptors(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
+}
+
+std::optional<Reader> startReader(const fs::path& helper, const Limits& limits) {
+  // A socket, not a pipe, carries the input: sending with MSG_NOSIGNAL, a reader that
+  // ends early cannot raise SIGPIPE in this process.
+  int input[2], output[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) return std::nullopt;
+  FileDescriptor parentInput(input[0]), childInput(aboveStandardDescriptors(input[1]));
+  if (::pipe2(output, O_CLOEXEC) != 0) return std::nullopt;
+  FileDescriptor parentOutput(output[0]), childOutput(aboveStandardDescriptors(output[1]));
+  if (!childInput || !childOutput) return std::nullopt;
+
+  const auto seconds = std::max<std::int64_t>(limits.timeLimit.count(), 0) / 1000 + 1;
+  std::vector<std::string> arguments{helper.string(), std::to_string(limits.maximumTextBytes),
+                                     std::to_string(seconds), std::to_string(limits.memoryLimitBytes)};
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  if (::posix_spawnattr_init(&attributes) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
+    return std::nullopt;
   }
-  ::_exit(exitOpened);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  pid_t pid = -1;
+  const bool prepared =
+      ::posix_spawn_file_actions_adddup2(&actions, childInput.get(), STDIN_FILENO) == 0 &&
+      ::posix_spawn_file_actions_adddup2(&actions, childOutput.get(), STDOUT_FILENO) == 0 &&
+      ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+      ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0 &&
+      ::posix_spawnattr_setsigmask(&attributes, &none) == 0 && ::posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+      ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+  const int spawned =
+      prepared ? ::posix_spawn(&pid, helper.c_str(), &actions, &attributes, argv.data(), environ) : ENOMEM;
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) {
+    reportMissingOnce("cannot start " + helper.string() + ": " + std::error_code(spawned, std::generic_category()).message());
+    return std::nullopt;
+  }
+  return Reader{pid, std::move(parentInput), std::move(parentOutput)};
 }
 
 int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+  return left.count() < 0 ? 0 : static_cast<int>(std::min<std::int64_t>(left.count(), INT_MAX));
 }
 
 }  // namespace
 
 std::optional<std::string> extract(ByteView pdf, const Limits& limits) {
   if (pdf.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return std::nullopt;
-  }
-  if (pid == 0) {
-    // Keep only the result pipe: descriptors that other threads had open at the fork
-    // would otherwise keep their pipes from ending.
-    if (fds[1] != resultFd) ::dup2(fds[1], resultFd);
-    ::close_range(resultFd + 1, ~0U, 0);
-    runChild(pdf, limits);
-  }
-  ::close(fds[1]);
-
-  // The text is cut to its cap later; reading a little beyond it is enough.
-  const std::size_t enough = limits.maximumTextBytes + 65536;
+  const auto helper = helperPath();
+  if (!helper) return std::nullopt;
   const auto deadline = std::chrono::steady_clock::now() + limits.timeLimit;
+  auto reader = startReader(*helper, limits);
+  if (!reader) return std::nullopt;
+
+  // The input goes in while the text comes out, both as far as each side allows, so that
+  // neither waits on a full pipe of the other. The text is cut to its cap later; reading a
+  // little beyond it is enough.
+  const std::size_t enough = limits.maximumTextBytes + 65536;
+  std::size_t sent = 0;
+  if (pdf.empty()) reader->input.reset();
   std::string text;
   bool complete = false;
   char buffer[65536];
-  for (;;) {
-    pollfd p{fds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, millisecondsLeft(deadline));
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p[2]{{reader->output.get(), POLLIN, 0}, {reader->input.get(), POLLOUT, 0}};
+    const int ready = ::poll(p, 2, millisecondsLeft(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;  // out of time
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (p[1].revents != 0) {
+      const ssize_t n =
+          ::send(reader->input.get(), pdf.data() + sent, pdf.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n >= 0) sent += static_cast<std::size_t>(n);
+      // Closing ends the reader's input; a reader that stopped reading says why in its exit.
+      if (sent == pdf.size() || (n < 0 && errno != EINTR && errno != EAGAIN)) reader->input.reset();
+    }
+    if (p[0].revents == 0) continue;
+    const ssize_t n = ::read(reader->output.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       complete = n == 0;
@@ -116,10 +193,11 @@ std::optional<std::string> extract(ByteView pdf, const Limits& limits) {
       break;
     }
   }
-  ::close(fds[0]);
-  if (!complete || text.size() >= enough) ::kill(pid, SIGKILL);
+  reader->input.reset();
+  reader->output.reset();
+  if (!complete || text.size() >= enough) ::kill(reader->pid, SIGKILL);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(reader->pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (text.size() >= enough) return text;
   if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != exitOpened) return std::nullopt;

@@ -1,8 +1,14 @@
 #pragma once
-// The plain text of a PDF, page by page in page order, read by poppler in a child
-// process: a hostile file that makes the library crash, loop or swallow memory ends that
-// child (killed after a wall-clock limit, CPU- and address-space-limited) and never the
-// import. One fork per document, so calls from several threads are independent.
+// The plain text of a PDF, page by page in page order, read by poppler in a process of
+// its own, the vellumbox-pdftext program: a hostile file that makes the library crash,
+// loop or swallow memory ends that process (killed after a wall-clock limit, CPU- and
+// address-space-limited) and never the import. The program is started without forking
+// this (large) process, one per document, so calls from several threads are independent.
+//
+// The program is the one named by the environment variable VELLUMBOX_PDFTEXT (an absolute
+// path; nothing else is tried when it is set), else the first found beside this executable,
+// in ../libexec/vellumbox beside it, or where the build put it. When none is found, every
+// PDF gives nothing and the log says once what was missing.
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -20,7 +26,7 @@ struct Limits {
 
 // Each page's text followed by a line feed; pages without text add nothing. Nothing
 // when the bytes cannot be opened as a PDF (also when locked by a password), or the
-// reader crashed, ran out of memory or time, or could not be started.
+// reader crashed, ran out of memory or time, or could not be found or started.
 std::optional<std::string> extract(ByteView pdf, const Limits& limits = {});
 
 }  // namespace vb::PdfText

@@ -1,7 +1,6 @@
 #include "Compliance/LegalHold.h"
 
 #include "Compliance/CanonicalText.h"
-#include "Compliance/LegalHoldText.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {

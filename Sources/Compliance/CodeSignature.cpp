@@ -1,10 +1,6 @@
 #include "Compliance/CodeSignature.h"
 
-#include "Foundation/JSONReading.h"
-
 namespace vb {
-
-using jsonread::json;
 
 namespace {
 constexpr std::string_view distributionPrefix = "Developer ID Application";
@@ -37,28 +33,6 @@ bool CodeSignature::isDistribution() const { return authority && authority->star
 std::string CodeSignature::kind() const {
   if (!isAttributable()) return {};
   return authority->starts_with(distributionPrefix) ? "Developer ID" : "Apple Development certificate";
-}
-
-json CodeSignature::toJSON() const {
-  json o = json::object();
-  if (authority) o["authority"] = *authority;
-  if (teamIdentifier) o["teamIdentifier"] = *teamIdentifier;
-  if (identifier) o["identifier"] = *identifier;
-  o["isAdHoc"] = isAdHoc;
-  o["isValid"] = isValid;
-  return o;
-}
-
-CodeSignature CodeSignature::fromJSON(const json& value, const std::string& p) {
-  using namespace jsonread;
-  const json& o = object(value, p, "a code-signature record");
-  CodeSignature s;
-  s.authority = optionalString(o, "authority", p);
-  s.teamIdentifier = optionalString(o, "teamIdentifier", p);
-  s.identifier = optionalString(o, "identifier", p);
-  s.isAdHoc = requiredBool(o, "isAdHoc", p);
-  s.isValid = requiredBool(o, "isValid", p);
-  return s;
 }
 
 }  // namespace vb

@@ -2,12 +2,9 @@
 
 #include <stdexcept>
 
-#include "Foundation/JSONReading.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
-
-using jsonread::json;
 
 namespace {
 
@@ -218,61 +215,6 @@ bool operator==(const Finding& a, const Finding& b) {
   for (std::size_t i = 0; i < a.values_.size(); ++i)
     if (!valuesEqual(a.values_[i], b.values_[i])) return false;
   return true;
-}
-
-// --- stored form
-
-json Finding::toJSON() const {
-  json inner = json::object();
-  auto f = fields(kind_);
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const std::string key(f[i].label);
-    std::visit(
-        [&](const auto& v) {
-          using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, std::optional<std::string>>) {
-            if (v) inner[key] = *v;
-          } else {
-            inner[key] = v;
-          }
-        },
-        values_[i]);
-  }
-  json outer = json::object();
-  outer[std::string(caseName())] = std::move(inner);
-  return outer;
-}
-
-Finding Finding::fromJSON(const json& value, const std::string& p) {
-  using namespace jsonread;
-  if (!value.is_object())
-    fail(value.is_null() ? DecodingError::Kind::valueNotFound : DecodingError::Kind::typeMismatch, p,
-         "Expected to decode a finding (a JSON object).");
-  std::optional<Kind> kind;
-  const json* inner = nullptr;
-  std::size_t counted = 0;
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    if (auto k = kindNamed(it.key())) {
-      ++counted;
-      kind = k;
-      inner = &it.value();
-    }
-  }
-  if (counted != 1) fail(DecodingError::Kind::typeMismatch, p, "Invalid number of keys found, expected one.");
-  const std::string at = path(p, caseName(*kind));
-  if (!inner->is_object())
-    fail(inner->is_null() ? DecodingError::Kind::valueNotFound : DecodingError::Kind::typeMismatch, at,
-         "Expected the values of " + std::string(caseName(*kind)) + " as a JSON object.");
-  std::vector<Value> values;
-  for (const Field& f : fields(*kind)) {
-    switch (f.type) {
-      case VT::integer: values.emplace_back(requiredInt64(*inner, f.label, at)); break;
-      case VT::text: values.emplace_back(requiredString(*inner, f.label, at)); break;
-      case VT::boolean: values.emplace_back(requiredBool(*inner, f.label, at)); break;
-      case VT::optionalText: values.emplace_back(jsonread::optionalString(*inner, f.label, at)); break;
-    }
-  }
-  return Finding(*kind, std::move(values));
 }
 
 }  // namespace vb

@@ -1,13 +1,9 @@
 #include "Compliance/LegalHold.h"
 
 #include "Compliance/CanonicalText.h"
-#include "Compliance/LegalHoldText.h"
-#include "Foundation/JSONReading.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
-
-using jsonread::json;
 
 namespace {
 
@@ -48,74 +44,10 @@ bool operator==(const HoldCriteria& a, const HoldCriteria& b) {
          textsEqual(a.pinnedMessageHashes, b.pinnedMessageHashes);
 }
 
-json HoldCriteria::toJSON(JSONDateForm dates) const {
-  json o = json::object();
-  o["participants"] = participants;
-  o["folders"] = folders;
-  if (dateFrom) o["dateFrom"] = jsonread::date(*dateFrom, dates);
-  if (dateTo) o["dateTo"] = jsonread::date(*dateTo, dates);
-  o["searchTerms"] = searchTerms;
-  o["pinnedMessageHashes"] = pinnedMessageHashes;
-  return o;
-}
-
-HoldCriteria HoldCriteria::fromJSON(const json& value, JSONDateForm dates, const std::string& p) {
-  using namespace jsonread;
-  const json& o = object(value, p, "hold criteria");
-  HoldCriteria c;
-  c.participants = requiredStrings(o, "participants", p);
-  c.folders = requiredStrings(o, "folders", p);
-  c.dateFrom = optionalDate(o, "dateFrom", dates, p);
-  c.dateTo = optionalDate(o, "dateTo", dates, p);
-  c.searchTerms = requiredStrings(o, "searchTerms", p);
-  c.pinnedMessageHashes = requiredStrings(o, "pinnedMessageHashes", p);
-  return c;
-}
-
 bool operator==(const LegalHold& a, const LegalHold& b) {
   return unicode::canonicallyEqual(a.id, b.id) && unicode::canonicallyEqual(a.name, b.name) &&
          unicode::canonicallyEqual(a.reason, b.reason) && unicode::canonicallyEqual(a.custodian, b.custodian) &&
          a.createdAt == b.createdAt && a.releasedAt == b.releasedAt && a.criteria == b.criteria;
-}
-
-json LegalHold::toJSON(JSONDateForm dates) const {
-  json o = json::object();
-  o["id"] = id;
-  o["name"] = name;
-  o["reason"] = reason;
-  o["custodian"] = custodian;
-  o["createdAt"] = jsonread::date(createdAt, dates);
-  if (releasedAt) o["releasedAt"] = jsonread::date(*releasedAt, dates);
-  o["criteria"] = criteria.toJSON(dates);
-  return o;
-}
-
-LegalHold LegalHold::fromJSON(const json& value, JSONDateForm dates, const std::string& p) {
-  using namespace jsonread;
-  const json& o = object(value, p, "a legal hold");
-  LegalHold h;
-  h.id = requiredString(o, "id", p);
-  h.name = requiredString(o, "name", p);
-  h.reason = requiredString(o, "reason", p);
-  h.custodian = requiredString(o, "custodian", p);
-  h.createdAt = requiredDate(o, "createdAt", dates, p);
-  h.releasedAt = optionalDate(o, "releasedAt", dates, p);
-  h.criteria = HoldCriteria::fromJSON(required(o, "criteria", p), dates, path(p, "criteria"));
-  return h;
-}
-
-std::string payloadText(const LegalHold& hold, JSONDateForm dates) { return hold.toJSON(dates).dump(); }
-
-std::string journalText(const HoldCriteria& criteria, JSONDateForm dates) {
-  return nlohmann::json(criteria.toJSON(dates)).dump();
-}
-
-HoldCriteria holdCriteriaFromJournalText(std::string_view text, JSONDateForm dates) {
-  return HoldCriteria::fromJSON(jsonread::parse(text), dates);
-}
-
-LegalHold LegalHold::fromPayload(std::string_view payload, JSONDateForm dates) {
-  return fromJSON(jsonread::parse(payload), dates);
 }
 
 HoldSet::HoldSet(std::vector<LegalHold> readable, std::vector<UnreadableHold> unreadable)

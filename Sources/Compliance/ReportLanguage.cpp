@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "Foundation/JSONReading.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -72,15 +71,6 @@ std::string pick(ReportLanguage language, std::initializer_list<std::string_view
   const auto position = static_cast<std::size_t>(language);
   if (texts.size() >= position + 1) return std::string(*(texts.begin() + position));
   return std::string(*texts.begin());
-}
-
-jsonread::json toJSON(ReportLanguage language) { return std::string(rawValue(language)); }
-
-ReportLanguage fromJSON(const jsonread::json& value, const std::string& codingPath) {
-  const std::string text = jsonread::string(value, codingPath);
-  if (auto language = fromRaw<ReportLanguage>(text)) return *language;
-  jsonread::fail(DecodingError::Kind::dataCorrupted, codingPath,
-                 "Cannot initialize ReportLanguage from invalid String value " + text);
 }
 
 }  // namespace reportLanguage

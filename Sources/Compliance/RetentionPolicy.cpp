@@ -7,12 +7,10 @@
 #include <cstdlib>
 
 #include "Compliance/CanonicalText.h"
-#include "Foundation/JSONReading.h"
+#include "Compliance/ComplianceJSON.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
-
-using jsonread::json;
 
 // ---------------------------------------------------------------------------------------
 // Regimes
@@ -144,22 +142,6 @@ bool operator==(const RetentionClass& a, const RetentionClass& b) {
          a.years == b.years && a.fromEndOfBusinessYear == b.fromEndOfBusinessYear;
 }
 
-json RetentionClass::toJSON() const {
-  return json{{"identifier", identifier}, {"label", label}, {"years", years},
-              {"fromEndOfBusinessYear", fromEndOfBusinessYear}};
-}
-
-RetentionClass RetentionClass::fromJSON(const json& value, const std::string& p) {
-  using namespace jsonread;
-  const json& o = object(value, p, "a retention class");
-  RetentionClass c;
-  c.identifier = requiredString(o, "identifier", p);
-  c.label = requiredString(o, "label", p);
-  c.years = requiredInt64(o, "years", p);
-  c.fromEndOfBusinessYear = requiredBool(o, "fromEndOfBusinessYear", p);
-  return c;
-}
-
 // ---------------------------------------------------------------------------------------
 // Rules
 
@@ -251,36 +233,8 @@ bool operator==(const RetentionRule& a, const RetentionRule& b) {
          textsEqual(a.subjectContains, b.subjectContains) && a.requiresAttachment == b.requiresAttachment;
 }
 
-json RetentionRule::toJSON() const {
-  return json{{"id", id},
-              {"name", name},
-              {"classIdentifier", classIdentifier},
-              {"enabled", enabled},
-              {"participants", participants},
-              {"folders", folders},
-              {"subjectContains", subjectContains},
-              {"requiresAttachment", requiresAttachment}};
-}
-
-RetentionRule RetentionRule::fromJSON(const json& value, const std::string& p) {
-  using namespace jsonread;
-  const json& o = object(value, p, "a retention rule");
-  RetentionRule r;
-  r.id = requiredString(o, "id", p);
-  r.name = requiredString(o, "name", p);
-  r.classIdentifier = requiredString(o, "classIdentifier", p);
-  r.enabled = requiredBool(o, "enabled", p);
-  r.participants = requiredStrings(o, "participants", p);
-  r.folders = requiredStrings(o, "folders", p);
-  r.subjectContains = requiredStrings(o, "subjectContains", p);
-  r.requiresAttachment = requiredBool(o, "requiresAttachment", p);
-  return r;
-}
-
 // ---------------------------------------------------------------------------------------
 // Policy
-
-namespace {
 
 bool anyRequiresErasure(const std::set<ComplianceRegime>& regimes) {
   return std::any_of(regimes.begin(), regimes.end(), [](ComplianceRegime r) { return requiresErasure(r); });
@@ -288,6 +242,8 @@ bool anyRequiresErasure(const std::set<ComplianceRegime>& regimes) {
 bool anyRequiresWORM(const std::set<ComplianceRegime>& regimes) {
   return std::any_of(regimes.begin(), regimes.end(), [](ComplianceRegime r) { return requiresWORM(r); });
 }
+
+namespace {
 
 bool classesEqual(const std::vector<RetentionClass>& a, const std::vector<RetentionClass>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
@@ -387,76 +343,6 @@ std::vector<std::string> RetentionPolicy::summary() const {
   if (has(ComplianceRegime::secRule17a4))
     lines.push_back("SEC 17a-4 requires a duplicate copy on separate media \u2014 configure a mirror target.");
   return lines;
-}
-
-json RetentionPolicy::toJSON() const {
-  json regimeList = json::array();
-  for (ComplianceRegime r : regimes) regimeList.push_back(std::string(rawValue(r)));
-  json classList = json::array();
-  for (const RetentionClass& c : classes) classList.push_back(c.toJSON());
-  json ruleList = json::array();
-  for (const RetentionRule& r : rules) ruleList.push_back(r.toJSON());
-  return json{{"regimes", std::move(regimeList)},
-              {"defaultClass", defaultClass.toJSON()},
-              {"classes", std::move(classList)},
-              {"cryptoShreddingEnabled", cryptoShreddingEnabled},
-              {"indexAttachmentText", indexAttachmentText},
-              {"wormEnforcement", wormEnforcement},
-              {"sealEveryEntries", sealEveryEntries},
-              {"disposalPolicy", std::string(rawValue(disposalPolicy))},
-              {"rules", std::move(ruleList)},
-              {"financialYearEndMonth", financialYearEndMonth}};
-}
-
-RetentionPolicy RetentionPolicy::fromJSON(const json& value, const std::string& p) {
-  using namespace jsonread;
-  const json& o = object(value, p, "a retention policy");
-  RetentionPolicy policy;
-
-  if (const json* v = optional(o, "regimes")) {
-    const std::string at = path(p, "regimes");
-    std::set<ComplianceRegime> set;
-    for (std::size_t i = 0; const std::string& text : stringArray(*v, at)) {
-      auto regime = fromRaw<ComplianceRegime>(text);
-      if (!regime)
-        fail(DecodingError::Kind::dataCorrupted, path(at, i), "Cannot initialize ComplianceRegime from invalid String value " + text);
-      set.insert(*regime);
-      ++i;
-    }
-    policy.regimes = std::move(set);
-  }
-  if (const json* v = optional(o, "defaultClass")) policy.defaultClass = RetentionClass::fromJSON(*v, path(p, "defaultClass"));
-  if (const json* v = optional(o, "classes")) {
-    const std::string at = path(p, "classes");
-    if (!v->is_array()) fail(DecodingError::Kind::typeMismatch, at, "Expected an array of retention classes.");
-    policy.classes.clear();
-    for (std::size_t i = 0; i < v->size(); ++i) policy.classes.push_back(RetentionClass::fromJSON((*v)[i], path(at, i)));
-  }
-  const json* shredding = optional(o, "cryptoShreddingEnabled");
-  policy.cryptoShreddingEnabled =
-      shredding ? boolean(*shredding, path(p, "cryptoShreddingEnabled")) : anyRequiresErasure(policy.regimes);
-  const json* worm = optional(o, "wormEnforcement");
-  policy.wormEnforcement = worm ? boolean(*worm, path(p, "wormEnforcement")) : anyRequiresWORM(policy.regimes);
-  if (const json* v = optional(o, "sealEveryEntries")) policy.sealEveryEntries = int64(*v, path(p, "sealEveryEntries"));
-  if (const json* v = optional(o, "disposalPolicy")) {
-    const std::string at = path(p, "disposalPolicy");
-    std::string text = string(*v, at);
-    auto disposal = fromRaw<DisposalPolicy>(text);
-    if (!disposal) fail(DecodingError::Kind::dataCorrupted, at, "Cannot initialize DisposalPolicy from invalid String value " + text);
-    policy.disposalPolicy = *disposal;
-  }
-  if (const json* v = optional(o, "rules")) {
-    const std::string at = path(p, "rules");
-    if (!v->is_array()) fail(DecodingError::Kind::typeMismatch, at, "Expected an array of retention rules.");
-    for (std::size_t i = 0; i < v->size(); ++i) policy.rules.push_back(RetentionRule::fromJSON((*v)[i], path(at, i)));
-  }
-  if (const json* v = optional(o, "indexAttachmentText"))
-    policy.indexAttachmentText = boolean(*v, path(p, "indexAttachmentText"));
-  if (const json* v = optional(o, "financialYearEndMonth")) {
-    std::int64_t month = int64(*v, path(p, "financialYearEndMonth"));
-    policy.financialYearEndMonth = month >= 1 && month <= 11 ? month : 12;
-  }
-  return policy;
 }
 
 }  // namespace vb

@@ -1,7 +1,5 @@
 #include "MailCore/Address.h"
 
-#include <nlohmann/json.hpp>
-
 #include "MailCore/RFC2047.h"
 #include "Foundation/Unicode.h"
 
@@ -18,12 +16,6 @@ std::string join(const std::vector<std::string_view>& chars, std::size_t begin, 
 bool endsWithCharacter(const std::string& text, std::string_view sign) {
   const auto chars = unicode::characterViews(text);
   return !chars.empty() && chars.back() == sign;
-}
-
-std::optional<std::string> optionalString(const nlohmann::json& json, const char* key) {
-  auto it = json.find(key);
-  if (it == json.end() || it->is_null()) return std::nullopt;
-  return it->get<std::string>();
 }
 
 }  // namespace
@@ -55,22 +47,6 @@ std::string MailAddress::normalizedAddress() const { return unicode::lowercased(
 std::string MailAddress::formatted() const {
   if (displayName && !displayName->empty()) return *displayName + " <" + address + ">";
   return address;
-}
-
-void to_json(nlohmann::json& json, const MailAddress& address) {
-  json = nlohmann::json::object();
-  json["address"] = address.address;
-  if (address.displayName) json["displayName"] = *address.displayName;
-  if (address.group) json["group"] = *address.group;
-}
-
-void from_json(const nlohmann::json& json, MailAddress& address) {
-  // Values are taken as they stand: an empty display name read back stays empty.
-  MailAddress read;
-  read.address = json.at("address").get<std::string>();
-  read.displayName = optionalString(json, "displayName");
-  read.group = optionalString(json, "group");
-  address = std::move(read);
 }
 
 std::vector<std::string> AddressParser::splitTopLevel(std::string_view text) {

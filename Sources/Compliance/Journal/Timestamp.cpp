@@ -8,8 +8,6 @@
 #include <memory>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "Foundation/DER.h"
 #include "Foundation/StrictBase64.h"
 #include "Foundation/Unicode.h"
@@ -53,36 +51,6 @@ TimestampError TimestampError::nonceMismatch() {
   return TimestampError(Kind::nonceMismatch,
                         LocalizedMessage("The authority's reply answers a different request from the one sent. It may "
                                          "be an older reply played back, so it has not been kept."));
-}
-
-// ---- token -----------------------------------------------------------------------
-
-nlohmann::json TimestampToken::toJSON() const {
-  nlohmann::json j = nlohmann::json::object();
-  j["token"] = token;
-  if (generatedAt) j["generatedAt"] = generatedAt->secondsSince1970;
-  j["authority"] = authority;
-  j["digest"] = digest;
-  return j;
-}
-
-TimestampToken TimestampToken::fromJSON(const nlohmann::json& j) {
-  auto text = [&](const char* key) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string()) throw std::runtime_error(std::string("time-stamp token without ") + key);
-    return it->get<std::string>();
-  };
-  if (!j.is_object()) throw std::runtime_error("a time-stamp token is not a JSON object");
-  TimestampToken t;
-  t.token = text("token");
-  t.authority = text("authority");
-  t.digest = text("digest");
-  if (auto it = j.find("generatedAt"); it != j.end() && !it->is_null()) {
-    if (!it->is_number() || !std::isfinite(it->get<double>()))
-      throw std::runtime_error("time-stamp token with an unreadable generatedAt");
-    t.generatedAt = Date{it->get<double>()};
-  }
-  return t;
 }
 
 // ---- request and reply -----------------------------------------------------------

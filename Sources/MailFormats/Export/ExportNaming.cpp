@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "Foundation/Unicode.h"
@@ -228,10 +227,6 @@ std::string ExportNaming::folderPath(std::string_view mailboxPath) {
   }
   return joined.empty() ? std::string("INBOX") : joined;
 }
-
-void to_json(nlohmann::json& json, const ExportNaming& naming) { json = nlohmann::json{{"pattern", naming.pattern}}; }
-
-void from_json(const nlohmann::json& json, ExportNaming& naming) { json.at("pattern").get_to(naming.pattern); }
 
 std::string ExportNameAllocator::claim(std::string_view base, std::string_view extension) {
   std::string candidate = std::string(base) + "." + std::string(extension);

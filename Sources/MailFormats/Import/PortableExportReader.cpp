@@ -2,50 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <cmath>
 #include <utility>
 
-#include "Foundation/JSONReading.h"
 #include "MailFormats/Import/ImportSupport.h"
+#include "MailFormats/MailFormatsJSON.h"
 
 namespace vb {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Exports list one short entry per message; this leaves room for millions of them.
-constexpr std::size_t maximumManifestBytes = std::size_t{1} << 30;
-
-PortableExportReader::Manifest decodeManifest(std::string_view text) {
-  jsonread::Limits limits;
-  limits.maxBytes = maximumManifestBytes;
-  const jsonread::json document = jsonread::parse(text, limits);
-  const jsonread::json& top = jsonread::object(document, "", "a portable export manifest");
-  const jsonread::json& messages = jsonread::required(top, "messages", "");
-  if (!messages.is_array()) jsonread::fail(DecodingError::Kind::typeMismatch, "messages", "expected an array");
-  PortableExportReader::Manifest manifest;
-  manifest.messages.reserve(messages.size());
-  for (std::size_t i = 0; i < messages.size(); ++i) {
-    const std::string path = jsonread::path("messages", i);
-    const jsonread::json& entry = jsonread::object(messages[i], path, "a manifest entry");
-    PortableExportReader::Manifest::Entry decoded;
-    decoded.file = jsonread::requiredString(entry, "file", path);
-    decoded.folder = jsonread::requiredString(entry, "folder", path);
-    if (const jsonread::json* flags = jsonread::optional(entry, "flags"))
-      decoded.flags = jsonread::stringArray(*flags, jsonread::path(path, "flags"));
-    if (const jsonread::json* date = jsonread::optional(entry, "internalDate")) {
-      if (!date->is_number())
-        jsonread::fail(DecodingError::Kind::typeMismatch, jsonread::path(path, "internalDate"), "expected a number");
-      const double seconds = date->get<double>();
-      if (!std::isfinite(seconds))
-        jsonread::fail(DecodingError::Kind::dataCorrupted, jsonread::path(path, "internalDate"), "not finite");
-      decoded.internalDate = Date::fromSecondsSince1970(seconds);
-    }
-    manifest.messages.push_back(std::move(decoded));
-  }
-  return manifest;
-}
 
 // Whether a listed name may be joined to the export folder at all: relative, without NUL
 // and without a ".." component.
@@ -70,7 +36,7 @@ std::optional<PortableExportReader::Manifest> PortableExportReader::readManifest
   struct stat status {};
   if (importsupport::readRegularFile(root / manifestName, true, text, status)) return std::nullopt;
   try {
-    return decodeManifest(text);
+    return decodePortableExportManifest(text);
   } catch (const DecodingError&) {
     return std::nullopt;
   }

@@ -51,9 +51,11 @@ TEST(SolidBlockQueue, AMemberLeavesOnlyWithItsWrittenBlock) {
   queue.dropIf([](const PendingSolidMember& m) { return m.messageID == 3; });
   EXPECT_FALSE(queue.contains(3));
   failing = false;
+  // The next call writes the sealed block that is ready; the new member waits.
   queue.enqueue(member(4, 1000));
-  EXPECT_EQ(queue.size(), 3u);
-  EXPECT_EQ(queue.flush(), 3);
+  EXPECT_EQ(written, (std::vector<std::vector<std::int64_t>>{{1, 2}}));
+  EXPECT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue.flush(), 1);
   EXPECT_TRUE(queue.empty());
   EXPECT_EQ(queue.flush(), 0);
   EXPECT_EQ(written, (std::vector<std::vector<std::int64_t>>{{1, 2}, {4}}));

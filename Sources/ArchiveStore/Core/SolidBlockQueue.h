@@ -8,7 +8,8 @@
 // Compressing a block takes about a second, so a full block is sealed and compressed on a
 // thread of its own while the owner goes on queueing; the owner's thread writes it, in
 // the order the blocks were sealed, at a later enqueue or at the flush. At most
-// maxBlocksInFlight blocks wait to be written: the next seal waits for the oldest.
+// maxBlocksInFlight blocks wait to be written (each compression needs about 50 MiB):
+// the next seal waits for the oldest.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,7 +31,7 @@ class SolidBlockQueue {
   using BlockWriter = std::function<void(const Bytes& container, const SolidBlock::EncodedBlock& encoded,
                                          const std::vector<PendingSolidMember>& members)>;
 
-  static constexpr std::size_t maxBlocksInFlight = 3;
+  static constexpr std::size_t maxBlocksInFlight = 2;
 
   explicit SolidBlockQueue(BlockWriter writer);
   // Waits for the compressions still running; their members are not written.

@@ -235,8 +235,9 @@ std::optional<Bytes> decodeWhole(ByteView payload, Codec codec, std::int64_t exp
 CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary,
                           CompressionEffort effort) {
   const std::size_t n = input.size();
-  CompressedRecord stored{Bytes(input), Codec::stored, static_cast<std::int64_t>(n)};
-  if (n < minimumCompressedSize) return stored;
+  // Copied only when kept: most records are compressed.
+  const auto stored = [&] { return CompressedRecord{Bytes(input), Codec::stored, static_cast<std::int64_t>(n)}; };
+  if (n < minimumCompressedSize) return stored();
 
   std::vector<Codec> candidates{Codec::deflateDictionary};
   if (n >= smallRecordLimit) {
@@ -276,8 +277,8 @@ CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary
       bestCodec = c;
     }
   }
-  if (!best || bestCodec == Codec::stored) return stored;
-  if (static_cast<double>(bestLength) > storedAbove * static_cast<double>(n)) return stored;
+  if (!best || bestCodec == Codec::stored) return stored();
+  if (static_cast<double>(bestLength) > storedAbove * static_cast<double>(n)) return stored();
   return CompressedRecord{std::move(*best), bestCodec, static_cast<std::int64_t>(n)};
 }
 

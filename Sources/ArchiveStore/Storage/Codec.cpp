@@ -5,8 +5,10 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +70,53 @@ void growOutput(Bytes& out, std::size_t used, std::size_t limit) {
   out.resize(next);
 }
 
+// The encoders with large tables (Brotli's hash of 32 MiB above a 64 KiB window, LZMA's
+// match finder at about 11 times its dictionary) share one memory budget, so that the
+// import's workers and its solid-block compressions together stay within it. Smaller
+// encoders pass freely; one larger than the whole budget runs once it has it to itself.
+class EncoderMemory {
+ public:
+  static constexpr std::uint64_t budget = 128ull << 20;
+  static constexpr std::uint64_t leaseAbove = 8ull << 20;
+
+  class Lease {
+   public:
+    explicit Lease(std::uint64_t bytes) : bytes_(bytes < leaseAbove ? 0 : std::min(bytes, budget)) {
+      if (bytes_ == 0) return;
+      std::unique_lock lock(mutex());
+      released().wait(lock, [&] { return used() + bytes_ <= budget; });
+      used() += bytes_;
+    }
+    ~Lease() {
+      if (bytes_ == 0) return;
+      {
+        std::lock_guard lock(mutex());
+        used() -= bytes_;
+      }
+      released().notify_all();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+   private:
+    std::uint64_t bytes_;
+  };
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::condition_variable& released() {
+    static std::condition_variable cv;
+    return cv;
+  }
+  static std::uint64_t& used() {
+    static std::uint64_t bytes = 0;
+    return bytes;
+  }
+};
+
 // The preset's settings with a dictionary no larger than the input: matches cannot reach
 // further back than its start, so the output is as small as with the preset's 8 MiB, and
 // the encoder needs a fraction of the memory (about 11 times the dictionary). The stream
@@ -80,6 +129,7 @@ std::optional<Bytes> encodeLZMA(ByteView input, std::size_t capacity) {
   lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
   Bytes out(capacity, '\0');
   std::size_t pos = 0;
+  const EncoderMemory::Lease lease(lzma_raw_encoder_memusage(filters));
   const lzma_ret rc = lzma_stream_buffer_encode(
       filters, lzmaCheck, nullptr, reinterpret_cast<const std::uint8_t*>(input.data()),
       input.size(), reinterpret_cast<std::uint8_t*>(out.data()), &pos, capacity);
@@ -200,6 +250,7 @@ std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
       int window = BROTLI_MIN_WINDOW_BITS;
       while (window < brotliWindow && (std::size_t{1} << window) - 16 < input.size()) ++window;
       std::size_t size = capacity;
+      const EncoderMemory::Lease lease(window > 16 ? (34ull << 20) + 2 * input.size() : 0);
       if (!BrotliEncoderCompress(brotliQuality, window, BROTLI_MODE_GENERIC, input.size(),
                                  reinterpret_cast<const std::uint8_t*>(input.data()), &size,
                                  reinterpret_cast<std::uint8_t*>(out.data())) ||

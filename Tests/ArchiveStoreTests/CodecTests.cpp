@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <lzma.h>
 
 #include <random>
 #include <string>
@@ -137,6 +138,31 @@ TEST(Compressor, EachLibraryCodecRoundTripsAndDecodesOnlyTheExactSize) {
   EXPECT_EQ((*Compressor::encodeWhole(in, Codec::lzma))[7], '\x04');
 }
 
+TEST(Compressor, DictionaryAndWindowFitTheInput) {
+  // A 64 KiB dictionary needs well under 1 MiB to decode; the preset's 8 MiB would not fit.
+  const Bytes in = mailText(60000);
+  const Bytes xz = *Compressor::encodeWhole(in, Codec::lzma);
+  lzma_stream strm = LZMA_STREAM_INIT;
+  ASSERT_EQ(lzma_stream_decoder(&strm, 1 << 20, 0), LZMA_OK);
+  Bytes out(in.size(), '\0');
+  strm.next_in = reinterpret_cast<const std::uint8_t*>(xz.data());
+  strm.avail_in = xz.size();
+  strm.next_out = reinterpret_cast<std::uint8_t*>(out.data());
+  strm.avail_out = out.size();
+  EXPECT_EQ(lzma_code(&strm, LZMA_FINISH), LZMA_STREAM_END);
+  lzma_end(&strm);
+  EXPECT_EQ(out, in);
+  // Dictionaries and windows around their size steps, down to the formats' smallest.
+  for (Codec c : {Codec::lzma, Codec::brotli}) {
+    for (std::size_t n : {1, 200, 1008, 1009, 4097, 65520, 65521, 300000}) {
+      const Bytes text = mailText(n);
+      auto payload = Compressor::encodeWhole(text, c);
+      ASSERT_TRUE(payload) << n;
+      EXPECT_EQ(Compressor::decodeWhole(*payload, c, static_cast<std::int64_t>(n)), text) << label(c) << " " << n;
+    }
+  }
+}
+
 TEST(Compressor, ChoosesLZFSEWhereItIsSmallest) {
   // A repeat 40,000 bytes back is beyond deflate's window but within LZFSE's reach.
   Bytes in = randomBytes(40000);
@@ -153,6 +179,20 @@ TEST(Compressor, ChoosesLZFSEWhereItIsSmallest) {
   EXPECT_FALSE(Compressor::decompress(Bytes("anything"), Codec::lzfse, std::nullopt, 8));
   EXPECT_FALSE(Compressor::decompress(Bytes(), Codec::lzfse, std::nullopt, 0));
   EXPECT_EQ(Compressor::decompress(Bytes("bvx$"), Codec::lzfse, std::nullopt, 0), Bytes());
+}
+
+TEST(Compressor, SmallestFindsRepeatsBeyondLZFSEsReach) {
+  // Random bytes that repeat 300,000 bytes later: deflate and LZFSE see nothing, Brotli's
+  // and LZMA's longer reach halves them.
+  Bytes in = randomBytes(300000, 5);
+  in += in.substr(777, 200000);
+  CompressedRecord r = Compressor::compress(in, std::nullopt, CompressionEffort::smallest);
+  EXPECT_TRUE(r.codec == Codec::brotli || r.codec == Codec::lzma) << label(r.codec);
+  EXPECT_LT(r.payload.size(), 310000u);
+  EXPECT_EQ(Compressor::decompress(r.payload, r.codec, std::nullopt, r.originalLength), in);
+  // Without the repeat there is nothing to find.
+  EXPECT_EQ(Compressor::compress(in.substr(0, 300000), std::nullopt, CompressionEffort::smallest).codec,
+            Codec::stored);
 }
 
 TEST(Compressor, DeflateNeedsTheExactSizeAndTheSameDictionary) {

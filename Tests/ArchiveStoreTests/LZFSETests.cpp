@@ -227,6 +227,10 @@ TEST(LZFSE, RoundTripsAndPicksTheBlockKind) {
   Bytes repeated(1 << 20, 'a');
   Bytes twoHalves = randomBytes(50000, 7);
   twoHalves += twoHalves;  // a repeat 50,000 bytes back, beyond deflate's window
+  // After 200,000 bytes without a match the search steps far ahead; the repeat, at an
+  // odd offset, is still found.
+  Bytes lateRepeat = randomBytes(200000, 4);
+  lateRepeat += lateRepeat.substr(12345, 60001);
   struct Case {
     const char* name;
     Bytes input;
@@ -241,6 +245,7 @@ TEST(LZFSE, RoundTripsAndPicksTheBlockKind) {
       {"incompressible", randomBytes(100000, 3), "bvx-"},
       {"one byte repeated", repeated, "bvx2"},
       {"long-distance repeat", twoHalves, "bvx-"},
+      {"repeat after a long literal run", lateRepeat, "bvx-"},
       // Past 40,000 literals and 10,000 triples: several compressed blocks.
       {"many blocks", wordText(600000), "bvx2"},
       {"literal block limit", randomBytes(40000, 9) + wordText(20000), "bvx-"},
@@ -257,6 +262,7 @@ TEST(LZFSE, RoundTripsAndPicksTheBlockKind) {
   }
   EXPECT_LT(LZFSE::encode(repeated).size(), 2000u);
   EXPECT_LT(LZFSE::encode(twoHalves).size(), 60000u);
+  EXPECT_LT(LZFSE::encode(lateRepeat).size(), 200000u + 1000u);
   EXPECT_LT(LZFSE::encode(wordText(600000)).size(), 600000u / 3);
 }
 

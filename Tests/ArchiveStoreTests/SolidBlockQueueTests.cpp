@@ -35,21 +35,58 @@ TEST(SolidBlockQueue, AMemberLeavesOnlyWithItsWrittenBlock) {
   queue.enqueue(member(1, 1000));
   queue.enqueue(member(2, 1000));
   EXPECT_TRUE(queue.contains(2));
-  // A failed write keeps every member for the next attempt, also at the size threshold.
+  // A failed write keeps every member for the next attempt, also once sealed at the size
+  // threshold (that block is compressed aside and written at a later call).
   EXPECT_THROW(queue.flush(), std::runtime_error);
-  EXPECT_THROW(queue.enqueue(member(3, static_cast<std::size_t>(SolidBlock::blockBytes))), std::runtime_error);
+  try {
+    queue.enqueue(member(3, static_cast<std::size_t>(SolidBlock::blockBytes)));
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_THROW(queue.flush(), std::runtime_error);
   EXPECT_EQ(queue.size(), 3u);
+  EXPECT_TRUE(queue.contains(3));
 
-  // Members whose rows went away are dropped, and the threshold counts only those left.
+  // Members whose rows went away are dropped, also from a sealed block, which is packed
+  // again without them.
   queue.dropIf([](const PendingSolidMember& m) { return m.messageID == 3; });
   EXPECT_FALSE(queue.contains(3));
   failing = false;
+  // The next call writes the sealed block that is ready; the new member waits.
   queue.enqueue(member(4, 1000));
-  EXPECT_EQ(queue.size(), 3u);
-  EXPECT_EQ(queue.flush(), 3);
+  EXPECT_EQ(written, (std::vector<std::vector<std::int64_t>>{{1, 2}}));
+  EXPECT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue.flush(), 1);
   EXPECT_TRUE(queue.empty());
   EXPECT_EQ(queue.flush(), 0);
-  EXPECT_EQ(written, (std::vector<std::vector<std::int64_t>>{{1, 2, 4}}));
+  EXPECT_EQ(written, (std::vector<std::vector<std::int64_t>>{{1, 2}, {4}}));
+}
+
+TEST(SolidBlockQueue, FullBlocksAreWrittenInOrderWhileMoreAreQueued) {
+  std::vector<std::vector<std::int64_t>> written;
+  SolidBlockQueue queue([&](const Bytes& container, const SolidBlock::EncodedBlock& encoded,
+                            const std::vector<PendingSolidMember>& members) {
+    auto back = Compressor::decompress(encoded.payload, encoded.flags.codec(), std::nullopt, encoded.originalLength);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, container);
+    std::vector<std::int64_t> ids;
+    for (const PendingSolidMember& m : members) ids.push_back(m.messageID);
+    written.push_back(ids);
+  });
+  // Each member fills half a block: every second one seals a block. More blocks than may
+  // wait at once, so the queue writes the oldest before it seals another.
+  const std::size_t half = static_cast<std::size_t>(SolidBlock::blockBytes / 2);
+  const std::int64_t count = 2 * static_cast<std::int64_t>(SolidBlockQueue::maxBlocksInFlight) + 4;
+  for (std::int64_t id = 1; id <= count; ++id) queue.enqueue(member(id, half));
+  EXPECT_GE(written.size(), 2u);
+  EXPECT_EQ(queue.size() + 2 * written.size(), static_cast<std::size_t>(count));
+  EXPECT_TRUE(queue.contains(count));
+  queue.enqueue(member(count + 1, 10));
+  queue.flush();
+  EXPECT_TRUE(queue.empty());
+  std::vector<std::vector<std::int64_t>> expected;
+  for (std::int64_t id = 1; id <= count; id += 2) expected.push_back({id, id + 1});
+  expected.push_back({count + 1});
+  EXPECT_EQ(written, expected);
 }
 
 }  // namespace

@@ -166,6 +166,10 @@ struct PreparedMessage {
   std::vector<MessageRecord::Segment> segments;
   Bytes recordPlain;
   CompressedRecord compressed;
+  // The record goes into a solid block (effort "smallest" without crypto-shredding), which
+  // compresses it with the others: `compressed` is then left empty. Should the settings
+  // change before the commit, the record is stored on its own, uncompressed.
+  bool forSolidBlock = false;
   std::vector<AttachmentRef> inlineAttachments;
   EnvelopeFields envelope;
   std::string indexBody;

@@ -193,8 +193,13 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   if (cursor < raw.size()) p.segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor)));
 
   p.recordPlain = MessageRecord(p.segments).encode();
-  p.compressed = Compressor::compress(p.recordPlain, dictionaryBytes, effort);
-  raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
+  p.forSolidBlock = effort == CompressionEffort::smallest && !settings.policy.cryptoShreddingEnabled;
+  if (p.forSolidBlock) {
+    p.compressed = CompressedRecord{Bytes(), Codec::stored, static_cast<std::int64_t>(p.recordPlain.size())};
+  } else {
+    p.compressed = Compressor::compress(p.recordPlain, dictionaryBytes, effort);
+    raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
+  }
 
   for (const AttachmentRef& a : p.attachments)
     if (static_cast<std::int64_t>(a.encodedSize) < threshold) p.inlineAttachments.push_back(a);
@@ -369,7 +374,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     RecordFlags flags = RecordFlags::make(prepared.compressed.codec, crypto, false);
     std::optional<PackLocation> location;
     if (!solid) {
-      Bytes payload = prepared.compressed.payload;
+      Bytes payload = prepared.forSolidBlock ? prepared.recordPlain : prepared.compressed.payload;
       if (crypto) {
         SymmetricKey key = keys_->newKey(id);
         payload = ContentKeyStore::seal(payload, key, hash);
@@ -479,7 +484,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                       {"attachments", std::to_string(attachments.size())},
                       {"folder_id", std::to_string(folderID)},
                       {"class", cls.identifier},
-                      {"codec", std::string(label(prepared.compressed.codec))},
+                      {"codec", std::string(label(solid ? Codec::lzma : prepared.compressed.codec))},
                       {"origin", std::string(rawValue(source.origin))},
                       {"origin_source", source.reconstructedFrom.value_or("")}});
   } catch (...) {

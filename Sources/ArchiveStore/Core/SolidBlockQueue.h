@@ -4,9 +4,19 @@
 // A member leaves the queue only once its block and its catalog rows are stored, so a
 // failed write keeps every member for the next attempt. The queue knows nothing of packs
 // or rows: the archive that owns it writes each block, under its writer lock.
+//
+// Compressing a block takes about a second, so a full block is sealed and compressed on a
+// thread of its own while the owner goes on queueing; the owner's thread writes it, in
+// the order the blocks were sealed, at a later enqueue or at the flush. At most
+// maxBlocksInFlight blocks wait to be written (each compression needs about 50 MiB):
+// the next seal waits for the oldest.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "ArchiveStore/Storage/SolidBlock.h"
@@ -21,26 +31,53 @@ class SolidBlockQueue {
   using BlockWriter = std::function<void(const Bytes& container, const SolidBlock::EncodedBlock& encoded,
                                          const std::vector<PendingSolidMember>& members)>;
 
-  explicit SolidBlockQueue(BlockWriter writer);
+  static constexpr std::size_t maxBlocksInFlight = 2;
 
-  // Queues one member and writes the block once the queue holds SolidBlock::blockBytes.
-  // Throws the writer's error; the member stays queued then.
+  explicit SolidBlockQueue(BlockWriter writer);
+  // Waits for the compressions still running; their members are not written.
+  ~SolidBlockQueue();
+  SolidBlockQueue(const SolidBlockQueue&) = delete;
+  SolidBlockQueue& operator=(const SolidBlockQueue&) = delete;
+
+  // Queues one member, seals a block once the open members reach SolidBlock::blockBytes,
+  // and writes every sealed block whose compression has finished. Throws the writer's
+  // error; the member stays queued then.
   void enqueue(PendingSolidMember member);
-  // Writes the queued members as one block; the number written (0 for an empty queue).
-  // Throws the writer's error and keeps the queue.
+  // Seals the open members and writes every block, waiting for their compression; the
+  // number of members written (0 for an empty queue). Throws the writer's error and keeps
+  // the blocks not written.
   std::int64_t flush();
 
-  bool empty() const { return members_.empty(); }
-  std::size_t size() const { return members_.size(); }
+  bool empty() const { return open_.empty() && sealed_.empty(); }
+  std::size_t size() const;
   bool contains(std::int64_t messageID) const;
   // Drops the members `gone` selects (their rows were rolled back: a block written for
-  // them would belong to nobody).
+  // them would belong to nobody). Sealed blocks that lose a member are packed again.
   void dropIf(const std::function<bool(const PendingSolidMember&)>& gone);
 
  private:
+  struct SealedBlock {
+    std::vector<PendingSolidMember> members;
+    std::shared_ptr<const Bytes> container;
+    std::future<SolidBlock::EncodedBlock> encoding;
+    std::optional<SolidBlock::EncodedBlock> encoded;  // once the compression has been collected
+  };
+
+  // Seals the open members into blocks while they reach the block size.
+  void sealFullBlocks();
+  void seal(std::vector<PendingSolidMember> members);
+  // Packs the block's members and starts compressing them.
+  void startEncoding(SealedBlock& block);
+  // Waits for the oldest block's compression and writes it; the number of its members.
+  std::int64_t writeOldest();
+  // Writes sealed blocks from the oldest on; with wait, all of them, else only those whose
+  // compression has finished.
+  std::int64_t writeSealed(bool wait);
+
   BlockWriter writer_;
-  std::vector<PendingSolidMember> members_;
-  std::int64_t bytes_ = 0;
+  std::deque<SealedBlock> sealed_;
+  std::vector<PendingSolidMember> open_;
+  std::int64_t openBytes_ = 0;
 };
 
 }  // namespace vb

@@ -5,7 +5,11 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "ArchiveStore/Storage/Deflate.h"
@@ -53,6 +57,10 @@ constexpr int brotliWindow = 22;
 // Enough for any xz preset up to 9; a stream that asks for more is refused.
 constexpr std::uint64_t lzmaMemoryLimit = 256ull << 20;
 constexpr std::size_t initialDecodeChunk = 1 << 16;
+// A record that shrinks by no more than 3 per cent is stored as it is.
+constexpr double storedAbove = 0.97;
+// The smallest dictionary the .xz format allows.
+constexpr std::uint32_t lzmaMinimumDictionary = 4096;
 
 // Room for the decoder: grows by doubling but never beyond limit.
 void growOutput(Bytes& out, std::size_t used, std::size_t limit) {
@@ -60,6 +68,74 @@ void growOutput(Bytes& out, std::size_t used, std::size_t limit) {
   next = std::min(next, limit);
   if (next <= used) next = std::min(used + 1, limit);
   out.resize(next);
+}
+
+// The encoders with large tables (Brotli's hash of 32 MiB above a 64 KiB window, LZMA's
+// match finder at about 11 times its dictionary) share one memory budget, so that the
+// import's workers and its solid-block compressions together stay within it. Smaller
+// encoders pass freely; one larger than the whole budget runs once it has it to itself.
+class EncoderMemory {
+ public:
+  static constexpr std::uint64_t budget = 128ull << 20;
+  static constexpr std::uint64_t leaseAbove = 8ull << 20;
+
+  class Lease {
+   public:
+    explicit Lease(std::uint64_t bytes) : bytes_(bytes < leaseAbove ? 0 : std::min(bytes, budget)) {
+      if (bytes_ == 0) return;
+      std::unique_lock lock(mutex());
+      released().wait(lock, [&] { return used() + bytes_ <= budget; });
+      used() += bytes_;
+    }
+    ~Lease() {
+      if (bytes_ == 0) return;
+      {
+        std::lock_guard lock(mutex());
+        used() -= bytes_;
+      }
+      released().notify_all();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+   private:
+    std::uint64_t bytes_;
+  };
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::condition_variable& released() {
+    static std::condition_variable cv;
+    return cv;
+  }
+  static std::uint64_t& used() {
+    static std::uint64_t bytes = 0;
+    return bytes;
+  }
+};
+
+// The preset's settings with a dictionary no larger than the input: matches cannot reach
+// further back than its start, so the output is as small as with the preset's 8 MiB, and
+// the encoder needs a fraction of the memory (about 11 times the dictionary). The stream
+// header names the smaller dictionary, which every decoder honours.
+std::optional<Bytes> encodeLZMA(ByteView input, std::size_t capacity) {
+  lzma_options_lzma options;
+  if (lzma_lzma_preset(&options, lzmaPreset)) return std::nullopt;
+  options.dict_size = static_cast<std::uint32_t>(
+      std::clamp<std::size_t>(input.size(), lzmaMinimumDictionary, options.dict_size));
+  lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  Bytes out(capacity, '\0');
+  std::size_t pos = 0;
+  const EncoderMemory::Lease lease(lzma_raw_encoder_memusage(filters));
+  const lzma_ret rc = lzma_stream_buffer_encode(
+      filters, lzmaCheck, nullptr, reinterpret_cast<const std::uint8_t*>(input.data()),
+      input.size(), reinterpret_cast<std::uint8_t*>(out.data()), &pos, capacity);
+  if (rc != LZMA_OK || pos == 0) return std::nullopt;
+  out.resize(pos);
+  return out;
 }
 
 std::optional<Bytes> decodeLZMA(ByteView payload, std::size_t expected) {
@@ -120,6 +196,40 @@ std::optional<Bytes> decodeBrotli(ByteView payload, std::size_t expected) {
   return out;
 }
 
+// Whether some stretch of 63 bytes or more occurs twice further than reach apart. Every
+// 32nd position's 32 bytes are kept as an anchor, and every later position looked up
+// among them (a rolling hash, a bit filter, then the bytes themselves), so any such
+// repeat meets an anchor whatever its alignment. Linear time, memory n / 4 bytes or so.
+bool repeatsBeyond(ByteView input, std::size_t reach) {
+  constexpr std::size_t span = 32;
+  constexpr std::uint64_t base = 0x100000001B3ull;
+  const std::size_t n = input.size();
+  if (n <= reach + span) return false;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
+  std::uint64_t outWeight = 1;  // base^(span - 1): the weight of the byte leaving the window
+  for (std::size_t i = 1; i < span; ++i) outWeight *= base;
+  constexpr int filterBits = 20;
+  std::vector<bool> filter(std::size_t{1} << filterBits);
+  const auto slot = [](std::uint64_t h) { return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - filterBits)); };
+  std::unordered_map<std::uint64_t, std::size_t> anchors;
+  anchors.reserve(n / span + 1);
+  std::uint64_t h = 0;
+  for (std::size_t i = 0; i < span; ++i) h = h * base + data[i];
+  for (std::size_t p = 0;; ++p) {
+    if (p > reach && filter[slot(h)]) {
+      auto it = anchors.find(h);
+      if (it != anchors.end() && p - it->second > reach && std::memcmp(data + it->second, data + p, span) == 0)
+        return true;
+    }
+    if (p % span == 0) {
+      anchors.try_emplace(h, p);
+      filter[slot(h)] = true;
+    }
+    if (p + span >= n) return false;
+    h = (h - data[p] * outWeight) * base + data[p + span];
+  }
+}
+
 }  // namespace
 
 namespace Compressor {
@@ -131,20 +241,17 @@ std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
     if (stream.size() > capacity) return std::nullopt;
     return stream;
   }
+  if (codec == Codec::lzma) return encodeLZMA(input, capacity);
   Bytes out(capacity, '\0');
   switch (codec) {
-    case Codec::lzma: {
-      std::size_t pos = 0;
-      lzma_ret rc = lzma_easy_buffer_encode(
-          lzmaPreset, lzmaCheck, nullptr, reinterpret_cast<const std::uint8_t*>(input.data()),
-          input.size(), reinterpret_cast<std::uint8_t*>(out.data()), &pos, capacity);
-      if (rc != LZMA_OK || pos == 0) return std::nullopt;
-      out.resize(pos);
-      return out;
-    }
     case Codec::brotli: {
+      // As with LZMA, a window beyond the input gains nothing; a small one also spares the
+      // encoder its 32 MiB hash table.
+      int window = BROTLI_MIN_WINDOW_BITS;
+      while (window < brotliWindow && (std::size_t{1} << window) - 16 < input.size()) ++window;
       std::size_t size = capacity;
-      if (!BrotliEncoderCompress(brotliQuality, brotliWindow, BROTLI_MODE_GENERIC, input.size(),
+      const EncoderMemory::Lease lease(window > 16 ? (34ull << 20) + 2 * input.size() : 0);
+      if (!BrotliEncoderCompress(brotliQuality, window, BROTLI_MODE_GENERIC, input.size(),
                                  reinterpret_cast<const std::uint8_t*>(input.data()), &size,
                                  reinterpret_cast<std::uint8_t*>(out.data())) ||
           size == 0)
@@ -153,6 +260,7 @@ std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
       return out;
     }
     case Codec::lzfse:  // encoded above
+    case Codec::lzma:
     case Codec::deflateDictionary:
     case Codec::stored:
       return std::nullopt;
@@ -178,8 +286,9 @@ std::optional<Bytes> decodeWhole(ByteView payload, Codec codec, std::int64_t exp
 CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary,
                           CompressionEffort effort) {
   const std::size_t n = input.size();
-  CompressedRecord stored{Bytes(input), Codec::stored, static_cast<std::int64_t>(n)};
-  if (n < minimumCompressedSize) return stored;
+  // Copied only when kept: most records are compressed.
+  const auto stored = [&] { return CompressedRecord{Bytes(input), Codec::stored, static_cast<std::int64_t>(n)}; };
+  if (n < minimumCompressedSize) return stored();
 
   std::vector<Codec> candidates{Codec::deflateDictionary};
   if (n >= smallRecordLimit) {
@@ -192,8 +301,18 @@ CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary
   Codec bestCodec = Codec::stored;
   std::size_t bestLength = n;
   double deflateRatio = 1.0;
+  std::optional<bool> distantRepeats;
   for (Codec c : candidates) {
     if (c == Codec::lzma && deflateRatio > 0.5) continue;
+    // Brotli and LZMA add context modelling and a longer reach to what deflate and LZFSE
+    // try. When neither of those found anything worth keeping and nothing repeats beyond
+    // LZFSE's reach, there is no repeat left for them to find and no order to model:
+    // random-looking data (photos, archives), which they would only churn through.
+    if ((c == Codec::brotli || c == Codec::lzma) &&
+        static_cast<double>(bestLength) > storedAbove * static_cast<double>(n)) {
+      if (!distantRepeats) distantRepeats = repeatsBeyond(input, LZFSE::maxDistance);
+      if (!*distantRepeats) continue;
+    }
     std::optional<Bytes> out;
     if (c == Codec::deflateDictionary) {
       out = Deflate::compress(input, dictionary, 9);
@@ -209,8 +328,8 @@ CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary
       bestCodec = c;
     }
   }
-  if (!best || bestCodec == Codec::stored) return stored;
-  if (static_cast<double>(bestLength) > 0.97 * static_cast<double>(n)) return stored;
+  if (!best || bestCodec == Codec::stored) return stored();
+  if (static_cast<double>(bestLength) > storedAbove * static_cast<double>(n)) return stored();
   return CompressedRecord{std::move(*best), bestCodec, static_cast<std::int64_t>(n)};
 }
 

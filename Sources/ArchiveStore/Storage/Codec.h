@@ -7,10 +7,11 @@
 //                      with the archive's preset dictionary (Deflate.h).
 //   lzfse              one LZFSE stream (LZFSE.h), ending with its end block; nothing after it.
 //   lzma               one .xz stream (xz file format 1.0.4) with a single LZMA2
-//                      filter at preset 6 and a CRC-64 check; nothing after it.
+//                      filter at preset 6 (its dictionary cut to the input's size, at
+//                      least 4 KiB) and a CRC-64 check; nothing after it.
 //   stored             the bytes unchanged.
-//   brotli             one raw Brotli stream (RFC 7932), quality 9, window 22,
-//                      generic mode; nothing after it.
+//   brotli             one raw Brotli stream (RFC 7932), quality 9, window 22 (or the
+//                      smallest window that holds the input), generic mode; nothing after it.
 
 #include <array>
 #include <cstdint>

@@ -27,6 +27,9 @@ constexpr std::size_t lmdPadding = 8;
 // Longest match one search returns; a longer run continues with the next search.
 constexpr std::size_t searchLengthLimit = 1 << 16;
 constexpr std::size_t uncompressedBlockLimit = std::size_t{1} << 30;
+// Literal runs: the search step grows by one every 2^skipShift searches without a match.
+constexpr int skipShift = 5;
+constexpr std::size_t maxSkip = 64;
 
 constexpr int lSymbols = 20;
 constexpr int mSymbols = 20;
@@ -40,7 +43,7 @@ constexpr int frequencyCount = lSymbols + mSymbols + dSymbols + literalSymbols;
 
 constexpr std::uint32_t maxL = 315;
 constexpr std::uint32_t maxM = 2359;
-constexpr std::uint32_t maxD = 262139;
+constexpr std::uint32_t maxD = maxDistance;
 
 constexpr std::array<std::uint8_t, lSymbols> lExtraBits{0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                         0, 0, 0, 0, 0, 0, 2, 3, 5, 8};
@@ -616,17 +619,33 @@ class BlockWriter {
 void appendLZFSEBlocks(ByteView input, Bytes& out) {
   LZMatchFinder finder(input, maxD, 16);
   BlockWriter blocks(input, out);
+  const char* data = input.data();
   std::size_t pos = 0;
+  std::size_t matchedUpTo = 0;  // end of the last match
+  std::size_t misses = 0;       // searches since it that found nothing
   while (pos < input.size()) {
-    const LZMatchFinder::Match match =
-        finder.findAndInsert(pos, std::min(input.size() - pos, searchLengthLimit));
+    LZMatchFinder::Match match = finder.findAndInsert(pos, std::min(input.size() - pos, searchLengthLimit));
     if (match.length == 0) {
-      ++pos;
+      // The longer nothing has matched, the further the next search steps ahead, so that
+      // incompressible data (photos, archives) costs a fraction of a search per byte.
+      // Every position is still recorded, and a match found after a step is extended
+      // backwards, so a repeat longer than the step is found wherever it starts.
+      const std::size_t step = std::min(std::size_t{1} + (misses++ >> skipShift), maxSkip);
+      const std::size_t next = std::min(pos + step, input.size());
+      for (std::size_t i = pos + 1; i < next; ++i) finder.insert(i);
+      pos = next;
       continue;
     }
-    blocks.add(pos, match.length, static_cast<std::uint32_t>(match.distance));
-    for (std::size_t i = pos + 1; i < pos + match.length; ++i) finder.insert(i);
-    pos += match.length;
+    misses = 0;
+    std::size_t start = pos;
+    while (start > matchedUpTo && start > match.distance && data[start - 1] == data[start - 1 - match.distance]) {
+      --start;
+      ++match.length;
+    }
+    blocks.add(start, match.length, static_cast<std::uint32_t>(match.distance));
+    for (std::size_t i = pos + 1; i < start + match.length; ++i) finder.insert(i);
+    pos = start + match.length;
+    matchedUpTo = pos;
   }
   blocks.finish();
 }

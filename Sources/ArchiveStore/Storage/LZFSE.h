@@ -57,6 +57,9 @@
 
 namespace vb::LZFSE {
 
+// The furthest back a match can reach.
+inline constexpr std::size_t maxDistance = 262139;
+
 // The whole input as one stream: LZVN for inputs under 4,096 bytes, LZFSE blocks above,
 // and an uncompressed block wherever coding would not pay. Never fails.
 Bytes encode(ByteView input);

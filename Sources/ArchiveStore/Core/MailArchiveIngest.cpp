@@ -82,8 +82,10 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
 // Preparation
 
 std::int64_t MailArchive::ingestBatchCount() {
+  // Each batch ends in a COMMIT with its synchronisations and its full-text segment; a
+  // larger batch shares them among more messages. The byte cap still bounds memory.
   std::int64_t processors = static_cast<std::int64_t>(std::thread::hardware_concurrency());
-  return std::max<std::int64_t>(4 * processors, 8);
+  return std::max<std::int64_t>(16 * processors, 32);
 }
 
 std::string MailArchive::threadKey(const ParsedMessage& parsed) {
@@ -226,6 +228,14 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   p.indexBody = unicode::prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit);
   p.attachmentNames = attachmentNames(parsed, p.attachments);
   if (settings.policy.indexAttachmentText) p.attachmentText = attachmentText(parsed, p.attachments);
+
+  std::vector<std::pair<std::string, std::string>> headers;
+  for (const HeaderField& field : parsed.headers().fields())
+    headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
+  p.headerRows = Catalog::headerRows(headers);
+  std::string attachmentIndex = p.attachmentNames;
+  if (!p.attachmentText.text.empty()) attachmentIndex += "\n" + p.attachmentText.text;
+  p.indexedText = Catalog::indexedText(e.subject, e.participants, p.indexBody, attachmentIndex);
   return p;
 }
 
@@ -433,19 +443,14 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
 
     catalog_->inTransaction([&] {
       catalog_->completeMessage(id, insert);
-      std::vector<std::pair<std::string, std::string>> headers;
-      for (const HeaderField& field : prepared.parsed.headers().fields())
-        headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
-      catalog_->insertHeaders(headers, id);
+      catalog_->insertHeaderRows(prepared.headerRows, id);
       catalog_->linkMessage(id, folderID, uid, source.flags, std::nullopt);
       for (const StoredAttachment& a : attachments) {
         catalog_->insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
                                    a.contentHash, a.isInline, a.transferEncoding);
         if (a.blobID) catalog_->db().run("UPDATE blob SET refcount = refcount + 1 WHERE id = ?", {*a.blobID});
       }
-      std::string attachmentIndex = prepared.attachmentNames;
-      if (!prepared.attachmentText.text.empty()) attachmentIndex += "\n" + prepared.attachmentText.text;
-      catalog_->indexText(id, env.subject, env.participants, prepared.indexBody, attachmentIndex);
+      catalog_->indexText(id, prepared.indexedText);
     });
 
     if (solid) {

@@ -82,10 +82,8 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
 // Preparation
 
 std::int64_t MailArchive::ingestBatchCount() {
-  // Each batch ends in a COMMIT with its synchronisations and its full-text segment; a
-  // larger batch shares them among more messages. The byte cap still bounds memory.
   std::int64_t processors = static_cast<std::int64_t>(std::thread::hardware_concurrency());
-  return std::max<std::int64_t>(16 * processors, 32);
+  return std::max<std::int64_t>(4 * processors, 8);
 }
 
 std::string MailArchive::threadKey(const ParsedMessage& parsed) {
@@ -379,11 +377,12 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     RecordFlags flags = RecordFlags::make(prepared.compressed.codec, crypto, false);
     std::optional<PackLocation> location;
     if (!solid) {
-      Bytes payload = prepared.compressed.payload;
+      Bytes sealed;
       if (crypto) {
         SymmetricKey key = keys_->newKey(id);
-        payload = ContentKeyStore::seal(payload, key, hash);
+        sealed = ContentKeyStore::seal(prepared.compressed.payload, key, hash);
       }
+      const Bytes& payload = crypto ? sealed : prepared.compressed.payload;
       std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
       location = packs_->append(payload, static_cast<std::int64_t>(prepared.recordPlain.size()), flags,
                                 prepared.dictionaryID, packID);

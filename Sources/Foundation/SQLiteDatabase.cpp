@@ -596,13 +596,15 @@ std::vector<Row> SQLiteDatabase::queryLocked(const std::string& sql, const SQLPa
   StatementGuard guard{takeStatementLocked(sql)};
   if (onlyReading) requireReading(guard.statement, sql);
   bindLocked(guard.statement, sql, parameters);
-  auto columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
-  const std::size_t count = columns->names().size();
+  std::shared_ptr<const Row::Columns> columns;
   std::vector<Row> rows;
   for (;;) {
     int code = sqlite3_step(guard.statement);
     if (code == SQLITE_ROW) {
-      rows.emplace_back(columns, readCells(guard.statement, count));
+      // Named once the statement runs: a kept statement that SQLite prepared again for a
+      // changed schema ("SELECT *" after a new column) has its columns only from then on.
+      if (!columns) columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
+      rows.emplace_back(columns, readCells(guard.statement, columns->names().size()));
     } else if (code == SQLITE_DONE) {
       returnStatementLocked(sql, std::exchange(guard.statement, nullptr));
       return rows;

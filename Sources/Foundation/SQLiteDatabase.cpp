@@ -370,6 +370,7 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
 }
 
 SQLiteDatabase::~SQLiteDatabase() {
+  clearStatementCacheLocked();
   if (handle_) sqlite3_close_v2(handle_);
 }
 
@@ -421,9 +422,10 @@ std::string SQLiteDatabase::errorMessageLocked() const {
   return message && *message ? std::string(message) : std::string("unknown error");
 }
 
-sqlite3_stmt* SQLiteDatabase::prepareLocked(const std::string& sql) {
+sqlite3_stmt* SQLiteDatabase::prepareLocked(const std::string& sql, bool persistent) {
   sqlite3_stmt* statement = nullptr;
-  int code = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr);
+  int code = sqlite3_prepare_v3(handle_, sql.c_str(), -1, persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement,
+                                nullptr);
   if (code != SQLITE_OK) {
     if (statement) sqlite3_finalize(statement);
     throw SQLiteError::prepare(sql, errorMessageLocked());
@@ -441,6 +443,41 @@ sqlite3_stmt* SQLiteDatabase::prepareLocked(const std::string& sql) {
     deadline_ = std::chrono::steady_clock::now() + timeLimit_;
   }
   return statement;
+}
+
+sqlite3_stmt* SQLiteDatabase::takeStatementLocked(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) return prepareLocked(sql, true);
+  sqlite3_stmt* statement = it->second.statement;
+  statements_.erase(it);
+  if (confined_) deadline_ = std::chrono::steady_clock::now() + timeLimit_;
+  return statement;
+}
+
+void SQLiteDatabase::returnStatementLocked(const std::string& sql, sqlite3_stmt* statement) noexcept {
+  // A reset statement holds no read transaction, so it keeps no checkpoint waiting.
+  if (sqlite3_reset(statement) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return;
+  }
+  sqlite3_clear_bindings(statement);
+  try {
+    if (statements_.size() >= statementCacheCapacity) {
+      auto oldest = statements_.begin();
+      for (auto it = statements_.begin(); it != statements_.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+      sqlite3_finalize(oldest->second.statement);
+      statements_.erase(oldest);
+    }
+    statements_.emplace(sql, CachedStatement{statement, ++statementUses_});
+  } catch (...) {
+    sqlite3_finalize(statement);
+  }
+}
+
+void SQLiteDatabase::clearStatementCacheLocked() noexcept {
+  for (auto& [sql, cached] : statements_) sqlite3_finalize(cached.statement);
+  statements_.clear();
 }
 
 void SQLiteDatabase::bindLocked(sqlite3_stmt* statement, const std::string& sql,
@@ -516,7 +553,7 @@ void SQLiteDatabase::execute(const std::string& sql) {
 
 std::int64_t SQLiteDatabase::run(const std::string& sql, const SQLParameters& parameters) {
   std::lock_guard lock(queue_);
-  StatementGuard guard{prepareLocked(sql)};
+  StatementGuard guard{takeStatementLocked(sql)};
   bindLocked(guard.statement, sql, parameters);
   int code = sqlite3_step(guard.statement);
   if (code != SQLITE_ROW && code != SQLITE_DONE) {
@@ -524,8 +561,9 @@ std::int64_t SQLiteDatabase::run(const std::string& sql, const SQLParameters& pa
     guard.finalize();
     throw SQLiteError::step(sql, message);
   }
-  guard.finalize();
-  return sqlite3_changes64(handle_);
+  const std::int64_t changes = sqlite3_changes64(handle_);
+  returnStatementLocked(sql, std::exchange(guard.statement, nullptr));
+  return changes;
 }
 
 SQLValue SQLiteDatabase::scalar(const std::string& sql, const SQLParameters& parameters) {
@@ -555,17 +593,20 @@ void SQLiteDatabase::requireReading(sqlite3_stmt* statement, const std::string& 
 
 std::vector<Row> SQLiteDatabase::queryLocked(const std::string& sql, const SQLParameters& parameters,
                                              bool onlyReading) {
-  StatementGuard guard{prepareLocked(sql)};
+  StatementGuard guard{takeStatementLocked(sql)};
   if (onlyReading) requireReading(guard.statement, sql);
   bindLocked(guard.statement, sql, parameters);
-  auto columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
-  const std::size_t count = columns->names().size();
+  std::shared_ptr<const Row::Columns> columns;
   std::vector<Row> rows;
   for (;;) {
     int code = sqlite3_step(guard.statement);
     if (code == SQLITE_ROW) {
-      rows.emplace_back(columns, readCells(guard.statement, count));
+      // Named once the statement runs: a kept statement that SQLite prepared again for a
+      // changed schema ("SELECT *" after a new column) has its columns only from then on.
+      if (!columns) columns = std::make_shared<const Row::Columns>(columnNames(guard.statement));
+      rows.emplace_back(columns, readCells(guard.statement, columns->names().size()));
     } else if (code == SQLITE_DONE) {
+      returnStatementLocked(sql, std::exchange(guard.statement, nullptr));
       return rows;
     } else {
       std::string message = errorMessageLocked();
@@ -650,6 +691,8 @@ int SQLiteDatabase::readingProgressHandler(void* self) {
 
 void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
   std::lock_guard lock(queue_);
+  // Statements prepared before confinement were never checked against it.
+  clearStatementCacheLocked();
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);

@@ -280,7 +280,13 @@ class SQLiteDatabase {
   void commitOrRollback();
   void rollbackQuietly() noexcept;
 
-  sqlite3_stmt* prepareLocked(const std::string& sql);
+  sqlite3_stmt* prepareLocked(const std::string& sql, bool persistent = false);
+  // The statement for sql from the cache, or newly prepared; the caller owns it until it
+  // hands it back with returnStatementLocked (or finalizes it after a failure).
+  sqlite3_stmt* takeStatementLocked(const std::string& sql);
+  // Resets the statement, drops its bound values and keeps it for the next use of sql.
+  void returnStatementLocked(const std::string& sql, sqlite3_stmt* statement) noexcept;
+  void clearStatementCacheLocked() noexcept;
   std::vector<Row> queryLocked(const std::string& sql, const SQLParameters& parameters, bool onlyReading);
   // Throws SQLiteError::prepare unless the statement is a query that only reads.
   static void requireReading(sqlite3_stmt* statement, const std::string& sql);
@@ -289,6 +295,16 @@ class SQLiteDatabase {
   void executeLocked(const std::string& sql);
 
   sqlite3* handle_ = nullptr;
+  // Statements of run, scalar, query and select, prepared once per text and reused (SQLite
+  // prepares one again by itself after a schema change). At most statementCacheCapacity;
+  // the least recently used goes first. All are finalized before the connection closes.
+  struct CachedStatement {
+    sqlite3_stmt* statement = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+  static constexpr std::size_t statementCacheCapacity = 64;
+  std::unordered_map<std::string, CachedStatement> statements_;
+  std::uint64_t statementUses_ = 0;
   std::mutex queue_;  // the serial queue: one operation on the handle at a time
   // confineToReading: the limit per statement and the running statement's deadline.
   bool confined_ = false;

@@ -208,6 +208,34 @@ TEST_F(ImportTest, ManyBatchesAndCancellationLeaveAConsistentArchive) {
   expectStored(mails);
 }
 
+TEST_F(ImportTest, AStopInTheMiddleOfAnImportKeepsEveryCommittedBatch) {
+  // The catalog's checkpoints wait beside the import: a copy of the folder taken while the
+  // second batch is being written stands for a process that stopped there.
+  const std::int64_t perBatch = MailArchive::ingestBatchCount();
+  std::vector<std::string> mails;
+  std::vector<ListSource::Item> items;
+  for (std::int64_t i = 0; i < 2 * perBatch + 3; ++i) {
+    mails.push_back(plainMessage("Stopped " + std::to_string(i)));
+    items.push_back(item(mails.back(), "INBOX"));
+  }
+  ScratchFolder stopped;
+  bool copied = false;
+  archive_->ingestAll(ListSource(items), options(), nullptr, [&](const IngestSummary& summary, const std::string&) {
+    if (copied || summary.added != perBatch + 1) return;
+    std::filesystem::copy(scratch_.archive(), stopped.archive(), std::filesystem::copy_options::recursive);
+    copied = true;
+  });
+  ASSERT_TRUE(copied);
+
+  MailArchive reopened(stopped.archive());
+  EXPECT_GE(reopened.catalog().stats().messages, perBatch);
+  for (std::int64_t i = 0; i < perBatch; ++i) {
+    auto id = reopened.catalog().messageID(sha256Hex(mails[static_cast<std::size_t>(i)]));
+    ASSERT_TRUE(id) << i;
+    EXPECT_EQ(reopened.rawMessage(*id), mails[static_cast<std::size_t>(i)]);
+  }
+}
+
 TEST_F(ImportTest, SolidBlocksAreWrittenAtTheEnd) {
   archive_->close();
   archive_.reset();

@@ -342,3 +342,70 @@ TEST_F(SQLiteDatabaseTest, EveryConnectionFoldsCaseBeyondASCII) {
   EXPECT_EQ(folded(reader), expected);
   EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t WHERE casefold(v) LIKE ?", {"%m\xC3\xBCller%"}).intValue(), 2);
 }
+
+// Statements are kept prepared by their text; these check that reuse never serves a
+// statement that no longer fits the schema or the connection's rules.
+
+TEST_F(SQLiteDatabaseTest, ReusedStatementsFollowSchemaChanges) {
+  db.execute("CREATE TABLE t(a)");
+  db.run("INSERT INTO t(a) VALUES(?)", {1});
+  EXPECT_EQ(db.query("SELECT * FROM t").front().columns().size(), 1u);
+
+  db.execute("ALTER TABLE t ADD COLUMN b DEFAULT 7");
+  db.run("INSERT INTO t(a) VALUES(?)", {2});
+  const std::vector<Row> rows = db.query("SELECT * FROM t");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.front().columns().size(), 2u);
+  EXPECT_EQ(rows.back().integer("b"), 7);
+
+  db.execute("DROP TABLE t");
+  EXPECT_THROW(db.query("SELECT * FROM t"), SQLiteError);
+  db.execute("CREATE TABLE t(x, y, z)");
+  db.run("INSERT INTO t(x) VALUES(?)", {3});
+  EXPECT_EQ(db.query("SELECT * FROM t").front().columns(), (std::vector<std::string>{"x", "y", "z"}));
+}
+
+TEST_F(SQLiteDatabaseTest, ReusedStatementsStartFreshAfterAFailureAndBeyondTheCacheSize) {
+  db.execute("CREATE TABLE t(k INTEGER PRIMARY KEY, v TEXT NOT NULL)");
+  const std::string insert = "INSERT INTO t(k, v) VALUES(?, ?)";
+  db.run(insert, {1, "one"});
+  EXPECT_THROW(db.run(insert, {1, "again"}), SQLiteError);
+  EXPECT_THROW(db.run(insert, {2, SQLValue::null()}), SQLiteError);
+  db.run(insert, {2, "two"});
+  // A query stopped by an error leaves no values bound for the next use of its text.
+  EXPECT_THROW(db.query("SELECT v FROM t WHERE k = ?", {1, 2}), SQLiteError);
+  EXPECT_EQ(db.scalar("SELECT v FROM t WHERE k = ?", {2}).stringValue(), "two");
+
+  // Many more distinct texts than are kept: each still runs, older ones come back.
+  for (int i = 0; i < 300; ++i)
+    EXPECT_EQ(db.scalar("SELECT " + std::to_string(i) + " + v FROM (SELECT ? AS v)", {i}).intValue(), 2 * i);
+  EXPECT_EQ(db.scalar("SELECT v FROM t WHERE k = ?", {1}).stringValue(), "one");
+}
+
+TEST_F(SQLiteDatabaseTest, KeptStatementsDoNotHoldReadersOrLocks) {
+  db.execute("CREATE TABLE t(v)");
+  for (int i = 0; i < 50; ++i) db.run("INSERT INTO t(v) VALUES(?)", {i});
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").intValue(), 50);
+  // A statement kept after a read would leave its snapshot open and the table locked.
+  db.execute("DROP TABLE t");
+  SQLiteDatabase other(path, false, false, "vellumbox.test.other");
+  other.run("CREATE TABLE u(v)");
+  const std::vector<Row> result = db.query("PRAGMA wal_checkpoint(TRUNCATE)");
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result.front()[std::ptrdiff_t{0}].intValue(), 0) << "the checkpoint was blocked";
+}
+
+TEST_F(SQLiteDatabaseTest, ConfinementAppliesToStatementsPreparedBeforeIt) {
+  db.execute("CREATE TABLE t(v)");
+  db.run("INSERT INTO t(v) VALUES(?)", {1});
+  db.run("DELETE FROM t WHERE v = ?", {1});
+  db.run("INSERT INTO t(v) VALUES(?)", {2});
+  SQLiteDatabase reader(path, true, false, "vellumbox.test.reader");
+  reader.query("SELECT COUNT(*) FROM t");
+  reader.confineToReading(std::chrono::milliseconds(5000));
+  EXPECT_EQ(reader.scalar("SELECT COUNT(*) FROM t").intValue(), 1);
+  // The writing connection confined after the fact refuses its own earlier statement.
+  db.confineToReading(std::chrono::milliseconds(5000));
+  EXPECT_THROW(db.run("DELETE FROM t WHERE v = ?", {2}), SQLiteError);
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").intValue(), 1);
+}

@@ -1,5 +1,6 @@
 // Message rows (a placeholder reserved first, completed later), the header index, attachment
 // rows, the full-text row, erasure marks, and the look-ups over them.
+#include <algorithm>
 #include <unordered_map>
 
 #include "ArchiveStore/Catalog/CatalogMessages.h"
@@ -156,18 +157,42 @@ std::int64_t CatalogMessages::sweepIncompleteMessages() { return db_->run("DELET
 
 void CatalogMessages::insertHeaders(const std::vector<std::pair<std::string, std::string>>& headers,
                             std::int64_t messageID) {
+  insertHeaderRows(headerRows(headers), messageID);
+}
+
+CatalogMessages::HeaderRows CatalogMessages::headerRows(
+    const std::vector<std::pair<std::string, std::string>>& headers) {
+  HeaderRows rows;
   std::unordered_map<std::string, int> repeats;
-  int written = 0;
   for (const auto& [rawName, rawValue] : headers) {
-    if (written >= maximumIndexedHeaders) break;
+    if (rows.size() >= static_cast<std::size_t>(maximumIndexedHeaders)) break;
     std::string name = firstCharacters(unicode::asciiLowercased(mailText(rawName)), maximumHeaderNameLength);
     if (name.empty()) continue;
     int& seen = repeats[name];
     if (seen++ >= maximumRepeatsOfAHeader) continue;
     std::string value =
         isSignatureHeader(name) ? std::string() : firstCharacters(mailText(rawValue), maximumHeaderValueLength);
-    db_->run("INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)", {messageID, name, value});
-    ++written;
+    rows.emplace_back(std::move(name), std::move(value));
+  }
+  return rows;
+}
+
+void CatalogMessages::insertHeaderRows(const HeaderRows& rows, std::int64_t messageID) {
+  // Several rows per statement: a message has dozens of header fields, and each statement
+  // costs a step of its own. Full chunks share one cached statement text.
+  constexpr std::size_t rowsPerStatement = 32;
+  for (std::size_t start = 0; start < rows.size(); start += rowsPerStatement) {
+    const std::size_t count = std::min(rowsPerStatement, rows.size() - start);
+    std::string sql = "INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)";
+    for (std::size_t i = 1; i < count; ++i) sql += ", (?, ?, ?)";
+    SQLParameters values;
+    values.reserve(3 * count);
+    for (std::size_t i = start; i < start + count; ++i) {
+      values.emplace_back(messageID);
+      values.emplace_back(rows[i].first);
+      values.emplace_back(rows[i].second);
+    }
+    db_->run(sql, values);
   }
 }
 
@@ -199,9 +224,20 @@ std::vector<CatalogMessages::BlobReference> CatalogMessages::blobReferences(std:
 void CatalogMessages::indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
                         const std::string& body, const std::string& attachments) {
   if (!supportsFTS_) return;
+  indexText(messageID, indexedText(subject, participants, body, attachments));
+}
+
+CatalogMessages::IndexedText CatalogMessages::indexedText(const std::string& subject,
+                                                          const std::string& participants, const std::string& body,
+                                                          const std::string& attachments) {
+  return {widened(subject), widened(participants), widened(body), widened(attachments)};
+}
+
+void CatalogMessages::indexText(std::int64_t messageID, const IndexedText& text) {
+  if (!supportsFTS_) return;
   db_->run(
       "INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, ?, ?, ?)",
-      {messageID, widened(subject), widened(participants), widened(body), widened(attachments)});
+      {messageID, text.subject, text.participants, text.body, text.attachments});
 }
 
 // Erasure

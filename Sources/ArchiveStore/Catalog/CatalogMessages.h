@@ -85,6 +85,11 @@ class CatalogMessages : public virtual CatalogConnection {
 
   // Header fields of the message's top-level header in original order, values decoded.
   void insertHeaders(const std::vector<std::pair<std::string, std::string>>& headers, std::int64_t messageID);
+  // The (name, value) rows insertHeaders writes for those fields: names lower-cased,
+  // limits applied, signature values blanked. Needs no catalog, so any thread may make them.
+  using HeaderRows = std::vector<std::pair<std::string, std::string>>;
+  static HeaderRows headerRows(const std::vector<std::pair<std::string, std::string>>& headers);
+  void insertHeaderRows(const HeaderRows& rows, std::int64_t messageID);
   std::int64_t insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,
                                 const std::optional<std::string>& filename, const std::string& mimeType,
                                 const std::string& section, std::int64_t sizeEncoded, std::int64_t sizeDecoded,
@@ -95,6 +100,17 @@ class CatalogMessages : public virtual CatalogConnection {
   // full-text search.
   void indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
                  const std::string& body, const std::string& attachments);
+  // The full-text row's columns as indexText stores them (widened). Needs no catalog, so
+  // any thread may make them.
+  struct IndexedText {
+    std::string subject;
+    std::string participants;
+    std::string body;
+    std::string attachments;
+  };
+  static IndexedText indexedText(const std::string& subject, const std::string& participants,
+                                 const std::string& body, const std::string& attachments);
+  void indexText(std::int64_t messageID, const IndexedText& text);
 
   // Every unerased message row, lowest id first, streamed; body returns false to stop.
   void forEachMessage(const std::function<bool(const MessageRow&)>& body) const;

@@ -1,6 +1,8 @@
 // The archive folder: opening (writable or read-only), creating and closing.
 #include "ArchiveStore/Core/MailArchive.h"
 
+#include "ArchiveStore/Catalog/WALCheckpointer.h"
+
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -307,6 +309,7 @@ void MailArchive::close() noexcept {
   }
   closeRecoveryIndexLocked();
   unsynchronizedWrites_ = false;
+  importCheckpoints_.reset();
   if (!readOnly_) catalog_->db().checkpoint();
 }
 

@@ -108,6 +108,8 @@
 
 namespace vb {
 
+class WALCheckpointer;
+
 class PackStore;
 class AuditJournal;
 class Sealer;
@@ -175,6 +177,10 @@ struct PreparedMessage {
   std::string indexBody;
   std::string attachmentNames;
   ExtractedAttachmentText attachmentText;
+  // The catalog rows' values that need no catalog, made on the preparing thread so that
+  // the serial commit only writes them.
+  CatalogMessages::HeaderRows headerRows;
+  CatalogMessages::IndexedText indexedText;
   // The dictionary that compressed the record and every blob, read together with its
   // bytes, so that a retraining between preparation and commit cannot mislabel them.
   std::uint16_t dictionaryID = 0;
@@ -1048,6 +1054,9 @@ class MailArchive {
   ArchiveManifest manifest_;
 
   std::unique_ptr<Catalog> catalog_;
+  // During an import: the catalog's checkpoints, off the batch commits (after catalog_, so
+  // that it goes first).
+  std::unique_ptr<WALCheckpointer> importCheckpoints_;
   std::unique_ptr<PackStore> packs_;
   std::unique_ptr<AuditJournal> journal_;
   std::unique_ptr<Sealer> sealer_;

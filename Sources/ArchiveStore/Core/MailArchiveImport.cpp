@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/WALCheckpointer.h"
 #include "ArchiveStore/Core/BatchImport.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Storage/PackStore.h"
@@ -60,6 +61,8 @@ MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName,
                    {{"account", options.accountName}, {"estimated", std::to_string(estimatedCount)}});
   start.accountID = catalog_->upsertAccount(options.accountName, options.accountKind, options.host, options.username,
                                             options.sourcePath);
+  // The batches commit back to back: their checkpoints run beside them until the end.
+  if (!importCheckpoints_) importCheckpoints_ = std::make_unique<WALCheckpointer>(catalog_->db());
   return start;
 }
 
@@ -86,6 +89,7 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
                     {"failed", std::to_string(summary.failed)},
                     {"bytes_in", std::to_string(summary.bytesIn)},
                     {"bytes_out", std::to_string(summary.bytesOut)}});
+  importCheckpoints_.reset();
   sealNowLocked();
 }
 
@@ -155,6 +159,8 @@ MailArchive::ImportBatch::Ending MailArchive::ImportBatch::end() noexcept {
     if (ending.rolledBack()) {
       archive_.catalog_->rollbackBatch();
       archive_.forgetRolledBackRowsLocked();
+    } else if (archive_.importCheckpoints_) {
+      archive_.importCheckpoints_->committed();
     }
     ending.commitSeconds = secondsSince(commitStart);
   }

@@ -231,6 +231,14 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   p.indexBody = unicode::prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit);
   p.attachmentNames = attachmentNames(parsed, p.attachments);
   if (settings.policy.indexAttachmentText) p.attachmentText = attachmentText(parsed, p.attachments);
+
+  std::vector<std::pair<std::string, std::string>> headers;
+  for (const HeaderField& field : parsed.headers().fields())
+    headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
+  p.headerRows = Catalog::headerRows(headers);
+  std::string attachmentIndex = p.attachmentNames;
+  if (!p.attachmentText.text.empty()) attachmentIndex += "\n" + p.attachmentText.text;
+  p.indexedText = Catalog::indexedText(e.subject, e.participants, p.indexBody, attachmentIndex);
   return p;
 }
 
@@ -374,11 +382,15 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     RecordFlags flags = RecordFlags::make(prepared.compressed.codec, crypto, false);
     std::optional<PackLocation> location;
     if (!solid) {
-      Bytes payload = prepared.forSolidBlock ? prepared.recordPlain : prepared.compressed.payload;
+      // A record prepared for a solid block whose archive stopped using them meanwhile is
+      // stored on its own, uncompressed (its flags say so).
+      const Bytes& plain = prepared.forSolidBlock ? prepared.recordPlain : prepared.compressed.payload;
+      Bytes sealed;
       if (crypto) {
         SymmetricKey key = keys_->newKey(id);
-        payload = ContentKeyStore::seal(payload, key, hash);
+        sealed = ContentKeyStore::seal(plain, key, hash);
       }
+      const Bytes& payload = crypto ? sealed : plain;
       std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
       location = packs_->append(payload, static_cast<std::int64_t>(prepared.recordPlain.size()), flags,
                                 prepared.dictionaryID, packID);
@@ -438,19 +450,14 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
 
     catalog_->inTransaction([&] {
       catalog_->completeMessage(id, insert);
-      std::vector<std::pair<std::string, std::string>> headers;
-      for (const HeaderField& field : prepared.parsed.headers().fields())
-        headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
-      catalog_->insertHeaders(headers, id);
+      catalog_->insertHeaderRows(prepared.headerRows, id);
       catalog_->linkMessage(id, folderID, uid, source.flags, std::nullopt);
       for (const StoredAttachment& a : attachments) {
         catalog_->insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
                                    a.contentHash, a.isInline, a.transferEncoding);
         if (a.blobID) catalog_->db().run("UPDATE blob SET refcount = refcount + 1 WHERE id = ?", {*a.blobID});
       }
-      std::string attachmentIndex = prepared.attachmentNames;
-      if (!prepared.attachmentText.text.empty()) attachmentIndex += "\n" + prepared.attachmentText.text;
-      catalog_->indexText(id, env.subject, env.participants, prepared.indexBody, attachmentIndex);
+      catalog_->indexText(id, prepared.indexedText);
     });
 
     if (solid) {

@@ -236,6 +236,34 @@ TEST_F(ImportTest, AStopInTheMiddleOfAnImportKeepsEveryCommittedBatch) {
   }
 }
 
+TEST_F(ImportTest, AReaderThatFailsKeepsWhatItRead) {
+  // The reader hands over a few messages and then fails, as a damaged file would.
+  class FailingSource final : public MessageImporter {
+   public:
+    explicit FailingSource(std::vector<std::string> raws) : raws_(std::move(raws)) {}
+    std::string displayName() const override { return "failing"; }
+    std::int64_t estimatedCount() const override { return static_cast<std::int64_t>(raws_.size()); }
+    void forEachMessage(const Body& body) const override { forEachMessage(body, [](const std::string&) {}); }
+    void forEachMessage(const Body& body, const Unreadable&) const override {
+      for (const std::string& raw : raws_) body(item(raw, "INBOX"));
+      throw std::runtime_error("the source broke off");
+    }
+
+   private:
+    std::vector<std::string> raws_;
+  };
+  const std::vector<std::string> mails{plainMessage("Before the break 1"), plainMessage("Before the break 2")};
+  EXPECT_THROW(archive_->ingestAll(FailingSource(mails), options()), std::runtime_error);
+  expectStored(mails);
+  // The archive goes on importing after the failure, and a reopening finds everything.
+  const std::string later = plainMessage("After the break");
+  EXPECT_EQ(archive_->ingestAll(ListSource({item(later, "INBOX")}), options()).added, 1);
+  archive_->close();
+  archive_.reset();
+  archive_ = std::make_unique<MailArchive>(scratch_.archive());
+  expectStored({mails[0], mails[1], later});
+}
+
 TEST_F(ImportTest, SolidBlocksAreWrittenAtTheEnd) {
   archive_->close();
   archive_.reset();

@@ -27,6 +27,11 @@ IngestSummary BatchImport::run(const MessageImporter& source, const std::functio
                                const MailArchive::ImportProgress& progress) {
   progress_ = &progress;
   start_ = archive_.beginImport(source.displayName(), source.estimatedCount(), options_);
+  // However the import ends, later writes must not find the automatic checkpoint off.
+  struct CheckpointsBack {
+    MailArchive& archive;
+    ~CheckpointsBack() { archive.endImportCheckpoints(); }
+  } checkpointsBack{archive_};
 
   auto onMessage = [&](SourceMessage&& message) -> bool {
     if (shouldCancel && shouldCancel()) return false;
@@ -53,6 +58,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const std::functio
     source.forEachMessage(onMessage, onUnreadable);
   } catch (...) {
     // What was read before the reader failed is stored, as the batches before it were.
+    submitBatch();
     commitPendingBatch();
     throw;
   }

@@ -478,6 +478,9 @@ class MailArchive {
   // (a failure is logged), closes the log row, journals "import.finished" and seals; sets
   // summary.bytesOut. Throws the first error of those writes.
   void finishImport(const ImportStart& start, const std::string& sourceName, IngestSummary& summary);
+  // Gives the write-ahead log's checkpoints back to the catalog connection when an import
+  // ends without finishImport (its reader failed, or a write did). Idempotent; throws nothing.
+  void endImportCheckpoints() noexcept;
 
   // One batch of an import: the writer lock, one journal batch and one catalog transaction
   // from its opening to end(), so that no other writer joins or interleaves with it.

@@ -93,6 +93,11 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
   sealNowLocked();
 }
 
+void MailArchive::endImportCheckpoints() noexcept {
+  std::lock_guard writer(writerMutex_);
+  importCheckpoints_.reset();
+}
+
 // One batch
 
 MailArchive::ImportBatch::ImportBatch(MailArchive& archive) : archive_(archive), writer_(archive.writerMutex_) {

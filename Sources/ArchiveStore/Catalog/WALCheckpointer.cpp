@@ -1,6 +1,7 @@
 #include "ArchiveStore/Catalog/WALCheckpointer.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "Foundation/Log.h"
@@ -12,6 +13,7 @@ WALCheckpointer::WALCheckpointer(SQLiteDatabase& writer, std::int64_t logLimit) 
     : writer_(writer), logLimit_(logLimit), logPath_(writer.path() + "-wal") {
   try {
     checkpoints_ = std::make_unique<SQLiteDatabase>(writer_.path(), false, false, writer_.label() + ".checkpoints");
+    automaticCheckpointPages_ = writer_.scalar("PRAGMA wal_autocheckpoint").intValue().value_or(1000);
     thread_ = std::thread([this] { work(); });
     writer_.execute("PRAGMA wal_autocheckpoint=0");
   } catch (const std::exception& e) {
@@ -39,7 +41,7 @@ WALCheckpointer::~WALCheckpointer() {
   checkpoints_.reset();
   checkpointOnWriter();
   try {
-    writer_.execute("PRAGMA wal_autocheckpoint=1000");
+    writer_.execute("PRAGMA wal_autocheckpoint=" + std::to_string(automaticCheckpointPages_));
   } catch (const std::exception& e) {
     log::warning("catalog", std::string("the automatic checkpoint could not be turned back on: ") + e.what());
   }

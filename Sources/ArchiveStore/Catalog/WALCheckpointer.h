@@ -53,6 +53,7 @@ class WALCheckpointer {
   SQLiteDatabase& writer_;
   const std::int64_t logLimit_;
   const std::string logPath_;
+  std::int64_t automaticCheckpointPages_ = 1000;  // the writer's setting, given back at the end
   std::unique_ptr<SQLiteDatabase> checkpoints_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -178,22 +178,11 @@ CatalogMessages::HeaderRows CatalogMessages::headerRows(
 }
 
 void CatalogMessages::insertHeaderRows(const HeaderRows& rows, std::int64_t messageID) {
-  // Several rows per statement: a message has dozens of header fields, and each statement
-  // costs a step of its own. Full chunks share one cached statement text.
-  constexpr std::size_t rowsPerStatement = 32;
-  for (std::size_t start = 0; start < rows.size(); start += rowsPerStatement) {
-    const std::size_t count = std::min(rowsPerStatement, rows.size() - start);
-    std::string sql = "INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)";
-    for (std::size_t i = 1; i < count; ++i) sql += ", (?, ?, ?)";
-    SQLParameters values;
-    values.reserve(3 * count);
-    for (std::size_t i = start; i < start + count; ++i) {
-      values.emplace_back(messageID);
-      values.emplace_back(rows[i].first);
-      values.emplace_back(rows[i].second);
-    }
-    db_->run(sql, values);
-  }
+  // One row per statement: an INSERT of several rows needs a statement journal, and
+  // opening one makes the full-text index write out all the words it holds in memory,
+  // which an import wants to do once per batch, not once per message.
+  for (const auto& [name, value] : rows)
+    db_->run("INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)", {messageID, name, value});
 }
 
 std::int64_t CatalogMessages::insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,

@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -159,8 +160,11 @@ std::optional<double> timeNotmuch(const fs::path& maildir, const fs::path& workF
 
 void printPhases(const IngestSummary::Phases& phases, double seconds) {
   const auto share = [&](double part) { return fixed(part, 2) + " s (" + fixed(100.0 * part / seconds, 0) + "%)"; };
-  std::cout << "  phases: prepare " << share(phases.prepare) << " on the workers, beside the commits; committing "
-            << share(phases.commit) << "; sync " << share(phases.sync) << "; batch COMMIT "
+  // The workers' time is shared among them: its share is of what they had together.
+  const double workerSeconds = seconds * static_cast<double>(std::max<std::int64_t>(phases.preparationWorkers, 1));
+  std::cout << "  phases: prepare " << fixed(phases.prepare, 2) << " s on " << phases.preparationWorkers
+            << " workers, beside the commits (" << fixed(100.0 * phases.prepare / workerSeconds, 0)
+            << "% of their time); committing " << share(phases.commit) << "; sync " << share(phases.sync) << "; batch COMMIT "
             << share(phases.batchCommit) << "; waiting for preparation " << share(phases.waitingForPreparation)
             << "\n";
 }

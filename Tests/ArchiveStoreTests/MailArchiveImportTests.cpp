@@ -179,7 +179,7 @@ TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
 }
 
 TEST_F(ImportTest, ManyBatchesAndCancellationLeaveAConsistentArchive) {
-  const std::int64_t perBatch = MailArchive::ingestBatchCount();
+  const std::int64_t perBatch = MailArchive::ingestBatchMessages;
   std::vector<std::string> mails;
   std::vector<ListSource::Item> items;
   for (std::int64_t i = 0; i < 3 * perBatch + 5; ++i) {
@@ -211,7 +211,7 @@ TEST_F(ImportTest, ManyBatchesAndCancellationLeaveAConsistentArchive) {
 TEST_F(ImportTest, AStopInTheMiddleOfAnImportKeepsEveryCommittedBatch) {
   // The catalog's checkpoints wait beside the import: a copy of the folder taken while the
   // second batch is being written stands for a process that stopped there.
-  const std::int64_t perBatch = MailArchive::ingestBatchCount();
+  const std::int64_t perBatch = MailArchive::ingestBatchMessages;
   std::vector<std::string> mails;
   std::vector<ListSource::Item> items;
   for (std::int64_t i = 0; i < 2 * perBatch + 3; ++i) {

@@ -68,7 +68,7 @@ class WriterTest : public ::testing::Test {
 };
 
 TEST_F(WriterTest, ABatchWhoseCommitFailsAcknowledgesNothingAndARebuildFindsIt) {
-  const std::int64_t perBatch = MailArchive::ingestBatchCount();
+  const std::int64_t perBatch = MailArchive::ingestBatchMessages;
   const std::vector<std::string> raws = messages("Batch ", 3 * perBatch);
   IngestSummary summary = importRefusingBatchOf(raws, perBatch + 1);
 
@@ -101,7 +101,7 @@ TEST_F(WriterTest, ABatchWhoseCommitFailsAcknowledgesNothingAndARebuildFindsIt) 
 }
 
 TEST_F(WriterTest, SingleWritesDuringABatchImportAreNeitherLostNorRolledBackWithIt) {
-  const std::int64_t perBatch = MailArchive::ingestBatchCount();
+  const std::int64_t perBatch = MailArchive::ingestBatchMessages;
   const std::vector<std::string> imported = messages("Imported ", 5 * perBatch);
   const std::int64_t folder = makeFolder(*archive_, "Desk");
   auto first = archive_->ingest(source(plainMessage("Anchor")), folder);

@@ -1,6 +1,8 @@
 #include "ArchiveStore/Core/BatchImport.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 #include "Foundation/Log.h"
@@ -9,6 +11,11 @@ namespace vb {
 
 namespace {
 
+// How far preparation may run ahead of the commits: enough messages that no worker waits
+// for the committing thread to take one, and a cap on their bytes for large messages.
+constexpr std::size_t preparedAheadPerWorker = 32;
+constexpr std::int64_t preparedAheadBytes = 32ll << 20;
+
 // The name under which an item is reported.
 const std::string& itemName(const SourceMessage& message) {
   return message.originPath ? *message.originPath : message.folderPath;
@@ -16,6 +23,13 @@ const std::string& itemName(const SourceMessage& message) {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One worker per core but the committing thread's; none on a single core, where each
+// message is prepared as it is read.
+std::size_t preparationWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 1 ? cores - 1 : 0;
 }
 
 }  // namespace
@@ -27,11 +41,21 @@ IngestSummary BatchImport::run(const MessageImporter& source, const std::functio
                                const MailArchive::ImportProgress& progress) {
   progress_ = &progress;
   start_ = archive_.beginImport(source.displayName(), source.estimatedCount(), options_);
-  // However the import ends, later writes must not find the automatic checkpoint off.
+  // However the import ends, later writes must not find the automatic checkpoint off,
+  // nor the writer lock still taken by a batch an error left open.
   struct CheckpointsBack {
     MailArchive& archive;
     ~CheckpointsBack() { archive.endImportCheckpoints(); }
   } checkpointsBack{archive_};
+  struct BatchClosed {
+    std::optional<MailArchive::ImportBatch>& writing;
+    ~BatchClosed() { writing.reset(); }
+  } batchClosed{writing_};
+
+  const std::size_t workers = preparationWorkers();
+  preparation_ = std::make_unique<PreparationPipeline>(
+      [this](const SourceMessage& message) { return archive_.prepareOne(message); }, workers,
+      std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
 
   auto onMessage = [&](SourceMessage&& message) -> bool {
     if (shouldCancel && shouldCancel()) return false;
@@ -42,11 +66,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const std::functio
       report(message.folderPath);
       return true;
     }
-    readingBytes_ += static_cast<std::int64_t>(message.raw.size());
-    reading_.push_back(std::move(message));
-    if (static_cast<std::int64_t>(reading_.size()) >= MailArchive::ingestBatchCount() ||
-        readingBytes_ >= MailArchive::ingestBatchBytes)
-      submitBatch();
+    submit(std::move(message));
     return true;
   };
   auto onUnreadable = [&](const std::string& name) {
@@ -58,107 +78,98 @@ IngestSummary BatchImport::run(const MessageImporter& source, const std::functio
     source.forEachMessage(onMessage, onUnreadable);
   } catch (...) {
     // What was read before the reader failed is stored, as the batches before it were.
-    submitBatch();
-    commitPendingBatch();
+    commitAll();
     throw;
   }
-  submitBatch();
-  commitPendingBatch();
+  commitAll();
+  summary_.phases.prepare = preparation_->preparingSeconds();
+  summary_.phases.preparationWorkers = static_cast<std::int64_t>(preparation_->workerCount());
 
   archive_.finishImport(start_, source.displayName(), summary_);
   return summary_;
 }
 
-void BatchImport::submitBatch() {
-  if (reading_.empty()) return;
-  std::vector<SourceMessage> sources = std::move(reading_);
-  reading_.clear();
-  readingBytes_ = 0;
-  // Preparation runs outside the writer lock and beside the commit of the batch before,
-  // so that neither the cores nor the committing thread wait for the other.
-  std::future<PreparedBatch> next =
-      std::async(std::launch::async, [this, sources = std::move(sources)]() mutable {
-        const auto started = std::chrono::steady_clock::now();
-        PreparedBatch batch;
-        batch.prepared = archive_.prepareBatch(sources);
-        batch.sources = std::move(sources);
-        batch.prepareSeconds = secondsSince(started);
-        return batch;
-      });
-  commitPendingBatch();
-  preparing_ = std::move(next);
+void BatchImport::submit(SourceMessage message) {
+  while (!preparation_->hasRoom(static_cast<std::int64_t>(message.raw.size()))) commitOldest();
+  preparation_->submit(std::move(message));
+  while (preparation_->oldestReady()) commitOldest();
 }
 
-void BatchImport::commitPendingBatch() {
-  if (!preparing_.valid()) return;
+void BatchImport::commitOldest() {
   const auto waitStart = std::chrono::steady_clock::now();
-  PreparedBatch batch = preparing_.get();
+  PreparationPipeline::Item item = preparation_->takeOldest();
   summary_.phases.waitingForPreparation += secondsSince(waitStart);
-  summary_.phases.prepare += batch.prepareSeconds;
-  commitBatch(batch);
+  commit(item);
+  if (batch_.messages >= MailArchive::ingestBatchMessages || batch_.bytesRead >= MailArchive::ingestBatchBytes)
+    endBatch();
 }
 
-std::int64_t BatchImport::folderID(MailArchive::ImportBatch& batch, const std::string& path) {
+void BatchImport::commitAll() {
+  while (!preparation_->empty()) commitOldest();
+  endBatch();
+}
+
+std::int64_t BatchImport::folderID(const std::string& path) {
   if (auto it = folderIDs_.find(path); it != folderIDs_.end()) return it->second;
-  const std::int64_t id = batch.upsertFolder(start_.accountID, path.empty() ? std::string("INBOX") : path);
+  const std::int64_t id = writing_->upsertFolder(start_.accountID, path.empty() ? std::string("INBOX") : path);
   folderIDs_.emplace(path, id);
   return id;
 }
 
-void BatchImport::commitBatch(PreparedBatch& batch) {
-  std::int64_t batchAdded = 0;
-  std::int64_t batchDuplicates = 0;
-  std::int64_t batchBytesIn = 0;
+void BatchImport::commit(PreparationPipeline::Item& item) {
   // The batch is one writer from its first row to its commit: a commit, note or seal of
-  // another thread can neither join its transaction nor be rolled back with it. When an
-  // error escapes the loop, the batch ends (commits what it holds) as it goes out of scope.
-  MailArchive::ImportBatch writing(archive_);
-  const auto commitStart = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < batch.sources.size(); ++i) {
-    const SourceMessage& message = batch.sources[i];
-    const std::int64_t folder = folderID(writing, message.folderPath);
-    if (!batch.prepared[i]) {
-      // Reported like every other item, so that a progress display counts it too.
-      noteFailure(itemName(message) + ": empty or unreadable message");
-      report(message.folderPath);
-      continue;
-    }
-    const std::int64_t length = static_cast<std::int64_t>(message.raw.size());
-    const IngestOutcome outcome = writing.commit(*batch.prepared[i], folder, options_.retentionClass);
-    batch.prepared[i].reset();  // its bytes are no longer needed
-    switch (outcome.kind) {
-      case IngestOutcome::Kind::stored:
-        ++summary_.added;
-        ++batchAdded;
-        summary_.bytesIn += length;
-        batchBytesIn += length;
-        summary_.bytesOut = writing.packBytesAppended() - start_.packBytesBefore;
-        summary_.throughput.record(1, length, Date::now());
-        break;
-      case IngestOutcome::Kind::duplicate:
-        ++summary_.duplicates;
-        ++batchDuplicates;
-        summary_.throughput.record(1, length, Date::now());
-        break;
-      case IngestOutcome::Kind::failed:
-        noteFailure(outcome.error);
-        break;
-    }
+  // another thread can neither join its transaction nor be rolled back with it.
+  if (!writing_) writing_.emplace(archive_);
+  const SourceMessage& message = item.prepared ? item.prepared->source : item.source;
+  const std::int64_t folder = folderID(message.folderPath);
+  ++batch_.messages;
+  if (!item.prepared) {
+    // Reported like every other item, so that a progress display counts it too.
+    noteFailure(itemName(message) + ": empty or unreadable message");
     report(message.folderPath);
+    return;
   }
+  const std::int64_t length = static_cast<std::int64_t>(message.raw.size());
+  batch_.bytesRead += length;
+  const auto commitStart = std::chrono::steady_clock::now();
+  const IngestOutcome outcome = writing_->commit(*item.prepared, folder, options_.retentionClass);
   summary_.phases.commit += secondsSince(commitStart);
+  switch (outcome.kind) {
+    case IngestOutcome::Kind::stored:
+      ++summary_.added;
+      ++batch_.added;
+      summary_.bytesIn += length;
+      batch_.bytesIn += length;
+      summary_.bytesOut = writing_->packBytesAppended() - start_.packBytesBefore;
+      summary_.throughput.record(1, length, Date::now());
+      break;
+    case IngestOutcome::Kind::duplicate:
+      ++summary_.duplicates;
+      ++batch_.duplicates;
+      summary_.throughput.record(1, length, Date::now());
+      break;
+    case IngestOutcome::Kind::failed:
+      noteFailure(outcome.error);
+      break;
+  }
+  report(message.folderPath);
+}
 
-  const MailArchive::ImportBatch::Ending ending = writing.end();
+void BatchImport::endBatch() {
+  if (!writing_) return;
+  const MailArchive::ImportBatch::Ending ending = writing_->end();
+  writing_.reset();
+  const OpenBatch ended = std::exchange(batch_, OpenBatch{});
   summary_.phases.sync += ending.syncSeconds;
   summary_.phases.batchCommit += ending.commitSeconds;
   if (ending.rolledBack()) folderIDs_.clear();
   if (ending.storageFailure) std::rethrow_exception(ending.storageFailure);
   if (ending.commitFailure) {
-    const std::int64_t lost = batchAdded + batchDuplicates;
+    const std::int64_t lost = ended.added + ended.duplicates;
     log::error("import", "a batch of " + std::to_string(lost) + " messages did not commit: " + *ending.commitFailure);
-    summary_.added -= batchAdded;
-    summary_.duplicates -= batchDuplicates;
-    summary_.bytesIn -= batchBytesIn;
+    summary_.added -= ended.added;
+    summary_.duplicates -= ended.duplicates;
+    summary_.bytesIn -= ended.bytesIn;
     summary_.failed += lost;
     noteError(std::to_string(lost) + " messages were not stored: the catalog did not commit their batch (" +
               *ending.commitFailure + ")");

@@ -1,19 +1,21 @@
 #pragma once
-// Batch import of a whole mail source into an archive. Messages are read in batches; each
-// batch is prepared on every core while the batch before it commits, and committed in
-// reading order as one ImportBatch of the archive (one writer, one catalog transaction,
-// one journal batch). At most three batches are in memory (one read, one prepared, one
-// committed), whatever the size of the source. Nothing counts as added before its batch
-// commits: a batch whose commit fails is counted as failed.
+// Batch import of a whole mail source into an archive. Messages are read on the calling
+// thread and prepared on a fixed set of workers, ahead of the commits and in parallel; the
+// calling thread commits them in reading order, many to one ImportBatch of the archive
+// (one writer, one catalog transaction, one journal batch). How far preparation runs ahead
+// is bounded, so memory stays flat whatever the size of the source, and the size of a
+// batch does not add to it: a committed message's bytes are let go at once. Nothing counts
+// as added before its batch commits: a batch whose commit fails is counted as failed.
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparationPipeline.h"
 
 namespace vb {
 
@@ -26,18 +28,25 @@ class BatchImport {
                     const MailArchive::ImportProgress& progress);
 
  private:
-  struct PreparedBatch {
-    std::vector<SourceMessage> sources;
-    std::vector<std::optional<PreparedMessage>> prepared;
-    double prepareSeconds = 0;
+  // What the open batch has counted, taken back should its commit fail.
+  struct OpenBatch {
+    std::int64_t messages = 0;
+    std::int64_t added = 0;
+    std::int64_t duplicates = 0;
+    std::int64_t bytesIn = 0;
+    std::int64_t bytesRead = 0;
   };
 
-  // Starts preparing the batch read so far, then commits the batch prepared before it.
-  void submitBatch();
-  // Waits for the batch in preparation, if any, and commits it.
-  void commitPendingBatch();
-  void commitBatch(PreparedBatch& batch);
-  std::int64_t folderID(MailArchive::ImportBatch& batch, const std::string& path);
+  // Lets one message into the preparation, committing the oldest ones while there is no
+  // room, then commits those already prepared.
+  void submit(SourceMessage message);
+  // Commits the oldest message, waiting for its preparation.
+  void commitOldest();
+  // Commits every message submitted and ends the batch.
+  void commitAll();
+  void commit(PreparationPipeline::Item& item);
+  void endBatch();
+  std::int64_t folderID(const std::string& path);
 
   void report(const std::string& folder);
   void noteError(const std::string& text);
@@ -49,9 +58,9 @@ class BatchImport {
   MailArchive::ImportStart start_;
   IngestSummary summary_;
   std::map<std::string, std::int64_t> folderIDs_;
-  std::vector<SourceMessage> reading_;
-  std::int64_t readingBytes_ = 0;
-  std::future<PreparedBatch> preparing_;
+  std::unique_ptr<PreparationPipeline> preparation_;
+  std::optional<MailArchive::ImportBatch> writing_;
+  OpenBatch batch_;
 };
 
 }  // namespace vb

@@ -21,8 +21,9 @@ struct IngestSummary {
   // Seconds spent in each phase. Preparation runs on the workers beside the commits, so
   // the phases can add up to more than the import took.
   struct Phases {
-    double prepare = 0;                // preparing batches (parsing, hashing, compressing), per batch
-    double waitingForPreparation = 0;  // the committing thread idle until the next batch was prepared
+    double prepare = 0;                // preparing messages (parsing, hashing, compressing), summed over the workers
+    std::int64_t preparationWorkers = 0;  // the threads that prepared, beside the committing one
+    double waitingForPreparation = 0;  // the committing thread idle until the next message was prepared
     double commit = 0;                 // committing messages one by one inside their batch
     double sync = 0;                   // pack bytes, recovery lines and journal brought to disk
     double batchCommit = 0;            // the catalog COMMIT of each batch

@@ -332,10 +332,11 @@ class MailArchive {
   // Preparing and committing messages (MailArchiveIngest.cpp)
   // =====================================================================================
 
-  static std::int64_t ingestBatchCount();
-  // An import holds up to three batches at once (read, prepared, committing); their
-  // bytes are capped so that memory stays flat whatever the messages' sizes.
-  static constexpr std::int64_t ingestBatchBytes = 16777216;
+  // The messages, and their bytes as read, that an import commits in one catalog
+  // transaction: each COMMIT costs a sync and a flush of the full-text index's pending
+  // words, so fewer and larger ones import faster; a failed one loses that many.
+  static constexpr std::int64_t ingestBatchMessages = 256;
+  static constexpr std::int64_t ingestBatchBytes = 64ll << 20;
 
   // Nothing only for a message without bytes. Safe on any thread.
   std::optional<PreparedMessage> prepareOne(const SourceMessage& source);

@@ -81,11 +81,6 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
 
 // Preparation
 
-std::int64_t MailArchive::ingestBatchCount() {
-  std::int64_t processors = static_cast<std::int64_t>(std::thread::hardware_concurrency());
-  return std::max<std::int64_t>(4 * processors, 8);
-}
-
 std::string MailArchive::threadKey(const ParsedMessage& parsed) {
   auto references = parsed.references();
   if (!references.empty() && !references.front().empty()) return references.front();

@@ -1,0 +1,113 @@
+#include "ArchiveStore/Core/PreparationPipeline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "Foundation/Log.h"
+
+namespace vb {
+
+PreparationPipeline::PreparationPipeline(Prepare prepare, std::size_t workers, std::size_t maxMessages,
+                                         std::int64_t maxBytes)
+    : prepare_(std::move(prepare)), maxMessages_(std::max<std::size_t>(maxMessages, 1)), maxBytes_(maxBytes) {
+  workers_.reserve(workers);
+  try {
+    for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+  } catch (const std::system_error& e) {
+    log::warning("import", std::string("preparing with fewer threads: ") + e.what());
+  }
+}
+
+PreparationPipeline::~PreparationPipeline() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  submitted_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+bool PreparationPipeline::hasRoom(std::int64_t bytes) const {
+  std::lock_guard lock(mutex_);
+  if (slots_.empty()) return true;
+  return slots_.size() < maxMessages_ && bytes_ + bytes <= maxBytes_;
+}
+
+void PreparationPipeline::submit(SourceMessage message) {
+  const auto bytes = static_cast<std::int64_t>(message.raw.size());
+  if (workers_.empty()) {
+    double seconds = 0;
+    std::optional<PreparedMessage> prepared = prepareTimed(message, seconds);
+    if (prepared) Bytes().swap(message.raw);
+    std::lock_guard lock(mutex_);
+    preparingSeconds_ += seconds;
+    slots_.push_back(Slot{Item{std::move(message), std::move(prepared)}, bytes, true});
+    ++nextToPrepare_;
+    bytes_ += bytes;
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    slots_.push_back(Slot{Item{std::move(message), std::nullopt}, bytes, false});
+    bytes_ += bytes;
+  }
+  submitted_.notify_one();
+}
+
+bool PreparationPipeline::oldestReady() const {
+  std::lock_guard lock(mutex_);
+  return !slots_.empty() && slots_.front().done;
+}
+
+PreparationPipeline::Item PreparationPipeline::takeOldest() {
+  std::unique_lock lock(mutex_);
+  prepared_.wait(lock, [&] { return slots_.front().done; });
+  Item item = std::move(slots_.front().item);
+  bytes_ -= slots_.front().bytes;
+  slots_.pop_front();
+  --nextToPrepare_;
+  return item;
+}
+
+double PreparationPipeline::preparingSeconds() const {
+  std::lock_guard lock(mutex_);
+  return preparingSeconds_;
+}
+
+void PreparationPipeline::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    submitted_.wait(lock, [&] { return stopping_ || nextToPrepare_ < slots_.size(); });
+    if (stopping_) return;
+    Slot& slot = slots_[nextToPrepare_++];
+    lock.unlock();
+    double seconds = 0;
+    std::optional<PreparedMessage> prepared = prepareTimed(slot.item.source, seconds);
+    if (prepared) Bytes().swap(slot.item.source.raw);
+    lock.lock();
+    slot.item.prepared = std::move(prepared);
+    slot.done = true;
+    preparingSeconds_ += seconds;
+    prepared_.notify_all();
+  }
+}
+
+std::optional<PreparedMessage> PreparationPipeline::prepareTimed(const SourceMessage& source, double& seconds) const {
+  const auto started = std::chrono::steady_clock::now();
+  std::optional<PreparedMessage> prepared;
+  try {
+    prepared = prepare_(source);
+  } catch (const std::exception& e) {
+    log::warning("import", std::string("a message could not be prepared: ") + e.what());
+  } catch (...) {
+    log::warning("import", "a message could not be prepared");
+  }
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return prepared;
+}
+
+}  // namespace vb

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Foundation/Unicode.h"
@@ -27,12 +30,20 @@ const std::string& LocalHostName::current() {
 }
 
 std::string currentUserName() {
+  // Every journal entry names its actor: the user database is asked once per effective
+  // user, not once per entry.
+  static std::mutex mutex;
+  static std::optional<std::pair<uid_t, std::string>> known;
+  const uid_t user = geteuid();
+  std::lock_guard lock(mutex);
+  if (known && known->first == user) return known->second;
   struct passwd entry {};
   struct passwd* result = nullptr;
   std::vector<char> buffer(16384);
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_name)
-    return result->pw_name;
-  return "unknown";
+  if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &result) != 0 || !result || !result->pw_name)
+    return "unknown";
+  known.emplace(user, result->pw_name);
+  return known->second;
 }
 
 }  // namespace vb

@@ -11,7 +11,8 @@ struct LocalHostName {
   static std::string fromSystemAnswer(bool succeeded, const char* buffer, std::size_t capacity);
 };
 
-// The login user name of the effective user ("unknown" when there is none).
+// The login user name of the effective user ("unknown" when there is none); looked up once
+// per effective user.
 std::string currentUserName();
 
 }  // namespace vb

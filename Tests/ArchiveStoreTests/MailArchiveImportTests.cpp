@@ -2,6 +2,10 @@
 // seal, on real archives fed by a list of messages and by the mbox reader.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 #include <variant>
 
 #include "ArchiveStore/Storage/PackStore.h"
@@ -234,6 +238,44 @@ TEST_F(ImportTest, AStopInTheMiddleOfAnImportKeepsEveryCommittedBatch) {
     ASSERT_TRUE(id) << i;
     EXPECT_EQ(reopened.rawMessage(*id), mails[static_cast<std::size_t>(i)]);
   }
+}
+
+TEST_F(ImportTest, ASlowSourceDoesNotKeepOtherWritersWaiting) {
+  // Each message takes a while to read, as from a network share. While the reader is busy
+  // with the third one, the first two are committed (another connection sees them) and the
+  // writer is free for another thread's write.
+  class SlowSource final : public MessageImporter {
+   public:
+    SlowSource(std::vector<std::string> raws, std::function<void()> whileReadingLast)
+        : raws_(std::move(raws)), whileReadingLast_(std::move(whileReadingLast)) {}
+    std::string displayName() const override { return "slow"; }
+    std::int64_t estimatedCount() const override { return static_cast<std::int64_t>(raws_.size()); }
+    void forEachMessage(const Body& body) const override { forEachMessage(body, [](const std::string&) {}); }
+    void forEachMessage(const Body& body, const Unreadable&) const override {
+      for (std::size_t i = 0; i < raws_.size(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (i + 1 == raws_.size()) whileReadingLast_();
+        if (!body(item(raws_[i], "INBOX"))) return;
+      }
+    }
+
+   private:
+    std::vector<std::string> raws_;
+    std::function<void()> whileReadingLast_;
+  };
+  const std::vector<std::string> mails{plainMessage("Slow 1"), plainMessage("Slow 2"), plainMessage("Slow 3")};
+  const std::string meanwhile = plainMessage("Written meanwhile");
+  const std::int64_t desk = makeFolder(*archive_, "Desk");
+  std::future<IngestOutcome> other;
+  const SlowSource source(mails, [&] {
+    SQLiteDatabase outside((scratch_.archive() / "catalog.sqlite").string(), true, false, "test");
+    EXPECT_EQ(outside.scalar("SELECT COUNT(*) FROM message").intValue(), 2);
+    other = std::async(std::launch::async, [&] { return archive_->ingest(archivetest::source(meanwhile), desk); });
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  });
+  EXPECT_EQ(archive_->ingestAll(source, options()).added, 3);
+  EXPECT_EQ(other.get().kind, IngestOutcome::Kind::stored);
+  expectStored({mails[0], mails[1], mails[2], meanwhile});
 }
 
 TEST_F(ImportTest, AReaderThatFailsKeepsWhatItRead) {

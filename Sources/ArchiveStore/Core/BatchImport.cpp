@@ -15,6 +15,10 @@ namespace {
 // for the committing thread to take one, and a cap on their bytes for large messages.
 constexpr std::size_t preparedAheadPerWorker = 32;
 constexpr std::int64_t preparedAheadBytes = 32ll << 20;
+// A message that took longer than this to read marks a slow source (a network share, a
+// store decoded message by message): the batch is then committed before the next read, so
+// that other writers of the archive do not wait on the source.
+constexpr double slowReadSeconds = 0.1;
 
 // The name under which an item is reported.
 const std::string& itemName(const SourceMessage& message) {
@@ -57,16 +61,21 @@ IngestSummary BatchImport::run(const MessageImporter& source, const std::functio
       [this](const SourceMessage& message) { return archive_.prepareOne(message); }, workers,
       std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
 
+  readingSince_ = std::chrono::steady_clock::now();
   auto onMessage = [&](SourceMessage&& message) -> bool {
+    const bool slowRead = secondsSince(readingSince_) > slowReadSeconds;
     if (shouldCancel && shouldCancel()) return false;
     if (!options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw)) {
       ++summary_.notMail;
       if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
         summary_.errors.push_back(itemName(message) + ": not a mail message");
       report(message.folderPath);
+      readingSince_ = std::chrono::steady_clock::now();
       return true;
     }
     submit(std::move(message));
+    if (slowRead) commitAll();
+    readingSince_ = std::chrono::steady_clock::now();
     return true;
   };
   auto onUnreadable = [&](const std::string& name) {

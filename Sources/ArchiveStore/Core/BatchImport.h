@@ -2,10 +2,13 @@
 // Batch import of a whole mail source into an archive. Messages are read on the calling
 // thread and prepared on a fixed set of workers, ahead of the commits and in parallel; the
 // calling thread commits them in reading order, many to one ImportBatch of the archive
-// (one writer, one catalog transaction, one journal batch). How far preparation runs ahead
-// is bounded, so memory stays flat whatever the size of the source, and the size of a
-// batch does not add to it: a committed message's bytes are let go at once. Nothing counts
-// as added before its batch commits: a batch whose commit fails is counted as failed.
+// (one writer, one catalog transaction, one journal batch). From a slow source each
+// message is committed before the next is read, so that other writers do not wait on the
+// source. How far preparation runs ahead is bounded, so memory stays flat whatever the
+// size of the source, and the size of a batch does not add to it: a committed message's
+// bytes are let go at once. Nothing counts as added before its batch commits: a batch
+// whose commit fails is counted as failed.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,6 +64,8 @@ class BatchImport {
   std::unique_ptr<PreparationPipeline> preparation_;
   std::optional<MailArchive::ImportBatch> writing_;
   OpenBatch batch_;
+  // When the calling thread went back to the source for the next message.
+  std::chrono::steady_clock::time_point readingSince_;
 };
 
 }  // namespace vb

@@ -1,12 +1,17 @@
+#include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <lzma.h>
 
+#include <chrono>
+#include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/Deflate.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
+#include "ArchiveStore/Storage/EncoderMemory.h"
 
 namespace vb {
 namespace {
@@ -31,6 +36,48 @@ Bytes mailText(std::size_t n) {
   }
   b.resize(n);
   return b;
+}
+
+// The libraries' own one-shot calls with their default allocators, at the settings the
+// codec table fixes: what encodeWhole must produce byte for byte.
+Bytes referenceLZMA(const Bytes& in) {
+  lzma_options_lzma options;
+  lzma_lzma_preset(&options, 6);
+  options.dict_size = static_cast<std::uint32_t>(std::clamp<std::size_t>(in.size(), 4096, options.dict_size));
+  lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  Bytes out(in.size() + 4096, '\0');
+  std::size_t pos = 0;
+  EXPECT_EQ(lzma_stream_buffer_encode(filters, LZMA_CHECK_CRC64, nullptr,
+                                      reinterpret_cast<const std::uint8_t*>(in.data()), in.size(),
+                                      reinterpret_cast<std::uint8_t*>(out.data()), &pos, out.size()),
+            LZMA_OK);
+  out.resize(pos);
+  return out;
+}
+
+Bytes referenceBrotli(const Bytes& in) {
+  int window = BROTLI_MIN_WINDOW_BITS;
+  while (window < 22 && (std::size_t{1} << window) - 16 < in.size()) ++window;
+  Bytes out(in.size() + 4096, '\0');
+  std::size_t size = out.size();
+  EXPECT_TRUE(BrotliEncoderCompress(9, window, BROTLI_MODE_GENERIC, in.size(),
+                                    reinterpret_cast<const std::uint8_t*>(in.data()), &size,
+                                    reinterpret_cast<std::uint8_t*>(out.data())));
+  out.resize(size);
+  return out;
+}
+
+// Leaves garbage in kept regions of many sizes, so that encoders reusing them would show
+// any reliance on zeroed memory.
+void dirtyKeptRegions() {
+  std::vector<void*> blocks;
+  for (std::size_t mib : {1, 2, 3, 5, 8, 13, 21, 34}) {
+    void* b = EncoderMemory::allocate(mib << 20);
+    ASSERT_NE(b, nullptr);
+    std::memset(b, 0xA5, mib << 20);
+    blocks.push_back(b);
+  }
+  for (void* b : blocks) EncoderMemory::release(b);
 }
 
 }  // namespace
@@ -161,6 +208,77 @@ TEST(Compressor, DictionaryAndWindowFitTheInput) {
       EXPECT_EQ(Compressor::decodeWhole(*payload, c, static_cast<std::int64_t>(n)), text) << label(c) << " " << n;
     }
   }
+}
+
+TEST(Compressor, EncodersWriteWhatTheLibrariesOneShotCallsWrite) {
+  // Sizes on both sides of Brotli's 64 KiB window (where its large hasher starts) and of
+  // the 1 MiB blocks that come from reused regions; text that compresses, bytes that do
+  // not, and a mix. Kept regions start out dirty, and then hold what the other inputs left.
+  const Bytes mixed = mailText(200000) + randomBytes(100000, 8) + mailText(200000);
+  const std::vector<Bytes> inputs{mailText(1),  mailText(200), mailText(65000),  mailText(70000),
+                                  randomBytes(70000, 4), mixed, mailText(1500000)};
+  dirtyKeptRegions();
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const Bytes& in = inputs[round == 0 ? i : inputs.size() - 1 - i];
+      EXPECT_EQ(Compressor::encodeWhole(in, Codec::lzma), referenceLZMA(in)) << in.size();
+      EXPECT_EQ(Compressor::encodeWhole(in, Codec::brotli), referenceBrotli(in)) << in.size();
+    }
+  }
+  EXPECT_EQ(Compressor::encodeWhole(Bytes(), Codec::brotli), referenceBrotli(Bytes()));
+}
+
+TEST(Compressor, KeptRecordsHoldOnlyTheirLength) {
+  const Bytes in = mailText(600000) + randomBytes(300000, 9);
+  for (CompressionEffort e : compression_effort::allCases) {
+    const CompressedRecord r = Compressor::compress(in, std::nullopt, e);
+    EXPECT_NE(r.codec, Codec::stored);
+    EXPECT_LE(r.payload.capacity(), r.payload.size() + 64) << label(r.codec);
+  }
+  for (Codec c : {Codec::lzma, Codec::brotli}) {
+    const auto payload = Compressor::encodeWhole(in, c);
+    ASSERT_TRUE(payload);
+    EXPECT_LE(payload->capacity(), payload->size() + 64) << label(c);
+  }
+}
+
+TEST(EncoderMemory, RegionsAreReusedWithinTheBudgetAndReleasedWhenIdle) {
+  EncoderMemory::releaseCached();
+  const Bytes in = mailText(3 << 20);
+  ASSERT_TRUE(Compressor::encodeWhole(in, Codec::lzma));
+  const EncoderMemory::Usage first = EncoderMemory::usage();
+  EXPECT_GT(first.cached, 30u << 20);  // the match finder's tables, kept
+  EXPECT_EQ(first.mapped, first.cached);
+  EXPECT_EQ(first.leased, 0u);
+  ASSERT_TRUE(Compressor::encodeWhole(in, Codec::lzma));
+  EXPECT_EQ(EncoderMemory::usage().mapped, first.mapped);  // nothing mapped anew
+
+  // A lease takes precedence over kept regions: together they stay within the budget.
+  {
+    const EncoderMemory::Lease lease(EncoderMemory::budget - (4u << 20));
+    const EncoderMemory::Usage leased = EncoderMemory::usage();
+    EXPECT_LE(leased.leased + leased.cached, EncoderMemory::budget);
+    EXPECT_LT(leased.cached, first.cached);
+  }
+  // A block larger than the whole budget is never kept.
+  void* huge = EncoderMemory::allocate(EncoderMemory::budget + 1);
+  ASSERT_NE(huge, nullptr);
+  EncoderMemory::release(huge);
+  EXPECT_LE(EncoderMemory::usage().cached, EncoderMemory::budget);
+
+  // Small blocks come from malloc and keep nothing.
+  EncoderMemory::releaseCached();
+  EncoderMemory::release(EncoderMemory::allocate(1000));
+  EncoderMemory::release(nullptr);
+  EXPECT_EQ(EncoderMemory::usage().mapped, 0u);
+
+  // Left alone, kept regions go away by themselves.
+  ASSERT_TRUE(Compressor::encodeWhole(in, Codec::brotli));
+  EXPECT_GT(EncoderMemory::usage().cachedRegions, 0u);
+  const auto deadline = std::chrono::steady_clock::now() + EncoderMemory::keepIdle * 5;
+  while (EncoderMemory::usage().mapped != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(EncoderMemory::usage().mapped, 0u);
 }
 
 TEST(Compressor, ChoosesLZFSEWhereItIsSmallest) {

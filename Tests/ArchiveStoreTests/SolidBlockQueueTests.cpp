@@ -79,7 +79,10 @@ TEST(SolidBlockQueue, FullBlocksAreWrittenInOrderWhileMoreAreQueued) {
   for (std::int64_t id = 1; id <= count; ++id) queue.enqueue(member(id, half));
   EXPECT_GE(written.size(), 2u);
   EXPECT_EQ(queue.size() + 2 * written.size(), static_cast<std::size_t>(count));
-  EXPECT_TRUE(queue.contains(count));
+  // The last member waits, unless its block's compression already finished while the
+  // block before it was written.
+  EXPECT_TRUE(queue.contains(count) ||
+              written.back() == (std::vector<std::int64_t>{count - 1, count}));
   queue.enqueue(member(count + 1, 10));
   queue.flush();
   EXPECT_TRUE(queue.empty());

@@ -5,14 +5,14 @@
 #include <lzma.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "ArchiveStore/Storage/Deflate.h"
+#include "ArchiveStore/Storage/EncoderMemory.h"
 #include "ArchiveStore/Storage/LZFSE.h"
 #include "CZlibShim/vbz.h"
 
@@ -70,52 +70,17 @@ void growOutput(Bytes& out, std::size_t used, std::size_t limit) {
   out.resize(next);
 }
 
-// The encoders with large tables (Brotli's hash of 32 MiB above a 64 KiB window, LZMA's
-// match finder at about 11 times its dictionary) share one memory budget, so that the
-// import's workers and its solid-block compressions together stay within it. Smaller
-// encoders pass freely; one larger than the whole budget runs once it has it to itself.
-class EncoderMemory {
- public:
-  static constexpr std::uint64_t budget = 128ull << 20;
-  static constexpr std::uint64_t leaseAbove = 8ull << 20;
+// The encoders' allocations go to EncoderMemory: large tables are reused between calls
+// and stay out of malloc's arenas.
+void* lzmaAllocate(void*, std::size_t count, std::size_t size) {
+  if (size != 0 && count > SIZE_MAX / size) return nullptr;
+  return EncoderMemory::allocate(count * size);
+}
+void lzmaRelease(void*, void* block) { EncoderMemory::release(block); }
+const lzma_allocator lzmaAllocator{lzmaAllocate, lzmaRelease, nullptr};
 
-  class Lease {
-   public:
-    explicit Lease(std::uint64_t bytes) : bytes_(bytes < leaseAbove ? 0 : std::min(bytes, budget)) {
-      if (bytes_ == 0) return;
-      std::unique_lock lock(mutex());
-      released().wait(lock, [&] { return used() + bytes_ <= budget; });
-      used() += bytes_;
-    }
-    ~Lease() {
-      if (bytes_ == 0) return;
-      {
-        std::lock_guard lock(mutex());
-        used() -= bytes_;
-      }
-      released().notify_all();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-
-   private:
-    std::uint64_t bytes_;
-  };
-
- private:
-  static std::mutex& mutex() {
-    static std::mutex m;
-    return m;
-  }
-  static std::condition_variable& released() {
-    static std::condition_variable cv;
-    return cv;
-  }
-  static std::uint64_t& used() {
-    static std::uint64_t bytes = 0;
-    return bytes;
-  }
-};
+void* brotliAllocate(void*, std::size_t size) { return EncoderMemory::allocate(size); }
+void brotliRelease(void*, void* block) { EncoderMemory::release(block); }
 
 // The preset's settings with a dictionary no larger than the input: matches cannot reach
 // further back than its start, so the output is as small as with the preset's 8 MiB, and
@@ -127,15 +92,49 @@ std::optional<Bytes> encodeLZMA(ByteView input, std::size_t capacity) {
   options.dict_size = static_cast<std::uint32_t>(
       std::clamp<std::size_t>(input.size(), lzmaMinimumDictionary, options.dict_size));
   lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-  Bytes out(capacity, '\0');
-  std::size_t pos = 0;
   const EncoderMemory::Lease lease(lzma_raw_encoder_memusage(filters));
+  const EncoderMemory::Scratch out(capacity);
+  if (!out) return std::nullopt;
+  std::size_t pos = 0;
   const lzma_ret rc = lzma_stream_buffer_encode(
-      filters, lzmaCheck, nullptr, reinterpret_cast<const std::uint8_t*>(input.data()),
-      input.size(), reinterpret_cast<std::uint8_t*>(out.data()), &pos, capacity);
+      filters, lzmaCheck, &lzmaAllocator, reinterpret_cast<const std::uint8_t*>(input.data()),
+      input.size(), out.data(), &pos, out.size());
   if (rc != LZMA_OK || pos == 0) return std::nullopt;
-  out.resize(pos);
-  return out;
+  // Copied out at its length: the record waits for its commit, the scratch is reused.
+  return Bytes(reinterpret_cast<const char*>(out.data()), pos);
+}
+
+// The library's one-shot call with our allocator: the same settings in the same order
+// (size hint included) as BrotliEncoderCompress, so the stream is the same byte for byte.
+// Where the one-shot call would fall back to an uncompressed stream (the encoder did not
+// finish within capacity, or came out larger than that stream) this gives nothing: such
+// a stream is longer than the input and is never kept.
+std::optional<Bytes> encodeBrotli(ByteView input, std::size_t capacity) {
+  if (input.empty()) return Bytes(1, '\x06');  // the empty stream, as the one-shot call writes it
+  // As with LZMA, a window beyond the input gains nothing; a small one also spares the
+  // encoder its 32 MiB hash table.
+  int window = BROTLI_MIN_WINDOW_BITS;
+  while (window < brotliWindow && (std::size_t{1} << window) - 16 < input.size()) ++window;
+  const EncoderMemory::Lease lease(window > 16 ? (34ull << 20) + 2 * input.size() : 0);
+  const std::unique_ptr<BrotliEncoderState, void (*)(BrotliEncoderState*)> state(
+      BrotliEncoderCreateInstance(brotliAllocate, brotliRelease, nullptr), BrotliEncoderDestroyInstance);
+  const EncoderMemory::Scratch out(capacity);
+  if (!state || !out) return std::nullopt;
+  BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_QUALITY, brotliQuality);
+  BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_LGWIN, static_cast<std::uint32_t>(window));
+  BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_MODE, BROTLI_MODE_GENERIC);
+  BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_SIZE_HINT, static_cast<std::uint32_t>(input.size()));
+  std::size_t availIn = input.size();
+  const auto* nextIn = reinterpret_cast<const std::uint8_t*>(input.data());
+  std::size_t availOut = out.size();
+  std::uint8_t* nextOut = out.data();
+  std::size_t total = 0;
+  if (!BrotliEncoderCompressStream(state.get(), BROTLI_OPERATION_FINISH, &availIn, &nextIn, &availOut,
+                                   &nextOut, &total) ||
+      !BrotliEncoderIsFinished(state.get()) || total == 0 ||
+      total > BrotliEncoderMaxCompressedSize(input.size()))
+    return std::nullopt;
+  return Bytes(reinterpret_cast<const char*>(out.data()), total);
 }
 
 std::optional<Bytes> decodeLZMA(ByteView payload, std::size_t expected) {
@@ -241,26 +240,10 @@ std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
     if (stream.size() > capacity) return std::nullopt;
     return stream;
   }
-  if (codec == Codec::lzma) return encodeLZMA(input, capacity);
-  Bytes out(capacity, '\0');
   switch (codec) {
-    case Codec::brotli: {
-      // As with LZMA, a window beyond the input gains nothing; a small one also spares the
-      // encoder its 32 MiB hash table.
-      int window = BROTLI_MIN_WINDOW_BITS;
-      while (window < brotliWindow && (std::size_t{1} << window) - 16 < input.size()) ++window;
-      std::size_t size = capacity;
-      const EncoderMemory::Lease lease(window > 16 ? (34ull << 20) + 2 * input.size() : 0);
-      if (!BrotliEncoderCompress(brotliQuality, window, BROTLI_MODE_GENERIC, input.size(),
-                                 reinterpret_cast<const std::uint8_t*>(input.data()), &size,
-                                 reinterpret_cast<std::uint8_t*>(out.data())) ||
-          size == 0)
-        return std::nullopt;
-      out.resize(size);
-      return out;
-    }
+    case Codec::lzma: return encodeLZMA(input, capacity);
+    case Codec::brotli: return encodeBrotli(input, capacity);
     case Codec::lzfse:  // encoded above
-    case Codec::lzma:
     case Codec::deflateDictionary:
     case Codec::stored:
       return std::nullopt;
@@ -330,6 +313,8 @@ CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary
   }
   if (!best || bestCodec == Codec::stored) return stored();
   if (static_cast<double>(bestLength) > storedAbove * static_cast<double>(n)) return stored();
+  // The record waits for its commit: it holds its length, not the encoder's worst case.
+  best->shrink_to_fit();
   return CompressedRecord{std::move(*best), bestCodec, static_cast<std::int64_t>(n)};
 }
 

@@ -70,7 +70,8 @@ struct CompressedRecord {
   std::int64_t originalLength = 0;
 };
 
-// Stateless; every call may run on any thread.
+// Stateless; every call may run on any thread. The encoders draw their memory from one
+// shared budget (EncoderMemory.h): a call may wait there while others hold it.
 namespace Compressor {
 
 // Records shorter than this are stored; shorter than smallRecordLimit try deflate only.

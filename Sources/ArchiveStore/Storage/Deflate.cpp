@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ArchiveStore/Storage/EncoderMemory.h"
 #include "CZlibShim/vbz.h"
 
 namespace vb::Deflate {
@@ -17,14 +18,15 @@ constexpr std::uint64_t maxInflateRatio = 1032;
 
 std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictionary, int level) {
   if (input.empty()) return Bytes();
-  Bytes out(vbz_deflate_bound(input.size()), '\0');
+  // The worst case goes to a reused scratch buffer; the result is copied out at its length.
+  const EncoderMemory::Scratch out(vbz_deflate_bound(input.size()));
+  if (!out) return std::nullopt;
   const bool withDictionary = dictionary && !dictionary->empty();
-  std::int64_t k = vbz_deflate(u8(input), input.size(), reinterpret_cast<std::uint8_t*>(out.data()),
-                               out.size(), withDictionary ? u8(*dictionary) : nullptr,
+  std::int64_t k = vbz_deflate(u8(input), input.size(), out.data(), out.size(),
+                               withDictionary ? u8(*dictionary) : nullptr,
                                withDictionary ? dictionary->size() : 0, level);
   if (k < 1) return std::nullopt;
-  out.resize(static_cast<std::size_t>(k));
-  return out;
+  return Bytes(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(k));
 }
 
 std::optional<Bytes> decompress(ByteView input, const std::optional<Bytes>& dictionary,

@@ -1,0 +1,242 @@
+#include "ArchiveStore/Storage/EncoderMemory.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vb::EncoderMemory {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// In front of every block: the length of its mapped region, 0 when it came from malloc.
+// 64 bytes keep the blocks cache-line aligned.
+constexpr std::size_t headerSize = 64;
+
+struct Region {
+  void* base = nullptr;
+  std::size_t size = 0;
+  Clock::time_point idleSince;
+};
+
+// Regions are mapped in steps of an eighth of a power of two, so that encoders of
+// slightly different sizes (LZMA's tables follow the input's length) can share them.
+// Only the pages an encoder touches become resident.
+std::size_t regionSize(std::size_t bytes) {
+  const std::size_t step = std::max<std::size_t>(std::bit_floor(bytes) / 8, 4096);
+  return (bytes + step - 1) / step * step;
+}
+
+void unmap(const std::vector<Region>& regions) {
+  for (const Region& r : regions) munmap(r.base, r.size);
+}
+
+class Pool {
+ public:
+  ~Pool() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    reaperWake_.notify_all();
+    if (reaper_.joinable()) reaper_.join();
+    unmap(cached_);
+  }
+
+  void acquire(std::uint64_t bytes) {
+    std::vector<Region> victims;
+    {
+      std::unique_lock lock(mutex_);
+      leaseReleased_.wait(lock, [&] { return leased_ + bytes <= budget; });
+      leased_ += bytes;
+      victims = trimToBudget();
+    }
+    unmap(victims);
+  }
+
+  void giveBack(std::uint64_t bytes) {
+    std::vector<Region> victims;
+    {
+      std::lock_guard lock(mutex_);
+      leased_ -= bytes;
+      victims = trimToBudget();
+    }
+    leaseReleased_.notify_all();
+    unmap(victims);
+  }
+
+  // The smallest kept region that holds bytes without wasting more than its size again.
+  void* reuse(std::size_t bytes, std::size_t& size) {
+    std::lock_guard lock(mutex_);
+    auto best = cached_.end();
+    for (auto it = cached_.begin(); it != cached_.end(); ++it)
+      if (it->size >= bytes && it->size / 2 <= bytes && (best == cached_.end() || it->size < best->size))
+        best = it;
+    if (best == cached_.end()) return nullptr;
+    void* base = best->base;
+    size = best->size;
+    cachedBytes_ -= size;
+    cached_.erase(best);
+    return base;
+  }
+
+  void* map(std::size_t size) {
+    void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    std::lock_guard lock(mutex_);
+    mappedBytes_ += size;
+    return base;
+  }
+
+  // A region back from an encoder. Within a lease the budget is checked when the lease
+  // ends: until then the region is still the lease's memory, only idle.
+  void keep(void* base, std::size_t size, bool withinLease) {
+    std::vector<Region> victims;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_ || size > budget) {
+        victims.push_back({base, size, {}});
+        mappedBytes_ -= size;
+      } else {
+        cached_.push_back({base, size, Clock::now()});
+        cachedBytes_ += size;
+        if (!withinLease) victims = trimToBudget();
+        if (!reaper_.joinable()) reaper_ = std::thread([this] { reapIdle(); });
+      }
+    }
+    reaperWake_.notify_all();
+    unmap(victims);
+  }
+
+  Usage usage() {
+    std::lock_guard lock(mutex_);
+    return {leased_, cachedBytes_, cached_.size(), mappedBytes_};
+  }
+
+  void releaseAll() {
+    std::vector<Region> victims;
+    {
+      std::lock_guard lock(mutex_);
+      victims = takeOldest(cached_.size());
+    }
+    unmap(victims);
+  }
+
+ private:
+  std::vector<Region> takeOldest(std::size_t count) {
+    std::vector<Region> taken(cached_.begin(), cached_.begin() + static_cast<std::ptrdiff_t>(count));
+    cached_.erase(cached_.begin(), cached_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (const Region& r : taken) {
+      cachedBytes_ -= r.size;
+      mappedBytes_ -= r.size;
+    }
+    return taken;
+  }
+
+  // Oldest first until leases and kept regions fit the budget again.
+  std::vector<Region> trimToBudget() {
+    std::size_t count = 0;
+    std::uint64_t kept = cachedBytes_;
+    while (count < cached_.size() && leased_ + kept > budget) kept -= cached_[count++].size;
+    return takeOldest(count);
+  }
+
+  void reapIdle() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      if (cached_.empty()) {
+        reaperWake_.wait(lock);
+        continue;
+      }
+      // Regions are kept in the order they came back, so the oldest is the first.
+      const Clock::time_point due = cached_.front().idleSince + keepIdle;
+      if (Clock::now() < due) {
+        reaperWake_.wait_until(lock, due);
+        continue;
+      }
+      const Clock::time_point now = Clock::now();
+      std::size_t count = 0;
+      while (count < cached_.size() && cached_[count].idleSince + keepIdle <= now) ++count;
+      std::vector<Region> victims = takeOldest(count);
+      lock.unlock();
+      unmap(victims);
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable leaseReleased_;
+  std::condition_variable reaperWake_;
+  std::uint64_t leased_ = 0;
+  std::uint64_t cachedBytes_ = 0;
+  std::uint64_t mappedBytes_ = 0;
+  std::vector<Region> cached_;  // in the order they came back
+  bool stopping_ = false;
+  std::thread reaper_;
+};
+
+Pool& pool() {
+  static Pool instance;
+  return instance;
+}
+
+// Leases held by this thread: its encoder's regions stay the lease's memory until it ends.
+thread_local int leasesHeld = 0;
+
+}  // namespace
+
+Lease::Lease(std::uint64_t bytes) : bytes_(bytes < leaseAbove ? 0 : std::min(bytes, budget)) {
+  if (bytes_ == 0) return;
+  pool().acquire(bytes_);
+  ++leasesHeld;
+}
+
+Lease::~Lease() {
+  if (bytes_ == 0) return;
+  --leasesHeld;
+  pool().giveBack(bytes_);
+}
+
+void* allocate(std::size_t size) noexcept {
+  if (size > SIZE_MAX - headerSize - regionFrom) return nullptr;
+  const std::size_t total = size + headerSize;
+  void* base = nullptr;
+  std::size_t mapped = 0;
+  if (total < regionFrom) {
+    base = std::malloc(total);
+  } else {
+    base = pool().reuse(total, mapped);
+    if (!base) {
+      mapped = regionSize(total);
+      base = pool().map(mapped);
+    }
+  }
+  if (!base) return nullptr;
+  *static_cast<std::size_t*>(base) = mapped;
+  return static_cast<std::uint8_t*>(base) + headerSize;
+}
+
+void release(void* block) noexcept {
+  if (!block) return;
+  void* base = static_cast<std::uint8_t*>(block) - headerSize;
+  const std::size_t mapped = *static_cast<std::size_t*>(base);
+  if (mapped == 0)
+    std::free(base);
+  else
+    pool().keep(base, mapped, leasesHeld > 0);
+}
+
+Scratch::Scratch(std::size_t size) noexcept
+    : data_(static_cast<std::uint8_t*>(allocate(size))), size_(size) {}
+
+Usage usage() { return pool().usage(); }
+
+void releaseCached() { pool().releaseAll(); }
+
+}  // namespace vb::EncoderMemory

@@ -5,6 +5,7 @@
 #include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackError.h"
 #include "ArchiveStore/Storage/StorageText.h"
+#include "Foundation/StrictBase64.h"
 
 namespace vb {
 namespace {
@@ -24,7 +25,7 @@ std::string decodeError(const Bytes& bytes) {
 Bytes base64Body(std::size_t decodedSize, std::size_t lineLength, const char* eol, bool trailing) {
   Bytes decoded;
   for (std::size_t i = 0; i < decodedSize; ++i) decoded.push_back(static_cast<char>(i * 7 + 3));
-  std::string b64 = storage_text::base64Encode(decoded);
+  std::string b64 = strictbase64::encode(decoded);
   Bytes body;
   for (std::size_t i = 0; i < b64.size(); i += lineLength) {
     body += b64.substr(i, lineLength);
@@ -132,7 +133,7 @@ TEST(Base64Recipe, AnalyzesRegularLayoutsAndReproducesThem) {
 TEST(Base64Recipe, RefusesIrregularBodies) {
   Bytes mixed = base64Body(3000, 76, "\n", true);
   mixed.insert(76, "\r");  // one CR LF among LF line ends
-  const std::string b64 = storage_text::base64Encode(Bytes(117, 'q'));  // 156 characters
+  const std::string b64 = strictbase64::encode(Bytes(117, 'q'));  // 156 characters
   const Bytes lastLonger = b64.substr(0, 76) + "\r\n" + b64.substr(76) + "\r\n";
   const Bytes cases[] = {
       base64Body(750, 1000, "\r\n", true),  // one line of 1,000 characters

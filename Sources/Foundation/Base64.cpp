@@ -62,22 +62,31 @@ Bytes decodeLenient(ByteView text, Alphabet alphabet) {
   const ValueTable& values = alphabet == Alphabet::standard ? standardValues : extendedValues;
   const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto* const end = p + text.size();
-  Bytes out(text.size() / 4 * 3 + 3, '\0');
-  char* o = out.data();
+  Bytes out;
+  out.reserve(text.size() / 4 * 3 + 3);
+  // Bytes are gathered in a small buffer and appended from there: sizing the result up
+  // front would first fill it with zeros, which costs as much as the decoding.
+  std::array<char, 3072> staged;
+  char* const stagedEnd = staged.data() + staged.size();
+  char* o = staged.data();
   std::uint32_t acc = 0;
   int count = 0;
   while (p < end) {
+    if (stagedEnd - o < 3) {
+      out.append(staged.data(), static_cast<std::size_t>(o - staged.data()));
+      o = staged.data();
+    }
     // Between groups, whole groups of four digits are the common case: a line of a
     // mail body holds nothing else up to its line break.
     if (count == 0) {
-      while (end - p >= 4) {
+      while (end - p >= 4 && stagedEnd - o >= 3) {
         const std::uint32_t a = values[p[0]], b = values[p[1]], c = values[p[2]], d = values[p[3]];
         if ((a | b | c | d) & (skipped | stop)) break;
         putTriple(o, (a << 18) | (b << 12) | (c << 6) | d);
         o += 3;
         p += 4;
       }
-      if (p == end) break;
+      if (p == end || stagedEnd - o < 3) continue;
     }
     const std::uint8_t v = values[*p++];
     if (v == stop) break;
@@ -90,13 +99,17 @@ Bytes decodeLenient(ByteView text, Alphabet alphabet) {
       count = 0;
     }
   }
+  if (stagedEnd - o < 2) {
+    out.append(staged.data(), static_cast<std::size_t>(o - staged.data()));
+    o = staged.data();
+  }
   if (count == 2) {
     *o++ = static_cast<char>((acc >> 4) & 0xFF);
   } else if (count == 3) {
     *o++ = static_cast<char>((acc >> 10) & 0xFF);
     *o++ = static_cast<char>((acc >> 2) & 0xFF);
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  out.append(staged.data(), static_cast<std::size_t>(o - staged.data()));
   return out;
 }
 

@@ -1,8 +1,10 @@
 #include "ArchiveStore/Storage/Deflate.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "CZlibShim/vbz.h"
+#include "Foundation/SparePool.h"
 
 namespace vb::Deflate {
 namespace {
@@ -13,17 +15,61 @@ const std::uint8_t* u8(ByteView v) { return reinterpret_cast<const std::uint8_t*
 // header that claims more than that is damaged, and is refused before allocating.
 constexpr std::uint64_t maxInflateRatio = 1032;
 
+// The level records are written at; other levels get a stream of their own each time.
+constexpr int keptLevel = 9;
+
+// Output room larger than this is given back after the record that needed it.
+constexpr std::size_t keptRoomSize = std::size_t{1} << 20;
+
+struct DeflaterRelease {
+  void operator()(vbz_deflater* deflater) const { vbz_deflater_free(deflater); }
+};
+
+struct KeptDeflater {
+  std::unique_ptr<vbz_deflater, DeflaterRelease> stream;
+  std::unique_ptr<std::uint8_t[]> room;
+  std::size_t roomSize = 0;
+};
+
+SparePool<KeptDeflater>& keptDeflaters() {
+  static SparePool<KeptDeflater> pool;
+  return pool;
+}
+
 }  // namespace
 
 std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictionary, int level) {
   if (input.empty()) return Bytes();
-  Bytes out(vbz_deflate_bound(input.size()), '\0');
+  const std::size_t bound = vbz_deflate_bound(input.size());
   const bool withDictionary = dictionary && !dictionary->empty();
-  std::int64_t k = vbz_deflate(u8(input), input.size(), reinterpret_cast<std::uint8_t*>(out.data()),
-                               out.size(), withDictionary ? u8(*dictionary) : nullptr,
-                               withDictionary ? dictionary->size() : 0, level);
-  if (k < 1) return std::nullopt;
-  out.resize(static_cast<std::size_t>(k));
+  const std::uint8_t* dictionaryBytes = withDictionary ? u8(*dictionary) : nullptr;
+  const std::size_t dictionaryLength = withDictionary ? dictionary->size() : 0;
+  if (level != keptLevel) {
+    Bytes out(bound, '\0');
+    const std::int64_t k = vbz_deflate(u8(input), input.size(), reinterpret_cast<std::uint8_t*>(out.data()),
+                                       out.size(), dictionaryBytes, dictionaryLength, level);
+    if (k < 1) return std::nullopt;
+    out.resize(static_cast<std::size_t>(k));
+    return out;
+  }
+  // zlib sets up a quarter of a megabyte for each stream: records reuse kept ones, and
+  // their output room, which is never cleared since only what deflate wrote is read.
+  KeptDeflater kept = keptDeflaters().take().value_or(KeptDeflater{});
+  if (!kept.stream) kept.stream.reset(vbz_deflater_create(level));
+  if (!kept.stream) return std::nullopt;
+  if (kept.roomSize < bound) {
+    kept.room.reset(new std::uint8_t[bound]);
+    kept.roomSize = bound;
+  }
+  const std::int64_t k = vbz_deflater_run(kept.stream.get(), u8(input), input.size(), kept.room.get(), bound,
+                                          dictionaryBytes, dictionaryLength);
+  std::optional<Bytes> out;
+  if (k >= 1) out.emplace(reinterpret_cast<const char*>(kept.room.get()), static_cast<std::size_t>(k));
+  if (kept.roomSize > keptRoomSize) {
+    kept.room.reset();
+    kept.roomSize = 0;
+  }
+  keptDeflaters().give(std::move(kept));
   return out;
 }
 

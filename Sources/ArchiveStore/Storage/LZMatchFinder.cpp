@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <utility>
+
+#include "Foundation/SparePool.h"
 
 namespace vb {
 namespace {
@@ -35,37 +35,14 @@ std::size_t windowFor(std::size_t maxDistance) {
   return window;
 }
 
-// Tables larger than this are given back to the system, and so are more spare sets than
-// searches that run at once on a busy machine.
+// Tables larger than this are given back to the system after the search.
 constexpr std::size_t keptPreviousEntries = std::size_t{1} << 18;
-const std::size_t keptTableSets = std::max(4u, std::thread::hardware_concurrency() + 1);
 
 }  // namespace
 
-struct LZMatchFinder::SparePool {
-  std::mutex lock;
-  std::vector<Tables> tables;
-};
-
-LZMatchFinder::SparePool& LZMatchFinder::sparePool() {
-  static SparePool pool;
+SparePool<LZMatchFinder::Tables>& LZMatchFinder::sparePool() {
+  static SparePool<Tables> pool;
   return pool;
-}
-
-LZMatchFinder::Tables LZMatchFinder::takeSpareTables() {
-  SparePool& pool = sparePool();
-  const std::lock_guard lock(pool.lock);
-  if (pool.tables.empty()) return {};
-  Tables tables = std::move(pool.tables.back());
-  pool.tables.pop_back();
-  return tables;
-}
-
-void LZMatchFinder::keepSpareTables(Tables tables) {
-  if (tables.previous.size() > keptPreviousEntries) return;
-  SparePool& pool = sparePool();
-  const std::lock_guard lock(pool.lock);
-  if (pool.tables.size() < keptTableSets) pool.tables.push_back(std::move(tables));
 }
 
 LZMatchFinder::LZMatchFinder(ByteView input, std::size_t maxDistance, int chainDepth)
@@ -73,7 +50,7 @@ LZMatchFinder::LZMatchFinder(ByteView input, std::size_t maxDistance, int chainD
       maxDistance_(maxDistance),
       chainDepth_(chainDepth),
       windowMask_(windowFor(maxDistance) - 1),
-      tables_(takeSpareTables()) {
+      tables_(sparePool().take().value_or(Tables{})) {
   if (tables_.head.empty()) tables_.head.assign(std::size_t{1} << hashBits, 0);
   // Every slot is written before it is read (see findAndInsert), so its old value is moot.
   const std::size_t window = std::min(windowFor(maxDistance), input.size() + 1);
@@ -81,8 +58,9 @@ LZMatchFinder::LZMatchFinder(ByteView input, std::size_t maxDistance, int chainD
 }
 
 LZMatchFinder::~LZMatchFinder() {
+  if (tables_.previous.size() > keptPreviousEntries) return;
   tables_.origin += input_.size() + 1;
-  keepSpareTables(std::move(tables_));
+  sparePool().give(std::move(tables_));
 }
 
 std::uint32_t LZMatchFinder::hashAt(std::size_t pos) const {

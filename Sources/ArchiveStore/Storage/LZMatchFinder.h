@@ -13,6 +13,9 @@
 
 namespace vb {
 
+template <class T>
+class SparePool;
+
 class LZMatchFinder {
  public:
   static constexpr std::size_t minimumLength = 4;
@@ -45,10 +48,7 @@ class LZMatchFinder {
     std::vector<std::uint64_t> previous;  // for each position in the window, the one before it
     std::uint64_t origin = 0;
   };
-  struct SparePool;
-  static SparePool& sparePool();
-  static Tables takeSpareTables();
-  static void keepSpareTables(Tables tables);
+  static SparePool<Tables>& sparePool();
 
   ByteView input_;
   std::size_t maxDistance_;

@@ -19,7 +19,7 @@ constexpr std::uint64_t maxInflateRatio = 1032;
 constexpr int keptLevel = 9;
 
 // Output room larger than this is given back after the record that needed it.
-constexpr std::size_t keptRoomSize = std::size_t{1} << 20;
+constexpr std::size_t keptRoomSize = std::size_t{1} << 18;
 
 struct DeflaterRelease {
   void operator()(vbz_deflater* deflater) const { vbz_deflater_free(deflater); }

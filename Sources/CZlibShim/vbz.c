@@ -1,6 +1,7 @@
 #include "CZlibShim/vbz.h"
 
 #include <bzlib.h>
+#include <stdlib.h>
 #include <string.h>
 #include <zlib.h>
 
@@ -16,6 +17,27 @@ static void prepare(z_stream* s, const uint8_t* input, uint64_t inputLength, uin
   s->avail_out = (uInt)outputCapacity;
 }
 
+/* Presets the dictionary and deflates the whole input with a stream just set up or reset. */
+static int64_t deflate_whole(z_stream* s, const uint8_t* input, uint64_t inputLength, uint8_t* output,
+                             uint64_t outputCapacity, const uint8_t* dictionary,
+                             uint64_t dictionaryLength) {
+  if (dictionary != NULL && dictionaryLength != 0) {
+    int rc = deflateSetDictionary(s, dictionary, (uInt)dictionaryLength);
+    if (rc != Z_OK) return rc;
+  }
+  prepare(s, input, inputLength, output, outputCapacity);
+  int rc = deflate(s, Z_FINISH);
+  if (rc == Z_STREAM_END) return (int64_t)s->total_out;
+  if (rc == Z_OK) return Z_BUF_ERROR;
+  return rc;
+}
+
+static int init_deflate(z_stream* s, int32_t level) {
+  memset(s, 0, sizeof *s);
+  return deflateInit2_(s, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY, ZLIB_VERSION,
+                       (int)sizeof(z_stream));
+}
+
 int64_t vbz_deflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
                     uint64_t outputCapacity, const uint8_t* dictionary,
                     uint64_t dictionaryLength, int32_t level) {
@@ -23,24 +45,44 @@ int64_t vbz_deflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
   if (!fits32(inputLength) || !fits32(dictionaryLength)) return Z_MEM_ERROR;
   if (!fits32(outputCapacity)) outputCapacity = VBZ_U32_MAX;
   z_stream s;
-  memset(&s, 0, sizeof s);
-  int rc = deflateInit2_(&s, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY, ZLIB_VERSION,
-                         (int)sizeof(z_stream));
+  int rc = init_deflate(&s, level);
   if (rc != Z_OK) return rc;
-  if (dictionary != NULL && dictionaryLength != 0) {
-    rc = deflateSetDictionary(&s, dictionary, (uInt)dictionaryLength);
-    if (rc != Z_OK) {
-      deflateEnd(&s);
-      return rc;
-    }
-  }
-  prepare(&s, input, inputLength, output, outputCapacity);
-  rc = deflate(&s, Z_FINISH);
-  int64_t total = (int64_t)s.total_out;
+  int64_t result =
+      deflate_whole(&s, input, inputLength, output, outputCapacity, dictionary, dictionaryLength);
   deflateEnd(&s);
-  if (rc == Z_STREAM_END) return total;
-  if (rc == Z_OK) return Z_BUF_ERROR;
-  return rc;
+  return result;
+}
+
+struct vbz_deflater {
+  z_stream stream;
+};
+
+vbz_deflater* vbz_deflater_create(int32_t level) {
+  vbz_deflater* d = malloc(sizeof *d);
+  if (d == NULL) return NULL;
+  if (init_deflate(&d->stream, level) != Z_OK) {
+    free(d);
+    return NULL;
+  }
+  return d;
+}
+
+int64_t vbz_deflater_run(vbz_deflater* d, const uint8_t* input, uint64_t inputLength,
+                         uint8_t* output, uint64_t outputCapacity, const uint8_t* dictionary,
+                         uint64_t dictionaryLength) {
+  if (!fits32(inputLength) || !fits32(dictionaryLength)) return Z_MEM_ERROR;
+  if (!fits32(outputCapacity)) outputCapacity = VBZ_U32_MAX;
+  /* Reset before, not after: whatever the last run left, this one starts afresh. */
+  int rc = deflateReset(&d->stream);
+  if (rc != Z_OK) return rc;
+  return deflate_whole(&d->stream, input, inputLength, output, outputCapacity, dictionary,
+                       dictionaryLength);
+}
+
+void vbz_deflater_free(vbz_deflater* d) {
+  if (d == NULL) return;
+  deflateEnd(&d->stream);
+  free(d);
 }
 
 int64_t vbz_inflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
@@ -77,14 +119,9 @@ int64_t vbz_inflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
 }
 
 uint64_t vbz_deflate_bound(uint64_t inputLength) {
-  z_stream s;
-  memset(&s, 0, sizeof s);
-  if (deflateInit2_(&s, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY, ZLIB_VERSION,
-                    (int)sizeof(z_stream)) != Z_OK)
-    return inputLength + inputLength / 2 + 1024;
-  uLong bound = deflateBound(&s, (uLong)inputLength);
-  deflateEnd(&s);
-  return (uint64_t)bound + 64;
+  /* compressBound is zlib's bound for window 15 and memory level 8, the settings used
+   * here, and needs no stream; the margin covers the dictionary's identifier. */
+  return (uint64_t)compressBound((uLong)inputLength) + 64;
 }
 
 uint32_t vbz_crc32(uint32_t crc, const uint8_t* buffer, uint32_t length) {

@@ -1,6 +1,6 @@
-/* One-shot zlib and bzip2 calls on whole buffers. Every function sets up its own
- * stream, runs it once and releases it; nothing is shared between calls, so any
- * number of threads may call at once. Results are byte counts (>= 0) or a negative
+/* One-shot zlib and bzip2 calls on whole buffers. Every function but the deflater's
+ * sets up its own stream, runs it once and releases it; nothing is shared between
+ * calls, so any number of threads may call at once. Results are byte counts (>= 0) or a negative
  * library code: zlib Z_STREAM_ERROR -2, Z_DATA_ERROR -3, Z_MEM_ERROR -4,
  * Z_BUF_ERROR -5 (also "the output did not fit"), Z_VERSION_ERROR -6; bzip2
  * BZ_PARAM_ERROR -2, BZ_MEM_ERROR -3, BZ_DATA_ERROR -4, BZ_DATA_ERROR_MAGIC -5,
@@ -19,6 +19,16 @@ extern "C" {
 int64_t vbz_deflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
                     uint64_t outputCapacity, const uint8_t* dictionary,
                     uint64_t dictionaryLength, int32_t level);
+
+/* A level's deflate stream kept for repeated use: each run gives the same bytes as
+ * vbz_deflate, without setting up zlib's windows and tables again. One run at a time
+ * per deflater. create gives NULL when the level is invalid or memory is short. */
+typedef struct vbz_deflater vbz_deflater;
+vbz_deflater* vbz_deflater_create(int32_t level);
+int64_t vbz_deflater_run(vbz_deflater* deflater, const uint8_t* input, uint64_t inputLength,
+                         uint8_t* output, uint64_t outputCapacity, const uint8_t* dictionary,
+                         uint64_t dictionaryLength);
+void vbz_deflater_free(vbz_deflater* deflater);
 
 /* Inverse of vbz_deflate; the dictionary is used only when the stream asks for one.
  * Succeeds only when the stream ended; an output that filled up is -5. */

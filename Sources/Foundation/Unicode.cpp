@@ -7,6 +7,8 @@
 #include <unicode/utf8.h>
 #include <unicode/utext.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace vb::unicode {
@@ -51,6 +53,14 @@ bool isValidUTF8(std::string_view bytes) {
   const auto length = static_cast<int32_t>(bytes.size());
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
   while (i < length) {
+    // Runs of ASCII, most of any mail text, eight bytes at a time.
+    while (length - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i == length) break;
     UChar32 c;
     U8_NEXT(s, i, length, c);
     if (c < 0) return false;
@@ -318,11 +328,33 @@ bool isTrimmableSpace(char32_t c) {
 bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 std::string trimmed(std::string_view utf8) {
+  // Well-formed text is cut in place: its characters encode back to the same bytes.
+  if (isValidUTF8(utf8)) {
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    int32_t start = 0;
+    while (start < length) {
+      int32_t next = start;
+      UChar32 c;
+      U8_NEXT_UNSAFE(s, next, c);
+      if (!isTrimmableSpace(static_cast<char32_t>(c))) break;
+      start = next;
+    }
+    int32_t end = length;
+    while (end > start) {
+      int32_t previous = end;
+      UChar32 c;
+      U8_PREV_UNSAFE(s, previous, c);
+      if (!isTrimmableSpace(static_cast<char32_t>(c))) break;
+      end = previous;
+    }
+    return std::string(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  // Otherwise each ill-formed sequence becomes U+FFFD.
   std::u32string cps = decodeUTF8(utf8);
   std::size_t start = 0, end = cps.size();
   while (start < end && isTrimmableSpace(cps[start])) ++start;
   while (end > start && isTrimmableSpace(cps[end - 1])) --end;
-  if (start == 0 && end == cps.size() && isValidUTF8(utf8)) return std::string(utf8);
   std::string out;
   for (std::size_t i = start; i < end; ++i) out += encodeUTF8(cps[i]);
   return out;

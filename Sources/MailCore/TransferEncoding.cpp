@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "Foundation/Base64.h"
+#include "Foundation/StrictBase64.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -33,22 +35,6 @@ TransferEncoding transferEncodingFromHeader(const std::optional<std::string_view
 
 namespace {
 
-constexpr unsigned char notBase64 = 255;
-
-// Standard alphabet plus the URL-safe "-" and "_", so both decode and may be mixed.
-struct Base64Values {
-  unsigned char value[256];
-  constexpr Base64Values() : value{} {
-    for (unsigned char& v : value) v = notBase64;
-    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(alphabet[i])] = static_cast<unsigned char>(i);
-    value[static_cast<unsigned char>('-')] = 62;
-    value[static_cast<unsigned char>('_')] = 63;
-  }
-};
-// Made at compile time: nothing to initialise at run time, nothing to race on.
-constexpr Base64Values base64Values;
-
 int hexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -67,33 +53,7 @@ Bytes ContentTransferDecoder::decode(ByteView bytes, TransferEncoding encoding) 
 }
 
 Bytes ContentTransferDecoder::decodeBase64(ByteView bytes) {
-  const std::size_t n = bytes.size();
-  if (n == 0 || bytes[0] == '=') return {};
-  Bytes out(n / 4 * 3 + 3, '\0');
-  std::size_t written = 0;
-  std::uint32_t bits = 0;
-  int k = 0;
-  for (unsigned char c : bytes) {
-    if (c == '=') break;  // everything after the first "=" is ignored
-    const unsigned char v = base64Values.value[c];
-    if (v == notBase64) continue;
-    bits = (bits << 6) | v;
-    if (++k == 4) {
-      out[written++] = static_cast<char>((bits >> 16) & 0xFF);
-      out[written++] = static_cast<char>((bits >> 8) & 0xFF);
-      out[written++] = static_cast<char>(bits & 0xFF);
-      bits = 0;
-      k = 0;
-    }
-  }
-  if (k == 3) {
-    out[written++] = static_cast<char>((bits >> 10) & 0xFF);
-    out[written++] = static_cast<char>((bits >> 2) & 0xFF);
-  } else if (k == 2) {
-    out[written++] = static_cast<char>((bits >> 4) & 0xFF);
-  }
-  out.resize(written);
-  return out;
+  return base64::decodeLenient(bytes, base64::Alphabet::standardAndURLSafe);
 }
 
 Bytes ContentTransferDecoder::decodeQuotedPrintable(ByteView b) {
@@ -140,31 +100,7 @@ Bytes ContentTransferDecoder::decodeQuotedPrintable(ByteView b) {
   return out;
 }
 
-std::string ContentTransferDecoder::encodeBase64(ByteView bytes) {
-  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t v = (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16) |
-                            (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8) |
-                            static_cast<unsigned char>(bytes[i + 2]);
-    out.push_back(alphabet[(v >> 18) & 63]);
-    out.push_back(alphabet[(v >> 12) & 63]);
-    out.push_back(alphabet[(v >> 6) & 63]);
-    out.push_back(alphabet[v & 63]);
-  }
-  const std::size_t rest = bytes.size() - i;
-  if (rest > 0) {
-    std::uint32_t v = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-    if (rest == 2) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-    out.push_back(alphabet[(v >> 18) & 63]);
-    out.push_back(alphabet[(v >> 12) & 63]);
-    out.push_back(rest == 2 ? alphabet[(v >> 6) & 63] : '=');
-    out.push_back('=');
-  }
-  return out;
-}
+std::string ContentTransferDecoder::encodeBase64(ByteView bytes) { return strictbase64::encode(bytes); }
 
 Bytes ContentTransferDecoder::encodeBase64Wrapped(ByteView bytes, std::ptrdiff_t lineLength) {
   if (lineLength < 1) throw std::invalid_argument("base64 line length must be at least 1");

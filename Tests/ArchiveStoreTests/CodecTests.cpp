@@ -7,11 +7,13 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/Deflate.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "ArchiveStore/Storage/EncoderMemory.h"
+#include "CZlibShim/vbz.h"
 
 namespace vb {
 namespace {
@@ -338,6 +340,37 @@ TEST(Compressor, DeflateNeedsTheExactSizeAndTheSameDictionary) {
   EXPECT_EQ(Deflate::compress(Bytes(), dict), Bytes());
   EXPECT_EQ(Deflate::crc32(Bytes()), 0u);
   EXPECT_EQ(Deflate::crc32("abc"), 0x352441C2u);
+}
+
+// Deflate streams are reset and reused between records: each must give the bytes of a
+// stream set up for it alone, whatever dictionary the one before used.
+TEST(Compressor, ReusedDeflateStreamsGiveTheBytesOfAFreshOne) {
+  const Bytes dict = DictionaryTrainer::bootstrapDictionary();
+  const Bytes otherDict = mailText(32768);
+  const auto fresh = [](const Bytes& input, const Bytes* dictionary) {
+    Bytes out(vbz_deflate_bound(input.size()), '\0');
+    const auto* d = dictionary ? reinterpret_cast<const std::uint8_t*>(dictionary->data()) : nullptr;
+    const std::int64_t k = vbz_deflate(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(),
+                                       reinterpret_cast<std::uint8_t*>(out.data()), out.size(), d,
+                                       dictionary ? dictionary->size() : 0, 9);
+    out.resize(static_cast<std::size_t>(std::max<std::int64_t>(k, 0)));
+    return out;
+  };
+  const Bytes inputs[] = {mailText(20000), randomBytes(70000, 8), mailText(300), mailText(1500000)};
+  for (int round = 0; round < 2; ++round)
+    for (const Bytes& in : inputs) {
+      EXPECT_EQ(Deflate::compress(in, dict), fresh(in, &dict));
+      EXPECT_EQ(Deflate::compress(in, std::nullopt), fresh(in, nullptr));
+      EXPECT_EQ(Deflate::compress(in, otherDict), fresh(in, &otherDict));
+    }
+  std::vector<std::thread> threads;
+  std::vector<int> same(4, 0);
+  for (std::size_t t = 0; t < same.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (const Bytes& in : inputs) same[t] += Deflate::compress(in, t % 2 ? dict : otherDict) == fresh(in, t % 2 ? &dict : &otherDict);
+    });
+  for (std::thread& t : threads) t.join();
+  for (int s : same) EXPECT_EQ(s, 4);
 }
 
 }  // namespace vb

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArchiveStore/Storage/LZFSE.h"
@@ -264,6 +265,31 @@ TEST(LZFSE, RoundTripsAndPicksTheBlockKind) {
   EXPECT_LT(LZFSE::encode(twoHalves).size(), 60000u);
   EXPECT_LT(LZFSE::encode(lateRepeat).size(), 200000u + 1000u);
   EXPECT_LT(LZFSE::encode(wordText(600000)).size(), 600000u / 3);
+}
+
+// Stored records are compared and deduplicated by their bytes: the stream of an input
+// is fixed, whatever was encoded before it and on whichever thread (the match tables
+// are kept between searches).
+TEST(LZFSE, TheStreamOfAnInputNeverChanges) {
+  const Bytes big = wordText(600000);
+  const Bytes small = wordText(3000, 8);
+  const std::string bigDigest = "07e32a455cc66c23a4ccf57f984f8f425ee4374442efb1c042bddc34aa4ffc7a";
+  const std::string smallDigest = "7ed54ba99116b6449900250fcbab444f561de97f264b157bde31c8ef4a108740";
+  EXPECT_EQ(sha256Hex(LZFSE::encode(big)), bigDigest);
+  EXPECT_EQ(sha256Hex(LZFSE::encode(small)), smallDigest);
+  LZFSE::encode(randomBytes(300000, 12));
+  LZFSE::encode(wordText(5000, 13));
+  EXPECT_EQ(sha256Hex(LZFSE::encode(small)), smallDigest);
+  EXPECT_EQ(sha256Hex(LZFSE::encode(big)), bigDigest);
+  std::vector<std::string> digests(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < digests.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 3; ++i) digests[t] = sha256Hex(LZFSE::encode(t % 2 ? small : wordText(200000, 14)));
+    });
+  for (std::thread& t : threads) t.join();
+  const std::string middle = sha256Hex(LZFSE::encode(wordText(200000, 14)));
+  for (std::size_t t = 0; t < digests.size(); ++t) EXPECT_EQ(digests[t], t % 2 ? smallDigest : middle);
 }
 
 TEST(LZFSE, DamagedStreamsFailOrKeepTheirSize) {

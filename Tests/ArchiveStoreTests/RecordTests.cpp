@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackError.h"
 #include "ArchiveStore/Storage/StorageText.h"
+#include "Foundation/StrictBase64.h"
 
 namespace vb {
 namespace {
@@ -24,7 +26,7 @@ std::string decodeError(const Bytes& bytes) {
 Bytes base64Body(std::size_t decodedSize, std::size_t lineLength, const char* eol, bool trailing) {
   Bytes decoded;
   for (std::size_t i = 0; i < decodedSize; ++i) decoded.push_back(static_cast<char>(i * 7 + 3));
-  std::string b64 = storage_text::base64Encode(decoded);
+  std::string b64 = strictbase64::encode(decoded);
   Bytes body;
   for (std::size_t i = 0; i < b64.size(); i += lineLength) {
     body += b64.substr(i, lineLength);
@@ -132,7 +134,7 @@ TEST(Base64Recipe, AnalyzesRegularLayoutsAndReproducesThem) {
 TEST(Base64Recipe, RefusesIrregularBodies) {
   Bytes mixed = base64Body(3000, 76, "\n", true);
   mixed.insert(76, "\r");  // one CR LF among LF line ends
-  const std::string b64 = storage_text::base64Encode(Bytes(117, 'q'));  // 156 characters
+  const std::string b64 = strictbase64::encode(Bytes(117, 'q'));  // 156 characters
   const Bytes lastLonger = b64.substr(0, 76) + "\r\n" + b64.substr(76) + "\r\n";
   const Bytes cases[] = {
       base64Body(750, 1000, "\r\n", true),  // one line of 1,000 characters
@@ -150,6 +152,50 @@ TEST(Base64Recipe, RefusesIrregularBodies) {
       continue;
     }
     EXPECT_FALSE(Base64Recipe::analyze(cases[i])) << i;
+  }
+}
+
+// A recipe is kept exactly when it rebuilds the body byte for byte; whatever else the
+// body holds, the blob must not come back different.
+TEST(Base64Recipe, KeepsARecipeOnlyWhenItRebuildsTheBody) {
+  struct Case {
+    Bytes body;
+    bool kept;
+  };
+  std::vector<Case> cases;
+  for (std::size_t size : {6, 56, 57, 58, 767, 768, 769, 5000})
+    for (std::size_t lineLength : {4, 60, 76, 996})
+      for (const char* eol : {"\r\n", "\n"})
+        for (bool trailing : {true, false}) {
+          const Bytes body = base64Body(size, lineLength, eol, trailing);
+          if (body.size() < 8) continue;
+          cases.push_back({body, true});
+          cases.push_back({"\n" + body, true});  // a blank line first, whatever the line ends
+        }
+  const Bytes regular = base64Body(3000, 76, "\r\n", true);
+  Bytes strayInLine = regular;
+  strayInLine[10] = '.';
+  Bytes lfAmongCRLF = regular;
+  lfAmongCRLF.erase(76, 1);
+  Bytes nonZeroPadBits = base64Body(100, 76, "\r\n", true);  // "...xQ==": bits left over
+  nonZeroPadBits[nonZeroPadBits.size() - 5] = 'R';
+  const Case refused[] = {
+      {strayInLine, false},
+      {lfAmongCRLF, false},
+      {nonZeroPadBits, false},
+      {regular + "\r", false},                  // a CR with no LF after the last line
+      {regular + "--boundary\r\n", false},     // trailing text
+      {regular.substr(0, regular.size() - 4) + "=\r\n", false},
+      {"\r\n" + regular, true},
+      {regular.substr(0, regular.size() - 2), true},
+  };
+  cases.insert(cases.end(), std::begin(refused), std::end(refused));
+  for (const Case& c : cases) {
+    const auto r = Base64Recipe::analyze(c.body);
+    EXPECT_EQ(r.has_value(), c.kept) << c.body.substr(0, 100);
+    if (r) {
+      EXPECT_EQ(r->first.encode(r->second), c.body);
+    }
   }
 }
 

@@ -61,6 +61,27 @@ TEST(Unicode, GraphemesCaseAndNormalisation) {
   EXPECT_EQ(unicode::trimmed("\xE2\x80\x83 x\t\xC2\x85"), "x");
 }
 
+TEST(Unicode, TrimmingKeepsTheInsideAndRepairsOnlyIllFormedText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {" \t\r\n", ""},
+      {"x", "x"},
+      {"\xC2\xA0" "a b" "\xE3\x80\x80", "a b"},                        // no-break and ideographic space
+      {"\xF0\x9F\x91\x8D \xE2\x80\xA8", "\xF0\x9F\x91\x8D"},       // a 4-byte character at the edge
+      {"\xE2\x80\xA9\xC3\xA4\xC2\xA0\xC3\xA4\n", "\xC3\xA4\xC2\xA0\xC3\xA4"},  // inner space stays
+      {" a\xFF ", "a\xEF\xBF\xBD"},                                    // ill-formed: U+FFFD
+      {"\xC3", "\xEF\xBF\xBD"},
+      {"a\xED\xA0\x80" "b", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b"},  // nothing to trim, still repaired
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(unicode::trimmed(text), expected) << text;
+  // The ASCII run check reads eight bytes at a time: a bad byte at every offset is seen.
+  for (std::size_t at = 0; at < 20; ++at) {
+    std::string text(20, 'a');
+    text[at] = '\xFF';
+    EXPECT_FALSE(unicode::isValidUTF8(text)) << at;
+  }
+}
+
 TEST(Unicode, UTF8RepairAndCutting) {
   EXPECT_EQ(unicode::repairUTF8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(unicode::repairUTF8("\xC3"), "\xEF\xBF\xBD");

@@ -1,9 +1,11 @@
 #include "ArchiveStore/Storage/Deflate.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ArchiveStore/Storage/EncoderMemory.h"
 #include "CZlibShim/vbz.h"
+#include "Foundation/SparePool.h"
 
 namespace vb::Deflate {
 namespace {
@@ -14,19 +16,65 @@ const std::uint8_t* u8(ByteView v) { return reinterpret_cast<const std::uint8_t*
 // header that claims more than that is damaged, and is refused before allocating.
 constexpr std::uint64_t maxInflateRatio = 1032;
 
+// The level records are written at; other levels get a stream of their own each time.
+constexpr int keptLevel = 9;
+
+// The output room a kept stream keeps; larger records get a scratch buffer.
+constexpr std::size_t keptRoomSize = std::size_t{1} << 18;
+
+struct DeflaterRelease {
+  void operator()(vbz_deflater* deflater) const { vbz_deflater_free(deflater); }
+};
+
+struct KeptDeflater {
+  std::unique_ptr<vbz_deflater, DeflaterRelease> stream;
+  std::unique_ptr<std::uint8_t[]> room;  // keptRoomSize bytes, once needed
+};
+
+SparePool<KeptDeflater>& keptDeflaters() {
+  static SparePool<KeptDeflater> pool;
+  return pool;
+}
+
 }  // namespace
 
 std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictionary, int level) {
   if (input.empty()) return Bytes();
-  // The worst case goes to a reused scratch buffer; the result is copied out at its length.
-  const EncoderMemory::Scratch out(vbz_deflate_bound(input.size()));
-  if (!out) return std::nullopt;
+  const std::size_t bound = vbz_deflate_bound(input.size());
   const bool withDictionary = dictionary && !dictionary->empty();
-  std::int64_t k = vbz_deflate(u8(input), input.size(), out.data(), out.size(),
-                               withDictionary ? u8(*dictionary) : nullptr,
-                               withDictionary ? dictionary->size() : 0, level);
-  if (k < 1) return std::nullopt;
-  return Bytes(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(k));
+  const std::uint8_t* dictionaryBytes = withDictionary ? u8(*dictionary) : nullptr;
+  const std::size_t dictionaryLength = withDictionary ? dictionary->size() : 0;
+  if (level != keptLevel) {
+    const EncoderMemory::Scratch out(bound);
+    if (!out) return std::nullopt;
+    const std::int64_t k =
+        vbz_deflate(u8(input), input.size(), out.data(), out.size(), dictionaryBytes, dictionaryLength, level);
+    if (k < 1) return std::nullopt;
+    return Bytes(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(k));
+  }
+  // zlib sets up a quarter of a megabyte for each stream: records reuse kept ones, and
+  // their output room, which is never cleared since only what deflate wrote is read. A
+  // record too large for the kept room gets a scratch buffer for its worst case.
+  KeptDeflater kept = keptDeflaters().take().value_or(KeptDeflater{});
+  if (!kept.stream) kept.stream.reset(vbz_deflater_create(level));
+  if (!kept.stream) return std::nullopt;
+  std::optional<EncoderMemory::Scratch> large;
+  std::uint8_t* room = nullptr;
+  if (bound > keptRoomSize) {
+    large.emplace(bound);
+    room = large->data();
+  } else {
+    if (!kept.room) kept.room.reset(new std::uint8_t[keptRoomSize]);
+    room = kept.room.get();
+  }
+  std::optional<Bytes> out;
+  if (room) {
+    const std::int64_t k = vbz_deflater_run(kept.stream.get(), u8(input), input.size(), room, bound,
+                                            dictionaryBytes, dictionaryLength);
+    if (k >= 1) out.emplace(reinterpret_cast<const char*>(room), static_cast<std::size_t>(k));
+  }
+  keptDeflaters().give(std::move(kept));
+  return out;
 }
 
 std::optional<Bytes> decompress(ByteView input, const std::optional<Bytes>& dictionary,

@@ -154,21 +154,29 @@ class BackwardBitReader {
   int count_ = 0;
 };
 
-// Writes bits least significant first.
+// Writes bits least significant first, four whole bytes at a time.
 class BitWriter {
  public:
   explicit BitWriter(Bytes& out) : out_(out) {}
+  // n at most 32; value below 2^n.
   void push(int n, std::uint32_t value) {
     accum_ |= std::uint64_t{value} << count_;
     count_ += n;
+    if (count_ >= 32) {
+      const char bytes[4] = {static_cast<char>(accum_ & 0xFF), static_cast<char>((accum_ >> 8) & 0xFF),
+                             static_cast<char>((accum_ >> 16) & 0xFF), static_cast<char>((accum_ >> 24) & 0xFF)};
+      out_.append(bytes, 4);
+      accum_ >>= 32;
+      count_ -= 32;
+    }
+  }
+  // Pads the last byte with zeros; minus the number of padding bits.
+  int finish() {
     while (count_ >= 8) {
       out_.push_back(static_cast<char>(accum_ & 0xFF));
       accum_ >>= 8;
       count_ -= 8;
     }
-  }
-  // Pads the last byte with zeros; minus the number of padding bits.
-  int finish() {
     if (count_ == 0) return 0;
     out_.push_back(static_cast<char>(accum_ & 0xFF));
     const int padding = 8 - count_;
@@ -399,6 +407,7 @@ class SymbolEncoder {
       first += e.freq;
       if (e.freq == 0) continue;
       e.k = std::bit_width(static_cast<unsigned>(states)) - std::bit_width(static_cast<unsigned>(e.freq));
+      e.kLess = std::max(e.k - 1, 0);
       e.j0 = ((2 * states) >> e.k) - e.freq;
       e.s0 = (e.freq << e.k) - states;
     }
@@ -407,17 +416,14 @@ class SymbolEncoder {
   void encode(std::uint16_t& state, int symbol, BitWriter& out) const {
     const Entry& e = symbols_[symbol];
     const int x = state;
-    int j;
-    int n;
-    if (x >= e.s0) {
-      n = e.k;
-      j = ((x + states_) >> e.k) - e.freq;
-    } else {
-      n = e.k - 1;
-      j = e.j0 + (x >> n);
-    }
+    // Both ways are worked out and one is picked, since which applies is as good as
+    // random: a branch on it would be mispredicted about every other literal.
+    const bool upper = x >= e.s0;
+    const int n = upper ? e.k : e.kLess;
+    const int upperJ = ((x + states_) >> e.k) - e.freq;
+    const int lowerJ = e.j0 + (x >> e.kLess);
     out.push(n, lowBits(static_cast<std::uint32_t>(x), n));
-    state = static_cast<std::uint16_t>(e.first + j);
+    state = static_cast<std::uint16_t>(e.first + (upper ? upperJ : lowerJ));
   }
 
  private:
@@ -425,6 +431,7 @@ class SymbolEncoder {
     int freq = 0;
     int first = 0;
     int k = 0;
+    int kLess = 0;  // k − 1, the bits of the lower states (none when k is 0)
     int j0 = 0;
     int s0 = 0;
   };
@@ -452,8 +459,9 @@ struct Triple {
   std::uint32_t D = 0;
 };
 
-// One "bvx2" block for the triples, whose literal bytes are literals.
-Bytes encodeBlock(std::vector<Triple> triples, Bytes literals, std::uint32_t rawBytes) {
+// Appends one "bvx2" block for the triples, whose literal bytes are literals; both are
+// changed on the way (distances, literal padding).
+void encodeBlock(std::vector<Triple>& triples, Bytes& literals, std::uint32_t rawBytes, Bytes& block) {
   literals.resize((literals.size() + 3) / 4 * 4, '\0');
   std::uint32_t previous = 0;
   for (Triple& t : triples) {
@@ -480,26 +488,34 @@ Bytes encodeBlock(std::vector<Triple> triples, Bytes literals, std::uint32_t raw
   normalize(dCounts, dSymbols, dStates, freq.data() + lSymbols + mSymbols);
   normalize(literalCounts, literalSymbols, literalStates, freq.data() + lSymbols + mSymbols + dSymbols);
 
-  Bytes block;
+  const std::size_t blockStart = block.size();
   appendLE32(block, v2Magic);
   appendLE32(block, rawBytes);
   block.append(24, '\0');  // the three packed words, filled in below
   BitWriter tableBits(block);
   for (std::uint16_t f : freq) pushFrequency(tableBits, f);
   tableBits.finish();
-  const std::size_t headerSize = block.size();
+  const std::size_t headerSize = block.size() - blockStart;
 
   const SymbolEncoder literalEncoder(freq.data() + lSymbols + mSymbols + dSymbols, literalSymbols, literalStates);
   std::array<std::uint16_t, 4> literalState{};
   BitWriter literalBits(block);
   // Written last to first, so that the decoder, reading backwards, starts at literal 0.
-  for (std::size_t i = literals.size(); i > 0;) {
-    i -= 4;
-    for (int c = 3; c >= 0; --c)
-      literalEncoder.encode(literalState[c], static_cast<std::uint8_t>(literals[i + c]), literalBits);
+  // The four states stay in locals: kept in the array, each step would wait on a store.
+  {
+    std::uint16_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(literals.data());
+    for (std::size_t i = literals.size(); i > 0;) {
+      i -= 4;
+      literalEncoder.encode(s3, bytes[i + 3], literalBits);
+      literalEncoder.encode(s2, bytes[i + 2], literalBits);
+      literalEncoder.encode(s1, bytes[i + 1], literalBits);
+      literalEncoder.encode(s0, bytes[i], literalBits);
+    }
+    literalState = {s0, s1, s2, s3};
   }
   const int literalPadding = literalBits.finish();
-  const std::size_t literalPayload = block.size() - headerSize;
+  const std::size_t literalPayload = block.size() - blockStart - headerSize;
 
   const SymbolEncoder lEncoder(freq.data(), lSymbols, lStates);
   const SymbolEncoder mEncoder(freq.data() + lSymbols, mSymbols, mStates);
@@ -519,7 +535,7 @@ Bytes encodeBlock(std::vector<Triple> triples, Bytes literals, std::uint32_t raw
     lEncoder.encode(lState, l, lmdBits);
   }
   const int lmdPaddingBits = lmdBits.finish();
-  const std::size_t lmdPayload = block.size() - headerSize - literalPayload;
+  const std::size_t lmdPayload = block.size() - blockStart - headerSize - literalPayload;
 
   const std::uint64_t w0 = literals.size() | (std::uint64_t{literalPayload} << 20) |
                            (std::uint64_t{triples.size()} << 40) |
@@ -532,8 +548,7 @@ Bytes encodeBlock(std::vector<Triple> triples, Bytes literals, std::uint32_t raw
   appendLE64(words, w0);
   appendLE64(words, w1);
   appendLE64(words, w2);
-  block.replace(8, 24, words);
-  return block;
+  block.replace(blockStart + 8, 24, words);
 }
 
 void appendUncompressed(ByteView raw, Bytes& out) {
@@ -597,12 +612,14 @@ class BlockWriter {
   void flush() {
     if (triples_.empty()) return;
     const ByteView raw = input_.substr(blockStart_, cursor_ - blockStart_);
-    Bytes block = encodeBlock(std::move(triples_), std::move(literals_), static_cast<std::uint32_t>(raw.size()));
-    // The decoded bytes are the same either way, so later matches may still reach in.
-    if (block.size() >= raw.size() + 8)
+    // Coded in place, and taken back when it does not pay. The decoded bytes are the
+    // same either way, so later matches may still reach in.
+    const std::size_t start = out_.size();
+    encodeBlock(triples_, literals_, static_cast<std::uint32_t>(raw.size()), out_);
+    if (out_.size() - start >= raw.size() + 8) {
+      out_.resize(start);
       appendUncompressed(raw, out_);
-    else
-      out_ += block;
+    }
     triples_.clear();
     literals_.clear();
     blockStart_ = cursor_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
+
+#include "Foundation/SparePool.h"
 
 namespace vb {
 namespace {
@@ -32,15 +35,33 @@ std::size_t windowFor(std::size_t maxDistance) {
   return window;
 }
 
+// Tables larger than this are given back to the system after the search.
+constexpr std::size_t keptPreviousEntries = std::size_t{1} << 18;
+
 }  // namespace
+
+SparePool<LZMatchFinder::Tables>& LZMatchFinder::sparePool() {
+  static SparePool<Tables> pool;
+  return pool;
+}
 
 LZMatchFinder::LZMatchFinder(ByteView input, std::size_t maxDistance, int chainDepth)
     : input_(input),
       maxDistance_(maxDistance),
       chainDepth_(chainDepth),
       windowMask_(windowFor(maxDistance) - 1),
-      head_(std::size_t{1} << hashBits, 0),
-      previous_(std::min(windowFor(maxDistance), input.size() + 1), 0) {}
+      tables_(sparePool().take().value_or(Tables{})) {
+  if (tables_.head.empty()) tables_.head.assign(std::size_t{1} << hashBits, 0);
+  // Every slot is written before it is read (see findAndInsert), so its old value is moot.
+  const std::size_t window = std::min(windowFor(maxDistance), input.size() + 1);
+  if (tables_.previous.size() < window) tables_.previous.resize(window);
+}
+
+LZMatchFinder::~LZMatchFinder() {
+  if (tables_.previous.size() > keptPreviousEntries) return;
+  tables_.origin += input_.size() + 1;
+  sparePool().give(std::move(tables_));
+}
 
 std::uint32_t LZMatchFinder::hashAt(std::size_t pos) const {
   std::uint32_t v;
@@ -50,9 +71,9 @@ std::uint32_t LZMatchFinder::hashAt(std::size_t pos) const {
 
 void LZMatchFinder::insert(std::size_t pos) {
   if (pos + minimumLength > input_.size()) return;
-  std::size_t& head = head_[hashAt(pos)];
-  previous_[pos & windowMask_] = head;
-  head = pos + 1;
+  std::uint64_t& head = tables_.head[hashAt(pos)];
+  tables_.previous[pos & windowMask_] = head;
+  head = tables_.origin + pos + 1;
 }
 
 LZMatchFinder::Match LZMatchFinder::findAndInsert(std::size_t pos, std::size_t maxLength) {
@@ -62,10 +83,11 @@ LZMatchFinder::Match LZMatchFinder::findAndInsert(std::size_t pos, std::size_t m
     return best;
   }
   const char* data = input_.data();
+  const std::uint64_t origin = tables_.origin;
   maxLength = std::min(maxLength, input_.size() - pos);
-  std::size_t candidate = head_[hashAt(pos)];
-  for (int depth = 0; depth < chainDepth_ && candidate != 0; ++depth) {
-    const std::size_t ref = candidate - 1;
+  std::uint64_t entry = tables_.head[hashAt(pos)];
+  for (int depth = 0; depth < chainDepth_ && entry > origin; ++depth) {
+    const auto ref = static_cast<std::size_t>(entry - origin - 1);
     const std::size_t distance = pos - ref;
     if (distance > maxDistance_) break;
     if (data[ref + best.length] == data[pos + best.length] || best.length == 0) {
@@ -75,10 +97,12 @@ LZMatchFinder::Match LZMatchFinder::findAndInsert(std::size_t pos, std::size_t m
         if (length == maxLength) break;
       }
     }
-    const std::size_t next = previous_[ref & windowMask_];
+    // ref was inserted by this search, so its slot was written by it: either with the
+    // entry before ref, or since with a newer position that reused the slot.
+    const std::uint64_t next = tables_.previous[ref & windowMask_];
     // Older entries only: a slot reused by a newer position ends the chain.
-    if (next == 0 || next - 1 >= ref) break;
-    candidate = next;
+    if (next <= origin || next - origin - 1 >= ref) break;
+    entry = next;
   }
   insert(pos);
   return best;

@@ -1,10 +1,12 @@
 #include "ArchiveStore/Storage/MessageRecord.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
 #include "ArchiveStore/Storage/PackError.h"
 #include "ArchiveStore/Storage/StorageText.h"
+#include "Foundation/Base64.h"
 
 namespace vb {
 namespace {
@@ -26,6 +28,34 @@ void appendHashBytes(Bytes& out, const std::string& hash) {
   }
   raw.resize(32, '\0');
   out += raw;
+}
+
+// Whether recipe.encode(decoded) gives body, without building it: each line is encoded
+// into a small buffer and compared in place. Needs a line length that is a multiple of 4
+// (and at most 998), so that every line is the encoding of its own 3/4 as many bytes.
+bool reproduces(const Base64Recipe& recipe, ByteView decoded, ByteView body) {
+  const std::size_t n = base64::encodedLength(decoded.size());
+  if (n == 0) return body == recipe.leadingWhitespace;
+  if (!body.starts_with(recipe.leadingWhitespace)) return false;
+  const auto L = static_cast<std::size_t>(recipe.lineLength);
+  const std::size_t bytesPerLine = L / 4 * 3;
+  const std::string_view eol = recipe.usesCRLF ? "\r\n" : "\n";
+  const std::size_t lines = (n + L - 1) / L;
+  std::array<char, 1000> line;
+  std::size_t pos = recipe.leadingWhitespace.size();
+  for (std::size_t i = 0; i < lines; ++i) {
+    const ByteView chunk = decoded.substr(i * bytesPerLine, bytesPerLine);
+    const std::size_t length = base64::encodedLength(chunk.size());
+    base64::encodeInto(chunk, line.data());
+    // pos never passes the end: it moves only over bytes that compared equal.
+    if (body.substr(pos, length) != ByteView(line.data(), length)) return false;
+    pos += length;
+    if (i + 1 < lines || recipe.trailingNewline) {
+      if (body.substr(pos, eol.size()) != eol) return false;
+      pos += eol.size();
+    }
+  }
+  return pos == body.size();
 }
 
 }  // namespace
@@ -124,11 +154,12 @@ std::vector<std::string> MessageRecord::blobHashes() const {
 }
 
 Bytes Base64Recipe::encode(ByteView decoded) const {
-  const std::string b64 = storage_text::base64Encode(decoded);
-  const std::size_t n = b64.size();
+  const std::size_t n = base64::encodedLength(decoded.size());
+  if (n == 0) return leadingWhitespace;
+  std::string b64(n, '\0');
+  base64::encodeInto(decoded, b64.data());
   const std::size_t L = lineLength < 1 ? 1 : static_cast<std::size_t>(lineLength);
   const std::string_view eol = usesCRLF ? "\r\n" : "\n";
-  if (n == 0) return leadingWhitespace;
   const std::size_t lines = (n + L - 1) / L;
   const std::size_t ends = trailingNewline ? lines : lines - 1;
   Bytes out;
@@ -162,9 +193,9 @@ std::optional<std::pair<Base64Recipe, Bytes>> Base64Recipe::analyze(ByteView bod
   recipe.lineLength = static_cast<std::int64_t>(L);
   recipe.usesCRLF = body.find("\r\n") != ByteView::npos;
   recipe.trailingNewline = body.back() == '\n';
-  Bytes decoded = storage_text::decodeBase64Lenient(body);
+  Bytes decoded = base64::decodeLenient(body, base64::Alphabet::standard);
   if (decoded.empty()) return std::nullopt;
-  if (recipe.encode(decoded) != body) return std::nullopt;
+  if (!reproduces(recipe, decoded, body)) return std::nullopt;
   return std::make_pair(std::move(recipe), std::move(decoded));
 }
 

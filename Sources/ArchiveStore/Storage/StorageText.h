@@ -10,11 +10,6 @@
 
 namespace vb::storage_text {
 
-// Standard alphabet with "=" padding, no line breaks.
-std::string base64Encode(ByteView bytes);
-// Skips every byte outside the alphabet, stops at the first "=", and turns a final
-// group of 2 or 3 characters into 1 or 2 bytes. Never fails.
-Bytes decodeBase64Lenient(ByteView text);
 // Lines at LF, a CR before the LF dropped; a last line without LF counts (less a final
 // CR); a final LF makes no empty last line.
 std::vector<ByteView> splitLines(ByteView bytes);

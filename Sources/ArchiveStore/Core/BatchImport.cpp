@@ -1,5 +1,7 @@
 #include "ArchiveStore/Core/BatchImport.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -169,6 +171,10 @@ void BatchImport::endBatch() {
   const MailArchive::ImportBatch::Ending ending = writing_->end();
   writing_.reset();
   const OpenBatch ended = std::exchange(batch_, OpenBatch{});
+  // The workers' malloc arenas each keep, at their top, up to tens of megabytes of what
+  // the messages they prepared freed: given back once a batch, the import's memory stays
+  // flat however long it runs.
+  malloc_trim(0);
   summary_.phases.sync += ending.syncSeconds;
   summary_.phases.batchCommit += ending.commitSeconds;
   if (ending.rolledBack()) folderIDs_.clear();

@@ -17,7 +17,7 @@
 
 namespace vb::EncoderMemory {
 
-inline constexpr std::uint64_t budget = 128ull << 20;
+inline constexpr std::uint64_t budget = 96ull << 20;
 // Encoders that need less than this run without a lease.
 inline constexpr std::uint64_t leaseAbove = 8ull << 20;
 // Blocks from this size up come from mapped regions; smaller ones from malloc.

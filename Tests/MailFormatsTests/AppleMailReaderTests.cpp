@@ -147,6 +147,89 @@ TEST(EMLX, DamagedOrForeignPropertyListsReadAsEmpty) {
   }
 }
 
+// A binary property list of the given objects (each a marker and its bytes), with
+// two-byte offsets and one-byte references; object 0 is the top.
+std::string bplist(const std::vector<std::string>& objects, std::uint64_t top = 0, std::uint64_t objectCount = 0) {
+  std::string out = "bplist00";
+  std::vector<std::size_t> offsets;
+  for (const auto& object : objects) {
+    offsets.push_back(out.size());
+    out += object;
+  }
+  const std::size_t table = out.size();
+  for (std::size_t offset : offsets) {
+    out += static_cast<char>(offset >> 8);
+    out += static_cast<char>(offset & 0xFF);
+  }
+  out += std::string(6, '\0');
+  out += '\x02';  // offset size
+  out += '\x01';  // reference size
+  const auto big64 = [&](std::uint64_t v) {
+    for (int i = 7; i >= 0; --i) out += static_cast<char>(v >> (8 * i));
+  };
+  big64(objectCount ? objectCount : objects.size());
+  big64(top);
+  big64(table);
+  return out;
+}
+
+std::string utf16Object(const std::u16string& text) {
+  std::string out(1, static_cast<char>(0x60 | text.size()));
+  for (char16_t c : text) out += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  return out;
+}
+
+TEST(EMLX, HostileBinaryPropertyListsNeverAbort) {
+  // A UTF-16 key and a value holding U+0000 once made the old reader abort the process.
+  const std::string nulInKeyAndValue = bplist({
+      "\xD3\x01\x02\x03\x04\x05\x06",  // {key 1: 4, key 2: 5, key 3: 6}
+      utf16Object(std::u16string(u"fl\0ags", 6)), "\x55" "flags", "\x59remote-id", "\x10\x01", "\x10\x41",
+      utf16Object(std::u16string(u"a\0\u00e9", 3)),
+  });
+  auto parsed = EMLX::parse(emlx(kMessage, nulInKeyAndValue));
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->message, kMessage);
+  EXPECT_EQ(parsed->flags, (MessageFlagSet{F::seen, F::draft}));
+  EXPECT_EQ(parsed->remoteID, std::string("a\0\xC3\xA9", 4));
+  EXPECT_EQ(parsed->plist.count(std::string("fl\0ags", 6)), 1u);
+
+  // One string of 60,000 bytes named 250 times would unpack to 15 MB.
+  std::string sharing("\xAF\x11\x00\xFA", 4);  // an array of 250 references
+  sharing += std::string(250, '\x03');
+  const std::string shared = "\x5F\x11\xEA\x60" + std::string(60000, 's');
+  std::string oneString = bplist({"\xD1\x01\x02", "\x55" "flags", "\x10\x01"});
+
+  struct Case {
+    const char* what;
+    std::string plist;
+  };
+  const std::vector<Case> unreadable{
+      {"key that is no string", bplist({"\xD1\x01\x02", "\x10\x01", "\x10\x02"})},
+      {"array inside itself", bplist({"\xD1\x01\x02", "\x55" "flags", "\xA1\x02"})},
+      {"reference past the objects", bplist({"\xD1\x01\x05", "\x55" "flags"})},
+      {"more objects than the table holds", bplist({"\xD1\x01\x02", "\x55" "flags", "\x10\x01"}, 0, 400)},
+      {"top object past the objects", bplist({"\xD1\x01\x02", "\x55" "flags", "\x10\x01"}, 7)},
+      {"string longer than the data", bplist({"\xD1\x01\x02", "\x5F\x11\x7F\xFF", "\x10\x01"})},
+      {"UID and null markers", bplist({"\xD2\x01\x02\x03\x04", "\x51x", "\x51y", "\x80\x01", std::string(1, '\0')})},
+      {"one string shared 250 times", bplist({"\xD1\x01\x02", "\x55" "flags", sharing, shared})},
+      {"cut short", oneString.substr(0, oneString.size() - 1)},
+      {"XML declaring an entity",
+       "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaa\">]><plist><dict><key>flags</key>"
+       "<integer>1</integer></dict></plist>"},
+      {"XML with a key but no value", xmlPlist("<key>flags</key><integer>1</integer><key>x</key>")},
+  };
+  for (const Case& c : unreadable) {
+    auto result = EMLX::parse(emlx(kMessage, c.plist));
+    ASSERT_TRUE(result) << c.what;
+    EXPECT_EQ(result->message, kMessage) << c.what;
+    EXPECT_TRUE(result->plist.empty()) << c.what;
+    EXPECT_TRUE(result->flags.empty()) << c.what;
+  }
+  auto plain = EMLX::parse(emlx(kMessage, oneString));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->flags, MessageFlagSet{F::seen});
+}
+
 // A store as Apple Mail lays it out, below a version folder.
 struct Store {
   ScratchFolder folder{"applemail"};

@@ -182,6 +182,35 @@ TEST(ContainerZipListingTests, ListingFieldsAndExtraction) {
   EXPECT_TRUE(Zip::entries(buildZip(five) + std::string(65600, '\0')).empty());
 }
 
+TEST(ContainerZipListingTests, EntriesSharingOneMemberUnpackItOnce) {
+  // One megabyte of zeros, then its directory record three more times: four entries of one
+  // member. Each unpacking the whole member would let a small file give many times its
+  // worth; the first unpacks, the others are listed but give nothing.
+  const Bytes zeros(1 << 20, '\0');
+  const Bytes single = buildZip({{.name = "a.bin", .data = zeros}, {.name = "b.txt", .data = "own", .method = 0}});
+  const std::size_t directory = single.find(std::string("PK\x01\x02", 4));
+  const std::size_t second = single.find(std::string("PK\x01\x02", 4), directory + 1);
+  const std::size_t end = single.find(std::string("PK\x05\x06", 4));
+  const Bytes record = single.substr(directory, second - directory);
+  Bytes archive = single.substr(0, end) + record + record + record;
+  Bytes endRecord = single.substr(end);
+  endRecord[8] = endRecord[10] = 5;  // entries on this disk and in all
+  const std::size_t size = end - directory + 3 * record.size();
+  for (int i = 0; i < 4; ++i) endRecord[12 + i] = static_cast<char>(size >> (8 * i));
+  archive += endRecord;
+
+  const auto entries = Zip::entries(archive);
+  ASSERT_EQ(paths(entries), (std::vector<std::string>{"a.bin", "b.txt", "a.bin", "a.bin", "a.bin"}));
+  EXPECT_EQ(entries[0].extract(), zeros);
+  EXPECT_EQ(entries[1].extract(), "own");
+  for (std::size_t i = 2; i < entries.size(); ++i) {
+    EXPECT_TRUE(entries[i].extractable);
+    EXPECT_FALSE(entries[i].extract()) << i;
+  }
+  // Asked again, the first still gives its bytes.
+  EXPECT_EQ(entries[0].extract(), zeros);
+}
+
 TEST_F(ContainerTests, ZipSixtyFourArchivesAreListedAsBsdtarListsThem) {
   const auto zip = folder_.file("forced.zip");
   runTool("cd " + tree() + " && zip -q -r -X -fz " + zip.string() + " .");

@@ -141,6 +141,80 @@ TEST_F(OlmReaderTests, DamagedArchivesAndUnreadableFiles) {
   EXPECT_EQ(folders, std::vector<std::string>{"Imported"});
 }
 
+std::string attachmentList(const std::vector<std::string>& paths) {
+  std::string list = "<OPFMessageCopyAttachmentList>";
+  for (const auto& path : paths) list += "<messageAttachment OPFAttachmentURL=\"" + path + "\"/>";
+  return list + "</OPFMessageCopyAttachmentList>";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++count;
+  return count;
+}
+
+TEST_F(OlmReaderTests, AttachmentBudgetsHoldPerMessageAndPerWalk) {
+  // A member listed as 1 GiB (its data never read), and 1 MiB of zeros that four messages
+  // name: with a walk allowance of 2.5 MiB the first two messages carry it, the others name
+  // it as too large, and none is dropped.
+  const std::string huge = "com.microsoft.__Attachments/huge.bin";
+  const std::string zeros = "com.microsoft.__Attachments/zeros.bin";
+  std::vector<testing::ZipMember> members{
+      {.name = huge, .data = "tiny", .claimedSize = 1'073'741'824},
+      {.name = zeros, .data = Bytes(1 << 20, '\0')},
+  };
+  for (int i = 1; i <= 4; ++i)
+    members.push_back({.name = "com.microsoft.__Messages/message_" + std::to_string(i) + ".xml",
+                       .data = messageXML(attachmentList(i == 1 ? std::vector{huge, zeros} : std::vector{zeros}))});
+  const auto path = folder_.write("budget.olm", testing::buildZip(members));
+  const auto raws = [&](OLMReader::AttachmentBudget budget) {
+    std::vector<Bytes> out;
+    OLMReader(path, budget).forEachMessage([&](SourceMessage&& m) { out.push_back(std::move(m.raw)); return true; });
+    return out;
+  };
+  const std::string tooLarge = "; larger than 1 GB, not read";
+  const auto walked = raws({.walkAllowance = 5 << 19, .walkFactor = 0});
+  ASSERT_EQ(walked.size(), 4u);
+  EXPECT_EQ(occurrences(walked[0], "\"huge.bin\"" + tooLarge), 1u);
+  for (std::size_t i = 0; i < walked.size(); ++i) {
+    EXPECT_EQ(occurrences(walked[i], "filename=\"zeros.bin\""), i < 2 ? 1u : 0u) << i;
+    EXPECT_EQ(occurrences(walked[i], "\"zeros.bin\"" + tooLarge), i < 2 ? 0u : 1u) << i;
+  }
+  // One message naming the member three times pays for each copy.
+  members.push_back({.name = "com.microsoft.__Messages/message_5.xml",
+                     .data = messageXML(attachmentList({zeros, zeros, zeros}))});
+  testing::ScratchFolder again("olm-again");
+  OLMReader thrice(again.write("thrice.olm", testing::buildZip({members[1], members.back()})),
+                   {.perMessage = 5 << 19});
+  std::vector<Bytes> out;
+  thrice.forEachMessage([&](SourceMessage&& m) { out.push_back(std::move(m.raw)); return true; });
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(occurrences(out[0], "filename=\"zeros.bin\""), 2u);
+  EXPECT_EQ(occurrences(out[0], "\"zeros.bin\"" + tooLarge), 1u);
+  // The default budget of a message is far below the 1 GiB a member may have.
+  EXPECT_LT(OLMReader::AttachmentBudget{}.perMessage, OLMReader::maximumAttachmentBytes / 4);
+}
+
+TEST_F(OlmReaderTests, ManyAttachmentReferencesResolveByTheirEndings) {
+  // Thousands of references that match no member once cost a scan of every name each.
+  std::vector<testing::ZipMember> members;
+  for (int i = 0; i < 4000; ++i)
+    members.push_back({.name = "Accounts/a/com.microsoft.__Attachments/f" + std::to_string(i), .data = "x", .method = 0});
+  members.push_back({.name = "Accounts/a/com.microsoft.__Attachments/Attachments/report.pdf", .data = "%PDF", .method = 0});
+  members.push_back({.name = "Accounts/a/myreport.txt", .data = "my", .method = 0});
+  std::vector<std::string> paths{"Attachments/report.pdf", "report.txt", "f17", "a/com.microsoft.__Attachments/f3999"};
+  for (int i = 0; i < 4000; ++i) paths.push_back("gone/" + std::to_string(i));
+  members.push_back({.name = "com.microsoft.__Messages/message_1.xml", .data = messageXML(attachmentList(paths))});
+  OLMReader reader(folder_.write("references.olm", testing::buildZip(members)));
+  std::vector<Bytes> raws;
+  reader.forEachMessage([&](SourceMessage&& m) { raws.push_back(std::move(m.raw)); return true; });
+  ASSERT_EQ(raws.size(), 1u);
+  for (const char* carried : {"filename=\"report.pdf\"", "filename=\"f17\"", "filename=\"f3999\""})
+    EXPECT_EQ(occurrences(raws[0], carried), 1u) << carried;
+  EXPECT_EQ(occurrences(raws[0], "; not found in the archive file"), 4001u);
+  EXPECT_EQ(occurrences(raws[0], "\"report.txt\"; not found in the archive file"), 1u);
+}
+
 TEST(OlmLayoutTests, MessagesAccountsMailboxesAndMediaTypes) {
   const std::string deep = "Accounts/work/com.microsoft.__Messages/Inbox/Projects/message_00042.xml";
   EXPECT_TRUE(OLMReader::isMessage(deep));

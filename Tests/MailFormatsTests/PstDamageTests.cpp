@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <tuple>
+
 #include "MailFormats/Outlook/PSTReader.h"
 #include "PstFixtureWriter.h"
 #include "Support/ScratchFolder.h"
@@ -89,9 +91,97 @@ TEST(PstDamageTests, DataAndSubnodeTreesCannotOutgrowTheFile) {
     file.nodeData(0x44);
     ADD_FAILURE() << "a data tree of one block listed 1000 times was assembled";
   } catch (const PSTFile::Failure& failure) {
-    EXPECT_STREQ(failure.what(), "damaged: a data tree uses more blocks than the file holds");
+    EXPECT_STREQ(failure.what(), "damaged: more blocks are read than the file holds");
   }
   EXPECT_TRUE(file.subnodes(0x44).empty());
+}
+
+// One message node (NID 0x200024) of the given property context over a subnode tree
+// whose entries are placed as they stand: a store that shares subnodes between them.
+struct SharingStore {
+  PstLayout layout{Format::unicode, 0};
+
+  // An SLBLOCK of (NID, data BID, subnode BID) entries.
+  std::uint64_t subnodeBlock(const std::vector<std::tuple<std::uint32_t, std::uint64_t, std::uint64_t>>& entries) {
+    Bytes sl{0x02, 0x00};
+    appendLE16(sl, static_cast<std::uint16_t>(entries.size()));
+    appendLE32(sl, 0);
+    for (const auto& [nid, data, sub] : entries) {
+      appendLE64(sl, nid);
+      appendLE64(sl, data);
+      appendLE64(sl, sub);
+    }
+    return layout.addBlock(sl, true);
+  }
+
+  std::vector<SourceMessage> walk(const Bytes& messageHeap, std::uint64_t subnodes, std::vector<std::string>& reports) {
+    layout.addNode(0x200024, layout.addBlock(messageHeap), subnodes, 0);
+    testing::ScratchFolder scratch("pst-sharing");
+    std::vector<SourceMessage> messages;
+    PSTReader(scratch.write("sharing.pst", layout.finish()))
+        .forEachMessage([&](SourceMessage&& m) { messages.push_back(std::move(m)); return true; },
+                        [&](const std::string& line) { reports.push_back(line); });
+    return messages;
+  }
+};
+
+TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
+  SharingStore store;
+  // One attachment of 200 KB, stored once, that 300 attachment entries of the message
+  // name: read with a fresh allowance each, it made a 60 MB message of a 200 KB file.
+  SubnodeList attachmentSubnodes;
+  std::uint32_t next = 0x1001F;
+  const Bytes attachment = propertyContext(
+      {{0x3705, int32(1)}, {0x3707, unicodeText("shared.bin")}, {0x3701, binary(Bytes(200'000, 'x'), true)}},
+      attachmentSubnodes, next);
+  const std::uint64_t attachmentBID = store.layout.addBlock(attachment);
+  const std::uint64_t attachmentSub = store.layout.addSubnodeTree(attachmentSubnodes);
+  std::vector<std::tuple<std::uint32_t, std::uint64_t, std::uint64_t>> entries;
+  for (std::uint32_t i = 0; i < 300; ++i) entries.emplace_back(0x8005 + 0x20 * i, attachmentBID, attachmentSub);
+  SubnodeList none;
+  std::uint32_t unused = 0x1001F;
+  const Bytes message = propertyContext({{0x0037, unicodeText("sharing")}}, none, unused);
+
+  std::vector<std::string> reports;
+  const auto messages = store.walk(message, store.subnodeBlock(entries), reports);
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string& raw = messages[0].raw;
+  EXPECT_LT(raw.size(), 400'000u);
+  EXPECT_NE(raw.find("Subject: sharing"), std::string::npos);
+  EXPECT_NE(raw.find("name=\"shared.bin\""), std::string::npos);
+  // Every copy the budget refused is named in the message and reported.
+  std::size_t missing = 0;
+  for (std::size_t at = 0; (at = raw.find("X-Vellumbox-Missing-Attachment: ", at)) != std::string::npos; ++at) ++missing;
+  EXPECT_EQ(missing, 299u);
+  ASSERT_EQ(reports.size(), 299u);
+  EXPECT_EQ(reports[0],
+            "sharing.pst, message 2097188: attachment \"(no name)\" could not be read: damaged: more blocks are read "
+            "than the file holds");
+}
+
+TEST(PstDamageTests, PropertiesNamingOneSubnodeMakeTheMessageUnreadable) {
+  SharingStore store;
+  // 1000 binary properties whose values all lie in one 200 KB subnode: once 200 MB read
+  // for a message of a few hundred bytes.
+  const std::uint32_t valueNID = 0x1001F;
+  Bytes records;
+  for (std::uint16_t id = 0x8000; id < 0x8000 + 1000; ++id) {
+    appendLE16(records, id);
+    appendLE16(records, 0x0102);
+    appendLE32(records, valueNID);
+  }
+  Bytes bth{static_cast<char>(0xB5), 2, 6, 0};
+  appendLE32(bth, 0x40);
+  const Bytes message = heapBlock(0xBC, 0x20, {bth, records});
+  std::vector<Bytes> blocks;
+  for (int i = 0; i < 25; ++i) blocks.push_back(Bytes(8000, 'v'));
+  const std::uint64_t value = store.layout.addDataTree(blocks);
+
+  std::vector<std::string> reports;
+  const auto messages = store.walk(message, store.subnodeBlock({{valueNID, value, 0}}), reports);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(reports, std::vector<std::string>{"sharing.pst, message 2097188: damaged: more blocks are read than the "
+                                              "file holds"});
 }
 
 TEST(PstDamageTests, UnreadableMessagesAreReportedAndTheWalkGoesOn) {

@@ -1,11 +1,6 @@
 #include "MailFormats/Import/EMLX.h"
 
-#include <plist/plist.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <limits>
-#include <memory>
 
 #include "MailFormats/Import/ImportSupport.h"
 
@@ -22,84 +17,6 @@ std::optional<std::int64_t> messageLength(std::string_view line) {
   auto count = importsupport::wholeDecimalNumber(line);
   if (!count || *count < 0) return std::nullopt;
   return count;
-}
-
-struct PlistDeleter {
-  void operator()(plist_t node) const { plist_free(node); }
-};
-
-// libplist's node as our value; nothing for a node nested too deeply or of a kind a
-// property list does not carry at the top (keys, UIDs).
-std::optional<PropertyListValue> convert(plist_t node, int depth) {
-  if (depth > maximumPropertyListDepth) return std::nullopt;
-  switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-      std::uint8_t value = 0;
-      plist_get_bool_val(node, &value);
-      return PropertyListValue{value != 0};
-    }
-    case PLIST_UINT: {
-      std::uint64_t value = 0;
-      plist_get_uint_val(node, &value);
-      return PropertyListValue{static_cast<std::int64_t>(value)};
-    }
-    case PLIST_REAL: {
-      double value = 0;
-      plist_get_real_val(node, &value);
-      return PropertyListValue{value};
-    }
-    case PLIST_STRING: {
-      char* text = nullptr;
-      plist_get_string_val(node, &text);
-      std::string value = text ? text : "";
-      std::free(text);
-      return PropertyListValue{std::move(value)};
-    }
-    case PLIST_DATA: {
-      char* bytes = nullptr;
-      std::uint64_t length = 0;
-      plist_get_data_val(node, &bytes, &length);
-      PropertyListValue::Data data{Bytes(bytes ? bytes : "", bytes ? length : 0)};
-      std::free(bytes);
-      return PropertyListValue{std::move(data)};
-    }
-    case PLIST_DATE: {
-      std::int32_t seconds = 0, microseconds = 0;
-      plist_get_date_val(node, &seconds, &microseconds);
-      return PropertyListValue{Date::fromReferenceDate(seconds + microseconds / 1e6)};
-    }
-    case PLIST_ARRAY: {
-      PropertyListValue::Array array;
-      const std::uint32_t size = plist_array_get_size(node);
-      for (std::uint32_t i = 0; i < size; ++i) {
-        auto item = convert(plist_array_get_item(node, i), depth + 1);
-        if (!item) return std::nullopt;
-        array.push_back(std::move(*item));
-      }
-      return PropertyListValue{std::move(array)};
-    }
-    case PLIST_DICT: {
-      PropertyListValue::Dictionary dictionary;
-      plist_dict_iter it = nullptr;
-      plist_dict_new_iter(node, &it);
-      std::unique_ptr<void, decltype(&std::free)> ownedIterator(it, &std::free);
-      while (true) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(node, it, &key, &value);
-        if (!key) break;
-        std::string name = key;
-        std::free(key);
-        if (!value) return std::nullopt;
-        auto item = convert(value, depth + 1);
-        if (!item) return std::nullopt;
-        dictionary.insert_or_assign(std::move(name), std::move(*item));
-      }
-      return PropertyListValue{std::move(dictionary)};
-    }
-    default:
-      return std::nullopt;
-  }
 }
 
 MessageFlagSet flagsFrom(const PropertyListValue::Dictionary& plist) {
@@ -151,14 +68,11 @@ std::optional<std::string> identifierFrom(const PropertyListValue::Dictionary& p
 
 std::optional<PropertyListValue::Dictionary> readPropertyList(ByteView data) {
   if (data.empty() || data.size() > maximumPropertyListBytes) return std::nullopt;
-  plist_t root = nullptr;
-  plist_from_memory(data.data(), static_cast<std::uint32_t>(data.size()), &root);
-  if (!root) return std::nullopt;
-  std::unique_ptr<void, PlistDeleter> owned(root);
-  if (plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
-  auto value = convert(root, 0);
+  auto value = PropertyList::read(data, maximumPropertyListDepth);
   if (!value) return std::nullopt;
-  return std::get<PropertyListValue::Dictionary>(std::move(value->value));
+  auto* dictionary = std::get_if<PropertyListValue::Dictionary>(&value->value);
+  if (!dictionary) return std::nullopt;
+  return std::move(*dictionary);
 }
 
 std::optional<Parsed> parse(ByteView data) {

@@ -11,31 +11,15 @@
 // Of the property list, "flags" (bit 0 seen, 1 answered, 2 flagged, 3 deleted, 6 draft),
 // "date-received" (seconds since 1970), "remote-id" and "message-id" are read.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
-#include <variant>
-#include <vector>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
+#include "MailFormats/Import/PropertyList.h"
 #include "MailFormats/Import/SourceMessage.h"
 
 namespace vb {
-
-// One value of a property list. Integers keep the bits the list stores: a negative number
-// is its two's complement.
-struct PropertyListValue {
-  struct Data {
-    Bytes bytes;
-    friend bool operator==(const Data&, const Data&) = default;
-  };
-  using Array = std::vector<PropertyListValue>;
-  using Dictionary = std::map<std::string, PropertyListValue>;
-  std::variant<bool, std::int64_t, double, std::string, Data, Date, Array, Dictionary> value;
-
-  friend bool operator==(const PropertyListValue&, const PropertyListValue&) = default;
-};
 
 namespace EMLX {
 
@@ -57,7 +41,8 @@ inline constexpr int maximumPropertyListDepth = 32;
 std::optional<Parsed> parse(ByteView data);
 
 // The top-level dictionary of a property list in XML or binary form; nothing when the
-// bytes are none, are nested too deeply or hold something else at the top.
+// bytes are none, longer than maximumPropertyListBytes, damaged, nested too deeply or
+// hold something else at the top. Never throws or aborts for any input.
 std::optional<PropertyListValue::Dictionary> readPropertyList(ByteView data);
 
 }  // namespace EMLX

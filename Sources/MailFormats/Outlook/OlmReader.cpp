@@ -44,9 +44,37 @@ std::string lastComponentOf(std::string_view path) {
   return parts.empty() ? std::string() : std::string(parts.back());
 }
 
+// The members by every ending of their names that starts after a "/", for resolving
+// attachment paths without scanning all names per reference: the names reversed and
+// sorted, so that the names ending in "/" + path are one range found by binary search.
+// Of several, the one whose reversed name sorts first is taken, the same on every run.
+class MemberSuffixes {
+ public:
+  explicit MemberSuffixes(const ZipReader::Index& index) {
+    reversed_.reserve(index.members().size());
+    for (const auto& [name, member] : index.members()) reversed_.emplace_back(name.rbegin(), name.rend());
+    std::sort(reversed_.begin(), reversed_.end());
+  }
+
+  // A member whose name is longer than "/" + path and ends with it.
+  std::optional<std::string> find(const std::string& path) const {
+    const std::string key = std::string(path.rbegin(), path.rend()) + "/";
+    for (auto it = std::lower_bound(reversed_.begin(), reversed_.end(), key);
+         it != reversed_.end() && it->starts_with(key); ++it) {
+      if (it->size() > key.size()) return std::string(it->rbegin(), it->rend());
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<std::string> reversed_;
+};
+
 }  // namespace
 
-OLMReader::OLMReader(std::filesystem::path path) : path_(std::move(path)) {
+OLMReader::OLMReader(std::filesystem::path path) : OLMReader(std::move(path), AttachmentBudget{}) {}
+
+OLMReader::OLMReader(std::filesystem::path path, AttachmentBudget budget) : path_(std::move(path)), budget_(budget) {
   struct stat status {};
   if (importsupport::readRegularFile(path_, true, data_, status))
     throw ImportError::unreadable(path_.filename().string());
@@ -108,24 +136,18 @@ void OLMReader::forEachMessage(const Body& body) const { forEachMessage(body, []
 
 void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
   const ZipReader::Index index(data_);
-  std::vector<std::string> names = index.names();
-  // The suffix search for attachments takes the first match; sorted, it is the same on
-  // every run.
-  std::sort(names.begin(), names.end());
   std::set<std::string> accounts;
-  for (const auto& name : names)
+  for (const auto& [name, member] : index.members())
     if (isMessage(name))
       if (auto a = account(name)) accounts.insert(*a);
   const bool prefixingAccount = accounts.size() > 1;
   const std::string archiveName = path_.filename().string();
+  const MemberSuffixes suffixes(index);
+  std::int64_t walkBudget = budget_.walkAllowance + budget_.walkFactor * static_cast<std::int64_t>(data_.size());
 
   auto resolve = [&](const std::string& path) -> std::optional<std::string> {
     if (index.contains(path)) return path;
-    const std::string suffix = "/" + path;
-    for (const auto& name : names)
-      if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return name;
-    return std::nullopt;
+    return suffixes.find(path);
   };
 
   ZipReader::forEachEntry(
@@ -139,7 +161,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         }
         std::vector<MIMEBuilder::Attachment> carried;
         std::vector<MissingAttachment> missing;
-        std::int64_t budget = maximumMessageAttachmentBytes;
+        std::int64_t budget = budget_.perMessage;
         // A member that several references name is unpacked once per message.
         std::unordered_map<std::string, Bytes> unpacked;
         for (const auto& ref : message->attachments) {
@@ -160,7 +182,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
           std::string filename = ref.name.value_or(lastComponentOf(*member));
           if (filename.empty()) filename = "attachment";
           const std::int64_t size = index.members().at(*member).uncompressedSize;
-          if (size > maximumAttachmentBytes || size > budget) {
+          if (size > maximumAttachmentBytes || size > budget || size > walkBudget) {
             missing.push_back({filename, MissingAttachment::Reason::tooLarge()});
             continue;
           }
@@ -174,6 +196,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
             cached = unpacked.emplace(*member, std::move(*bytes)).first;
           }
           budget -= size;
+          walkBudget -= size;
           std::optional<std::string> contentID;
           if (ref.contentID && message->htmlBody.find("cid:" + *ref.contentID) != std::string::npos)
             contentID = ref.contentID;

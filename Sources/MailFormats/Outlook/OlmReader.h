@@ -25,12 +25,22 @@ class OLMReader : public MessageImporter {
  public:
   static constexpr std::int64_t maximumMessageBytes = 134'217'728;
   static constexpr std::int64_t maximumAttachmentBytes = 1'073'741'824;
-  // All attachments of one message together; those beyond it are named as too large.
-  static constexpr std::int64_t maximumMessageAttachmentBytes = 1'073'741'824;
+
+  // What attachments may unpack to; those beyond are named as too large in their message.
+  struct AttachmentBudget {
+    // All attachments of one message together, each counted as often as it is named.
+    std::int64_t perMessage = 134'217'728;
+    // All attachments of one walk together: this much, plus `walkFactor` times the
+    // archive's size. Far more than the attachments of a real archive unpack to, and far
+    // less than a small archive naming one huge member from many messages would cost.
+    std::int64_t walkAllowance = 33'554'432;
+    std::int64_t walkFactor = 16;
+  };
 
   // Reads the whole file. Throws ImportError::unreadable (with the file name) when it
   // cannot be read.
   explicit OLMReader(std::filesystem::path path);
+  OLMReader(std::filesystem::path path, AttachmentBudget budget);
 
   std::string displayName() const override { return "Outlook for Mac archive"; }
   // The message members of the ZIP directory; 0 without a readable directory.
@@ -52,6 +62,7 @@ class OLMReader : public MessageImporter {
 
  private:
   std::filesystem::path path_;
+  AttachmentBudget budget_;
   Bytes data_;
 };
 

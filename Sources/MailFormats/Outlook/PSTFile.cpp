@@ -264,22 +264,32 @@ std::optional<Bytes> PSTFile::inflate(ByteView bytes, std::int64_t size) {
   return out;
 }
 
-void PSTFile::dataTree(std::uint64_t bid, int depth, TreeBudget& budget,
+void PSTFile::ReadBudget::charge(std::uint64_t cost, std::uint64_t bytes) {
+  if (cost > costLeft_) throw Failure::damaged("more blocks are read than the file holds");
+  if (bytes > maximumBudgetBytes - bytes_) throw Failure::damaged("the data read for one message come to more than 256 MB");
+  costLeft_ -= cost;
+  bytes_ += bytes;
+}
+
+void PSTFile::ReadBudget::spend(std::uint64_t bytes) { charge(std::max(bytes, kMinimumBlockCost), bytes); }
+
+Bytes PSTFile::chargedBlock(std::uint64_t bid, ReadBudget& budget) const {
+  Bytes bytes = block(bid);
+  const std::uint64_t id = bid & ~std::uint64_t{1};
+  const auto stored = static_cast<std::uint64_t>(blocks_.at(id).length);
+  const bool first = budget.blocksRead_.insert(id).second;
+  budget.charge(std::max(first ? stored : bytes.size(), kMinimumBlockCost), bytes.size());
+  return bytes;
+}
+
+void PSTFile::dataTree(std::uint64_t bid, int depth, ReadBudget& budget, std::uint64_t& treeBytes,
                        const std::function<void(Bytes&&)>& add) const {
-  const auto charged = [&](std::uint64_t id) {
-    Bytes bytes = block(id);
-    const auto stored = static_cast<std::uint64_t>(blocks_.at(id & ~std::uint64_t{1}).length);
-    const std::uint64_t cost = std::max(stored, kMinimumBlockCost);
-    if (cost > budget.costLeft) throw Failure::damaged("a data tree uses more blocks than the file holds");
-    budget.costLeft -= cost;
-    return bytes;
-  };
   const auto addData = [&](Bytes&& bytes) {
-    if (budget.bytes + bytes.size() > maximumTreeBytes) throw Failure::damaged("a data tree comes to more than a gigabyte");
-    budget.bytes += bytes.size();
+    if (treeBytes + bytes.size() > maximumTreeBytes) throw Failure::damaged("a data tree comes to more than a gigabyte");
+    treeBytes += bytes.size();
     add(std::move(bytes));
   };
-  Bytes bytes = charged(bid);
+  Bytes bytes = chargedBlock(bid, budget);
   if ((bid & 2) == 0 || bytes.size() < 8 || bytes[0] != 0x01) {
     addData(std::move(bytes));
     return;
@@ -297,26 +307,36 @@ void PSTFile::dataTree(std::uint64_t bid, int depth, TreeBudget& budget,
     const std::int64_t at = 8 + static_cast<std::int64_t>(i) * w;
     const std::uint64_t child = w == 8 ? read64(bytes, at) : read32(bytes, at);
     if (level == 2) {
-      dataTree(child, depth + 1, budget, add);
+      dataTree(child, depth + 1, budget, treeBytes, add);
     } else {
-      addData(charged(child));
+      addData(chargedBlock(child, budget));
     }
   }
 }
 
 Bytes PSTFile::subnodeData(std::uint64_t bid) const {
+  ReadBudget budget = newBudget();
+  return subnodeData(bid, budget);
+}
+
+Bytes PSTFile::subnodeData(std::uint64_t bid, ReadBudget& budget) const {
   Bytes out;
   if (bid == 0) return out;
-  TreeBudget budget = newBudget();
-  dataTree(bid, 0, budget, [&](Bytes&& bytes) { out += bytes; });
+  std::uint64_t treeBytes = 0;
+  dataTree(bid, 0, budget, treeBytes, [&](Bytes&& bytes) { out += bytes; });
   return out;
 }
 
 std::vector<Bytes> PSTFile::subnodeBlocks(std::uint64_t bid) const {
+  ReadBudget budget = newBudget();
+  return subnodeBlocks(bid, budget);
+}
+
+std::vector<Bytes> PSTFile::subnodeBlocks(std::uint64_t bid, ReadBudget& budget) const {
   std::vector<Bytes> out;
   if (bid == 0) return out;
-  TreeBudget budget = newBudget();
-  dataTree(bid, 0, budget, [&](Bytes&& bytes) { out.push_back(std::move(bytes)); });
+  std::uint64_t treeBytes = 0;
+  dataTree(bid, 0, budget, treeBytes, [&](Bytes&& bytes) { out.push_back(std::move(bytes)); });
   return out;
 }
 
@@ -336,18 +356,23 @@ PSTFile::SubnodeMap PSTFile::subnodes(std::uint32_t nid) const {
 }
 
 PSTFile::SubnodeMap PSTFile::subnodesOfBlock(std::uint64_t bid) const {
+  ReadBudget budget = newBudget();
+  return subnodesOfBlock(bid, budget);
+}
+
+PSTFile::SubnodeMap PSTFile::subnodesOfBlock(std::uint64_t bid, ReadBudget& budget) const {
   SubnodeMap map;
   if (bid == 0) return map;
   std::unordered_set<std::uint64_t> seen;
-  collectSubnodes(bid, map, 0, seen);
+  collectSubnodes(bid, map, 0, seen, budget);
   return map;
 }
 
 void PSTFile::collectSubnodes(std::uint64_t bid, SubnodeMap& into, int depth,
-                              std::unordered_set<std::uint64_t>& seen) const {
+                              std::unordered_set<std::uint64_t>& seen, ReadBudget& budget) const {
   if (depth > 7) return;
   if (!seen.insert(bid & ~std::uint64_t{1}).second) return;
-  const Bytes bytes = block(bid);
+  const Bytes bytes = chargedBlock(bid, budget);
   const int w = layout_->idWidth;
   const auto start = static_cast<std::size_t>(layout_->subnodeStart);
   if (bytes.size() < start || bytes.size() < 4 || bytes[0] != 0x02) return;
@@ -371,7 +396,7 @@ void PSTFile::collectSubnodes(std::uint64_t bid, SubnodeMap& into, int depth,
   if (start + entry * count > bytes.size()) {
     throw Failure::damaged("a subnode index claims " + decimal(count) + " entries it does not have");
   }
-  for (std::size_t i = 0; i < count; ++i) collectSubnodes(readID(start + entry * i + w), into, depth + 1, seen);
+  for (std::size_t i = 0; i < count; ++i) collectSubnodes(readID(start + entry * i + w), into, depth + 1, seen, budget);
 }
 
 std::uint16_t PSTFile::read16(ByteView bytes, std::int64_t offset) {

@@ -72,6 +72,32 @@ class PSTFile {
 
   // The largest data tree that is assembled (one gibibyte).
   static constexpr std::uint64_t maximumTreeBytes = std::uint64_t{1} << 30;
+  // The most that the reads charged to one budget may assemble together (256 MiB).
+  static constexpr std::uint64_t maximumBudgetBytes = std::uint64_t{1} << 28;
+
+  // What the reads for one message (its properties, recipients, attachments and embedded
+  // messages) may still cost together. A block costs its stored size (at least a minimal
+  // block) the first time the budget reads it, and the bytes it unpacks to each later
+  // time; bytes handed out again from a cache are charged through spend(). An intact
+  // store reads each block of a message once, so the message fits within the file's
+  // size; one whose attachments, properties or trees share blocks pays for every copy,
+  // and a small file cannot rebuild into a large message.
+  class ReadBudget {
+   public:
+    // Throws Failure::damaged when the bytes exceed what is left.
+    void spend(std::uint64_t bytes);
+
+   private:
+    friend class PSTFile;
+    explicit ReadBudget(std::uint64_t costLeft) : costLeft_(costLeft) {}
+    void charge(std::uint64_t cost, std::uint64_t bytes);
+
+    std::uint64_t costLeft_;
+    std::uint64_t bytes_ = 0;
+    std::unordered_set<std::uint64_t> blocksRead_;
+  };
+  // A budget of the file's size.
+  ReadBudget newBudget() const { return ReadBudget(size_); }
 
   // Throws Failure: notAPST (shorter than a header, no "!BDN", a version below 14),
   // unsupportedEncoding (bCryptMethod above 2), damaged
@@ -91,7 +117,8 @@ class PSTFile {
   const std::unordered_map<std::uint32_t, Node>& nodes() const { return nodes_; }
   const std::unordered_map<std::uint64_t, BlockRef>& blocks() const { return blocks_; }
 
-  // Every query throws Failure::damaged on damage and leaves the file usable.
+  // Every query throws Failure::damaged on damage and leaves the file usable. Those
+  // without a budget charge a new one of their own.
 
   // A block's data, decoded and (4096-byte pages) inflated. Bit 0 of the BID is ignored.
   Bytes block(std::uint64_t bid) const;
@@ -103,10 +130,13 @@ class PSTFile {
   SubnodeMap subnodes(std::uint32_t nid) const;
   // The data tree rooted at a BID, assembled; empty for 0.
   Bytes subnodeData(std::uint64_t bid) const;
+  Bytes subnodeData(std::uint64_t bid, ReadBudget& budget) const;
   // The data blocks of the data tree rooted at a BID; empty for 0.
   std::vector<Bytes> subnodeBlocks(std::uint64_t bid) const;
+  std::vector<Bytes> subnodeBlocks(std::uint64_t bid, ReadBudget& budget) const;
   // The subnode map of the subnode tree rooted at a BID; empty for 0.
   SubnodeMap subnodesOfBlock(std::uint64_t bid) const;
+  SubnodeMap subnodesOfBlock(std::uint64_t bid, ReadBudget& budget) const;
 
   // Little-endian reads at an offset of a buffer; 0 when the value would reach past its end.
   static std::uint16_t read16(ByteView bytes, std::int64_t offset);
@@ -121,13 +151,6 @@ class PSTFile {
 
  private:
   class Mapping;
-  // What a data tree may still cost: the stored bytes of the blocks read so far, each
-  // counted at least as a minimal block, may not exceed the file's size. A tree that
-  // reuses blocks (or lists empty ones) cannot grow beyond what the file can hold.
-  struct TreeBudget {
-    std::uint64_t costLeft = 0;
-    std::uint64_t bytes = 0;
-  };
 
   void open();
   Bytes copy(std::uint64_t offset, std::uint64_t length) const;
@@ -135,9 +158,12 @@ class PSTFile {
   void walk(std::uint64_t page, std::unordered_set<std::uint64_t>& seen, int depth, bool nodeTree);
   std::optional<std::int64_t> inflatedSize(const BlockRef& ref, std::uint64_t bid) const;
   Bytes decoded(Bytes raw, std::uint64_t bid) const;
-  void dataTree(std::uint64_t bid, int depth, TreeBudget& budget, const std::function<void(Bytes&&)>& add) const;
-  void collectSubnodes(std::uint64_t bid, SubnodeMap& into, int depth, std::unordered_set<std::uint64_t>& seen) const;
-  TreeBudget newBudget() const { return TreeBudget{size_, 0}; }
+  // A block read and charged to the budget.
+  Bytes chargedBlock(std::uint64_t bid, ReadBudget& budget) const;
+  void dataTree(std::uint64_t bid, int depth, ReadBudget& budget, std::uint64_t& treeBytes,
+                const std::function<void(Bytes&&)>& add) const;
+  void collectSubnodes(std::uint64_t bid, SubnodeMap& into, int depth, std::unordered_set<std::uint64_t>& seen,
+                       ReadBudget& budget) const;
 
   Bytes owned_;
   std::unique_ptr<Mapping> mapping_;

@@ -33,9 +33,18 @@ bool isNodeType(std::uint32_t nid, std::uint32_t type) { return (nid & 0x1F) == 
 
 }  // namespace
 
-// What one store message's walk keeps across its attachments and embedded messages.
+// What one store message's walk keeps across its properties, recipients, attachments and
+// embedded messages: one read budget for all of them, and the subnodes already assembled.
 struct PSTReader::Walk {
+  // Subnode data up to this size are kept for the rest of the message; larger ones are
+  // read again (and paid for again) when named again.
+  static constexpr std::size_t maximumCachedBytes = std::size_t{1} << 20;
+
+  explicit Walk(const PSTFile& file) : budget(file.newBudget()) {}
+
   std::string where;  // "<file>, message <nid>"
+  PSTFile::ReadBudget budget;
+  std::unordered_map<std::uint64_t, Bytes> subnodes;  // by data BID
   int embeddedLeft = maximumEmbeddedMessages;
   std::set<std::uint64_t> embeddedSeen;  // data BIDs of the embedded messages rebuilt
   std::vector<std::string> reports;
@@ -76,56 +85,74 @@ std::vector<std::uint32_t> PSTReader::messageNIDs() const {
   return nids;
 }
 
-PSTProperties::SubnodeData PSTReader::subnodeData(const PSTFile::SubnodeMap& map) const {
-  return [this, &map](std::uint32_t nid) {
+// Property records and attachments that name one subnode get it from the walk's cache;
+// every copy handed out is charged to the message's budget all the same.
+PSTProperties::SubnodeData PSTReader::subnodeData(const PSTFile::SubnodeMap& map, Walk& walk) const {
+  return [this, &map, &walk](std::uint32_t nid) {
     const auto found = map.find(nid);
-    return found == map.end() ? Bytes() : file_->subnodeData(found->second.data);
+    if (found == map.end() || found->second.data == 0) return Bytes();
+    const std::uint64_t bid = found->second.data & ~std::uint64_t{1};
+    if (const auto cached = walk.subnodes.find(bid); cached != walk.subnodes.end()) {
+      walk.budget.spend(cached->second.size());
+      return cached->second;
+    }
+    Bytes data = file_->subnodeData(found->second.data, walk.budget);
+    if (data.size() <= Walk::maximumCachedBytes) walk.subnodes.emplace(bid, data);
+    return data;
   };
 }
 
-PSTProperties PSTReader::propertiesOf(std::vector<Bytes> blocks, const PSTFile::SubnodeMap& map) const {
+PSTProperties PSTReader::propertiesOf(std::vector<Bytes> blocks, const PSTFile::SubnodeMap& map, Walk& walk) const {
   const PSTHeap heap(std::move(blocks), file_->pageSize() == 4096);
-  return PSTProperties(heap, subnodeData(map));
+  return PSTProperties(heap, subnodeData(map, walk));
 }
 
-PSTProperties PSTReader::properties(std::uint32_t nid) const {
-  auto blocks = file_->nodeBlocks(nid);
+PSTFile::SubnodeMap PSTReader::subnodes(std::uint32_t nid, Walk& walk) const {
+  const auto found = file_->nodes().find(nid);
+  return found == file_->nodes().end() ? PSTFile::SubnodeMap() : file_->subnodesOfBlock(found->second.subBID, walk.budget);
+}
+
+PSTProperties PSTReader::properties(std::uint32_t nid, const PSTFile::SubnodeMap& map, Walk& walk) const {
+  const auto found = file_->nodes().find(nid);
+  auto blocks = found == file_->nodes().end() ? std::vector<Bytes>()
+                                              : file_->subnodeBlocks(found->second.dataBID, walk.budget);
   if (blocks.empty()) throw PSTFile::Failure::damaged("node " + std::to_string(nid) + " has no data");
-  return propertiesOf(std::move(blocks), file_->subnodes(nid));
+  return propertiesOf(std::move(blocks), map, walk);
 }
 
-PSTProperties PSTReader::properties(const PSTFile::SubnodeRef& subnode) const {
-  auto blocks = file_->subnodeBlocks(subnode.data);
+PSTProperties PSTReader::properties(const PSTFile::SubnodeRef& subnode, Walk& walk) const {
+  auto blocks = file_->subnodeBlocks(subnode.data, walk.budget);
   if (blocks.empty()) throw PSTFile::Failure::damaged("a subnode with no data");
-  return propertiesOf(std::move(blocks), file_->subnodesOfBlock(subnode.sub));
+  return propertiesOf(std::move(blocks), file_->subnodesOfBlock(subnode.sub, walk.budget), walk);
 }
 
 std::optional<std::uint32_t> PSTReader::visibleTop() const {
   try {
-    const auto entryID = properties(kMessageStore).binary(kIpmSubtreeEntryID);
+    Walk walk(*file_);
+    const auto entryID = properties(kMessageStore, subnodes(kMessageStore, walk), walk).binary(kIpmSubtreeEntryID);
     if (entryID && entryID->size() >= 24) return PSTFile::read32(*entryID, 20);
   } catch (const PSTFile::Failure&) {
   }
   return std::nullopt;
 }
 
-std::vector<PSTRecipient> PSTReader::recipients(const PSTFile::SubnodeMap& map) const {
+std::vector<PSTRecipient> PSTReader::recipients(const PSTFile::SubnodeMap& map, Walk& walk) const {
   const auto entry = map.find(kRecipientTable);
   if (entry == map.end()) return {};
   try {
-    auto blocks = file_->subnodeBlocks(entry->second.data);
+    auto blocks = file_->subnodeBlocks(entry->second.data, walk.budget);
     if (blocks.empty()) return {};
     const PSTHeap heap(std::move(blocks), file_->pageSize() == 4096);
     PSTFile::SubnodeMap tableMap;
     try {
-      tableMap = file_->subnodesOfBlock(entry->second.sub);
+      tableMap = file_->subnodesOfBlock(entry->second.sub, walk.budget);
     } catch (const PSTFile::Failure&) {
     }
     const auto blocksOf = [&](std::uint32_t nid) {
       const auto found = tableMap.find(nid);
-      return found == tableMap.end() ? std::vector<Bytes>() : file_->subnodeBlocks(found->second.data);
+      return found == tableMap.end() ? std::vector<Bytes>() : file_->subnodeBlocks(found->second.data, walk.budget);
     };
-    return PSTRecipient::read(PSTTable(heap, blocksOf, subnodeData(tableMap)));
+    return PSTRecipient::read(PSTTable(heap, blocksOf, subnodeData(tableMap, walk)));
   } catch (const PSTFile::Failure&) {
     return {};
   }
@@ -135,7 +162,8 @@ std::string PSTReader::folderName(std::uint32_t nid) const {
   try {
     const auto found = file_->nodes().find(nid);
     if (found == file_->nodes().end() || found->second.dataBID == 0) return "";
-    return properties(nid).text(kDisplayName).value_or("");
+    Walk walk(*file_);
+    return properties(nid, subnodes(nid, walk), walk).text(kDisplayName).value_or("");
   } catch (const PSTFile::Failure&) {
     return "";
   }
@@ -172,7 +200,7 @@ std::optional<PSTReader::Embedded> PSTReader::embeddedMessage(const PSTPropertie
                                                 int depth, Walk& walk) const {
   const auto* data = attachment.value(kAttachData);
   if (!data || !data->object() || ref.sub == 0) return std::nullopt;
-  const auto inner = file_->subnodesOfBlock(ref.sub);
+  const auto inner = file_->subnodesOfBlock(ref.sub, walk.budget);
   const auto found = inner.find(data->object()->nid);
   if (found == inner.end()) return std::nullopt;
   // A store that makes messages embed each other, or one message many times over, would
@@ -181,10 +209,10 @@ std::optional<PSTReader::Embedded> PSTReader::embeddedMessage(const PSTPropertie
     return std::nullopt;
   }
   --walk.embeddedLeft;
-  auto blocks = file_->subnodeBlocks(found->second.data);
+  auto blocks = file_->subnodeBlocks(found->second.data, walk.budget);
   if (blocks.empty()) return std::nullopt;
-  const auto map = file_->subnodesOfBlock(found->second.sub);
-  PSTMessage message{propertiesOf(std::move(blocks), map), {}};
+  const auto map = file_->subnodesOfBlock(found->second.sub, walk.budget);
+  PSTMessage message{propertiesOf(std::move(blocks), map, walk), {}};
   const Attachments nested = attachments(map, depth + 1, walk);
   std::optional<std::string> subject;
   if (const auto* v = message.properties.value(kSubject); v && v->text()) subject = message.subject();
@@ -200,7 +228,7 @@ PSTReader::Attachments PSTReader::attachments(const PSTFile::SubnodeMap& map, in
     if (!isNodeType(nid, 5)) continue;
     PSTProperties props;
     try {
-      props = properties(ref);
+      props = properties(ref, walk);
     } catch (const PSTFile::Failure& failure) {
       missing(std::nullopt, MissingAttachment::Reason::unreadable());
       walk.report(std::nullopt, std::string("could not be read: ") + failure.what());
@@ -272,27 +300,25 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
   std::unordered_map<std::uint32_t, std::string> names;
   const auto top = visibleTop();
   for (const std::uint32_t nid : messageNIDs()) {
-    Walk walk;
+    Walk walk(*file_);
     walk.where = fileName() + ", message " + std::to_string(nid);
+    PSTFile::SubnodeMap map;
     PSTProperties props;
     try {
-      props = properties(nid);
+      map = subnodes(nid, walk);
+      props = properties(nid, map, walk);
     } catch (const PSTFile::Failure& failure) {
       report(walk.where + ": " + failure.what());
       continue;
     }
     Attachments found;
     try {
-      found = attachments(file_->subnodes(nid), 0, walk);
+      found = attachments(map, 0, walk);
     } catch (const PSTFile::Failure& failure) {
       found.missing.push_back(MissingAttachment{std::nullopt, MissingAttachment::Reason::unreadable()});
       walk.reports.push_back(walk.where + ": its attachments could not be read: " + failure.what());
     }
-    std::vector<PSTRecipient> people;
-    try {
-      people = recipients(file_->subnodes(nid));
-    } catch (const PSTFile::Failure&) {
-    }
+    std::vector<PSTRecipient> people = recipients(map, walk);
     const PSTMessage message{std::move(props), std::move(people)};
     Bytes raw = message.build(found.carried, found.missing);
     for (const auto& line : walk.reports) report(line);

@@ -55,10 +55,11 @@ class PSTReader final : public MessageImporter {
 
   std::vector<std::uint32_t> messageNIDs() const;
   std::optional<std::uint32_t> visibleTop() const;
-  PSTProperties properties(std::uint32_t nid) const;
-  PSTProperties properties(const PSTFile::SubnodeRef& subnode) const;
-  PSTProperties propertiesOf(std::vector<Bytes> blocks, const PSTFile::SubnodeMap& map) const;
-  std::vector<PSTRecipient> recipients(const PSTFile::SubnodeMap& map) const;
+  PSTProperties properties(std::uint32_t nid, const PSTFile::SubnodeMap& map, Walk& walk) const;
+  PSTProperties properties(const PSTFile::SubnodeRef& subnode, Walk& walk) const;
+  PSTProperties propertiesOf(std::vector<Bytes> blocks, const PSTFile::SubnodeMap& map, Walk& walk) const;
+  PSTFile::SubnodeMap subnodes(std::uint32_t nid, Walk& walk) const;
+  std::vector<PSTRecipient> recipients(const PSTFile::SubnodeMap& map, Walk& walk) const;
   std::string folderPath(std::uint32_t nid, std::optional<std::uint32_t> top,
                          std::unordered_map<std::uint32_t, std::string>& names) const;
   std::string folderName(std::uint32_t nid) const;
@@ -70,7 +71,7 @@ class PSTReader final : public MessageImporter {
 
   std::optional<Embedded> embeddedMessage(const PSTProperties& attachment, const PSTFile::SubnodeRef& ref,
                                        int depth, Walk& walk) const;
-  PSTProperties::SubnodeData subnodeData(const PSTFile::SubnodeMap& map) const;
+  PSTProperties::SubnodeData subnodeData(const PSTFile::SubnodeMap& map, Walk& walk) const;
   std::string fileName() const { return path_.filename().string(); }
 
   std::filesystem::path path_;

@@ -26,6 +26,9 @@ target_include_directories(VellumboxSQLite SYSTEM PUBLIC "${VB_SQLITE_AMALGAMATI
 target_compile_definitions(VellumboxSQLite PRIVATE
   # The catalog's full-text index.
   SQLITE_ENABLE_FTS5
+  # Catalogs and key stores hold mail text and keys: new database, journal and WAL files
+  # are readable by their owner only (the umask may narrow this further).
+  SQLITE_DEFAULT_FILE_PERMISSIONS=0600
   # Serialized: one connection may be used from several threads (connections are opened
   # with SQLITE_OPEN_FULLMUTEX as well).
   SQLITE_THREADSAFE=1

@@ -14,7 +14,7 @@ namespace vb::fileio {
 
 namespace {
 
-std::string errnoText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+IOError failure(const std::string& what, int error) { return IOError(what + ": " + std::strerror(error), error); }
 
 std::filesystem::path temporarySibling(const std::filesystem::path& path) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -50,12 +50,10 @@ void overwriteWithZeros(const std::filesystem::path& path) {
 std::filesystem::path writeTemporary(const std::filesystem::path& path, ByteView bytes, mode_t mode) {
   auto temp = temporarySibling(path);
   FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-  if (!fd) throw IOError(errnoText("cannot create " + temp.string(), errno));
+  if (!fd) throw failure("cannot create " + path.string(), errno);
   try {
-    // The umask may have narrowed the mode; never widened, so secrets stay 0600.
-    if (::fchmod(fd.get(), mode) != 0) throw IOError(errnoText("cannot set mode of " + temp.string(), errno));
-    writeAll(fd.get(), bytes, temp.string());
-    if (::fsync(fd.get()) != 0) throw IOError(errnoText("cannot flush " + temp.string(), errno));
+    writeAll(fd.get(), bytes, path.string());
+    if (::fsync(fd.get()) != 0) throw failure("cannot write " + path.string(), errno);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;
@@ -64,6 +62,23 @@ std::filesystem::path writeTemporary(const std::filesystem::path& path, ByteView
 }
 
 }  // namespace
+
+void removeWritePermission(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) ::fchmod(fd, st.st_mode & 07555);
+}
+
+IOError::Kind IOError::kindOf(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT: return Kind::noSpace;
+    case EACCES:
+    case EPERM: return Kind::noPermission;
+    case ENOENT: return Kind::notFound;
+    case EROFS: return Kind::readOnlyFileSystem;
+    default: return Kind::other;
+  }
+}
 
 FileDescriptor::~FileDescriptor() { reset(); }
 
@@ -84,7 +99,7 @@ void writeAll(int fd, ByteView bytes, const std::string& what) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw IOError(errnoText("cannot write " + what, errno));
+      throw failure("cannot write " + what, errno);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -95,7 +110,7 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) {
     if (errno == ENOENT) return std::nullopt;
-    throw IOError(errnoText("cannot open " + path.string(), errno));
+    throw failure("cannot open " + path.string(), errno);
   }
   Bytes out;
   char buffer[65536];
@@ -103,7 +118,7 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path) {
     ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw IOError(errnoText("cannot read " + path.string(), errno));
+      throw failure("cannot read " + path.string(), errno);
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
@@ -113,15 +128,15 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path) {
 
 Bytes readFile(const std::filesystem::path& path) {
   auto bytes = readFileIfExists(path);
-  if (!bytes) throw IOError("cannot open " + path.string() + ": " + std::strerror(ENOENT));
+  if (!bytes) throw failure("cannot open " + path.string(), ENOENT);
   return std::move(*bytes);
 }
 
 void fsyncDirectory(const std::filesystem::path& directory) {
   FileDescriptor fd(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) throw IOError(errnoText("cannot open folder " + directory.string(), errno));
+  if (!fd) throw failure("cannot open folder " + directory.string(), errno);
   if (::fsync(fd.get()) != 0 && errno != EINVAL)
-    throw IOError(errnoText("cannot flush folder " + directory.string(), errno));
+    throw failure("cannot flush folder " + directory.string(), errno);
 }
 
 void writeFileAtomically(const std::filesystem::path& path, ByteView bytes, mode_t mode) {
@@ -129,7 +144,7 @@ void writeFileAtomically(const std::filesystem::path& path, ByteView bytes, mode
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    throw IOError(errnoText("cannot replace " + path.string(), error));
+    throw failure("cannot replace " + path.string(), error);
   }
   fsyncDirectory(path.parent_path());
 }
@@ -142,7 +157,7 @@ bool createFileExclusively(const std::filesystem::path& path, ByteView bytes, mo
   ::unlink(temp.c_str());
   if (result != 0) {
     if (error == EEXIST) return false;
-    throw IOError(errnoText("cannot create " + path.string(), error));
+    throw failure("cannot create " + path.string(), error);
   }
   fsyncDirectory(path.parent_path());
   return true;

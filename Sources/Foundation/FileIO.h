@@ -12,8 +12,25 @@
 
 namespace vb::fileio {
 
-struct IOError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A file operation that failed. The text names the file the caller asked for (never a
+// temporary file of ours) and says why; the kind lets callers tell apart the failures a
+// user can act on.
+class IOError : public std::runtime_error {
+ public:
+  enum class Kind { other, noSpace, noPermission, notFound, readOnlyFileSystem };
+
+  // `errorNumber` is the errno that caused the failure, 0 when there was none.
+  explicit IOError(const std::string& text, int errorNumber = 0)
+      : std::runtime_error(text), errorNumber_(errorNumber) {}
+
+  int errorNumber() const { return errorNumber_; }
+  Kind kind() const { return kindOf(errorNumber_); }
+  // ENOSPC and EDQUOT: no space; EACCES and EPERM: no permission; ENOENT: not found;
+  // EROFS: read-only file system; anything else: other.
+  static Kind kindOf(int errorNumber);
+
+ private:
+  int errorNumber_;
 };
 
 // Whole-file read; throws IOError naming the path on failure.
@@ -21,8 +38,13 @@ Bytes readFile(const std::filesystem::path& path);
 // nullopt when the file does not exist; throws on any other failure.
 std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
 
-// Replaces path whole: temporary file in the same folder created with `mode` from its
-// first byte, write, fsync, rename over path, fsync of the folder.
+// Files that belong to an archive: only their owner may read them. Like every mode given
+// here, the umask can narrow it further, never widen it.
+inline constexpr mode_t privateFileMode = 0600;
+inline constexpr mode_t privateFolderMode = 0700;
+
+// Replaces path whole: temporary file in the same folder created with `mode` (narrowed by
+// the umask) from its first byte, write, fsync, rename over path, fsync of the folder.
 void writeFileAtomically(const std::filesystem::path& path, ByteView bytes, mode_t mode = 0644);
 // Like writeFileAtomically, but fails with EEXIST instead of replacing an existing file.
 // Returns false when the file already exists.
@@ -62,6 +84,10 @@ class FileDescriptor {
  private:
   int fd_ = -1;
 };
+
+// Clears the file's write bits and leaves its other bits as they are (a read-only mark for
+// files that no longer change, never wider than the file was); never fails.
+void removeWritePermission(int fd);
 
 // Writes every byte (retrying on EINTR and short writes); throws IOError with `what`.
 void writeAll(int fd, ByteView bytes, const std::string& what);

@@ -8,6 +8,27 @@
 
 namespace vb::log {
 
+std::string oneLine(std::string_view message) {
+  std::string line;
+  line.reserve(message.size());
+  for (char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char hex[] = "0123456789abcdef";
+      line += "\\x";
+      line += hex[byte >> 4];
+      line += hex[byte & 0xF];
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 void write(Level level, std::string_view category, std::string_view message) {
   static std::once_flag opened;
   std::call_once(opened, [] { openlog("vellumbox", LOG_PID, LOG_USER); });
@@ -20,7 +41,7 @@ void write(Level level, std::string_view category, std::string_view message) {
   }
   std::string line;
   line.reserve(category.size() + message.size() + 3);
-  line.append("[").append(category).append("] ").append(message);
+  line.append("[").append(category).append("] ").append(oneLine(message));
   syslog(priority, "%s", line.c_str());
 #ifndef NDEBUG
   std::fprintf(stderr, "%s\n", line.c_str());

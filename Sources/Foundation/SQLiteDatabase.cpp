@@ -310,6 +310,10 @@ SQLiteError SQLiteError::open(std::string path, int code) {
   return e;
 }
 
+bool SQLiteError::diskFull() const {
+  return (code & 0xFF) == SQLITE_FULL || sqliteMessage.find(sqlite3_errstr(SQLITE_FULL)) != std::string::npos;
+}
+
 SQLiteError SQLiteError::prepare(std::string sql, std::string sqliteMessage) {
   SQLiteError e(LocalizedMessage("SQL prepare failed: %1$@ \u2014 %2$@", sqliteMessage, sql), Kind::prepare);
   e.sql = std::move(sql);
@@ -698,6 +702,9 @@ void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_limit(handle_, SQLITE_LIMIT_ATTACHED, 0);
+  // A single call such as randomblob(1000000000) is one step that the progress handler
+  // cannot interrupt; no value may outgrow what a person reads in a console.
+  sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, confinedValueLengthLimit);
   sqlite3_set_authorizer(handle_, readingAuthorizer, nullptr);
   timeLimit_ = timeLimit;
   deadline_ = std::chrono::steady_clock::now() + timeLimit;

@@ -181,6 +181,9 @@ class SQLiteError : public TranslatableError {
   // A parameter that could not be bound (never stored as NULL in its place).
   static SQLiteError bind(std::string sql, std::string reason);
 
+  // Whether SQLite failed because the disk (or the quota) is full.
+  bool diskFull() const;
+
   Kind kind;
   std::string path;  // open
   int code = 0;      // open
@@ -264,9 +267,11 @@ class SQLiteDatabase {
   // recursive queries, and a few pragmas that only report); defensive mode is on; extension
   // loading is off; the schema is not trusted; ATTACH is impossible; a statement that could
   // write is refused when it is prepared; and every statement is interrupted once it has
-  // run longer than timeLimit (its error then says so). Call it once on a connection opened
+  // run longer than timeLimit (its error then says so); no string or blob, stored or made,
+  // may be longer than confinedValueLengthLimit. Call it once on a connection opened
   // read-only, after any set-up of its own.
   void confineToReading(std::chrono::milliseconds timeLimit);
+  static constexpr int confinedValueLengthLimit = 32 * 1024 * 1024;
   bool isConfinedToReading() const { return confined_; }
 
   IntegrityResult integrityCheck(bool quick);

@@ -233,6 +233,10 @@ void IMAPClient::signInWithPassword(const std::string& username, const std::stri
 }
 
 void IMAPClient::login(const IMAPCredentials& credentials) {
+  const IMAPServer& where = server();
+  if (!where.useTLS && !where.isLoopback() && !where.allowPlaintextToRemoteHost)
+    throw IMAPError::tlsRequired("Signing in to " + where.host +
+                                 " without TLS would send the password unencrypted; nothing was sent. Switch TLS on.");
   const std::string& secret = credentials.method().secret;
   const std::string& username = credentials.username();
   std::string accepted = username;

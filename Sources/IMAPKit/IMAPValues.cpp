@@ -1,11 +1,22 @@
 #include "IMAPKit/IMAPValues.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include "Foundation/Unicode.h"
 
 namespace vb {
 
 std::string IMAPServer::description() const {
   return host + ":" + std::to_string(port) + (useTLS ? " (TLS)" : " (plaintext)");
+}
+
+bool IMAPServer::isLoopback() const {
+  std::string name = host;
+  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  if (name == "localhost" || name == "::1") return true;
+  in_addr address{};
+  return ::inet_pton(AF_INET, name.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 std::string_view label(IMAPAccessMode mode) {

@@ -26,9 +26,15 @@ struct IMAPServer {
   // journal; nothing in the client turns it on by itself.
   bool allowUntrustedCertificate = false;
   double timeout = 30;
+  // Signing in without TLS to a host other than this computer sends the password or token
+  // where anyone on the way can read it: the client refuses it unless this is set, an
+  // explicit opt-in of the user that callers journal like allowUntrustedCertificate.
+  bool allowPlaintextToRemoteHost = false;
 
   // "host:port (TLS)" or "host:port (plaintext)".
   std::string description() const;
+  // Whether the host is this computer: "localhost", an address in 127.0.0.0/8 or ::1.
+  bool isLoopback() const;
 };
 
 struct IMAPCredentials {

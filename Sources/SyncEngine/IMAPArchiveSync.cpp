@@ -82,6 +82,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const ShouldCancel& sh
                                 {"port", std::to_string(server_.port)},
                                 {"tls", server_.useTLS ? "yes" : "no"},
                                 {"untrusted_certificate_allowed", server_.allowUntrustedCertificate ? "yes" : "no"},
+                                {"plaintext_to_remote_host_allowed", server_.allowPlaintextToRemoteHost ? "yes" : "no"},
                                 {"user", credentials.username()},
                                 {"access_mode", "read-only (EXAMINE + BODY.PEEK)"}});
   SyncSettings(server_, credentials.username(), scope).save(archive_, accountName_);

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
 #include "Foundation/ISO8601.h"
 #include "VellumboxCLI/Commands.h"
 
@@ -18,7 +21,22 @@ std::string archiveOperand(const std::string& operand) {
     throw UsageError("\"" + operand + "\" is not a folder");
   if (!std::filesystem::is_regular_file(folder / "archive.json", ec))
     throw UsageError("\"" + operand + "\" is not a Vellumbox archive (it has no archive.json)");
+  // Read before anything is opened, so that a damaged manifest is one plain sentence.
+  try {
+    ArchiveManifest::decode(fileio::readFile(folder / "archive.json"));
+  } catch (const fileio::IOError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw std::runtime_error("\"" + operand +
+                             "\" cannot be opened: its archive.json is damaged (not the JSON of an archive "
+                             "manifest); restore it from a backup");
+  }
   return operand;
+}
+
+std::string firstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find_first_of("\r\n"));
+  return log::oneLine(line);
 }
 
 std::string loginName() {
@@ -34,7 +52,10 @@ Command sealCommand() {
            "Signs the journal's current head with the archive's seal key and, when a time-stamping\n"
            "authority is set, has the seal time-stamped."},
           [](const Arguments& arguments) {
-            MailArchive archive(archiveOperand(arguments.operand(0)));
+            const std::string folder = archiveOperand(arguments.operand(0));
+            stopIfCancelled();
+            MailArchive archive(folder);
+            stopIfCancelled();
             ChainSeal seal = archive.sealNow();
             std::printf("Sealed the journal of %s: seal %lld over %lld entries, head %s, at %s.\n",
                         archive.manifest().name.c_str(), static_cast<long long>(seal.sealNumber),
@@ -43,7 +64,7 @@ Command sealCommand() {
             if (seal.timestampToken && seal.timestampAuthority)
               std::printf("Time-stamped by %s.\n", seal.timestampAuthority->c_str());
             else if (seal.timestampFailure)
-              std::printf("No time stamp: %s\n", seal.timestampFailure->c_str());
+              warn("No time stamp: " + firstLine(*seal.timestampFailure));
             archive.close();
             return exitSuccess;
           }};

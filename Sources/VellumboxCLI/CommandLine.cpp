@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 
 namespace vb::cli {
 
@@ -87,6 +90,14 @@ namespace {
 extern "C" void requestCancellation(int) { cancellationFlag().store(true); }
 }  // namespace
 
+void stopIfCancelled() {
+  if (cancellationFlag().load()) throw Cancelled();
+}
+
+void reportCancelled() { std::fprintf(stderr, "Cancelled.\n"); }
+
+void warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 void installCancellationHandlers() {
   struct sigaction action {};
   action.sa_handler = requestCancellation;
@@ -95,21 +106,38 @@ void installCancellationHandlers() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-ProgressLine::ProgressLine() : terminal_(::isatty(STDOUT_FILENO) == 1) {}
+void testPointReached(std::string_view point) {
+  static const char* kill = std::getenv("VELLUMBOX_TEST_KILL_AT");
+  static const char* interrupt = std::getenv("VELLUMBOX_TEST_INTERRUPT_AT");
+  static std::map<std::string, int, std::less<>> reached;
+  if (!kill && !interrupt) return;
+  const int count = ++reached[std::string(point)];
+  auto names = [&](const char* setting) {
+    if (!setting) return false;
+    const std::string_view text(setting);
+    const std::size_t colon = text.rfind(':');
+    return colon != std::string_view::npos && text.substr(0, colon) == point &&
+           text.substr(colon + 1) == std::to_string(count);
+  };
+  if (names(kill)) ::raise(SIGKILL);
+  if (names(interrupt)) ::raise(SIGINT);
+}
+
+ProgressLine::ProgressLine() : terminal_(::isatty(STDERR_FILENO) == 1) {}
 
 ProgressLine::~ProgressLine() { finish(); }
 
 void ProgressLine::show(const std::string& text) {
   if (!terminal_) return;
-  std::printf("\r\033[K%s", text.c_str());
-  std::fflush(stdout);
+  std::fprintf(stderr, "\r\033[K%s", text.c_str());
+  std::fflush(stderr);
   shown_ = true;
 }
 
 void ProgressLine::finish() {
   if (!shown_) return;
-  std::printf("\n");
-  std::fflush(stdout);
+  std::fprintf(stderr, "\n");
+  std::fflush(stderr);
   shown_ = false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Arguments, output and cancellation shared by the tool's commands. Every argument is
-// checked before a command changes anything; a usage error is one line on stderr and exit
-// status 2, a failed operation the engine's own text and status 1.
+// checked before a command opens anything; a usage error is one line on stderr and exit
+// status 2, a failed operation one line on stderr and status 1, a command cut short by
+// SIGINT or SIGTERM "Cancelled." on stderr and status 130. Results go to stdout;
+// progress and warnings to stderr.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -16,6 +18,7 @@ namespace vb::cli {
 inline constexpr int exitSuccess = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
+inline constexpr int exitCancelled = 130;  // as a shell reports a command ended by SIGINT
 
 // A mistake in how the tool was called: nothing has been changed.
 struct UsageError : std::runtime_error {
@@ -63,7 +66,27 @@ std::string helpText(const CommandSpec& spec);
 std::atomic<bool>& cancellationFlag();
 void installCancellationHandlers();
 
-// Progress for people: rewritten in place on a terminal, silent when stdout is not one.
+// Thrown between the steps of a command once cancellation was asked for: what is done
+// stays done, nothing further is started.
+// Deliberately no std::exception: the engine's handlers that turn a failed step into a
+// finding (catch std::exception) must let it through.
+struct Cancelled {};
+// Throws Cancelled when SIGINT or SIGTERM arrived.
+void stopIfCancelled();
+// "Cancelled." on stderr.
+void reportCancelled();
+// A warning line on stderr.
+void warn(const std::string& line);
+
+// For the tests that cut a command short at a named point: with
+// VELLUMBOX_TEST_KILL_AT=<point>:<n> in the environment the tool kills itself with SIGKILL
+// the n-th time it reaches <point>, as `kill -9` or a crash would there; with
+// VELLUMBOX_TEST_INTERRUPT_AT=<point>:<n> it sends itself SIGINT there, as Ctrl-C would.
+// Does nothing otherwise.
+void testPointReached(std::string_view point);
+
+// Progress for people on stderr: rewritten in place on a terminal, silent when stderr is
+// not one.
 class ProgressLine {
  public:
   ProgressLine();

@@ -16,8 +16,11 @@ struct Command {
 const std::vector<Command>& commands();
 
 // The archive folder named by an operand: it must exist and hold an archive manifest.
-// Throws UsageError otherwise, before anything is opened.
+// Throws UsageError otherwise, and std::runtime_error for a manifest that cannot be read,
+// before anything is opened.
 std::string archiveOperand(const std::string& operand);
+// The first line of a text, control characters escaped.
+std::string firstLine(const std::string& text);
 // Who records a change when --by is not given: the login name of the user running the tool.
 std::string loginName();
 

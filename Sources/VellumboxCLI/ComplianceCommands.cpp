@@ -47,7 +47,9 @@ Command policyCommand() {
             if (!authority && !secondCopy && !procedure)
               throw UsageError("give at least one of --timestamp-authority, --second-copy, --procedure");
             std::string by = arguments.value("by").value_or(loginName());
+            stopIfCancelled();
             MailArchive archive(folder);
+            stopIfCancelled();
             ControlRecords(archive).recordOrganisationalFact(secondCopy, procedure, authority, by);
             std::printf("Recorded for %s by %s.\n", archive.manifest().name.c_str(), by.c_str());
             archive.close();
@@ -76,10 +78,15 @@ Command controlCommand() {
               if (!chosen) throw UsageError("--language needs english, german, french, italian or spanish");
               language = *chosen;
             }
+            stopIfCancelled();
             MailArchive archive(folder);
             ControlRecords records(archive);
             ProgressLine line;
+            // Every message read back is a step: SIGINT or SIGTERM ends the control there,
+            // before anything is recorded.
             auto progress = [&](const IntegrityProgress& p) {
+              testPointReached("control-progress");
+              stopIfCancelled();
               line.show(p.phase + (p.total > 0 ? "  " + std::to_string(p.checked) + " of " + std::to_string(p.total) : ""));
             };
             std::optional<std::filesystem::path> written;
@@ -95,7 +102,7 @@ Command controlCommand() {
             for (const ComplianceReport::Check& check : report->checks()) {
               if (check.outcome() != ComplianceReport::Check::Outcome::failed) continue;
               ++failed;
-              std::printf("FAILED %s\n", check.name().c_str());
+              warn("FAILED " + check.name());
             }
             std::printf("Control of %s recorded: %zu checks, %d failed.\n", archive.manifest().name.c_str(),
                         report->checks().size(), failed);

@@ -12,6 +12,7 @@
 #include "SyncEngine/Unattended/EngineCollection.h"
 #include "SyncEngine/Unattended/ScheduledStart.h"
 #include "VellumboxCLI/Commands.h"
+#include "VellumboxCLI/ErrorText.h"
 #include "VellumboxCLI/ServerOptions.h"
 
 namespace vb::cli {
@@ -128,12 +129,17 @@ Command scheduleCommand() {
             }
             const std::string by = arguments.value("by").value_or(loginName());
             const fs::path archivePath = absoluteArchivePath(folder);
+            // Checked before the archive is opened: a mistyped --at must not take its lock.
+            std::optional<SyncSchedule> requested;
+            if (every) requested = requestedSchedule(arguments);
+            stopIfCancelled();
             MailArchive archive(folder);
             if (archive.isReadOnly()) throw ArchiveError::readOnly();
             const std::string archiveID = archive.manifest().archiveID;
             ProcessRunner runner;
             JobScheduler jobs = scheduler(runner);
             SyncSchedule schedule = archive.syncSchedule();
+            stopIfCancelled();
             if (off) {
               schedule.enabled = false;
               archive.setSyncSchedule(schedule, by);
@@ -142,9 +148,10 @@ Command scheduleCommand() {
               archive.close();
               return exitSuccess;
             }
-            schedule = requestedSchedule(arguments);
+            schedule = *requested;
             // Everything the timer needs is checked before the schedule is stored.
             const JobScheduler::JobDefinition job = jobs.jobDefinition(archiveID, archivePath, schedule);
+            stopIfCancelled();
             archive.setSyncSchedule(schedule, by);
             std::printf("Automatic collection of %s: %s.\n", archive.manifest().name.c_str(), schedule.summary().c_str());
             const fs::path timer = jobs.writeAndLoad(job, archiveID);
@@ -170,9 +177,10 @@ class FilePassword final : public UnattendedSignIn {
 };
 
 // The engine's collection, with each account's progress on the terminal and its counts on
-// stdout.
+// stdout, each line after `prefix`.
 class ReportedCollection final : public AccountCollection {
  public:
+  explicit ReportedCollection(std::string prefix) : prefix_(std::move(prefix)) {}
   Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
                  const IMAPCredentials& credentials, const SyncSettings& settings, const ShouldCancel& shouldCancel,
                  const Progress& progress) override {
@@ -184,7 +192,7 @@ class ReportedCollection final : public AccountCollection {
                                             if (progress) progress(so_far);
                                           });
     line.finish();
-    std::printf("%s: %lld stored, %lld already held, %lld failed\n", accountName.c_str(),
+    std::printf("%s%s: %lld stored, %lld already held, %lld failed\n", prefix_.c_str(), accountName.c_str(),
                 static_cast<long long>(counts.stored), static_cast<long long>(counts.duplicates),
                 static_cast<long long>(counts.failed));
     std::fflush(stdout);
@@ -192,8 +200,54 @@ class ReportedCollection final : public AccountCollection {
   }
 
  private:
+  std::string prefix_;
   EngineCollection engine_;
 };
+
+// The sync command's work; `prefix` begins every line it writes to stdout, `errorPrefix`
+// every line to stderr.
+int collectNow(const std::string& folder, const std::optional<std::string>& password, const std::string& prefix,
+               const std::string& errorPrefix) {
+  std::optional<Date> runBefore;
+  {
+    MailArchive reading(folder, true);
+    if (!reading.syncSchedule().enabled) {
+      std::fprintf(stderr,
+                   "%sautomatic collection of %s is off: nothing was collected. Switch it on with "
+                   "vellumbox schedule %s --every daily --at 03:00\n",
+                   errorPrefix.c_str(), reading.manifest().name.c_str(), folder.c_str());
+      return exitFailure;
+    }
+    runBefore = reading.lastScheduledRun();
+  }
+  stopIfCancelled();
+  ReportedCollection collection(prefix);
+  SecretServiceStore store;
+  SecretStoreKeyring keyring(store);
+  OAuthMailAccount oauth(store);
+  OAuthAccountSignIns signIns(oauth);
+  SavedCredentials saved(keyring, signIns);
+  FilePassword filePassword(password.value_or(""));
+  UnattendedSignIn& signIn = password ? static_cast<UnattendedSignIn&>(filePassword) : saved;
+  const int status =
+      ScheduledStart(collection, signIn, {}).run(absoluteArchivePath(folder), [] { return cancellationFlag().load(); });
+
+  MailArchive record(folder, true);
+  if (cancellationFlag().load()) throw Cancelled();
+  if (status == 0) {
+    std::printf("%sCollected %s.\n", prefix.c_str(), record.manifest().name.c_str());
+    return exitSuccess;
+  }
+  auto failure = record.lastScheduledFailure();
+  if (record.lastScheduledRun() != runBefore && failure && !failure->empty())
+    std::fprintf(stderr, "%s%s\n", errorPrefix.c_str(), firstLine(*failure).c_str());
+  else
+    std::fprintf(stderr,
+                 "%sno run was recorded: another program holds the archive and did not take the run over, or it "
+                 "can only be read; the system log has the reason\n",
+                 errorPrefix.c_str());
+  return exitFailure;
+}
 
 }  // namespace
 
@@ -211,41 +265,18 @@ Command syncCommand() {
             const std::string folder = archiveOperand(arguments.operand(0));
             std::optional<std::string> password;
             if (auto file = arguments.value("password-file")) password = passwordFrom(*file, "the accounts");
-            std::optional<Date> runBefore;
-            {
-              MailArchive reading(folder, true);
-              if (!reading.syncSchedule().enabled) {
-                std::printf("Automatic collection of %s is off: nothing was collected. Switch it on with\n"
-                            "vellumbox schedule %s --every daily --at 03:00\n",
-                            reading.manifest().name.c_str(), folder.c_str());
-                return exitSuccess;
-              }
-              runBefore = reading.lastScheduledRun();
+            if (!arguments.has("scheduled")) return collectNow(folder, password, "", "vellumbox sync: ");
+            // The timer's run: every line it writes, failures included, says where it came from.
+            const std::string prefix = "scheduled sync: ";
+            try {
+              return collectNow(folder, password, prefix, prefix);
+            } catch (const Cancelled&) {
+              std::fprintf(stderr, "%sCancelled.\n", prefix.c_str());
+              return exitCancelled;
+            } catch (const std::exception& error) {
+              std::fprintf(stderr, "%s%s\n", prefix.c_str(), errorLine(error).c_str());
+              return exitFailure;
             }
-            ReportedCollection collection;
-            SecretServiceStore store;
-            SecretStoreKeyring keyring(store);
-            OAuthMailAccount oauth(store);
-            OAuthAccountSignIns signIns(oauth);
-            SavedCredentials saved(keyring, signIns);
-            FilePassword filePassword(password.value_or(""));
-            UnattendedSignIn& signIn = password ? static_cast<UnattendedSignIn&>(filePassword) : saved;
-            const int status = ScheduledStart(collection, signIn, {}).run(
-                absoluteArchivePath(folder), [] { return cancellationFlag().load(); });
-
-            MailArchive record(folder, true);
-            if (status == 0) {
-              std::printf("Collected %s.\n", record.manifest().name.c_str());
-              return exitSuccess;
-            }
-            auto failure = record.lastScheduledFailure();
-            if (record.lastScheduledRun() != runBefore && failure && !failure->empty())
-              std::fprintf(stderr, "vellumbox sync: %s\n", failure->c_str());
-            else
-              std::fprintf(stderr,
-                           "vellumbox sync: no run was recorded: another program holds the archive and did not "
-                           "take the run over, or it can only be read; the system log has the reason\n");
-            return exitFailure;
           }};
 }
 

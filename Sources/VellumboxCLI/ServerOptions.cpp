@@ -16,8 +16,6 @@ std::string required(const Arguments& arguments, const std::string& option) {
   return *value;
 }
 
-bool isThisComputer(const std::string& host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
-
 std::string withoutLineEnd(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
@@ -39,7 +37,7 @@ IMAPServer serverFrom(const Arguments& arguments, const std::string& prefix) {
   IMAPServer server;
   server.host = required(arguments, prefix + "host");
   server.useTLS = !arguments.has(prefix + "plaintext");
-  if (!server.useTLS && !isThisComputer(server.host))
+  if (!server.useTLS && !server.isLoopback())
     throw UsageError("--" + prefix + "plaintext would send the password unencrypted to " + server.host +
                      "; it is only allowed to this computer");
   server.port = server.useTLS ? 993 : 143;

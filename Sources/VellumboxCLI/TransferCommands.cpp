@@ -1,10 +1,12 @@
 // Commands that write to mail servers: putting a portable export back, and copying
 // mailboxes from one server to another.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
 #include "SyncEngine/Transfer/IMAPMigration.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
@@ -20,8 +22,14 @@ std::vector<OptionSpec> joined(std::vector<OptionSpec> first, const std::vector<
   return first;
 }
 
+// What a dry run would do is its result (stdout); failures are warnings (stderr).
 void printLog(const std::vector<std::string>& log) {
-  for (const std::string& line : log) std::printf("%s\n", line.c_str());
+  for (const std::string& line : log) {
+    if (line.rfind("WOULD ", 0) == 0)
+      std::printf("%s\n", line.c_str());
+    else
+      warn(line);
+  }
 }
 
 // A shared view of the Ctrl-C flag for engine code that takes one.
@@ -41,6 +49,7 @@ class MigrationArchive {
 
   // Never throws: a message the archive cannot take is counted and logged, the copy stands.
   void store(const SourceMessage& message) {
+    testPointReached("migrate-copied");
     try {
       if (message.folderPath != lastFolder_) flushQueued();
       lastFolder_ = message.folderPath;
@@ -54,6 +63,28 @@ class MigrationArchive {
     } catch (const std::exception& error) {
       fail(message, error.what());
     }
+  }
+
+  // A message the destination held before this run: stored unless this account's mailbox
+  // in the archive already has it, so that a rerun archives what a killed run copied.
+  void reconcile(const SourceMessage& message) {
+    try {
+      const bool held = archive_.catalog()
+                            .selectValue("SELECT COUNT(*) FROM message m JOIN message_folder mf ON mf.message_id = m.id "
+                                         "JOIN folder f ON f.id = mf.folder_id JOIN account a ON a.id = f.account_id "
+                                         "WHERE m.sha256 = ? AND a.name = ? AND f.path = ?",
+                                         {sha256Hex(message.raw), accountName_, message.folderPath})
+                            .intValue()
+                            .value_or(0) > 0;
+      if (held) {
+        ++duplicates_;
+        return;
+      }
+    } catch (const std::exception& error) {
+      fail(message, error.what());
+      return;
+    }
+    store(message);
   }
 
   // Stores what waits in memory, seals the journal over what was stored and closes.
@@ -101,6 +132,7 @@ Command uploadCommand() {
           [](const Arguments& arguments) {
             IMAPServer server = serverFrom(arguments, "");
             IMAPCredentials credentials = credentialsFrom(arguments, "");
+            stopIfCancelled();
             IMAPUploader uploader(arguments.operand(0), server, credentials, arguments.value("prefix"),
                                   arguments.has("dry-run"), cancellation());
             ProgressLine line;
@@ -110,10 +142,13 @@ Command uploadCommand() {
             });
             line.finish();
             printLog(result.log);
-            std::printf("%s %lld, already there %lld, failed %lld of %lld.%s\n",
-                        arguments.has("dry-run") ? "Would upload" : "Uploaded", static_cast<long long>(result.uploaded),
-                        static_cast<long long>(result.skipped), static_cast<long long>(result.failed),
-                        static_cast<long long>(result.total), result.note == "cancelled" ? " Cancelled." : "");
+            // The flag, not the run's note: a cancellation met in the last mailbox leaves no note.
+            const bool cancelled = cancellationFlag().load();
+            std::printf("%s %lld, already there %lld, failed %lld of %lld.\n",
+                        cancelled ? "Cancelled after uploading" : arguments.has("dry-run") ? "Would upload" : "Uploaded",
+                        static_cast<long long>(result.uploaded), static_cast<long long>(result.skipped),
+                        static_cast<long long>(result.failed), static_cast<long long>(result.total));
+            if (cancelled) throw Cancelled();
             return result.failed == 0 && result.note.empty() ? exitSuccess : exitFailure;
           }};
 }
@@ -175,23 +210,36 @@ Command migrateCommand() {
                                                            plan.sourceCredentials.username());
               plan.alsoArchive = true;
             }
-            IMAPMigration::ArchiveSink sink;
-            if (archive) sink = [&](SourceMessage message) { archive->store(message); };
+            stopIfCancelled();
+            IMAPMigration::ArchiveSink sink, alreadyThere;
+            if (archive) {
+              sink = [&](SourceMessage message) { archive->store(message); };
+              alreadyThere = [&](SourceMessage message) { archive->reconcile(message); };
+            }
             ProgressLine line;
-            MigrationProgress result = IMAPMigration(plan, sink).run(
+            MigrationProgress result = IMAPMigration(plan, sink, alreadyThere).run(
                 [] { return cancellationFlag().load(); },
                 [&](const MigrationProgress& p) {
+                  testPointReached("migrate-progress");
                   line.show(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +
                             std::to_string(p.messagesInFolder) + " of " + std::to_string(p.messagesTotalInFolder));
                 });
             line.finish();
             printLog(result.log);
-            std::printf("%s %lld messages (%lld bytes), already there %lld, failed %lld; %lld of %lld mailboxes.%s\n",
-                        plan.dryRun ? "Would copy" : "Copied", static_cast<long long>(result.copied),
-                        static_cast<long long>(result.bytes), static_cast<long long>(result.skipped),
-                        static_cast<long long>(result.failed), static_cast<long long>(result.foldersDone),
-                        static_cast<long long>(result.foldersTotal), result.note == "cancelled" ? " Cancelled." : "");
+            // The flag, not the run's note: a cancellation met in the last mailbox leaves no note.
+            const bool cancelled = cancellationFlag().load();
+            // Cut short inside a mailbox, the run counts that mailbox as done.
+            const std::int64_t foldersDone =
+                cancelled && result.note != "cancelled" ? std::max<std::int64_t>(0, result.foldersDone - 1)
+                                                        : result.foldersDone;
+            std::printf("%s %lld messages (%lld bytes), already there %lld, failed %lld; %lld of %lld mailboxes.\n",
+                        cancelled ? "Cancelled after copying" : plan.dryRun ? "Would copy" : "Copied",
+                        static_cast<long long>(result.copied), static_cast<long long>(result.bytes),
+                        static_cast<long long>(result.skipped), static_cast<long long>(result.failed),
+                        static_cast<long long>(foldersDone),
+                        static_cast<long long>(result.foldersTotal));
             if (archive) archive->finish();
+            if (cancelled) throw Cancelled();
             const bool archived = !archive || !archive->failed();
             return result.failed == 0 && result.note != "cancelled" && archived ? exitSuccess : exitFailure;
           }};

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveStore/Core/ArchiveManifest.h"
+#include "Foundation/Log.h"
 #include "VellumboxCLI/Commands.h"
+#include "VellumboxCLI/ErrorText.h"
 
 namespace vb::cli {
 
@@ -17,14 +20,15 @@ const std::vector<Command>& commands() {
 
 namespace {
 
-void printToolHelp() {
-  std::printf("Usage: vellumbox <command> [arguments]\n\nCommands:\n");
+void printToolHelp(std::FILE* to) {
+  std::fprintf(to, "Usage: vellumbox <command> [arguments]\n\nCommands:\n");
   for (const Command& command : commands()) {
     std::string name = "  " + command.spec.name;
     name.resize(24, ' ');
-    std::printf("%s%s\n", name.c_str(), command.spec.summary.c_str());
+    std::fprintf(to, "%s%s\n", name.c_str(), command.spec.summary.c_str());
   }
-  std::printf("\nRun \"vellumbox <command> --help\" for a command's arguments.\n");
+  std::fprintf(to, "\nRun \"vellumbox <command> --help\" for a command's arguments, \"vellumbox --version\" for the\n"
+                   "version.\n");
 }
 
 const Command* find(const std::string& name) {
@@ -34,15 +38,24 @@ const Command* find(const std::string& name) {
 }
 
 int run(const std::vector<std::string>& words) {
-  if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+  if (words.empty()) {
+    printToolHelp(stderr);
+    return exitUsage;
+  }
+  if (words[0] == "--version" || words[0] == "-V") {
+    std::printf("vellumbox %s (archive format %lld)\n", VB_VERSION,
+                static_cast<long long>(ArchiveManifest::currentFormatVersion));
+    return exitSuccess;
+  }
+  if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
     if (words.size() >= 2 && words[0] == "help") {
       if (const Command* command = find(words[1])) {
         std::printf("%s", helpText(command->spec).c_str());
         return exitSuccess;
       }
     }
-    printToolHelp();
-    return words.empty() ? exitUsage : exitSuccess;
+    printToolHelp(stdout);
+    return exitSuccess;
   }
   const Command* command = find(words[0]);
   if (!command) {
@@ -61,11 +74,14 @@ int run(const std::vector<std::string>& words) {
     Arguments arguments = Arguments::parse(command->spec, rest);
     return command->run(arguments);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "vellumbox %s: %s (see vellumbox %s --help)\n", command->spec.name.c_str(), error.what(),
-                 command->spec.name.c_str());
+    std::fprintf(stderr, "vellumbox %s: %s (see vellumbox %s --help)\n", command->spec.name.c_str(),
+                 log::oneLine(error.what()).c_str(), command->spec.name.c_str());
     return exitUsage;
+  } catch (const Cancelled&) {
+    reportCancelled();
+    return exitCancelled;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "vellumbox %s: %s\n", command->spec.name.c_str(), error.what());
+    std::fprintf(stderr, "vellumbox %s: %s\n", command->spec.name.c_str(), errorLine(error).c_str());
     return exitFailure;
   }
 }

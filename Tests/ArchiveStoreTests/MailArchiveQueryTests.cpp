@@ -183,6 +183,11 @@ TEST_F(ConsoleTest, NoStatementWritesOrHangs) {
       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c",
       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c ORDER BY x DESC",
       "INSERT INTO message_fts(message_fts) VALUES('delete-all')",
+      // One step of the virtual machine that would run for many seconds and hold a
+      // gigabyte, out of the time limit's reach: refused by the length limit.
+      "SELECT length(randomblob(1000000000))",
+      "SELECT length(zeroblob(1000000000))",
+      "SELECT length(printf('%.*c', 1000000000, 'x'))",
   };
   for (const std::string& statement : statements) {
     SCOPED_TRACE(statement);

@@ -276,7 +276,7 @@ TEST_F(PackStoreTest, SealHashesAndProtects) {
   EXPECT_EQ(store.digest(2), sealed.sha256);
   struct stat st {};
   ASSERT_EQ(::stat(store.packPath(2).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(st.st_mode & 0777, 0400u);
   EXPECT_TRUE(PackStore::isWriteProtected(store.packPath(2)));
   try {
     store.openForWriting(2);

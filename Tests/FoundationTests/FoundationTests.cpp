@@ -7,6 +7,7 @@
 #include "Foundation/Date.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/LocalizedMessage.h"
+#include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
@@ -134,3 +135,50 @@ TEST(FileIO, AtomicAndExclusiveWrites) {
   EXPECT_EQ(fileio::readFileIfExists(dir / "absent"), std::nullopt);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // no temporaries left
 }
+
+namespace vb {
+namespace {
+
+// A failure names the file the caller wrote, not the temporary file beside it, and keeps
+// its errno so that "no space left" can be told apart from the rest.
+TEST(FileIO, FailuresNameTheUsersFileAndKeepTheirCause) {
+  vb::testing::ScratchFolder scratch("fileio-errors");
+  const auto target = scratch.path() / "missing-folder" / "notes.md";
+  try {
+    fileio::writeFileAtomically(target, "x");
+    FAIL() << "wrote into a missing folder";
+  } catch (const fileio::IOError& error) {
+    EXPECT_EQ(error.kind(), fileio::IOError::Kind::notFound);
+    EXPECT_EQ(error.errorNumber(), ENOENT);
+    EXPECT_NE(std::string(error.what()).find(target.string() + ":"), std::string::npos) << error.what();
+    EXPECT_EQ(std::string(error.what()).find(".tmp-"), std::string::npos) << error.what();
+  }
+  const std::vector<std::pair<int, fileio::IOError::Kind>> kinds{
+      {ENOSPC, fileio::IOError::Kind::noSpace},           {EDQUOT, fileio::IOError::Kind::noSpace},
+      {EACCES, fileio::IOError::Kind::noPermission},      {EPERM, fileio::IOError::Kind::noPermission},
+      {EROFS, fileio::IOError::Kind::readOnlyFileSystem}, {EIO, fileio::IOError::Kind::other},
+      {0, fileio::IOError::Kind::other}};
+  for (const auto& [number, kind] : kinds) EXPECT_EQ(fileio::IOError("x", number).kind(), kind) << number;
+}
+
+// The umask narrows the mode asked for and is never overridden.
+TEST(FileIO, TheUmaskIsNeverWidened) {
+  vb::testing::ScratchFolder scratch("fileio-umask");
+  const mode_t before = ::umask(077);
+  fileio::writeFileAtomically(scratch.path() / "replaced", "x", 0644);
+  fileio::createFileExclusively(scratch.path() / "created", "x", 0644);
+  ::umask(before);
+  for (const char* name : {"replaced", "created"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((scratch.path() / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
+TEST(Log, ControlCharactersCannotStartALineOfTheirOwn) {
+  EXPECT_EQ(log::oneLine("anna\r\nFake entry\x1b[2J\tend"), "anna\\r\\nFake entry\\x1b[2J\\x09end");
+  EXPECT_EQ(log::oneLine("Zürich ok"), "Zürich ok");
+}
+
+}  // namespace
+}  // namespace vb

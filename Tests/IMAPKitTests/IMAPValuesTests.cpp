@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "IMAPKit/IMAPClient.h"
 #include "IMAPKit/IMAPValues.h"
 #include "IMAPKit/MailProviderProfile.h"
 #include "IMAPKit/ModifiedUTF7.h"
@@ -23,6 +24,31 @@ TEST(IMAPFolder, DisplayName) {
       {"a//b/", "/", "b"},           {"a.b/c", "./", "b/c"}};
   for (const auto& [path, delimiter, name] : cases)
     EXPECT_EQ((IMAPFolder{path, delimiter, {}}.displayName()), name) << path << " " << delimiter;
+}
+
+// The password must not cross the network in the clear, whatever the caller's settings
+// say: the client itself refuses before sending anything, unless the user opted in.
+TEST(IMAPValues, PlaintextSignInToAnotherHostIsRefusedByTheClient) {
+  for (const char* host : {"localhost", "127.0.0.1", "127.1.2.3", "::1", "[::1]"})
+    EXPECT_TRUE((IMAPServer{host, 143, false, false, 30}.isLoopback())) << host;
+  for (const char* host : {"mail.example.org", "128.0.0.1", "localhost.example.org", "10.0.0.1", ""})
+    EXPECT_FALSE((IMAPServer{host, 143, false, false, 30}.isLoopback())) << host;
+
+  auto kindOfLogin = [](const IMAPServer& server) {
+    IMAPClient client(server, IMAPAccessMode::readOnly);  // never connected: nothing can be sent
+    try {
+      client.login(IMAPCredentials::password("anna", "secret"));
+    } catch (const IMAPError& error) {
+      return error.kind();
+    }
+    return IMAPError::Kind::cancelled;
+  };
+  IMAPServer remote{"mail.example.org", 143, false, false, 30};
+  EXPECT_EQ(kindOfLogin(remote), IMAPError::Kind::tlsRequired);
+  remote.allowPlaintextToRemoteHost = true;
+  EXPECT_EQ(kindOfLogin(remote), IMAPError::Kind::notConnected);
+  EXPECT_EQ(kindOfLogin(IMAPServer{"127.0.0.1", 143, false, false, 30}), IMAPError::Kind::notConnected);
+  EXPECT_EQ(kindOfLogin(IMAPServer{"mail.example.org", 993, true, false, 30}), IMAPError::Kind::notConnected);
 }
 
 TEST(IMAPValues, ServerCredentialsStatusAndMode) {

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Starts throw-away Dovecot IMAP servers for the IMAP client tests, configured entirely
-# under <services-dir>/dovecot/ (no system configuration is read or changed):
+# Starts throw-away Dovecot IMAP servers for the IMAP client tests (no system configuration
+# is read or changed). Dovecot's own users (dovecot for sign-in, dovenull for the login
+# processes, nobody for the mail) must reach its configuration, sockets and mail, and the
+# build folder may sit where only its owner can enter (a home folder of mode 0700): all of
+# it lives in a folder of its own under /tmp, which <services-dir>/dovecot/ names.
 #  - a test CA and a certificate for "localhost" made with openssl (ca.crt);
 #  - passwd-file users alice/secret, bob/p"w\d and collect1…collect16/secret, Maildir
 #    storage, special-use mailboxes;
@@ -8,14 +11,23 @@
 #    advertised on 127.0.0.1:<starttls>; XOAUTH2 through Dovecot's oauth2 passdb against a
 #    loopback token-info server (token "good-token" is alice's);
 #  - instance "plain": cleartext IMAP without TLS on 127.0.0.1:<plain>.
-# Writes <services-dir>/dovecot/endpoints ("name=value" lines) and port (the IMAPS port).
+# Writes <services-dir>/dovecot/endpoints ("name=value" lines), port (the IMAPS port) and
+# folder (where the servers' files are).
 # Prints the PIDs of the two Dovecot masters and the token server, one a line, on stdout.
 set -euo pipefail
 services=${1:?usage: start-dovecot.sh <services-dir>}
-dir="$services/dovecot"
-rm -rf "$dir"
-mkdir -p "$dir"
-dir=$(cd "$dir" && pwd)
+pointer="$services/dovecot"
+if [[ -f "$pointer/folder" ]]; then
+  previous=$(cat "$pointer/folder")
+  [[ "$previous" == /tmp/vb-dovecot.* ]] && rm -rf "$previous"
+fi
+rm -rf "$pointer"
+mkdir -p "$pointer"
+# Files Dovecot's users read are readable by them whatever the caller's umask.
+umask 022
+dir=$(mktemp -d /tmp/vb-dovecot.XXXXXXXX)
+chmod 0711 "$dir"
+echo "$dir" > "$pointer/folder"
 here=$(cd "$(dirname "$0")" && pwd)
 dovecot_bin=$(command -v dovecot || echo /usr/sbin/dovecot)
 doveadm_bin=$(command -v doveadm || echo /usr/bin/doveadm)
@@ -171,7 +183,7 @@ for port in "$imaps_port" "$starttls_port" "$plain_port"; do
   fi
 done
 
-cat > "$dir/endpoints" <<CONF
+cat > "$pointer/endpoints" <<CONF
 imaps=$imaps_port
 starttls=$starttls_port
 plain=$plain_port
@@ -179,5 +191,5 @@ ca=$dir/ca.crt
 config=$dir/dovecot-tls.conf
 doveadm=$doveadm_bin
 CONF
-echo "$imaps_port" > "$dir/port"
+echo "$imaps_port" > "$pointer/port"
 printf '%s\n' "${pids[@]}"

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -313,11 +314,41 @@ TEST(EMLExporter, LinksLeftInTheDestinationAreNotFollowedOut) {
   EXPECT_THROW(writer.write("x", exported("INBOX")), fileio::IOError);
   EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
 
+  fs::create_directories(folder / "maildir");
+  fs::create_directory_symlink(folder / "elsewhere", folder / "maildir/.Work");
+  MaildirExporter maildir(folder / "maildir");
+  EXPECT_THROW(maildir.write("x", exported("Work")), fileio::IOError);
+  EXPECT_TRUE(fs::is_empty(folder / "elsewhere")) << "no folder is made through the link";
+
   fs::create_directories(folder / "mbox");
   fs::create_symlink(folder / "elsewhere/target", folder / "mbox/INBOX.mbox");
   MboxExporter mbox(folder / "mbox");
   EXPECT_THROW(mbox.write("x", exported("INBOX")), fileio::IOError);
   EXPECT_FALSE(fs::exists(folder / "elsewhere/target"));
+}
+
+// Servers allow mailbox names longer than the 255 bytes a file name may have; two such
+// names that differ only at their end must still land in places of their own.
+TEST(ExporterFactory, LongMailboxNamesAreShortenedNotSkipped) {
+  const std::string common = "Projekt " + std::string(140, 'x') + " \u00e4\u00f6\u00fc" + std::string(140, 'y');
+  const std::vector<std::string> mailboxes{common + " one", common + " two"};
+  for (ExportFormat format : {ExportFormat::mboxrd, ExportFormat::maildir, ExportFormat::eml}) {
+    SCOPED_TRACE(std::string(rawValue(format)));
+    ScratchFolder folder("long-names");
+    auto writer = ExporterFactory::make(format, folder / "out", ExportNaming{"{subject}"});
+    for (const std::string& mailbox : mailboxes) writer->write(message(mailbox), exported(mailbox));
+    writer->finish();
+    std::size_t files = 0;
+    std::set<fs::path> places;
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "out")) {
+      EXPECT_LE(entry.path().filename().string().size(), 255u);
+      if (!entry.is_regular_file()) continue;
+      ++files;
+      places.insert(format == ExportFormat::maildir ? entry.path().parent_path().parent_path() : entry.path());
+    }
+    EXPECT_EQ(files, 2u);
+    EXPECT_EQ(places.size(), 2u) << "each mailbox has a file or folder of its own";
+  }
 }
 
 TEST(ExporterFactory, FormatsAndTheArchiveBuiltPDF) {

@@ -1,11 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Export/ProcedureTemplate.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/SHA256.h"
 #include "Support/ScratchFolder.h"
 #include "ToolArchive.h"
 #include "ToolRun.h"
@@ -16,8 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using clitest::runTool;
 
-// Seals made by the tool in these tests ask no authority on the network.
-const std::vector<std::string> offline{"VELLUMBOX_NO_TIMESTAMP=1"};
 
 class ToolTest : public ::testing::Test {
  protected:
@@ -46,7 +49,8 @@ TEST_F(ToolTest, HelpAndUsageErrors) {
       {{"--help"}, 0, "procedure-template", ""},
       {{"help", "seal"}, 0, "Usage: vellumbox seal <archive>", ""},
       {{"seal", "--help"}, 0, "Usage: vellumbox seal <archive>", ""},
-      {{}, 2, "Usage: vellumbox <command>", ""},
+      {{}, 2, "", "Usage: vellumbox <command>"},
+      {{"--version"}, 0, "vellumbox 1.0 (archive format 3)", ""},
       {{"frobnicate"}, 2, "", "unknown command \"frobnicate\""},
       {{"seal"}, 2, "", "missing <archive>"},
       {{"seal", "a", "b"}, 2, "", "unexpected argument \"b\""},
@@ -54,7 +58,7 @@ TEST_F(ToolTest, HelpAndUsageErrors) {
       {{"seal", "/nonexistent/archive"}, 2, "", "is not a folder"},
   };
   for (const Case& c : cases) {
-    auto result = runTool(c.arguments, offline);
+    auto result = runTool(c.arguments);
     std::string label = c.arguments.empty() ? "(none)" : c.arguments[0];
     EXPECT_EQ(result.status, c.status) << label;
     EXPECT_NE(result.out.find(c.stdoutHas), std::string::npos) << label << ": " << result.out;
@@ -68,16 +72,106 @@ TEST_F(ToolTest, HelpAndUsageErrors) {
 TEST_F(ToolTest, SealAddsASealAndRefusesAFolderThatIsNoArchive) {
   createArchive();
   std::size_t before = sealFiles();
-  auto result = runTool({"seal", archivePath.string()}, offline);
+  auto result = runTool({"seal", archivePath.string()});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("Sealed the journal of Mail: seal"), std::string::npos) << result.out;
   EXPECT_EQ(sealFiles(), before + 1);
 
   fs::create_directory(folder.path() / "empty");
-  result = runTool({"seal", (folder.path() / "empty").string()}, offline);
+  result = runTool({"seal", (folder.path() / "empty").string()});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("is not a Vellumbox archive"), std::string::npos) << result.err;
   EXPECT_TRUE(fs::is_empty(folder.path() / "empty"));
+}
+
+// Every file of a folder with its bytes' digest.
+std::map<std::string, std::string> contents(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = sha256Hex(fileio::readFile(entry.path()));
+  return files;
+}
+
+// A mistyped call is refused before the archive is opened: not one byte of it changes and
+// its lock is never taken.
+TEST_F(ToolTest, RefusedCallsLeaveTheArchiveAsItWas) {
+  createArchive();
+  const std::string path = archivePath.string();
+  const std::vector<std::vector<std::string>> refused{
+      {"seal", path, "--now"},
+      {"policy", path},
+      {"policy", path, "--timestamp-authority", "ftp://tsa.example"},
+      {"control", path},
+      {"control", path, "--by", "Anna", "--language", "latin"},
+      {"schedule", path, "--every", "daily", "--at", "24:00"},
+      {"schedule", path, "--every", "weekly", "--on", "someday"},
+      {"schedule", path, "--every", "fortnightly"},
+      {"sync", path, "--password-file", (folder.path() / "missing").string()},
+      {"migrate", "--archive", path, "--from-host", "127.0.0.1", "--from-plaintext", "--from-user", "a",
+       "--from-password-file", (folder.path() / "missing").string(), "--to-host", "127.0.0.1", "--to-user", "b"},
+      {"migrate", "--archive", path, "--batch-size", "0"},
+  };
+  const auto before = contents(archivePath);
+  for (const auto& call : refused) {
+    auto result = runTool(call);
+    EXPECT_EQ(result.status, 2) << call[0] << " " << call.back() << ": " << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(contents(archivePath), before) << call[0] << " " << call.back() << " changed the archive";
+  }
+}
+
+// Ctrl-C or SIGTERM during a control ends it after the step in hand; nothing is recorded
+// and the tool says so.
+TEST_F(ToolTest, InterruptedControlRecordsNothingAndSaysCancelled) {
+  createArchive();
+  auto result = runTool({"control", archivePath.string(), "--by", "Anna"},
+                        {"VELLUMBOX_TEST_INTERRUPT_AT=control-progress:1"});
+  EXPECT_EQ(result.status, 130) << result.out << result.err;
+  EXPECT_EQ(result.err, "Cancelled.\n");
+  EXPECT_EQ(result.out.find("recorded"), std::string::npos) << result.out;
+  EXPECT_FALSE(MailArchive(archivePath, true).catalog().metaValue("last_control_by"));
+}
+
+TEST_F(ToolTest, ADamagedManifestIsOnePlainLine) {
+  createArchive();
+  fileio::writeFileAtomically(archivePath / "archive.json", "{\"name\": \"Mail\", oops");
+  auto result = runTool({"seal", archivePath.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("its archive.json is damaged"), std::string::npos) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+// A full disk says so in the user's words, in one line, without SQL or temporary names.
+TEST_F(ToolTest, AFullDiskIsOneLineSayingSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const fs::path disk = folder.path() / "disk";
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16m") != 0) GTEST_SKIP() << "tmpfs cannot be mounted here";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  archivePath = disk / "Mail.vellumbox";
+  createArchive();
+  {
+    // Fill what is left of the file system.
+    fileio::FileDescriptor filler(::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    const std::string block(65536, 'x');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+    while (::write(filler.get(), block.data(), 1) > 0) {
+    }
+  }
+  for (const std::vector<std::string>& call :
+       {std::vector<std::string>{"seal", archivePath.string()},
+        {"policy", archivePath.string(), "--second-copy", std::string(20000, 'x')}}) {
+    auto result = runTool(call);
+    EXPECT_EQ(result.status, 1) << call[0] << ": " << result.out;
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << call[0] << ": " << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.err.find(".tmp-"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("CREATE"), std::string::npos) << result.err;
+  }
 }
 
 TEST_F(ToolTest, ProcedureTemplateNeverReplacesAFile) {

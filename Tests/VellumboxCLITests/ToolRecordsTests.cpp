@@ -67,15 +67,14 @@ TEST_F(ToolRecordsTest, PolicyRecordsFactsAndTheAuthorityStampsTheNextSeal) {
 }
 
 TEST_F(ToolRecordsTest, ControlIsAttributedRecordedAndReported) {
-  auto result = runTool({"control", archive.string()}, {"VELLUMBOX_NO_TIMESTAMP=1"});
+  auto result = runTool({"control", archive.string()});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("--by is required"), std::string::npos) << result.err;
   EXPECT_FALSE(meta("last_control_by"));
 
   fs::create_directory(folder.path() / "reports");
   result = runTool({"control", archive.string(), "--by", "  Anna Muster ", "--report", (folder.path() / "reports").string(),
-                    "--language", "german"},
-                   {"VELLUMBOX_NO_TIMESTAMP=1"});
+                    "--language", "german"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("Control of Mail recorded"), std::string::npos) << result.out << result.err;
   EXPECT_EQ(meta("last_control_by"), "Anna Muster");

@@ -50,7 +50,6 @@ class ToolScheduleTest : public ::testing::Test {
   clitest::ToolResult tool(const std::vector<std::string>& arguments, std::vector<std::string> environment = {}) {
     environment.push_back("XDG_CONFIG_HOME=" + (folder.path() / "config").string());
     environment.push_back("XDG_STATE_HOME=" + (folder.path() / "state").string());
-    environment.push_back("VELLUMBOX_NO_TIMESTAMP=1");
     return runTool(arguments, environment);
   }
 
@@ -157,10 +156,10 @@ TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsT
   const std::vector<std::string> trustTheTestCA{"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
                                                 "DBUS_SESSION_BUS_ADDRESS=" + keyrings.buses["open"]};
 
-  // Switched off, a run collects nothing and records nothing.
+  // Switched off, a run collects nothing, records nothing and does not pass for a success.
   auto result = tool({"sync", archive.string()}, trustTheTestCA);
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("is off: nothing was collected"), std::string::npos) << result.out;
+  EXPECT_EQ(result.status, 1) << result.out;
+  EXPECT_NE(result.err.find("is off: nothing was collected"), std::string::npos) << result.err;
   EXPECT_FALSE(MailArchive(archive, true).lastScheduledRun());
 
   tool({"schedule", archive.string(), "--every", "daily", "--at", "03:00"});
@@ -174,12 +173,21 @@ TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsT
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("Work: no password is saved"), std::string::npos) << result.err;
   EXPECT_TRUE(MailArchive(archive, true).lastScheduledRun());
+  auto everyLineIsScheduled = [](const std::string& output) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+      if (output.compare(start, 16, "scheduled sync: ") != 0) return false;
+    return start == output.size();
+  };
+  EXPECT_TRUE(everyLineIsScheduled(result.err)) << result.err;
 
   // The timer's own call, with the password in the keyring.
   ASSERT_TRUE(SecretServiceStore().save("secret", "localhost", user, false, false));
   result = tool(arguments, trustTheTestCA);
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("Work: 2 stored, 0 already held, 0 failed"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("scheduled sync: Work: 2 stored, 0 already held, 0 failed"), std::string::npos)
+      << result.out;
+  EXPECT_TRUE(everyLineIsScheduled(result.out)) << result.out;
   {
     MailArchive reading(archive, true);
     EXPECT_EQ(reading.catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 2);

@@ -122,18 +122,17 @@ TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
   auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
   migrate.insert(migrate.end(), from.begin(), from.end());
   migrate.insert(migrate.end(), to.begin(), to.end());
-  const std::vector<std::string> offline{"VELLUMBOX_NO_TIMESTAMP=1"};
 
   auto refused = migrate;
   refused[4] = (folder.path() / "none").string();
-  auto result = runTool(refused, offline);
+  auto result = runTool(refused);
   EXPECT_EQ(result.status, 2) << result.err;
   refused = migrate;
   refused.erase(refused.begin() + 3, refused.begin() + 5);
   refused.insert(refused.end(), {"--account", "Old server"});
-  EXPECT_EQ(runTool(refused, offline).status, 2);
+  EXPECT_EQ(runTool(refused).status, 2);
 
-  result = runTool(migrate, offline);
+  result = runTool(migrate);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("Copied 2 messages"), std::string::npos) << "the refused calls copied nothing: " << result.out;
   EXPECT_NE(result.out.find("Archived 2 new messages in Mail, 0 already held, 0 failed."), std::string::npos)
@@ -151,11 +150,62 @@ TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
   }
 
   // Run again, as after an interruption: nothing is copied or archived twice.
-  result = runTool(migrate, offline);
+  result = runTool(migrate);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("Copied 0 messages"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Archived 0 new messages"), std::string::npos) << result.out;
   EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 2u);
+}
+
+TEST_F(ToolTransferTest, MigrateKilledBetweenCopyAndArchiveCompletesTheArchiveOnRerun) {
+  const std::string mailbox = testing::uniqueMailbox("cli-killed");
+  ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
+  for (int n = 1; n <= 5; ++n) {
+    fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <killed" + std::to_string(n) +
+                                                             "@x>\r\nSubject: copy " + std::to_string(n) + "\r\n\r\nbody\r\n");
+    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
+  }
+  const fs::path archive = folder.path() / "Mail.vellumbox";
+  clitest::createArchive(archive, CompressionEffort::smallest);
+  std::vector<std::string> migrate{"migrate", "--include", mailbox, "--archive", archive.string()};
+  auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
+  migrate.insert(migrate.end(), from.begin(), from.end());
+  migrate.insert(migrate.end(), to.begin(), to.end());
+
+  // Killed after the third append, before that message reached the archive.
+  auto result = runTool(migrate, {"VELLUMBOX_TEST_KILL_AT=migrate-copied:3"});
+  ASSERT_EQ(result.status, -1) << result.out << result.err;
+  ASSERT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 3u);
+
+  result = runTool(migrate);
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("Copied 2 messages"), std::string::npos) << result.out;
+  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 5u);
+  MailArchive reading(archive, true);
+  EXPECT_EQ(reading.catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 5);
+}
+
+// Ctrl-C in the last mailbox ends it early; the run must not pass for a complete one.
+TEST_F(ToolTransferTest, MigrateInterruptedInItsLastMailboxIsNoSuccess) {
+  const std::string mailbox = testing::uniqueMailbox("cli-interrupted");
+  ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
+  for (int n = 1; n <= 3; ++n) {
+    fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <interrupted" + std::to_string(n) +
+                                                             "@x>\r\nSubject: copy\r\n\r\nbody\r\n");
+    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
+  }
+  std::vector<std::string> migrate{"migrate", "--include", mailbox, "--batch-size", "1"};
+  auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
+  migrate.insert(migrate.end(), from.begin(), from.end());
+  migrate.insert(migrate.end(), to.begin(), to.end());
+  // Progress reports: the mailboxes chosen, the mailbox begun, its count, then one per
+  // message: the fourth comes after the first message was copied.
+  auto result = runTool(migrate, {"VELLUMBOX_TEST_INTERRUPT_AT=migrate-progress:4"});
+  EXPECT_EQ(result.status, 130) << result.out << result.err;
+  EXPECT_NE(result.err.find("Cancelled."), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("Cancelled after copying 1 messages"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("0 of 1 mailboxes"), std::string::npos) << result.out;
+  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 1u);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ bool isCanonicalUUID(const std::string& text) {
 void copyRegularFile(const fs::path& from, const fs::path& to) {
   fileio::FileDescriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in) throwIO("cannot open", from, errno);
-  fileio::FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  fileio::FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fileio::privateFileMode));
   if (!out) throwIO("cannot create", to, errno);
   std::vector<char> buffer(1 << 20);
   for (;;) {
@@ -114,7 +114,7 @@ fs::path makeEvidenceDirectory(const fs::path& archiveFolder, const std::string&
   fs::path directory = candidate;
   if (fs::exists(candidate)) directory = base / (otherID + "-" + head.substr(0, 12));
   fs::create_directories(directory);
-  fileio::writeFileAtomically(directory / "chain-head.txt", head + "\n");
+  fileio::writeFileAtomically(directory / "chain-head.txt", head + "\n", fileio::privateFileMode);
   return directory;
 }
 
@@ -252,11 +252,13 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
         break;
     }
 
-    std::optional<std::int64_t> id;
-    try {
-      id = here.messageID(row.sha256);
-    } catch (const std::exception&) {
-    }
+    const std::optional<std::int64_t> id = [&]() -> std::optional<std::int64_t> {
+      try {
+        return here.messageID(row.sha256);
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    }();
     if (!id) return true;
 
     for (std::size_t i = 1; i < mapped.size(); ++i) {

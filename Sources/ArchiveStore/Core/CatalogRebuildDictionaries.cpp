@@ -132,7 +132,7 @@ std::int64_t CatalogRebuild::restoreDictionaryRows(Catalog& catalog, Progress& p
       if (replacement) {
         bytes = std::move(replacement);
         try {
-          fileio::writeFileAtomically(file, *bytes, 0644);
+          fileio::writeFileAtomically(file, *bytes, fileio::privateFileMode);
         } catch (const std::exception& e) {
           log::warning("archive", "could not rewrite " + file.filename().string() + ": " + e.what());
         }

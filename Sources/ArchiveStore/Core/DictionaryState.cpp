@@ -117,7 +117,7 @@ DictionaryState::Stored DictionaryState::store(Catalog& catalog, const Bytes& by
     if (number > 65535) throw CatalogError::dictionaryNumbersExhausted();
     // The file first, created exclusively (temporary file, fsync, link, fsync of the
     // folder): it is the durable copy and never replaces another dictionary.
-    if (fileio::createFileExclusively(path(static_cast<std::uint16_t>(number)), bytes, 0644)) break;
+    if (fileio::createFileExclusively(path(static_cast<std::uint16_t>(number)), bytes, fileio::privateFileMode)) break;
     ++number;
   }
   const std::string digest = sha256Hex(bytes);

@@ -3,12 +3,14 @@
 
 #include "ArchiveStore/Catalog/WALCheckpointer.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -50,7 +52,7 @@ ArchiveManifest MailArchive::manifest() const {
 
 void MailArchive::writeManifestLocked() {
   std::string text = manifest_.encode();
-  fileio::writeFileAtomically(folder_ / "archive.json", text, 0644);
+  fileio::writeFileAtomically(folder_ / "archive.json", text, fileio::privateFileMode);
 }
 
 void MailArchive::raiseMinimumReaderVersion(std::int64_t required) noexcept {
@@ -128,7 +130,8 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
       if (auto document = ArchiveFormatDocument::text()) {
         try {
           auto existing = fileio::readFileIfExists(folder_ / "FORMAT.md");
-          if (!existing || *existing != *document) fileio::writeFileAtomically(folder_ / "FORMAT.md", *document, 0644);
+          if (!existing || *existing != *document)
+            fileio::writeFileAtomically(folder_ / "FORMAT.md", *document, fileio::privateFileMode);
         } catch (const std::exception& e) {
           log::warning("archive", std::string("could not refresh FORMAT.md: ") + e.what());
         }
@@ -248,8 +251,10 @@ std::unique_ptr<MailArchive> MailArchive::create(const fs::path& folder, const s
   const fs::path building = temporaryCreationFolder(folder);
   ArchiveManifest manifest = ArchiveManifest::makeNew(name, policy, effort);
   try {
-    fs::create_directory(building);
-    fileio::writeFileAtomically(building / "archive.json", manifest.encode(), 0644);
+    // The archive holds the full text of its mail: private to its owner from the start.
+    if (::mkdir(building.c_str(), fileio::privateFolderMode) != 0)
+      throw fileio::IOError("cannot create " + building.string() + ": " + std::strerror(errno));
+    fileio::writeFileAtomically(building / "archive.json", manifest.encode(), fileio::privateFileMode);
     {
       MailArchive archive(building, false);
       const auto [dictionaryID, dictionaryBytes] = archive.activeDictionarySnapshot();

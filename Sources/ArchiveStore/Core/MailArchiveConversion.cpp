@@ -40,7 +40,7 @@ void makeDestination(const fs::path& to) {
   std::error_code ec;
   if (fs::symlink_status(to, ec).type() != fs::file_type::not_found && !ec)
     throw ConversionError::destinationExists(lastComponent(to));
-  if (::mkdir(to.c_str(), 0755) != 0) {
+  if (::mkdir(to.c_str(), fileio::privateFolderMode) != 0) {
     if (errno == EEXIST) throw ConversionError::destinationExists(lastComponent(to));
     throw fileio::IOError("cannot create " + to.string() + ": " + std::strerror(errno));
   }

@@ -48,8 +48,8 @@ recovery index hold these offsets.
 | 20 | n | payload |
 
 A pack is sealed when it is full: its SHA-256 and length are recorded in the catalog and
-the journal, and with WORM enforcement the file is made read-only (mode 0444 and the
-file system's immutable flag, `chattr +i`, where allowed). Bytes after the last complete
+the journal, and with WORM enforcement the file is made read-only (its write permission
+removed and the file system's immutable flag, `chattr +i`, set where allowed). Bytes after the last complete
 record (left by an interrupted write) belong to no record and are skipped by readers.
 
 ### Record flags

@@ -185,7 +185,7 @@ std::int64_t PackStore::openLocked(std::int64_t packID) {
   const fs::path path = packPath(packID);
   Bytes header(fileMagic);
   header.append(8, '\0');
-  if (!fs::exists(path)) fileio::createFileExclusively(path, header, 0644);
+  if (!fs::exists(path)) fileio::createFileExclusively(path, header, fileio::privateFileMode);
   if (isWriteProtected(path)) throw PackError::sealed(packName(packID));
   fileio::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
   if (!fd) throwErrno("cannot open", path);
@@ -330,7 +330,8 @@ PackStore::SealResult PackStore::seal(std::int64_t packID, bool enforceWORM) {
   SealResult result;
   result.sha256 = hashFile(path, result.bytes, packName(packID));
   if (enforceWORM) {
-    ::chmod(path.c_str(), 0444);
+    if (fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)); fd)
+      fileio::removeWritePermission(fd.get());
     setImmutableFlag(path, true);
   }
   return result;
@@ -344,7 +345,8 @@ std::string PackStore::digest(std::int64_t packID) const {
 void PackStore::unlockForAppend(std::int64_t packID) {
   const fs::path path = packPath(packID);
   setImmutableFlag(path, false);
-  ::chmod(path.c_str(), 0644);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
 }
 
 void PackStore::invalidateCache() {

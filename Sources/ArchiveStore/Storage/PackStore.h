@@ -116,10 +116,10 @@ class PackStore {
   // True when the current pack holds a record and adding n bytes would pass the limit.
   bool needsRollover(std::int64_t adding);
   // Closes the pack when current, hashes it, and with enforceWORM makes it read-only
-  // (mode 0444 and the immutable flag where the file system and privileges allow).
+  // (write bits cleared and the immutable flag where the file system and privileges allow).
   SealResult seal(std::int64_t packID, bool enforceWORM);
   std::string digest(std::int64_t packID) const;
-  // Clears the immutable flag and restores mode 0644; never fails.
+  // Clears the immutable flag and gives the owner write permission back; never fails.
   void unlockForAppend(std::int64_t packID);
   void invalidateCache();
   // The whole pack, shared with the cache.

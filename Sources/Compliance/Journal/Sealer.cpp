@@ -76,7 +76,7 @@ void markImmutable(const std::filesystem::path& path) {
       flags |= FS_IMMUTABLE_FL;
       flagged = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
-    if (!flagged) ::fchmod(fd, 0444);
+    if (!flagged) fileio::removeWritePermission(fd);
     ::close(fd);
   }
 }
@@ -318,7 +318,7 @@ ChainSeal Sealer::seal(const std::string& chainHead, std::int64_t entryCount, st
     auto path = sealsDirectory_ / sealFileName(s.sealNumber);
     // Created, never replaced: when another writer took this number meanwhile, the
     // seal is made again under the next one.
-    if (fileio::createFileExclusively(path, text, 0644)) {
+    if (fileio::createFileExclusively(path, text, fileio::privateFileMode)) {
       markImmutable(path);
       return s;
     }

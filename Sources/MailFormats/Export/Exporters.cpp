@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "Foundation/ISO8601.h"
+#include "Foundation/SHA256.h"
 #include "Foundation/Unicode.h"
 #include "MailCore/Address.h"
 #include "MailCore/DateParser.h"
@@ -25,11 +26,24 @@ std::filesystem::path createDestination(std::filesystem::path destination) {
   return destination;
 }
 
-// Creates destination/relative with its parents and makes sure it resolves inside the
-// destination: a symbolic link left in the folder must not lead the export elsewhere.
+// Creates destination/relative level by level, each only after the check that what stands
+// there already is a real folder: a symbolic link left in the folder must not lead the
+// export elsewhere, not even to create an empty folder there.
 std::filesystem::path confinedFolder(const std::filesystem::path& destination, const std::filesystem::path& relative) {
-  auto folder = destination / relative;
-  std::filesystem::create_directories(folder);
+  auto folder = destination;
+  for (const auto& level : relative) {
+    folder /= level;
+    for (;;) {
+      struct stat info {};
+      if (::lstat(folder.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) break;
+        throw fileio::IOError("cannot write to " + folder.string() + ": it leads outside the export folder");
+      }
+      if (errno != ENOENT) throw fileio::IOError("cannot open " + folder.string() + ": " + std::strerror(errno));
+      if (::mkdir(folder.c_str(), 0777) == 0) break;
+      if (errno != EEXIST) throw fileio::IOError("cannot create " + folder.string() + ": " + std::strerror(errno));
+    }
+  }
   if (!importsupport::resolvesInside(folder, std::filesystem::canonical(destination)))
     throw fileio::IOError("cannot write to " + folder.string() + ": it leads outside the export folder");
   return folder;
@@ -63,6 +77,23 @@ std::string cleanedLevels(std::string_view mailboxPath) {
     if (!level.empty()) joined += (joined.empty() ? "" : ".") + level;
   }
   return joined;
+}
+
+// A mailbox's file or folder name within the 255 bytes a Linux file system allows for one
+// name: a longer one is cut between characters and ends in a short hash of the whole
+// name, so that two long names sharing their start still get places of their own and a
+// later export of the same mailbox finds the same name.
+std::string withinNameLimit(const std::string& stem, std::string_view ending) {
+  constexpr std::size_t nameLimit = 255, hashLength = 8;
+  if (stem.size() + ending.size() <= nameLimit) return stem + std::string(ending);
+  const std::string hash = sha256Hex(stem).substr(0, hashLength);
+  const std::size_t room = nameLimit - ending.size() - 1 - hashLength;
+  std::string kept;
+  for (const std::string& character : unicode::graphemes(stem)) {
+    if (kept.size() + character.size() > room) break;
+    kept += character;
+  }
+  return kept + "~" + hash + std::string(ending);
 }
 
 // A sender fit for the separator line: one word of printable characters.
@@ -118,7 +149,7 @@ MboxExporter::MboxExporter(std::filesystem::path destination) : destination_(cre
 
 std::string MboxExporter::fileName(std::string_view mailboxPath) {
   std::string levels = cleanedLevels(mailboxPath);
-  return (levels.empty() ? std::string("INBOX") : levels) + ".mbox";
+  return withinNameLimit(levels.empty() ? std::string("INBOX") : levels, ".mbox");
 }
 
 Bytes MboxExporter::quote(ByteView message) {
@@ -187,7 +218,7 @@ std::string MaildirExporter::folderName(std::string_view mailboxPath) {
   if (levels.empty()) return {};
   std::string upper = levels;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper == "INBOX" ? std::string() : "." + levels;
+  return upper == "INBOX" ? std::string() : withinNameLimit("." + levels, "");
 }
 
 std::string MaildirExporter::flagLetters(const MessageFlagSet& flags) {

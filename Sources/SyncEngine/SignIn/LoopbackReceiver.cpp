@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Foundation/Unicode.h"
@@ -130,6 +132,7 @@ LoopbackReceiver::LoopbackReceiver(Options options) : options_(std::move(options
     std::string reason = std::string(what) + ": " + std::strerror(errno);
     ::close(listener_);
     if (wakeup_ >= 0) ::close(wakeup_);
+    if (stopSignal_ >= 0) ::close(stopSignal_);
     throw StartError(reason);
   };
   int one = 1;
@@ -149,6 +152,8 @@ LoopbackReceiver::LoopbackReceiver(Options options) : options_(std::move(options
   }
   wakeup_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeup_ < 0) fail("eventfd");
+  stopSignal_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (stopSignal_ < 0) fail("eventfd");
 }
 
 LoopbackReceiver::~LoopbackReceiver() {
@@ -156,6 +161,7 @@ LoopbackReceiver::~LoopbackReceiver() {
   if (thread_.joinable()) thread_.join();
   if (listener_ >= 0) ::close(listener_);
   ::close(wakeup_);
+  ::close(stopSignal_);
 }
 
 std::string LoopbackReceiver::redirectURI() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -218,6 +224,7 @@ void LoopbackReceiver::stopListening() {
   }
   std::uint64_t one = 1;
   [[maybe_unused]] auto n = ::write(wakeup_, &one, sizeof one);
+  [[maybe_unused]] auto m = ::write(stopSignal_, &one, sizeof one);
 }
 
 bool LoopbackReceiver::stopped() {
@@ -226,6 +233,21 @@ bool LoopbackReceiver::stopped() {
 }
 
 void LoopbackReceiver::serve() {
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Connection> connections;
+  auto reap = [&connections](bool all) {
+    for (auto it = connections.begin(); it != connections.end();) {
+      if (!all && !it->done->load()) {
+        ++it;
+        continue;
+      }
+      it->thread.join();
+      it = connections.erase(it);
+    }
+  };
   while (true) {
     int timeout = -1;
     {
@@ -247,13 +269,24 @@ void LoopbackReceiver::serve() {
       if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED) continue;
       break;
     }
-    handle(connection);
-    ::close(connection);
+    reap(false);
+    if (connections.size() >= options_.maximumConnections) {
+      ::close(connection);
+      continue;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    connections.push_back({std::thread([this, connection, done] {
+                             handle(connection);
+                             ::close(connection);
+                             done->store(true);
+                           }),
+                           done});
   }
   // Whatever ended the loop, the caller still waiting learns it was cancelled and no
   // one can connect any more.
   finish(ownResult("cancelled"));
   stopListening();
+  reap(true);
   std::lock_guard lock(mutex_);
   ::close(listener_);
   listener_ = -1;
@@ -295,16 +328,13 @@ void LoopbackReceiver::handle(int connection) {
       outcome = Read::tooLarge;
       break;
     }
-    pollfd fds[2] = {{connection, POLLIN, 0}, {wakeup_, POLLIN, 0}};
+    pollfd fds[2] = {{connection, POLLIN, 0}, {stopSignal_, POLLIN, 0}};
     int ready = ::poll(fds, 2, millisecondsUntil(deadline));
     if (ready == 0) break;
     if (ready < 0 && errno != EINTR) break;
     if (fds[1].revents) {
-      if (stopped()) {
-        outcome = Read::stopped;
-        break;
-      }
-      drain(wakeup_);
+      outcome = Read::stopped;
+      break;
     }
     if (!fds[0].revents) continue;
     ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
@@ -341,7 +371,10 @@ void LoopbackReceiver::handle(int connection) {
     return send(connection, "200 OK", SignInPage::statusJSON(state, verdict.detail, language), "application/json");
   }
   if (*route == "/focus") {
-    if (onFocusRequested) onFocusRequested();
+    if (onFocusRequested) {
+      std::lock_guard lock(callbackMutex_);
+      onFocusRequested();
+    }
     send(connection, "204 No Content", "", "text/plain");
     return stopListening();
   }
@@ -367,7 +400,11 @@ void LoopbackReceiver::handle(int connection) {
     finish(received);
     return;
   }
-  std::optional<std::string> again = retry ? retry(received) : std::nullopt;
+  std::optional<std::string> again;
+  if (retry) {
+    std::lock_guard lock(callbackMutex_);
+    again = retry(received);
+  }
   std::optional<std::string> detail = received.errorDescription ? received.errorDescription : received.error;
   send(connection, "200 OK", SignInPage::html(SignInPage::Outcome::refused(detail), again, language),
        "text/html; charset=utf-8");

@@ -1,7 +1,8 @@
 #pragma once
 // The small HTTP/1.1 server that catches the redirect of an OAuth browser sign-in on
-// 127.0.0.1 at a port the system picks. It answers the browser one connection at a
-// time on a thread of its own and hands exactly one result to the waiting sign-in: the
+// 127.0.0.1 at a port the system picks. It answers each connection on a thread of its
+// own, so that connections left idle cannot hold up the browser's redirect, and hands
+// exactly one result to the waiting sign-in: the
 // first redirect with a code or a final error, a cancellation, or a time-out. After a
 // code it goes on answering, so the page can poll "/status" for the mailbox check,
 // until it is stopped.
@@ -11,8 +12,8 @@
 // is known, redirects carrying another state (error replies too) change nothing; every
 // connection has a read time-out and a size limit, and every socket is closed.
 //
-// Lock order: none; `mutex_` and `verdictMutex_` are never held together, and callbacks
-// run with neither held.
+// Lock order: none; `mutex_`, `verdictMutex_` and `callbackMutex_` are never held
+// together, and callbacks run with only `callbackMutex_` held.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -57,6 +58,8 @@ class LoopbackReceiver {
     std::chrono::milliseconds readTimeout{5000};
     // The largest request head accepted.
     std::size_t maximumRequest = 16384;
+    // Connections served at once; one more is closed without an answer.
+    std::size_t maximumConnections = 32;
     // The page language key; the user's preferred language when empty.
     std::string language;
   };
@@ -79,7 +82,7 @@ class LoopbackReceiver {
   // "http://127.0.0.1:<port>", no path.
   std::string redirectURI() const;
 
-  // Set before wait(). Called on the serving thread.
+  // Set before wait(). Called on a serving thread, never two at once.
   std::function<void()> onFocusRequested;
   // Given an error redirect, a fresh authorisation URL for the page's "Try again"; none
   // makes the error the result.
@@ -117,6 +120,7 @@ class LoopbackReceiver {
   std::condition_variable resultReady_;
   int listener_ = -1;
   int wakeup_ = -1;  // eventfd that interrupts the serving thread's poll
+  int stopSignal_ = -1;  // eventfd set once listening stops, never drained: ends every connection's wait
   bool finished_ = false;  // listening has stopped; set once
   bool started_ = false;
   std::optional<Received> result_;
@@ -127,6 +131,9 @@ class LoopbackReceiver {
   // Guards verdict_.
   std::mutex verdictMutex_;
   Verdict verdict_;
+
+  // Held while onFocusRequested or retry runs.
+  std::mutex callbackMutex_;
 };
 
 }  // namespace vb

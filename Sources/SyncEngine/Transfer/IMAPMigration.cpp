@@ -32,8 +32,8 @@ double MigrationProgress::fraction() const {
   return std::min(1.0, (static_cast<double>(foldersDone) + share) / static_cast<double>(foldersTotal));
 }
 
-IMAPMigration::IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink)
-    : plan_(std::move(plan)), archiveSink_(std::move(archiveSink)) {}
+IMAPMigration::IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink, ArchiveSink alreadyThereSink)
+    : plan_(std::move(plan)), archiveSink_(std::move(archiveSink)), alreadyThereSink_(std::move(alreadyThereSink)) {}
 
 std::string IMAPMigration::destinationPath(const IMAPFolder& folder) const {
   if (auto mapped = plan_.folderMapping.find(folder.path); mapped != plan_.folderMapping.end()) return mapped->second;
@@ -122,7 +122,7 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
   report();
   if (uids.empty()) return;
 
-  std::set<std::string> seen;
+  std::set<std::string> seen, heldBefore;
   if (!plan_.dryRun) {
     target.createFolder(destination);
     std::optional<IMAPMailboxStatus> status;
@@ -133,7 +133,12 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
     }
     if (status && status->messages > 0)
       seen = transfer::fingerprintsOf(target, target.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+    heldBefore = seen;
   }
+  auto sourceMessage = [&](IMAPMessage& message) {
+    return SourceMessage(std::move(message.raw), folder.path, message.flags, message.internalDate,
+                         std::to_string(message.uid), std::nullopt, MessageOrigin::received, std::nullopt);
+  };
 
   source.fetchMessages(uids, std::max<std::size_t>(1, plan_.batchSize), [&](IMAPMessage message) {
     if (shouldCancel && shouldCancel()) return false;
@@ -143,6 +148,7 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
     if (seen.count(print)) {
       state.skipped += 1;
       report();
+      if (alreadyThereSink_ && heldBefore.count(print)) alreadyThereSink_(sourceMessage(message));
       return true;
     }
     if (plan_.dryRun) {
@@ -166,9 +172,7 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
     state.copied += 1;
     state.bytes += size;
     report();
-    if (archiveSink_)
-      archiveSink_(SourceMessage(std::move(message.raw), folder.path, message.flags, message.internalDate,
-                                 std::to_string(message.uid), std::nullopt, MessageOrigin::received, std::nullopt));
+    if (archiveSink_) archiveSink_(sourceMessage(message));
     return true;
   });
 }

@@ -3,6 +3,10 @@
 // each message's bytes, system flags and internal date, and skipping what the destination
 // mailbox already holds. The source is only read (read-only sessions, BODY.PEEK). Every
 // copied message can also be handed to an archive sink. A dry run changes nothing.
+// A run that was killed between an append and its archive sink leaves a message on the
+// destination that the archive lacks; the rerun skips it as already there, so messages
+// the destination held before the run are offered to a second sink, which archives
+// those the archive does not hold yet.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -57,7 +61,9 @@ class IMAPMigration {
   using ShouldCancel = std::function<bool()>;
   using ProgressHandler = std::function<void(const MigrationProgress&)>;
 
-  IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink = nullptr);
+  // alreadyThereSink receives each message skipped because the destination mailbox held
+  // it before this run (never in a dry run, never a second copy met within this run).
+  IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink = nullptr, ArchiveSink alreadyThereSink = nullptr);
 
   // Throws IMAPError when connecting or signing in to either server or listing the source
   // fails; a failing mailbox or message is counted, noted and logged and the run goes on.
@@ -77,6 +83,7 @@ class IMAPMigration {
 
   MigrationPlan plan_;
   ArchiveSink archiveSink_;
+  ArchiveSink alreadyThereSink_;
 };
 
 }  // namespace vb

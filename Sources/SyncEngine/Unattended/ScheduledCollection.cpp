@@ -52,7 +52,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
   }
 
   auto fail = [&](const std::string& name, const std::string& why) {
-    const std::string line = name + ": " + why;
+    const std::string line = log::oneLine(name + ": " + why);
     outcome.failures.push_back(line);
     outcome.report.push_back(line);
     log::warning("scheduled-collection", line);

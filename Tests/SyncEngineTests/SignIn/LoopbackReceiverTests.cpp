@@ -194,5 +194,29 @@ TEST_F(LoopbackReceiverTest, SlowAndOversizedRequestsDoNotHoldUpTheSignIn) {
   EXPECT_EQ(result.get().error, "cancelled");
 }
 
+// Other local programs can open connections and send nothing; the browser's redirect is
+// still served at once, long before any of them times out.
+TEST(LoopbackReceiverIdle, IdleConnectionsDoNotHoldUpTheRedirect) {
+  LoopbackReceiver::Options options = englishQuick();
+  options.readTimeout = 60s;
+  LoopbackReceiver receiver(options);
+  std::vector<int> idle;
+  for (int i = 0; i < 10; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(receiver.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    idle.push_back(fd);
+  }
+  auto result = std::async(std::launch::async, [&] { return receiver.wait(30); });
+  std::string answer = converse(receiver.port(), getRequest(receiver.port(), "/?code=real&state=s"));
+  EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK");
+  EXPECT_EQ(result.get().code, "real");
+  receiver.cancel();
+  for (int fd : idle) ::close(fd);
+}
+
 }  // namespace
 }  // namespace vb

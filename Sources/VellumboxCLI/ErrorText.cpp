@@ -1,0 +1,51 @@
+#include "VellumboxCLI/ErrorText.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/SQLiteDatabase.h"
+
+namespace vb::cli {
+
+namespace {
+
+constexpr const char* noSpace = "No space left on device";
+
+bool isNoSpace(const std::error_code& code) {
+  return code == std::errc::no_space_on_device || (code.category() == std::generic_category() && code.value() == EDQUOT);
+}
+
+// Lines of a longer text joined by blanks; other control characters escaped.
+std::string singleLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return log::oneLine(text);
+}
+
+}  // namespace
+
+std::string errorLine(const std::exception& error) {
+  if (const auto* io = dynamic_cast<const fileio::IOError*>(&error)) {
+    if (io->kind() == fileio::IOError::Kind::noSpace) return std::string(noSpace) + " (" + io->what() + ")";
+  }
+  if (const auto* sql = dynamic_cast<const SQLiteError*>(&error)) {
+    if (sql->diskFull()) return noSpace;
+    if (sql->kind == SQLiteError::Kind::open) return singleLine(sql->errorDescription());
+    return "the archive's catalog failed: " + singleLine(sql->sqliteMessage);
+  }
+  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
+    if (isNoSpace(system->code())) return noSpace;
+  }
+  if (const auto* file = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
+    if (isNoSpace(file->code())) return noSpace;
+  }
+  if (dynamic_cast<const nlohmann::json::exception*>(&error))
+    return "a file the archive needs is not readable JSON (" + singleLine(error.what()) + ")";
+  return singleLine(error.what());
+}
+
+}  // namespace vb::cli

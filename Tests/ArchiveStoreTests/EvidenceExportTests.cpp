@@ -283,6 +283,27 @@ TEST_F(EvidenceExportTest, CancellingStopsBeforeTheNextMessageAndStillFinishes) 
   EXPECT_EQ(linesOf(readText(out / "index.json")).size(), 3u);
   EXPECT_TRUE(fs::exists(out / "README.txt"));
   EXPECT_EQ(journalEntries(*archive_).back().details.at("cancelled"), "yes");
+  // Cut short by the person: the folder says so itself.
+  EXPECT_EQ(readText(out / std::string(EvidenceExport::incompleteMarkerName)),
+            EvidenceExport::incompleteMarkerText);
+}
+
+TEST_F(EvidenceExportTest, AnExportKilledHalfWayIsMarkedIncompleteAndAFinishedOneIsNot) {
+  const fs::path killed = exports_.path() / "killed";
+  const fs::path finished = exports_.path() / "finished";
+  const fs::path folder = archive_->folder();
+  archive_->close();
+  archive_.reset();
+  ASSERT_TRUE(archivetest::killedAt("export.message-written", [&] {
+    MailArchive archive(folder);
+    EvidenceExport(archive).exportMessages(SearchQuery(), killed, EvidenceExport::Options(), {});
+  }));
+  EXPECT_TRUE(fs::exists(killed / std::string(EvidenceExport::incompleteMarkerName)));
+  EXPECT_FALSE(fs::exists(killed / "README.txt"));
+
+  archive_ = std::make_unique<MailArchive>(folder);
+  exportTo(finished, SearchQuery(), ExportFormat::eml, false);
+  EXPECT_FALSE(fs::exists(finished / std::string(EvidenceExport::incompleteMarkerName)));
 }
 
 TEST_F(EvidenceExportTest, AnEarlierExportIsNeverOverwrittenAndPDFIsRefusedBeforeWriting) {

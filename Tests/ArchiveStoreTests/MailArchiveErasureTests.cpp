@@ -78,14 +78,23 @@ TEST_F(ErasureTest, TheErasedMessageCannotBeFoundReadOrDecrypted) {
   EXPECT_TRUE(archive_->keys().isErased(id));
   EXPECT_EQ(archive_->keys().erasures().back().requester, "Data protection officer");
 
+  // The message is named before anything is destroyed, and the erasure confirmed after.
   const std::vector<AuditEntry> erasures = entries(AuditAction::messageErased);
-  ASSERT_EQ(erasures.size(), 1u);
+  ASSERT_EQ(erasures.size(), 2u);
   EXPECT_EQ(erasures[0].subject, digest);
-  EXPECT_EQ(erasures[0].details, (AuditEntry::Details{{"id", std::to_string(id)},
+  EXPECT_EQ(erasures[0].details, (AuditEntry::Details{{"action", "erasure started"},
+                                                       {"id", std::to_string(id)},
+                                                       {"reason", "GDPR Art. 17"},
+                                                       {"requester", "Data protection officer"},
+                                                       {"method", "crypto-shredding (AES-256-GCM key destroyed)"}}));
+  EXPECT_EQ(erasures[1].subject, digest);
+  EXPECT_EQ(erasures[1].details, (AuditEntry::Details{{"id", std::to_string(id)},
                                                        {"reason", "GDPR Art. 17"},
                                                        {"requester", "Data protection officer"},
                                                        {"method", "crypto-shredding (AES-256-GCM key destroyed)"},
-                                                       {"attachments_erased", "1"}}));
+                                                       {"attachments_erased", "1"},
+                                                       {"intent_seq", std::to_string(erasures[0].seq)}}));
+  EXPECT_FALSE(archive_->catalog().metaValue("pending_erasure"));
   EXPECT_EQ(lastAction(), AuditAction::chainSealed);
 }
 
@@ -105,7 +114,7 @@ TEST_F(ErasureTest, ASecondErasureIsRefusedAndNeverReleasesASharedBlobAgain) {
   expectRefusal<ArchiveError>([&] { archive_->eraseMessage(first, "again", "anna"); }, ArchiveError::Kind::erased);
   expectRefusal<ArchiveError>([&] { archive_->shredContent(first, "again", "anna"); }, ArchiveError::Kind::erased);
   EXPECT_EQ(refcount(*kept.blobID), 1);
-  EXPECT_EQ(entries(AuditAction::messageErased).size(), 1u);
+  EXPECT_EQ(entries(AuditAction::messageErased).size(), 2u);
   EXPECT_FALSE(archive_->attachmentData(kept).empty());
 
   EXPECT_EQ(archive_->shredContent(second, "last user", "anna"), 1);
@@ -210,13 +219,25 @@ TEST_F(DataSubjectErasureTest, TheReviewSortsThePersonsMessagesAndTheApprovalRet
   EXPECT_EQ(row(live).erasureReason, "data subject request approved by Anna: Art. 17 request");
   EXPECT_FALSE(row(held).erased);
   EXPECT_FALSE(row(stranger).erased);
+  // The earlier erasure's two entries, then the approval, the batch with the ids it
+  // destroys, its confirmation and the end of the run.
   const std::vector<AuditEntry> erasures = entries(AuditAction::messageErased);
-  ASSERT_EQ(erasures.size(), 3u);
-  EXPECT_EQ(erasures[1].details, (AuditEntry::Details{{"action", "erasure approved"},
+  ASSERT_EQ(erasures.size(), 6u);
+  EXPECT_EQ(erasures[2].details, (AuditEntry::Details{{"action", "erasure approved"},
                                                        {"approved_by", "Anna"},
                                                        {"reason", "Art. 17 request"},
                                                        {"approved_count", "4"}}));
-  EXPECT_EQ(erasures[2].details, (AuditEntry::Details{{"action", "erasure finished"},
+  EXPECT_EQ(erasures[3].subject, "data subject request");
+  EXPECT_EQ(erasures[3].details, (AuditEntry::Details{{"action", "erasure batch"},
+                                                       {"approved_by", "Anna"},
+                                                       {"messages", "1"},
+                                                       {"message_ids", std::to_string(live)}}));
+  EXPECT_EQ(erasures[4].details, (AuditEntry::Details{{"action", "erasure batch finished"},
+                                                       {"approved_by", "Anna"},
+                                                       {"erased", "1"},
+                                                       {"attachments_erased", "0"},
+                                                       {"intent_seq", std::to_string(erasures[3].seq)}}));
+  EXPECT_EQ(erasures[5].details, (AuditEntry::Details{{"action", "erasure finished"},
                                                        {"approved_by", "Anna"},
                                                        {"erased", "1"},
                                                        {"skipped_on_hold", "1"},

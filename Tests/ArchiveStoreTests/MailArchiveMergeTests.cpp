@@ -187,6 +187,58 @@ TEST_F(MergeTest, SecondMergeFindsDuplicatesAndFilesNewEvidenceWhenTheChainGrew)
     EXPECT_EQ(entry.path().extension(), "") << entry.path();  // no copy left half-done
 }
 
+TEST_F(MergeTest, WhatCannotBeCarriedOverIsCountedNamedAndJournalled) {
+  // A tag no archive accepts (its name is blank) cannot be applied here.
+  changeCatalogFile(sourceFolder_.archive(), [&](Catalog& there) {
+    there.applyTag(there.upsertTag("  ", "blue", Date::now()), projectID_, "anna", Date::now());
+  });
+  const auto outcome = destination_->merge(*source_, "auditor");
+  EXPECT_EQ(outcome.tags, 1);
+  EXPECT_EQ(outcome.notCarried, 1);
+  ASSERT_EQ(outcome.notCarriedItems.size(), 1u);
+  EXPECT_EQ(outcome.notCarriedItems[0], "tag \u201C  \u201D of message " + sha256Hex(project_).substr(0, 12));
+  auto merges = mergeEntries(AuditAction::policyChanged);
+  ASSERT_EQ(merges.size(), 3u);
+  EXPECT_EQ(merges[1].details.at("action"), "not carried over");
+  EXPECT_EQ(merges[1].details.at("item"), outcome.notCarriedItems[0]);
+  EXPECT_FALSE(merges[1].details.at("error").empty());
+  EXPECT_EQ(merges[2].details.at("not_carried"), "1");
+}
+
+TEST_F(MergeTest, AHoldThatCannotBeCarriedOverStopsTheMergeBeforeAnythingIsWritten) {
+  changeCatalogFile(sourceFolder_.archive(), [](Catalog& there) {
+    there.db().run("INSERT INTO hold(id, payload, created_at, released_at) VALUES('H-9', 'garbled', 0, NULL)");
+  });
+  const auto before = snapshot(destinationFolder_.archive());
+  try {
+    destination_->merge(*source_, "auditor");
+    FAIL();
+  } catch (const MergeError& e) {
+    EXPECT_EQ(e.kind(), MergeError::Kind::holdNotCarried);
+    EXPECT_NE(std::string(e.what()).find("(H-9)"), std::string::npos) << e.what();
+  }
+  auto now = snapshot(destinationFolder_.archive());
+  auto expected = before;
+  now.erase("catalog.sqlite-shm");
+  expected.erase("catalog.sqlite-shm");
+  EXPECT_EQ(now, expected);
+}
+
+TEST_F(MergeTest, AnActiveHoldWithoutMessagesIsCarriedOverWithItsCriteria) {
+  changeCatalogFile(sourceFolder_.archive(), [](Catalog& there) {
+    HoldCriteria criteria;
+    criteria.participants = {"mueller@example.com"};
+    there.saveHold(LegalHold{"H-3", "Future mail", "pending suit", "Legal", Date{1700000000}, std::nullopt, criteria});
+  });
+  const auto outcome = destination_->merge(*source_, "auditor");
+  EXPECT_EQ(outcome.holds, 2);
+  auto placed = mergeEntries(AuditAction::legalHoldPlaced);
+  ASSERT_EQ(placed.size(), 2u);
+  // The criteria are journalled, so that a rebuilt catalog restores what the hold covers.
+  for (const AuditEntry& entry : placed) EXPECT_EQ(entry.details.count("criteria"), 1u) << *entry.subject;
+  EXPECT_EQ(destination_->holds(true).size(), 2u);
+}
+
 TEST_F(MergeTest, RefusalsChangeNothing) {
   const auto before = snapshot(destinationFolder_.archive());
   auto unchanged = [&] {

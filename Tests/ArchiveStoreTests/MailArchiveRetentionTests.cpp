@@ -59,11 +59,15 @@ TEST_P(DisposalByRegime, OnlyExpiredUnheldMessagesAreDisposedOf) {
   EXPECT_EQ(archive_->rawMessage(held), plainMessage("Held"));
 
   const std::vector<AuditEntry> applied = entries(AuditAction::retentionApplied);
-  ASSERT_GE(applied.size(), 3u);
-  EXPECT_EQ(applied[applied.size() - 2].details, (AuditEntry::Details{{"action", "disposal approved"},
+  ASSERT_GE(applied.size(), 5u);
+  EXPECT_EQ(applied[applied.size() - 4].details, (AuditEntry::Details{{"action", "disposal approved"},
                                                                        {"approved_by", "Anna"},
                                                                        {"reason", "period over"},
                                                                        {"approved_count", "5"}}));
+  // The journal names what was disposed of before it is destroyed.
+  EXPECT_EQ(applied[applied.size() - 3].details.at("action"), "disposal batch");
+  EXPECT_EQ(applied[applied.size() - 3].details.at("message_ids"), std::to_string(expired));
+  EXPECT_EQ(applied[applied.size() - 2].details.at("action"), "disposal batch finished");
   EXPECT_EQ(applied.back().details, (AuditEntry::Details{{"action", "disposal finished"},
                                                           {"approved_by", "Anna"},
                                                           {"erased", "1"},

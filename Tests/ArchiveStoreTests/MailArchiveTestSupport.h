@@ -1,7 +1,12 @@
 #pragma once
 // Scratch archives, message builders and folder snapshots for the archive tests.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -185,6 +190,28 @@ inline std::vector<AuditEntry> journalEntries(MailArchive& archive) {
     return true;
   });
   return entries;
+}
+
+// Runs `body` in a child process that kills itself with SIGKILL at the write path's kill
+// point `point` (Foundation/KillPoint.h), and waits for it. True when the child died
+// there; false when it got past the point's operation alive. The caller holds no open
+// archive: the child opens what it needs, and the parent reopens afterwards.
+inline bool killedAt(const std::string& point, const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::setenv("VB_KILL_POINT", point.c_str(), 1);
+    try {
+      body();
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace vb::archivetest

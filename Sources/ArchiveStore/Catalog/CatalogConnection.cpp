@@ -64,6 +64,8 @@ void CatalogConnection::setMeta(const std::string& key, const std::string& value
   db_->run("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)", {key, value});
 }
 
+void CatalogConnection::removeMeta(const std::string& key) { db_->run("DELETE FROM meta WHERE key = ?", {key}); }
+
 void CatalogConnection::bumpMutationGeneration() {
   std::string current = metaValue("mutation_generation").value_or("0");
   std::optional<std::int64_t> parsed = parseStoredInteger(current);

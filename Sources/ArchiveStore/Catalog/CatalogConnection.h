@@ -72,6 +72,7 @@ class CatalogConnection {
   // Settings. metaValue never throws: a failing read looks like an absent key.
   std::optional<std::string> metaValue(const std::string& key) const;
   void setMeta(const std::string& key, const std::string& value);
+  void removeMeta(const std::string& key);
 
   // Change tracking: the generation rises when a message is erased or the catalog rebuilt;
   // the fingerprint is "<generation>:<highest message id>". Never throws.

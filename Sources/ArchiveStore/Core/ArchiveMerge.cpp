@@ -35,6 +35,16 @@ MergeError MergeError::invalidArchiveID(const std::string& archiveID) {
                                      unicode::repairUTF8(archiveID)));
 }
 
+MergeError MergeError::holdNotCarried(const std::string& holdID, const std::string& why) {
+  return MergeError(Kind::holdNotCarried,
+                    LocalizedMessage("A legal hold of the other archive (%@) could not be carried over: %@. The merge "
+                                     "stopped, so that no message arrives here without the hold that keeps it; "
+                                     "nothing of the other archive was changed. Repair the other archive (rebuild "
+                                     "its catalog) and merge again.",
+                                     holdID.empty() ? std::string("unknown") : unicode::repairUTF8(holdID),
+                                     unicode::repairUTF8(why)));
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,6 +153,24 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
   // middle of it. The other archive is only read (its reads take its own writer briefly).
   MailArchive::MergeWriter writer = archive_.beginMerge();
 
+  // The other archive's holds are read before anything is written: a hold that cannot be
+  // carried over stops the merge, since the messages it keeps would arrive unprotected.
+  std::vector<LegalHold> holds;
+  try {
+    for (const Row& holdRow : other.catalog().select("SELECT id, payload FROM hold ORDER BY created_at")) {
+      const std::string id = holdRow.string("id").value_or("");
+      try {
+        holds.push_back(LegalHold::fromPayload(holdRow.string("payload").value_or(""), JSONDateForm::secondsSince1970));
+      } catch (const std::exception& e) {
+        throw MergeError::holdNotCarried(id, e.what());
+      }
+    }
+  } catch (const MergeError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw MergeError::holdNotCarried("", e.what());
+  }
+
   MailArchive::MergeOutcome outcome;
   outcome.sourceArchiveID = theirs.archiveID;
   outcome.sourceChainHead = other.journal().head();
@@ -176,7 +204,9 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
 
   // Accounts and mailboxes.
   std::map<std::int64_t, std::int64_t> folderMap;
+  std::map<std::int64_t, std::string> accountNames;
   for (const AccountRow& account : source.accounts()) {
+    accountNames[account.id] = account.name;
     const std::string name = uniqueAccountName(here, account.name, theirs.name);
     const std::int64_t accountID =
         writer.account(name, account.kind, account.host, account.username, account.sourcePath);
@@ -186,10 +216,21 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
   }
   const std::vector<FolderRow> sourceFolders = source.folders(std::nullopt);
 
+  // Whatever of a message cannot be carried over is counted, named in the outcome and
+  // journalled; nothing is dropped without a trace.
+  auto notCarried = [&](const std::string& item, const std::string& why) {
+    ++outcome.notCarried;
+    outcome.notCarriedItems.push_back(item);
+    log::warning("merge", item + " was not carried over: " + why);
+    writer.journal(AuditAction::policyChanged, "merge",
+                   {{"action", "not carried over"}, {"source", otherID}, {"item", item}, {"error", why}});
+  };
+
   // Messages.
   std::map<std::string, std::vector<std::int64_t>> heldMap;
   std::int64_t done = 0;
   source.forEachMessage([&](const MessageRow& row) {
+    const std::string messageName = "message " + row.sha256.substr(0, 12);
     ++done;
     if (progress) progress(done, total);
 
@@ -203,19 +244,30 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     }
 
     std::vector<std::int64_t> mapped;
+    std::vector<std::string> mappedNames;
     std::vector<Catalog::Membership> memberships;
     try {
       memberships = source.membership(row.id, true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      notCarried("the mailboxes of " + messageName, e.what());
     }
     for (const Catalog::Membership& membership : memberships) {
       if (membership.removedAt) continue;
-      auto folder = std::find_if(sourceFolders.begin(), sourceFolders.end(),
-                                 [&](const FolderRow& f) { return f.path == membership.folder; });
-      if (folder == sourceFolders.end()) continue;
+      const std::string mailbox = "mailbox " + membership.account + ":" + membership.folder + " of " + messageName;
+      auto folder = std::find_if(sourceFolders.begin(), sourceFolders.end(), [&](const FolderRow& f) {
+        return f.path == membership.folder && accountNames[f.accountID] == membership.account;
+      });
+      if (folder == sourceFolders.end()) {
+        notCarried(mailbox, "the mailbox is not among the other archive's mailboxes");
+        continue;
+      }
       auto target = folderMap.find(folder->id);
-      if (target == folderMap.end()) continue;
+      if (target == folderMap.end()) {
+        notCarried(mailbox, "no mailbox was made for it here");
+        continue;
+      }
       mapped.push_back(target->second);
+      mappedNames.push_back(mailbox);
     }
 
     std::int64_t targetFolder = 0;
@@ -252,90 +304,99 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
         break;
     }
 
+    // A held message that is not here cannot keep its hold: the merge stops.
+    std::vector<std::string> holdIDs;
+    try {
+      holdIDs = source.holdIDs(row.id);
+    } catch (const std::exception& e) {
+      throw MergeError::holdNotCarried("", messageName + ": " + e.what());
+    }
+    // Looked up in a lambda: an optional assigned inside a try block trips
+    // -Wmaybe-uninitialized in g++ 12.
+    bool lookupFailed = false;
     const std::optional<std::int64_t> id = [&]() -> std::optional<std::int64_t> {
       try {
         return here.messageID(row.sha256);
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        if (!holdIDs.empty()) throw MergeError::holdNotCarried(holdIDs.front(), messageName + ": " + e.what());
+        notCarried("the mailboxes, tags and notes of " + messageName, e.what());
+        lookupFailed = true;
         return std::nullopt;
       }
     }();
-    if (!id) return true;
+    if (lookupFailed) return true;
+    if (!id) {
+      if (!holdIDs.empty())
+        throw MergeError::holdNotCarried(holdIDs.front(), messageName + " could not be stored: " + stored.error);
+      return true;  // counted as failed; what belongs to it goes with it
+    }
+    for (const std::string& holdID : holdIDs) heldMap[holdID].push_back(*id);
 
     for (std::size_t i = 1; i < mapped.size(); ++i) {
       try {
         writer.addToFolder(*id, mapped[i], row.sentAt);
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        notCarried(mappedNames[i], e.what());
       }
-    }
-
-    try {
-      for (const std::string& holdID : source.holdIDs(row.id)) heldMap[holdID].push_back(*id);
-    } catch (const std::exception&) {
     }
 
     std::vector<ArchiveTag> tags;
     try {
       auto byMessage = source.tags(std::vector<std::int64_t>{row.id});
       if (auto it = byMessage.find(row.id); it != byMessage.end()) tags = it->second;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      notCarried("the tags of " + messageName, e.what());
     }
     for (const ArchiveTag& tag : tags) {
       try {
         writer.tag(tag.name, tag.colour, *id, by);
         ++outcome.tags;
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        notCarried("tag \u201C" + tag.name + "\u201D of " + messageName, e.what());
       }
     }
 
     std::vector<MessageNote> notes;
     try {
       notes = source.notes(row.id);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      notCarried("the notes of " + messageName, e.what());
     }
     for (const MessageNote& note : notes) {
       try {
         writer.carryNote(*id, row.sha256, note);
         ++outcome.notes;
       } catch (const std::exception& e) {
-        log::warning("merge", std::string("a note was not carried over: ") + e.what());
+        notCarried("a note by " + note.author + " on " + messageName, e.what());
       }
     }
     return true;
   });
 
-  // Holds that carried messages.
-  std::vector<LegalHold> holds;
-  try {
-    for (const Row& holdRow : source.select("SELECT payload FROM hold ORDER BY created_at")) {
-      auto payload = holdRow.string("payload");
-      if (!payload) continue;
-      try {
-        holds.push_back(LegalHold::fromPayload(*payload, JSONDateForm::secondsSince1970));
-      } catch (const std::exception&) {
-      }
-    }
-  } catch (const std::exception&) {
-    holds.clear();
-  }
+  // Holds: every active one, whose criteria go on covering new messages here, and the
+  // released ones that had messages. A failure here is thrown.
   for (const LegalHold& hold : holds) {
     auto linked = heldMap.find(hold.id);
-    if (linked == heldMap.end() || linked->second.empty()) continue;
-    writer.carryHold(hold, linked->second, "carried over with the merge from " + otherID);
+    const bool hasMessages = linked != heldMap.end() && !linked->second.empty();
+    if (!hold.isActive() && !hasMessages) continue;
+    const std::vector<std::int64_t> ids = hasMessages ? linked->second : std::vector<std::int64_t>{};
+    writer.carryHold(hold, ids, "carried over with the merge from " + otherID);
     ++outcome.holds;
-    outcome.heldMessages += static_cast<std::int64_t>(linked->second.size());
+    outcome.heldMessages += static_cast<std::int64_t>(ids.size());
   }
 
-  writer.journal(AuditAction::policyChanged, "merge",
-                 {{"action", "finished"},
-                  {"source", otherID},
-                  {"stored", std::to_string(outcome.messages)},
-                  {"duplicates", std::to_string(outcome.duplicates)},
-                  {"failed", std::to_string(outcome.failed)},
-                  {"holds", std::to_string(outcome.holds)},
-                  {"held_messages", std::to_string(outcome.heldMessages)},
-                  {"tags", std::to_string(outcome.tags)},
-                  {"notes", std::to_string(outcome.notes)},
-                  {"by", by}});
+  AuditEntry::Details finished{{"action", "finished"},
+                               {"source", otherID},
+                               {"stored", std::to_string(outcome.messages)},
+                               {"duplicates", std::to_string(outcome.duplicates)},
+                               {"failed", std::to_string(outcome.failed)},
+                               {"holds", std::to_string(outcome.holds)},
+                               {"held_messages", std::to_string(outcome.heldMessages)},
+                               {"tags", std::to_string(outcome.tags)},
+                               {"notes", std::to_string(outcome.notes)},
+                               {"by", by}};
+  if (outcome.notCarried > 0) finished["not_carried"] = std::to_string(outcome.notCarried);
+  writer.journal(AuditAction::policyChanged, "merge", finished);
   writer.seal();
   return outcome;
 }

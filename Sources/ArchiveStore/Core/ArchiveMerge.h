@@ -18,10 +18,13 @@ class ArchiveMerge {
 
   // The merge of `other` into the archive; progress: (messages visited, messages in the
   // other archive), on the caller's thread. One message that cannot be read or stored is
-  // counted as failed and the merge goes on. Throws ArchiveError::readOnly, MergeError
-  // (sameArchive, invalidArchiveID) before anything is written, and the first error of
-  // the evidence copy, the journal, the account or hold rows or the seal; what was
-  // written before such an error stays, journalled.
+  // counted as failed and the merge goes on; a mailbox membership, tag or note that cannot
+  // be carried over is counted, named in the outcome and journalled, and the merge goes
+  // on. Throws ArchiveError::readOnly, MergeError (sameArchive, invalidArchiveID, and
+  // holdNotCarried for a hold of the other archive that cannot be read) before anything is
+  // written; MergeError::holdNotCarried when a held message could not be stored here; and
+  // the first error of the evidence copy, the journal, the account or hold rows or the
+  // seal; what was written before such an error stays, journalled.
   MailArchive::MergeOutcome merge(MailArchive& other, const std::string& by,
                                   const std::function<void(std::int64_t, std::int64_t)>& progress = {});
 

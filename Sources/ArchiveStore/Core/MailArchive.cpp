@@ -213,8 +213,31 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
       std::lock_guard guard(packs_->lock());
       packs_->openLocked(current);
     }
+    completeInterruptedOperationsLocked();
   } else {
     dictionaries_.loadReadOnly(*catalog_);
+    completeInterruptedOperationsLocked();
+  }
+}
+
+void MailArchive::noteInterruptedOperation(std::optional<std::string> notice) {
+  if (!notice) return;
+  log::warning("archive", *notice);
+  interruptedOperationNotices_.push_back(std::move(*notice));
+}
+
+void MailArchive::completeInterruptedOperationsLocked() {
+  for (auto complete : {&MailArchive::completeInterruptedErasureLocked, &MailArchive::completeInterruptedHoldLocked}) {
+    try {
+      noteInterruptedOperation((this->*complete)());
+    } catch (const std::exception& e) {
+      // The archive still opens: what was interrupted stays recorded and is tried again at
+      // the next opening.
+      std::string notice = std::string("An operation interrupted by a crash could not be completed (") + e.what() +
+                           "); it is tried again when the archive is next opened.";
+      log::error("archive", notice);
+      interruptedOperationNotices_.push_back(std::move(notice));
+    }
   }
 }
 

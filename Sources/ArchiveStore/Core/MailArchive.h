@@ -298,6 +298,9 @@ class MailArchive {
   const std::optional<std::string>& newerFormatNotice() const { return newerFormatNotice_; }
   bool lockingUnsupported() const { return lockingUnsupported_; }
   const std::optional<std::string>& lockingUnsupportedReason() const { return lockingUnsupportedReason_; }
+  // One line per operation that a crash interrupted and the opening finished or undone
+  // (an erasure, a legal hold), to be shown to the person. Filled while opening only.
+  const std::vector<std::string>& interruptedOperationNotices() const { return interruptedOperationNotices_; }
 
   // =====================================================================================
   // Sealing, compression effort and policy changes (MailArchiveSealing.cpp)
@@ -538,6 +541,10 @@ class MailArchive {
     std::int64_t heldMessages = 0;
     std::int64_t tags = 0;
     std::int64_t notes = 0;
+    // Mailbox memberships, tags and notes that could not be carried over, each also
+    // journalled ("policy.changed", subject "merge", action "not carried over").
+    std::int64_t notCarried = 0;
+    std::vector<std::string> notCarriedItems;
     std::optional<std::filesystem::path> evidencePath;
     std::string sourceArchiveID;
     std::string sourceChainHead;
@@ -839,7 +846,9 @@ class MailArchive {
 
   // Destroys one message's content: its content key, the keys of attachment blobs no
   // other message uses, its personal catalog columns, header rows and full-text row; adds
-  // the erasure register row. The number of blob keys destroyed. Writes no journal entry.
+  // the erasure register row. The number of blob keys destroyed. Journals "message.erased"
+  // before anything is destroyed ("erasure started") and once it is done, so that a
+  // reopen after a crash can finish it; does not seal.
   // Throws ArchiveError (readOnly; messageMissing; erased for a message erased before, so
   // that no blob reference is released twice; onLegalHold), DisposalRefusal
   // (shreddingUnavailable) for a record stored unencrypted, whose bytes no key protects,
@@ -1010,6 +1019,15 @@ class MailArchive {
                             const std::string& by);
 
   // Holds (MailArchiveHolds.cpp)
+  // Stores the hold, links the messages and journals "hold.placed" (with `extraDetails`
+  // beside the usual ones), recoverably: see changeHoldLocked.
+  void placeHoldLocked(const LegalHold& hold, const std::vector<std::int64_t>& ids,
+                       const AuditEntry::Details& extraDetails);
+  // The catalog change and the journal entry of placing or releasing a hold, in one
+  // transaction, recorded as pending beforehand so that a reopen after a crash between
+  // the entry and the commit completes the change.
+  void changeHoldLocked(const LegalHold& hold, AuditAction action, const std::function<void()>& catalogChange,
+                        const AuditEntry::Details& details);
   void applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID);
 
   // Solid blocks, reading
@@ -1040,10 +1058,30 @@ class MailArchive {
                                  const MessageFlagSet& flags, std::optional<Date> internalDate);
 
   // Records management, with the writer held.
-  std::int64_t shredContentLocked(std::int64_t messageID, const std::string& reason, const std::string& requester);
+  // The erasure of the messages a pending erasure names, written in an order a reopen can
+  // finish (MailArchiveErasure.cpp); the number of blob keys destroyed.
+  struct PendingErasure;
+  std::int64_t eraseLocked(PendingErasure pending);
+  // The row of a message that may be erased now. Throws ArchiveError (onLegalHold,
+  // messageMissing, erased) and DisposalRefusal::shreddingUnavailable for a record stored
+  // unencrypted.
+  MessageRow checkErasableLocked(std::int64_t messageID);
+  // Destroys keys, catalog columns and unused blob keys of the messages, leaving out what
+  // is already done; the number of blob keys destroyed.
+  std::int64_t destroyContentLocked(const std::vector<std::int64_t>& ids, const std::string& reason,
+                                    const std::string& requester);
+
+  // Operations a crash interrupted, finished or undone when the archive opens for writing;
+  // each gives the one line the person is told, or nothing when there was none.
+  void completeInterruptedOperationsLocked();
+  std::optional<std::string> completeInterruptedErasureLocked();
+  std::optional<std::string> completeInterruptedHoldLocked();
+  // Logs the line and keeps it for interruptedOperationNotices(); nothing for none.
+  void noteInterruptedOperation(std::optional<std::string> notice);
   // The approved run both approvals share: journals "<run> approved", shreds each listed
   // message that still exists, is not erased, is still due (`stillDue`, when given) and is
-  // not held, counting the rest; journals "<run> finished" and seals.
+  // not held, counting the rest, in batches journalled as "<run> batch" (the ids) and
+  // "<run> batch finished"; journals "<run> finished" and seals.
   DisposalResult shredApprovedLocked(const DisposalApproval& approval, AuditAction action, const std::string& subject,
                                      const std::string& run, const std::string& reasonPrefix,
                                      const std::function<bool(const MessageRow&)>& stillDue);
@@ -1096,6 +1134,7 @@ class MailArchive {
 
   mutable TagRuleCache tagRuleCache_;
 
+  std::vector<std::string> interruptedOperationNotices_;
   bool lockingUnsupported_ = false;
   std::optional<std::string> lockingUnsupportedReason_;
 };

@@ -2,76 +2,248 @@
 // record in the pack can never be read again, while the pack files and the journal stay
 // untouched and their proof of integrity whole. Every path that destroys content (on
 // request, a data subject's approved request, approved retention disposal) ends in
-// shredContentLocked, which refuses held, missing and already erased messages itself:
-// a message erased twice would release its blob references twice and could destroy the
-// key of an attachment other live messages still use.
+// eraseLocked, after checkErasableLocked refused held, missing and already erased
+// messages: a message erased twice would release its blob references twice and could
+// destroy the key of an attachment other live messages still use.
+//
+// The key store and the catalog are two databases, so no one transaction covers both.
+// An erasure is therefore written in an order a reopen can finish:
+//   the pending erasure in the catalog (meta "pending_erasure"), with the journal's length;
+//   the journal entry that names the messages ("erasure started", "<run> batch");
+//   the keys deleted and the erasures registered, in one key-store transaction;
+//   the catalog rows marked and their blob references released, in one transaction;
+//   the keys of blobs nobody uses any more;
+//   the confirming journal entry; the pending erasure removed.
+// A reopen that finds a pending erasure whose journal entry was written completes it
+// (every step skips what is already done); one whose entry was never written destroyed
+// nothing and is dropped. Between the key store and the catalog a read already says
+// "erased": the register row lands with the key's deletion.
+#include <algorithm>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/KillPoint.h"
+#include "Foundation/Log.h"
 
 namespace vb {
 
 namespace {
 
 constexpr const char* erasureMethod = "crypto-shredding (AES-256-GCM key destroyed)";
+constexpr const char* pendingErasureKey = "pending_erasure";
+// The most messages one journalled batch of an approved run names and destroys.
+constexpr std::size_t erasureBatchSize = 256;
+
+std::string joinedIDs(const std::vector<std::int64_t>& ids) {
+  std::string text;
+  for (std::int64_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+  return text;
+}
+
+std::string detailOf(const AuditEntry& entry, const std::string& key) {
+  auto it = entry.details.find(key);
+  return it == entry.details.end() ? std::string() : it->second;
+}
+
+// Without encryption the record's bytes stay readable in the pack whatever key is
+// destroyed: marking such a message erased would claim an erasure that did not happen.
+void requireEncrypted(const MessageRow& row) {
+  if ((row.recordFlags & RecordFlags::encrypted) == 0) throw DisposalRefusal::shreddingUnavailable();
+}
 
 }  // namespace
+
+// What a reopen needs to finish an erasure: the messages, what the register records,
+// and the journal entries the erasure writes (a single erasure on request when `run` is
+// empty, else a batch of the approved run `run`).
+struct MailArchive::PendingErasure {
+  std::vector<std::int64_t> ids;
+  std::string reason;
+  std::string requester;
+  std::string run;
+  AuditAction action = AuditAction::messageErased;
+  std::string subject;
+  std::int64_t journalLength = 0;
+
+  std::string intentName() const { return run.empty() ? "erasure started" : run + " batch"; }
+
+  std::string encoded() const {
+    nlohmann::json j{{"ids", ids},         {"reason", reason},   {"requester", requester},
+                     {"run", run},         {"action", std::string(rawValue(action))},
+                     {"subject", subject}, {"journal_length", journalLength}};
+    return j.dump();
+  }
+  static PendingErasure decoded(const std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(text);
+    PendingErasure p;
+    p.ids = j.at("ids").get<std::vector<std::int64_t>>();
+    p.reason = j.at("reason").get<std::string>();
+    p.requester = j.at("requester").get<std::string>();
+    p.run = j.at("run").get<std::string>();
+    std::optional<AuditAction> action = auditActionFromRaw(j.at("action").get<std::string>());
+    if (!action) throw std::runtime_error("unknown journal action in the pending erasure");
+    p.action = *action;
+    p.subject = j.at("subject").get<std::string>();
+    p.journalLength = j.at("journal_length").get<std::int64_t>();
+    return p;
+  }
+
+  AuditEntry::Details intentDetails() const {
+    if (run.empty())
+      return {{"action", intentName()},
+              {"id", std::to_string(ids.front())},
+              {"reason", reason},
+              {"requester", requester},
+              {"method", erasureMethod}};
+    return {{"action", intentName()},
+            {"approved_by", requester},
+            {"messages", std::to_string(ids.size())},
+            {"message_ids", joinedIDs(ids)}};
+  }
+  AuditEntry::Details confirmationDetails(std::int64_t intentSeq, std::int64_t blobKeys) const {
+    if (run.empty())
+      return {{"id", std::to_string(ids.front())},
+              {"reason", reason},
+              {"requester", requester},
+              {"method", erasureMethod},
+              {"attachments_erased", std::to_string(blobKeys)},
+              {"intent_seq", std::to_string(intentSeq)}};
+    return {{"action", run + " batch finished"},
+            {"approved_by", requester},
+            {"erased", std::to_string(ids.size())},
+            {"attachments_erased", std::to_string(blobKeys)},
+            {"intent_seq", std::to_string(intentSeq)}};
+  }
+  bool confirms(const AuditEntry& entry, std::int64_t intentSeq) const {
+    return entry.action == action && entry.subject == subject && detailOf(entry, "intent_seq") == std::to_string(intentSeq);
+  }
+};
 
 std::int64_t MailArchive::shredContent(std::int64_t messageID, const std::string& reason,
                                        const std::string& requester) {
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
-  return shredContentLocked(messageID, reason, requester);
+  const MessageRow row = checkErasableLocked(messageID);
+  return eraseLocked({{messageID}, reason, requester, "", AuditAction::messageErased, row.sha256, 0});
 }
 
-std::int64_t MailArchive::shredContentLocked(std::int64_t messageID, const std::string& reason,
-                                             const std::string& requester) {
+MessageRow MailArchive::checkErasableLocked(std::int64_t messageID) {
   if (isUnderActiveHold(messageID)) throw ArchiveError::onLegalHold(messageID);
   std::optional<MessageRow> row = catalog_->message(messageID);
   if (!row) throw ArchiveError::messageMissing(messageID);
   if (row->erased) throw ArchiveError::erased(messageID);
-  // Without encryption the record's bytes stay readable in the pack whatever key is
-  // destroyed: marking such a message erased would claim an erasure that did not happen.
-  if ((row->recordFlags & RecordFlags::encrypted) == 0) throw DisposalRefusal::shreddingUnavailable();
+  requireEncrypted(*row);
+  return *row;
+}
 
-  const std::vector<Catalog::BlobReference> references = catalog_->blobReferences(messageID);
-  keys_->shred(messageID, reason, requester);
+std::int64_t MailArchive::eraseLocked(PendingErasure pending) {
+  // An erasure that failed part-way in this process is finished before its record is
+  // replaced by this one's.
+  if (std::optional<std::string> notice = completeInterruptedErasureLocked()) log::warning("archive", *notice);
+  pending.journalLength = journal_->count();
+  catalog_->setMeta(pendingErasureKey, pending.encoded());
+  killPoint("erasure.pending");
+  const AuditEntry intent = journal_->append(pending.action, pending.subject, pending.intentDetails());
+  killPoint("erasure.journalled");
+  const std::int64_t blobKeys = destroyContentLocked(pending.ids, pending.reason, pending.requester);
+  journal_->append(pending.action, pending.subject, pending.confirmationDetails(intent.seq, blobKeys));
+  killPoint("erasure.confirmed");
+  catalog_->removeMeta(pendingErasureKey);
+  return blobKeys;
+}
+
+std::int64_t MailArchive::destroyContentLocked(const std::vector<std::int64_t>& ids, const std::string& reason,
+                                               const std::string& requester) {
+  // Each step leaves out what an earlier, interrupted run of it already did.
+  std::vector<std::int64_t> keyed;
+  for (std::int64_t id : ids)
+    if (!keys_->isErased(id)) keyed.push_back(id);
+  if (!keyed.empty()) keys_->shred(keyed, reason, requester);
+  killPoint("erasure.keys-destroyed");
 
   // Marking and releasing land together, so that no failure leaves a row marked erased
   // whose references were never released (or released without the mark that stops a
   // second release).
   std::vector<std::string> unreferenced;
   catalog_->inTransaction([&] {
-    catalog_->markErased(messageID, reason);
-    for (const Catalog::BlobReference& blob : references) {
-      catalog_->releaseBlob(blob.id);
-      std::optional<std::int64_t> left =
-          catalog_->db().scalar("SELECT refcount FROM blob WHERE id = ?", {blob.id}).intValue();
-      if (!left || *left < 1) unreferenced.push_back(blob.hash);
+    for (std::int64_t id : ids) {
+      std::optional<MessageRow> row = catalog_->message(id);
+      if (!row) continue;
+      const std::vector<Catalog::BlobReference> references = catalog_->blobReferences(id);
+      if (!row->erased) {
+        catalog_->markErased(id, reason);
+        for (const Catalog::BlobReference& blob : references) catalog_->releaseBlob(blob.id);
+      }
+      for (const Catalog::BlobReference& blob : references) {
+        std::optional<std::int64_t> left =
+            catalog_->db().scalar("SELECT refcount FROM blob WHERE id = ?", {blob.id}).intValue();
+        if ((!left || *left < 1) && std::find(unreferenced.begin(), unreferenced.end(), blob.hash) == unreferenced.end())
+          unreferenced.push_back(blob.hash);
+      }
     }
   });
-  std::int64_t destroyed = 0;
-  for (const std::string& hash : unreferenced) {
-    keys_->shredBlobKey(hash);
-    ++destroyed;
+  killPoint("erasure.catalog-marked");
+  return unreferenced.empty() ? 0 : keys_->shredBlobKeys(unreferenced);
+}
+
+std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
+  const std::optional<std::string> stored = catalog_->metaValue(pendingErasureKey);
+  if (!stored) return std::nullopt;
+  PendingErasure pending;
+  try {
+    pending = PendingErasure::decoded(*stored);
+  } catch (const std::exception& e) {
+    log::error("archive", std::string("the record of an interrupted erasure cannot be read: ") + e.what());
+    return "An erasure was interrupted, but its record in the catalog cannot be read (" + std::string(e.what()) +
+           "); check the journal's last \"message.erased\" and \"retention.applied\" entries.";
   }
-  return destroyed;
+  const std::string ids = joinedIDs(pending.ids);
+  if (readOnly_)
+    return "An erasure of message(s) " + ids +
+           " was interrupted; it is completed when the archive is next opened for writing.";
+
+  // The entries written since the erasure began, oldest first.
+  std::vector<AuditEntry> since = journal_->recent(std::max<std::int64_t>(journal_->count() - pending.journalLength, 0));
+  std::reverse(since.begin(), since.end());
+  std::optional<AuditEntry> intent;
+  bool confirmed = false;
+  for (const AuditEntry& entry : since) {
+    if (entry.seq <= pending.journalLength) continue;
+    if (!intent && entry.action == pending.action && entry.subject == pending.subject &&
+        detailOf(entry, "action") == pending.intentName())
+      intent = entry;
+    else if (intent && pending.confirms(entry, intent->seq))
+      confirmed = true;
+  }
+  if (!intent) {
+    // Nothing is destroyed before the journal names it.
+    catalog_->removeMeta(pendingErasureKey);
+    return "An erasure of message(s) " + ids +
+           " was interrupted before it began; nothing was erased. Erase them again if that is still wanted.";
+  }
+  if (!confirmed) {
+    const std::int64_t blobKeys = destroyContentLocked(pending.ids, pending.reason, pending.requester);
+    AuditEntry::Details details = pending.confirmationDetails(intent->seq, blobKeys);
+    details["completed_after_interruption"] = "true";
+    journal_->append(pending.action, pending.subject, details);
+    sealNowLocked();
+  }
+  catalog_->removeMeta(pendingErasureKey);
+  return "An erasure interrupted by a crash has been completed: message(s) " + ids + " erased.";
 }
 
 void MailArchive::eraseMessage(std::int64_t id, const std::string& reason, const std::string& requester) {
   if (readOnly_ || !manifest().policy.cryptoShreddingEnabled) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
-  const std::int64_t blobKeys = shredContentLocked(id, reason, requester);
   // The digest survives the erasure and names the record in the journal.
-  const std::string digest = catalog_->message(id).value_or(MessageRow{}).sha256;
-  journal_->append(AuditAction::messageErased, digest,
-                   {{"id", std::to_string(id)},
-                    {"reason", reason},
-                    {"requester", requester},
-                    {"method", erasureMethod},
-                    {"attachments_erased", std::to_string(blobKeys)}});
+  const MessageRow row = checkErasableLocked(id);
+  eraseLocked({{id}, reason, requester, "", AuditAction::messageErased, row.sha256, 0});
   sealNowLocked();
 }
 
@@ -142,21 +314,34 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
   const std::string reason = reasonPrefix + approval.approvedBy + ": " + approval.reason;
   DisposalResult result;
   // Each message is tested again as it is reached: the archive may have changed since the
-  // review the person approved.
+  // review the person approved. The messages that pass are destroyed a batch at a time,
+  // each batch named in the journal before anything of it is destroyed; nothing else can
+  // write between the test and the destruction, since the writer is held throughout.
+  std::vector<std::int64_t> batch;
+  std::set<std::int64_t> batched;
+  auto destroyBatch = [&] {
+    if (batch.empty()) return;
+    eraseLocked({batch, reason, approval.approvedBy, run, action, subject, 0});
+    result.erased += static_cast<std::int64_t>(batch.size());
+    batch.clear();
+  };
   for (std::int64_t id : approval.messageIDs) {
     std::optional<MessageRow> row = catalog_->message(id);
     if (!row) continue;
-    if (row->erased) {
+    if (row->erased || batched.count(id)) {
       ++result.skippedAlreadyErased;
     } else if (stillDue && !stillDue(*row)) {
       ++result.skippedNoLongerExpired;
     } else if (isUnderActiveHold(id)) {
       ++result.skippedOnHold;
     } else {
-      shredContentLocked(id, reason, approval.approvedBy);
-      ++result.erased;
+      requireEncrypted(*row);
+      batch.push_back(id);
+      batched.insert(id);
+      if (batch.size() >= erasureBatchSize) destroyBatch();
     }
   }
+  destroyBatch();
 
   AuditEntry::Details finished{{"action", run + " finished"},
                                {"approved_by", approval.approvedBy},

@@ -5,6 +5,10 @@
 // text in memory, and either one links it. Where in doubt it holds: a hold whose stored
 // form cannot be read covers every message, since over-holding is the safe mistake and
 // missing a hold is not.
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Search/HoldCoverage.h"
@@ -13,6 +17,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/LegalHoldText.h"
 #include "Compliance/LegalHold.h"
+#include "Foundation/KillPoint.h"
 #include "Foundation/Log.h"
 #include "Foundation/Unicode.h"
 
@@ -73,24 +78,123 @@ void MailArchive::applyMatchingHolds(std::int64_t messageID, const PreparedMessa
   }
 }
 
+// A hold is placed or released in one catalog transaction that also writes its journal
+// entry, so the journal is written before the catalog commits. A crash between the two
+// would leave "hold.placed" in the journal with no hold in the catalog: messages the
+// journal says are held could be erased until a rebuild. So the change is first recorded
+// as pending (meta "pending_hold", committed on its own), and the transaction removes that
+// record again; a reopen that still finds it completes the change when its journal entry
+// was written, and drops it when not (the catalog then never saw it either).
+namespace {
+
+constexpr const char* pendingHoldKey = "pending_hold";
+
+struct PendingHold {
+  LegalHold hold;
+  AuditAction action = AuditAction::legalHoldPlaced;
+  std::int64_t journalLength = 0;
+
+  std::string encoded() const {
+    return nlohmann::json{{"hold", hold.toJSON(JSONDateForm::secondsSince1970).dump()},
+                          {"action", std::string(rawValue(action))},
+                          {"journal_length", journalLength}}
+        .dump();
+  }
+  static PendingHold decoded(const std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(text);
+    PendingHold p;
+    p.hold = LegalHold::fromPayload(j.at("hold").get<std::string>(), JSONDateForm::secondsSince1970);
+    p.action = auditActionFromRaw(j.at("action").get<std::string>()).value_or(AuditAction::legalHoldPlaced);
+    p.journalLength = j.at("journal_length").get<std::int64_t>();
+    return p;
+  }
+};
+
+}  // namespace
+
+void MailArchive::changeHoldLocked(const LegalHold& hold, AuditAction action,
+                                   const std::function<void()>& catalogChange, const AuditEntry::Details& details) {
+  // A change that failed part-way in this process is settled before its record is
+  // replaced by this one's.
+  if (std::optional<std::string> notice = completeInterruptedHoldLocked()) log::warning("archive", *notice);
+  catalog_->setMeta(pendingHoldKey, PendingHold{hold, action, journal_->count()}.encoded());
+  killPoint("hold.pending");
+  catalog_->inTransaction([&] {
+    catalogChange();
+    journal_->append(action, hold.id, details);
+    killPoint("hold.journalled");
+    catalog_->removeMeta(pendingHoldKey);
+  });
+}
+
+std::optional<std::string> MailArchive::completeInterruptedHoldLocked() {
+  const std::optional<std::string> stored = catalog_->metaValue(pendingHoldKey);
+  if (!stored) return std::nullopt;
+  PendingHold pending;
+  try {
+    pending = PendingHold::decoded(*stored);
+  } catch (const std::exception& e) {
+    log::error("holds", std::string("the record of an interrupted hold change cannot be read: ") + e.what());
+    return "A change of a legal hold was interrupted, but its record in the catalog cannot be read (" +
+           std::string(e.what()) + "); compare the holds with the journal's last \"hold.placed\" entries.";
+  }
+  const bool placing = pending.action == AuditAction::legalHoldPlaced;
+  const std::string what = std::string(placing ? "Placing" : "Releasing") + " the legal hold \u201C" +
+                           pending.hold.name + "\u201D";
+  if (readOnly_) return what + " was interrupted; it is completed when the archive is next opened for writing.";
+
+  std::optional<AuditEntry> journalled;
+  for (const AuditEntry& entry : journal_->recent(std::max<std::int64_t>(journal_->count() - pending.journalLength, 0)))
+    if (entry.seq > pending.journalLength && entry.action == pending.action && entry.subject == pending.hold.id)
+      journalled = entry;
+  if (!journalled) {
+    catalog_->removeMeta(pendingHoldKey);
+    return what + " was interrupted before it was recorded; nothing changed. " +
+           (placing ? "Place it again." : "Release it again.");
+  }
+  if (placing) {
+    // The criteria select the messages again, as a rebuild would.
+    const std::vector<std::int64_t> ids = messageIDs(pending.hold.criteria);
+    catalog_->inTransaction([&] {
+      catalog_->saveHold(pending.hold);
+      catalog_->applyHold(pending.hold.id, ids);
+      catalog_->removeMeta(pendingHoldKey);
+    });
+    return what + " was interrupted after it was journalled; it has been placed and covers " +
+           std::to_string(ids.size()) + " messages.";
+  }
+  LegalHold released = pending.hold;
+  released.releasedAt = journalled->timestamp;
+  catalog_->inTransaction([&] {
+    catalog_->saveHold(released);
+    catalog_->clearHold(released.id);
+    catalog_->removeMeta(pendingHoldKey);
+  });
+  return what + " was interrupted after it was journalled; it has been released.";
+}
+
 std::int64_t MailArchive::placeHold(const LegalHold& hold) {
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
   // Selected before anything is written: criteria the search refuses store nothing.
   const std::vector<std::int64_t> ids = messageIDs(hold.criteria);
+  placeHoldLocked(hold, ids, {});
+  return static_cast<std::int64_t>(ids.size());
+}
 
+void MailArchive::placeHoldLocked(const LegalHold& hold, const std::vector<std::int64_t>& ids,
+                                  const AuditEntry::Details& extraDetails) {
   AuditEntry::Details details{{"name", hold.name},
                               {"custodian", hold.custodian},
                               {"reason", hold.reason},
                               {"messages", std::to_string(ids.size())}};
   // Sorted keys: the journal entry is what a rebuilt catalog restores the hold from.
   details["criteria"] = journalText(hold.criteria, JSONDateForm::secondsSince1970);
-  catalog_->inTransaction([&] {
+  details.insert(extraDetails.begin(), extraDetails.end());
+  changeHoldLocked(hold, AuditAction::legalHoldPlaced, [&] {
     catalog_->saveHold(hold);
     catalog_->applyHold(hold.id, ids);
-    journal_->append(AuditAction::legalHoldPlaced, hold.id, details);
-  });
-  return static_cast<std::int64_t>(ids.size());
+  }, details);
 }
 
 void MailArchive::releaseHold(const std::string& id, const std::string& reason) {
@@ -104,11 +208,10 @@ void MailArchive::releaseHold(const std::string& id, const std::string& reason) 
     }
   if (!found) return;
   found->releasedAt = Date::now();
-  catalog_->inTransaction([&] {
+  changeHoldLocked(*found, AuditAction::legalHoldReleased, [&] {
     catalog_->saveHold(*found);
     catalog_->clearHold(id);
-    journal_->append(AuditAction::legalHoldReleased, id, {{"name", found->name}, {"reason", reason}});
-  });
+  }, {{"name", found->name}, {"reason", reason}});
 }
 
 std::int64_t MailArchive::reapplyHold(const LegalHold& hold) {

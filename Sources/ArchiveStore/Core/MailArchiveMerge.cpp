@@ -60,16 +60,11 @@ void MailArchive::MergeWriter::carryNote(std::int64_t messageID, const std::stri
 
 void MailArchive::MergeWriter::carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs,
                                          const std::string& origin) {
-  archive_.catalog_->inTransaction([&] {
-    archive_.catalog_->saveHold(hold);
-    archive_.catalog_->applyHold(hold.id, messageIDs);
-    archive_.journal_->append(AuditAction::legalHoldPlaced, hold.id,
-                              {{"name", hold.name},
-                               {"custodian", hold.custodian},
-                               {"reason", hold.reason},
-                               {"messages", std::to_string(messageIDs.size())},
-                               {"origin", origin}});
-  });
+  archive_.placeHoldLocked(hold, messageIDs, {{"origin", origin}});
+  // A rebuild replays the journal: a hold carried over released must read as released there.
+  if (hold.releasedAt)
+    archive_.journal_->append(AuditAction::legalHoldReleased, hold.id,
+                              {{"name", hold.name}, {"reason", "released before it was carried over"}, {"origin", origin}});
 }
 
 void MailArchive::MergeWriter::journal(AuditAction action, const std::string& subject,

@@ -10,6 +10,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/ISO8601.h"
+#include "Foundation/KillPoint.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -105,6 +106,12 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   // A digest alone is a selection too: only an export of everything carries the whole journal.
   const bool selectsEverything = query.isEmpty() && !query.digest;
 
+  // Until the export has finished, a marker says that the folder is not a whole export:
+  // a crash or a failure leaves it behind, so nobody takes a cut-short folder for evidence.
+  const std::filesystem::path incompleteMarker = destination / std::string(incompleteMarkerName);
+  fileio::createFileExclusively(incompleteMarker, ByteView(incompleteMarkerText));
+  fileio::fsyncDirectory(destination);
+
   std::unique_ptr<MessageExporter> writer =
       ExporterFactory::make(options.format, destination / "messages", options.naming);
   Summary summary;
@@ -149,6 +156,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
       csv.write(csvLine(fields) + "\r\n");
       json.write((wroteRecord ? ",\n" : "") + jsonRecord(fields));
       wroteRecord = true;
+      killPoint("export.message-written");
     } catch (const std::exception& e) {
       ++summary.skipped;
       log::warning("export", "message " + std::to_string(row.id) + " was not exported: " + e.what());
@@ -196,6 +204,12 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                   readmeText(!selectsEverything, summary.journalEntriesIncluded,
                                              report.publicKeyFingerprint()));
     summary.manifestPath = destination / "compliance-report.txt";
+  }
+
+  // A cancelled export is cut short as well: it keeps the marker.
+  if (!summary.cancelled) {
+    std::filesystem::remove(incompleteMarker);
+    fileio::fsyncDirectory(destination);
   }
 
   if (archive_.isReadOnly() || !archive_.journal().isWritable()) {

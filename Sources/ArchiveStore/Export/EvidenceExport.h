@@ -16,6 +16,8 @@
 //   audit-journal.jsonl     with evidence: journal lines as the journal writes them
 //   seals/                  with evidence: copies of chain/seals/*.seal.json
 //   README.txt              with evidence: what the folder holds and how to check it
+//   EXPORT-INCOMPLETE.txt   written first and removed last: present only in an export that
+//                           was interrupted, failed or was cancelled
 //
 // The export only reads the archive: no lock, no refusal of a read-only archive; its one
 // write is the closing "message.exported" journal entry, left out (and reported) where
@@ -97,6 +99,13 @@ class EvidenceExport {
   static constexpr std::array<std::string_view, 12> indexColumns{
       "sha256", "message_id", "date", "from", "to", "subject", "folder", "account", "size", "attachments",
       "retention_class", "expires_at"};
+
+  // The marker of an export that has not finished, and what it says.
+  static constexpr std::string_view incompleteMarkerName = "EXPORT-INCOMPLETE.txt";
+  static constexpr std::string_view incompleteMarkerText =
+      "This export is incomplete: it was interrupted, failed or was cancelled before it finished, so messages, "
+      "index entries or evidence files may be missing or cut short. Do not rely on it as evidence; export again "
+      "into a new folder.\n";
 
   explicit EvidenceExport(MailArchive& archive) : archive_(archive) {}
 

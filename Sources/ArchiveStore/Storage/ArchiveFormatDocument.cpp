@@ -241,7 +241,11 @@ under `keys/master.key` (nonce ‖ ciphertext ‖ tag, 60 bytes), with the messa
 decimal digits, or the blob hash, as associated data. Erasing a message deletes its
 wrapped key and records the erasure; the database is then rebuilt so that no copy of
 the key remains, and the message's record can no longer be decrypted. Times are seconds
-since 1970.
+since 1970. The journal names every erased message before anything is destroyed (a
+"message.erased" entry with action "erasure started", or a "<run> batch" entry whose
+`message_ids` lists them) and confirms it afterwards (an entry whose `intent_seq` is the
+first entry's `seq`); meanwhile the catalog's `meta` row `pending_erasure` records the
+erasure, and the next opening completes one whose first entry was written.
 
 ## Journal and seals
 

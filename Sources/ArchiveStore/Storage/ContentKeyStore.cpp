@@ -323,18 +323,38 @@ void ContentKeyStore::compactAfterShredding() {
 
 void ContentKeyStore::shred(std::int64_t messageID, const std::optional<std::string>& reason,
                             const std::optional<std::string>& requester) {
+  shred(std::vector<std::int64_t>{messageID}, reason, requester);
+}
+
+void ContentKeyStore::shred(const std::vector<std::int64_t>& messageIDs, const std::optional<std::string>& reason,
+                            const std::optional<std::string>& requester) {
   std::lock_guard guard(lock_);
-  db_->run("DELETE FROM content_key WHERE message_id = ?", {messageID});
-  db_->run(
-      "INSERT OR REPLACE INTO erasure(message_id, erased_at, reason, requester) VALUES(?, ?, ?, ?)",
-      {messageID, Date::now(), reason, requester});
+  const Date now = Date::now();
+  db_->transaction([&] {
+    for (std::int64_t messageID : messageIDs) {
+      db_->run("DELETE FROM content_key WHERE message_id = ?", {messageID});
+      db_->run(
+          "INSERT OR REPLACE INTO erasure(message_id, erased_at, reason, requester) VALUES(?, ?, ?, ?)",
+          {messageID, now, reason, requester});
+    }
+  });
   compactAfterShredding();
 }
 
-void ContentKeyStore::shredBlobKey(const std::string& hash) {
+void ContentKeyStore::shredBlobKey(const std::string& hash) { shredBlobKeys({hash}); }
+
+std::int64_t ContentKeyStore::shredBlobKeys(const std::vector<std::string>& hashes) {
   std::lock_guard guard(lock_);
-  db_->run("DELETE FROM blob_key WHERE hash = ?", {hash});
-  compactAfterShredding();
+  std::int64_t deleted = 0;
+  db_->transaction([&] {
+    for (const std::string& hash : hashes) {
+      if (db_->scalar("SELECT 1 FROM blob_key WHERE hash = ?", {hash}).isNull()) continue;
+      db_->run("DELETE FROM blob_key WHERE hash = ?", {hash});
+      ++deleted;
+    }
+  });
+  if (deleted > 0) compactAfterShredding();
+  return deleted;
 }
 
 bool ContentKeyStore::isErased(std::int64_t messageID) const {

@@ -94,7 +94,15 @@ class ContentKeyStore {
   // copy of the wrapped key remains in them.
   void shred(std::int64_t messageID, const std::optional<std::string>& reason,
              const std::optional<std::string>& requester);
+  // The same for several messages: every key deleted and every erasure recorded in one
+  // transaction, so that no crash leaves a key gone without its erasure row (which reads
+  // and rebuilds would take for a damaged key store) or the other way round; one rebuild
+  // of the files at the end.
+  void shred(const std::vector<std::int64_t>& messageIDs, const std::optional<std::string>& reason,
+             const std::optional<std::string>& requester);
   void shredBlobKey(const std::string& hash);
+  // Deletes the keys of the blobs in one transaction; the number of keys that existed.
+  std::int64_t shredBlobKeys(const std::vector<std::string>& hashes);
   bool isErased(std::int64_t messageID) const;
   // The highest message id that ever received a key or an erasure entry; 0 for none.
   std::int64_t highestMessageID() const;

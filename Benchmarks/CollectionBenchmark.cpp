@@ -1,24 +1,33 @@
-// What the IMAP path costs: the same few thousand messages collected from the local test
-// Dovecot into a fresh archive, and imported straight from that server's Maildir into
-// another, each timed and printed in messages per second.
+// What the IMAP path costs: the same messages (10,000 unless told) collected from the local
+// test Dovecot into a fresh archive, by mbsync into a Maildir on the same server, and
+// imported straight from that server's Maildir into another archive, each timed and printed
+// in messages per second. Then a collection killed half-way (a child process that stops
+// with SIGKILL once half of the messages are stored) and run again: how many messages the
+// second run fetches again.
 //
-//   CollectionBenchmark <services folder of start-dovecot.sh> [messages, default 3000]
+//   CollectionBenchmark <services folder of start-dovecot.sh> [messages, default 10000]
 //
 // The messages are generated (plain text of varied length, every tenth with a base64
 // attachment) and delivered into the Maildir of the test user collect12, which no test
 // uses; its mail is replaced on every start. Dovecot indexes them before the clock starts.
-// The archives live in a private temporary folder that is removed afterwards.
+// mbsync (Debian's isync) is skipped with a remark when it is not installed. The archives
+// live in a private temporary folder that is removed afterwards.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/Timestamp.h"
@@ -89,6 +98,36 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+SyncProgress collectInbox(MailArchive& archive, const IMAPServer& server,
+                          const IMAPArchiveSync::ProgressHandler& progress = {}) {
+  GivenCredentials credentials(IMAPCredentials::password(user, "secret"));
+  IMAPArchiveSync sync(archive, server, credentials, "Benchmark");
+  return sync.run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"}), {},
+                  progress);
+}
+
+// mbsync pulling INBOX into a new Maildir: the seconds it took and the messages it wrote,
+// or nothing when it is not installed or failed.
+std::optional<std::pair<double, int>> mbsync(const fs::path& work, const std::map<std::string, std::string>& endpoints) {
+  if (std::system("command -v mbsync >/dev/null 2>&1") != 0) return std::nullopt;
+  const fs::path local = work / "mbsync";
+  fs::create_directories(local);
+  const fs::path config = work / "mbsyncrc";
+  std::ofstream(config) << "IMAPAccount bench\nHost localhost\nPort " << endpoints.at("imaps") << "\nUser " << user
+                        << "\nPass secret\nSSLType IMAPS\nCertificateFile " << endpoints.at("ca")
+                        << "\n\nIMAPStore remote\nAccount bench\n\nMaildirStore local\nPath " << local.string()
+                        << "/\nInbox " << (local / "INBOX").string()
+                        << "\n\nChannel inbox\nFar :remote:\nNear :local:\nPatterns INBOX\nSync Pull\nCreate Near\n"
+                        << "SyncState *\n";
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(("mbsync -q -c '" + config.string() + "' inbox").c_str()) != 0) return std::nullopt;
+  const double seconds = secondsSince(start);
+  int written = 0;
+  for (const char* sub : {"cur", "new"})
+    for (const auto& entry : fs::directory_iterator(local / "INBOX" / sub)) written += entry.is_regular_file() ? 1 : 0;
+  return std::pair{seconds, written};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +136,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path services = argv[1];
-  const int count = argc > 2 ? std::atoi(argv[2]) : 3000;
+  const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
   auto endpoints = readEndpoints(services);
   if (!endpoints.count("imaps")) {
     std::cerr << "no Dovecot endpoints under " << services << " (start Tests/Integration/start-dovecot.sh)\n";
@@ -118,15 +157,12 @@ int main(int argc, char** argv) {
   const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};
 
   auto collected = MailArchive::create(work / "imap.vellumbox", "IMAP", policy, CompressionEffort::balanced);
-  GivenCredentials credentials(IMAPCredentials::password(user, "secret"));
   auto start = std::chrono::steady_clock::now();
-  SyncProgress progress;
-  {
-    IMAPArchiveSync sync(*collected, server, credentials, "Benchmark");
-    progress = sync.run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"}));
-  }
+  const SyncProgress progress = collectInbox(*collected, server);
   collected->close();
   const double imapSeconds = secondsSince(start);
+
+  const auto pulled = mbsync(work, endpoints);
 
   auto imported = MailArchive::create(work / "maildir.vellumbox", "Maildir", policy, CompressionEffort::balanced);
   MaildirReader reader(maildir, false);
@@ -137,14 +173,49 @@ int main(int argc, char** argv) {
   imported->close();
   const double maildirSeconds = secondsSince(start);
 
+  // Killed once half of the messages are stored, then run again.
+  const fs::path killedURL = work / "killed.vellumbox";
+  MailArchive::create(killedURL, "Killed", policy, CompressionEffort::balanced)->close();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    MailArchive archive(killedURL);
+    collectInbox(archive, server, [&](const SyncProgress& p) {
+      if (p.stored >= count / 2) ::raise(SIGKILL);
+    });
+    ::_exit(3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  MailArchive resumedArchive(killedURL);
+  const std::int64_t heldAfterKill =
+      resumedArchive.catalog().selectValue("SELECT COUNT(*) FROM message").intValue().value_or(0);
+  std::int64_t asked = 0;
+  const SyncProgress resumed =
+      collectInbox(resumedArchive, server, [&](const SyncProgress& p) { asked = std::max(asked, p.messagesTotalInFolder); });
+  const std::int64_t heldAtEnd =
+      resumedArchive.catalog().selectValue("SELECT COUNT(*) FROM message").intValue().value_or(0);
+  resumedArchive.close();
+
   const double imapRate = static_cast<double>(progress.stored) / imapSeconds;
   const double maildirRate = static_cast<double>(summary.added) / maildirSeconds;
   std::cout << "messages: " << count << " (" << formatFixed(static_cast<double>(progress.bytesIn) / 1e6, 1)
             << " MB)\n"
             << "IMAP collection over TLS (batches of 25): " << progress.stored << " stored, " << progress.failed
-            << " failed in " << formatFixed(imapSeconds, 2) << " s = " << formatFixed(imapRate, 0) << " msg/s\n"
-            << "Maildir import: " << summary.added << " stored, " << summary.failed << " failed in "
+            << " failed in " << formatFixed(imapSeconds, 2) << " s = " << formatFixed(imapRate, 0) << " msg/s\n";
+  if (pulled)
+    std::cout << "mbsync over TLS into a Maildir: " << pulled->second << " written in "
+              << formatFixed(pulled->first, 2) << " s = "
+              << formatFixed(static_cast<double>(pulled->second) / pulled->first, 0) << " msg/s; collection takes "
+              << formatFixed(imapSeconds / pulled->first, 2) << "x its time\n";
+  else
+    std::cout << "mbsync: not installed or failed (Debian package isync)\n";
+  std::cout << "Maildir import: " << summary.added << " stored, " << summary.failed << " failed in "
             << formatFixed(maildirSeconds, 2) << " s = " << formatFixed(maildirRate, 0) << " msg/s\n"
-            << "IMAP takes " << formatFixed(imapSeconds / maildirSeconds, 2) << "x the time of the local import\n";
-  return progress.stored == count && summary.added == count ? 0 : 1;
+            << "IMAP takes " << formatFixed(imapSeconds / maildirSeconds, 2) << "x the time of the local import\n"
+            << "killed at 50 %: " << (killed ? "" : "(the child was not killed) ") << heldAfterKill
+            << " held; the next run asked for " << asked << ", fetched again " << resumed.duplicates << " ("
+            << formatFixed(100.0 * static_cast<double>(resumed.duplicates) / count, 2) << " % of all), stored "
+            << resumed.stored << ", " << heldAtEnd << " held at the end\n";
+  return progress.stored == count && summary.added == count && killed && heldAtEnd == count ? 0 : 1;
 }

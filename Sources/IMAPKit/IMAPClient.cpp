@@ -99,7 +99,7 @@ std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::opt
   std::vector<IMAPResponse> responses;
   std::size_t nextContinuation = 0;
   for (;;) {
-    IMAPResponse response = reader_.read();
+    IMAPResponse response = readResponse();
     if (response.kind == IMAPResponse::Kind::continuation) {
       if (onContinuation) onContinuation(response.rawText);
       std::string answer = nextContinuation < continuations.size() ? continuations[nextContinuation++] : "";
@@ -120,11 +120,22 @@ std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::opt
   }
 }
 
+// A response the reader could not finish leaves the stream out of step: the rest of it is
+// still on its way. The session is then over.
+IMAPResponse IMAPClient::readResponse() {
+  try {
+    return reader_.read();
+  } catch (...) {
+    transport_.abandon();
+    throw;
+  }
+}
+
 std::vector<IMAPResponse> IMAPClient::executePublic(std::string_view command) { return execute(command); }
 
 IMAPResponse IMAPClient::collectTagged(const std::string& tag, const std::string& command) {
   for (;;) {
-    IMAPResponse response = reader_.read();
+    IMAPResponse response = readResponse();
     if (!response.isTagged(tag)) continue;
     if (response.status() == "OK") return response;
     throw IMAPError::commandFailed(command, response.rawText);
@@ -133,7 +144,7 @@ IMAPResponse IMAPClient::collectTagged(const std::string& tag, const std::string
 
 void IMAPClient::connect() {
   transport_.connect();
-  IMAPResponse greeting = reader_.read();
+  IMAPResponse greeting = readResponse();
   greeting_ = greeting.rawText;
   if (greeting.status() == "BYE") throw IMAPError::connectionFailed(greeting.rawText);
   if (auto code = greeting.responseCode(); code && asciiUpper(*code).starts_with("CAPABILITY")) {
@@ -712,7 +723,7 @@ IMAPClient::AppendResult IMAPClient::append(ByteView message, const std::string&
   transport_.sendLine(line);
   if (!nonSynchronizing) {
     for (;;) {
-      IMAPResponse response = reader_.read();
+      IMAPResponse response = readResponse();
       if (response.kind == IMAPResponse::Kind::continuation) break;
       if (response.isTagged(tag)) throw IMAPError::commandFailed("APPEND", response.rawText);
     }

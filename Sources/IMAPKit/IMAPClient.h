@@ -62,6 +62,9 @@ class IMAPClient {
   const IMAPServer& server() const { return transport_.server(); }
   IMAPAccessMode accessMode() const { return accessMode_; }
   const std::optional<std::string>& acceptedUsername() const { return acceptedUsername_; }
+  // True once a send or a read failed: the session is out of step with the server and
+  // every later command fails with notConnected. A new session must be made.
+  bool connectionLost() const { return transport_.isLost(); }
   std::int64_t bytesReceived() const { return transport_.bytesReceived(); }
   std::int64_t bytesSent() const { return transport_.bytesSent(); }
 
@@ -129,6 +132,7 @@ class IMAPClient {
   std::vector<IMAPResponse> execute(std::string_view command, std::optional<std::string> secret = std::nullopt,
                                     std::vector<std::string> continuations = {},
                                     const std::function<void(const std::string&)>& onContinuation = {});
+  IMAPResponse readResponse();
   std::string nextTag();
   void afterSignIn(const std::string& username);
   void signInWithPassword(const std::string& username, const std::string& password);

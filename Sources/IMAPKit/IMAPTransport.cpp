@@ -291,6 +291,14 @@ void IMAPTransport::close() {
   fd_ = -1;
 }
 
+void IMAPTransport::abandon() noexcept {
+  lost_ = true;
+  closed_ = true;
+  tls_.reset();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 void IMAPTransport::sendLine(std::string_view line, std::optional<std::string_view> secret) {
   if (traceHandler) {
     if (!secret || secret->empty()) {
@@ -315,6 +323,15 @@ void IMAPTransport::send(ByteView bytes) {
   std::size_t offset = 0;
   std::int64_t deadlineMs = deadline();
   const char* purpose = " took no data for ";
+  try {
+    sendAll(bytes, offset, deadlineMs, purpose);
+  } catch (...) {
+    abandon();
+    throw;
+  }
+}
+
+void IMAPTransport::sendAll(ByteView bytes, std::size_t offset, std::int64_t deadlineMs, const char* purpose) {
   while (offset < bytes.size()) {
     throwIfCancelled();
     std::size_t written = 0;
@@ -392,6 +409,7 @@ void IMAPTransport::fill() {
     }
   } catch (...) {
     buffer_.resize(old);
+    abandon();
     throw;
   }
   buffer_.resize(old + received);
@@ -410,8 +428,10 @@ Bytes IMAPTransport::readLine() {
       if (traceHandler) traceHandler(unicode::repairUTF8(ByteView(line).substr(0, 512)), false);
       return line;
     }
-    if (buffer_.size() > maximumLineBytes)
+    if (buffer_.size() > maximumLineBytes) {
+      abandon();
       throw IMAPError::protocolViolation("the server sent a line without an end to it");
+    }
     searched = buffer_.size();
     fill();
   }

@@ -41,6 +41,11 @@ class IMAPTransport : public IMAPByteSource {
   void connect();
   // Final: later sends and receives throw notConnected; buffered lines can still be read.
   void close();
+  // After a failed send or receive: closes without a goodbye (a TLS session after a fatal
+  // error must not send one) and marks the connection lost. A send or receive that fails
+  // does this itself, since the byte stream is out of step from then on.
+  void abandon() noexcept;
+  bool isLost() const { return lost_; }
 
   // Traces the line (every occurrence of a non-empty secret replaced by six bullets), then
   // sends it with CR LF. Throws as send().
@@ -64,6 +69,7 @@ class IMAPTransport : public IMAPByteSource {
   enum class Wait { readable, writable };
 
   void fill();
+  void sendAll(ByteView bytes, std::size_t offset, std::int64_t deadlineMs, const char* purpose);
   void waitFor(Wait what, std::int64_t deadlineMs, const char* purpose);
   void throwIfCancelled() const;
   int connectSocket(std::int64_t deadlineMs);
@@ -76,6 +82,7 @@ class IMAPTransport : public IMAPByteSource {
   int fd_ = -1;
   std::unique_ptr<TLS> tls_;
   bool closed_ = false;
+  bool lost_ = false;
   Bytes buffer_;
   std::int64_t bytesReceived_ = 0;
   std::int64_t bytesSent_ = 0;

@@ -1,6 +1,7 @@
 #include "SyncEngine/IMAPArchiveSync.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "ArchiveStore/Core/MailArchive.h"
@@ -16,6 +17,10 @@ struct IMAPArchiveSync::Run {
   const ProgressHandler& progress;
   std::int64_t packsAtStart = 0;
   SyncProgress state;
+  // Reconnection: attempts left and the next pause, renewed once messages arrived again.
+  int attemptsLeft = 0;
+  double delay = 0;
+  std::int64_t arrivedAtLastLoss = -1;
 
   bool cancelled() const { return shouldCancel && shouldCancel(); }
   void report() const {
@@ -108,7 +113,8 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const ShouldCancel& sh
   run.state.foldersTotal = static_cast<std::int64_t>(chosen.size());
   run.report();
 
-  for (const IMAPFolder& folder : chosen) {
+  for (std::size_t next = 0; next < chosen.size();) {
+    const IMAPFolder& folder = chosen[next];
     if (run.cancelled()) {
       run.state.note = "cancelled";
       break;
@@ -117,16 +123,33 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const ShouldCancel& sh
     run.state.messagesInFolder = 0;
     run.state.messagesTotalInFolder = 0;
     run.report();
+    if (client->connectionLost() && !reconnect(client, credentials, run)) {
+      if (run.cancelled()) {
+        run.state.note = "cancelled";
+        break;
+      }
+      for (; next < chosen.size(); ++next) failFolder(chosen[next], connectionLostReason(server_.host), run);
+      break;
+    }
     try {
       syncFolder(folder, *client, accountID, run);
     } catch (const std::exception& e) {
       log::warning("collection", folder.path + ": " + e.what());
-      ++run.state.failed;
-      run.state.note = folder.path + ": " + describe(e);
-      run.report();
+      if (run.cancelled()) {  // a wait cut short by the cancellation is no failure
+        run.state.note = "cancelled";
+        ++run.state.foldersDone;
+        run.report();
+        break;
+      }
+      // Collected again on a new session, from where it stopped.
+      if (client->connectionLost()) continue;
+      failFolder(folder, describe(e), run);
+      ++next;
+      continue;
     }
     ++run.state.foldersDone;
     run.report();
+    ++next;
   }
 
   archive_.finishCollection(accountID, accountName_,
@@ -139,6 +162,54 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const ShouldCancel& sh
   return run.state;
 }
 
+std::string IMAPArchiveSync::connectionLostReason(const std::string& host) {
+  return "The connection to " + host + " was lost";
+}
+
+void IMAPArchiveSync::failFolder(const IMAPFolder& folder, const std::string& reason, Run& run) {
+  ++run.state.failed;
+  run.state.note = folder.path + ": " + reason;
+  run.state.failedFolders.push_back(run.state.note);
+  run.report();
+  ++run.state.foldersDone;
+  run.report();
+}
+
+bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPCredentials& credentials, Run& run) {
+  const std::int64_t arrived = run.state.stored + run.state.duplicates;
+  if (arrived != run.arrivedAtLastLoss) {
+    run.attemptsLeft = reconnectPolicy_.attempts;
+    run.delay = reconnectPolicy_.firstDelay;
+    run.arrivedAtLastLoss = arrived;
+  }
+  client->disconnect();
+  while (run.attemptsLeft > 0) {
+    --run.attemptsLeft;
+    run.state.note = run.state.folder + ": the connection to " + server_.host + " was lost \u2014 reconnecting (attempt " +
+                     std::to_string(reconnectPolicy_.attempts - run.attemptsLeft) + " of " +
+                     std::to_string(reconnectPolicy_.attempts) + ")";
+    run.report();
+    // The pause is cut into short waits, so that a cancellation ends it at once.
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(run.delay));
+    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+      if (run.cancelled()) return false;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), until - now));
+    }
+    run.delay = std::min(run.delay * 2, reconnectPolicy_.maximumDelay);
+    try {
+      auto fresh = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly);
+      fresh->connect();
+      fresh->login(credentials);
+      client = std::move(fresh);
+      return true;
+    } catch (const std::exception& e) {
+      log::warning("collection", "signing in again to " + server_.host + " failed: " + e.what());
+    }
+  }
+  return false;
+}
+
 void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, std::int64_t accountID, Run& run) {
   SyncProgress& state = run.state;
   const std::string& path = folder.path;
@@ -146,6 +217,7 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   const IMAPMailboxStatus status = client.select(path, true);
   const Catalog& catalog = archive_.catalog();
   const Catalog::FolderSyncState stored = catalog.folderSyncState(folderID);
+  if (!stored.uidValidity) archive_.recordCollectedUIDValidity(folderID, status.uidValidity);
 
   std::optional<std::int64_t> floor;
   if (stored.uidValidity && *stored.uidValidity != status.uidValidity) {
@@ -164,18 +236,21 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
     }
     if (highest) floor = std::max(floor.value_or(0), *highest + 1);
     if (floor) {
+      // A first collection cut off has no UIDNEXT stored either, though the server reports one.
+      const bool serverReportsUIDNext = uidNextUsable || status.uidNext >= 1;
       state.note = path + ": resuming at UID " + std::to_string(*floor) +
-                   (uidNextUsable ? "" : " from the archive \u2014 this server does not report UIDNEXT");
+                   (serverReportsUIDNext ? "" : " from the archive \u2014 this server does not report UIDNEXT");
       run.report();
     }
   }
 
-  std::vector<std::int64_t> uids = client.searchUIDs(run.scope.since, run.scope.before, floor);
+  // Ascending, each UID once: whatever is stored lies below what is still to come.
+  std::set<std::int64_t> wanted;
+  for (std::int64_t uid : client.searchUIDs(run.scope.since, run.scope.before, floor)) wanted.insert(uid);
   const std::vector<std::int64_t> waiting = catalog.pendingUIDs(folderID, status.uidValidity);
+  wanted.insert(waiting.begin(), waiting.end());
+  const std::vector<std::int64_t> uids(wanted.begin(), wanted.end());
   if (!waiting.empty()) {
-    std::set<std::int64_t> both(uids.begin(), uids.end());
-    both.insert(waiting.begin(), waiting.end());
-    uids.assign(both.begin(), both.end());
     state.note = path + ": asking again for " +
                  std::to_string(std::set<std::int64_t>(waiting.begin(), waiting.end()).size()) +
                  " message(s) the server did not send";

@@ -16,10 +16,19 @@
 // stored. The run ends by storing the time of last collection, journalling "sync.finished"
 // and sealing the journal.
 //
-// Interruptions: a mailbox whose fetch is cut off (dropped connection) or cancelled keeps
-// its previous sync state; what arrived stays stored, and UIDs below the highest stored one
-// that did not arrive are recorded as missed, so the next run asks for them again instead of
-// resuming past them. A failing mailbox is counted and the run goes on with the next.
+// Interruptions: a mailbox's UIDVALIDITY is recorded before its first collection fetches
+// anything, and UIDs are fetched in ascending order, so that a collection cut off at any
+// point (dropped connection, cancellation, killed process) resumes above the highest UID it
+// stored. A mailbox cut off keeps its previous sync state otherwise; UIDs below the highest
+// stored one that did not arrive are recorded as missed, so the next run asks for them
+// again instead of resuming past them.
+//
+// A failed read or write ends the session. The run then signs in again on a new one, after
+// a pause that doubles with each attempt, and collects the interrupted mailbox again from
+// where it stopped; after ReconnectPolicy::attempts attempts in a row without a message
+// arriving it gives up, and that mailbox and every one after it fail with "The connection
+// to <host> was lost" (the system's words go to the log). Any other failing mailbox is
+// counted with its reason and the run goes on with the next.
 //
 // Threads: run() is called from one thread; the callbacks are called on that thread.
 #include <cstdint>
@@ -44,6 +53,13 @@ class IMAPArchiveSync {
   using ShouldCancel = std::function<bool()>;
   using ProgressHandler = std::function<void(const SyncProgress&)>;
 
+  // How a run signs in again after its connection was lost.
+  struct ReconnectPolicy {
+    int attempts = 5;           // attempts in a row without a message arriving in between
+    double firstDelay = 1.0;    // seconds before the first attempt; doubles with each
+    double maximumDelay = 60.0;
+  };
+
   // Nothing happens until run(). The archive and the credentials must outlive the instance.
   IMAPArchiveSync(MailArchive& archive, IMAPServer server, CollectionCredentials& credentials,
                   std::string accountName);
@@ -66,6 +82,10 @@ class IMAPArchiveSync {
   SyncProgress run(const SyncScope& scope, const ShouldCancel& shouldCancel = {},
                    const ProgressHandler& progress = {});
 
+  void setReconnectPolicy(const ReconnectPolicy& policy) { reconnectPolicy_ = policy; }
+  // The reason of every mailbox a lost connection made fail.
+  static std::string connectionLostReason(const std::string& host);
+
  private:
   struct Run;
 
@@ -83,6 +103,11 @@ class IMAPArchiveSync {
   void keepSkipped(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
                    const std::vector<std::int64_t>& uids, const std::set<std::int64_t>& arrived,
                    const std::set<std::int64_t>& recordedMissing) noexcept;
+  // Replaces a lost session by a new signed-in one. False when the attempts left ran out or
+  // the run was cancelled while waiting.
+  bool reconnect(std::unique_ptr<IMAPClient>& client, const IMAPCredentials& credentials, Run& run);
+  // Counts a failed mailbox and notes its reason.
+  void failFolder(const IMAPFolder& folder, const std::string& reason, Run& run);
   // Logs out on a thread of its own; the destructor waits for it.
   void logoutLater(std::unique_ptr<IMAPClient> client);
   std::int64_t packBytes() const;
@@ -91,6 +116,7 @@ class IMAPArchiveSync {
   IMAPServer server_;
   CollectionCredentials& credentials_;
   std::string accountName_;
+  ReconnectPolicy reconnectPolicy_;
   std::thread logout_;
 };
 

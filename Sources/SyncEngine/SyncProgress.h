@@ -2,6 +2,7 @@
 // The progress of a collection run while it goes, and its result.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ArchiveStore/Core/ThroughputMeter.h"
 
@@ -21,6 +22,7 @@ struct SyncProgress {
   std::string note;                       // the latest remark for the user
   std::int64_t departed = 0;              // memberships found gone from the server's mailboxes
   std::int64_t returned = 0;              // memberships found back
+  std::vector<std::string> failedFolders; // "path: reason" of each mailbox that failed, in order
   ThroughputMeter throughput = ThroughputMeter(Date::now());  // started when the value is made
 
   double messagesPerSecond() const { return throughput.messagesPerSecond(); }

@@ -196,6 +196,8 @@ class ReportedCollection final : public AccountCollection {
                 static_cast<long long>(counts.stored), static_cast<long long>(counts.duplicates),
                 static_cast<long long>(counts.failed));
     std::fflush(stdout);
+    for (const std::string& folder : counts.failedFolders)
+      std::fprintf(stderr, "vellumbox sync: %s: %s\n", accountName.c_str(), folder.c_str());
     return counts;
   }
 

@@ -11,12 +11,13 @@ namespace {
 const char* const allTables[] = {"meta",    "pack",         "dictionary",  "account",      "folder",
                                  "message", "message_folder", "message_header", "pending_fetch", "blob",
                                  "attachment", "hold",       "message_hold", "tag",          "message_tag",
-                                 "message_note", "smart_folder", "tag_rule", "smart_folder_count", "ingest_log"};
+                                 "message_note", "smart_folder", "tag_rule", "smart_folder_count", "ingest_log",
+                                 "message_folder_uid"};
 const char* const allIndexes[] = {"idx_message_sent", "idx_message_from",  "idx_message_msgid", "idx_message_thread",
                                   "idx_message_expiry", "idx_message_erased", "idx_mf_folder",  "idx_mf_uid",
                                   "idx_mf_current",   "idx_mf_browse",     "idx_header_name",   "idx_header_msg",
                                   "idx_att_message",  "idx_att_hash",      "idx_mh_hold",       "idx_message_tag_tag",
-                                  "idx_note_message"};
+                                  "idx_note_message", "idx_mfu_message"};
 
 std::vector<std::string> schemaDump(SQLiteDatabase& db) {
   std::vector<std::string> lines;

@@ -1,5 +1,5 @@
 #pragma once
-// A scratch archive and one Dovecot user of its own per test (collect1 … collect12, see
+// A scratch archive and one Dovecot user of its own per test (collect1 … collect20, see
 // Tests/Integration/start-dovecot.sh), with doveadm to change that user's mail between runs.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -39,7 +39,7 @@ class CollectionTest : public ::testing::Test {
   }
   void TearDown() override { ::unsetenv("SSL_CERT_FILE"); }
 
-  IMAPServer server() const { return {"localhost", dovecot_.port("imaps"), true, false, 30}; }
+  virtual IMAPServer server() const { return {"localhost", dovecot_.port("imaps"), true, false, 30}; }
   std::filesystem::path maildir() const {
     return std::filesystem::path(dovecot_.endpoints.at("ca")).parent_path() / "mail" / user_ / "Maildir";
   }
@@ -88,6 +88,7 @@ class CollectionTest : public ::testing::Test {
                        const IMAPArchiveSync::ShouldCancel& shouldCancel = {}) {
     GivenCredentials credentials(IMAPCredentials::password(user_, "secret"));
     IMAPArchiveSync sync(*archive_, server(), credentials, "Work");
+    sync.setReconnectPolicy(reconnectPolicy_);
     return sync.run(scope, shouldCancel, progress);
   }
 
@@ -115,6 +116,8 @@ class CollectionTest : public ::testing::Test {
   }
 
   std::string user_;
+  // Short pauses: a test waits for no real back-off.
+  IMAPArchiveSync::ReconnectPolicy reconnectPolicy_{2, 0.01, 0.05};
   testing::Dovecot dovecot_;
   archivetest::ScratchFolder folder_;
   std::filesystem::path archiveURL_;

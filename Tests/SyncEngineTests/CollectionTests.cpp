@@ -1,6 +1,7 @@
 // Collection runs against a real Dovecot: first and incremental runs, messages that left a
-// mailbox, a UIDVALIDITY change, interruptions (dropped connection, killed process,
-// cancellation) and UIDs that the server listed but never sent.
+// mailbox (duplicate copies included), a UIDVALIDITY change, interruptions (dropped
+// connection, a server stopped and started again, killed process, cancellation) and UIDs
+// that the server listed but never sent.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "CollectionFixture.h"
+#include "PrivateDovecot.h"
 #include "SyncEngine/SyncSettings.h"
 
 namespace vb::collectiontest {
@@ -158,26 +160,120 @@ class DroppedConnection : public CollectionTest {
   DroppedConnection() : CollectionTest("collect4") {}
 };
 
-TEST_F(DroppedConnection, KeepsWhatArrivedAndTheNextRunFetchesTheRest) {
-  deliver("INBOX", "Mail", 6);
+// Dovecot lists INBOX last: the mailbox cut off ("Big") has one after it.
+TEST_F(DroppedConnection, SignsInAgainAndCollectsTheRestOrFailsEachMailboxLeftWithOnePlainReason) {
+  const SyncScope both({}, {}, std::nullopt, std::nullopt, true, 2, std::nullopt, true, {"Big", "INBOX"});
+  auto fill = [this] {
+    createMailbox("Big");
+    deliver("Big", "Big", 6);
+    deliver("INBOX", "Mail", 2);
+  };
   bool kicked = false;
-  SyncProgress cut = collect(inboxOnly(2), [&](const SyncProgress& p) {
-    if (p.messagesInFolder == 2 && !kicked) kicked = doveadm("kick collect4") == 0;
+  auto kickInBig = [&](const SyncProgress& p) {
+    if (p.folder == "Big" && p.messagesInFolder == 2 && !kicked) kicked = doveadm("kick collect4") == 0;
+  };
+
+  fill();
+  Notes notes;
+  SyncProgress resumed = collect(both, [&](const SyncProgress& p) {
+    kickInBig(p);
+    notes.handler()(p);
   });
   ASSERT_TRUE(kicked);
+  EXPECT_THAT(notes.seen, Contains("Big: the connection to localhost was lost \u2014 reconnecting (attempt 1 of 2)"));
+  EXPECT_THAT(notes.seen, Contains("Big: resuming at UID 3"));
+  EXPECT_EQ(resumed.stored, 8);
+  EXPECT_EQ(resumed.duplicates, 0);  // nothing fetched twice
+  EXPECT_EQ(resumed.failed, 0);
+  EXPECT_EQ(resumed.foldersDone, 2);
+  EXPECT_TRUE(resumed.failedFolders.empty());
+  EXPECT_EQ(archive_->catalog().folderSyncState(folderID("Big")).uidNext, 7);
+
+  // Without attempts left, the mailbox cut off and every one after it fail with one plain
+  // reason, and the next run fetches only what is missing.
+  startOver();
+  fill();
+  reconnectPolicy_.attempts = 0;
+  kicked = false;
+  SyncProgress cut = collect(both, kickInBig);
+  ASSERT_TRUE(kicked);
   EXPECT_EQ(cut.stored, 2);
-  EXPECT_EQ(cut.failed, 1);  // the mailbox
-  EXPECT_EQ(cut.foldersDone, 1);
-  EXPECT_THAT(cut.note, ::testing::StartsWith("INBOX: "));
-  // The mailbox counts as not collected: its sync state stays as it was.
-  EXPECT_FALSE(archive_->catalog().folderSyncState(folderID("INBOX")).uidValidity);
+  EXPECT_EQ(cut.failed, 2);
+  EXPECT_EQ(cut.foldersDone, 2);
+  EXPECT_THAT(cut.failedFolders, ElementsAre("Big: The connection to localhost was lost",
+                                             "INBOX: The connection to localhost was lost"));
   EXPECT_EQ(entries(AuditAction::syncFinished).size(), 1u);
 
-  SyncProgress rest = collect(inboxOnly(2));
-  EXPECT_EQ(rest.stored, 4);
+  SyncProgress rest = collect(both);
+  EXPECT_EQ(rest.stored, 6);
+  EXPECT_EQ(rest.duplicates, 0);
   EXPECT_EQ(rest.failed, 0);
-  EXPECT_EQ(messageCount(), 6);
-  EXPECT_EQ(listing("INBOX").size(), 6u);
+  EXPECT_EQ(messageCount(), 8);
+}
+
+class ServerRestart : public CollectionTest {
+ protected:
+  ServerRestart() : CollectionTest("collect17") {}
+  void SetUp() override {
+    CollectionTest::SetUp();
+    if (IsSkipped()) return;
+    own_ = std::make_unique<PrivateDovecot>(dovecot_, folder_ / "dovecot");
+    ASSERT_TRUE(own_->start());
+  }
+  IMAPServer server() const override { return {"localhost", own_->port(), true, false, 30}; }
+  std::unique_ptr<PrivateDovecot> own_;
+};
+
+TEST_F(ServerRestart, MidRunIsBridgedByReconnectingAndAServerThatStaysDownFailsTheRestPlainly) {
+  createMailbox("Big");
+  deliver("Big", "Big", 6);
+  deliver("INBOX", "Mail", 2);
+  const SyncScope both({}, {}, std::nullopt, std::nullopt, true, 2, std::nullopt, true, {"Big", "INBOX"});
+  reconnectPolicy_.attempts = 3;
+  bool stopped = false;
+  auto stopInBig = [&](const SyncProgress& p) {
+    if (p.folder == "Big" && p.messagesInFolder == 2 && !stopped) {
+      own_->stop();
+      stopped = true;
+    }
+  };
+
+  // Stopped after the first batch; back only for the second attempt to sign in again.
+  bool restarted = false;
+  Notes notes;
+  SyncProgress run = collect(both, [&](const SyncProgress& p) {
+    notes.handler()(p);
+    stopInBig(p);
+    if (stopped && !restarted && p.note.ends_with("(attempt 2 of 3)")) restarted = own_->start();
+  });
+  ASSERT_TRUE(restarted);
+  EXPECT_THAT(notes.seen, Contains(HasSubstr("(attempt 1 of 3)")));
+  EXPECT_EQ(run.stored, 8);
+  EXPECT_EQ(run.duplicates, 0);
+  EXPECT_EQ(run.failed, 0);
+  EXPECT_EQ(messageCount(), 8);
+
+  // A server that stays down: every attempt is used, then both mailboxes fail plainly.
+  deliver("Big", "Later", 4);
+  deliver("INBOX", "After", 1);
+  stopped = false;
+  Notes down;
+  SyncProgress cut = collect(both, [&](const SyncProgress& p) {
+    down.handler()(p);
+    stopInBig(p);
+  });
+  ASSERT_TRUE(stopped);
+  EXPECT_THAT(down.seen, Contains(HasSubstr("(attempt 3 of 3)")));
+  EXPECT_THAT(cut.failedFolders, ElementsAre("Big: The connection to localhost was lost",
+                                             "INBOX: The connection to localhost was lost"));
+  EXPECT_THAT(down.seen, Not(Contains(HasSubstr("error:"))));
+  EXPECT_THAT(down.seen, Not(Contains(HasSubstr("SSL"))));
+
+  ASSERT_TRUE(own_->start());
+  SyncProgress rest = collect(both);
+  EXPECT_EQ(rest.stored, 3);
+  EXPECT_EQ(rest.duplicates, 0);
+  EXPECT_EQ(messageCount(), 13);
 }
 
 class KilledProcess : public CollectionTest {
@@ -207,8 +303,15 @@ TEST_F(KilledProcess, LosesNothingCommittedAndResumesWithoutDuplicates) {
 
   archive_ = std::make_unique<MailArchive>(archiveURL_);
   EXPECT_EQ(messageCount(), 4);
-  SyncProgress resumed = collect(inboxOnly(2));
+  // The first collection never finished, but its UIDVALIDITY was recorded when it started.
+  EXPECT_TRUE(archive_->catalog().folderSyncState(folderID("INBOX")).uidValidity);
+  EXPECT_FALSE(archive_->catalog().folderSyncState(folderID("INBOX")).uidNext);
+  Notes notes;
+  SyncProgress resumed = collect(inboxOnly(2), notes.handler());
+  EXPECT_THAT(notes.seen, Contains("INBOX: resuming at UID 5"));
+  EXPECT_EQ(resumed.messagesTotalInFolder, 3);  // only what is missing is fetched
   EXPECT_EQ(resumed.stored, 3);
+  EXPECT_EQ(resumed.duplicates, 0);
   EXPECT_EQ(resumed.failed, 0);
   EXPECT_EQ(messageCount(), 7);
   EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(DISTINCT sha256) FROM message").intValue(), 7);
@@ -228,7 +331,7 @@ TEST_F(Cancellation, InsideAMailboxEndsTheRunNormallyWithoutStoringItsState) {
   EXPECT_EQ(run.stored, 2);
   EXPECT_EQ(run.foldersDone, 1);
   EXPECT_EQ(run.failed, 0);
-  EXPECT_FALSE(archive_->catalog().folderSyncState(folderID("INBOX")).uidValidity);
+  EXPECT_FALSE(archive_->catalog().folderSyncState(folderID("INBOX")).uidNext);
   EXPECT_EQ(entries(AuditAction::syncFinished).size(), 1u);
   EXPECT_EQ(archivetest::journalActions(*archive_).back(), "chain.sealed");
 
@@ -284,6 +387,7 @@ class UnsentMessage : public CollectionTest {
 // after a higher UID was stored (here in the middle of the fetch, or at the search that
 // follows it), the next run resumes above that UID; the unsent one must not be passed over.
 TEST_F(UnsentMessage, IsAskedForAgainEvenWhenTheRunBreaksOffAfterHigherUIDsWereStored) {
+  reconnectPolicy_.attempts = 0;  // the run breaks off where the connection is lost
   for (std::int64_t kickAfter : {1, 2}) {
     SCOPED_TRACE(kickAfter);
     startOver();
@@ -307,6 +411,43 @@ TEST_F(UnsentMessage, IsAskedForAgainEvenWhenTheRunBreaksOffAfterHigherUIDsWereS
     EXPECT_THAT(notes.seen, Contains("INBOX: asking again for 1 message(s) the server did not send"));
     EXPECT_EQ(resumed.failed, 0);
     EXPECT_EQ(messageCount(), 4);
+  }
+}
+
+class DuplicateCopies : public CollectionTest {
+ protected:
+  DuplicateCopies() : CollectionTest("collect19") {}
+};
+
+// Two byte-identical copies of one message in a mailbox (UIDs 2 and 3): the message stays
+// listed there until both have left, whichever goes first.
+TEST_F(DuplicateCopies, KeepTheMessageInItsMailboxUntilTheLastCopyLeaves) {
+  for (const auto& [first, second] : {std::pair{"uid 2", "uid 3"}, std::pair{"uid 3", "uid 2"}}) {
+    SCOPED_TRACE(first);
+    startOver();
+    deliver("INBOX", "Mail", 1);
+    const std::filesystem::path copy = folder_ / "copy.eml";
+    std::ofstream(copy, std::ios::binary | std::ios::trunc)
+        << "From: anna@example.org\r\nSubject: Copy\r\nMessage-ID: <copy@example.org>\r\n\r\nTwice.\r\n";
+    for (int n = 0; n < 2; ++n) ASSERT_EQ(doveadm("save -u collect19 -m INBOX < " + copy.string()), 0);
+    deliver("INBOX", "Later", 1);  // UID 4
+    SyncProgress all = collect(inboxOnly(25));
+    ASSERT_EQ(all.stored, 3);
+    ASSERT_EQ(all.duplicates, 1);
+
+    expunge("INBOX", "uid 1," + std::string(first).substr(4));
+    Notes notes;
+    SyncProgress one = collect(inboxOnly(25), notes.handler());
+    EXPECT_EQ(one.departed, 1);  // only "Mail 1"; the copy is still there
+    EXPECT_THAT(notes.seen, Contains("INBOX: 1 no longer here"));
+    const std::string remaining = std::string(second).substr(4);
+    EXPECT_THAT(listing("INBOX"), ElementsAre(remaining + " Copy", "4 Later 1"));
+
+    expunge("INBOX", second);
+    SyncProgress last = collect(inboxOnly(25));
+    EXPECT_EQ(last.departed, 1);
+    EXPECT_THAT(listing("INBOX"), ElementsAre("4 Later 1"));
+    EXPECT_EQ(messageCount(), 3);
   }
 }
 

@@ -207,5 +207,42 @@ TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsT
   EXPECT_NE(result.err.find("vellumbox sync: Work: "), std::string::npos) << result.err;
 }
 
+// A mailbox the server lists but cannot open (its folder unreadable to the mail processes)
+// fails; the others are collected, and the run says which mailbox failed and why.
+TEST_F(ToolScheduleTest, SyncNamesEachFailedMailboxWithItsReasonAndExitsWithOne) {
+  testing::Dovecot dovecot;
+  testing::findDovecot(dovecot);
+  if (IsSkipped() || HasFailure()) return;
+  const std::string user = "collect20";
+  const fs::path maildir = fs::path(dovecot.endpoints.at("ca")).parent_path() / "mail" / user;
+  fs::remove_all(maildir);
+  const fs::path file = folder.path() / "message.eml";
+  fileio::writeFileAtomically(file, "From: a@example.org\r\nSubject: Kept\r\nMessage-ID: <kept@example.org>\r\n\r\nBody\r\n");
+  ASSERT_EQ(dovecot.doveadm("save -u " + user + " -m INBOX < '" + file.string() + "'"), 0);
+  ASSERT_EQ(dovecot.doveadm("mailbox create -u " + user + " Locked"), 0);
+  fs::permissions(maildir / "Maildir" / ".Locked", fs::perms::none);
+  {
+    MailArchive open(archive);
+    open.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
+    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(open, "Work");
+    open.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+    open.close();
+  }
+  fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
+  auto result = tool({"sync", archive.string(), "--password-file", (folder.path() / "password").string()},
+                     {"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
+                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()});
+  fs::permissions(maildir / "Maildir" / ".Locked", fs::perms::owner_all);
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("Work: 1 stored, 0 already held, 1 failed"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("vellumbox sync: Work: Locked: EXAMINE failed: "), std::string::npos) << result.err;
+  MailArchive reading(archive, true);
+  EXPECT_EQ(reading.catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 1);
+  ASSERT_TRUE(reading.lastScheduledRun());
+  EXPECT_NE(reading.lastScheduledRun(), reading.lastScheduledSuccess());
+  EXPECT_NE(reading.lastScheduledFailure().value_or("").find("Work: Locked: EXAMINE failed"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vb

@@ -51,6 +51,7 @@ void CatalogMailboxes::moveFolder(std::int64_t folderID, std::int64_t toAccountI
 
 std::int64_t CatalogMailboxes::combineFolder(std::int64_t from, std::int64_t into) {
   db_->run("UPDATE OR IGNORE message_folder SET folder_id = ? WHERE folder_id = ?", {into, from});
+  db_->run("UPDATE OR IGNORE message_folder_uid SET folder_id = ? WHERE folder_id = ?", {into, from});
   const std::int64_t replaced = db_->run("DELETE FROM message_folder WHERE folder_id = ?", {from});
   db_->run("DELETE FROM folder WHERE id = ?", {from});
   return replaced;

@@ -193,6 +193,10 @@ void CatalogMailboxes::updateFolderSyncState(std::int64_t folderID, std::optiona
       {uidValidity, uidNext, highestModSeq, Date::now(), folderID});
 }
 
+void CatalogMailboxes::recordUIDValidity(std::int64_t folderID, std::int64_t uidValidity) {
+  db_->run("UPDATE folder SET uid_validity = ? WHERE id = ? AND uid_validity IS NULL", {uidValidity, folderID});
+}
+
 CatalogMailboxes::FolderSyncState CatalogMailboxes::folderSyncState(std::int64_t folderID) const {
   auto rows = db_->query("SELECT uid_validity, uid_next, highest_modseq FROM folder WHERE id = ?", {folderID});
   if (rows.empty()) return {};
@@ -201,7 +205,12 @@ CatalogMailboxes::FolderSyncState CatalogMailboxes::folderSyncState(std::int64_t
 }
 
 std::optional<std::int64_t> CatalogMailboxes::highestUID(std::int64_t folderID) const {
-  return db_->scalar("SELECT MAX(uid) FROM message_folder WHERE folder_id = ?", {folderID}).intValue();
+  return db_
+      ->scalar(
+          "SELECT MAX(uid) FROM (SELECT MAX(uid) AS uid FROM message_folder WHERE folder_id = ?\n"
+          "UNION ALL SELECT MAX(uid) FROM message_folder_uid WHERE folder_id = ?)",
+          {folderID, folderID})
+      .intValue();
 }
 
 std::unordered_map<std::int64_t, CatalogMailboxes::Filing> CatalogMailboxes::mailboxes(const std::vector<std::int64_t>& messageIDs) const {

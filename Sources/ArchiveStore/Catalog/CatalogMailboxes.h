@@ -65,8 +65,11 @@ class CatalogMailboxes : public virtual CatalogConnection {
   // Absent values keep the stored ones; last_sync_at always becomes now.
   void updateFolderSyncState(std::int64_t folderID, std::optional<std::int64_t> uidValidity,
                              std::optional<std::int64_t> uidNext, std::optional<std::int64_t> highestModSeq);
+  // The UIDVALIDITY a first collection starts under, so that an interrupted one resumes
+  // above what it stored. A mailbox with a stored UIDVALIDITY keeps it; nothing else changes.
+  void recordUIDValidity(std::int64_t folderID, std::int64_t uidValidity);
   FolderSyncState folderSyncState(std::int64_t folderID) const;
-  // Removed memberships keep their UID and count here.
+  // Over every UID a message was seen under; removed memberships keep their UID and count here.
   std::optional<std::int64_t> highestUID(std::int64_t folderID) const;
   // Messages without a current membership have no entry.
   std::unordered_map<std::int64_t, Filing> mailboxes(const std::vector<std::int64_t>& messageIDs) const;
@@ -133,8 +136,8 @@ class CatalogMailboxes : public virtual CatalogConnection {
   // The flags text stored for a set of flags: raw values sorted, joined by one space.
   static std::string flagsText(const MessageFlagSet& flags);
 
-  // Records or refreshes a membership and makes it current. Without a sent time the
-  // message's own is copied.
+  // Records or refreshes a membership and makes it current; a UID is added to those the
+  // message is listed under in the mailbox. Without a sent time the message's own is copied.
   void linkMessage(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
                    const MessageFlagSet& flags, std::optional<Date> sentAt);
   // Current memberships first, then by account name and path.
@@ -152,8 +155,9 @@ class CatalogMailboxes : public virtual CatalogConnection {
   // After a UIDVALIDITY change: every membership of the mailbox loses its UID, and its
   // pending list is emptied.
   void forgetUIDs(std::int64_t folderID);
-  // Marks memberships whose UID the server no longer lists as removed, and removed ones it
-  // lists again as current. Runs atomically.
+  // Marks memberships none of whose UIDs the server still lists as removed, and removed
+  // ones it lists again as current; a membership's UID becomes the highest one still
+  // listed. Departed and returned count messages, not UIDs. Runs atomically.
   MembershipReconciliation reconcileMembership(std::int64_t folderID, const std::set<std::int64_t>& liveUIDs,
                                                Date at);
 

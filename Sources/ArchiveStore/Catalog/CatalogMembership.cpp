@@ -2,6 +2,7 @@
 // they are marked removed and become current again when it is seen there again), and the
 // per-mailbox list of UIDs a server listed but did not deliver.
 #include <algorithm>
+#include <map>
 
 #include "ArchiveStore/Catalog/CatalogMailboxes.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
@@ -72,6 +73,11 @@ void CatalogMailboxes::linkMessage(std::int64_t messageID, std::int64_t folderID
       "sent_at = COALESCE(excluded.sent_at, message_folder.sent_at),\n"
       "removed_at = NULL",
       {messageID, folderID, uid, flagText, now, now, sentAt});
+  if (uid)
+    db_->run(
+        "INSERT INTO message_folder_uid(folder_id, uid, message_id) VALUES(?, ?, ?)\n"
+        "ON CONFLICT(folder_id, uid) DO UPDATE SET message_id = excluded.message_id",
+        {folderID, *uid, messageID});
 }
 
 std::vector<CatalogMailboxes::Membership> CatalogMailboxes::membership(std::int64_t messageID, bool includePast) const {
@@ -153,6 +159,7 @@ void CatalogMailboxes::clearAllPendingUIDs(std::int64_t folderID) {
 void CatalogMailboxes::forgetUIDs(std::int64_t folderID) {
   catalogdetail::atomically(*db_, [&] {
     db_->run("UPDATE message_folder SET uid = NULL WHERE folder_id = ?", {folderID});
+    db_->run("DELETE FROM message_folder_uid WHERE folder_id = ?", {folderID});
     db_->run("DELETE FROM pending_fetch WHERE folder_id = ?", {folderID});
   });
 }
@@ -164,22 +171,49 @@ CatalogMailboxes::MembershipReconciliation CatalogMailboxes::reconcileMembership
   // Read and write as one unit, so that a failure part-way marks nothing and the counts
   // returned describe exactly what was written.
   return catalogdetail::atomically(*db_, [&] {
-    MembershipReconciliation outcome;
-    std::vector<std::int64_t> departed;
-    std::vector<std::int64_t> returned;
+    // A message is present while any UID it was seen under is listed: two copies of one
+    // message in a mailbox, one of them expunged, leave it there.
+    struct Listing {
+      std::set<std::int64_t> uids;
+      std::optional<std::int64_t> recordedUID;
+      bool removed = false;
+    };
+    std::map<std::int64_t, Listing> listings;
     for (const Row& row :
          db_->query("SELECT message_id, uid, removed_at FROM message_folder WHERE folder_id = ?", {folderID})) {
       std::optional<std::int64_t> messageID = row.integer("message_id");
+      if (!messageID) continue;
+      Listing& listing = listings[*messageID];
+      listing.recordedUID = row.integer("uid");
+      if (listing.recordedUID) listing.uids.insert(*listing.recordedUID);
+      listing.removed = !row["removed_at"].isNull();
+    }
+    for (const Row& row : db_->query("SELECT message_id, uid FROM message_folder_uid WHERE folder_id = ?", {folderID})) {
+      std::optional<std::int64_t> messageID = row.integer("message_id");
       std::optional<std::int64_t> uid = row.integer("uid");
-      if (!messageID || !uid) continue;  // without a UID there is nothing to compare
-      bool live = liveUIDs.count(*uid) != 0;
-      bool removed = !row["removed_at"].isNull();
-      if (!live && !removed)
-        departed.push_back(*messageID);
-      else if (live && !removed)
+      if (!messageID || !uid) continue;
+      auto found = listings.find(*messageID);
+      if (found != listings.end()) found->second.uids.insert(*uid);
+    }
+
+    MembershipReconciliation outcome;
+    std::vector<std::int64_t> departed;
+    std::vector<std::int64_t> returned;
+    for (const auto& [messageID, listing] : listings) {
+      if (listing.uids.empty()) continue;  // without a UID there is nothing to compare
+      std::optional<std::int64_t> liveUID;
+      for (std::int64_t uid : listing.uids)
+        if (liveUIDs.contains(uid)) liveUID = uid;  // the highest one listed
+      if (!liveUID && !listing.removed)
+        departed.push_back(messageID);
+      else if (liveUID && !listing.removed)
         outcome.confirmed += 1;
-      else if (live && removed)
-        returned.push_back(*messageID);
+      else if (liveUID && listing.removed)
+        returned.push_back(messageID);
+      // The membership names a UID the message is still listed under.
+      if (liveUID && listing.recordedUID != liveUID)
+        db_->run("UPDATE message_folder SET uid = ? WHERE folder_id = ? AND message_id = ?",
+                 {*liveUID, folderID, messageID});
     }
     runInChunks(*db_,
                 "UPDATE message_folder SET removed_at = ?\n"

@@ -110,6 +110,17 @@ CREATE TABLE IF NOT EXISTS message_folder (
 );
 CREATE INDEX IF NOT EXISTS idx_mf_folder ON message_folder(folder_id);
 CREATE INDEX IF NOT EXISTS idx_mf_uid ON message_folder(folder_id, uid);
+-- Every UID under which a message was seen in a mailbox (until a UIDVALIDITY change): a
+-- mailbox may hold several copies of one message, and it stays there until the last of
+-- them leaves. The UID of the message_folder row counts too (catalogs from before this
+-- table have only that one).
+CREATE TABLE IF NOT EXISTS message_folder_uid (
+    folder_id INTEGER NOT NULL REFERENCES folder(id) ON DELETE CASCADE,
+    uid INTEGER NOT NULL,
+    message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
+    PRIMARY KEY (folder_id, uid)
+);
+CREATE INDEX IF NOT EXISTS idx_mfu_message ON message_folder_uid(message_id);
 CREATE TABLE IF NOT EXISTS message_header (
     message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
     name TEXT NOT NULL,

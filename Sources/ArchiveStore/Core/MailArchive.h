@@ -752,6 +752,9 @@ class MailArchive {
                                 const std::string& to);
   // The mailbox row of a collected mailbox (made when new). Gives its id.
   std::int64_t collectionFolder(std::int64_t accountID, const std::string& path, const std::string& delimiter);
+  // Before a mailbox's first collection fetches anything: the UIDVALIDITY its UIDs belong
+  // to, so that an interrupted first collection resumes above what it stored.
+  void recordCollectedUIDValidity(std::int64_t folderID, std::int64_t uidValidity);
   // After a UIDVALIDITY change: every membership of the mailbox loses its UID and its
   // waiting UIDs are dropped.
   void forgetCollectedUIDs(std::int64_t folderID);

@@ -55,6 +55,12 @@ std::int64_t MailArchive::collectionFolder(std::int64_t accountID, const std::st
   return catalog_->inTransaction([&] { return catalog_->upsertFolder(accountID, path, delimiter); });
 }
 
+void MailArchive::recordCollectedUIDValidity(std::int64_t folderID, std::int64_t uidValidity) {
+  if (isReadOnly()) throw ArchiveError::readOnly();
+  std::lock_guard writer(writerMutex_);
+  catalog_->inTransaction([&] { catalog_->recordUIDValidity(folderID, uidValidity); });
+}
+
 void MailArchive::forgetCollectedUIDs(std::int64_t folderID) {
   if (isReadOnly()) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);

@@ -11,7 +11,7 @@ AccountCollection::Counts EngineCollection::collect(MailArchive& archive, const 
                                                     const Progress& progress) {
   GivenCredentials given(credentials);
   IMAPArchiveSync sync(archive, server, given, accountName);
-  auto counts = [](const SyncProgress& p) { return Counts{p.stored, p.duplicates, p.failed}; };
+  auto counts = [](const SyncProgress& p) { return Counts{p.stored, p.duplicates, p.failed, p.failedFolders}; };
   SyncProgress result = sync.run(settings.scope(), shouldCancel, [&](const SyncProgress& p) {
     if (progress) progress(counts(p));
   });

@@ -74,6 +74,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
       outcome.stored += counts.stored;
       outcome.report.push_back(name + ": " + std::to_string(counts.stored) + " stored, " +
                                std::to_string(counts.duplicates) + " already held");
+      for (const std::string& folder : counts.failedFolders) fail(name, folder);
     } catch (const std::exception& error) {
       fail(name, error.what());
     }

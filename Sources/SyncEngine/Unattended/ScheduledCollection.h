@@ -25,7 +25,8 @@ class AccountCollection {
   struct Counts {
     std::int64_t stored = 0;
     std::int64_t duplicates = 0;
-    std::int64_t failed = 0;  // messages that could not be stored; they do not fail the account
+    std::int64_t failed = 0;  // messages that could not be stored, plus one per mailbox that failed
+    std::vector<std::string> failedFolders;  // "path: reason" of each mailbox that failed; they fail the account
     friend bool operator==(const Counts&, const Counts&) = default;
   };
   using ShouldCancel = std::function<bool()>;
@@ -86,6 +87,8 @@ class ScheduledCollection {
   ScheduledCollection(AccountCollection& collection, UnattendedSignIn& signIn);
 
   // One unattended run over the archive's IMAP accounts (most recently collected first).
+  // An account fails when it cannot be collected at all or when any of its mailboxes failed
+  // (one line "account: path: reason" per mailbox).
   // With the schedule off it does nothing and records nothing. Throws when the account
   // list cannot be read (nothing recorded) or the run cannot be recorded; single accounts
   // only ever become lines of the outcome. `shouldCancel` is handed to each account's

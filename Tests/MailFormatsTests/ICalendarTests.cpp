@@ -103,9 +103,13 @@ TEST(ICalendar, DatesZonesAndLengths) {
       {"DTSTART;VALUE=DATE:20240315T090000Z\r\n", utc(2024, 3, 15, 9), false, std::nullopt},
       {"DTSTART;TZID=Europe/Zurich:20240315T090000\r\n", utc(2024, 3, 15, 8), false, "Europe/Zurich"},
       {"DTSTART;TZID=\"Europe/Zurich\":20240715T090000\r\n", utc(2024, 7, 15, 7), false, "Europe/Zurich"},
-      // Unknown zone names fall back to the local zone but are kept as written.
-      {"DTSTART;TZID=W. Europe Standard Time:20240315T090000\r\n", utc(2024, 3, 15, 9), false,
+      // Windows zone names stand for their IANA zones; a name nobody knows gives no time.
+      {"DTSTART;TZID=W. Europe Standard Time:20240315T090000\r\n", utc(2024, 3, 15, 8), false,
        "W. Europe Standard Time"},
+      {"DTSTART;TZID=\"Tokyo Standard Time\":20240315T090000\r\n", utc(2024, 3, 15, 0), false,
+       "Tokyo Standard Time"},
+      {"DTSTART;TZID=Mars Standard Time:20240315T090000\r\n", std::nullopt, false, "Mars Standard Time"},
+      {"DTSTART;TZID=Mars Standard Time:20240315T090000Z\r\n", utc(2024, 3, 15, 9), false, "Mars Standard Time"},
       {"DTSTART:20240315T0900\r\n", utc(2024, 3, 15), true, std::nullopt},
       {"DTSTART:2024031\r\n", std::nullopt, true, std::nullopt},
       {"DTSTART:20240315T090000Z\r\nDTSTART:garbage\r\n", std::nullopt, true, std::nullopt},
@@ -115,6 +119,9 @@ TEST(ICalendar, DatesZonesAndLengths) {
     EXPECT_EQ(event.start ? std::optional<double>(event.start->secondsSince1970) : std::nullopt, c.start) << c.lines;
     EXPECT_EQ(event.isAllDay, c.allDay) << c.lines;
     EXPECT_EQ(event.startTimeZone, c.zone) << c.lines;
+    // Only a time that needed the zone reports it unknown.
+    EXPECT_EQ(event.unknownTimeZones, !c.start && c.zone ? std::vector<std::string>{*c.zone} : std::vector<std::string>{})
+        << c.lines;
   }
   // Floating times are placed in the local zone the caller names.
   EXPECT_EQ(onlyEvent("DTSTART:20240315T090000\r\n", "Asia/Tokyo").start->secondsSince1970, utc(2024, 3, 15, 0));
@@ -185,6 +192,76 @@ TEST(ICalendar, PeopleAndAlarms) {
       {{{}, {}, 1e300, {}}, "Reminder"},
   };
   for (const auto& [alarm, text] : summaries) EXPECT_EQ(alarm.summary(), text);
+}
+
+// An invitation as Outlook writes it: Windows zone names, with the calendar's own
+// definition of each zone, which may follow the event.
+const std::string outlookZone =
+    "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+std::string outlookInvitation(const std::string& eventLines, const std::string& zones) {
+  return "BEGIN:VCALENDAR\r\nPRODID:-//Microsoft Corporation//Outlook 16.0 MIMEDIR//EN\r\nVERSION:2.0\r\n"
+         "METHOD:REQUEST\r\nBEGIN:VEVENT\r\n" + eventLines +
+         "END:VEVENT\r\n" + zones + "END:VCALENDAR\r\n";
+}
+
+TEST(ICalendar, OutlookInvitationsFollowTheirOwnZoneDefinitions) {
+  // The definition gives the same instants as ICU's Europe/Berlin, at the changes too: a
+  // time skipped in spring keeps the winter offset, one met twice in autumn is the first.
+  const char* times[] = {"20240715T090000", "20241220T090000", "20240331T015959", "20240331T023000",
+                         "20240331T030000", "20241027T015959", "20241027T023000", "20241027T030000",
+                         "19991231T230000", "20370701T120000"};
+  for (const char* time : times) {
+    auto parsed = ICalendar::parseText(
+        outlookInvitation(std::string("DTSTART;TZID=\"W. Europe Standard Time\":") + time + "\r\n", outlookZone), "UTC");
+    ASSERT_TRUE(parsed && parsed->events.size() == 1) << time;
+    auto berlin = ICalendar::parseDate(time, false, std::string("Europe/Berlin"), "UTC").date;
+    ASSERT_TRUE(parsed->events[0].start && berlin) << time;
+    EXPECT_EQ(parsed->events[0].start->secondsSince1970, berlin->secondsSince1970) << time;
+  }
+  EXPECT_EQ(ICalendar::parseDate("20241027T023000", false, std::string("Europe/Berlin"), "UTC").date->secondsSince1970,
+            utc(2024, 10, 27, 0, 30));
+
+  // A zone of the sender's own making (Fiji's rules of 2014: summer time from the Sunday
+  // among 21 to 27 October) is read from its definition, whatever ICU says of Fiji.
+  const std::string custom =
+      "BEGIN:VTIMEZONE\r\nTZID:Customized Time Zone\r\n"
+      "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:+1300\r\nTZOFFSETTO:+1200\r\n"
+      "RRULE:FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=18,19,20,21,22,23,24;BYDAY=SU\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+1200\r\nTZOFFSETTO:+1300\r\n"
+      "RRULE:FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=21,22,23,24,25,26,27;BYDAY=SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+  auto fiji = ICalendar::parseText(
+      outlookInvitation("DTSTART;TZID=Customized Time Zone:20141019T100000\r\n"
+                        "DTEND;TZID=Customized Time Zone:20141201T100000\r\n"
+                        "EXDATE;TZID=Customized Time Zone:20150118T020000,20150118T030000\r\n",
+                        custom),
+      "UTC");
+  ASSERT_TRUE(fiji);
+  const auto& event = fiji->events.at(0);
+  EXPECT_EQ(event.start->secondsSince1970, utc(2014, 10, 18, 22));
+  EXPECT_EQ(event.end->secondsSince1970, utc(2014, 11, 30, 21));
+  ASSERT_EQ(event.exceptionDates.size(), 2u);
+  EXPECT_EQ(event.exceptionDates[0].secondsSince1970, utc(2015, 1, 17, 13));  // the first 02:00, still summer
+  EXPECT_EQ(event.exceptionDates[1].secondsSince1970, utc(2015, 1, 17, 15));
+  EXPECT_TRUE(event.unknownTimeZones.empty());
+
+  // Without a definition the Windows name still reads; a name nobody defines or knows is
+  // reported, and its time is not made up.
+  auto bare = ICalendar::parseText(
+      outlookInvitation("DTSTART;TZID=W. Europe Standard Time:20240715T090000\r\n"
+                        "DTEND;TZID=Customized Time Zone:20240715T100000\r\n"
+                        "RDATE;TZID=Customized Time Zone:20240716T090000,20240717T090000\r\n",
+                        ""),
+      "UTC");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->events[0].start->secondsSince1970, utc(2024, 7, 15, 7));
+  EXPECT_FALSE(bare->events[0].end);
+  EXPECT_TRUE(bare->events[0].recurrenceDates.empty());
+  EXPECT_EQ(bare->events[0].unknownTimeZones, std::vector<std::string>{"Customized Time Zone"});
 }
 
 TEST(ICalendar, TimeZoneDefinitionsNeverReachTheEvent) {
@@ -324,11 +401,11 @@ print(json.dumps(out))
           << name;
       EXPECT_EQ(e["alarms"].get<std::size_t>(), event.alarms.size()) << name;
       EXPECT_EQ(e["attendees"].get<std::size_t>(), event.attendees.size()) << name;
-      // Python reads zone definitions we leave alone: compare instants only for zones both know by name.
-      bool comparable = e["tzid"].is_null() || ICalendar::parseDate("20000101T000000", false, e["tzid"].get<std::string>(), "UTC").date !=
-                                                   ICalendar::parseDate("20000101T000000", false, std::nullopt, "UTC").date;
-      if (comparable && !e["start"].is_null() && event.start) {
-        EXPECT_EQ(e["start"].get<double>(), event.start->secondsSince1970) << name;
+      // Zones by IANA name, by Windows name and by the file's own definition alike.
+      EXPECT_TRUE(event.unknownTimeZones.empty()) << name;
+      ASSERT_EQ(e["start"].is_null(), !event.start) << name;
+      if (event.start) {
+        EXPECT_EQ(e["start"].get<double>(), event.start->secondsSince1970) << name << " " << e["tzid"];
       }
     }
   }

@@ -3,9 +3,12 @@
 #include <unicode/ucal.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
+#include "Foundation/ISO8601.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 #include "MailCore/Charset.h"
@@ -107,18 +110,23 @@ std::string trimmedBlanks(std::string_view text) {
   return out;
 }
 
-// The zone named by TZID when ICU knows it.
-std::optional<std::string> knownZone(const std::optional<std::string>& tzid) {
-  if (!tzid || tzid->empty()) return std::nullopt;
-  std::u16string id(tzid->begin(), tzid->end());
-  for (char c : *tzid)
+// The IANA zone a TZID names: an ID that ICU knows, or a Windows zone name
+// ("W. Europe Standard Time") through ICU's Windows-to-IANA table.
+std::optional<std::string> namedZone(const std::string& tzid) {
+  if (tzid.empty() || tzid.size() > 127) return std::nullopt;
+  for (char c : tzid)
     if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-  UChar canonical[128];
+  std::u16string id(tzid.begin(), tzid.end());
+  UChar found[128];
   UBool isSystem = false;
   UErrorCode status = U_ZERO_ERROR;
-  ucal_getCanonicalTimeZoneID(id.data(), static_cast<int32_t>(id.size()), canonical, 128, &isSystem, &status);
-  if (U_FAILURE(status) || !isSystem) return std::nullopt;
-  return tzid;
+  ucal_getCanonicalTimeZoneID(id.data(), static_cast<int32_t>(id.size()), found, 128, &isSystem, &status);
+  if (U_SUCCESS(status) && isSystem) return tzid;
+  status = U_ZERO_ERROR;
+  const int32_t length = ucal_getTimeZoneIDForWindowsID(id.data(), static_cast<int32_t>(id.size()), nullptr, found,
+                                                        128, &status);
+  if (U_FAILURE(status) || length <= 0 || length >= 128) return std::nullopt;
+  return std::string(found, found + length);
 }
 
 struct Components {
@@ -133,6 +141,8 @@ std::optional<Date> compose(const Components& parts, const std::string& zone) {
                 &status),
       &ucal_close);
   if (U_FAILURE(status)) return std::nullopt;
+  // A wall-clock time that occurs twice means the first of the two (RFC 5545).
+  ucal_setAttribute(calendar.get(), UCAL_REPEATED_WALL_TIME, UCAL_WALLTIME_FIRST);
   ucal_clear(calendar.get());
   auto set = [&](UCalendarDateFields field, const std::optional<std::int64_t>& value, std::int64_t offset = 0) {
     // Fields far outside any calendar are refused rather than wrapped.
@@ -153,18 +163,296 @@ std::optional<Date> compose(const Components& parts, const std::string& zone) {
   return Date::fromSecondsSince1970(millis / 1000.0);
 }
 
-ICalendar::DateValue dateValue(const Property& p, const std::string& localTimeZone) {
-  auto value = p.parameter("VALUE");
-  bool hint = value ? unicode::uppercased(*value) == "DATE" : p.value.find('T') == std::string::npos;
-  return ICalendar::parseDate(p.value, hint, knownZone(p.parameter("TZID")), localTimeZone);
+// Seconds east of UTC of a TZOFFSETFROM or TZOFFSETTO value: "+0100", "-0500", "+002946".
+std::optional<std::int64_t> utcOffset(std::string_view value) {
+  const std::string trimmed = unicode::trimmed(value);
+  const std::string_view text = trimmed;
+  if ((text.size() != 5 && text.size() != 7) || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+  std::int64_t seconds = 0;
+  for (std::size_t at = 1; at < text.size(); at += 2) {
+    auto part = parseInteger<std::int64_t>(text.substr(at, 2));
+    if (!part || *part >= 60 || (at == 1 && *part >= 24)) return std::nullopt;
+    seconds = seconds * 60 + *part;
+  }
+  if (text.size() == 5) seconds *= 60;
+  return text[0] == '-' ? -seconds : seconds;
 }
 
-std::vector<Date> dateList(const Property& p, const std::string& localTimeZone) {
+// Wall-clock seconds of a DATE-TIME value read as if it were UTC.
+std::optional<double> wallClock(std::string_view text) {
+  auto value = ICalendar::parseDate(text, text.find('T') == std::string_view::npos, std::string("UTC"), "UTC");
+  if (!value.date) return std::nullopt;
+  return value.date->secondsSince1970;
+}
+
+struct CivilDate {
+  std::int64_t year = 1970;
+  int month = 1, day = 1;
+};
+
+// The UTC calendar date of an instant.
+CivilDate civilDate(double seconds) {
+  UErrorCode status = U_ZERO_ERROR;
+  static const std::u16string utc = u"UTC";
+  std::unique_ptr<UCalendar, decltype(&ucal_close)> calendar(
+      ucal_open(utc.data(), static_cast<int32_t>(utc.size()), "en_US_POSIX", UCAL_GREGORIAN, &status), &ucal_close);
+  if (U_FAILURE(status)) return {};
+  ucal_setMillis(calendar.get(), seconds * 1000, &status);
+  CivilDate date{ucal_get(calendar.get(), UCAL_EXTENDED_YEAR, &status), ucal_get(calendar.get(), UCAL_MONTH, &status) + 1,
+                 ucal_get(calendar.get(), UCAL_DATE, &status)};
+  return U_FAILURE(status) ? CivilDate{} : date;
+}
+
+int weekdayOf(std::int64_t days) { return static_cast<int>(((days + 4) % 7 + 7) % 7); }  // 0 is Sunday
+
+std::optional<int> weekdayCode(std::string_view code) {
+  static constexpr std::string_view codes[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  for (int i = 0; i < 7; ++i)
+    if (code == codes[i]) return i;
+  return std::nullopt;
+}
+
+// The days of one month (1 to 31) that a yearly rule's BYDAY and BYMONTHDAY pick.
+std::vector<int> ruleDays(const ICalendar::RecurrenceRule& rule, std::int64_t year, int month, int startDay) {
+  const std::int64_t first = iso8601::daysFromCivil(year, static_cast<unsigned>(month), 1);
+  const int length = static_cast<int>(iso8601::daysFromCivil(month == 12 ? year + 1 : year,
+                                                             static_cast<unsigned>(month == 12 ? 1 : month + 1), 1) -
+                                      first);
+  std::vector<bool> picked(static_cast<std::size_t>(length) + 1, false);
+  std::vector<bool> monthDays(static_cast<std::size_t>(length) + 1, rule.byMonthDay.empty());
+  for (std::int64_t n : rule.byMonthDay) {
+    const std::int64_t day = n < 0 ? length + 1 + n : n;
+    if (day >= 1 && day <= length) monthDays[static_cast<std::size_t>(day)] = true;
+  }
+  if (rule.byDay.empty()) {
+    if (rule.byMonthDay.empty()) {
+      if (startDay <= length) picked[static_cast<std::size_t>(startDay)] = true;
+    } else {
+      picked = monthDays;
+    }
+  }
+  for (const std::string& entry : rule.byDay) {
+    const std::size_t codeAt = entry.size() >= 2 ? entry.size() - 2 : 0;
+    auto weekday = weekdayCode(std::string_view(entry).substr(codeAt));
+    if (!weekday) continue;
+    const std::string_view prefix = std::string_view(entry).substr(0, codeAt);
+    auto ordinal = prefix.empty() ? std::optional<std::int64_t>(0) : readInteger(prefix);
+    if (!ordinal) continue;
+    std::vector<int> matching;
+    for (int day = 1; day <= length; ++day)
+      if (weekdayOf(first + day - 1) == *weekday) matching.push_back(day);
+    if (*ordinal == 0) {
+      for (int day : matching) picked[static_cast<std::size_t>(day)] = true;
+    } else {
+      const std::int64_t index = *ordinal > 0 ? *ordinal - 1 : static_cast<std::int64_t>(matching.size()) + *ordinal;
+      if (index >= 0 && index < static_cast<std::int64_t>(matching.size()))
+        picked[static_cast<std::size_t>(matching[static_cast<std::size_t>(index)])] = true;
+    }
+  }
+  std::vector<int> days;
+  for (int day = 1; day <= length; ++day)
+    if (picked[static_cast<std::size_t>(day)] && monthDays[static_cast<std::size_t>(day)]) days.push_back(day);
+  return days;
+}
+
+// A VTIMEZONE of the calendar: its STANDARD and DAYLIGHT parts, each a change of the UTC
+// offset at its DTSTART, its RDATEs and the yearly dates of its RRULE.
+class ZoneDefinition {
+ public:
+  struct Observance {
+    std::string start;  // DTSTART, wall-clock time before the change
+    std::optional<std::int64_t> offsetFrom, offsetTo;
+    std::optional<std::string> rule;
+    std::vector<std::string> dates;  // RDATE values
+  };
+
+  void add(Observance observance) {
+    if (observance.offsetTo && wallClock(observance.start) && observances_.size() < maximumObservances)
+      observances_.push_back(std::move(observance));
+    horizon_.reset();
+  }
+  bool isUsable() const { return !observances_.empty(); }
+
+  // The instant of a wall-clock time of this zone. A time that occurs twice is the
+  // first one; a time skipped by a change keeps the offset from before it.
+  double instant(double wall) {
+    const std::int64_t year = civilDate(wall).year + 1;
+    // Later years extend the changes in steps, so that dates in rising order do not
+    // each walk the rules again.
+    if (!horizon_ || *horizon_ < year) expand(horizon_ ? std::max(year, *horizon_ + 50) : year);
+    std::optional<double> first;
+    for (std::int64_t offset : offsets_) {
+      const double candidate = wall - static_cast<double>(offset);
+      if (offsetAt(candidate) == offset && (!first || candidate < *first)) first = candidate;
+    }
+    if (first) return *first;
+    return wall - static_cast<double>(offsetAt(wall - static_cast<double>(*offsets_.rbegin())));
+  }
+
+ private:
+  struct Transition {
+    double at;  // UTC
+    std::int64_t from, to;
+  };
+
+  // The offset in force at an instant; before the first change, the one it changes from.
+  std::int64_t offsetAt(double instant) const {
+    auto after = std::upper_bound(transitions_.begin(), transitions_.end(), instant,
+                                  [](double at, const Transition& t) { return at < t.at; });
+    return after == transitions_.begin() ? after->from : std::prev(after)->to;
+  }
+
+  // All changes up to the end of `lastYear`.
+  void expand(std::int64_t lastYear) {
+    transitions_.clear();
+    for (const Observance& o : observances_) {
+      const std::int64_t to = *o.offsetTo, from = o.offsetFrom.value_or(to);
+      const double start = *wallClock(o.start);
+      transitions_.push_back({start - static_cast<double>(from), from, to});
+      for (const std::string& list : o.dates)
+        for (auto piece : split(list, ','))
+          if (auto wall = wallClock(piece))
+            transitions_.push_back({piece.ends_with('Z') ? *wall : *wall - static_cast<double>(from), from, to});
+      if (!o.rule) continue;
+      const ICalendar::RecurrenceRule rule = ICalendar::parseRecurrence(*o.rule, "UTC");
+      if (rule.frequency != "YEARLY") continue;
+      const auto startDays = static_cast<std::int64_t>(std::floor(start / 86'400));
+      const double timeOfDay = start - static_cast<double>(startDays) * 86'400;
+      const CivilDate startDate = civilDate(start);
+      std::vector<int> months;
+      for (std::int64_t m : rule.byMonth)
+        if (m >= 1 && m <= 12) months.push_back(static_cast<int>(m));
+      if (months.empty()) months.push_back(static_cast<int>(startDate.month));
+      std::sort(months.begin(), months.end());
+      std::int64_t counted = 0;
+      bool done = false;
+      // Without a count only the last two centuries matter; with one the count starts at
+      // the first year. Either way the years walked are bounded.
+      const std::int64_t step = std::min<std::int64_t>(rule.interval, 10'000);
+      std::int64_t firstYear = startDate.year;
+      if (!rule.count && firstYear < lastYear - 200) firstYear += (lastYear - 200 - firstYear) / step * step;
+      const std::int64_t endYear = std::min(lastYear, firstYear + maximumYears * step);
+      for (std::int64_t year = firstYear; year <= endYear && !done; year += step) {
+        for (int m : months) {
+          for (int d : ruleDays(rule, year, m, static_cast<int>(startDate.day))) {
+            const double wall =
+                static_cast<double>(iso8601::daysFromCivil(year, static_cast<unsigned>(m), static_cast<unsigned>(d))) *
+                    86'400 +
+                timeOfDay;
+            if (wall < start) continue;
+            const double at = wall - static_cast<double>(from);
+            if ((rule.until && at > rule.until->secondsSince1970) || (rule.count && counted >= *rule.count)) {
+              done = true;
+              break;
+            }
+            ++counted;
+            if (wall > start) transitions_.push_back({at, from, to});
+          }
+          if (done) break;
+        }
+      }
+    }
+    std::stable_sort(transitions_.begin(), transitions_.end(),
+                     [](const Transition& a, const Transition& b) { return a.at < b.at; });
+    offsets_.clear();
+    for (const Transition& t : transitions_) offsets_.insert({t.from, t.to});
+    horizon_ = lastYear;
+  }
+
+  static constexpr std::size_t maximumObservances = 64;
+  static constexpr std::int64_t maximumYears = 500;
+
+  std::vector<Observance> observances_;
+  std::vector<Transition> transitions_;  // in time order
+  std::set<std::int64_t> offsets_;
+  std::optional<std::int64_t> horizon_;
+};
+
+// The calendar's own zone definitions, by TZID as written.
+using ZoneDefinitions = std::map<std::string, ZoneDefinition>;
+
+ZoneDefinitions zoneDefinitions(const std::vector<std::string>& lines) {
+  ZoneDefinitions zones;
+  std::optional<std::string> tzid;
+  std::optional<ZoneDefinition> zone;
+  std::optional<ZoneDefinition::Observance> observance;
+  for (const auto& line : lines) {
+    auto p = property(line);
+    if (!p) continue;
+    const std::string name = unicode::uppercased(p->name);
+    const std::string value = name == "BEGIN" || name == "END" ? unicode::uppercased(p->value) : std::string();
+    if (name == "BEGIN" && value == "VTIMEZONE") {
+      zone = ZoneDefinition{};
+      tzid.reset();
+      observance.reset();
+    } else if (!zone) {
+      continue;
+    } else if (name == "END" && value == "VTIMEZONE") {
+      if (tzid) zones[*tzid] = std::move(*zone);
+      zone.reset();
+    } else if (name == "BEGIN" && (value == "STANDARD" || value == "DAYLIGHT")) {
+      observance = ZoneDefinition::Observance{};
+    } else if (name == "END" && (value == "STANDARD" || value == "DAYLIGHT")) {
+      if (observance) zone->add(std::move(*observance));
+      observance.reset();
+    } else if (name == "BEGIN" && value == "VEVENT") {
+      zone.reset();  // a definition never holds an event: one left open has ended
+    } else if (!observance) {
+      if (name == "TZID") tzid = p->value;
+    } else if (name == "DTSTART") {
+      observance->start = p->value;
+    } else if (name == "TZOFFSETFROM") {
+      observance->offsetFrom = utcOffset(p->value);
+    } else if (name == "TZOFFSETTO") {
+      observance->offsetTo = utcOffset(p->value);
+    } else if (name == "RRULE") {
+      observance->rule = p->value;
+    } else if (name == "RDATE") {
+      observance->dates.push_back(p->value);
+    }
+  }
+  return zones;
+}
+
+// Where the dates of one calendar are placed: floating times in the local zone, times
+// with a TZID in the calendar's own definition of it, else in the zone it names.
+struct DateContext {
+  const std::string& localTimeZone;
+  ZoneDefinitions& definitions;
+  std::vector<std::string>* unknownZones;  // TZIDs nobody defines, when they are to be told
+};
+
+ICalendar::DateValue zonedDate(std::string_view text, bool hint, const std::optional<std::string>& tzid,
+                               const DateContext& context) {
+  if (!tzid || tzid->empty() || unicode::trimmed(text).ends_with('Z'))
+    return ICalendar::parseDate(text, hint, std::nullopt, context.localTimeZone);
+  auto defined = context.definitions.find(*tzid);
+  if (defined != context.definitions.end() && defined->second.isUsable()) {
+    ICalendar::DateValue value = ICalendar::parseDate(text, hint, std::string("UTC"), context.localTimeZone);
+    if (value.date) value.date = Date::fromSecondsSince1970(defined->second.instant(value.date->secondsSince1970));
+    return value;
+  }
+  if (auto zone = namedZone(*tzid)) return ICalendar::parseDate(text, hint, zone, context.localTimeZone);
+  // Neither UTC nor the local zone would be honest: the instant stays unknown.
+  if (context.unknownZones &&
+      std::find(context.unknownZones->begin(), context.unknownZones->end(), *tzid) == context.unknownZones->end())
+    context.unknownZones->push_back(*tzid);
+  ICalendar::DateValue value = ICalendar::parseDate(text, hint, std::string("UTC"), context.localTimeZone);
+  value.date.reset();
+  return value;
+}
+
+ICalendar::DateValue dateValue(const Property& p, const DateContext& context) {
+  auto value = p.parameter("VALUE");
+  bool hint = value ? unicode::uppercased(*value) == "DATE" : p.value.find('T') == std::string::npos;
+  return zonedDate(p.value, hint, p.parameter("TZID"), context);
+}
+
+std::vector<Date> dateList(const Property& p, const DateContext& context) {
   std::vector<Date> dates;
-  auto zone = knownZone(p.parameter("TZID"));
+  const auto tzid = p.parameter("TZID");
   for (auto piece : split(p.value, ','))
-    if (auto d = ICalendar::parseDate(piece, piece.find('T') == std::string_view::npos, zone, localTimeZone).date)
-      dates.push_back(*d);
+    if (auto d = zonedDate(piece, piece.find('T') == std::string_view::npos, tzid, context).date) dates.push_back(*d);
   return dates;
 }
 
@@ -181,7 +469,7 @@ ICalendar::Person person(const Property& p) {
   return who;
 }
 
-void apply(const Property& p, ICalendar::Event& event, const std::string& localTimeZone) {
+void apply(const Property& p, ICalendar::Event& event, const DateContext& context) {
   const std::string name = unicode::uppercased(p.name);
   if (name == "UID") event.uid = p.value;
   else if (name == "SUMMARY") event.summary = unescaped(p.value);
@@ -198,25 +486,25 @@ void apply(const Property& p, ICalendar::Event& event, const std::string& localT
     const std::string text = unescaped(p.value);
     for (auto piece : split(text, ',')) event.categories.push_back(trimmedBlanks(piece));
   } else if (name == "DTSTART") {
-    auto start = dateValue(p, localTimeZone);
+    auto start = dateValue(p, context);
     event.start = start.date;
     event.isAllDay = start.isDateOnly;
     event.startTimeZone = p.parameter("TZID");
   } else if (name == "DTEND") {
-    event.end = dateValue(p, localTimeZone).date;
+    event.end = dateValue(p, context).date;
     event.endTimeZone = p.parameter("TZID");
   } else if (name == "DURATION") event.duration = ICalendar::parseDuration(p.value);
-  else if (name == "CREATED") event.created = dateValue(p, localTimeZone).date;
-  else if (name == "LAST-MODIFIED") event.lastModified = dateValue(p, localTimeZone).date;
-  else if (name == "DTSTAMP") event.timeStamp = dateValue(p, localTimeZone).date;
+  else if (name == "CREATED") event.created = dateValue(p, context).date;
+  else if (name == "LAST-MODIFIED") event.lastModified = dateValue(p, context).date;
+  else if (name == "DTSTAMP") event.timeStamp = dateValue(p, context).date;
   else if (name == "ORGANIZER") event.organizer = person(p);
   else if (name == "ATTENDEE") event.attendees.push_back(person(p));
-  else if (name == "RRULE") event.recurrenceRule = ICalendar::parseRecurrence(p.value, localTimeZone);
+  else if (name == "RRULE") event.recurrenceRule = ICalendar::parseRecurrence(p.value, context.localTimeZone);
   else if (name == "RDATE") {
-    auto dates = dateList(p, localTimeZone);
+    auto dates = dateList(p, context);
     event.recurrenceDates.insert(event.recurrenceDates.end(), dates.begin(), dates.end());
   } else if (name == "EXDATE") {
-    auto dates = dateList(p, localTimeZone);
+    auto dates = dateList(p, context);
     event.exceptionDates.insert(event.exceptionDates.end(), dates.begin(), dates.end());
   } else if (name == "GEO") {
     std::vector<double> numbers;
@@ -226,13 +514,13 @@ void apply(const Property& p, ICalendar::Event& event, const std::string& localT
   }
 }
 
-void apply(const Property& p, ICalendar::Alarm& alarm, const std::string& localTimeZone) {
+void apply(const Property& p, ICalendar::Alarm& alarm, const DateContext& context) {
   const std::string name = unicode::uppercased(p.name);
   if (name == "ACTION") alarm.action = unicode::uppercased(p.value);
   else if (name == "DESCRIPTION") alarm.description = unescaped(p.value);
   else if (name == "TRIGGER") {
     auto value = p.parameter("VALUE");
-    if (value && unicode::uppercased(*value) == "DATE-TIME") alarm.triggerDate = dateValue(p, localTimeZone).date;
+    if (value && unicode::uppercased(*value) == "DATE-TIME") alarm.triggerDate = dateValue(p, context).date;
     else alarm.triggerOffset = ICalendar::parseDuration(p.value);
   }
 }
@@ -369,6 +657,8 @@ std::optional<ICalendar> ICalendar::parseText(std::string_view text, const std::
   if (!isCalendar) return std::nullopt;
 
   ICalendar calendar;
+  // Definitions may follow the events that use them: they are read first.
+  ZoneDefinitions definitions = zoneDefinitions(lines);
   std::optional<Event> event;
   std::optional<Alarm> alarm;
   // Time-zone definitions carry DTSTART and RRULE lines of their own; none of them may
@@ -399,9 +689,9 @@ std::optional<ICalendar> ICalendar::parseText(std::string_view text, const std::
         alarm.reset();
       }
     } else if (alarm) {
-      apply(*p, *alarm, localTimeZone);
+      apply(*p, *alarm, DateContext{localTimeZone, definitions, nullptr});
     } else if (event) {
-      apply(*p, *event, localTimeZone);
+      apply(*p, *event, DateContext{localTimeZone, definitions, &event->unknownTimeZones});
     } else if (name == "METHOD") {
       calendar.method = unicode::uppercased(p->value);
     } else if (name == "PRODID") {

@@ -2,8 +2,9 @@
 // An iCalendar attachment (RFC 5545) read into plain values for the calendar preview:
 // the calendar's METHOD, PRODID and VERSION, its events with their people, alarms and
 // recurrence rule, and short English texts for rules, people and alarms. Lenient: a
-// value that cannot be read leaves its field absent; recurrences are not expanded and
-// time-zone definitions are not read (their properties never reach an event).
+// value that cannot be read leaves its field absent; recurrences are not expanded. A time
+// with a TZID is placed by the calendar's own VTIMEZONE of that name, else by the IANA or
+// Windows zone the name stands for; a zone nobody defines leaves the time unknown.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -86,6 +87,9 @@ struct ICalendar {
     std::optional<std::int64_t> priority, sequence;
     std::optional<Date> start, end;
     std::optional<std::string> startTimeZone, endTimeZone;  // TZID as written
+    // TZIDs of this event's times that neither the calendar defines nor ICU knows as an
+    // IANA or Windows zone, in the order met: those times are absent, not guessed.
+    std::vector<std::string> unknownTimeZones;
     bool isAllDay = false;
     std::optional<double> duration;  // seconds
     std::optional<Date> created, lastModified, timeStamp;
@@ -128,7 +132,8 @@ struct ICalendar {
     bool isDateOnly = false;
     friend bool operator==(const DateValue&, const DateValue&) = default;
   };
-  // A DATE or DATE-TIME value: "Z" times in UTC, others in `timeZone`, else in `localTimeZone`.
+  // A DATE or DATE-TIME value: "Z" times in UTC, others in `timeZone` (an IANA zone), else
+  // in `localTimeZone`.
   static DateValue parseDate(std::string_view text, bool isDateOnly, const std::optional<std::string>& timeZone,
                              const std::string& localTimeZone = {});
 };

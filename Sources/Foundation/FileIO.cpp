@@ -14,6 +14,8 @@ namespace vb::fileio {
 
 namespace {
 
+thread_local std::uint64_t threadBytesRead = 0;
+
 IOError failure(const std::string& what, int error) { return IOError(what + ": " + std::strerror(error), error); }
 
 std::filesystem::path temporarySibling(const std::filesystem::path& path) {
@@ -122,9 +124,29 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path) {
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
+    threadBytesRead += static_cast<std::uint64_t>(n);
   }
   return out;
 }
+
+Bytes readAt(int fd, std::int64_t offset, std::size_t length, const std::string& what) {
+  Bytes out(length, '\0');
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pread(fd, out.data() + done, length - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw failure("cannot read " + what, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+    threadBytesRead += static_cast<std::uint64_t>(n);
+  }
+  out.resize(done);
+  return out;
+}
+
+std::uint64_t bytesReadOnThisThread() { return threadBytesRead; }
 
 Bytes readFile(const std::filesystem::path& path) {
   auto bytes = readFileIfExists(path);

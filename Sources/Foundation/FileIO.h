@@ -37,6 +37,13 @@ class IOError : public std::runtime_error {
 Bytes readFile(const std::filesystem::path& path);
 // nullopt when the file does not exist; throws on any other failure.
 std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
+// Up to `length` bytes of an open file from `offset` on, fewer only at its end; throws
+// IOError with `what`.
+Bytes readAt(int fd, std::int64_t offset, std::size_t length, const std::string& what);
+
+// How many bytes the reads above have returned to the calling thread so far: lets a test
+// see how much of a file an operation reads.
+std::uint64_t bytesReadOnThisThread();
 
 // Files that belong to an archive: only their owner may read them. Like every mode given
 // here, the umask can narrow it further, never widen it.

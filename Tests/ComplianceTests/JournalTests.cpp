@@ -197,6 +197,55 @@ TEST(AuditJournalTests, TornLastLineIsClosedBeforeTheNextEntry) {
   EXPECT_EQ(result.message, "Malformed journal entry at position 3");
 }
 
+TEST(AuditJournalTests, OpeningReadsOnlyTheEndOfALongJournal) {
+  ScratchFolder scratch("journal");
+  auto journalFile = scratch.path() / "journal.jsonl";
+  AuditEntry last;
+  {
+    AuditJournal journal(journalFile, fixedActor("clerk"));
+    journal.beginBatch();
+    for (int i = 0; i < 8000; ++i) last = journal.append(AuditAction::messageIngested, std::to_string(i));
+    journal.endBatch();
+  }
+  const auto size = std::filesystem::file_size(journalFile);
+  ASSERT_GT(size, 1'000'000u);
+
+  // Whatever follows the last entry is walked over, however far back that takes the scan:
+  // a line torn inside the last chunk, lines that are not entries spanning several chunks.
+  const std::string foreignLines = [] {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "not an entry " + std::to_string(i) + "\n";
+    return text;
+  }();
+  const std::string journalText = readText(journalFile);
+  struct Case {
+    const char* name;
+    std::string tail;
+    std::uint64_t maximumRead;
+  };
+  const Case cases[] = {
+      {"clean end", "", 64 * 1024},
+      {"torn last line", R"({"action":"message.ingested","actor":"cl)", 64 * 1024},
+      {"foreign lines", foreignLines, foreignLines.size() + 64 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeText(journalFile, journalText + c.tail);
+    const std::uint64_t before = fileio::bytesReadOnThisThread();
+    AuditJournal journal(journalFile, fixedActor("clerk"));
+    EXPECT_LE(fileio::bytesReadOnThisThread() - before, c.maximumRead);
+    EXPECT_EQ(journal.count(), last.seq);
+    EXPECT_EQ(journal.head(), last.entryHash);
+    EXPECT_EQ(journal.append(AuditAction::searchPerformed).previousHash, last.entryHash);
+  }
+
+  // A file of nothing but lines that are no entries is an empty chain.
+  writeText(journalFile, foreignLines);
+  AuditJournal foreign(journalFile, fixedActor("clerk"), false);
+  EXPECT_EQ(foreign.count(), 0);
+  EXPECT_EQ(foreign.head(), AuditJournal::genesisHash);
+}
+
 TEST(AuditJournalTests, AppendsOfOtherProcessesKeepOneChain) {
   ScratchFolder scratch("journal");
   auto journalFile = scratch.path() / "journal.jsonl";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -108,24 +109,52 @@ void AuditJournal::setPublished(const std::string& head, std::int64_t count) {
 }
 
 AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& path) {
+  // Only the end of the file is read: the last readable entry is normally its last line,
+  // so opening costs the same however long the archive's history is. Lines that do not
+  // decode (a torn write, foreign text) make the walk read further back, a chunk at a time.
+  constexpr std::size_t chunkSize = 64 * 1024;
   ScanResult result{genesisHash, 0, 0, true};
-  std::optional<Bytes> data;
+  fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0 || st.st_size <= 0) return result;
+  const auto size = static_cast<std::int64_t>(st.st_size);
+
+  ScanResult found{genesisHash, 0, size, true};
+  // `unexamined` holds the bytes from `start` up to the lines already walked; its first
+  // line is incomplete while `start` is above 0.
+  Bytes unexamined;
+  std::int64_t start = size;
+  bool decoded = false;
   try {
-    data = fileio::readFileIfExists(path);
+    while (start > 0 && !decoded) {
+      const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(start, chunkSize));
+      Bytes bytes = fileio::readAt(fd.get(), start - static_cast<std::int64_t>(chunk), chunk, path.string());
+      if (bytes.size() != chunk) return result;  // the file shrank under us: as unreadable
+      if (start == size) found.endsWithNewline = bytes.back() == '\n';
+      start -= static_cast<std::int64_t>(chunk);
+      unexamined.insert(0, bytes);
+
+      std::string_view window(unexamined);
+      std::size_t firstComplete = 0;
+      if (start > 0) {
+        const std::size_t newline = window.find('\n');
+        if (newline == std::string_view::npos) continue;
+        firstComplete = newline + 1;
+      }
+      forEachLineBackwards(window.substr(firstComplete), [&](std::string_view line) {
+        auto entry = AuditEntry::fromJSONLine(line);
+        if (!entry) return true;
+        found.head = entry->entryHash;
+        found.count = entry->seq;
+        decoded = true;
+        return false;
+      });
+      unexamined.resize(firstComplete);
+    }
   } catch (const std::exception&) {
     return result;
   }
-  if (!data || data->empty()) return result;
-  result.length = static_cast<std::int64_t>(data->size());
-  result.endsWithNewline = data->back() == '\n';
-  forEachLineBackwards(*data, [&](std::string_view line) {
-    auto entry = AuditEntry::fromJSONLine(line);
-    if (!entry) return true;
-    result.head = entry->entryHash;
-    result.count = entry->seq;
-    return false;
-  });
-  return result;
+  return found;
 }
 
 AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> subject, AuditEntry::Details details,

@@ -17,13 +17,15 @@ std::string repeated(const std::string& unit, std::size_t bytes = target) {
 }
 
 // A DER SEQUENCE inside a SEQUENCE …, each with a definite two-byte length.
+// SEQUENCEs each holding the next, around a NULL. Written outside in: prepending each
+// header to the whole would copy the input once per level.
 std::string derNesting() {
-  std::string inner = std::string("\x05\x00", 2);
-  while (inner.size() + 4 < target) {
-    const std::size_t n = inner.size();
-    inner = std::string{'\x30', '\x82', static_cast<char>(n >> 8), static_cast<char>(n & 0xFF)} + inner;
-  }
-  return inner;
+  std::vector<std::size_t> innerSizes;
+  for (std::size_t n = 2; n + 4 < target; n += 4) innerSizes.push_back(n);
+  std::string out;
+  for (auto n = innerSizes.rbegin(); n != innerSizes.rend(); ++n)
+    out += {'\x30', '\x82', static_cast<char>(*n >> 8), static_cast<char>(*n & 0xFF)};
+  return out + std::string("\x05\x00", 2);
 }
 
 std::string manyKeys() {

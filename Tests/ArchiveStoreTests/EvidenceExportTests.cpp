@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "ArchiveStore/Export/EvidenceExport.h"
 #include "Foundation/ISO8601.h"
@@ -141,7 +142,7 @@ TEST_F(EvidenceExportTest, WholeArchiveVerifiesWithStandardToolsAndDamageIsFound
       << readme.substr(readme.size() - 200);
 
   std::string output = runReadmeCommands(out);
-  EXPECT_NE(output.find("messages: OK"), std::string::npos) << output;
+  EXPECT_NE(output.find("messages: 3 in the index, 3 found: OK"), std::string::npos) << output;
   EXPECT_NE(output.find("journal: " + std::to_string(linesOf(copied).size()) + " entries"), std::string::npos) << output;
   EXPECT_NE(output.find("checked: OK"), std::string::npos) << output;
   const std::size_t seals = archive_->sealer().allSeals().size();
@@ -171,7 +172,7 @@ TEST_F(EvidenceExportTest, WholeArchiveVerifiesWithStandardToolsAndDamageIsFound
   seal.messageCount += 1;
   std::ofstream(sealFile, std::ios::trunc) << seal.fileText();
   output = runReadmeCommands(out);
-  EXPECT_NE(output.find("is not in index.csv"), std::string::npos) << output;
+  EXPECT_NE(output.find("holds a message that is not in the index"), std::string::npos) << output;
   EXPECT_NE(output.find("BAD entry 1"), std::string::npos) << output;
   EXPECT_NE(output.find("signature BAD"), std::string::npos) << output;
 }
@@ -210,9 +211,86 @@ TEST_F(EvidenceExportTest, SearchExportsCarryOnlyTheirJournalEntriesAndStillVeri
             std::string::npos)
       << readme;
   const std::string output = runReadmeCommands(out);
-  EXPECT_NE(output.find("messages: OK"), std::string::npos) << output;
+  EXPECT_NE(output.find("messages: 1 in the index, 1 found: OK"), std::string::npos) << output;
   EXPECT_NE(output.find("journal: " + std::to_string(lines.size()) + " entries"), std::string::npos) << output;
   EXPECT_EQ(output.find("BAD"), std::string::npos) << output;
+}
+
+// A subset whose seals sign heads about other messages still ties every seal to its
+// journal entries, and the README's commands find each kind of damage, in an EML and in
+// an mbox export alike.
+TEST_F(EvidenceExportTest, SubsetReadmeCommandsFindEveryKindOfDamage) {
+  if (!tsa_ && testing::inTestScript()) FAIL() << "the time-stamp authority of scripts/test is not running";
+  // Two more seals whose heads are entries about Beta and Gamma.
+  archive_->addNote(beta_, "about Beta", "anna");
+  archive_->sealNow();
+  archive_->addNote(gamma_, "about Gamma", "anna");
+  archive_->sealNow();
+  const std::size_t seals = archive_->sealer().allSeals().size();
+  ASSERT_GE(seals, 3u);
+  SearchQuery query;
+  query.subject = "Alpha";
+
+  auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+    return n;
+  };
+  for (ExportFormat format : {ExportFormat::eml, ExportFormat::mboxrd}) {
+    const std::string kind(rawValue(format));
+    const fs::path out = exports_.path() / ("subset-" + kind);
+    ASSERT_EQ(exportTo(out, query, format).written, 1);
+    const std::string journal = readText(out / "audit-journal.jsonl");
+    EXPECT_EQ(journal.find(digest(beta_)), std::string::npos) << "an entry about Beta is disclosed";
+
+    std::string output = runReadmeCommands(out);
+    EXPECT_NE(output.find("messages: 1 in the index, 1 found: OK"), std::string::npos) << output;
+    EXPECT_EQ(count(output, "signature OK"), seals) << output;
+    EXPECT_EQ(count(output, ": journal head at entry "), seals) << output;
+    EXPECT_EQ(count(output, " of this seal OK"), seals) << output;
+    EXPECT_EQ(output.find("BAD"), std::string::npos) << output;
+
+    // Every kind of damage at once, each to its own file, so that one run shows that each
+    // is found: the commands name each problem on a line of its own.
+    fs::path message;
+    for (const auto& entry : fs::recursive_directory_iterator(out / "messages"))
+      if (entry.is_regular_file()) message = entry.path();
+    ASSERT_FALSE(message.empty());
+    if (format == ExportFormat::eml) fs::remove(message);
+    else std::ofstream(message, std::ios::trunc);  // the mbox loses its only message
+    std::ofstream(out / "messages" / "added.eml") << "Subject: planted\r\n\r\nx\r\n";
+    std::string changed = journal;
+    changed.replace(changed.find("\"integrity.verified\""), 20, "\"integrity.VERIFIED\"");
+    std::ofstream(out / "audit-journal.jsonl", std::ios::trunc) << changed;
+    auto rewriteSeal = [&](const std::string& name, const std::function<void(ChainSeal&)>& change) {
+      ChainSeal seal = ChainSeal::fromFileText(readText(out / "seals" / name));
+      change(seal);
+      std::ofstream(out / "seals" / name, std::ios::trunc) << seal.fileText();
+    };
+    rewriteSeal("00000001.seal.json", [](ChainSeal& seal) { seal.entryCount += 1; });
+    if (tsa_) {
+      rewriteSeal("00000002.seal.json", [](ChainSeal& seal) {
+        ASSERT_TRUE(seal.timestampToken);
+        Bytes token = *strictbase64::decode(*seal.timestampToken);
+        token[token.size() - 40] ^= 0x01;
+        seal.timestampToken = strictbase64::encode(token);
+      });
+    }
+    ASSERT_TRUE(fs::remove(out / "seals" / ("0000000" + std::to_string(seals) + ".seal.json")));
+
+    output = runReadmeCommands(out);
+    std::vector<std::string> expected = {
+        "of the index is not in messages/", "messages/added.eml holds a message that is not in the index",
+        "BAD entry", "seals/00000001.seal.json: signature BAD",
+        "names seal " + std::to_string(seals) + ", which is not in seals/"};
+    if (tsa_) expected.push_back("seals/00000002.seal.json: time stamp of http://127.0.0.1:");
+    for (const std::string& finding : expected) {
+      bool found = false;
+      for (const std::string& line : linesOf(output))
+        found = found || (line.find(finding) != std::string::npos && line.find("BAD") != std::string::npos);
+      EXPECT_TRUE(found) << kind << ": no BAD line with \"" << finding << "\" in\n" << output;
+    }
+  }
 }
 
 TEST_F(EvidenceExportTest, NothingSelectedGivesEmptyIndexesAndOnlyThem) {

@@ -58,7 +58,7 @@ TEST(EMLReader, FolderOfMessageFiles) {
     EXPECT_EQ(result.messages[i].originPath, (root / "archive.txt").string());
   }
   EXPECT_EQ(result.messages[7].sourceIdentifier, "0");
-  EXPECT_EQ(result.messages[8].raw, "Subject: m2\n\n2\r\n");
+  EXPECT_EQ(result.messages[8].raw, "Subject: m2\n\n2\n");
   EXPECT_EQ(result.messages[9].internalDate->secondsSince1970, 1577836802);
   EXPECT_EQ(result.messages[10].sourceIdentifier, "x.Msg");
 }
@@ -67,7 +67,7 @@ TEST(EMLReader, StoppingInsideAnMboxFileEndsTheWalk) {
   EMLReader reader(importFixture("eml"), true, EMLReader::messageFileExtensions());
   auto result = walk(reader, 9);  // the second message of archive.txt
   ASSERT_EQ(result.messages.size(), 9u);
-  EXPECT_EQ(result.messages.back().raw, "Subject: m2\n\n2\r\n");
+  EXPECT_EQ(result.messages.back().raw, "Subject: m2\n\n2\n");
 
   // An import error raised by the callback inside an mbox file is the caller's, not a
   // file to report: it leaves the walk unchanged.

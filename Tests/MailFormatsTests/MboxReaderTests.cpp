@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "ImportTestSupport.h"
+#include "MailFormats/Import/MaildirReader.h"
 #include "MailFormats/Import/MboxReader.h"
+#include "Support/RunCommand.h"
 
 namespace vb {
 namespace {
@@ -32,11 +37,12 @@ TEST(MboxReader, LFFileWithAutoDialect) {
   EXPECT_TRUE(result.unreadable.empty());
 
   const auto& first = result.messages[0];
-  // Bytes before the first separator belong to no message; the "From here" line has no
-  // blank line before it and stays in the body; ">>From" makes auto read it as mboxrd.
+  // Bytes before the first separator belong to no message; the "From here" line has
+  // neither a blank line before it nor a date and stays in the body; ">>From" makes auto
+  // read it as mboxrd. Only the blank line before the next separator goes.
   EXPECT_EQ(bodyOf(first),
             "Hello\nFrom the archive\n>From deeper\nlast line\n"
-            "From here on this line is body: no blank line before it\r\n");
+            "From here on this line is body: no blank line before it\n\n");
   EXPECT_EQ(first.raw.rfind("From: alice@example.org", 0), 0u);
   EXPECT_EQ(first.flags, MessageFlagSet{MessageFlag::seen});
   ASSERT_TRUE(first.internalDate);
@@ -48,7 +54,7 @@ TEST(MboxReader, LFFileWithAutoDialect) {
   EXPECT_FALSE(first.reconstructedFrom);
 
   const auto& second = result.messages[1];
-  EXPECT_EQ(bodyOf(second), "second body\r\n");
+  EXPECT_EQ(bodyOf(second), "second body\n");
   EXPECT_EQ(second.flags, (MessageFlagSet{MessageFlag::answered, MessageFlag::flagged}));
   EXPECT_EQ(second.internalDate->secondsSince1970, 1580560200);
 }
@@ -74,28 +80,125 @@ TEST(MboxReader, CRLFFileSeparatorsNeedNoBlankLine) {
   EXPECT_EQ(result.messages[2].folderPath, "Inbox");
 }
 
+// Writers such as mblaze's mexport put no blank line between messages: a From_ line with a
+// sender and a date separates all the same, while a body line that merely begins with
+// "From " stays where it is.
+TEST(MboxReader, FullFromLinesSeparateWithoutBlankLines) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    std::string file;
+    for (const char* line :
+         {"From a@example.org Thu Jan  1 00:00:00 2020", "Subject: one", "", "text", "From here on", "From x Mon, no date",
+          "From the 1st of May", "From b@example.org Fri Jan  2 00:00:00 2020", "Subject: two", "", "body two",
+          "From c Sat Jan  3 00:00:00 2020 +0100", "Subject: three", "", "last", ""})
+      file += line + eol;
+    ScratchFolder dir;
+    auto result = walk(MboxReader(dir.write("no-blank-lines.mbox", file)));
+    std::vector<std::string> raws;
+    for (const auto& m : result.messages) raws.push_back(m.raw);
+    // Once a separator followed text, blank lines are the messages' own and stay.
+    EXPECT_EQ(raws, (std::vector<std::string>{
+                        "Subject: one" + eol + eol + "text" + eol + "From here on" + eol + "From x Mon, no date" + eol +
+                            "From the 1st of May" + eol,
+                        "Subject: two" + eol + eol + "body two" + eol,
+                        "Subject: three" + eol + eol + "last" + eol + eol,
+                    }))
+        << "line ends " << eol.size();
+    ASSERT_EQ(result.messages.size(), 3u);
+    EXPECT_EQ(result.messages[2].internalDate->secondsSince1970, 1578006000);
+  }
+}
+
+// Messages written by Python's mailbox module and by mblaze come back byte for byte, and
+// mblaze's own reader agrees with ours on the file mexport wrote.
+TEST(MboxReader, ReadsWhatOtherToolsWriteByteForByte) {
+  if (::access("/usr/bin/python3", X_OK) != 0 || ::access("/usr/bin/mexport", X_OK) != 0)
+    GTEST_SKIP() << "python3 or mblaze is not installed";
+  ScratchFolder dir;
+  const std::vector<std::string> originals = {
+      "From: a@example.org\nSubject: one\nDate: Thu, 02 Jan 2020 10:00:00 +0000\n\nFrom here\nsecond line\n",
+      "From: b@example.org\nSubject: ends with a blank line\n\nbody two\n\n",
+      "From: c@example.org\nSubject: quoted\n\n>From there\n>>From further\nFrom top\n",
+      "From: d@example.org\nSubject: last\n\nx\n",
+  };
+  std::string maildirFiles;
+  testing::runCommand("mkdir -p '" + (dir / "in/cur").string() + "' '" + (dir / "in/new").string() + "' '" +
+                      (dir / "in/tmp").string() + "'");
+  for (std::size_t i = 0; i < originals.size(); ++i) {
+    auto file = dir.write("in/cur/" + std::to_string(i) + ".eml:2,", originals[i]);
+    maildirFiles += " '" + file.string() + "'";
+  }
+  // mailbox.mbox quotes mboxo-style; for mboxrd the quoting is done before handing over.
+  const std::string python = R"py(
+import mailbox, re, sys, glob
+quote_rd = len(sys.argv) > 3
+box = mailbox.mbox(sys.argv[1])
+box._mangle_from_ = not quote_rd
+for name in sorted(glob.glob(sys.argv[2] + "/cur/*")):
+    data = open(name, "rb").read()
+    if quote_rd: data = re.sub(rb"(?m)^(>*From )", rb">\1", data)
+    box.add(mailbox.mboxMessage(data))
+box.flush()
+)py";
+  auto written = dir.write("write.py", python);
+  const std::string in = " '" + (dir / "in").string() + "'";
+  ASSERT_EQ(testing::runCommand("/usr/bin/python3 '" + written.string() + "' '" + (dir / "mboxo.mbox").string() + "'" + in), 0);
+  ASSERT_EQ(
+      testing::runCommand("/usr/bin/python3 '" + written.string() + "' '" + (dir / "mboxrd.mbox").string() + "'" + in + " rd"),
+      0);
+  const std::string env = "MBLAZE='" + (dir / "mblaze").string() + "' ";
+  ASSERT_EQ(testing::runCommand("mkdir '" + (dir / "mblaze").string() + "' && touch '" + (dir / "mblaze/seq").string() +
+                                "' && " + env + "mexport" + maildirFiles + " > '" + (dir / "mexport.mbox").string() + "'"),
+            0);
+
+  auto raws = [](const std::vector<SourceMessage>& messages) {
+    std::vector<std::string> out;
+    for (const auto& m : messages) out.push_back(m.raw);
+    return out;
+  };
+  // mboxo cannot tell a quoted "From " from a written ">From ": that message is left out.
+  std::vector<std::string> mboxoOriginals = originals;
+  mboxoOriginals.erase(mboxoOriginals.begin() + 2);
+  for (auto [file, variant, expected] :
+       {std::tuple{"mboxrd.mbox", Variant::automatic, originals}, {"mboxrd.mbox", Variant::mboxrd, originals},
+        {"mexport.mbox", Variant::automatic, originals}, {"mexport.mbox", Variant::mboxrd, originals}}) {
+    EXPECT_EQ(raws(walk(MboxReader(dir / file, "x", variant)).messages), expected) << file;
+  }
+  auto mboxo = raws(walk(MboxReader(dir / "mboxo.mbox", "x", Variant::mboxo)).messages);
+  ASSERT_EQ(mboxo.size(), originals.size());
+  mboxo.erase(mboxo.begin() + 2);
+  EXPECT_EQ(mboxo, mboxoOriginals);
+
+  ASSERT_EQ(testing::runCommand(env + "mmkdir '" + (dir / "delivered").string() + "' && " + env + "mdeliver -M '" +
+                                (dir / "delivered").string() + "' < '" + (dir / "mexport.mbox").string() + "'"),
+            0);
+  auto delivered = raws(walk(MaildirReader(dir / "delivered", false)).messages);
+  std::sort(delivered.begin(), delivered.end());
+  auto sorted = originals;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(delivered, sorted);
+}
+
 TEST(MboxReader, ContentLengthOnlyShortensMboxcl2) {
   auto automatic = walk(MboxReader(importFixture("mboxcl2.mbox")));
   ASSERT_EQ(automatic.messages.size(), 2u);
-  // mboxcl2: no unquoting; a length that only leaves out the final line break keeps the
-  // message whole instead of leaving a stray CR.
-  EXPECT_EQ(bodyOf(automatic.messages[0]), ">From not unquoted\nsecond line\r\n");
+  // mboxcl2: no unquoting; the length matches the body as written.
+  EXPECT_EQ(bodyOf(automatic.messages[0]), ">From not unquoted\nsecond line\n");
   EXPECT_EQ(bodyOf(automatic.messages[1]), "012");
 
   // Read as mboxrd, the stale Content-Length of the second message does not cut its body.
   auto mboxrd = walk(MboxReader(importFixture("mboxcl2.mbox"), "x", Variant::mboxrd));
   ASSERT_EQ(mboxrd.messages.size(), 2u);
-  EXPECT_EQ(bodyOf(mboxrd.messages[0]), "From not unquoted\nsecond line\r\n");
-  EXPECT_EQ(bodyOf(mboxrd.messages[1]), "0123456789\r\n");
+  EXPECT_EQ(bodyOf(mboxrd.messages[0]), "From not unquoted\nsecond line\n");
+  EXPECT_EQ(bodyOf(mboxrd.messages[1]), "0123456789\n");
 }
 
 TEST(MboxReader, BrokenEntriesDoNotStopTheWalk) {
   auto result = walk(MboxReader(importFixture("broken.mbox")));
   ASSERT_EQ(result.messages.size(), 3u);
-  EXPECT_EQ(result.messages[0].raw, "\r\n");  // only a blank line after its separator
+  EXPECT_EQ(result.messages[0].raw, "\n");  // only a blank line after its separator
   EXPECT_FALSE(result.messages[1].internalDate);
-  EXPECT_EQ(bodyOf(result.messages[1]), "body b\r\n");
-  EXPECT_EQ(result.messages[2].raw, "no header separator in this entry\r\n");
+  EXPECT_EQ(bodyOf(result.messages[1]), "body b\n");
+  EXPECT_EQ(result.messages[2].raw, "no header separator in this entry\n");
   EXPECT_TRUE(result.messages[2].flags.empty());
 }
 
@@ -155,9 +258,7 @@ TEST(MboxReader, StreamsAcrossChunkBoundaries) {
   std::vector<std::string> expected;
   auto add = [&](const std::string& body) {
     file += separator + body + "\n";
-    std::string trimmed = body;
-    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
-    expected.push_back(trimmed + "\r\n");
+    expected.push_back(body);
   };
   // The second separator begins 3 bytes before the first chunk ends.
   add(std::string(chunk - 3 - separator.size() - 2, 'a') + "\n");

@@ -25,23 +25,74 @@ bool isStructural(AuditAction action) {
 const std::string indent(21, ' ');
 
 // The commands that make the README's checks: bash in the export folder, with nothing but
-// sha256sum, python3 and openssl. Comment lines explain; the rest runs as it stands.
-constexpr std::string_view verificationCommands = R"cmd(# Messages: every .eml or Maildir file must be listed in index.csv. An .mbox file
-# holds many messages with mboxrd quoting: export as EML to check each message.
-find messages -type f ! -name '*.mbox' -print0 | xargs -0r sha256sum | while read -r digest file; do grep -q "^$digest;" index.csv || { echo "BAD: $file is not in index.csv"; exit 1; }; done && echo "messages: OK"
+// python3 and openssl. Comment lines explain; the rest runs as it stands.
+constexpr std::string_view verificationCommands = R"cmd(# Messages: every message of the index must be in messages/, and every message in
+# messages/ in the index. An .mbox file holds many messages, each after a "From " line
+# with ">From " quoting (mboxrd) and a blank line after it: both are undone first.
+python3 - <<'EOF'
+import hashlib, json, os, re
+bad = 0
+def problem(text):
+    global bad
+    bad += 1
+    print('BAD: ' + text)
+records, record = [], None
+for piece in open('index.csv', encoding='utf-8', newline='').read().split('\r\n'):
+    record = piece if record is None else record + '\r\n' + piece
+    if record.count('"') % 2 == 0:
+        records.append(record)
+        record = None
+csv_digests = [r.split(';', 1)[0] for r in records[1:] if r]
+json_digests = [r['sha256'] for r in json.load(open('index.json', encoding='utf-8'))]
+if csv_digests != json_digests:
+    problem('index.csv and index.json do not list the same messages')
+indexed = set(csv_digests) | set(json_digests)
+def candidates(path, data):
+    if not path.endswith('.mbox'):
+        return [[data]]
+    starts = [m.start() for m in re.finditer(rb'(?m)^From ', data)]
+    entries = []
+    for begin, end in zip(starts, starts[1:] + [len(data)]):
+        body = data[data.index(b'\n', begin) + 1:end]
+        body = re.sub(rb'(?m)^>(>*From )', rb'\1', body[:-2] if body.endswith(b'\r\n') else body)
+        # The writer ends a message that has no final line break with one of its own.
+        entries.append([body, body[:-2]] if body.endswith(b'\r\n') else [body])
+    return entries
+found = set()
+for folder, _, names in sorted(os.walk('messages')):
+    for name in sorted(names):
+        path = os.path.join(folder, name)
+        for forms in candidates(path, open(path, 'rb').read()):
+            digests = [hashlib.sha256(form).hexdigest() for form in forms]
+            match = [d for d in digests if d in indexed]
+            if match:
+                found.add(match[0])
+            else:
+                problem('%s holds a message that is not in the index' % path)
+for digest in json_digests:
+    if digest not in found:
+        problem('message %s of the index is not in messages/' % digest)
+print('messages: %d in the index, %d found: %s' % (len(json_digests), len(found), 'BAD' if bad else 'OK'))
+EOF
 # Journal: every entryHash, and every link between entries that follow each other.
 python3 - <<'EOF'
 import hashlib, json
 esc = lambda s: s.replace('\\', '\\\\').replace('\n', '\\n').replace('=', '\\u003d')
 bad = links = count = 0
 before = None
-for line in open('audit-journal.jsonl', encoding='utf-8'):
-    e = json.loads(line)
+for number, line in enumerate(open('audit-journal.jsonl', encoding='utf-8'), 1):
     count += 1
-    text = ['seq=%d' % e['seq'], 'ts=%.6f' % e['timestamp'], 'action=' + e['action'],
-            'actor=' + esc(e['actor']), 'subject=' + esc(e.get('subject') or '')]
-    text += ['d.%s=%s' % (esc(k), esc(v)) for k, v in sorted(e['details'].items())]
-    text.append('prev=' + e['previousHash'])
+    try:
+        e = json.loads(line)
+        text = ['seq=%d' % e['seq'], 'ts=%.6f' % e['timestamp'], 'action=' + e['action'],
+                'actor=' + esc(e['actor']), 'subject=' + esc(e.get('subject') or '')]
+        text += ['d.%s=%s' % (esc(k), esc(v)) for k, v in sorted(e['details'].items())]
+        text.append('prev=' + e['previousHash'])
+    except Exception as error:
+        bad += 1
+        print('BAD line %d: not a journal entry (%s)' % (number, error))
+        before = None
+        continue
     if hashlib.sha256((e['previousHash'] + '\n'.join(text)).encode()).hexdigest() != e['entryHash']:
         bad += 1
         print('BAD entry %d: its entryHash does not match its content' % e['seq'])
@@ -54,42 +105,70 @@ for line in open('audit-journal.jsonl', encoding='utf-8'):
     before = e
 print('journal: %d entries, %d links checked: %s' % (count, links, 'BAD' if bad else 'OK'))
 EOF
-# Seals: each Ed25519 signature, the journal entry each seal closes (where this
-# export holds it), and each time stamp when TSA_CA names the authority's root
-# certificate (PEM). Compare the printed key fingerprint with the one the archive's
-# owner gives you.
+# Seals: each Ed25519 signature; the journal head each seal signs, against the entry
+# it names or the entry after it, whose previousHash it is; a seal file for every
+# "chain.sealed" entry of the journal; and each time stamp when TSA_CA names the
+# authority's root certificate (PEM). Compare the printed key fingerprint with the one
+# the archive's owner gives you.
 python3 - <<'EOF'
 import base64, calendar, glob, hashlib, json, os, subprocess, tempfile, time
-hashes = {}
+entries = {}
 for line in open('audit-journal.jsonl', encoding='utf-8'):
-    e = json.loads(line)
-    hashes[e['seq']] = e['entryHash']
+    try:
+        e = json.loads(line)
+        entries[e['seq']] = e
+    except Exception:
+        pass  # the journal check names such a line
+sealed, seal_entries = set(), {}
+for name in glob.glob('seals/*.seal.json'):
+    try:
+        sealed.add(json.load(open(name, encoding='utf-8'))['sealNumber'])
+    except Exception:
+        pass  # the check of the seal file below names it
+for e in entries.values():
+    if e['action'] == 'chain.sealed':
+        subject = e.get('subject') or ''
+        seal_entries[subject] = e
+        if not subject.isdigit() or int(subject) not in sealed:
+            print('BAD: journal entry %d names seal %s, which is not in seals/' % (e['seq'], subject))
 with tempfile.TemporaryDirectory() as tmp:
     def put(name, data):
         path = os.path.join(tmp, name)
         open(path, 'wb').write(data)
         return path
     for name in sorted(glob.glob('seals/*.seal.json')):
-        s = json.load(open(name, encoding='utf-8'))
-        ts = calendar.timegm(time.strptime(s['createdAt'], '%Y-%m-%dT%H:%M:%SZ'))
-        signed = 'seal=%d\nts=%d\nhead=%s\nentries=%d\nmessages=%d\nalg=Ed25519' % (
-            s['sealNumber'], ts, s['chainHead'], s['entryCount'], s['messageCount'])
-        key = base64.b64decode(s['publicKey'])
-        signature = put('signature', base64.b64decode(s['signature']))
-        verify = ['openssl', 'pkeyutl', '-verify', '-pubin', '-keyform', 'DER', '-rawin',
-                  '-inkey', put('key.der', bytes.fromhex('302a300506032b6570032100') + key),
-                  '-in', put('signed', signed.encode()), '-sigfile', signature]
-        ok = subprocess.run(verify, capture_output=True).returncode == 0
-        print('%s: signature %s, key fingerprint %s' % (name, 'OK' if ok else 'BAD', hashlib.sha256(key).hexdigest()))
-        if s['entryCount'] in hashes:
-            print('%s: journal entry %d %s' % (name, s['entryCount'], 'OK' if hashes[s['entryCount']] == s['chainHead'] else 'BAD'))
-        if s.get('timestampToken') and os.environ.get('TSA_CA'):
-            stamp = ['openssl', 'ts', '-verify', '-token_in', '-in', put('token.der', base64.b64decode(s['timestampToken'])),
-                     '-data', signature, '-CAfile', os.environ['TSA_CA']]
-            ok = subprocess.run(stamp, capture_output=True).returncode == 0
-            print('%s: time stamp of %s %s' % (name, s.get('timestampAuthority', '?'), 'OK' if ok else 'BAD'))
-        elif s.get('timestampToken'):
-            print('%s: time stamp not checked (set TSA_CA)' % name)
+        try:
+            s = json.load(open(name, encoding='utf-8'))
+            ts = calendar.timegm(time.strptime(s['createdAt'], '%Y-%m-%dT%H:%M:%SZ'))
+            signed = 'seal=%d\nts=%d\nhead=%s\nentries=%d\nmessages=%d\nalg=Ed25519' % (
+                s['sealNumber'], ts, s['chainHead'], s['entryCount'], s['messageCount'])
+            key = base64.b64decode(s['publicKey'], validate=True)
+            signature = put('signature', base64.b64decode(s['signature'], validate=True))
+            verify = ['openssl', 'pkeyutl', '-verify', '-pubin', '-keyform', 'DER', '-rawin',
+                      '-inkey', put('key.der', bytes.fromhex('302a300506032b6570032100') + key),
+                      '-in', put('signed', signed.encode()), '-sigfile', signature]
+            ok = subprocess.run(verify, capture_output=True).returncode == 0
+            print('%s: signature %s, key fingerprint %s' % (name, 'OK' if ok else 'BAD', hashlib.sha256(key).hexdigest()))
+            head, after = entries.get(s['entryCount']), entries.get(s['entryCount'] + 1)
+            if head or after:
+                ok = (head or after)['entryHash' if head else 'previousHash'] == s['chainHead']
+                print('%s: journal head at entry %d %s' % (name, s['entryCount'], 'OK' if ok else 'BAD'))
+            else:
+                print('%s: journal entry %d is not in this export' % (name, s['entryCount']))
+            e = seal_entries.get(str(s['sealNumber']))
+            if e:
+                ok = e['details'].get('head') == s['chainHead'] and e['details'].get('entries') == str(s['entryCount'])
+                print('%s: journal entry %d of this seal %s' % (name, e['seq'], 'OK' if ok else 'BAD'))
+            if s.get('timestampToken') and os.environ.get('TSA_CA'):
+                token = put('token.der', base64.b64decode(s['timestampToken'], validate=True))
+                stamp = ['openssl', 'ts', '-verify', '-token_in', '-in', token, '-data', signature,
+                         '-CAfile', os.environ['TSA_CA']]
+                ok = subprocess.run(stamp, capture_output=True).returncode == 0
+                print('%s: time stamp of %s %s' % (name, s.get('timestampAuthority', '?'), 'OK' if ok else 'BAD'))
+            elif s.get('timestampToken'):
+                print('%s: time stamp not checked (set TSA_CA)' % name)
+        except Exception as error:
+            print('%s: BAD seal file (%s)' % (name, error))
 EOF)cmd";
 
 }  // namespace
@@ -175,7 +254,7 @@ std::string EvidenceExport::readmeText(bool partial, std::optional<std::int64_t>
       "   root certificate of the authority named in timestampAuthority.",
       "",
       "These commands make the checks; run them with bash in this folder (they need",
-      "only sha256sum, python3 and openssl). Set TSA_CA=<root certificate file> first",
+      "only python3 and openssl). Set TSA_CA=<root certificate file> first",
       "to check the time stamps too. Each check prints OK or names what is BAD.",
       "",
       std::string(verificationCommands),

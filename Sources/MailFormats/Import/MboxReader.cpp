@@ -25,10 +25,6 @@ using importsupport::trimmed;
 
 constexpr std::size_t chunkSize = 1 << 20;
 
-bool endsWith(ByteView s, ByteView suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 void removeAll(std::string& text, std::string_view what) {
   std::size_t pos;
   while ((pos = text.find(what)) != std::string::npos) text.erase(pos, what.size());
@@ -118,11 +114,24 @@ MboxReader::MboxReader(fs::path path, std::optional<std::string> folderPath, Var
 
 std::string MboxReader::displayName() const { return "mbox: " + path_.filename().string(); }
 
-void MboxReader::trimTrailingBlankLine(Bytes& message) {
-  std::size_t end = message.size();
-  while (end > 0 && (message[end - 1] == '\r' || message[end - 1] == '\n')) --end;
-  message.resize(end);
-  message += "\r\n";
+void MboxReader::trimSeparatorLine(Bytes& message) {
+  if (message.empty() || message.back() != '\n') return;
+  std::size_t lastLine = message.size() - 1;
+  if (lastLine > 0 && message[lastLine - 1] == '\r') --lastLine;
+  if (lastLine > 0 && message[lastLine - 1] == '\n') message.resize(lastLine);
+}
+
+bool MboxReader::hasFromLineForm(ByteView line) {
+  static constexpr std::string_view weekdays[] = {"Mon ", "Tue ", "Wed ", "Thu ", "Fri ", "Sat ", "Sun "};
+  if (!line.starts_with(fromMarker)) return false;
+  ByteView rest = line.substr(fromMarker.size());
+  std::size_t senderEnd = rest.find_first_of(" \t\r\n");
+  if (senderEnd == 0 || senderEnd == ByteView::npos) return false;
+  ByteView date = rest.substr(senderEnd);
+  date.remove_prefix(std::min(date.find_first_not_of(" \t"), date.size()));
+  bool weekdayFirst = false;
+  for (std::string_view weekday : weekdays) weekdayFirst = weekdayFirst || date.starts_with(weekday);
+  return weekdayFirst && fromLineDate(line).has_value();
 }
 
 MboxReader::Variant MboxReader::detectVariant(ByteView message) {
@@ -229,16 +238,16 @@ void MboxReader::forEachMessage(const Body& body) const {
   Bytes fromLine;
   std::uint64_t fromOffset = 0;
   bool inEntry = false;
-  bool previousIsBareLF = false, previousEndsCRLF = false;
+  bool previousIsBlank = false;
+  // Until a From_ line is met that follows a line of text, the file is taken to put a
+  // blank line between messages (as most writers do); a file that once does without is
+  // read as written without them, so that a message's own last blank line stays.
+  bool blankSeparated = true;
 
   // Builds and hands on one entry; false when the walk must stop.
   auto finish = [&](Bytes&& message) -> bool {
     if (fromLine.empty() || fromLine.back() != '\n' || message.empty()) return true;
-    if (endsWith(fromLine, "\r\n")) {
-      if (message.size() >= 4 && endsWith(message, "\r\n\r\n")) message.resize(message.size() - 2);
-    } else {
-      trimTrailingBlankLine(message);
-    }
+    if (blankSeparated) trimSeparatorLine(message);
     Variant dialect = variant_ == Variant::automatic ? detectVariant(message) : variant_;
     unescape(message, dialect);
     // Only mboxcl2 relies on Content-Length; elsewhere a stale value must not cut a body.
@@ -257,10 +266,14 @@ void MboxReader::forEachMessage(const Body& body) const {
     const std::size_t lineLength = pending.size() - lineStart;
     const char* line = pending.data() + lineStart;
     bool startsWithMarker = lineLength >= fromMarker.size() && std::memcmp(line, fromMarker.data(), fromMarker.size()) == 0;
-    bool isFromLine = startsWithMarker && (lineOffset == 0 || previousIsBareLF || previousEndsCRLF);
-    previousIsBareLF = lineLength == 1 && line[0] == '\n';
-    previousEndsCRLF = lineLength >= 2 && line[lineLength - 2] == '\r' && line[lineLength - 1] == '\n';
+    // After a blank line any "From " line separates; elsewhere only one with a sender and
+    // a date does, so that a body line that merely begins with the word stays in the body.
+    bool isFromLine = startsWithMarker && (lineOffset == 0 || previousIsBlank ||
+                                           hasFromLineForm(ByteView(line, lineLength)));
+    const bool followsText = !previousIsBlank;
+    previousIsBlank = (lineLength == 1 && line[0] == '\n') || (lineLength == 2 && line[0] == '\r' && line[1] == '\n');
     if (!isFromLine) continue;
+    if (inEntry && followsText) blankSeparated = false;
 
     Bytes separator = pending.substr(lineStart);
     pending.resize(lineStart);

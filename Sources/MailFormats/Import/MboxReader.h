@@ -41,8 +41,13 @@ class MboxReader final : public MessageImporter {
   using MessageImporter::forEachMessage;
 
   // The steps a cut entry goes through; public so that each can be checked on its own.
-  // Removes every trailing CR and LF and appends one CR LF.
-  static void trimTrailingBlankLine(Bytes& message);
+  // Removes the blank line that separated the message from the next From_ line: the last
+  // line break when the line before it is empty. Nothing else of the message changes.
+  static void trimSeparatorLine(Bytes& message);
+  // A From_ line in full: "From ", a sender, and a date that begins with the weekday
+  // ("From a@b Thu Jan  1 00:00:00 2020"). Only such a line separates messages when no
+  // blank line precedes it.
+  static bool hasFromLineForm(ByteView line);
   // The dialect `auto` picks for one message.
   static Variant detectVariant(ByteView message);
   // Undoes ">From " quoting in place (mboxo: exactly one ">", mboxrd: one of any run).

@@ -100,10 +100,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 SyncProgress collectInbox(MailArchive& archive, const IMAPServer& server,
                           const IMAPArchiveSync::ProgressHandler& progress = {}) {
+  static const SyncScope inbox({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"});
   GivenCredentials credentials(IMAPCredentials::password(user, "secret"));
   IMAPArchiveSync sync(archive, server, credentials, "Benchmark");
-  return sync.run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"}), {},
-                  progress);
+  return sync.run(inbox, {}, progress);
 }
 
 // mbsync pulling INBOX into a new Maildir: the seconds it took and the messages it wrote,
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   collected->close();
   const double imapSeconds = secondsSince(start);
 
-  const auto pulled = mbsync(work, endpoints);
+  const auto pulled = mbsync(work.path(), endpoints);
 
   auto imported = MailArchive::create(work / "maildir.vellumbox", "Maildir", policy, CompressionEffort::balanced);
   MaildirReader reader(maildir, false);

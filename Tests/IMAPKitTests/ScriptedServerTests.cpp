@@ -116,6 +116,28 @@ TEST(ScriptedServer, GreetingsAndCompletions) {
   EXPECT_TRUE(s.received.starts_with("M0001 CAPABILITY\r\n"));
 }
 
+// A refused command leaves the session in step; an answer cut off half-way ends it, and the
+// next command fails at once without a byte sent.
+TEST(ScriptedServer, AConnectionCutOffMidAnswerEndsTheSession) {
+  ScriptedServer s([](ScriptedServer& s) {
+    s.say(greeting);
+    auto line = s.readLine();
+    s.say(tagOf(line) + " NO not now\r\n");
+    line = s.readLine();
+    s.say("* 1 FETCH (UID 1 BODY[] {10}\r\nabc");
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+  client.connect();
+  EXPECT_EQ(testing::imapErrorOf([&] { client.executePublic("NOOP"); }).kind(), IMAPError::Kind::commandFailed);
+  EXPECT_FALSE(client.connectionLost());
+  auto cut = testing::imapErrorOf([&] { client.executePublic("UID FETCH 1 BODY.PEEK[]"); });
+  EXPECT_EQ(cut.kind(), IMAPError::Kind::connectionFailed);
+  EXPECT_TRUE(client.connectionLost());
+  const std::int64_t sent = client.bytesSent();
+  EXPECT_EQ(testing::imapErrorOf([&] { client.executePublic("NOOP"); }).kind(), IMAPError::Kind::notConnected);
+  EXPECT_EQ(client.bytesSent(), sent);
+}
+
 TEST(ScriptedServer, SynchronizingAppendWaitsForTheGoAhead) {
   const std::string message(4097, 'm');
   ScriptedServer s([&](ScriptedServer& s) {

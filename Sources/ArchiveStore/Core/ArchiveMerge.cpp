@@ -234,13 +234,27 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     ++done;
     if (progress) progress(done, total);
 
+    // A held message that cannot be brought here cannot keep its hold: the merge stops.
+    std::vector<std::string> holdIDs;
+    try {
+      holdIDs = source.holdIDs(row.id);
+    } catch (const std::exception& e) {
+      throw MergeError::holdNotCarried("", messageName + ": " + e.what());
+    }
+
+    // A message that cannot be brought here is counted as failed; a held one stops the merge.
+    auto messageFailed = [&](const std::string& why) {
+      if (!holdIDs.empty()) throw MergeError::holdNotCarried(holdIDs.front(), messageName + ": " + why);
+      log::warning("merge", messageName + " of the other archive was not stored: " + why);
+      ++outcome.failed;
+      return true;
+    };
+
     Bytes raw;
     try {
       raw = other.rawMessage(row);
     } catch (const std::exception& e) {
-      log::warning("merge", "message " + std::to_string(row.id) + " of the other archive is unreadable: " + e.what());
-      ++outcome.failed;
-      return true;
+      return messageFailed(std::string("unreadable: ") + e.what());
     }
 
     std::vector<std::int64_t> mapped;
@@ -277,15 +291,11 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
       try {
         std::int64_t accountID = writer.account(theirs.name, "merged", std::nullopt, std::nullopt, std::nullopt);
         targetFolder = writer.folder(accountID, "Imported");
-      } catch (const std::exception&) {
-        ++outcome.failed;
-        return true;
+      } catch (const std::exception& e) {
+        return messageFailed(std::string("no mailbox for it: ") + e.what());
       }
     }
-    if (targetFolder == 0) {
-      ++outcome.failed;
-      return true;
-    }
+    if (targetFolder == 0) return messageFailed("no mailbox for it");
 
     SourceMessage message(std::move(raw), std::string(), {}, std::nullopt, std::nullopt, std::nullopt,
                           MessageOrigin::received, std::nullopt);
@@ -298,19 +308,9 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
         ++outcome.duplicates;
         break;
       case IngestOutcome::Kind::failed:
-        ++outcome.failed;
-        log::warning("merge", "message " + std::to_string(row.id) + " of the other archive was not stored: " +
-                                  stored.error);
-        break;
+        return messageFailed(stored.error);
     }
 
-    // A held message that is not here cannot keep its hold: the merge stops.
-    std::vector<std::string> holdIDs;
-    try {
-      holdIDs = source.holdIDs(row.id);
-    } catch (const std::exception& e) {
-      throw MergeError::holdNotCarried("", messageName + ": " + e.what());
-    }
     // Looked up in a lambda: an optional assigned inside a try block trips
     // -Wmaybe-uninitialized in g++ 12.
     bool lookupFailed = false;
@@ -325,11 +325,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
       }
     }();
     if (lookupFailed) return true;
-    if (!id) {
-      if (!holdIDs.empty())
-        throw MergeError::holdNotCarried(holdIDs.front(), messageName + " could not be stored: " + stored.error);
-      return true;  // counted as failed; what belongs to it goes with it
-    }
+    if (!id) return messageFailed("stored, but not found here afterwards");
     for (const std::string& holdID : holdIDs) heldMap[holdID].push_back(*id);
 
     for (std::size_t i = 1; i < mapped.size(); ++i) {

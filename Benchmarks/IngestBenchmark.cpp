@@ -14,12 +14,16 @@
 // (SyntheticCorpus::realisticMailbox) as a Maildir and as mbox files into the work folder
 // and imports the Maildir (--mbox: the mbox files), so that the reading is real file
 // reading; --write-realistic only writes them, for other tools. It also times
-// `notmuch new` on the same Maildir when notmuch is installed. Each import prints its
-// phases (preparing, committing, synchronising, the batch COMMIT) with their share of
-// the import's time.
+// `notmuch new` on the same Maildir when notmuch is installed, and each import prints
+// its speed against it. Each import prints how many cores it kept busy ((user + system
+// time) / wall time), how busy the committing thread and the preparation workers were
+// (their CPU time over the import's wall time), its phases on the committing thread
+// (committing, synchronising, the batch COMMIT, waiting for preparation) and how long
+// opening the finished archive takes.
 // Each effort runs in a child process of its own, so that its peak memory is its own.
 // The archives live in a private temporary folder, vellumbox-bench-XXXXXX, that is removed
 // afterwards with its sealed (immutable) files; --keep leaves it for inspection.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +35,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,9 +145,27 @@ void writeCorpus(const MessageImporter& corpus, const fs::path& folder) {
   mbox.finish();
 }
 
-// Seconds `notmuch new` takes to index the Maildir into a database of its own, or nothing
-// when notmuch is not installed or fails.
-std::optional<double> timeNotmuch(const fs::path& maildir, const fs::path& workFolder) {
+// CPU seconds (user and system) in a resource usage record.
+double cpuSeconds(const struct rusage& usage) {
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double cpuSecondsOf(int who) {
+  struct rusage usage {};
+  getrusage(who, &usage);
+  return cpuSeconds(usage);
+}
+
+// Wall and CPU time of one run of a program.
+struct ProgramTimes {
+  double wall = 0;
+  double cpu = 0;
+};
+
+// Times `notmuch new` indexing the Maildir into a database of its own; nothing when
+// notmuch is not installed or fails.
+std::optional<ProgramTimes> timeNotmuch(const fs::path& maildir, const fs::path& workFolder) {
   if (std::system("command -v notmuch >/dev/null 2>&1") != 0) return std::nullopt;
   const fs::path database = workFolder / "notmuch-database";
   const fs::path config = workFolder / "notmuch-config";
@@ -152,21 +175,37 @@ std::optional<double> timeNotmuch(const fs::path& maildir, const fs::path& workF
     out << "[database]\npath=" << database.string() << "\nmail_root=" << maildir.string()
         << "\n[new]\ntags=unread;inbox;\n[user]\nname=Benchmark\nprimary_email=bench@example.com\n";
   }
-  const std::string command = "NOTMUCH_CONFIG='" + config.string() + "' notmuch new --quiet >/dev/null 2>&1";
+  const std::string configArgument = "--config=" + config.string();
   const auto start = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) != 0) return std::nullopt;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull >= 0) {
+      dup2(devNull, STDOUT_FILENO);
+      dup2(devNull, STDERR_FILENO);
+    }
+    execlp("notmuch", "notmuch", configArgument.c_str(), "new", "--quiet", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child < 0 || wait4(child, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return ProgramTimes{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpuSeconds(usage)};
 }
 
-void printPhases(const IngestSummary::Phases& phases, double seconds) {
+// Where the import's time went. Each share is CPU time over wall time: the committing
+// thread's own, and the preparation workers' on average.
+void printPhases(const IngestSummary::Phases& phases, double seconds, double committingCPU) {
   const auto share = [&](double part) { return fixed(part, 2) + " s (" + fixed(100.0 * part / seconds, 0) + "%)"; };
-  // The workers' time is shared among them: its share is of what they had together.
-  const double workerSeconds = seconds * static_cast<double>(std::max<std::int64_t>(phases.preparationWorkers, 1));
-  std::cout << "  phases: prepare " << fixed(phases.prepare, 2) << " s on " << phases.preparationWorkers
-            << " workers, beside the commits (" << fixed(100.0 * phases.prepare / workerSeconds, 0)
-            << "% of their time); committing " << share(phases.commit) << "; sync " << share(phases.sync) << "; batch COMMIT "
-            << share(phases.batchCommit) << "; waiting for preparation " << share(phases.waitingForPreparation)
-            << "\n";
+  const double workers = static_cast<double>(std::max<std::int64_t>(phases.preparationWorkers, 1));
+  std::cout << "  busy (CPU time / wall time): committing thread " << fixed(100.0 * committingCPU / seconds, 0)
+            << "%, each of " << phases.preparationWorkers << " preparation workers "
+            << fixed(100.0 * phases.prepare / (seconds * workers), 0) << "% (" << fixed(phases.prepare, 2)
+            << " CPU s together)\n"
+            << "  committing thread, wall: committing " << share(phases.commit) << "; sync " << share(phases.sync)
+            << "; batch COMMIT " << share(phases.batchCommit) << "; waiting for preparation "
+            << share(phases.waitingForPreparation) << "\n";
 }
 
 // What to import: a source on disk, or a synthetic corpus of `syntheticCount` messages.
@@ -188,7 +227,8 @@ struct Input {
   }
 };
 
-int runOne(const Input& input, CompressionEffort effort, const fs::path& workFolder) {
+int runOne(const Input& input, CompressionEffort effort, const fs::path& workFolder,
+           const std::optional<ProgramTimes>& notmuch) {
   TimestampDefaults::setAuthorities({});
   const fs::path url = workFolder / (std::string(rawValue(effort)) + ".vellumbox");
   auto archive = MailArchive::create(url, "Benchmark", RetentionPolicy(), effort);
@@ -199,9 +239,13 @@ int runOne(const Input& input, CompressionEffort effort, const fs::path& workFol
   MailArchive::IngestOptions options("Benchmark", "benchmark", std::nullopt, std::nullopt, input.name(),
                                      std::nullopt);
   const auto start = std::chrono::steady_clock::now();
+  const double processCPUBefore = cpuSecondsOf(RUSAGE_SELF);
+  const double threadCPUBefore = cpuSecondsOf(RUSAGE_THREAD);
   IngestSummary summary = archive->ingestAll(source, options);
   archive->close();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double processCPU = cpuSecondsOf(RUSAGE_SELF) - processCPUBefore;
+  const double committingCPU = cpuSecondsOf(RUSAGE_THREAD) - threadCPUBefore;
 
   const std::int64_t packs = sizeOfFiles(url / "packs", {".pack"});
   const std::int64_t indexes = sizeOfFiles(url / "packs", {".idx"});
@@ -209,6 +253,11 @@ int runOne(const Input& input, CompressionEffort effort, const fs::path& workFol
   const std::int64_t dictionaries = sizeOfFiles(url / "dict", {".dict"});
   const std::int64_t stored = packs + indexes + catalog + dictionaries;
   archive.reset();
+  // Opening the new archive again, as a search from a fresh process does.
+  const auto openStart = std::chrono::steady_clock::now();
+  { MailArchive reopened(url, true); }
+  const double openMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStart).count();
   const CatalogSplit split = splitCatalog(url / "catalog.sqlite");
   const auto mbOf = [](std::int64_t bytes) { return fixed(static_cast<double>(bytes) / 1e6, 1) + " MB"; };
 
@@ -222,7 +271,9 @@ int runOne(const Input& input, CompressionEffort effort, const fs::path& workFol
             << summary.duplicates << " duplicates, " << summary.failed << " failed, " << summary.notMail
             << " not mail), " << fixed(mb, 1) << " MB in " << fixed(seconds, 2) << " s\n"
             << "  " << fixed(static_cast<double>(source.messages) / seconds, 0) << " messages/s, "
-            << fixed(mb / seconds, 1) << " MB/s\n"
+            << fixed(mb / seconds, 1) << " MB/s, " << fixed(processCPU / seconds, 1) << " cores busy"
+            << (notmuch ? ", " + fixed(notmuch->wall / seconds, 2) + "x the speed of notmuch new" : std::string())
+            << "\n"
             << "  stored " << fixed(static_cast<double>(stored) / 1e6, 1) << " MB = "
             << fixed(static_cast<double>(stored) / static_cast<double>(kept), 0)
             << " bytes/message (packs " << packs << ", indexes " << indexes << ", catalog " << catalog
@@ -232,8 +283,9 @@ int runOne(const Input& input, CompressionEffort effort, const fs::path& workFol
             << "  catalog " << mbOf(catalog) << ": full-text index " << mbOf(split.searchIndex) << " (of which copied text "
             << mbOf(split.searchText) << "), the rest " << mbOf(split.rest) << ", free pages " << mbOf(split.free)
             << "\n"
-            << "  peak resident memory " << fixed(peakMB, 1) << " MB\n";
-  printPhases(summary.phases, seconds);
+            << "  peak resident memory " << fixed(peakMB, 1) << " MB; opening the archive again (read-only) "
+            << fixed(openMilliseconds, 1) << " ms\n";
+  printPhases(summary.phases, seconds, committingCPU);
   return 0;
 }
 
@@ -310,6 +362,7 @@ int main(int argc, char** argv) {
   }
 
   const fs::path work = testing::makePrivateFolder("vellumbox-bench");
+  std::optional<ProgramTimes> notmuch;
   if (input.realistic) {
     // Imported from files, as a user's mailbox is; the corpus is written once for every effort.
     const fs::path corpus = work / "corpus";
@@ -326,9 +379,11 @@ int main(int argc, char** argv) {
               << fixed(static_cast<double>(maildirBytes) / static_cast<double>(std::max<std::int64_t>(*input.syntheticCount, 1)) / 1024.0, 1)
               << " KiB on average, written in "
               << fixed(std::chrono::duration<double>(std::chrono::steady_clock::now() - writeStart).count(), 1) << " s\n";
-    if (auto notmuch = timeNotmuch(corpus / "maildir", work))
-      std::cout << "notmuch new: " << fixed(*notmuch, 2) << " s, "
-                << fixed(static_cast<double>(*input.syntheticCount) / *notmuch, 0) << " messages/s\n";
+    notmuch = timeNotmuch(corpus / "maildir", work);
+    if (notmuch)
+      std::cout << "notmuch new: " << fixed(notmuch->wall, 2) << " s, "
+                << fixed(static_cast<double>(*input.syntheticCount) / notmuch->wall, 0) << " messages/s, "
+                << fixed(notmuch->cpu / notmuch->wall, 1) << " cores busy\n";
     else
       std::cout << "notmuch new: not installed or failed; no comparison\n";
     input.path = corpus / (fromMbox ? "mbox" : "maildir");
@@ -341,7 +396,7 @@ int main(int argc, char** argv) {
     if (child == 0) {
       int code = 1;
       try {
-        code = runOne(input, effort, work);
+        code = runOne(input, effort, work, notmuch);
       } catch (const std::exception& e) {
         std::cerr << rawValue(effort) << ": " << e.what() << "\n";
       }

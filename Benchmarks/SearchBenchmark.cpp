@@ -1,11 +1,14 @@
-// Times searches on an archive the ingest benchmark kept (IngestBenchmark --keep): for each
-// query the first page of 50 hits, newest first, and the capped count, each the median of
-// several runs on a warm catalog. Given the Maildir the archive was made from, and with
-// notmuch installed, the same searches run through `notmuch search --limit=50` and
-// `notmuch count` on an index notmuch builds in a private folder (the Maildir is not
-// written to).
+// Times searches on an archive the ingest benchmark kept (IngestBenchmark --keep): how long
+// opening the archive takes, and for each query the first page of 50 hits, newest first,
+// and the capped count, each the median of several runs, once in this process on a warm
+// catalog and once from a fresh process (this program started again with --one, which
+// opens the archive and runs the one statement), as a command-line search would be. Given
+// the Maildir the archive was made from, and with notmuch installed, the same searches run
+// through `notmuch search --limit=50` and `notmuch count` on an index notmuch builds in a
+// private folder (the Maildir is not written to), and each query prints both side by side.
 //
 //   SearchBenchmark <archive folder> [<Maildir>] [--query "ours|notmuch's" ...]
+//   SearchBenchmark --one page|count <archive folder> <query>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ArchiveStore/Core/MailArchive.h"
@@ -89,32 +93,76 @@ std::optional<std::string> run(const std::vector<std::string>& argv) {
 
 std::string ms(double value) { return formatFixed(value, 1) + " ms"; }
 
-void benchmarkOurs(MailArchive& archive, const std::vector<Query>& queries) {
+// The first page or the count of one query, from an archive opened for it; prints the
+// number of hits or the count.
+int runOne(const std::string& what, const fs::path& folder, const std::string& text) {
+  MailArchive archive(folder, /*readOnly=*/true);
+  const Catalog& catalog = archive.catalog();
+  SearchQuery query = SearchQueryParser::parse(text);
+  query.limit = 50;
+  const SearchStatement statement =
+      SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+  if (what == "page")
+    std::cout << catalog.select(statement.pageSQL(), statement.pageParameters(50, 0)).size() << "\n";
+  else
+    std::cout << catalog.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0) << "\n";
+  return 0;
+}
+
+struct Figures {
+  double page = 0;
+  double count = 0;
+  std::size_t hits = 0;
+  std::string total;
+};
+
+struct OurFigures {
+  Figures warm;
+  Figures fresh;
+  double search = 0;
+};
+
+std::vector<OurFigures> benchmarkOurs(const fs::path& folder, const std::vector<Query>& queries) {
+  const double opening = medianMilliseconds([&] { MailArchive archive(folder, /*readOnly=*/true); });
+  MailArchive archive(folder, /*readOnly=*/true);
   const Catalog& catalog = archive.catalog();
   std::cout << "vellumbox (" << catalog.selectValue("SELECT COUNT(*) FROM message").intValue().value_or(0)
-            << " messages, full-text index " << (catalog.supportsFTS() ? "on" : "off") << ")\n";
+            << " messages, full-text index " << (catalog.supportsFTS() ? "on" : "off") << "): opening the archive "
+            << ms(opening) << "\n";
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::vector<OurFigures> figures;
   for (const Query& q : queries) {
     SearchQuery query = SearchQueryParser::parse(q.ours);
     query.limit = 50;
     query.recordInJournal = false;
     const SearchStatement statement =
         SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
-    std::size_t hits = 0;
+    OurFigures f;
     std::int64_t count = 0;
-    const double page = medianMilliseconds(
-        [&] { hits = catalog.select(statement.pageSQL(), statement.pageParameters(50, 0)).size(); });
-    const double counting = medianMilliseconds(
+    f.warm.page = medianMilliseconds(
+        [&] { f.warm.hits = catalog.select(statement.pageSQL(), statement.pageParameters(50, 0)).size(); });
+    f.warm.count = medianMilliseconds(
         [&] { count = catalog.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0); });
-    const double whole = medianMilliseconds([&] { ArchiveSearch(archive).search(query); });
-    std::cout << "  " << q.ours << ": first page " << ms(page) << " (" << hits << " hits), count " << ms(counting)
-              << " (" << count << (count >= SearchResult::countCap ? "+" : "") << "), search " << ms(whole) << "\n";
+    f.warm.total = std::to_string(count) + (count >= SearchResult::countCap ? "+" : "");
+    f.search = medianMilliseconds([&] { ArchiveSearch(archive).search(query); });
+    std::string freshHits;
+    f.fresh.page = medianMilliseconds([&] { freshHits = run({self, "--one", "page", folder.string(), q.ours}).value_or("?"); });
+    f.fresh.count = medianMilliseconds([&] { f.fresh.total = run({self, "--one", "count", folder.string(), q.ours}).value_or("?"); });
+    if (!f.fresh.total.empty() && f.fresh.total.back() == '\n') f.fresh.total.pop_back();
+    std::cout << "  " << q.ours << ": first page " << ms(f.warm.page) << " warm, " << ms(f.fresh.page)
+              << " from a fresh process (" << f.warm.hits << " hits); count " << ms(f.warm.count) << " warm, "
+              << ms(f.fresh.count) << " from a fresh process (" << f.warm.total << "); whole search "
+              << ms(f.search) << "\n";
+    figures.push_back(f);
   }
+  return figures;
 }
 
-void benchmarkNotmuch(const fs::path& maildir, const std::vector<Query>& queries, const fs::path& work) {
+std::optional<std::vector<Figures>> benchmarkNotmuch(const fs::path& maildir, const std::vector<Query>& queries,
+                                                     const fs::path& work) {
   if (!run({"notmuch", "--version"})) {
     std::cout << "notmuch is not installed: no comparison\n";
-    return;
+    return std::nullopt;
   }
   const fs::path config = work / "notmuch-config";
   std::ofstream(config) << "[database]\npath=" << (work / "notmuch-db").string()
@@ -125,30 +173,57 @@ void benchmarkNotmuch(const fs::path& maildir, const std::vector<Query>& queries
   const auto start = std::chrono::steady_clock::now();
   if (!run({"notmuch", configArgument, "new", "--quiet"})) {
     std::cout << "notmuch could not index " << maildir << "\n";
-    return;
+    return std::nullopt;
   }
   std::cout << "notmuch (indexed in "
             << formatFixed(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1)
             << " s; each figure includes starting the program)\n";
+  std::vector<Figures> figures;
   for (const Query& q : queries) {
-    std::string hits, count;
-    const double page = medianMilliseconds([&] {
+    Figures f;
+    std::string hits;
+    f.page = medianMilliseconds([&] {
       hits = run({"notmuch", configArgument, "search", "--limit=50", "--sort=newest-first", "--output=messages",
                   q.notmuch})
                  .value_or("");
     });
-    const double counting =
-        medianMilliseconds([&] { count = run({"notmuch", configArgument, "count", q.notmuch}).value_or("?"); });
-    if (!count.empty() && count.back() == '\n') count.pop_back();
-    std::cout << "  " << q.notmuch << ": first page " << ms(page) << " ("
-              << std::count(hits.begin(), hits.end(), '\n') << " hits), count " << ms(counting) << " (" << count
-              << ")\n";
+    f.hits = static_cast<std::size_t>(std::count(hits.begin(), hits.end(), '\n'));
+    f.count = medianMilliseconds([&] { f.total = run({"notmuch", configArgument, "count", q.notmuch}).value_or("?"); });
+    if (!f.total.empty() && f.total.back() == '\n') f.total.pop_back();
+    std::cout << "  " << q.notmuch << ": first page " << ms(f.page) << " (" << f.hits << " hits), count "
+              << ms(f.count) << " (" << f.total << ")\n";
+    figures.push_back(f);
+  }
+  return figures;
+}
+
+// One line per query: our first page and count from a fresh process and warm, beside
+// notmuch's (which always start a process).
+void printSideBySide(const std::vector<Query>& queries, const std::vector<OurFigures>& ours,
+                     const std::vector<Figures>& notmuch) {
+  std::cout << "side by side (fresh / warm / notmuch; the ratio is notmuch's time over our fresh one)\n";
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    const auto ratio = [](double theirs, double our) { return formatFixed(our > 0 ? theirs / our : 0, 1) + "x"; };
+    std::cout << "  " << queries[i].ours << ": first page " << ms(ours[i].fresh.page) << " / " << ms(ours[i].warm.page)
+              << " / " << ms(notmuch[i].page) << " (" << ratio(notmuch[i].page, ours[i].fresh.page) << "; hits "
+              << ours[i].warm.hits << " / " << notmuch[i].hits << "); count " << ms(ours[i].fresh.count) << " / "
+              << ms(ours[i].warm.count) << " / " << ms(notmuch[i].count) << " ("
+              << ratio(notmuch[i].count, ours[i].fresh.count) << "; " << ours[i].warm.total << " / "
+              << notmuch[i].total << ")\n";
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "--one") {
+    try {
+      return runOne(argv[2], argv[3], argv[4]);
+    } catch (const std::exception& e) {
+      std::cerr << argv[3] << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
   std::vector<std::string> positional;
   std::vector<Query> queries;
   for (int i = 1; i < argc; ++i) {
@@ -166,16 +241,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (queries.empty()) queries = defaultQueries;
+  std::vector<OurFigures> ours;
   try {
-    MailArchive archive(positional[0], /*readOnly=*/true);
-    benchmarkOurs(archive, queries);
+    ours = benchmarkOurs(positional[0], queries);
   } catch (const std::exception& e) {
     std::cerr << positional[0] << ": " << e.what() << "\n";
     return 1;
   }
   if (positional.size() >= 2) {
     const fs::path work = testing::makePrivateFolder("vellumbox-search-bench");
-    benchmarkNotmuch(positional[1], queries, work);
+    if (auto notmuch = benchmarkNotmuch(positional[1], queries, work)) printSideBySide(queries, ours, *notmuch);
     testing::removeScratchTree(work);
   }
   return 0;

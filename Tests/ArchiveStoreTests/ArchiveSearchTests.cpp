@@ -11,6 +11,7 @@
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
+#include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Search/SearchValues.h"
 #include "Foundation/JSONCoding.h"
 #include "MailArchiveTestSupport.h"
@@ -147,6 +148,46 @@ TEST_F(ArchiveSearchTest, FreeTextWithoutAnIndexTermFallsBackToSubstrings) {
   EXPECT_EQ(page(result), (Order{"invoice", "path"}));
   EXPECT_EQ(typed("%_"), Names{"invoice"});
   EXPECT_EQ(typed("\\"), Names{"path"});
+}
+
+TEST_F(ArchiveSearchTest, BooleanFreeTextUsesTheIndexWithTheHitsOfSubstringsOnWords) {
+  // Every free-text term of these boolean queries is matched through message_fts; on
+  // whole words (and phrases of neighbouring words) that finds what the substring test of
+  // a catalog without the index finds. Erased messages count too, so nothing hides a hit.
+  const Catalog& catalog = archive->catalog();
+  const auto hitsOf = [&](const std::string& text, bool fullText, std::string& sql) {
+    SearchQuery query = SearchQueryParser::parse(text);
+    EXPECT_TRUE(query.filter && !query.text) << text;
+    query.includeErased = true;
+    const SearchStatement statement =
+        SearchStatement::build(query, fullText, catalog.supportsHeaderIndex(), Date::now());
+    sql = statement.pageSQL();
+    Names names;
+    for (const Row& row : catalog.select(sql, statement.pageParameters(100, 0))) names.insert(nameOf(*row.integer("id")));
+    return names;
+  };
+  struct Case {
+    std::string text;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"invoice OR report", {"invoice", "report", "erased"}},
+      {"(invoice OR offers) AND NOT secret", {"invoice", "newsletter"}},
+      {"not invoice", {"report", "newsletter", "path"}},
+      {"(annual figures) or backslash", {"report", "path"}},
+      {"text:zahlen or body:quarterly", {"invoice", "report"}},
+      {"(dave or eve) -from:corp", {"path"}},
+      {"(z\xC3\xBCrich)", {"invoice", "erased"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string indexed, substring;
+    EXPECT_EQ(hitsOf(c.text, true, indexed), c.expected);
+    EXPECT_NE(indexed.find("message_fts MATCH ?"), std::string::npos) << indexed;
+    EXPECT_EQ(indexed.find("snippet"), std::string::npos) << indexed;
+    EXPECT_EQ(hitsOf(c.text, false, substring), c.expected);
+    EXPECT_EQ(substring.find("message_fts"), std::string::npos) << substring;
+  }
 }
 
 TEST_F(ArchiveSearchTest, HostileInputsGiveTheRightHitsOrAClearError) {

@@ -17,7 +17,7 @@ const char* const allIndexes[] = {"idx_message_sent", "idx_message_from",  "idx_
                                   "idx_message_expiry", "idx_message_erased", "idx_mf_folder",  "idx_mf_uid",
                                   "idx_mf_current",   "idx_mf_browse",     "idx_header_name",   "idx_header_msg",
                                   "idx_att_message",  "idx_att_hash",      "idx_mh_hold",       "idx_message_tag_tag",
-                                  "idx_note_message", "idx_mfu_message"};
+                                  "idx_note_message", "idx_mfu_message",   "idx_message_unfinished", "idx_mf_undated"};
 
 std::vector<std::string> schemaDump(SQLiteDatabase& db) {
   std::vector<std::string> lines;
@@ -65,6 +65,13 @@ TEST(CatalogSchema, FreshCatalogHasEveryTableIndexAndTheSearchIndex) {
   SQLiteDatabase& db = catalog.db();
   for (const char* table : allTables) EXPECT_TRUE(hasObject(db, table)) << table;
   for (const char* index : allIndexes) EXPECT_TRUE(hasObject(db, index)) << index;
+  // What every writable open looks for is found through an index, not by reading each row.
+  for (const char* statement : {"DELETE FROM message WHERE pack_id IS NULL",
+                                "SELECT 1 FROM message_folder WHERE sent_at IS NULL LIMIT 1"}) {
+    std::string plan;
+    for (const Row& row : db.query(std::string("EXPLAIN QUERY PLAN ") + statement)) plan += *row.string("detail");
+    EXPECT_NE(plan.find("INDEX"), std::string::npos) << statement << ": " << plan;
+  }
   EXPECT_TRUE(hasObject(db, "message_fts"));
   EXPECT_TRUE(catalog.supportsFTS());
   EXPECT_TRUE(catalog.supportsHeaderIndex());

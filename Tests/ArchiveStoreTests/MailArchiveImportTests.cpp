@@ -268,7 +268,12 @@ TEST_F(ImportTest, ASlowSourceDoesNotKeepOtherWritersWaiting) {
   const std::int64_t desk = makeFolder(*archive_, "Desk");
   std::future<IngestOutcome> other;
   const SlowSource source(mails, [&] {
+    // The source is read on a thread of its own: the committing thread may still be at
+    // the second message's commit when the third one is being read.
     SQLiteDatabase outside((scratch_.archive() / "catalog.sqlite").string(), true, false, "test");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (outside.scalar("SELECT COUNT(*) FROM message").intValue() != 2 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(outside.scalar("SELECT COUNT(*) FROM message").intValue(), 2);
     other = std::async(std::launch::async, [&] { return archive_->ingest(archivetest::source(meanwhile), desk); });
     EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);

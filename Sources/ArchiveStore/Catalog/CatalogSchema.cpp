@@ -100,6 +100,7 @@ CREATE INDEX IF NOT EXISTS idx_message_msgid ON message(message_id);
 CREATE INDEX IF NOT EXISTS idx_message_thread ON message(thread_key);
 CREATE INDEX IF NOT EXISTS idx_message_expiry ON message(expires_at) WHERE erased = 0;
 CREATE INDEX IF NOT EXISTS idx_message_erased ON message(id) WHERE erased = 1;
+CREATE INDEX IF NOT EXISTS idx_message_unfinished ON message(id) WHERE pack_id IS NULL;
 CREATE TABLE IF NOT EXISTS message_folder (
     message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
     folder_id INTEGER NOT NULL REFERENCES folder(id) ON DELETE CASCADE,
@@ -304,6 +305,10 @@ void Catalog::migrate() {
   addColumnIfMissing("message_folder", "removed_at", "REAL");
   db_->execute("CREATE INDEX IF NOT EXISTS idx_mf_current ON message_folder(folder_id, removed_at)");
   addColumnIfMissing("message_folder", "sent_at", "REAL");
+  // Each writable open looks for memberships without a date, and for the rows of commits
+  // that never finished: through these two small indexes it finds them without reading
+  // every row, so that opening costs the same however many messages the archive holds.
+  db_->execute("CREATE INDEX IF NOT EXISTS idx_mf_undated ON message_folder(message_id) WHERE sent_at IS NULL");
   db_->execute(
       "CREATE INDEX IF NOT EXISTS idx_mf_browse\n"
       "ON message_folder(folder_id, removed_at, sent_at DESC, message_id DESC)");

@@ -1,12 +1,15 @@
 #include "ArchiveStore/Core/BatchImport.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
+#include "ArchiveStore/Core/ReadAheadSource.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -17,6 +20,9 @@ namespace {
 // for the committing thread to take one, and a cap on their bytes for large messages.
 constexpr std::size_t preparedAheadPerWorker = 32;
 constexpr std::int64_t preparedAheadBytes = 32ll << 20;
+// How far the source is read ahead of the preparation, on a thread of its own.
+constexpr std::size_t readAheadMessages = 64;
+constexpr std::int64_t readAheadBytes = 16ll << 20;
 // A message that took longer than this to read marks a slow source (a network share, a
 // store decoded message by message): the batch is then committed before the next read, so
 // that other writers of the archive do not wait on the source.
@@ -25,6 +31,16 @@ constexpr double slowReadSeconds = 0.1;
 // The name under which an item is reported.
 const std::string& itemName(const SourceMessage& message) {
   return message.originPath ? *message.originPath : message.folderPath;
+}
+
+// The process's resident memory in bytes, 0 when it cannot be read.
+std::int64_t residentBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "re");
+  if (!statm) return 0;
+  long long pages = 0, resident = 0;
+  const bool read = std::fscanf(statm, "%lld %lld", &pages, &resident) == 2;
+  std::fclose(statm);
+  return read ? static_cast<std::int64_t>(resident) * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -86,7 +102,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const std::functio
   };
 
   try {
-    source.forEachMessage(onMessage, onUnreadable);
+    ReadAheadSource(source, readAheadMessages, readAheadBytes).forEachMessage(onMessage, onUnreadable);
   } catch (...) {
     // What was read before the reader failed is stored, as the batches before it were.
     commitAll();
@@ -171,10 +187,7 @@ void BatchImport::endBatch() {
   const MailArchive::ImportBatch::Ending ending = writing_->end();
   writing_.reset();
   const OpenBatch ended = std::exchange(batch_, OpenBatch{});
-  // The workers' malloc arenas each keep, at their top, up to tens of megabytes of what
-  // the messages they prepared freed: given back once a batch, the import's memory stays
-  // flat however long it runs.
-  malloc_trim(0);
+  giveBackFreedMemory();
   summary_.phases.sync += ending.syncSeconds;
   summary_.phases.batchCommit += ending.commitSeconds;
   if (ending.rolledBack()) folderIDs_.clear();
@@ -190,6 +203,17 @@ void BatchImport::endBatch() {
               *ending.commitFailure + ")");
     report(std::string());
   }
+}
+
+void BatchImport::giveBackFreedMemory() {
+  // The workers' malloc arenas each keep up to tens of megabytes of what the messages
+  // they prepared freed. Giving it back costs the committing thread a system call per
+  // free page run and every core a TLB flush, so it is done only once the import has
+  // grown past a mark, which then moves up with what could not be given back.
+  constexpr std::int64_t growthBeforeNextTrim = 32ll << 20;
+  if (residentBytes() < trimAboveBytes_) return;
+  malloc_trim(0);
+  trimAboveBytes_ = std::max(trimAboveBytes_, residentBytes() + growthBeforeNextTrim);
 }
 
 void BatchImport::report(const std::string& folder) {

@@ -1,7 +1,7 @@
 #pragma once
-// Batch import of a whole mail source into an archive. Messages are read on the calling
-// thread and prepared on a fixed set of workers, ahead of the commits and in parallel; the
-// calling thread commits them in reading order, many to one ImportBatch of the archive
+// Batch import of a whole mail source into an archive. Messages are read on a thread of
+// their own and prepared on a fixed set of workers, ahead of the commits and in parallel;
+// the calling thread commits them in reading order, many to one ImportBatch of the archive
 // (one writer, one catalog transaction, one journal batch). From a slow source each
 // message is committed before the next is read, so that other writers do not wait on the
 // source. How far preparation runs ahead is bounded, so memory stays flat whatever the
@@ -49,6 +49,8 @@ class BatchImport {
   void commitAll();
   void commit(PreparationPipeline::Item& item);
   void endBatch();
+  // Returns memory freed by the workers to the system when the import has grown enough.
+  void giveBackFreedMemory();
   std::int64_t folderID(const std::string& path);
 
   void report(const std::string& folder);
@@ -64,6 +66,8 @@ class BatchImport {
   std::unique_ptr<PreparationPipeline> preparation_;
   std::optional<MailArchive::ImportBatch> writing_;
   OpenBatch batch_;
+  // Resident bytes above which freed memory is given back to the system.
+  std::int64_t trimAboveBytes_ = 160ll << 20;
   // When the calling thread went back to the source for the next message.
   std::chrono::steady_clock::time_point readingSince_;
 };

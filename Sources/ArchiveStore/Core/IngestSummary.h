@@ -21,7 +21,7 @@ struct IngestSummary {
   // Seconds spent in each phase. Preparation runs on the workers beside the commits, so
   // the phases can add up to more than the import took.
   struct Phases {
-    double prepare = 0;                // preparing messages (parsing, hashing, compressing), summed over the workers
+    double prepare = 0;                // CPU time preparing messages (parsing, hashing, compressing), summed over the workers
     std::int64_t preparationWorkers = 0;  // the threads that prepared, beside the committing one
     double waitingForPreparation = 0;  // the committing thread idle until the next message was prepared
     double commit = 0;                 // committing messages one by one inside their batch

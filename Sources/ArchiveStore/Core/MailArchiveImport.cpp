@@ -26,6 +26,25 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// For a bulk insert the full-text index keeps more pending text in memory and merges its
+// segments less eagerly, which costs less in all; the optimisation at the end of the
+// import merges them into one anyway. hashsize: bytes of pending text before a segment is
+// written (SQLite's default, 1 MiB, writes one every few dozen messages); automerge and
+// crisismerge: segments of one level before they are merged bit by bit, or at once.
+// A setting this SQLite does not know is left as it is.
+void tuneSearchIndexForBulkInsert(Catalog& catalog, bool bulk) noexcept {
+  if (!catalog.supportsFTS()) return;
+  const std::pair<const char*, std::int64_t> settings[] = {
+      {"hashsize", bulk ? 8ll << 20 : 1ll << 20}, {"automerge", bulk ? 16 : 8}, {"crisismerge", bulk ? 64 : 16}};
+  for (const auto& [name, value] : settings) {
+    try {
+      catalog.db().run("INSERT INTO message_fts(message_fts, rank) VALUES(?, ?)", {std::string(name), value});
+    } catch (const std::exception& e) {
+      log::warning("import", std::string("search index setting ") + name + " not changed: " + e.what());
+    }
+  }
+}
+
 }  // namespace
 
 bool MailArchive::looksLikeMail(ByteView raw) {
@@ -61,6 +80,7 @@ MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName,
                    {{"account", options.accountName}, {"estimated", std::to_string(estimatedCount)}});
   start.accountID = catalog_->upsertAccount(options.accountName, options.accountKind, options.host, options.username,
                                             options.sourcePath);
+  tuneSearchIndexForBulkInsert(*catalog_, true);
   // The batches commit back to back: their checkpoints run beside them until the end.
   if (!importCheckpoints_) importCheckpoints_ = std::make_unique<WALCheckpointer>(catalog_->db());
   return start;
@@ -96,6 +116,8 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
 void MailArchive::endImportCheckpoints() noexcept {
   std::lock_guard writer(writerMutex_);
   importCheckpoints_.reset();
+  // However the import ended, later writes find the everyday settings.
+  tuneSearchIndexForBulkInsert(*catalog_, false);
 }
 
 // One batch

@@ -1,7 +1,8 @@
 #include "ArchiveStore/Core/PreparationPipeline.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <string>
 #include <system_error>
@@ -10,6 +11,16 @@
 #include "Foundation/Log.h"
 
 namespace vb {
+
+namespace {
+
+double threadCPUSeconds() {
+  timespec now{};
+  if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
 
 PreparationPipeline::PreparationPipeline(Prepare prepare, std::size_t workers, std::size_t maxMessages,
                                          std::int64_t maxBytes)
@@ -97,7 +108,8 @@ void PreparationPipeline::work() {
 }
 
 std::optional<PreparedMessage> PreparationPipeline::prepareTimed(const SourceMessage& source, double& seconds) const {
-  const auto started = std::chrono::steady_clock::now();
+  // CPU time, not wall time: a worker that the system let wait for a core was not busy.
+  const double started = threadCPUSeconds();
   std::optional<PreparedMessage> prepared;
   try {
     prepared = prepare_(source);
@@ -106,7 +118,7 @@ std::optional<PreparedMessage> PreparationPipeline::prepareTimed(const SourceMes
   } catch (...) {
     log::warning("import", "a message could not be prepared");
   }
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  seconds = threadCPUSeconds() - started;
   return prepared;
 }
 

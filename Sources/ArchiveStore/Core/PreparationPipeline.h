@@ -52,7 +52,7 @@ class PreparationPipeline {
   Item takeOldest();
 
   std::size_t workerCount() const { return workers_.size(); }
-  // Seconds the workers (or the submitting thread, without workers) spent preparing.
+  // CPU seconds the workers (or the submitting thread, without workers) spent preparing.
   double preparingSeconds() const;
 
  private:

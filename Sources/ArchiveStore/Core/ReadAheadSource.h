@@ -1,0 +1,36 @@
+#pragma once
+// Walks a mail source on a thread of its own, a bounded number of messages ahead of the
+// thread that takes them, so that reading files and splitting mailboxes cost the thread
+// that commits nothing. The callbacks run on the calling thread and receive messages and
+// unreadable items in the source's order. A false from the body stops the walk: what was
+// read ahead is dropped. The source's exception reaches the caller once the items read
+// before it were handed over; an exception of a callback reaches the caller at once, the
+// reading thread having ended.
+//
+// The source is walked on the reading thread only: its displayName and estimatedCount are
+// read on the calling thread, as without read-ahead.
+#include <cstddef>
+#include <cstdint>
+
+#include "MailFormats/Import/MessageImporter.h"
+
+namespace vb {
+
+class ReadAheadSource final : public MessageImporter {
+ public:
+  // At most `maxMessages` items and `maxBytes` bytes of messages are held (a single larger
+  // message is let in alone).
+  ReadAheadSource(const MessageImporter& source, std::size_t maxMessages, std::int64_t maxBytes);
+
+  std::string displayName() const override { return source_.displayName(); }
+  std::int64_t estimatedCount() const override { return source_.estimatedCount(); }
+  void forEachMessage(const Body& body) const override;
+  void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
+
+ private:
+  const MessageImporter& source_;
+  const std::size_t maxMessages_;
+  const std::int64_t maxBytes_;
+};
+
+}  // namespace vb

@@ -2,7 +2,6 @@
 // Arguments, output and cancellation shared by the tool's commands. Every argument is
 // checked before a command changes anything; a usage error is one line on stderr and exit
 // status 2, a failed operation the engine's own text and status 1.
-#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Foundation/CancellationToken.h"
 
 namespace vb::cli {
 
@@ -59,8 +60,9 @@ class Arguments {
 
 std::string helpText(const CommandSpec& spec);
 
-// Set by SIGINT/SIGTERM; long commands stop between messages when it is set.
-std::atomic<bool>& cancellationFlag();
+// Cancelled within a tenth of a second of SIGINT or SIGTERM once the handlers are
+// installed; long commands hand it to the operation they run.
+const CancellationToken& cancellation();
 void installCancellationHandlers();
 
 // Progress for people: rewritten in place on a terminal, silent when stdout is not one.

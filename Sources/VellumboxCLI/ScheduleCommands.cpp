@@ -174,10 +174,10 @@ class FilePassword final : public UnattendedSignIn {
 class ReportedCollection final : public AccountCollection {
  public:
   Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
-                 const IMAPCredentials& credentials, const SyncSettings& settings, const ShouldCancel& shouldCancel,
+                 const IMAPCredentials& credentials, const SyncSettings& settings, const CancellationToken& cancel,
                  const Progress& progress) override {
     ProgressLine line;
-    const Counts counts = engine_.collect(archive, accountName, server, credentials, settings, shouldCancel,
+    const Counts counts = engine_.collect(archive, accountName, server, credentials, settings, cancel,
                                           [&](const Counts& so_far) {
                                             line.show(accountName + "  " + std::to_string(so_far.stored) + " stored, " +
                                                       std::to_string(so_far.duplicates) + " already held");
@@ -231,7 +231,7 @@ Command syncCommand() {
             FilePassword filePassword(password.value_or(""));
             UnattendedSignIn& signIn = password ? static_cast<UnattendedSignIn&>(filePassword) : saved;
             const int status = ScheduledStart(collection, signIn, {}).run(
-                absoluteArchivePath(folder), [] { return cancellationFlag().load(); });
+                absoluteArchivePath(folder), cancellation());
 
             MailArchive record(folder, true);
             if (status == 0) {

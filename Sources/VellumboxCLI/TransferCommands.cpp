@@ -24,11 +24,6 @@ void printLog(const std::vector<std::string>& log) {
   for (const std::string& line : log) std::printf("%s\n", line.c_str());
 }
 
-// A shared view of the Ctrl-C flag for engine code that takes one.
-std::shared_ptr<const std::atomic<bool>> cancellation() {
-  return std::shared_ptr<const std::atomic<bool>>(&cancellationFlag(), [](const std::atomic<bool>*) {});
-}
-
 // The archive a migration also stores every copied message in, under one account of its
 // own named after the source; mailboxes keep their source paths.
 class MigrationArchive {
@@ -179,7 +174,7 @@ Command migrateCommand() {
             if (archive) sink = [&](SourceMessage message) { archive->store(message); };
             ProgressLine line;
             MigrationProgress result = IMAPMigration(plan, sink).run(
-                [] { return cancellationFlag().load(); },
+                cancellation(),
                 [&](const MigrationProgress& p) {
                   line.show(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +
                             std::to_string(p.messagesInFolder) + " of " + std::to_string(p.messagesTotalInFolder));

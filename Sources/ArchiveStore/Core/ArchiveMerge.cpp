@@ -133,7 +133,8 @@ std::string uniqueAccountName(const Catalog& catalog, const std::string& name, c
 }  // namespace
 
 MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::string& by,
-                                              const std::function<void(std::int64_t, std::int64_t)>& progress) {
+                                              const std::function<void(std::int64_t, std::int64_t)>& progress,
+                                              const CancellationToken& cancel) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
   const ArchiveManifest mine = archive_.manifest();
   const ArchiveManifest theirs = other.manifest();
@@ -190,6 +191,10 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
   std::map<std::string, std::vector<std::int64_t>> heldMap;
   std::int64_t done = 0;
   source.forEachMessage([&](const MessageRow& row) {
+    if (cancel.isCancelled()) {
+      outcome.cancelled = true;
+      return false;
+    }
     ++done;
     if (progress) progress(done, total);
 
@@ -333,6 +338,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
                   {"held_messages", std::to_string(outcome.heldMessages)},
                   {"tags", std::to_string(outcome.tags)},
                   {"notes", std::to_string(outcome.notes)},
+                  {"cancelled", outcome.cancelled ? "yes" : "no"},
                   {"by", by}});
   writer.seal();
   return outcome;

@@ -21,9 +21,12 @@ class ArchiveMerge {
   // counted as failed and the merge goes on. Throws ArchiveError::readOnly, MergeError
   // (sameArchive, invalidArchiveID) before anything is written, and the first error of
   // the evidence copy, the journal, the account or hold rows or the seal; what was
-  // written before such an error stays, journalled.
+  // written before such an error stays, journalled. `cancel` is polled before each
+  // message: a cancelled merge stops there and ends as a whole one does (the holds of the
+  // messages carried, "finished" with "cancelled" = "yes", the seal), outcome.cancelled.
   MailArchive::MergeOutcome merge(MailArchive& other, const std::string& by,
-                                  const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+                                  const std::function<void(std::int64_t, std::int64_t)>& progress = {},
+                                  const CancellationToken& cancel = {});
 
  private:
   MailArchive& archive_;

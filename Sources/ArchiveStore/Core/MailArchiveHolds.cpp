@@ -73,11 +73,13 @@ void MailArchive::applyMatchingHolds(std::int64_t messageID, const PreparedMessa
   }
 }
 
-std::int64_t MailArchive::placeHold(const LegalHold& hold) {
+std::int64_t MailArchive::placeHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
+  const auto stops = catalog_->stopsWith(cancel);
   // Selected before anything is written: criteria the search refuses store nothing.
   const std::vector<std::int64_t> ids = messageIDs(hold.criteria);
+  cancel.throwIfCancelled();
 
   AuditEntry::Details details{{"name", hold.name},
                               {"custodian", hold.custodian},
@@ -111,11 +113,13 @@ void MailArchive::releaseHold(const std::string& id, const std::string& reason) 
   });
 }
 
-std::int64_t MailArchive::reapplyHold(const LegalHold& hold) {
+std::int64_t MailArchive::reapplyHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (hold.releasedAt) return 0;
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
+  const auto stops = catalog_->stopsWith(cancel);
   const std::vector<std::int64_t> ids = messageIDs(hold.criteria);
+  cancel.throwIfCancelled();
   catalog_->inTransaction([&] {
     catalog_->clearHold(hold.id);
     catalog_->applyHold(hold.id, ids);

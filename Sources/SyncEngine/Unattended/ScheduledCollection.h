@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/LocalizedMessage.h"
 #include "IMAPKit/IMAPValues.h"
@@ -28,7 +29,6 @@ class AccountCollection {
     std::int64_t failed = 0;  // messages that could not be stored; they do not fail the account
     friend bool operator==(const Counts&, const Counts&) = default;
   };
-  using ShouldCancel = std::function<bool()>;
   // Called after every message with the counts so far; must be safe from any thread.
   using Progress = std::function<void(const Counts&)>;
 
@@ -39,7 +39,7 @@ class AccountCollection {
   // archive errors; what was stored before the error stays stored.
   virtual Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
                          const IMAPCredentials& credentials, const SyncSettings& settings,
-                         const ShouldCancel& shouldCancel, const Progress& progress) = 0;
+                         const CancellationToken& cancel, const Progress& progress) = 0;
 };
 
 // Where the saved credentials of an account come from.
@@ -88,9 +88,9 @@ class ScheduledCollection {
   // One unattended run over the archive's IMAP accounts (most recently collected first).
   // With the schedule off it does nothing and records nothing. Throws when the account
   // list cannot be read (nothing recorded) or the run cannot be recorded; single accounts
-  // only ever become lines of the outcome. `shouldCancel` is handed to each account's
+  // only ever become lines of the outcome. `cancel` is handed to each account's
   // collection and checked before each account; a cancelled run is still recorded.
-  Outcome run(MailArchive& archive, const AccountCollection::ShouldCancel& shouldCancel = {});
+  Outcome run(MailArchive& archive, const CancellationToken& cancel = {});
 
  private:
   AccountCollection& collection_;

@@ -356,6 +356,11 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
   }
   handle_ = db;
   sqlite3_busy_timeout(handle_, 10000);
+  sqlite3_progress_handler(handle_, 1000, progressHandler, this);
+  // A connection that only reads never checkpoints or deletes the write-ahead log when it
+  // closes: the file it names may by then be another catalog's (a rebuild moves the old
+  // catalog aside while readers still hold it).
+  if (readOnly) sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_extended_result_codes(handle_, 0);
   sqlite3_create_function_v2(handle_, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                              caseFoldFunction, nullptr, nullptr, nullptr);
@@ -545,7 +550,7 @@ void SQLiteDatabase::executeLocked(const std::string& sql) {
     } else {
       text = errorMessageLocked();
     }
-    throw SQLiteError::step(sql, text.empty() ? "unknown error" : text);
+    throwStepErrorLocked(sql, text.empty() ? "unknown error" : text);
   }
   if (message) sqlite3_free(message);
 }
@@ -563,7 +568,7 @@ std::int64_t SQLiteDatabase::run(const std::string& sql, const SQLParameters& pa
   if (code != SQLITE_ROW && code != SQLITE_DONE) {
     std::string message = errorMessageLocked();
     guard.finalize();
-    throw SQLiteError::step(sql, message);
+    throwStepErrorLocked(sql, message);
   }
   const std::int64_t changes = sqlite3_changes64(handle_);
   returnStatementLocked(sql, std::exchange(guard.statement, nullptr));
@@ -615,7 +620,7 @@ std::vector<Row> SQLiteDatabase::queryLocked(const std::string& sql, const SQLPa
     } else {
       std::string message = errorMessageLocked();
       guard.finalize();
-      throw SQLiteError::step(sql, message);
+      throwStepErrorLocked(sql, message);
     }
   }
 }
@@ -650,7 +655,7 @@ void SQLiteDatabase::forEachRow(const std::string& sql, const SQLParameters& par
           std::string message = errorMessageLocked();
           sqlite3_finalize(statement);
           statement = nullptr;
-          throw SQLiteError::step(sql, message);
+          throwStepErrorLocked(sql, message);
         }
         cells = readCells(statement, columns->names().size());
       }
@@ -688,9 +693,36 @@ std::int64_t SQLiteDatabase::lastInsertRowID() {
 
 // Confinement
 
-int SQLiteDatabase::readingProgressHandler(void* self) {
+int SQLiteDatabase::progressHandler(void* self) {
   auto* db = static_cast<SQLiteDatabase*>(self);
-  return std::chrono::steady_clock::now() >= db->deadline_ ? 1 : 0;
+  if (db->confined_ && std::chrono::steady_clock::now() >= db->deadline_) return 1;
+  const CancellationToken* token = db->cancellation_.load(std::memory_order_acquire);
+  if (token && db->cancellationThread_ == std::this_thread::get_id() && token->isCancelled()) {
+    db->interruptedByCancellation_ = true;
+    return 1;
+  }
+  return 0;
+}
+
+void SQLiteDatabase::throwStepErrorLocked(const std::string& sql, const std::string& message) {
+  if (std::exchange(interruptedByCancellation_, false)) {
+    if (const CancellationToken* token = cancellation_.load(std::memory_order_acquire)) token->throwIfCancelled();
+  }
+  throw SQLiteError::step(sql, message);
+}
+
+SQLiteDatabase::CancellationScope::CancellationScope(SQLiteDatabase& db, CancellationToken token)
+    : db_(db), token_(std::move(token)) {
+  std::lock_guard lock(db_.queue_);
+  db_.interruptedByCancellation_ = false;
+  db_.cancellationThread_ = std::this_thread::get_id();
+  db_.cancellation_.store(&token_, std::memory_order_release);
+}
+
+SQLiteDatabase::CancellationScope::~CancellationScope() {
+  std::lock_guard lock(db_.queue_);
+  db_.cancellation_.store(nullptr, std::memory_order_release);
+  db_.interruptedByCancellation_ = false;
 }
 
 void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
@@ -708,7 +740,6 @@ void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
   sqlite3_set_authorizer(handle_, readingAuthorizer, nullptr);
   timeLimit_ = timeLimit;
   deadline_ = std::chrono::steady_clock::now() + timeLimit;
-  sqlite3_progress_handler(handle_, 1000, readingProgressHandler, this);
   confined_ = true;
 }
 

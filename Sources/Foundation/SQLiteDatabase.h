@@ -2,6 +2,7 @@
 // The program's only road to SQLite: one SQLiteDatabase is one connection with its own
 // serial queue. Values always travel as bound parameters; results come back as Rows of
 // SQLValue cells.
+#include <atomic>
 #include <chrono>
 #include <concepts>
 #include <cstdint>
@@ -12,12 +13,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
 #include "Foundation/LocalizedMessage.h"
 
@@ -274,6 +277,23 @@ class SQLiteDatabase {
   static constexpr int confinedValueLengthLimit = 32 * 1024 * 1024;
   bool isConfinedToReading() const { return confined_; }
 
+  // While it lives, a statement that the scope's own thread runs on the connection is
+  // interrupted within a few thousand steps of the token's cancellation and throws
+  // OperationCancelled instead of SQLiteError; the transaction around it rolls back as for
+  // any failed statement. Other threads' statements are never interrupted by it. One scope
+  // per connection at a time.
+  class CancellationScope {
+   public:
+    CancellationScope(SQLiteDatabase& db, CancellationToken token);
+    ~CancellationScope();
+    CancellationScope(const CancellationScope&) = delete;
+    CancellationScope& operator=(const CancellationScope&) = delete;
+
+   private:
+    SQLiteDatabase& db_;
+    CancellationToken token_;
+  };
+
   IntegrityResult integrityCheck(bool quick);
   void checkpoint() noexcept;
   bool hasFTS5() noexcept;
@@ -315,7 +335,15 @@ class SQLiteDatabase {
   bool confined_ = false;
   std::chrono::milliseconds timeLimit_{0};
   std::chrono::steady_clock::time_point deadline_{};
-  static int readingProgressHandler(void* self);
+  // The token of the CancellationScope in force, and whether it interrupted the statement
+  // that failed last.
+  std::atomic<const CancellationToken*> cancellation_{nullptr};
+  std::thread::id cancellationThread_;
+  bool interruptedByCancellation_ = false;
+  static int progressHandler(void* self);
+  // The error of a statement that failed: OperationCancelled when the scope's token
+  // interrupted it, else SQLiteError::step.
+  [[noreturn]] void throwStepErrorLocked(const std::string& sql, const std::string& message);
   std::string path_;
   std::string label_;
 };

@@ -56,7 +56,7 @@ const std::set<std::string>& IMAPClient::mutatingVerbs() {
   return verbs;
 }
 
-IMAPClient::IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationFlag cancel)
+IMAPClient::IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationToken cancel)
     : transport_(std::move(server), std::move(cancel)), reader_(transport_), accessMode_(accessMode) {}
 
 IMAPClient::~IMAPClient() = default;

@@ -2,8 +2,8 @@
 // One IMAP4rev1 conversation with one server over one connection: greeting and
 // capabilities, tagged commands one at a time, sign-in, mailboxes, UID search and fetch,
 // append, and the connection test. Used from one worker thread at a time; every wait is
-// bounded by the server's time-out and ends early when the cancellation flag is raised
-// (IMAPError::cancelled).
+// bounded by the server's time-out and ends within a tenth of a second once the
+// cancellation token is cancelled (IMAPError::cancelled).
 //
 // Commands carry the tags M0001, M0002, ... A read-only session refuses every command that
 // could change a mailbox before anything is sent. Every operation throws IMAPError:
@@ -50,7 +50,7 @@ class IMAPClient {
   // Most UIDs one sequence set read from a server may expand to.
   static constexpr std::size_t maximumExpandedUIDs = 10'000'000;
 
-  IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationFlag cancel = nullptr);
+  IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationToken cancel = {});
   virtual ~IMAPClient();
   IMAPClient(const IMAPClient&) = delete;
   IMAPClient& operator=(const IMAPClient&) = delete;
@@ -126,7 +126,7 @@ class IMAPClient {
 
   // The connection test: connect, sign in, list, count; never throws.
   static IMAPConnectionReport probe(const IMAPServer& server, const IMAPCredentials& credentials,
-                                    CancellationFlag cancel = nullptr);
+                                    CancellationToken cancel = {});
 
  private:
   std::vector<IMAPResponse> execute(std::string_view command, std::optional<std::string> secret = std::nullopt,

@@ -13,7 +13,7 @@ std::string IMAPConnectionReport::summary() const {
 }
 
 IMAPConnectionReport IMAPClient::probe(const IMAPServer& server, const IMAPCredentials& credentials,
-                                       CancellationFlag cancel) {
+                                       CancellationToken cancel) {
   IMAPConnectionReport report;
   report.host = server.host;
   report.port = server.port;

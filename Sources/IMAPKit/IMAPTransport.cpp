@@ -104,7 +104,7 @@ struct IMAPTransport::TLS {
   }
 };
 
-IMAPTransport::IMAPTransport(IMAPServer server, CancellationFlag cancel)
+IMAPTransport::IMAPTransport(IMAPServer server, CancellationToken cancel)
     : server_(std::move(server)), cancel_(std::move(cancel)) {}
 
 IMAPTransport::~IMAPTransport() { close(); }
@@ -116,14 +116,14 @@ std::int64_t IMAPTransport::deadline() const {
 }
 
 void IMAPTransport::throwIfCancelled() const {
-  if (cancel_ && cancel_->load()) throw IMAPError::cancelled();
+  if (cancel_.isCancelled()) throw IMAPError::cancelled();
 }
 
 void IMAPTransport::throwTimeout(const char* purpose) const {
   throw IMAPError::timedOut(server_.host + purpose + std::to_string(wholeSeconds(server_.timeout)) + " seconds");
 }
 
-// Waits in short slices so that a raised cancellation flag ends the wait promptly.
+// Waits in short slices so that a cancelled token ends the wait promptly.
 void IMAPTransport::waitFor(Wait what, std::int64_t deadlineMs, const char* purpose) {
   for (;;) {
     throwIfCancelled();

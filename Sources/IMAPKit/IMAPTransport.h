@@ -3,11 +3,10 @@
 // plain, lines and counted blocks out of a receive buffer, byte counters and a trace.
 //
 // Every wait (connect, TLS handshake, each receive, each send) is bounded by the server's
-// `timeout` and polls the shared cancellation flag at least ten times a second. TLS checks
+// `timeout` and polls the cancellation token at least ten times a second. TLS checks
 // the chain against the system trust store (SSL_CERT_FILE and SSL_CERT_DIR are honoured)
 // and the host name, and sends the host name as SNI, unless the server's
 // allowUntrustedCertificate opts out of the check.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,12 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPResponse.h"
 #include "IMAPKit/IMAPValues.h"
 
 namespace vb {
-
-using CancellationFlag = std::shared_ptr<const std::atomic<bool>>;
 
 class IMAPTransport : public IMAPByteSource {
  public:
@@ -30,14 +28,14 @@ class IMAPTransport : public IMAPByteSource {
   // come with their secret already replaced; received lines are cut to 512 bytes.
   using TraceHandler = std::function<void(std::string_view line, bool sent)>;
 
-  explicit IMAPTransport(IMAPServer server, CancellationFlag cancel = nullptr);
+  explicit IMAPTransport(IMAPServer server, CancellationToken cancel = {});
   ~IMAPTransport() override;
   IMAPTransport(const IMAPTransport&) = delete;
   IMAPTransport& operator=(const IMAPTransport&) = delete;
 
   // Opens the connection. Throws IMAPError::diagnosed for every failure to connect (name
   // look-up, refused, unreachable, TLS and certificate failures, the time-out) and
-  // IMAPError::cancelled when the flag is raised.
+  // IMAPError::cancelled when the token is cancelled.
   void connect();
   // Final: later sends and receives throw notConnected; buffered lines can still be read.
   void close();
@@ -78,7 +76,7 @@ class IMAPTransport : public IMAPByteSource {
   [[noreturn]] void throwTimeout(const char* purpose) const;
 
   IMAPServer server_;
-  CancellationFlag cancel_;
+  CancellationToken cancel_;
   int fd_ = -1;
   std::unique_ptr<TLS> tls_;
   bool closed_ = false;

@@ -13,7 +13,7 @@ namespace vb {
 
 struct IMAPArchiveSync::Run {
   const SyncScope& scope;
-  const ShouldCancel& shouldCancel;
+  const CancellationToken& cancel;
   const ProgressHandler& progress;
   std::int64_t packsAtStart = 0;
   SyncProgress state;
@@ -22,9 +22,13 @@ struct IMAPArchiveSync::Run {
   double delay = 0;
   std::int64_t arrivedAtLastLoss = -1;
 
-  bool cancelled() const { return shouldCancel && shouldCancel(); }
+  bool cancelled() const { return cancel.isCancelled(); }
+  ProgressThrottle messageReports;
   void report() const {
     if (progress) progress(state);
+  }
+  void reportMessage() {
+    if (progress && messageReports.due()) progress(state);
   }
 };
 
@@ -75,11 +79,11 @@ void IMAPArchiveSync::logoutLater(std::unique_ptr<IMAPClient> client) {
   }
 }
 
-SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const ShouldCancel& shouldCancel,
+SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToken& cancel,
                                   const ProgressHandler& progress) {
   const IMAPCredentials credentials = credentials_.credentials();
-  Run run{scope, shouldCancel, progress, packBytes(), SyncProgress{}};
-  auto client = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly);
+  Run run{scope, cancel, progress, packBytes(), SyncProgress{}, ProgressThrottle(progressInterval_)};
+  auto client = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly, cancel);
 
   const std::int64_t accountID =
       archive_.beginCollection(accountName_, server_.host, credentials.username(),
@@ -134,8 +138,17 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const ShouldCancel& sh
     try {
       syncFolder(folder, *client, accountID, run);
     } catch (const std::exception& e) {
+      // A cancel that ended a wait on the server cuts the mailbox short, like one seen
+      // between two messages: no failure, and the run stops before the next mailbox.
+      const auto* imap = dynamic_cast<const IMAPError*>(&e);
+      if (run.cancelled() && imap && imap->kind() == IMAPError::Kind::cancelled) {
+        run.state.note = "cancelled";
+        ++run.state.foldersDone;
+        run.report();
+        break;
+      }
       log::warning("collection", folder.path + ": " + e.what());
-      if (run.cancelled()) {  // a wait cut short by the cancellation is no failure
+      if (run.cancelled()) {
         run.state.note = "cancelled";
         ++run.state.foldersDone;
         run.report();
@@ -370,7 +383,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       }
       ++state.messagesInFolder;
       state.throughput.record(1, length, Date::now());
-      run.report();
+      run.reportMessage();
     }
     batch.clear();
     batchUIDs.clear();

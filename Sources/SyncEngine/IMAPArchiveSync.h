@@ -31,6 +31,7 @@
 // counted with its reason and the run goes on with the next.
 //
 // Threads: run() is called from one thread; the callbacks are called on that thread.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@
 #include <vector>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/ProgressThrottle.h"
 #include "IMAPKit/IMAPClient.h"
 #include "SyncEngine/CollectionCredentials.h"
 #include "SyncEngine/SyncProgress.h"
@@ -50,7 +53,6 @@ namespace vb {
 
 class IMAPArchiveSync {
  public:
-  using ShouldCancel = std::function<bool()>;
   using ProgressHandler = std::function<void(const SyncProgress&)>;
 
   // How a run signs in again after its connection was lost.
@@ -68,19 +70,27 @@ class IMAPArchiveSync {
   IMAPArchiveSync(const IMAPArchiveSync&) = delete;
   IMAPArchiveSync& operator=(const IMAPArchiveSync&) = delete;
 
-  // Collects the account and returns the final figures. `shouldCancel` is polled before
-  // each mailbox and each message; a cancelled run ends normally (time of last collection,
-  // "sync.finished", seal). `progress` receives the state after every change; the returned
-  // value may be ahead of the last report.
+  // Collects the account and returns the final figures. `cancel` is polled before each
+  // mailbox and each message and reaches the IMAP session, so that a connect, a sign-in or a
+  // download in progress ends within a second. A run cancelled once signed in ends normally
+  // (time of last collection, "sync.finished", seal); the mailbox in hand keeps its previous
+  // sync state, and counts neither as failed nor as collected. `progress` receives the
+  // state after every change; the returned value may be ahead of the last report.
   //
-  // Throws what the credentials provider throws; ArchiveError::readOnly or the journal's
+  // Throws IMAPError::cancelled when cancelled before the sign-in completed (nothing but
+  // "sync.started", the account and its settings is then written); what the credentials
+  // provider throws; ArchiveError::readOnly or the journal's
   // error when "sync.started" cannot be written (nothing else is then written); the
   // catalog's error when the account cannot be recorded; IMAPError when the connection,
   // the sign-in or the mailbox listing fails; the archive's errors when the time of last
   // collection, "sync.finished" or the seal cannot be written. A failing mailbox is no error
   // of the run: it adds one to `failed` and its reason to `note`.
-  SyncProgress run(const SyncScope& scope, const ShouldCancel& shouldCancel = {},
+  SyncProgress run(const SyncScope& scope, const CancellationToken& cancel = {},
                    const ProgressHandler& progress = {});
+  // The least time between two reports after a message (ProgressThrottle's 100 ms unless
+  // set; zero: after every message). Reports at a mailbox's start and end, and notes,
+  // always go out.
+  void setProgressInterval(std::chrono::milliseconds interval) { progressInterval_ = interval; }
 
   void setReconnectPolicy(const ReconnectPolicy& policy) { reconnectPolicy_ = policy; }
   // The reason of every mailbox a lost connection made fail.
@@ -117,6 +127,7 @@ class IMAPArchiveSync {
   CollectionCredentials& credentials_;
   std::string accountName_;
   ReconnectPolicy reconnectPolicy_;
+  std::chrono::milliseconds progressInterval_ = ProgressThrottle::defaultInterval;
   std::thread logout_;
 };
 

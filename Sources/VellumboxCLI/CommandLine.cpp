@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -81,17 +84,22 @@ std::string helpText(const CommandSpec& spec) {
   return text;
 }
 
-std::atomic<bool>& cancellationFlag() {
-  static std::atomic<bool> flag{false};
-  return flag;
+const CancellationToken& cancellation() {
+  static const CancellationToken token;
+  return token;
 }
 
 namespace {
-extern "C" void requestCancellation(int) { cancellationFlag().store(true); }
+// A signal handler may only store a lock-free atomic; a watcher thread passes it on to
+// the token, whose cancel() takes a lock.
+std::atomic<bool> cancellationRequested{false};
+extern "C" void requestCancellation(int) { cancellationRequested.store(true); }
 }  // namespace
 
+bool cancellationAsked() { return cancellationRequested.load() || cancellation().isCancelled(); }
+
 void stopIfCancelled() {
-  if (cancellationFlag().load()) throw Cancelled();
+  if (cancellationAsked()) throw Cancelled();
 }
 
 void reportCancelled() { std::fprintf(stderr, "Cancelled.\n"); }
@@ -104,6 +112,10 @@ void installCancellationHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  std::thread([] {
+    while (!cancellationRequested.load()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cancellation().cancel();
+  }).detach();
 }
 
 void testPointReached(std::string_view point) {

@@ -4,7 +4,6 @@
 // status 2, a failed operation one line on stderr and status 1, a command cut short by
 // SIGINT or SIGTERM "Cancelled." on stderr and status 130. Results go to stdout;
 // progress and warnings to stderr.
-#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Foundation/CancellationToken.h"
 
 namespace vb::cli {
 
@@ -62,8 +63,11 @@ class Arguments {
 
 std::string helpText(const CommandSpec& spec);
 
-// Set by SIGINT/SIGTERM; long commands stop between messages when it is set.
-std::atomic<bool>& cancellationFlag();
+// Cancelled within a tenth of a second of SIGINT or SIGTERM once the handlers are
+// installed; long commands hand it to the operation they run.
+const CancellationToken& cancellation();
+// Whether SIGINT or SIGTERM arrived, at once (the token follows within a tenth of a second).
+bool cancellationAsked();
 void installCancellationHandlers();
 
 // Thrown between the steps of a command once cancellation was asked for: what is done

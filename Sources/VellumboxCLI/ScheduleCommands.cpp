@@ -182,10 +182,10 @@ class ReportedCollection final : public AccountCollection {
  public:
   explicit ReportedCollection(std::string prefix) : prefix_(std::move(prefix)) {}
   Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
-                 const IMAPCredentials& credentials, const SyncSettings& settings, const ShouldCancel& shouldCancel,
+                 const IMAPCredentials& credentials, const SyncSettings& settings, const CancellationToken& cancel,
                  const Progress& progress) override {
     ProgressLine line;
-    const Counts counts = engine_.collect(archive, accountName, server, credentials, settings, shouldCancel,
+    const Counts counts = engine_.collect(archive, accountName, server, credentials, settings, cancel,
                                           [&](const Counts& so_far) {
                                             line.show(accountName + "  " + std::to_string(so_far.stored) + " stored, " +
                                                       std::to_string(so_far.duplicates) + " already held");
@@ -232,10 +232,10 @@ int collectNow(const std::string& folder, const std::optional<std::string>& pass
   FilePassword filePassword(password.value_or(""));
   UnattendedSignIn& signIn = password ? static_cast<UnattendedSignIn&>(filePassword) : saved;
   const int status =
-      ScheduledStart(collection, signIn, {}).run(absoluteArchivePath(folder), [] { return cancellationFlag().load(); });
+      ScheduledStart(collection, signIn, {}).run(absoluteArchivePath(folder), cancellation());
 
   MailArchive record(folder, true);
-  if (cancellationFlag().load()) throw Cancelled();
+  if (cancellationAsked()) throw Cancelled();
   if (status == 0) {
     std::printf("%sCollected %s.\n", prefix.c_str(), record.manifest().name.c_str());
     return exitSuccess;

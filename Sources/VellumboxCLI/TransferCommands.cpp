@@ -32,11 +32,6 @@ void printLog(const std::vector<std::string>& log) {
   }
 }
 
-// A shared view of the Ctrl-C flag for engine code that takes one.
-std::shared_ptr<const std::atomic<bool>> cancellation() {
-  return std::shared_ptr<const std::atomic<bool>>(&cancellationFlag(), [](const std::atomic<bool>*) {});
-}
-
 // The archive a migration also stores every copied message in, under one account of its
 // own named after the source; mailboxes keep their source paths.
 class MigrationArchive {
@@ -143,7 +138,7 @@ Command uploadCommand() {
             line.finish();
             printLog(result.log);
             // The flag, not the run's note: a cancellation met in the last mailbox leaves no note.
-            const bool cancelled = cancellationFlag().load();
+            const bool cancelled = cancellationAsked();
             std::printf("%s %lld, already there %lld, failed %lld of %lld.\n",
                         cancelled ? "Cancelled after uploading" : arguments.has("dry-run") ? "Would upload" : "Uploaded",
                         static_cast<long long>(result.uploaded), static_cast<long long>(result.skipped),
@@ -218,7 +213,7 @@ Command migrateCommand() {
             }
             ProgressLine line;
             MigrationProgress result = IMAPMigration(plan, sink, alreadyThere).run(
-                [] { return cancellationFlag().load(); },
+                cancellation(),
                 [&](const MigrationProgress& p) {
                   testPointReached("migrate-progress");
                   line.show(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +
@@ -227,7 +222,7 @@ Command migrateCommand() {
             line.finish();
             printLog(result.log);
             // The flag, not the run's note: a cancellation met in the last mailbox leaves no note.
-            const bool cancelled = cancellationFlag().load();
+            const bool cancelled = cancellationAsked();
             // Cut short inside a mailbox, the run counts that mailbox as done.
             const std::int64_t foldersDone =
                 cancelled && result.note != "cancelled" ? std::max<std::int64_t>(0, result.foldersDone - 1)

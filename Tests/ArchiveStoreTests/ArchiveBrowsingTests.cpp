@@ -186,8 +186,13 @@ TEST_F(ArchiveBrowsingTest, RebuildingAfterTheIndexWasDroppedRestoresAttachmentN
 
 TEST_F(ArchiveBrowsingTest, RebuildingAReadOnlyArchiveOrACancelledRebuildJournalsNothing) {
   const std::size_t before = journalEntries(*archive).size();
-  std::int64_t asked = 0;
-  EXPECT_EQ(ArchiveBrowsing(*archive).rebuildSearchIndex({}, [&] { return ++asked > 2; }), 2);
+  CancellationToken cancel;
+  EXPECT_EQ(ArchiveBrowsing(*archive).rebuildSearchIndex(
+                [&](std::int64_t done, std::int64_t) {
+                  if (done == 2) cancel.cancel();
+                },
+                cancel),
+            2);
   EXPECT_EQ(journalEntries(*archive).size(), before);
 
   const auto path = archive->folder();

@@ -352,10 +352,12 @@ TEST_F(EvidenceExportTest, SkippedErasedMessagesStillSelectTheirJournalEntries) 
 
 TEST_F(EvidenceExportTest, CancellingStopsBeforeTheNextMessageAndStillFinishes) {
   const fs::path out = exports_.path() / "cancelled";
-  int asked = 0;
+  CancellationToken cancel;
   EvidenceExport::Options options;
-  EvidenceExport::Summary summary =
-      EvidenceExport(*archive_).exportMessages(SearchQuery(), out, options, [&] { return ++asked > 1; });
+  EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(
+      SearchQuery(), out, options, cancel, [&](const EvidenceExport::Progress& p) {
+        if (p.written == 1) cancel.cancel();
+      });
   EXPECT_TRUE(summary.cancelled);
   EXPECT_EQ(summary.written, 1);
   EXPECT_EQ(linesOf(readText(out / "index.json")).size(), 3u);

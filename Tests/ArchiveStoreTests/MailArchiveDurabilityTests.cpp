@@ -171,7 +171,7 @@ TEST(Durability, AMessageOfABatchThatNeverCommittedKeepsOneIdAcrossRebuilds) {
     IngestSummary lost = archive->ingestAll(
         MessageList({source(lostRaw, "4")}),
         MailArchive::IngestOptions("work", "imap", "imap.example.org", "anna", std::nullopt, std::nullopt), {},
-        [armed = false](const IngestSummary&, const std::string&) mutable {
+        [armed = false](const ImportActivity&) mutable {
           if (!armed) refusedCatalogCommits = 1;
           armed = true;
         });

@@ -97,9 +97,11 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
   std::vector<std::string> progressFolders;
   std::int64_t lastProcessed = -1;
   bool processedGrows = true;
-  IngestSummary summary = archive_->ingestAll(ListSource(items), options(), {},
-                                              [&](const IngestSummary& s, const std::string& folder) {
-                                                progressFolders.push_back(folder);
+  auto everyItem = options();
+  everyItem.progressInterval = std::chrono::milliseconds(0);
+  IngestSummary summary = archive_->ingestAll(ListSource(items), everyItem, {},
+                                              [&](const ImportActivity& s) {
+                                                progressFolders.push_back(s.folder);
                                                 processedGrows = processedGrows && s.processed() > lastProcessed;
                                                 lastProcessed = s.processed();
                                               });
@@ -156,10 +158,11 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
 TEST_F(ImportTest, EmptyMessagesFailAndNotMailCanBeKept) {
   auto opts = options();
   opts.archivesFilesThatAreNotMail = true;
+  opts.progressInterval = std::chrono::milliseconds(0);
   int reports = 0;
   IngestSummary summary = archive_->ingestAll(
       ListSource({item("", "", "empty.eml"), item("plain words, no header\n", "", "words.txt")}), opts, {},
-      [&](const IngestSummary&, const std::string&) { ++reports; });
+      [&](const ImportActivity&) { ++reports; });
   EXPECT_EQ(reports, 2);
   EXPECT_EQ(summary.notMail, 0);
   EXPECT_EQ(summary.added, 1);
@@ -191,8 +194,13 @@ TEST_F(ImportTest, ManyBatchesAndCancellationLeaveAConsistentArchive) {
     items.push_back(item(mails.back(), "Folder " + std::to_string(i % 3)));
   }
   const std::int64_t stopAt = perBatch + 3;  // in the middle of the second batch
-  std::int64_t asked = 0;
-  IngestSummary summary = archive_->ingestAll(ListSource(items), options(), [&] { return ++asked > stopAt; });
+  CancellationToken cancel;
+  auto everyItem = options();
+  everyItem.progressInterval = std::chrono::milliseconds(0);
+  IngestSummary summary = archive_->ingestAll(ListSource(items), everyItem, cancel,
+                                              [&](const ImportActivity& s) {
+                                                if (s.processed() == stopAt) cancel.cancel();
+                                              });
   EXPECT_EQ(summary.added, stopAt);
   EXPECT_EQ(entries(AuditAction::importFinished).size(), 1u);
   EXPECT_TRUE(logRow().date("finished_at"));
@@ -224,7 +232,9 @@ TEST_F(ImportTest, AStopInTheMiddleOfAnImportKeepsEveryCommittedBatch) {
   }
   ScratchFolder stopped;
   bool copied = false;
-  archive_->ingestAll(ListSource(items), options(), nullptr, [&](const IngestSummary& summary, const std::string&) {
+  auto everyItem = options();
+  everyItem.progressInterval = std::chrono::milliseconds(0);
+  archive_->ingestAll(ListSource(items), everyItem, {}, [&](const ImportActivity& summary) {
     if (copied || summary.added != perBatch + 1) return;
     std::filesystem::copy(scratch_.archive(), stopped.archive(), std::filesystem::copy_options::recursive);
     copied = true;

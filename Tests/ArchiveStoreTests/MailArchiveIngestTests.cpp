@@ -230,6 +230,32 @@ TEST(MailArchiveIngest, SolidBlockMembersArePendingUntilFlushedAndReadableAtOnce
   EXPECT_EQ(row->blockMember, 2);
 }
 
+TEST(MailArchiveIngest, ClosingWritesAFullQueueUncompressedAndLosesNothing) {
+  ScratchFolder scratch;
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::smallest);
+    const std::int64_t folder = makeFolder(*archive);
+    // More than a block: one is sealed and compressing, the rest waits open.
+    std::size_t queued = 0;
+    for (int i = 0; queued < static_cast<std::size_t>(SolidBlock::blockBytes) + 100'000; ++i) {
+      std::string raw = plainMessage("closing-" + std::to_string(i), base64Body(60'000, static_cast<unsigned>(i)));
+      queued += raw.size();
+      const IngestOutcome outcome = archive->ingest(source(raw), folder);
+      ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+      stored.emplace_back(outcome.id, std::move(raw));
+    }
+    ASSERT_GT(archive->pendingSolidMemberCount(), 0u);
+    archive->close();
+    EXPECT_EQ(archive->pendingSolidMemberCount(), 0u);
+    // The last member was never compressed: closing wrote it as it was.
+    EXPECT_EQ(archive->catalog().message(stored.back().first)->recordFlags, RecordFlags::solidStored);
+  }
+  MailArchive reopened(scratch.archive());
+  for (const auto& [id, raw] : stored) EXPECT_EQ(reopened.rawMessage(id), raw);
+  EXPECT_TRUE(reopened.journal().verify().ok);
+}
+
 TEST(MailArchiveIngest, AFailedFlushKeepsTheQueue) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive(), CompressionEffort::smallest);

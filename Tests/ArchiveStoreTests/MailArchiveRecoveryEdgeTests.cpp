@@ -128,7 +128,7 @@ TEST_P(AbandonedIds, EveryAcknowledgedMessageReadsBackUnderItsIdAfterARebuild) {
     IngestSummary lost = archive->ingestAll(
         MessageList({source(rolledBack, "4")}),
         MailArchive::IngestOptions("work", "imap", "imap.example.org", "anna", std::nullopt, std::nullopt), {},
-        [armed = false](const IngestSummary&, const std::string&) mutable {
+        [armed = false](const ImportActivity&) mutable {
           if (!armed) refusedCatalogCommits = 1;  // inside the batch, before its commit
           armed = true;
         });

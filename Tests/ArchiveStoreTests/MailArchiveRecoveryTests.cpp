@@ -367,7 +367,7 @@ TEST(MailArchiveRecovery, ARebuildAskedForDuringAnImportBatchWaitsForItsCommit) 
                                     source(plainMessage("Imported 2"))}),
                        MailArchive::IngestOptions("Old", "mbox", std::nullopt, std::nullopt,
                                                                 std::nullopt, std::nullopt),
-                       {}, [&](const IngestSummary&, const std::string&) {
+                       {}, [&](const ImportActivity&) {
                          if (signalled) return;
                          signalled = true;
                          batchOpen.set_value();

@@ -52,7 +52,9 @@ class WriterTest : public ::testing::Test {
   // Imports `raws`, refusing the catalog commit of the batch that holds message `failAt`.
   IngestSummary importRefusingBatchOf(const std::vector<std::string>& raws, std::int64_t failAt) {
     bool armed = false;
-    return archive_->ingestAll(ListSource(raws), options(), {}, [&](const IngestSummary& s, const std::string&) {
+    auto everyItem = options();
+    everyItem.progressInterval = std::chrono::milliseconds(0);
+    return archive_->ingestAll(ListSource(raws), everyItem, {}, [&](const ImportActivity& s) {
       if (!armed && s.added == failAt) {
         armed = true;
         refusedCatalogCommits = 1;

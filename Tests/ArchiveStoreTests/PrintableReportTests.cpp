@@ -5,6 +5,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStore/Export/WebPagePDF.h"
 #include "RecordsManagementFixture.h"
@@ -37,22 +40,33 @@ Bytes cairoPDF(int pages, const std::string& marker) {
   return out;
 }
 
-// Draws every page as one marked sheet, or nothing / no PDF for the pages it is told to fail.
+// Draws every page as one marked sheet, or nothing / no PDF for the pages it is told to
+// fail, on a drawing thread of its own, as a web engine draws on the GUI thread.
 class TestRenderer final : public HtmlPdfRenderer {
  public:
   enum class Failure { none, nothing, notAPDF };
   explicit TestRenderer(std::vector<Failure> failures = {}) : failures_(std::move(failures)) {}
-  std::optional<Bytes> pdf(const std::string& html) override {
+  ~TestRenderer() override {
+    if (drawing_.joinable()) drawing_.join();
+  }
+  void render(const std::string& html, Completion done) override {
+    if (drawing_.joinable()) drawing_.join();
     pages.push_back(html);
     const Failure failure = pages.size() <= failures_.size() ? failures_[pages.size() - 1] : Failure::none;
-    if (failure == Failure::nothing) return std::nullopt;
-    if (failure == Failure::notAPDF) return Bytes("<html>not a pdf</html>");
-    return cairoPDF(1, "RENDERED PAGE " + std::to_string(pages.size()));
+    drawing_ = std::thread([this, failure, number = pages.size(), done = std::move(done)] {
+      drawingThread_ = std::this_thread::get_id();
+      if (failure == Failure::nothing) return done(std::nullopt);
+      if (failure == Failure::notAPDF) return done(Bytes("<html>not a pdf</html>"));
+      done(cairoPDF(1, "RENDERED PAGE " + std::to_string(number)));
+    });
   }
+  bool drawsOnCurrentThread() const override { return std::this_thread::get_id() == drawingThread_; }
   std::vector<std::string> pages;
 
  private:
   std::vector<Failure> failures_;
+  std::thread drawing_;
+  std::atomic<std::thread::id> drawingThread_;
 };
 
 class PrintableReportTest : public RecordsManagementTest {
@@ -218,16 +232,17 @@ TEST_F(PrintableReportTest, AFileThatCannotBeWrittenFailsAfterTheJournalEntry) {
 TEST_F(PrintableReportTest, ProgressIsReportedAndCancellingWritesNoFile) {
   const std::size_t before = entries(AuditAction::messageExported).size();
   std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+  CancellationToken cancel;
   const auto cancelAfter = [&](std::size_t n) {
-    return [&calls, n](std::int64_t done, std::int64_t total) {
+    return [&calls, &cancel, n](std::int64_t done, std::int64_t total) {
       calls.emplace_back(done, total);
-      return calls.size() < n;
+      if (calls.size() >= n) cancel.cancel();
     };
   };
   const fs::path file = scratch_.path() / "cancelled.pdf";
   try {
     PrintableReport(*archive_).printableReport(std::nullopt, {first_, attached_}, "t", true, ReportLanguage::english, 10,
-                                               cancelAfter(1));
+                                               cancelAfter(1), cancel);
     ADD_FAILURE() << "not cancelled";
   } catch (const PrintableReport::Error& error) {
     EXPECT_EQ(error.kind(), PrintableReport::Error::Kind::cancelled);
@@ -236,14 +251,41 @@ TEST_F(PrintableReportTest, ProgressIsReportedAndCancellingWritesNoFile) {
 
   // Cancelled while the pages are drawn: the report was journalled, no file is written.
   calls.clear();
+  cancel = CancellationToken();
   TestRenderer renderer;
   EXPECT_THROW(PrintableReport(*archive_).writePrintableReport(file, std::nullopt, {first_, attached_}, "t", true,
-                                                               ReportLanguage::english, &renderer, cancelAfter(3)),
+                                                               ReportLanguage::english, &renderer, cancelAfter(3), cancel),
                PrintableReport::Error);
   EXPECT_EQ(calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 2}, {2, 2}, {1, 2}}));
   EXPECT_EQ(renderer.pages.size(), 1u);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(entries(AuditAction::messageExported).size(), before + 1);
+}
+
+TEST(HtmlPdfRenderer, AWaitIsRefusedOnTheDrawingThreadAndEndsWithACancel) {
+  TestRenderer drawing;
+  std::atomic<bool> refused = false;
+  drawing.render("<p>first</p>", [&](std::optional<Bytes>) {
+    try {
+      drawing.pdf("<p>from the drawing thread</p>");
+    } catch (const std::logic_error&) {
+      refused = true;
+    }
+  });
+  EXPECT_EQ(drawing.pdf("<p>second</p>").value_or("").substr(0, 5), "%PDF-");
+  EXPECT_TRUE(refused);
+
+  // A page that is never drawn: the wait ends with the cancel, and a completion that comes
+  // after the waiter gave up finds its state still there.
+  struct NeverDraws final : HtmlPdfRenderer {
+    void render(const std::string&, Completion done) override { late = std::move(done); }
+    bool drawsOnCurrentThread() const override { return false; }
+    Completion late;
+  } never;
+  CancellationToken cancel;
+  cancel.cancel();
+  EXPECT_FALSE(never.pdf("<p>never</p>", cancel));
+  never.late(Bytes("%PDF-late"));
 }
 
 TEST(WebPagePDF, CombinedJoinsPagesInOrderAndDropsEmptyDocuments) {

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Core/RefusalTranslations.h"
+#include "Foundation/CancellationToken.h"
 
 namespace vb {
 namespace {
@@ -15,7 +16,8 @@ TEST(RefusalTranslations, EveryRefusalReadsInEveryLanguageWithItsValues) {
       DisposalRefusal::notPermitted(),   DisposalRefusal::confirmationMismatch(), DisposalRefusal::nothingApproved(),
       DisposalRefusal::noApprover(),     DisposalRefusal::noReason(),             DisposalRefusal::shreddingUnavailable(),
       ArchiveError::readOnly(),          ArchiveError::onLegalHold(4711),         ArchiveError::messageMissing(4711),
-      ArchiveError::erased(4711)};
+      ArchiveError::erased(4711),        ArchiveError::busy(),
+      OperationCancelled(OperationCancelled::Kind::cancelled), OperationCancelled(OperationCancelled::Kind::timedOut)};
   for (const TranslatableError& refusal : refusals) {
     SCOPED_TRACE(refusal.what());
     EXPECT_EQ(refusaltranslations::text(refusal.message(), ReportLanguage::english), refusal.what());

@@ -92,5 +92,29 @@ TEST(SolidBlockQueue, FullBlocksAreWrittenInOrderWhileMoreAreQueued) {
   EXPECT_EQ(written, expected);
 }
 
+TEST(SolidBlockQueue, AnUncompressedFlushWritesEveryMemberStoredInOrder) {
+  std::vector<std::pair<std::uint16_t, std::vector<std::int64_t>>> written;
+  SolidBlockQueue queue([&](const Bytes& container, const SolidBlock::EncodedBlock& encoded,
+                            const std::vector<PendingSolidMember>& members) {
+    std::vector<std::int64_t> ids;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      EXPECT_EQ(SolidBlock::member(static_cast<std::int64_t>(i), container), members[i].plain);
+      ids.push_back(members[i].messageID);
+    }
+    if (encoded.flags.rawValue == RecordFlags::solidStored) EXPECT_EQ(encoded.payload, container);
+    written.emplace_back(encoded.flags.rawValue, ids);
+  });
+  // One block sealed at the threshold (its compression may still run) and two open members.
+  queue.enqueue(member(1, static_cast<std::size_t>(SolidBlock::blockBytes)));
+  queue.enqueue(member(2, 1000));
+  queue.enqueue(member(3, 1000));
+  EXPECT_EQ(queue.flushUncompressed(), 3);
+  EXPECT_TRUE(queue.empty());
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].second, (std::vector<std::int64_t>{1}));
+  // The open members were never compressed.
+  EXPECT_EQ(written[1], (std::pair<std::uint16_t, std::vector<std::int64_t>>{RecordFlags::solidStored, {2, 3}}));
+}
+
 }  // namespace
 }  // namespace vb

@@ -207,11 +207,11 @@ TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
   }
   {
     ScriptedServer s([](ScriptedServer& s) { s.waitForClose(); });
-    auto flag = std::make_shared<std::atomic<bool>>(false);
-    IMAPClient client(s.server(60), IMAPAccessMode::readOnly, flag);
-    std::thread canceller([flag] {
+    CancellationToken cancel;
+    IMAPClient client(s.server(60), IMAPAccessMode::readOnly, cancel);
+    std::thread canceller([cancel] {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      flag->store(true);
+      cancel.cancel();
     });
     auto started = std::chrono::steady_clock::now();
     auto e = testing::imapErrorOf([&] { client.connect(); });

@@ -85,11 +85,12 @@ class CollectionTest : public ::testing::Test {
 
   SyncProgress collect(const SyncScope& scope = SyncScope({}, {}, std::nullopt, std::nullopt, true, 25),
                        const IMAPArchiveSync::ProgressHandler& progress = {},
-                       const IMAPArchiveSync::ShouldCancel& shouldCancel = {}) {
+                       const CancellationToken& cancel = {}) {
     GivenCredentials credentials(IMAPCredentials::password(user_, "secret"));
     IMAPArchiveSync sync(*archive_, server(), credentials, "Work");
     sync.setReconnectPolicy(reconnectPolicy_);
-    return sync.run(scope, shouldCancel, progress);
+    sync.setProgressInterval(std::chrono::milliseconds(0));  // the tests act on given counts
+    return sync.run(scope, cancel, progress);
   }
 
   std::int64_t folderID(const std::string& path) const {

@@ -325,9 +325,9 @@ class Cancellation : public CollectionTest {
 
 TEST_F(Cancellation, InsideAMailboxEndsTheRunNormallyWithoutStoringItsState) {
   deliver("INBOX", "Mail", 4);
-  std::int64_t handed = 0;
+  CancellationToken cancel;
   SyncProgress run = collect(
-      inboxOnly(2), [&](const SyncProgress& p) { handed = p.messagesInFolder; }, [&] { return handed >= 2; });
+      inboxOnly(2), [&](const SyncProgress& p) { if (p.messagesInFolder >= 2) cancel.cancel(); }, cancel);
   EXPECT_EQ(run.stored, 2);
   EXPECT_EQ(run.foldersDone, 1);
   EXPECT_EQ(run.failed, 0);
@@ -336,10 +336,23 @@ TEST_F(Cancellation, InsideAMailboxEndsTheRunNormallyWithoutStoringItsState) {
   EXPECT_EQ(archivetest::journalActions(*archive_).back(), "chain.sealed");
 
   // Cancelled before the first mailbox: nothing fetched, the run still ends properly.
-  SyncProgress early = collect(inboxOnly(2), {}, [] { return true; });
+  CancellationToken cancelled;
+  cancelled.cancel();
+  SyncProgress early = collect(inboxOnly(2), {}, cancelled);
   EXPECT_EQ(early.note, "cancelled");
   EXPECT_EQ(early.foldersDone, 0);
   EXPECT_EQ(entries(AuditAction::syncFinished).size(), 2u);
+
+  // Cancelled once the mailbox is listed: the session itself stops at its next wait on
+  // the server, which cuts the mailbox short without counting it as failed.
+  CancellationToken listed;
+  SyncProgress atFetch = collect(
+      inboxOnly(2), [&](const SyncProgress& p) { if (p.messagesTotalInFolder > 0) listed.cancel(); }, listed);
+  EXPECT_EQ(atFetch.stored, 0);
+  EXPECT_EQ(atFetch.failed, 0);
+  EXPECT_EQ(atFetch.foldersDone, 1);
+  EXPECT_EQ(entries(AuditAction::syncFinished).size(), 3u);
+  EXPECT_FALSE(archive_->catalog().folderSyncState(folderID("INBOX")).uidValidity);
 
   EXPECT_EQ(collect(inboxOnly(2)).stored, 2);
   EXPECT_EQ(messageCount(), 4);

@@ -142,7 +142,9 @@ TEST_F(MessageRestoreTest, FailuresAreCountedPerMessageAndASignInFailureRestores
   EXPECT_EQ(onServer("INBOX").size(), 3u);
 
   // Cancelled before the first message: nothing is appended.
-  outcome = restorer().restore(rows, "INBOX", accountID, {}, [] { return true; });
+  CancellationToken cancelled;
+  cancelled.cancel();
+  outcome = restorer().restore(rows, "INBOX", accountID, {}, cancelled);
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_EQ(outcome.restored, 0);
   EXPECT_EQ(onServer("INBOX").size(), 3u);

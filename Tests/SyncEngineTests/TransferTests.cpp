@@ -159,7 +159,7 @@ TEST_F(TransferTest, MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlon
   MigrationPlan plan{server(), alice, server(), bob, "Old", {stem}, {"skip"}, {}, std::nullopt, std::nullopt,
                      true,     2,     false};
   IMAPMigration dryRun(plan);
-  MigrationProgress dry = dryRun.run(nullptr, nullptr);
+  MigrationProgress dry = dryRun.run({}, nullptr);
   EXPECT_EQ(dry.foldersTotal, 1);
   EXPECT_EQ(dry.copied, 3);
   ASSERT_EQ(dry.log.size(), 3u);
@@ -170,7 +170,7 @@ TEST_F(TransferTest, MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlon
   std::vector<SourceMessage> archived;
   IMAPMigration migration(plan, [&](SourceMessage m) { archived.push_back(std::move(m)); });
   std::vector<double> fractions;
-  MigrationProgress done = migration.run(nullptr, [&](const MigrationProgress& p) { fractions.push_back(p.fraction()); });
+  MigrationProgress done = migration.run({}, [&](const MigrationProgress& p) { fractions.push_back(p.fraction()); });
   EXPECT_EQ(done.copied, 2);
   EXPECT_EQ(done.skipped, 1);
   EXPECT_EQ(done.failed, 0);
@@ -193,13 +193,15 @@ TEST_F(TransferTest, MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlon
   for (const IMAPMessage& message : *source) EXPECT_FALSE(message.flags.count(MessageFlag::seen));
 
   // Run again, as after an interruption: nothing is appended twice.
-  MigrationProgress again = IMAPMigration(plan).run(nullptr, nullptr);
+  MigrationProgress again = IMAPMigration(plan).run({}, nullptr);
   EXPECT_EQ(again.copied, 0);
   EXPECT_EQ(again.skipped, 3);
   EXPECT_EQ(contents(bob, "Old/" + work)->size(), 2u);
 
   // Cancelled before the first mailbox.
-  MigrationProgress cancelled = IMAPMigration(plan).run([] { return true; }, nullptr);
+  CancellationToken cancel;
+  cancel.cancel();
+  MigrationProgress cancelled = IMAPMigration(plan).run(cancel, nullptr);
   EXPECT_EQ(cancelled.note, "cancelled");
   EXPECT_EQ(cancelled.foldersDone, 0);
 }

@@ -58,6 +58,12 @@ class CatalogConnection {
     db_->forEachRow(sql, parameters, body, true);
   }
 
+  // While the result lives, statements on the connection stop with OperationCancelled
+  // once the token is cancelled (SQLiteDatabase::CancellationScope).
+  [[nodiscard]] SQLiteDatabase::CancellationScope stopsWith(CancellationToken token) const {
+    return {*db_, std::move(token)};
+  }
+
   // message_fts exists and can be used; search uses the full-text index only when true.
   bool supportsFTS() const { return supportsFTS_; }
   // message_fts was declared with contentless_delete.

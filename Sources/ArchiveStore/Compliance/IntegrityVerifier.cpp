@@ -10,6 +10,7 @@
 #include "Compliance/CheckNames.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
+#include "Foundation/ProgressThrottle.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/SHA256.h"
 
@@ -65,8 +66,11 @@ void report(const IntegrityVerifier::Progress& progress, std::int64_t checked, s
 
 }  // namespace
 
-ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& progress) {
+ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& progress,
+                                                    const CancellationToken& cancel) {
+  cancel_ = cancel;
   Catalog& catalog = (*archive_.catalog_);
+  const auto stops = catalog.stopsWith(cancel);
   SQLiteDatabase& db = catalog.db();
   const ArchiveManifest manifest = archive_.manifest();
   const RetentionPolicy& policy = manifest.policy;
@@ -92,12 +96,15 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
                         Finding::allMessagesAsReceived(stats.messages), std::nullopt, std::nullopt);
   }
 
+  cancel.throwIfCancelled();
   for (Check& check : chainChecks(progress)) checks.push_back(std::move(check));
+  cancel.throwIfCancelled();
   checks.push_back(storedFileDigests(progress));
   if (auto check = writeProtection()) checks.push_back(std::move(*check));
   if (policy.has(ComplianceRegime::swissGeBueV))
     for (Check& check : OrganisationalChecks(archive_).swissOrganisationalChecks()) checks.push_back(std::move(check));
   if (deep) checks.push_back(messageContentHashes(progress));
+  cancel.throwIfCancelled();
 
   if (policy.cryptoShreddingEnabled) {
     const bool open = (*archive_.keys_).verifyMasterKey();
@@ -123,6 +130,8 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   }
 
   const SQLiteDatabase::IntegrityResult database = db.integrityCheck(!deep);
+  // An interrupted check reads as a damaged database: it must not be reported as one.
+  cancel.throwIfCancelled();
   checks.emplace_back(std::string(checkName::catalogDatabase), database.ok ? Outcome::passed : Outcome::failed,
                       Finding::catalogDatabase(database.detail, db.fileSystemType(),
                                                OrganisationalChecks::recoveryIndexCoverage(archive_.packsFolder())),
@@ -255,6 +264,7 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
   const auto total = static_cast<std::int64_t>(sealed.size());
   std::vector<std::string> failures;
   for (std::int64_t i = 0; i < total; ++i) {
+    cancel_.throwIfCancelled();
     const Catalog::PackEntry& pack = sealed[static_cast<std::size_t>(i)];
     report(progress, i, total, static_cast<std::int64_t>(failures.size()), "Re-hashing pack files — " + pack.name,
            false);
@@ -329,7 +339,9 @@ Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
   (*archive_.packs_).invalidateCache();
   std::int64_t checked = 0;
   std::vector<std::string> failures;
+  ProgressThrottle walkReports;
   db.forEachRow("SELECT * FROM message WHERE erased = 0 ORDER BY id", {}, [&](const Row& cells) {
+    cancel_.throwIfCancelled();
     const MessageRow row(cells);
     ++checked;
     try {
@@ -338,7 +350,7 @@ Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
     } catch (const std::exception& e) {
       failures.push_back("message " + std::to_string(row.id) + ": " + e.what());
     }
-    if (checked % progressInterval == 0)
+    if (checked % progressInterval == 0 && walkReports.due())
       report(progress, checked, total, static_cast<std::int64_t>(failures.size()), std::string(phase), false);
     return true;
   });

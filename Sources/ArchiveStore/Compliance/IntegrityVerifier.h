@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Compliance/ComplianceReport.h"
+#include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
 
 namespace vb {
@@ -35,7 +36,8 @@ class IntegrityVerifier {
  public:
   using Progress = std::function<void(const IntegrityProgress&)>;
 
-  // Progress is reported at most every this many messages of the deep walk.
+  // Progress is reported at most every this many messages of the deep walk, and at most
+  // once per ProgressThrottle interval.
   static constexpr std::int64_t progressInterval = 250;
   // Failures named one by one in a check's detail; the rest are counted.
   static constexpr std::size_t namedFailureLimit = 20;
@@ -47,8 +49,9 @@ class IntegrityVerifier {
   // Throws the catalog's error when its figures, pack list, live-message count or walk,
   // hold list or expiry count cannot be read, and the journal's error when the closing
   // entry cannot be written. A read-only archive (or journal) writes nothing and still
-  // gets its report.
-  ComplianceReport verifyIntegrity(bool deep, const Progress& progress = {});
+  // gets its report. Cancelled, it stops within a pack file or a few messages (its catalog
+  // statements are interrupted), journals nothing and throws OperationCancelled.
+  ComplianceReport verifyIntegrity(bool deep, const Progress& progress = {}, const CancellationToken& cancel = {});
 
  private:
   using Check = ComplianceReport::Check;
@@ -61,6 +64,7 @@ class IntegrityVerifier {
   bool signingKeyOnDisk() const;
 
   MailArchive& archive_;
+  CancellationToken cancel_;
 };
 
 }  // namespace vb

@@ -84,7 +84,8 @@ PrintableReport::Collected PrintableReport::printableReport(const std::optional<
                                                             const std::vector<std::int64_t>& messageIDs,
                                                             const std::string& title, bool includeBodies,
                                                             ReportLanguage language, std::int64_t limit,
-                                                            const Progress& progress) {
+                                                            const Progress& progress,
+                                                            const CancellationToken& cancel) {
   std::vector<MessageRow> rows;
   if (!messageIDs.empty()) {
     for (std::int64_t id : messageIDs)
@@ -100,8 +101,8 @@ PrintableReport::Collected PrintableReport::printableReport(const std::optional<
   items.reserve(rows.size());
   for (const MessageRow& row : rows) {
     items.push_back(item(row));
-    if (progress && !progress(static_cast<std::int64_t>(items.size()), static_cast<std::int64_t>(rows.size())))
-      throw Error::cancelled();
+    if (progress) progress(static_cast<std::int64_t>(items.size()), static_cast<std::int64_t>(rows.size()));
+    if (cancel.isCancelled()) throw Error::cancelled();
   }
 
   const ArchiveManifest manifest = archive_.manifest();
@@ -125,8 +126,10 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
                                                             const std::vector<std::int64_t>& messageIDs,
                                                             const std::string& title, bool includeBodies,
                                                             ReportLanguage language, HtmlPdfRenderer* renderHTML,
-                                                            const Progress& progress) {
-  const Collected report = printableReport(query, messageIDs, title, includeBodies, language, queryLimit, progress);
+                                                            const Progress& progress,
+                                                            const CancellationToken& cancel) {
+  const Collected report =
+      printableReport(query, messageIDs, title, includeBodies, language, queryLimit, progress, cancel);
   Bytes data;
   if (unicode::asciiLowercased(file.extension().string()) == ".txt") {
     data = MessageReport::text(report.items, report.options);
@@ -141,7 +144,7 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
       options.provenanceNote = false;
       options.itemHeadings = false;
       std::optional<Bytes> rendered =
-          renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body, false));
+          renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body, false), cancel);
       // What the renderer hands back must be a PDF with pages; anything else would drop
       // the message from the joined report, so the engine typesets it instead.
       if (!rendered || WebPagePDF::pageCount(*rendered).value_or(0) < 1) {
@@ -150,8 +153,8 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
         if (rendered->empty()) throw Error::pdfUnavailable();
       }
       pages.push_back(std::move(*rendered));
-      if (progress && !progress(static_cast<std::int64_t>(pages.size()), static_cast<std::int64_t>(report.items.size())))
-        throw Error::cancelled();
+      if (progress) progress(static_cast<std::int64_t>(pages.size()), static_cast<std::int64_t>(report.items.size()));
+      if (cancel.isCancelled()) throw Error::cancelled();
     }
     data = WebPagePDF::combined(pages);
   }

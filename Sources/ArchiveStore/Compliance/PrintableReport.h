@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "ArchiveStore/Export/MessageReport.h"
 #include "ArchiveStore/Search/SearchQuery.h"
@@ -48,9 +49,9 @@ class PrintableReport {
   explicit PrintableReport(MailArchive& archive) : archive_(archive) {}
 
   // Called on the caller's thread after each message is read and, when a renderer draws
-  // the pages, after each page, with the number done and the number in all of that stage;
-  // returning false cancels the report.
-  using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
+  // the pages, after each page, with the number done and the number in all of that stage.
+  // The cancellation token is polled at the same points.
+  using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
   struct Collected {
     std::vector<MessageReport::Item> items;
@@ -64,23 +65,24 @@ class PrintableReport {
   // erased messages kept), or else of the query's hits (at most `limit`, from the first),
   // or else none; journals the report. A message that cannot be read keeps its catalog
   // fields with empty recipients and body. Throws the catalog's errors, SearchError, and
-  // Error::cancelled (nothing journalled) when `progress` cancels.
+  // Error::cancelled (nothing journalled) when `cancel` is cancelled.
   Collected printableReport(const std::optional<SearchQuery>& query, const std::vector<std::int64_t>& messageIDs,
                             const std::string& title, bool includeBodies, ReportLanguage language,
-                            std::int64_t limit, const Progress& progress = {});
+                            std::int64_t limit, const Progress& progress = {}, const CancellationToken& cancel = {});
 
   // Collects (a query selects at most queryLimit messages) and writes the report to `file`
   // atomically, replacing any file there: plain text when the extension is "txt" in any
   // letter case, else PDF, drawn page by page through `renderHTML` when given (a page it
   // cannot draw, or returns as no readable PDF, is typeset by the engine instead) or
   // typeset whole by the engine. Gives `file`. Throws what collecting throws,
-  // Error::pdfUnavailable, Error::cancelled when `progress` cancels while pages are drawn,
+  // Error::pdfUnavailable, Error::cancelled when `cancel` is cancelled while pages are drawn,
   // and fileio::IOError when the file cannot be written (in these three cases the journal
   // entry stays and no file is written).
   std::filesystem::path writePrintableReport(const std::filesystem::path& file, const std::optional<SearchQuery>& query,
                                              const std::vector<std::int64_t>& messageIDs, const std::string& title,
                                              bool includeBodies, ReportLanguage language,
-                                             HtmlPdfRenderer* renderHTML = nullptr, const Progress& progress = {});
+                                             HtmlPdfRenderer* renderHTML = nullptr, const Progress& progress = {},
+                                             const CancellationToken& cancel = {});
 
  private:
   MessageReport::Item item(const MessageRow& row);

@@ -88,4 +88,9 @@ ArchiveError ArchiveError::keyStoreDamaged(const std::string& path, const std::s
 
 ArchiveError ArchiveError::readOnly() { return {Kind::readOnly, LocalizedMessage("The archive is open read-only")}; }
 
+ArchiveError ArchiveError::busy() {
+  return {Kind::busy, LocalizedMessage("The archive is busy with another task. Nothing was changed; try again in a "
+                                       "moment.")};
+}
+
 }  // namespace vb

@@ -25,6 +25,7 @@ class ArchiveError : public TranslatableError {
     keyUnreadable,
     contentMismatch,
     keyStoreDamaged,
+    busy,
   };
 
   static ArchiveError notAnArchive(const std::string& path);
@@ -45,6 +46,9 @@ class ArchiveError : public TranslatableError {
   // The content-key store cannot be opened for writing (a damaged page): `detail` is the
   // database's own error.
   static ArchiveError keyStoreDamaged(const std::string& path, const std::string& detail);
+  // Another task (an import, a collection) is writing and the caller chose not to wait
+  // for it (MailArchive::WaitAtMost); nothing was changed.
+  static ArchiveError busy();
 
   Kind kind() const { return kind_; }
 

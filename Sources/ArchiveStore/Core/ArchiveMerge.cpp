@@ -143,7 +143,8 @@ std::string uniqueAccountName(const Catalog& catalog, const std::string& name, c
 }  // namespace
 
 MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::string& by,
-                                              const std::function<void(std::int64_t, std::int64_t)>& progress) {
+                                              const std::function<void(std::int64_t, std::int64_t)>& progress,
+                                              const CancellationToken& cancel) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
   const ArchiveManifest mine = archive_.manifest();
   const ArchiveManifest theirs = other.manifest();
@@ -231,6 +232,10 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
   std::int64_t done = 0;
   source.forEachMessage([&](const MessageRow& row) {
     const std::string messageName = "message " + row.sha256.substr(0, 12);
+    if (cancel.isCancelled()) {
+      outcome.cancelled = true;
+      return false;
+    }
     ++done;
     if (progress) progress(done, total);
 
@@ -390,6 +395,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
                                {"held_messages", std::to_string(outcome.heldMessages)},
                                {"tags", std::to_string(outcome.tags)},
                                {"notes", std::to_string(outcome.notes)},
+                               {"cancelled", outcome.cancelled ? "yes" : "no"},
                                {"by", by}};
   if (outcome.notCarried > 0) finished["not_carried"] = std::to_string(outcome.notCarried);
   writer.journal(AuditAction::policyChanged, "merge", finished);

@@ -24,9 +24,13 @@ class ArchiveMerge {
   // holdNotCarried for a hold of the other archive that cannot be read) before anything is
   // written; MergeError::holdNotCarried when a held message could not be stored here; and
   // the first error of the evidence copy, the journal, the account or hold rows or the
-  // seal; what was written before such an error stays, journalled.
+  // seal; what was written before such an error stays, journalled. `cancel` is polled
+  // before each message: a cancelled merge stops there and ends as a whole one does (the
+  // holds of the messages carried, "finished" with "cancelled" = "yes", the seal),
+  // outcome.cancelled.
   MailArchive::MergeOutcome merge(MailArchive& other, const std::string& by,
-                                  const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+                                  const std::function<void(std::int64_t, std::int64_t)>& progress = {},
+                                  const CancellationToken& cancel = {});
 
  private:
   MailArchive& archive_;

@@ -57,9 +57,9 @@ std::size_t preparationWorkers() {
 }  // namespace
 
 BatchImport::BatchImport(MailArchive& archive, MailArchive::IngestOptions options)
-    : archive_(archive), options_(std::move(options)) {}
+    : archive_(archive), options_(std::move(options)), throttle_(options_.progressInterval) {}
 
-IngestSummary BatchImport::run(const MessageImporter& source, const std::function<bool()>& shouldCancel,
+IngestSummary BatchImport::run(const MessageImporter& source, const CancellationToken& cancel,
                                const MailArchive::ImportProgress& progress) {
   progress_ = &progress;
   start_ = archive_.beginImport(source.displayName(), source.estimatedCount(), options_);
@@ -82,7 +82,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const std::functio
   readingSince_ = std::chrono::steady_clock::now();
   auto onMessage = [&](SourceMessage&& message) -> bool {
     const bool slowRead = secondsSince(readingSince_) > slowReadSeconds;
-    if (shouldCancel && shouldCancel()) return false;
+    if (cancel.isCancelled()) return false;
     if (!options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw)) {
       ++summary_.notMail;
       if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
@@ -217,7 +217,7 @@ void BatchImport::giveBackFreedMemory() {
 }
 
 void BatchImport::report(const std::string& folder) {
-  if (*progress_) (*progress_)(summary_, folder);
+  if (*progress_ && throttle_.due()) (*progress_)(ImportActivity::of(summary_, folder));
 }
 
 void BatchImport::noteError(const std::string& text) {

@@ -27,7 +27,7 @@ class BatchImport {
   BatchImport(MailArchive& archive, MailArchive::IngestOptions options);
 
   // As MailArchive::ingestAll. Runs once.
-  IngestSummary run(const MessageImporter& source, const std::function<bool()>& shouldCancel,
+  IngestSummary run(const MessageImporter& source, const CancellationToken& cancel,
                     const MailArchive::ImportProgress& progress);
 
  private:
@@ -60,6 +60,7 @@ class BatchImport {
   MailArchive& archive_;
   MailArchive::IngestOptions options_;
   const MailArchive::ImportProgress* progress_ = nullptr;
+  ProgressThrottle throttle_;
   MailArchive::ImportStart start_;
   IngestSummary summary_;
   std::map<std::string, std::int64_t> folderIDs_;

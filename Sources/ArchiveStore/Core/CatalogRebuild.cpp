@@ -37,6 +37,7 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
+#include "Foundation/ProgressThrottle.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/ISO8601.h"
@@ -286,7 +287,7 @@ std::string salvageKeyStore(const fs::path& folder, Date startedAt) {
 
 // Rebuilding
 
-CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback) {
+CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, const CancellationToken& cancel) {
   if (archive_.readOnly_) throw ArchiveError::readOnly();
   // Commits, flushes and seals wait until the rebuild is done.
   std::lock_guard writer(archive_.writerMutex_);
@@ -314,6 +315,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback) {
   archive_.packs_->flush();
   archive_.packs_->invalidateCache();
 
+  cancel.throwIfCancelled();
   archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
                    {{"action", "rebuild started"}, {"packs", std::to_string(progress.packsTotal)}});
 
@@ -422,7 +424,19 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback) {
       progress.note = e.what();
     }
   };
+  // Reports within a pack come at most every few hundred lines and every tenth of a second.
+  ProgressThrottle lineReports;
+  // Stops between two packs, or inside one after the lines read so far are committed.
+  const auto stopIfCancelled = [&] {
+    if (!cancel.isCancelled()) return;
+    archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
+                              {{"action", "rebuild cancelled"},
+                               {"packs_done", std::to_string(progress.packsDone)},
+                               {"messages", std::to_string(progress.messages)}});
+    cancel.throwIfCancelled();
+  };
   for (std::size_t i = 0; i < packFiles.size(); ++i) {
+    stopIfCancelled();
     const std::int64_t packID = ids[i];
     lastPack = packID;
     catalog.beginBatch();
@@ -434,9 +448,16 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback) {
           return;
         }
         restoreLine(entry, packID);
-        if (callback && progress.messages % progressEveryMessages == 0) report();
+        if (progress.messages % progressEveryMessages == 0) {
+          if (callback && lineReports.due()) report();
+          if (cancel.isCancelled()) throw OperationCancelled(OperationCancelled::Kind::cancelled);
+        }
       });
       catalog.commitBatch();
+    } catch (const OperationCancelled&) {
+      catalog.commitBatch();
+      stopIfCancelled();
+      throw;
     } catch (...) {
       catalog.rollbackBatch();
       throw;
@@ -601,7 +622,8 @@ void CatalogRebuild::installFreshCatalog(Date startedAt) {
   archive_.dictionaries_.forgetCache();
 }
 
-CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const ProgressCallback& progress) {
+CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const ProgressCallback& progress,
+                                                  const CancellationToken& cancel) {
   std::vector<std::pair<fs::path, fs::path>> moved;
   {
     // The files are moved only by the writer; the lock is let go again for the open below.
@@ -632,7 +654,7 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
       log::info("archive", std::string("the old catalog's dictionaries cannot be read: ") + e.what());
     }
   }
-  return rebuild.run(progress);
+  return rebuild.run(progress, cancel);
 }
 
 void CatalogRebuild::restoreOrganisation(Catalog& into, Progress& progress) {
@@ -906,13 +928,15 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
 
 // The archive's own names for the rebuild.
 
-MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCallback& progress) {
-  return CatalogRebuild(*this).run(progress);
+MailArchive::RebuildProgress MailArchive::rebuildCatalog(const RebuildProgressCallback& progress,
+                                                         const CancellationToken& cancel) {
+  return CatalogRebuild(*this).run(progress, cancel);
 }
 
 MailArchive::RebuildProgress MailArchive::rebuildCatalogOf(const fs::path& folder,
-                                                           const RebuildProgressCallback& progress) {
-  return CatalogRebuild::ofFolder(folder, progress);
+                                                           const RebuildProgressCallback& progress,
+                                                           const CancellationToken& cancel) {
+  return CatalogRebuild::ofFolder(folder, progress, cancel);
 }
 
 }  // namespace vb

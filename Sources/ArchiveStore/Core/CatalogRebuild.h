@@ -37,11 +37,16 @@ class CatalogRebuild {
   // indexes and the dictionary files, and replays what only the journal knows. The old
   // catalog files are kept as "catalog.sqlite.broken-<stamp>" (plus "-wal", "-shm").
   // Throws ArchiveError::readOnly, CatalogRebuildError (the archive keeps its old catalog),
-  // and the errors of the journal or the new catalog.
-  Progress run(const ProgressCallback& callback);
+  // and the errors of the journal or the new catalog. `cancel` is polled between packs and
+  // every few hundred lines: cancelled before the old catalog is moved aside, nothing
+  // changes; cancelled later, "rebuild cancelled" is journalled and the partly filled new
+  // catalog stays, as a crash would leave it, for the next rebuild to replace. Both throw
+  // OperationCancelled.
+  Progress run(const ProgressCallback& callback, const CancellationToken& cancel = {});
   // MailArchive::rebuildCatalogOf: for a catalog that cannot even be opened, moves the
   // catalog files aside unopened, opens the archive with a fresh catalog and rebuilds it.
-  static Progress ofFolder(const std::filesystem::path& folder, const ProgressCallback& callback);
+  static Progress ofFolder(const std::filesystem::path& folder, const ProgressCallback& callback,
+                           const CancellationToken& cancel = {});
 
  private:
   // The ids messages had before a rebuild: named by the recovery lines, or by the

@@ -53,6 +53,9 @@ struct DisposalResult {
   std::int64_t skippedOnHold = 0;
   std::int64_t skippedNoLongerExpired = 0;
   std::int64_t skippedAlreadyErased = 0;
+  // Cancelled part-way: the approved messages not reached stay as they were.
+  bool cancelled = false;
+  std::int64_t notReached = 0;
   friend bool operator==(const DisposalResult&, const DisposalResult&) = default;
 };
 

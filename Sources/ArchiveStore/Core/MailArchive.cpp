@@ -321,9 +321,12 @@ fs::path MailArchive::temporaryCreationFolder(const fs::path& folder) {
 // Closing
 
 void MailArchive::close() noexcept {
+  const WaitAtMost asLongAsItTakes(std::nullopt);
   std::lock_guard writer(writerMutex_);
   try {
-    flushSolidBlockLocked();
+    // The operations that queue members write them out compressed before they return;
+    // what is left here is written as it is, so that closing never waits on LZMA.
+    if (!readOnly_ && !solidBlocks_.empty()) solidBlocks_.flushUncompressed();
   } catch (const std::exception& e) {
     try {
       journal_->append(AuditAction::integrityFailed, std::string("close"),

@@ -55,6 +55,7 @@
 //
 // Lock order (a thread holding one may take those below it, never those above):
 //   writerMutex_ → manifestMutex_ → the dictionary state's mutex → openBlockMutex_ → the pack store's lock.
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -84,6 +85,7 @@
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
 #include "ArchiveStore/Core/SolidBlockQueue.h"
+#include "ArchiveStore/Core/WriterMutex.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/TagRuleCache.h"
 #include "ArchiveStore/Search/SearchQuery.h"
@@ -101,6 +103,8 @@
 #include "Compliance/LegalHold.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/Bytes.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/ProgressThrottle.h"
 #include "Foundation/Date.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailFormats/Import/MessageImporter.h"
@@ -264,14 +268,15 @@ class MailArchive {
   // creation leaves nothing behind.
   static std::unique_ptr<MailArchive> create(const std::filesystem::path& folder, const std::string& name,
                                              const RetentionPolicy& policy, CompressionEffort effort);
-  // Writes out whatever the solid-block queue still holds (an archive should be closed;
-  // this is the last chance for queued messages), then releases the lock.
+  // Writes out whatever the solid-block queue still holds as close() does (an archive
+  // should be closed; this is the last chance for queued messages), then releases the lock.
   ~MailArchive();
   MailArchive(const MailArchive&) = delete;
   MailArchive& operator=(const MailArchive&) = delete;
 
-  // Flushes the solid block, the pack and the recovery index and checkpoints the catalog.
-  // Never fails; the archive stays usable.
+  // Writes what the solid-block queue still holds uncompressed (a stored block: closing
+  // never waits for a compression), flushes the pack and the recovery index and
+  // checkpoints the catalog. Never fails; the archive stays usable.
   void close() noexcept;
   // Moves older archives' keys out of the keychain; the keys moved ("seal", "master").
   std::vector<std::string> adoptKeychainKeys();
@@ -287,12 +292,20 @@ class MailArchive {
   // Views for reading. Nothing outside the archive writes its components: every write
   // goes through an operation of the archive (or of a concern built on it) that takes the
   // writer lock, refuses a read-only archive and journals.
+  // The archive's own connection, which also carries the writes: a read on it waits
+  // behind a running write and sees an import's rows before they commit. A window reads
+  // through an ArchiveReader (ArchiveReader.h) instead.
   const Catalog& catalog() const { return *catalog_; }
   const PackStore& packs() const { return *packs_; }
   const AuditJournal& journal() const { return *journal_; }
   const Sealer& sealer() const { return *sealer_; }
   const ContentKeyStore& keys() const { return *keys_; }
   bool isReadOnly() const { return readOnly_; }
+
+  // While it lives, every write the calling thread asks of any archive waits at most
+  // `limit` for the writer lock and otherwise throws ArchiveError::busy, changing nothing:
+  // for writes from a window, which must not wait for a whole import batch.
+  using WaitAtMost = WriterMutex::Patience;
   StorageAccess storage() const { return storage_; }
   bool onReadOnlyStorage() const { return storage_ != StorageAccess::writable; }
   const std::optional<std::string>& newerFormatNotice() const { return newerFormatNotice_; }
@@ -442,6 +455,8 @@ class MailArchive {
     std::optional<RetentionClass> retentionClass;  // absent: the policy classifies each message
     bool reindexDuplicates = true;
     bool archivesFilesThatAreNotMail = false;
+    // The least time between two progress reports (zero: one after every item).
+    std::chrono::milliseconds progressInterval = ProgressThrottle::defaultInterval;
 
     IngestOptions(std::string accountName, std::string accountKind, std::optional<std::string> host,
                   std::optional<std::string> username, std::optional<std::string> sourcePath,
@@ -454,18 +469,19 @@ class MailArchive {
           retentionClass(std::move(retentionClass)) {}
   };
 
-  // Receives a copy of the summary and the folder path of the message just handled
-  // (empty after an unreadable item).
-  using ImportProgress = std::function<void(const IngestSummary&, const std::string&)>;
+  // Receives the counts and the item in hand, on the importing thread, at most once per
+  // IngestOptions::progressInterval; the final figures are the returned summary.
+  using ImportProgress = std::function<void(const ImportActivity&)>;
 
   // Imports every message of the source (a BatchImport, BatchImport.h): batches prepared
   // in parallel beside the commit of the batch before, committed in reading order inside
   // one catalog transaction each; one bad item never stops the import. Cancelling stops
-  // reading, stores what was read and ends normally. Throws ArchiveError::readOnly or the
+  // reading (the message in hand is not stored), stores what was read and ends normally:
+  // the log row is closed, "import.finished" journalled and the chain sealed. Throws ArchiveError::readOnly or the
   // first error of the log row, the journal, the account or folder rows, the reader as a
   // whole, the final writes or the seal.
   IngestSummary ingestAll(const MessageImporter& source, const IngestOptions& options,
-                          const std::function<bool()>& shouldCancel = {}, const ImportProgress& progress = {});
+                          const CancellationToken& cancel = {}, const ImportProgress& progress = {});
   // Whether the first 64 KiB hold a header field that every mail message has one of.
   static bool looksLikeMail(ByteView raw);
 
@@ -522,7 +538,7 @@ class MailArchive {
 
    private:
     MailArchive& archive_;
-    std::unique_lock<std::mutex> writer_;
+    std::unique_lock<WriterMutex> writer_;
     bool journalBatch_ = false;
     bool catalogBatch_ = false;
   };
@@ -548,15 +564,17 @@ class MailArchive {
     std::optional<std::filesystem::path> evidencePath;
     std::string sourceArchiveID;
     std::string sourceChainHead;
+    bool cancelled = false;  // stopped before the last message
     friend bool operator==(const MergeOutcome&, const MergeOutcome&) = default;
   };
 
   // Copies every message of `other` that is not erased into this archive with its current
   // mailboxes, tags, notes and holds, files the other chain's evidence under
   // chain/imported/<ID>, journals and seals. `other` is only read. progress: (visited, total).
-  // Throws what ArchiveMerge::merge throws.
+  // Cancelling ends it as ArchiveMerge::merge says. Throws what ArchiveMerge::merge throws.
   MergeOutcome merge(MailArchive& other, const std::string& by,
-                     const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+                     const std::function<void(std::int64_t, std::int64_t)>& progress = {},
+                     const CancellationToken& cancel = {});
 
   // The writes of a merge. A MergeWriter holds the writer lock from beginMerge until it is
   // destroyed, so that no commit, note or seal of another thread lands in the middle of a
@@ -591,7 +609,7 @@ class MailArchive {
     friend class MailArchive;
     explicit MergeWriter(MailArchive& archive);
     MailArchive& archive_;
-    std::lock_guard<std::mutex> writer_;
+    std::lock_guard<WriterMutex> writer_;
   };
   // Refuses a read-only archive (ArchiveError::readOnly), then waits for the writer lock.
   MergeWriter beginMerge();
@@ -623,9 +641,12 @@ class MailArchive {
   // is at `to` (nothing is created), the errors of creating the archive (the folder made
   // for it is removed again while still empty), and the errors of the merge, the entry or
   // the seal in the new archive (it stays as the failure left it, this one gets no entry).
+  // A cancelled conversion removes the half-filled new archive, journals nothing here and
+  // throws OperationCancelled.
   ConversionOutcome convert(const std::filesystem::path& to, CompressionEffort effort,
                             const std::optional<std::string>& name, const std::string& by,
-                            const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+                            const std::function<void(std::int64_t, std::int64_t)>& progress = {},
+                            const CancellationToken& cancel = {});
 
   // =====================================================================================
   // Rebuilding the catalog (the concern class CatalogRebuild, CatalogRebuild.cpp)
@@ -664,7 +685,8 @@ class MailArchive {
   // Commits wait while it runs; no other thread may use the archive meanwhile. The callback
   // runs on the caller's thread. Throws ArchiveError::readOnly, CatalogRebuildError (the
   // archive keeps its old catalog), and the errors of the journal or the new catalog.
-  RebuildProgress rebuildCatalog(const RebuildProgressCallback& progress = {});
+  // Cancelling ends it with OperationCancelled as CatalogRebuild::run says.
+  RebuildProgress rebuildCatalog(const RebuildProgressCallback& progress = {}, const CancellationToken& cancel = {});
   // For a catalog that cannot even be opened (a damaged page): moves the catalog files
   // aside unopened, opens the archive with a fresh catalog and rebuilds it. A content-key
   // store that cannot be opened for writing is moved aside unchanged
@@ -672,7 +694,8 @@ class MailArchive {
   // copied into a new one first; the journal and the result's note say how many. Throws
   // what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
   static RebuildProgress rebuildCatalogOf(const std::filesystem::path& folder,
-                                          const RebuildProgressCallback& progress = {});
+                                          const RebuildProgressCallback& progress = {},
+                                          const CancellationToken& cancel = {});
 
   // =====================================================================================
   // Collection schedule and the record of scheduled runs (MailArchiveSchedule.cpp)
@@ -826,14 +849,17 @@ class MailArchive {
   // Stores the hold (an existing id keeps its creation time), links the messages its
   // criteria select, journals "hold.placed"; the number selected. Throws ArchiveError
   // (readOnly) and the catalog's and journal's errors; links written before a failure stay.
-  std::int64_t placeHold(const LegalHold& hold);
+  // Cancelled (OperationCancelled) while it selects or links, it stores nothing: hold row,
+  // links and entry are one transaction.
+  std::int64_t placeHold(const LegalHold& hold, const CancellationToken& cancel = {});
   // Releases the hold with this id now and removes its links; journals "hold.released"
   // with the reason. An unknown id does nothing. Throws ArchiveError (readOnly) and the
   // catalog's and journal's errors.
   void releaseHold(const std::string& id, const std::string& reason);
   // Replaces an active hold's links by those its criteria select now; the number linked,
-  // 0 for a released hold (nothing changes then).
-  std::int64_t reapplyHold(const LegalHold& hold);
+  // 0 for a released hold (nothing changes then). Cancelled (OperationCancelled), the hold
+  // keeps its links as they were.
+  std::int64_t reapplyHold(const LegalHold& hold, const CancellationToken& cancel = {});
   // Oldest first; holds whose stored form cannot be read are left out.
   std::vector<LegalHold> holds(bool activeOnly);
   // The messages the criteria select, each once, through the search's filter compiler
@@ -867,8 +893,10 @@ class MailArchive {
   // Erases the approved messages, skipping (and counting) those erased or held by now;
   // journals before and after and seals. Throws ArchiveError (readOnly), DisposalRefusal
   // (shreddingUnavailable, confirmationMismatch, noApprover, noReason, nothingApproved, in
-  // that order) before anything is written, and the first error of the run.
-  DisposalResult eraseApproved(const DisposalApproval& approval);
+  // that order) before anything is written, and the first error of the run. A cancelled
+  // run stops before the next message; it journals its end (with the number not reached)
+  // and seals as a whole run does.
+  DisposalResult eraseApproved(const DisposalApproval& approval, const CancellationToken& cancel = {});
 
   // The live messages whose stored expiry is at or before `asOf`, held or not, and what
   // expires next. Journalled ("retention.applied") when `record` and the archive is
@@ -878,18 +906,20 @@ class MailArchive {
   // or before `asOf`), not erased and not held; journals before and after and seals.
   // Throws ArchiveError (readOnly), DisposalRefusal (notPermitted, confirmationMismatch,
   // noApprover, noReason, nothingApproved, shreddingUnavailable, in that order) before
-  // anything is written, and the first error of the run.
-  DisposalResult disposeApproved(const DisposalApproval& approval, Date asOf);
+  // anything is written, and the first error of the run. Cancelled as eraseApproved.
+  DisposalResult disposeApproved(const DisposalApproval& approval, Date asOf, const CancellationToken& cancel = {});
 
   // (messages done, live messages), after every message, on the caller's thread.
   using RetentionProgress = std::function<void(std::int64_t, std::int64_t)>;
   // Classifies every live message again under the current policy and rewrites class and
-  // expiry where they differ; live messages per class. Journals "retention.applied".
-  // Throws ArchiveError (readOnly) and the catalog's and journal's errors.
-  std::map<std::string, std::int64_t> reclassify(const RetentionProgress& progress = {});
+  // expiry where they differ, all in one transaction; live messages per class. Journals
+  // "retention.applied". Throws ArchiveError (readOnly), the catalog's and journal's
+  // errors, and OperationCancelled when cancelled before the rewrite (nothing changed).
+  std::map<std::string, std::int64_t> reclassify(const RetentionProgress& progress = {},
+                                                 const CancellationToken& cancel = {});
   // Recomputes the expiry of every live message whose class the policy still has, in one
   // transaction; the number moved. Journals "retention.applied". Throws as reclassify.
-  std::int64_t recomputeRetentionDates(const RetentionProgress& progress = {});
+  std::int64_t recomputeRetentionDates(const RetentionProgress& progress = {}, const CancellationToken& cancel = {});
   // Live messages whose expiry is at or before now plus `days` days, expired ones included.
   std::int64_t expiringSoon(std::int64_t days);
 
@@ -1087,7 +1117,8 @@ class MailArchive {
   // "<run> batch finished"; journals "<run> finished" and seals.
   DisposalResult shredApprovedLocked(const DisposalApproval& approval, AuditAction action, const std::string& subject,
                                      const std::string& run, const std::string& reasonPrefix,
-                                     const std::function<bool(const MessageRow&)>& stillDue);
+                                     const std::function<bool(const MessageRow&)>& stillDue,
+                                     const CancellationToken& cancel);
 
 
   std::filesystem::path folder_;
@@ -1122,7 +1153,7 @@ class MailArchive {
   std::optional<OpenBlock> openBlock_;
 
   // Everything below is guarded by writerMutex_, held by every operation that writes.
-  mutable std::mutex writerMutex_;
+  mutable WriterMutex writerMutex_;
   std::int64_t entriesSinceSeal_ = 0;
   SolidBlockQueue solidBlocks_{[this](const Bytes& container, const SolidBlock::EncodedBlock& encoded,
                                       const std::vector<PendingSolidMember>& members) {

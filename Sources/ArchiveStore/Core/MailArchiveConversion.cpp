@@ -50,7 +50,8 @@ void makeDestination(const fs::path& to) {
 
 MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, CompressionEffort effort,
                                                     const std::optional<std::string>& name, const std::string& by,
-                                                    const std::function<void(std::int64_t, std::int64_t)>& progress) {
+                                                    const std::function<void(std::int64_t, std::int64_t)>& progress,
+                                                    const CancellationToken& cancel) {
   makeDestination(to);
   const ArchiveManifest mine = manifest();
   std::unique_ptr<MailArchive> converted;
@@ -65,7 +66,14 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
 
   ConversionOutcome outcome;
   outcome.destination = to;
-  const MergeOutcome merged = converted->merge(*this, by, progress);
+  const MergeOutcome merged = converted->merge(*this, by, progress, cancel);
+  if (merged.cancelled) {
+    // Only part of this archive is in it: kept, it would pass for a whole conversion.
+    converted.reset();
+    std::error_code ignored;
+    fs::remove_all(to, ignored);
+    cancel.throwIfCancelled();
+  }
   outcome.messages = merged.messages;
   outcome.duplicates = merged.duplicates;
   outcome.failed = merged.failed;

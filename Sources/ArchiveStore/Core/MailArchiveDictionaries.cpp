@@ -22,6 +22,7 @@ void MailArchive::journalDictionary(const DictionaryState::Stored& stored) {
 }
 
 void MailArchive::noteForDictionaryTraining(ByteView raw) noexcept {
+  const WaitAtMost asLongAsItTakes(std::nullopt);
   std::lock_guard writer(writerMutex_);
   noteForDictionaryTrainingLocked(raw);
 }

@@ -291,20 +291,21 @@ ErasureReview MailArchive::reviewErasure(const SearchQuery& query, Date asOf) {
   return review;
 }
 
-DisposalResult MailArchive::eraseApproved(const DisposalApproval& approval) {
+DisposalResult MailArchive::eraseApproved(const DisposalApproval& approval, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   if (!manifest().policy.cryptoShreddingEnabled) throw DisposalRefusal::shreddingUnavailable();
   approval.checkEntries();
 
   std::lock_guard writer(writerMutex_);
   return shredApprovedLocked(approval, AuditAction::messageErased, "data subject request", "erasure",
-                             "data subject request approved by ", {});
+                             "data subject request approved by ", {}, cancel);
 }
 
 DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval, AuditAction action,
                                                 const std::string& subject, const std::string& run,
                                                 const std::string& reasonPrefix,
-                                                const std::function<bool(const MessageRow&)>& stillDue) {
+                                                const std::function<bool(const MessageRow&)>& stillDue,
+                                                const CancellationToken& cancel) {
   journal_->append(action, subject,
                    {{"action", run + " approved"},
                     {"approved_by", approval.approvedBy},
@@ -316,7 +317,8 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
   // Each message is tested again as it is reached: the archive may have changed since the
   // review the person approved. The messages that pass are destroyed a batch at a time,
   // each batch named in the journal before anything of it is destroyed; nothing else can
-  // write between the test and the destruction, since the writer is held throughout.
+  // write between the test and the destruction, since the writer is held throughout. A
+  // cancel stops the tests; the messages already tested and batched are still destroyed.
   std::vector<std::int64_t> batch;
   std::set<std::int64_t> batched;
   auto destroyBatch = [&] {
@@ -325,7 +327,13 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
     result.erased += static_cast<std::int64_t>(batch.size());
     batch.clear();
   };
-  for (std::int64_t id : approval.messageIDs) {
+  for (std::size_t i = 0; i < approval.messageIDs.size(); ++i) {
+    if (cancel.isCancelled()) {
+      result.cancelled = true;
+      result.notReached = static_cast<std::int64_t>(approval.messageIDs.size() - i);
+      break;
+    }
+    const std::int64_t id = approval.messageIDs[i];
     std::optional<MessageRow> row = catalog_->message(id);
     if (!row) continue;
     if (row->erased || batched.count(id)) {
@@ -349,6 +357,7 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
                                {"skipped_on_hold", std::to_string(result.skippedOnHold)},
                                {"skipped_already_erased", std::to_string(result.skippedAlreadyErased)}};
   if (stillDue) finished["skipped_not_expired"] = std::to_string(result.skippedNoLongerExpired);
+  if (result.cancelled) finished["cancelled_before"] = std::to_string(result.notReached);
   journal_->append(action, subject, finished);
   sealNowLocked();
   return result;

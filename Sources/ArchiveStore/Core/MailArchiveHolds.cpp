@@ -173,11 +173,16 @@ std::optional<std::string> MailArchive::completeInterruptedHoldLocked() {
   return what + " was interrupted after it was journalled; it has been released.";
 }
 
-std::int64_t MailArchive::placeHold(const LegalHold& hold) {
+std::int64_t MailArchive::placeHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
-  // Selected before anything is written: criteria the search refuses store nothing.
-  const std::vector<std::int64_t> ids = messageIDs(hold.criteria);
+  // Selected before anything is written: criteria the search refuses store nothing. A
+  // cancel interrupts only the selection, never the writes that follow it.
+  const std::vector<std::int64_t> ids = [&] {
+    const auto stops = catalog_->stopsWith(cancel);
+    return messageIDs(hold.criteria);
+  }();
+  cancel.throwIfCancelled();
   placeHoldLocked(hold, ids, {});
   return static_cast<std::int64_t>(ids.size());
 }
@@ -214,11 +219,13 @@ void MailArchive::releaseHold(const std::string& id, const std::string& reason) 
   }, {{"name", found->name}, {"reason", reason}});
 }
 
-std::int64_t MailArchive::reapplyHold(const LegalHold& hold) {
+std::int64_t MailArchive::reapplyHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (hold.releasedAt) return 0;
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
+  const auto stops = catalog_->stopsWith(cancel);
   const std::vector<std::int64_t> ids = messageIDs(hold.criteria);
+  cancel.throwIfCancelled();
   catalog_->inTransaction([&] {
     catalog_->clearHold(hold.id);
     catalog_->applyHold(hold.id, ids);

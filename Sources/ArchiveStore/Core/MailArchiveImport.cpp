@@ -65,8 +65,8 @@ bool MailArchive::looksLikeMail(ByteView raw) {
 }
 
 IngestSummary MailArchive::ingestAll(const MessageImporter& source, const IngestOptions& options,
-                                     const std::function<bool()>& shouldCancel, const ImportProgress& progress) {
-  return BatchImport(*this, options).run(source, shouldCancel, progress);
+                                     const CancellationToken& cancel, const ImportProgress& progress) {
+  return BatchImport(*this, options).run(source, cancel, progress);
 }
 
 MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName, std::int64_t estimatedCount,
@@ -114,6 +114,7 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
 }
 
 void MailArchive::endImportCheckpoints() noexcept {
+  const WaitAtMost asLongAsItTakes(std::nullopt);
   std::lock_guard writer(writerMutex_);
   importCheckpoints_.reset();
   // However the import ended, later writes find the everyday settings.

@@ -298,7 +298,12 @@ std::optional<PreparedMessage> MailArchive::prepareOrFail(const SourceMessage& s
 IngestOutcome MailArchive::commit(const PreparedMessage& prepared, std::int64_t folderID,
                                   const std::optional<RetentionClass>& retentionClass) {
   if (readOnly_) return IngestOutcome::failed("archive is read-only");
-  std::lock_guard writer(writerMutex_);
+  std::unique_lock writer(writerMutex_, std::defer_lock);
+  try {
+    writer.lock();
+  } catch (const ArchiveError& busy) {
+    return IngestOutcome::failed(busy.what());
+  }
   return commitHoldingWriter(prepared, folderID, retentionClass);
 }
 

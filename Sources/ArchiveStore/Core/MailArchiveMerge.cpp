@@ -10,8 +10,9 @@
 namespace vb {
 
 MailArchive::MergeOutcome MailArchive::merge(MailArchive& other, const std::string& by,
-                                             const std::function<void(std::int64_t, std::int64_t)>& progress) {
-  return ArchiveMerge(*this).merge(other, by, progress);
+                                             const std::function<void(std::int64_t, std::int64_t)>& progress,
+                                             const CancellationToken& cancel) {
+  return ArchiveMerge(*this).merge(other, by, progress, cancel);
 }
 
 MailArchive::MergeWriter MailArchive::beginMerge() {

@@ -84,7 +84,8 @@ RetentionOutcome MailArchive::reviewRetention(Date asOf, bool record) {
   return outcome;
 }
 
-DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Date asOf) {
+DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Date asOf,
+                                            const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   const RetentionPolicy policy = manifest().policy;
   if (policy.disposalPolicy != DisposalPolicy::manualApproval) throw DisposalRefusal::notPermitted();
@@ -98,10 +99,11 @@ DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Da
     return row.expiresAt && *row.expiresAt <= asOf && recomputedExpiry(policy, row).value_or(*row.expiresAt) <= asOf;
   };
   return shredApprovedLocked(approval, AuditAction::retentionApplied, iso8601::formatWholeSeconds(asOf), "disposal",
-                             "retention disposal approved by ", stillExpired);
+                             "retention disposal approved by ", stillExpired, cancel);
 }
 
-std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgress& progress) {
+std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgress& progress,
+                                                            const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
   const RetentionPolicy policy = manifest().policy;
@@ -117,6 +119,7 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
   std::map<std::string, std::int64_t> classes;
   std::int64_t done = 0;
   db.forEachRow(liveMessages, {}, [&](const Row& cells) {
+    if (cancel.isCancelled()) return false;
     const MessageRow row(cells);
     std::string mailbox;
     try {
@@ -136,6 +139,7 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
   });
 
   // All or nothing: a half-reclassified archive would mix two policies without saying so.
+  cancel.throwIfCancelled();
   catalog_->inTransaction([&] {
     for (const Change& change : changes)
       db.run("UPDATE message SET retention_class = ?, expires_at = ? WHERE id = ?",
@@ -155,7 +159,7 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
   return classes;
 }
 
-std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progress) {
+std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progress, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   std::lock_guard writer(writerMutex_);
   const RetentionPolicy policy = manifest().policy;
@@ -165,6 +169,7 @@ std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progr
   std::vector<std::pair<std::int64_t, Date>> moves;
   std::int64_t done = 0;
   db.forEachRow(liveMessages, {}, [&](const Row& cells) {
+    if (cancel.isCancelled()) return false;
     const MessageRow row(cells);
     if (std::optional<Date> expiry = recomputedExpiry(policy, row))
       if (!row.expiresAt || std::abs(row.expiresAt->secondsSince(*expiry)) >= 1.0) moves.emplace_back(row.id, *expiry);
@@ -173,6 +178,7 @@ std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progr
     return true;
   });
 
+  cancel.throwIfCancelled();
   catalog_->inTransaction([&] {
     for (const auto& [id, expiry] : moves) db.run("UPDATE message SET expires_at = ? WHERE id = ?", {expiry, id});
   });

@@ -10,7 +10,7 @@ namespace {
 using Five = std::array<std::string_view, 5>;  // English, German, French, Italian, Spanish
 
 // German as written in Switzerland (ss for the sharp s), like the program's other texts.
-constexpr std::array<Five, 10> refusals{{
+constexpr std::array<Five, 13> refusals{{
     // DisposalRefusal::notPermitted
     {"This archive is set to report retention only, so nothing can be deleted. Change the disposal setting in the "
      "retention policy first \u2014 and note that even then, disposal only ever happens when a person approves a "
@@ -57,6 +57,23 @@ constexpr std::array<Five, 10> refusals{{
      "Eliminarli significherebbe riscrivere supporti WORM, cosa che l'archivio non fa.",
      "Este archivo guarda los mensajes sin cifrar, as\u00ed que no hay ninguna clave que destruir. Eliminarlos "
      "supondr\u00eda reescribir soportes WORM, algo que el archivo no har\u00e1."},
+    // ArchiveError::busy
+    {"The archive is busy with another task. Nothing was changed; try again in a moment.",
+     "Das Archiv ist mit einer anderen Aufgabe besch\u00e4ftigt. Es wurde nichts ge\u00e4ndert; versuchen Sie es gleich "
+     "noch einmal.",
+     "L'archive est occup\u00e9e par une autre t\u00e2che. Rien n'a \u00e9t\u00e9 modifi\u00e9 ; r\u00e9essayez dans "
+     "un instant.",
+     "L'archivio \u00e8 occupato con un'altra operazione. Non \u00e8 stato modificato nulla; riprovate tra un momento.",
+     "El archivo est\u00e1 ocupado con otra tarea. No se ha cambiado nada; vuelva a intentarlo en un momento."},
+    // OperationCancelled::cancelled
+    {"The operation was cancelled.", "Der Vorgang wurde abgebrochen.", "L'op\u00e9ration a \u00e9t\u00e9 annul\u00e9e.",
+     "L'operazione \u00e8 stata annullata.", "La operaci\u00f3n se ha cancelado."},
+    // OperationCancelled::timedOut
+    {"The operation took too long and was stopped.",
+     "Der Vorgang hat zu lange gedauert und wurde angehalten.",
+     "L'op\u00e9ration a pris trop de temps et a \u00e9t\u00e9 arr\u00eat\u00e9e.",
+     "L'operazione ha richiesto troppo tempo ed \u00e8 stata interrotta.",
+     "La operaci\u00f3n ha tardado demasiado y se ha detenido."},
     // ArchiveError::readOnly
     {"The archive is open read-only", "Das Archiv ist schreibgesch\u00fctzt ge\u00f6ffnet",
      "L'archive est ouverte en lecture seule", "L'archivio \u00e8 aperto in sola lettura",

@@ -2,8 +2,9 @@
 // The refusals of the compliance operations in the five report languages. Erasure,
 // disposal, data-subject erasure, holds and reclassification refuse with English format
 // strings (DisposalRefusal, and ArchiveError's readOnly, messageMissing, erased and
-// onLegalHold); the interface shows them in the user's language by looking the English
-// format up here.
+// onLegalHold), and the answers a window hears when a write finds the archive busy
+// (ArchiveError::busy) or a job is stopped (OperationCancelled); the interface shows them in
+// the user's language by looking the English format up here.
 #include <optional>
 #include <string>
 

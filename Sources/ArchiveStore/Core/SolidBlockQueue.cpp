@@ -4,9 +4,21 @@
 #include <chrono>
 #include <iterator>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace vb {
+
+namespace {
+
+std::shared_ptr<const Bytes> containerOf(const std::vector<PendingSolidMember>& members) {
+  std::vector<ByteView> views;
+  views.reserve(members.size());
+  for (const PendingSolidMember& m : members) views.emplace_back(m.plain);
+  return std::make_shared<const Bytes>(SolidBlock::pack(views));
+}
+
+}  // namespace
 
 SolidBlockQueue::SolidBlockQueue(BlockWriter writer) : writer_(std::move(writer)) {}
 
@@ -27,6 +39,42 @@ std::int64_t SolidBlockQueue::flush() {
     openBytes_ = 0;
   }
   return writeSealed(true);
+}
+
+std::int64_t SolidBlockQueue::flushUncompressed() {
+  if (!open_.empty()) {
+    sealed_.push_back(SealedBlock{std::move(open_), nullptr, {}, std::nullopt});
+    open_.clear();
+    openBytes_ = 0;
+  }
+  std::int64_t written = 0;
+  while (!sealed_.empty()) {
+    SealedBlock& block = sealed_.front();
+    if (block.encoded) {
+      written += writeOldestAs(*block.encoded);
+      continue;
+    }
+    if (block.encoding.valid()) {
+      const std::future_status status = block.encoding.wait_for(std::chrono::seconds(0));
+      if (status == std::future_status::ready) {
+        block.encoded = block.encoding.get();
+        written += writeOldestAs(*block.encoded);
+        continue;
+      }
+      // A running compression is left to finish alone: destroying its future here would
+      // wait for it. A deferred one never started and goes with its future.
+      if (status == std::future_status::timeout) {
+        try {
+          std::thread([running = std::move(block.encoding)]() mutable { running.wait(); }).detach();
+        } catch (const std::system_error&) {
+        }
+      }
+    }
+    if (!block.container) block.container = containerOf(block.members);
+    block.encoded = SolidBlock::stored(*block.container);
+    written += writeOldestAs(*block.encoded);
+  }
+  return written;
 }
 
 std::size_t SolidBlockQueue::size() const {
@@ -83,10 +131,7 @@ void SolidBlockQueue::seal(std::vector<PendingSolidMember> members) {
 void SolidBlockQueue::startEncoding(SealedBlock& block) {
   block.encoding = {};
   block.encoded.reset();
-  std::vector<ByteView> views;
-  views.reserve(block.members.size());
-  for (const PendingSolidMember& m : block.members) views.emplace_back(m.plain);
-  block.container = std::make_shared<const Bytes>(SolidBlock::pack(views));
+  block.container = containerOf(block.members);
   auto encode = [container = block.container] { return SolidBlock::encode(*container); };
   try {
     block.encoding = std::async(std::launch::async, encode);
@@ -103,7 +148,12 @@ std::int64_t SolidBlockQueue::writeOldest() {
     if (!block.container || !block.encoding.valid()) startEncoding(block);
     block.encoded = block.encoding.get();
   }
-  writer_(*block.container, *block.encoded, block.members);
+  return writeOldestAs(*block.encoded);
+}
+
+std::int64_t SolidBlockQueue::writeOldestAs(const SolidBlock::EncodedBlock& encoded) {
+  SealedBlock& block = sealed_.front();
+  writer_(*block.container, encoded, block.members);
   const auto written = static_cast<std::int64_t>(block.members.size());
   sealed_.pop_front();
   return written;

@@ -47,6 +47,11 @@ class SolidBlockQueue {
   // number of members written (0 for an empty queue). Throws the writer's error and keeps
   // the blocks not written.
   std::int64_t flush();
+  // As flush, without waiting for any compression: the open members, and every sealed
+  // block whose compression has not finished, are written uncompressed (a stored block).
+  // A compression still running finishes on a thread of its own and is thrown away. For
+  // closing, which must not wait seconds for LZMA.
+  std::int64_t flushUncompressed();
 
   bool empty() const { return open_.empty() && sealed_.empty(); }
   std::size_t size() const;
@@ -70,6 +75,8 @@ class SolidBlockQueue {
   void startEncoding(SealedBlock& block);
   // Waits for the oldest block's compression and writes it; the number of its members.
   std::int64_t writeOldest();
+  // Writes the oldest block in the form given; the number of its members.
+  std::int64_t writeOldestAs(const SolidBlock::EncodedBlock& encoded);
   // Writes sealed blocks from the oldest on; with wait, all of them, else only those whose
   // compression has finished.
   std::int64_t writeSealed(bool wait);

@@ -94,7 +94,7 @@ std::string EvidenceExport::csvLine(const std::array<std::string, 12>& fields) {
 
 EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                                        const std::filesystem::path& destination,
-                                                       const Options& options, const ShouldCancel& shouldCancel,
+                                                       const Options& options, const CancellationToken& cancel,
                                                        const ProgressCallback& progress) {
   if (options.format == ExportFormat::pdf) throw EvidenceExportError::formatUnavailable(options.format);
   std::filesystem::create_directories(destination);
@@ -133,7 +133,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   bool wroteRecord = false;
 
   catalog.forEachSelected(statement.sql, statement.params, [&](const Row& result) {
-    if (shouldCancel && shouldCancel()) {
+    if (cancel.isCancelled()) {
       summary.cancelled = true;
       return false;
     }

@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+#include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "Foundation/LocalizedMessage.h"
 #include "MailFormats/Export/ExportNaming.h"
@@ -92,7 +93,6 @@ class EvidenceExport {
     bool attachFiles = false;
   };
 
-  using ShouldCancel = std::function<bool()>;
   using ProgressCallback = std::function<void(const Progress&)>;
 
   // The twelve index columns, in order; also the keys of the JSON records.
@@ -112,7 +112,7 @@ class EvidenceExport {
   // Exports what the query selects (its criteria and order; an empty query selects the
   // whole archive and makes the journal evidence the whole journal). A message that
   // cannot be read, written or indexed is counted in `skipped` and the export goes on.
-  // `shouldCancel` is asked before every message; cancelling still finishes the writer,
+  // `cancel` is polled before every message; cancelling still finishes the writer,
   // the index and the evidence, and journals "cancelled" = "yes".
   // Throws EvidenceExportError (destinationInUse before anything is written;
   // formatUnavailable for "pdf"), SearchError for a query that cannot be built, the
@@ -120,7 +120,7 @@ class EvidenceExport {
   // folder or file of the export cannot be made, and the verification's and journal's
   // errors; what was written until then stays in the folder.
   Summary exportMessages(const SearchQuery& query, const std::filesystem::path& destination, const Options& options,
-                         const ShouldCancel& shouldCancel = {}, const ProgressCallback& progress = {});
+                         const CancellationToken& cancel = {}, const ProgressCallback& progress = {});
 
   // Writes a new file (refused when it exists) with the journal entries whose subject is
   // one of the digests, and every structural entry ("archive.created", "policy.changed",

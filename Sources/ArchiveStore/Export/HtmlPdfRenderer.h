@@ -1,19 +1,42 @@
 #pragma once
 // What the application supplies to draw one printable HTML page as PDF: the engine has
 // no web engine of its own.
+//
+// Threads: a web engine draws on one thread of its own (Qt WebEngine: the GUI thread), so
+// drawing is asynchronous. render() may be called from any thread, that one included, and
+// returns at once; the page is handed to `done` later, on whichever thread the renderer
+// draws on. Only pdf(), which waits for the page, must not run on the drawing thread (the
+// page could never be drawn while that thread waits): it refuses to, instead of hanging.
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/CancellationToken.h"
 
 namespace vb {
 
 class HtmlPdfRenderer {
  public:
+  using Completion = std::function<void(std::optional<Bytes> pdf)>;
+
+  // Longest wait of pdf() for one page; a page not drawn by then counts as not drawable.
+  static constexpr std::chrono::seconds pageTimeLimit{120};
+
   virtual ~HtmlPdfRenderer() = default;
-  // The PDF of one self-contained page, or nothing when the page cannot be drawn. Called
-  // from a worker thread, once per page, in order; may block until the page is drawn.
-  virtual std::optional<Bytes> pdf(const std::string& html) = 0;
+
+  // Starts drawing one self-contained page and returns without waiting. `done` is called
+  // exactly once: with the PDF, or with nothing when the page cannot be drawn. The
+  // renderer keeps whatever it needs until then; the caller may stop waiting earlier.
+  virtual void render(const std::string& html, Completion done) = 0;
+  // Whether the calling thread is the one the renderer draws on.
+  virtual bool drawsOnCurrentThread() const = 0;
+
+  // For workers: render() and wait for the page, at most pageTimeLimit, or until `cancel`
+  // is cancelled (nothing then). Throws std::logic_error on the drawing thread.
+  std::optional<Bytes> pdf(const std::string& html, const CancellationToken& cancel = {});
 };
 
 }  // namespace vb

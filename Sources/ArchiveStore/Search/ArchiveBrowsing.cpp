@@ -115,7 +115,7 @@ std::vector<ArchiveBrowsing::YearCount> ArchiveBrowsing::timeline() const {
 }
 
 std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress,
-                                                 const std::function<bool()>& shouldCancel) {
+                                                 const CancellationToken& cancel) {
   const Catalog& catalog = archive_.catalog();
   if (archive_.isReadOnly()) return 0;
   // An index this SQLite cannot use is what a rebuild is for, though search runs without it.
@@ -145,7 +145,7 @@ std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress
         "SELECT * FROM message WHERE erased = 0 AND id > ? ORDER BY id LIMIT ?", {lastID, rebuildPageSize});
     if (rows.empty()) break;
     for (const Row& row : rows) {
-      if (shouldCancel && shouldCancel()) {
+      if (cancel.isCancelled()) {
         flush();
         return processed;
       }

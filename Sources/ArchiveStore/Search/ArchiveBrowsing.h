@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 
@@ -64,7 +65,7 @@ class ArchiveBrowsing {
   // until the next rebuild. Throws the catalog's or the journal's error; the rows written
   // before an error stay.
   std::int64_t rebuildSearchIndex(const RebuildProgress& progress = {},
-                                  const std::function<bool()>& shouldCancel = {});
+                                  const CancellationToken& cancel = {});
 
  private:
   MailArchive& archive_;

@@ -31,20 +31,28 @@ SearchHit hitFrom(const Row& row) {
 
 }  // namespace
 
-SearchResult ArchiveSearch::search(const SearchQuery& query) {
+ArchiveSearch::ArchiveSearch(MailArchive& archive) : ArchiveSearch(archive, archive.catalog()) {}
+
+SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationToken& cancel,
+                                   std::chrono::milliseconds timeLimit) {
   const auto start = std::chrono::steady_clock::now();
   // SQLite reads a negative LIMIT as "no limit" and a negative OFFSET as 0: a page asked
   // for that way would silently become every match.
   if (query.limit < 0 || query.offset < 0) throw SearchError::invalidPage(query.limit, query.offset);
-  const Catalog& catalog = archive_.catalog();
+  const Catalog& catalog = catalog_;
   const SearchStatement statement = statementFor(catalog, query);
 
   SearchResult result;
   result.usedFullText = statement.usesFullText();
-  for (const Row& row : catalog.select(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
-    result.hits.push_back(hitFrom(row));
-  const std::optional<std::int64_t> counted =
-      catalog.selectValue(statement.countSQL(), statement.parameters()).intValue();
+  std::optional<std::int64_t> counted;
+  {
+    const CancellationToken limited = cancel.limitedTo(timeLimit);
+    limited.throwIfCancelled();
+    const auto stops = catalog.stopsWith(limited);
+    for (const Row& row : catalog.select(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
+      result.hits.push_back(hitFrom(row));
+    counted = catalog.selectValue(statement.countSQL(), statement.parameters()).intValue();
+  }
   result.totalMatches = counted ? *counted : static_cast<std::int64_t>(result.hits.size());
   result.countIsExact = result.totalMatches < SearchResult::countCap;
 
@@ -75,12 +83,12 @@ SearchResult ArchiveSearch::search(std::string_view text, std::int64_t limit, st
 }
 
 ArchiveSearch::Statement ArchiveSearch::exportQuery(const SearchQuery& query) const {
-  const SearchStatement statement = statementFor(archive_.catalog(), query);
+  const SearchStatement statement = statementFor(catalog_, query);
   return Statement{statement.exportSQL(), statement.parameters()};
 }
 
 std::vector<std::int64_t> ArchiveSearch::messageIDs(const FilterNode& matching) const {
-  const Catalog& catalog = archive_.catalog();
+  const Catalog& catalog = catalog_;
   std::optional<CompiledFilter> compiled =
       FilterCompiler::compile(matching, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
   std::vector<std::int64_t> ids;

@@ -4,27 +4,39 @@
 // a recorded, non-empty search is journalled as "search.performed". Searching changes
 // nothing in the catalog and takes none of the archive's locks: the statements run on the
 // catalog connection's own serialised queue, the journal serialises its appends.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ArchiveStore/Search/SearchQuery.h"
+#include "Foundation/CancellationToken.h"
 #include "Foundation/SQLiteDatabase.h"
 
 namespace vb {
 
+class Catalog;
 class MailArchive;
 
 class ArchiveSearch {
  public:
-  explicit ArchiveSearch(MailArchive& archive) : archive_(archive) {}
+  // Reads the archive's own catalog connection.
+  explicit ArchiveSearch(MailArchive& archive);
+  // Reads `catalog`, a connection of the archive's catalog of its own (ArchiveReader), so
+  // that searching neither waits for the archive's writes nor sees them before they commit.
+  ArchiveSearch(MailArchive& archive, const Catalog& catalog) : archive_(archive), catalog_(catalog) {}
+
+  // How long a search may run before it is stopped, unless its caller says otherwise.
+  static constexpr std::chrono::milliseconds defaultTimeLimit{10'000};
 
   // One page of the query's hits in its order, the number of matches up to
   // SearchResult::countCap, and whether the free text went through the full-text index.
   // Throws SearchError for a text or filter beyond SearchLimits or a negative page size or
-  // offset, and the catalog's SQLiteError (a busy or damaged catalog). A journal that
-  // cannot be written does not fail the search.
-  SearchResult search(const SearchQuery& query);
+  // offset, the catalog's SQLiteError (a busy or damaged catalog), and OperationCancelled
+  // when `cancel` is cancelled or `timeLimit` passes while its statements run (nothing is
+  // journalled then). A journal that cannot be written does not fail the search.
+  SearchResult search(const SearchQuery& query, const CancellationToken& cancel = {},
+                      std::chrono::milliseconds timeLimit = defaultTimeLimit);
   // The typed text read by SearchQueryParser::parse, with this page and order. Throws like
   // parse and search.
   SearchResult search(std::string_view text, std::int64_t limit, std::int64_t offset, SearchQuery::Sort sort);
@@ -45,6 +57,7 @@ class ArchiveSearch {
 
  private:
   MailArchive& archive_;
+  const Catalog& catalog_;
 };
 
 }  // namespace vb

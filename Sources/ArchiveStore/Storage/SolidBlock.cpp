@@ -50,16 +50,15 @@ Bytes member(std::int64_t index, ByteView block) {
 }
 
 EncodedBlock encode(ByteView container) {
-  EncodedBlock block{Bytes(), RecordFlags{RecordFlags::solidStored},
-                     static_cast<std::int64_t>(container.size())};
   std::optional<Bytes> compressed = Compressor::encodeWhole(container, Codec::lzma);
-  if (compressed && !compressed->empty() && compressed->size() < container.size()) {
-    block.payload = std::move(*compressed);
-    block.flags = RecordFlags{RecordFlags::solidLZMA};
-  } else {
-    block.payload = Bytes(container);
-  }
-  return block;
+  if (compressed && !compressed->empty() && compressed->size() < container.size())
+    return EncodedBlock{std::move(*compressed), RecordFlags{RecordFlags::solidLZMA},
+                        static_cast<std::int64_t>(container.size())};
+  return stored(container);
+}
+
+EncodedBlock stored(ByteView container) {
+  return EncodedBlock{Bytes(container), RecordFlags{RecordFlags::solidStored}, static_cast<std::int64_t>(container.size())};
 }
 
 Bytes decode(const PackStore::RawRecord& record, std::int64_t packID) {

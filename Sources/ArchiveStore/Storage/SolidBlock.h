@@ -61,6 +61,9 @@ struct EncodedBlock {
   std::int64_t originalLength = 0;
 };
 EncodedBlock encode(ByteView container);
+// The pack record of a container stored as it is (flags 0x38), for a block that must be
+// written without waiting for a compression.
+EncodedBlock stored(ByteView container);
 
 // The container of a block record read back from a pack (CRC already checked).
 // "decompression failed for a solid block in pack <id>" when it does not decode to

@@ -171,7 +171,7 @@ void LoopbackReceiver::expectState(std::string state) {
   expectedState_ = std::move(state);
 }
 
-LoopbackReceiver::Received LoopbackReceiver::wait(double timeoutSeconds) {
+LoopbackReceiver::Received LoopbackReceiver::wait(double timeoutSeconds, const CancellationToken& cancelled) {
   std::unique_lock lock(mutex_);
   if (!started_) {
     started_ = true;
@@ -179,10 +179,23 @@ LoopbackReceiver::Received LoopbackReceiver::wait(double timeoutSeconds) {
   }
   auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
-  if (!resultReady_.wait_until(lock, deadline, [this] { return result_.has_value(); })) {
-    lock.unlock();
-    if (finish(ownResult("timed out"))) stopListening();
-    lock.lock();
+  // In slices, so that a cancelled token ends the wait within a tenth of a second.
+  constexpr auto slice = std::chrono::milliseconds(100);
+  while (!result_) {
+    if (cancelled.isCancelled()) {
+      lock.unlock();
+      stopListening();
+      lock.lock();
+      continue;
+    }
+    const auto now = Clock::now();
+    if (now >= deadline) {
+      lock.unlock();
+      if (finish(ownResult("timed out"))) stopListening();
+      lock.lock();
+      continue;
+    }
+    resultReady_.wait_until(lock, std::min(deadline, now + slice), [this] { return result_.has_value(); });
   }
   return *result_;
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "Foundation/CancellationToken.h"
 #include "Foundation/LocalizedMessage.h"
 
 namespace vb {
@@ -91,9 +92,10 @@ class LoopbackReceiver {
   // answered "400 Bad Request" and change nothing. Set before wait().
   void expectState(std::string state);
 
-  // Starts serving (once) and blocks until the first result or the time-out, after
-  // which the result is "timed out" and listening stops. Never throws.
-  Received wait(double timeoutSeconds);
+  // Starts serving (once) and blocks until the first result, the time-out (the result is
+  // then "timed out") or the token's cancellation (as cancel()); listening stops after the
+  // last two. Never throws.
+  Received wait(double timeoutSeconds, const CancellationToken& cancelled = {});
   // Replaces the verdict that "/status" shows.
   void report(Verdict verdict);
   // Stops listening; the waiting caller, when no result went out yet, gets "cancelled".

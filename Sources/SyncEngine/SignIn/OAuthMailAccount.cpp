@@ -69,23 +69,12 @@ void OAuthMailAccount::bringForward() const {
 }
 
 Tokens OAuthMailAccount::signIn(Provider provider, const std::optional<std::string>& hint,
-                                const std::function<LoopbackReceiver::Verdict(const Tokens&)>& verify) {
+                                const std::function<LoopbackReceiver::Verdict(const Tokens&)>& verify,
+                                const CancellationToken& cancel) {
   MailOAuth oauth = client(provider);
+  // Every way out of here lets go of the receiver, which stops it unless it is kept for
+  // the page below.
   auto receiver = std::make_shared<LoopbackReceiver>(environment_.receiver);
-  {
-    std::lock_guard lock(receiversMutex_);
-    pending_ = receiver;
-  }
-  // Every way out of here lets go of the receiver, which stops it unless it is kept
-  // for the page below.
-  struct ClearPending {
-    OAuthMailAccount& account;
-    const std::shared_ptr<LoopbackReceiver>& receiver;
-    ~ClearPending() {
-      std::lock_guard lock(account.receiversMutex_);
-      if (account.pending_ == receiver) account.pending_.reset();
-    }
-  } clearPending{*this, receiver};
 
   const std::string verifier = MailOAuth::verifier();
   const std::string state = MailOAuth::verifier();
@@ -103,7 +92,7 @@ Tokens OAuthMailAccount::signIn(Provider provider, const std::optional<std::stri
   };
 
   environment_.openBrowser(url);
-  LoopbackReceiver::Received reply = receiver->wait(environment_.signInTimeout);
+  LoopbackReceiver::Received reply = receiver->wait(environment_.signInTimeout, cancel);
   bringForward();
 
   if (reply.error == "cancelled") throw MailOAuth::Failure::cancelled();
@@ -130,15 +119,6 @@ Tokens OAuthMailAccount::signIn(Provider provider, const std::optional<std::stri
   return tokens;
 }
 
-void OAuthMailAccount::cancelSignIn() {
-  std::shared_ptr<LoopbackReceiver> receiver;
-  {
-    std::lock_guard lock(receiversMutex_);
-    receiver = std::move(pending_);
-    pending_.reset();
-  }
-  if (receiver) receiver->cancel();
-}
 
 IMAPCredentials OAuthMailAccount::credentials(const std::string& address, bool mayAsk) {
   auto tokens = load(address, mayAsk);

@@ -58,16 +58,15 @@ class OAuthMailAccount {
   static std::optional<MailOAuth::Provider> provider(std::string_view imapHost);
 
   // Signs in through the browser and files the token set under its `email`; blocks until
-  // the browser answers, the time-out passes or cancelSignIn() is called. `verify` checks
+  // the browser answers, the time-out passes or `cancel` is cancelled. `verify` checks
   // the new mailbox; its verdict is shown on the browser page and does not change the
   // result. Throws MailOAuth::Failure (notConfigured before anything listens, cancelled,
   // server — also "timed out" and "the reply did not match the request" —,
   // administratorConsentRequired, noRefreshToken), LoopbackReceiver::StartError,
   // MailOAuth::TransportError, or DecodingError for a token reply that is no JSON.
   MailOAuth::Tokens signIn(MailOAuth::Provider provider, const std::optional<std::string>& hint = std::nullopt,
-                           const std::function<LoopbackReceiver::Verdict(const MailOAuth::Tokens&)>& verify = {});
-  // Ends the sign-in in progress with `cancelled`. Any thread.
-  void cancelSignIn();
+                           const std::function<LoopbackReceiver::Verdict(const MailOAuth::Tokens&)>& verify = {},
+                           const CancellationToken& cancel = {});
 
   // Fresh XOAUTH2 credentials for the address: the stored set, refreshed and filed again
   // when it expires within a minute. Throws MailOAuth::Failure (noRefreshToken when
@@ -104,9 +103,8 @@ class OAuthMailAccount {
   SecretStore& store_;
   Environment environment_;
 
-  // Guards the receivers below.
+  // Guards the receiver below.
   std::mutex receiversMutex_;
-  std::shared_ptr<LoopbackReceiver> pending_;    // the sign-in that is waiting
   std::shared_ptr<LoopbackReceiver> lingering_;  // the last page still polling its check
 };
 

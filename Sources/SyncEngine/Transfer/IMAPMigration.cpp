@@ -55,17 +55,16 @@ std::vector<IMAPFolder> IMAPMigration::chooseFolders(const std::vector<IMAPFolde
   return chosen;
 }
 
-MigrationProgress IMAPMigration::run(const ShouldCancel& shouldCancel, const ProgressHandler& progress) {
+MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const ProgressHandler& progress) {
   MigrationProgress state;
   auto report = [&] {
     if (progress) progress(state);
   };
-  auto cancelled = [&] { return shouldCancel && shouldCancel(); };
 
-  IMAPClient source(plan_.source, IMAPAccessMode::readOnly);
+  IMAPClient source(plan_.source, IMAPAccessMode::readOnly, cancel);
   source.connect();
   source.login(plan_.sourceCredentials);
-  IMAPClient target(plan_.destination, plan_.dryRun ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite);
+  IMAPClient target(plan_.destination, plan_.dryRun ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel);
   target.connect();
   target.login(plan_.destinationCredentials);
   struct Logout {
@@ -81,7 +80,7 @@ MigrationProgress IMAPMigration::run(const ShouldCancel& shouldCancel, const Pro
   state.foldersTotal = static_cast<std::int64_t>(folders.size());
   report();
   for (const IMAPFolder& folder : folders) {
-    if (cancelled()) {
+    if (cancel.isCancelled()) {
       state.note = "cancelled";
       break;
     }
@@ -92,7 +91,7 @@ MigrationProgress IMAPMigration::run(const ShouldCancel& shouldCancel, const Pro
     std::string destination = destinationPath(folder);
     MigrationProgress before = state;
     try {
-      copyFolder(folder, destination, source, target, state, shouldCancel, progress);
+      copyFolder(folder, destination, source, target, state, cancel, progress);
       state.foldersDone += 1;
       report();
     } catch (const std::exception& error) {
@@ -111,7 +110,7 @@ MigrationProgress IMAPMigration::run(const ShouldCancel& shouldCancel, const Pro
 }
 
 void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
-                               IMAPClient& target, MigrationProgress& state, const ShouldCancel& shouldCancel,
+                               IMAPClient& target, MigrationProgress& state, const CancellationToken& cancel,
                                const ProgressHandler& progress) {
   auto report = [&] {
     if (progress) progress(state);
@@ -141,7 +140,7 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
   };
 
   source.fetchMessages(uids, std::max<std::size_t>(1, plan_.batchSize), [&](IMAPMessage message) {
-    if (shouldCancel && shouldCancel()) return false;
+    if (cancel.isCancelled()) return false;
     const auto size = static_cast<std::int64_t>(message.raw.size());
     std::string print = transfer::fingerprint(ParsedMessage(message.raw).messageID(), size);
     state.messagesInFolder += 1;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPValues.h"
 #include "MailFormats/Import/SourceMessage.h"
 
@@ -58,7 +59,6 @@ struct MigrationProgress {
 class IMAPMigration {
  public:
   using ArchiveSink = std::function<void(SourceMessage)>;
-  using ShouldCancel = std::function<bool()>;
   using ProgressHandler = std::function<void(const MigrationProgress&)>;
 
   // alreadyThereSink receives each message skipped because the destination mailbox held
@@ -67,8 +67,8 @@ class IMAPMigration {
 
   // Throws IMAPError when connecting or signing in to either server or listing the source
   // fails; a failing mailbox or message is counted, noted and logged and the run goes on.
-  // shouldCancel is asked before each mailbox and each message.
-  MigrationProgress run(const ShouldCancel& shouldCancel, const ProgressHandler& progress);
+  // cancel is asked before each mailbox and each message.
+  MigrationProgress run(const CancellationToken& cancel, const ProgressHandler& progress);
 
   // The mapping's value; else prefix + the mailbox's delimiter + path; else the path.
   std::string destinationPath(const IMAPFolder& folder) const;
@@ -78,7 +78,7 @@ class IMAPMigration {
 
  private:
   void copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
-                  IMAPClient& target, MigrationProgress& state, const ShouldCancel& shouldCancel,
+                  IMAPClient& target, MigrationProgress& state, const CancellationToken& cancel,
                   const ProgressHandler& progress);
 
   MigrationPlan plan_;

@@ -45,7 +45,7 @@ std::optional<fs::path> confinedFile(const fs::path& base, const std::string& fi
 
 IMAPUploader::IMAPUploader(fs::path manifestPath, IMAPServer server, IMAPCredentials credentials,
                            std::optional<std::string> destinationPrefix, bool dryRun,
-                           std::shared_ptr<const std::atomic<bool>> cancel)
+                           CancellationToken cancel)
     : manifestPath_(std::move(manifestPath)),
       server_(std::move(server)),
       credentials_(std::move(credentials)),
@@ -83,9 +83,8 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
   for (const Manifest::Entry& entry : manifest.messages)
     groups[destinationPath(destinationPrefix_, entry.folder)].push_back(&entry);
 
-  auto cancelled = [&] { return cancel_ && cancel_->load(); };
   for (const auto& [destination, entries] : groups) {
-    if (cancelled()) break;
+    if (cancel_.isCancelled()) break;
     state.folder = destination;
     report();
     std::set<std::string> present;
@@ -102,7 +101,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
         present = transfer::fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
     }
     for (const Manifest::Entry* entry : entries) {
-      if (cancelled()) break;
+      if (cancel_.isCancelled()) break;
       std::optional<fs::path> path = confinedFile(base, entry->file);
       if (!path) {
         state.failed += 1;
@@ -146,7 +145,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
       report();
     }
   }
-  if (cancelled()) state.note = "cancelled";
+  if (cancel_.isCancelled()) state.note = "cancelled";
   return state;
 }
 

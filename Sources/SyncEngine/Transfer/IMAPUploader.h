@@ -3,7 +3,6 @@
 // reimport-manifest.json, recreates each mailbox (optionally below a prefix), leaves out
 // what the destination mailbox already holds and appends the rest with their flags and
 // internal dates. A dry run signs in read-only and only reports what it would append.
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPValues.h"
 
 namespace vb {
@@ -57,13 +57,13 @@ class IMAPUploader {
 
   IMAPUploader(std::filesystem::path manifestPath, IMAPServer server, IMAPCredentials credentials,
                std::optional<std::string> destinationPrefix, bool dryRun,
-               std::shared_ptr<const std::atomic<bool>> cancel = nullptr);
+               CancellationToken cancel = {});
 
   // Reports after reading the manifest, at the start of each mailbox and after each entry.
   // Throws IOError or DecodingError for the manifest (before connecting), IMAPError when
   // connecting, signing in or looking up a mailbox's messages fails; a failed append or an
-  // unreadable file is counted and logged and the run goes on. Raising the cancel flag
-  // stops the run between messages.
+  // unreadable file is counted and logged and the run goes on. Cancelling the token
+  // stops the run between messages, or ends a wait on the server with IMAPError::cancelled.
   Progress run(const ProgressHandler& progress);
 
   // prefix + "/" + folder when the prefix is present and not empty, else folder.
@@ -75,7 +75,7 @@ class IMAPUploader {
   IMAPCredentials credentials_;
   std::optional<std::string> destinationPrefix_;
   bool dryRun_;
-  std::shared_ptr<const std::atomic<bool>> cancel_;
+  CancellationToken cancel_;
 };
 
 }  // namespace vb

@@ -12,7 +12,9 @@ namespace {
 // A session ended when the job ends, however it ends.
 struct SignedIn {
   IMAPClient client;
-  SignedIn(const IMAPServer& server, IMAPAccessMode mode, const IMAPCredentials& credentials) : client(server, mode) {
+  SignedIn(const IMAPServer& server, IMAPAccessMode mode, const IMAPCredentials& credentials,
+           const CancellationToken& cancel = {})
+      : client(server, mode, cancel) {
     client.connect();
     client.login(credentials);
   }
@@ -35,13 +37,13 @@ std::vector<std::string> MessageRestore::mailboxes() {
 
 MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& rows, const std::string& mailbox,
                                                 std::int64_t accountID, const Progress& progress,
-                                                const ShouldCancel& shouldCancel) {
-  SignedIn session(server_, IMAPAccessMode::readWrite, credentials_);
+                                                const CancellationToken& cancel) {
+  SignedIn session(server_, IMAPAccessMode::readWrite, credentials_, cancel);
   Outcome outcome;
   outcome.mailbox = mailbox;
   const auto total = static_cast<std::int64_t>(rows.size());
   for (std::int64_t i = 0; i < total; ++i) {
-    if (shouldCancel && shouldCancel()) {
+    if (cancel.isCancelled()) {
       outcome.cancelled = true;
       break;
     }

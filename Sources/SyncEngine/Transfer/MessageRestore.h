@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "IMAPKit/IMAPValues.h"
 
@@ -36,7 +37,6 @@ class MessageRestore {
   };
   // (done, total) after each message; may be called from any thread.
   using Progress = std::function<void(std::int64_t, std::int64_t)>;
-  using ShouldCancel = std::function<bool()>;
 
   MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials);
 
@@ -48,10 +48,10 @@ class MessageRestore {
   // archive's account `accountID`. Throws IMAPError only when connecting or signing in
   // fails (nothing appended or recorded then). A message that cannot be read, is refused,
   // or whose copy cannot be recorded becomes a failure entry and the next one is tried;
-  // a copy accepted but not recorded counts as restored and as failed. `shouldCancel` is
+  // a copy accepted but not recorded counts as restored and as failed. `cancel` is
   // asked before each message; a cancelled restore answers what it did so far.
   Outcome restore(const std::vector<MessageRow>& rows, const std::string& mailbox, std::int64_t accountID,
-                  const Progress& progress = {}, const ShouldCancel& shouldCancel = {});
+                  const Progress& progress = {}, const CancellationToken& cancel = {});
 
  private:
   MailArchive& archive_;

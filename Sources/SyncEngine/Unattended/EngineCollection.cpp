@@ -7,12 +7,12 @@ namespace vb {
 
 AccountCollection::Counts EngineCollection::collect(MailArchive& archive, const std::string& accountName,
                                                     const IMAPServer& server, const IMAPCredentials& credentials,
-                                                    const SyncSettings& settings, const ShouldCancel& shouldCancel,
+                                                    const SyncSettings& settings, const CancellationToken& cancel,
                                                     const Progress& progress) {
   GivenCredentials given(credentials);
   IMAPArchiveSync sync(archive, server, given, accountName);
   auto counts = [](const SyncProgress& p) { return Counts{p.stored, p.duplicates, p.failed, p.failedFolders}; };
-  SyncProgress result = sync.run(settings.scope(), shouldCancel, [&](const SyncProgress& p) {
+  SyncProgress result = sync.run(settings.scope(), cancel, [&](const SyncProgress& p) {
     if (progress) progress(counts(p));
   });
   return counts(result);

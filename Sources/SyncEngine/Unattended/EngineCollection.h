@@ -13,7 +13,7 @@ namespace vb {
 class EngineCollection final : public AccountCollection {
  public:
   Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
-                 const IMAPCredentials& credentials, const SyncSettings& settings, const ShouldCancel& shouldCancel,
+                 const IMAPCredentials& credentials, const SyncSettings& settings, const CancellationToken& cancel,
                  const Progress& progress) override;
 };
 

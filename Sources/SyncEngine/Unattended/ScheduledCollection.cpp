@@ -37,7 +37,7 @@ ScheduledCollection::ScheduledCollection(AccountCollection& collection, Unattend
     : collection_(collection), signIn_(signIn) {}
 
 ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
-                                                      const AccountCollection::ShouldCancel& shouldCancel) {
+                                                      const CancellationToken& cancel) {
   Outcome outcome;
   if (!archive.syncSchedule().enabled) return outcome;
 
@@ -59,7 +59,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
   };
 
   for (const AccountRow& account : accounts) {
-    if (shouldCancel && shouldCancel()) break;
+    if (cancel.isCancelled()) break;
     const std::string& name = account.name;
     std::optional<SyncSettings> settings;
     if (account.settings) settings = SyncSettings::decoded(*account.settings);
@@ -70,7 +70,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
     try {
       const IMAPCredentials credentials = signIn_.credentials(*settings, false);
       const AccountCollection::Counts counts =
-          collection_.collect(archive, name, settings->server(), credentials, *settings, shouldCancel, {});
+          collection_.collect(archive, name, settings->server(), credentials, *settings, cancel, {});
       outcome.stored += counts.stored;
       outcome.report.push_back(name + ": " + std::to_string(counts.stored) + " stored, " +
                                std::to_string(counts.duplicates) + " already held");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/LocalizedMessage.h"
 #include "IMAPKit/IMAPValues.h"
@@ -29,7 +30,6 @@ class AccountCollection {
     std::vector<std::string> failedFolders;  // "path: reason" of each mailbox that failed; they fail the account
     friend bool operator==(const Counts&, const Counts&) = default;
   };
-  using ShouldCancel = std::function<bool()>;
   // Called after every message with the counts so far; must be safe from any thread.
   using Progress = std::function<void(const Counts&)>;
 
@@ -40,7 +40,7 @@ class AccountCollection {
   // archive errors; what was stored before the error stays stored.
   virtual Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
                          const IMAPCredentials& credentials, const SyncSettings& settings,
-                         const ShouldCancel& shouldCancel, const Progress& progress) = 0;
+                         const CancellationToken& cancel, const Progress& progress) = 0;
 };
 
 // Where the saved credentials of an account come from.
@@ -91,9 +91,9 @@ class ScheduledCollection {
   // (one line "account: path: reason" per mailbox).
   // With the schedule off it does nothing and records nothing. Throws when the account
   // list cannot be read (nothing recorded) or the run cannot be recorded; single accounts
-  // only ever become lines of the outcome. `shouldCancel` is handed to each account's
+  // only ever become lines of the outcome. `cancel` is handed to each account's
   // collection and checked before each account; a cancelled run is still recorded.
-  Outcome run(MailArchive& archive, const AccountCollection::ShouldCancel& shouldCancel = {});
+  Outcome run(MailArchive& archive, const CancellationToken& cancel = {});
 
  private:
   AccountCollection& collection_;

@@ -28,20 +28,20 @@ RunRecord readRecord(const std::filesystem::path& archivePath) {
 ScheduledStart::ScheduledStart(AccountCollection& collection, UnattendedSignIn& signIn, Options options)
     : collection_(collection), signIn_(signIn), options_(options) {}
 
-int ScheduledStart::run(const std::filesystem::path& archivePath, const AccountCollection::ShouldCancel& shouldCancel) {
+int ScheduledStart::run(const std::filesystem::path& archivePath, const CancellationToken& cancel) {
   try {
     std::unique_ptr<MailArchive> archive;
     try {
       archive = std::make_unique<MailArchive>(archivePath);
     } catch (const ArchiveError& error) {
       if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
-      return handOff(archivePath, shouldCancel);
+      return handOff(archivePath, cancel);
     }
     if (archive->isReadOnly()) {
       log::error(logCategory, archivePath.string() + ": the archive can only be read; nothing was collected");
       return 1;
     }
-    const ScheduledCollection::Outcome outcome = ScheduledCollection(collection_, signIn_).run(*archive, shouldCancel);
+    const ScheduledCollection::Outcome outcome = ScheduledCollection(collection_, signIn_).run(*archive, cancel);
     archive->close();
     for (const std::string& line : outcome.report) log::info(logCategory, line);
     return outcome.succeeded() ? 0 : 1;
@@ -51,7 +51,7 @@ int ScheduledStart::run(const std::filesystem::path& archivePath, const AccountC
   }
 }
 
-int ScheduledStart::handOff(const std::filesystem::path& archivePath, const AccountCollection::ShouldCancel& shouldCancel) {
+int ScheduledStart::handOff(const std::filesystem::path& archivePath, const CancellationToken& cancel) {
   using Clock = std::chrono::steady_clock;
   const RunRecord before = readRecord(archivePath);
   HandoffSignal::post(archivePath.string());
@@ -59,7 +59,7 @@ int ScheduledStart::handOff(const std::filesystem::path& archivePath, const Acco
 
   const auto deadline = Clock::now() + std::chrono::duration<double>(options_.handoffTimeout);
   while (Clock::now() < deadline) {
-    if (shouldCancel && shouldCancel()) return 1;
+    if (cancel.isCancelled()) return 1;
     std::this_thread::sleep_for(std::chrono::duration<double>(options_.pollInterval));
     const RunRecord now = readRecord(archivePath);
     if (now.run && now.run != before.run) return now.success == now.run ? 0 : 1;

@@ -21,10 +21,10 @@ class ScheduledStart {
 
   // The exit status: 0 when the run, own or handed over, succeeded; 1 when it failed, the
   // archive could not be opened, or a handed-over run left no record in time. Never throws.
-  int run(const std::filesystem::path& archivePath, const AccountCollection::ShouldCancel& shouldCancel = {});
+  int run(const std::filesystem::path& archivePath, const CancellationToken& cancel = {});
 
  private:
-  int handOff(const std::filesystem::path& archivePath, const AccountCollection::ShouldCancel& shouldCancel);
+  int handOff(const std::filesystem::path& archivePath, const CancellationToken& cancel);
 
   AccountCollection& collection_;
   UnattendedSignIn& signIn_;

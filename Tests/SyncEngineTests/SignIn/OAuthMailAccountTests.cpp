@@ -154,14 +154,15 @@ TEST_F(OAuthMailAccountTest, RefusalsEndTheSignInAsTheProviderAsks) {
 
 TEST_F(OAuthMailAccountTest, AnOrdinaryRefusalOffersTryAgainUntilTheUserGivesUp) {
   OAuthMailAccount accounts(store, environment);
+  CancellationToken cancel;
   browser.then = [&](Browser& b) {
     EXPECT_NE(b.landing.body.find("Try again"), std::string::npos);
     EXPECT_NE(b.landing.body.find("The user declined"), std::string::npos);
     std::this_thread::sleep_for(100ms);
-    accounts.cancelSignIn();
+    cancel.cancel();
   };
   try {
-    accounts.signIn(Provider::google, address("deny"));
+    accounts.signIn(Provider::google, address("deny"), {}, cancel);
     FAIL() << "signed in";
   } catch (const MailOAuth::Failure& f) {
     EXPECT_EQ(f.kind(), Kind::cancelled);

@@ -66,7 +66,7 @@ TEST_F(SessionBus, APathThatIsNoTextIsRefusedBeforeAnythingIsSent) {
 class NothingToCollect final : public AccountCollection, public UnattendedSignIn {
  public:
   Counts collect(MailArchive&, const std::string&, const IMAPServer&, const IMAPCredentials&, const SyncSettings&,
-                 const ShouldCancel&, const Progress&) override {
+                 const CancellationToken&, const Progress&) override {
     return {};
   }
   IMAPCredentials credentials(const SyncSettings& settings, bool) override {

@@ -29,7 +29,7 @@ class MaildirCollection final : public AccountCollection {
   std::vector<std::string> usernames;
 
   Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
-                 const IMAPCredentials& credentials, const SyncSettings& settings, const ShouldCancel& shouldCancel,
+                 const IMAPCredentials& credentials, const SyncSettings& settings, const CancellationToken& cancel,
                  const Progress& progress) override {
     servers.push_back(server);
     usernames.push_back(credentials.username());
@@ -39,7 +39,7 @@ class MaildirCollection final : public AccountCollection {
         archive.upsertAccount(accountName, "imap", settings.host, settings.username, std::nullopt);
     Counts counts;
     MaildirReader(found->second, true).forEachMessage([&](SourceMessage&& m) {
-      if (shouldCancel && shouldCancel()) return false;
+      if (cancel.isCancelled()) return false;
       const std::int64_t folderID = archive.upsertFolder(accountID, m.folderPath, "/");
       const IngestOutcome outcome = archive.ingest(m, folderID);
       if (outcome.kind == IngestOutcome::Kind::stored) ++counts.stored;

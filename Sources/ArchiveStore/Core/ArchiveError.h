@@ -25,6 +25,7 @@ class ArchiveError : public TranslatableError {
     keyUnreadable,
     contentMismatch,
     keyStoreDamaged,
+    catalogLost,
   };
 
   static ArchiveError notAnArchive(const std::string& path);
@@ -45,6 +46,10 @@ class ArchiveError : public TranslatableError {
   // The content-key store cannot be opened for writing (a damaged page): `detail` is the
   // database's own error.
   static ArchiveError keyStoreDamaged(const std::string& path, const std::string& detail);
+  // The catalog is missing or holds no message, while the journal records stored ones: it
+  // was lost, and the archive must not pass for an empty one. The repair is a rebuild of
+  // the catalog from the pack files (MailArchive::rebuildCatalogOf).
+  static ArchiveError catalogLost(const std::string& path);
 
   Kind kind() const { return kind_; }
 

@@ -379,7 +379,10 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
 }
 
 SQLiteDatabase::~SQLiteDatabase() {
-  clearStatementCacheLocked();
+  {
+    std::lock_guard lock(queue_);
+    clearStatementCacheLocked();
+  }
   if (handle_) sqlite3_close_v2(handle_);
 }
 

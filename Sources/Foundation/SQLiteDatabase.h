@@ -323,6 +323,7 @@ class SQLiteDatabase {
   // Statements of run, scalar, query and select, prepared once per text and reused (SQLite
   // prepares one again by itself after a schema change). At most statementCacheCapacity;
   // the least recently used goes first. All are finalized before the connection closes.
+  // Owned by this connection and touched only with queue_ held (the "…Locked" functions).
   struct CachedStatement {
     sqlite3_stmt* statement = nullptr;
     std::uint64_t lastUse = 0;

@@ -55,9 +55,9 @@ TEST(DamagedArchive, AWriteProtectedArchiveOpensForWritingWhateverPackTheCatalog
       for (const char* suffix : {"", "-wal", "-shm"})
         fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
 
+    if (damage == Damage::catalogLost) MailArchive::rebuildCatalogOf(scratch.archive());
     MailArchive archive(scratch.archive());
     ASSERT_FALSE(archive.isReadOnly());
-    if (damage == Damage::catalogLost) archive.rebuildCatalog();
     const std::int64_t current = archive.catalog().currentPackID();
     EXPECT_FALSE(PackStore::isWriteProtected(scratch.archive() / PackStore::packName(current)));
     const std::string raw = plainMessage("after-the-damage");

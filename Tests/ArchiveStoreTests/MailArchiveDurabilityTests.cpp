@@ -67,8 +67,9 @@ TEST(Durability, ADamagedDictionaryFileIsReplacedByItsIntactCopyOnRebuild) {
     flipByte(dictionaryFile, 100);
     if (catalogLost) loseCatalog(scratch.archive());
 
+    const MailArchive::RebuildProgress p = catalogLost ? MailArchive::rebuildCatalogOf(scratch.archive())
+                                                       : MailArchive(scratch.archive()).rebuildCatalog();
     MailArchive archive(scratch.archive());
-    const MailArchive::RebuildProgress p = archive.rebuildCatalog();
     EXPECT_EQ(p.dictionariesRepaired, 1) << p.note;
     EXPECT_EQ(p.dictionariesDamaged, 0);
     EXPECT_EQ(p.skipped, 0) << p.note;
@@ -111,8 +112,8 @@ TEST(Durability, RecordsWithoutAReadableLineComeBackInTheRecoveredMailbox) {
       }
       loseCatalog(scratch.archive());
 
+      const MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
       MailArchive archive(scratch.archive());
-      const MailArchive::RebuildProgress p = archive.rebuildCatalog();
       EXPECT_EQ(p.recoveredWithoutLine, loss == Loss::lastLineCut ? 1 : 3) << p.note;
       EXPECT_NE(p.note.find("\"Recovered\""), std::string::npos) << p.note;
       for (const auto& [id, raw] : stored) {

@@ -70,8 +70,8 @@ TEST_P(DuplicateMailboxes, BothMailboxesComeBackAfterARebuild) {
     archive->close();
   }
   loseCatalog(scratch.archive());
+  MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
   MailArchive archive(scratch.archive());
-  MailArchive::RebuildProgress p = archive.rebuildCatalog();
   EXPECT_EQ(p.skipped, 0) << p.note;
   ASSERT_EQ(archive.catalog().messageID(sha256Hex(raw)), id);
   EXPECT_EQ(archive.rawMessage(id), raw);
@@ -151,8 +151,8 @@ TEST_P(AbandonedIds, EveryAcknowledgedMessageReadsBackUnderItsIdAfterARebuild) {
   }
 
   loseCatalog(scratch.archive());
+  MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
   MailArchive archive(scratch.archive());
-  MailArchive::RebuildProgress p = archive.rebuildCatalog();
   EXPECT_EQ(p.skipped, 0) << p.note;
   for (const auto& [hash, expected] : acknowledged) {
     std::optional<std::int64_t> id = archive.catalog().messageID(hash);

@@ -16,6 +16,8 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/TestPoint.h"
 #include "MailArchiveTestSupport.h"
 
 namespace vb {
@@ -143,11 +145,12 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
 
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
   {
-    auto archive = std::make_unique<MailArchive>(scratch.archive());
-    ASSERT_EQ(archive->catalog().stats().messages, 0);
+    // Without its catalog the archive does not open; the repair rebuilds it from the folder.
+    EXPECT_THROW(MailArchive(scratch.archive()), ArchiveError);
     std::vector<MailArchive::RebuildProgress> seen;
-    MailArchive::RebuildProgress result =
-        archive->rebuildCatalog([&](const MailArchive::RebuildProgress& p) { seen.push_back(p); });
+    MailArchive::RebuildProgress result = MailArchive::rebuildCatalogOf(
+        scratch.archive(), [&](const MailArchive::RebuildProgress& p) { seen.push_back(p); });
+    auto archive = std::make_unique<MailArchive>(scratch.archive());
     EXPECT_EQ(result.messages, 10);
     EXPECT_EQ(result.skipped, 0) << result.note;
     EXPECT_EQ(result.blobs, 2);
@@ -278,8 +281,8 @@ TEST(MailArchiveRecovery, DictionariesKeepTheNumbersOfTheirFileNames) {
   fs::remove(scratch.archive() / "dict/00002.dict");
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
 
+  MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
   MailArchive archive(scratch.archive());
-  MailArchive::RebuildProgress p = archive.rebuildCatalog();
   EXPECT_EQ(p.skipped, 0) << p.note;
   for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
   std::vector<std::int64_t> numbers;
@@ -352,40 +355,61 @@ TEST(MailArchiveRecovery, AFolderThatRefusesRenamesStopsTheRebuildWithTheCatalog
   EXPECT_EQ(archive->ingest(source(plainMessage("after")), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
 }
 
-// An import's batch is one writer from its first row to its commit: a rebuild asked for
-// meanwhile waits for the commit and then finds every message of the batch.
-TEST(MailArchiveRecovery, ARebuildAskedForDuringAnImportBatchWaitsForItsCommit) {
+// An import keeps what it took from the catalog until it has ended, between its batches
+// too: a rebuild asked for while the import is held at its finishing step (its batch
+// committed, its checkpointer still working on the catalog) waits for the import to end
+// and then finds every message of it. Repeated, since a fault here shows only as a use
+// of a freed connection that the sanitizers catch.
+TEST(MailArchiveRecovery, ARebuildAskedForDuringAnImportWaitsUntilTheImportHasEnded) {
+  struct HandlerRemoved {
+    ~HandlerRemoved() { testpoint::setHandler({}); }
+  } handlerRemoved;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    ScratchFolder scratch;
+    auto archive = createArchive(scratch.archive());
+    archive->ingest(source(plainMessage("x")), makeFolder(*archive));
 
-  ScratchFolder scratch;
-  auto archive = createArchive(scratch.archive());
-  archive->ingest(source(plainMessage("x")), makeFolder(*archive));
-
-  std::promise<void> batchOpen;
-  std::thread importer([&] {
-    bool signalled = false;
-    archive->ingestAll(MessageList({source(plainMessage("Imported 0")), source(plainMessage("Imported 1")),
-                                    source(plainMessage("Imported 2"))}),
-                       MailArchive::IngestOptions("Old", "mbox", std::nullopt, std::nullopt,
-                                                                std::nullopt, std::nullopt),
-                       {}, [&](const ImportActivity&) {
-                         if (signalled) return;
-                         signalled = true;
-                         batchOpen.set_value();
-                         // The rebuild below asks for the archive while this batch is open.
-                         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                       });
-  });
-  batchOpen.get_future().wait();
-  MailArchive::RebuildProgress progress;
-  EXPECT_NO_THROW(progress = archive->rebuildCatalog());
-  importer.join();
-  EXPECT_EQ(progress.messages, 4);
-  EXPECT_EQ(archive->catalog().stats().messages, 4);
-  for (int i = 0; i < 3; ++i) {
-    const std::string raw = plainMessage("Imported " + std::to_string(i));
-    auto id = archive->catalog().messageID(sha256Hex(raw));
-    ASSERT_TRUE(id) << i;
-    EXPECT_EQ(archive->rawMessage(*id), raw);
+    std::promise<void> finishing;
+    std::promise<void> rebuildWaits;
+    std::shared_future<void> rebuildWaiting = rebuildWaits.get_future().share();
+    testpoint::setHandler([&](std::string_view point) {
+      if (point == "import.finishing") {
+        finishing.set_value();
+        // Held here until the rebuild is waiting (or, were it not to wait, has finished).
+        rebuildWaiting.wait_for(std::chrono::seconds(30));
+      } else if (point == "rebuild.waiting-for-imports") {
+        rebuildWaits.set_value();
+      }
+    });
+    std::thread importer([&] {
+      archive->ingestAll(MessageList({source(plainMessage("Imported 0")), source(plainMessage("Imported 1")),
+                                      source(plainMessage("Imported 2"))}),
+                         MailArchive::IngestOptions("Old", "mbox", std::nullopt, std::nullopt, std::nullopt,
+                                                    std::nullopt));
+    });
+    finishing.get_future().wait();
+    MailArchive::RebuildProgress progress;
+    EXPECT_NO_THROW(progress = archive->rebuildCatalog());
+    importer.join();
+    testpoint::setHandler({});
+    ASSERT_EQ(rebuildWaiting.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the rebuild did not wait for the import";
+    EXPECT_EQ(progress.messages, 4);
+    EXPECT_EQ(archive->catalog().stats().messages, 4);
+    for (int i = 0; i < 3; ++i) {
+      const std::string raw = plainMessage("Imported " + std::to_string(i));
+      auto id = archive->catalog().messageID(sha256Hex(raw));
+      ASSERT_TRUE(id) << i;
+      EXPECT_EQ(archive->rawMessage(*id), raw);
+    }
+    // The import's end is in the journal before the rebuild's start.
+    std::vector<std::string> order;
+    for (const AuditEntry& e : journalEntries(*archive)) {
+      if (e.action == AuditAction::importFinished) order.push_back("import finished");
+      if (e.action == AuditAction::policyChanged && e.details.count("action")) order.push_back(e.details.at("action"));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"import finished", "rebuild started", "rebuild finished"}));
   }
 }
 
@@ -432,6 +456,36 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
                                                {"dictionaries_damaged", "0"},
                                                {"smartFolders", "0"},
                                                {"tags", "0"}}));
+}
+
+// Every single-byte change of a message's recovery line, one at a time: whatever the
+// line then says (another digest, offset, member, id or mailbox, or nothing readable), the
+// rebuild gives back the message from its intact pack record.
+TEST(MailArchiveRecovery, AMessageWhoseRecoveryLineIsDamagedComesBackFromItsRecord) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  const std::string raw = plainMessage("Damaged line");
+  ASSERT_EQ(archive->ingest(source(raw, "7"), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
+  archive->close();
+  const fs::path index = RecoveryIndex::indexPath(archive->packs().packPath(1));
+  const std::string original = fileio::readFile(index);
+  std::size_t lineStart = original.rfind("\nm\t");
+  lineStart = lineStart != std::string::npos ? lineStart + 1 : original.rfind("m\t", 0);
+  ASSERT_NE(lineStart, std::string::npos);
+  const std::size_t lineEnd = original.find('\n', lineStart);
+  for (std::size_t at = lineStart; at < lineEnd; ++at) {
+    {
+      const char replacement = static_cast<char>(original[at] ^ 0x01);
+      std::string damaged = original;
+      damaged[at] = replacement;
+      fileio::writeFileAtomically(index, damaged);
+      const MailArchive::RebuildProgress p = archive->rebuildCatalog();
+      const auto id = archive->catalog().messageID(sha256Hex(raw));
+      ASSERT_TRUE(id) << "byte " << at - lineStart << " of the line as '" << replacement << "': " << p.note;
+      EXPECT_EQ(archive->rawMessage(*id), raw);
+      EXPECT_EQ(archive->catalog().stats().messages, 1) << at - lineStart;
+    }
+  }
 }
 
 // A second line of a message (its duplicate in another mailbox) only adds that mailbox,
@@ -490,8 +544,8 @@ TEST(MailArchiveRecovery, EncryptedMessagesKeepTheirKeysAcrossAnIdGap) {
   fs::remove(scratch.archive() / "catalog.sqlite");
   fs::remove(scratch.archive() / "catalog.sqlite-wal");
   fs::remove(scratch.archive() / "catalog.sqlite-shm");
+  MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
   MailArchive archive(scratch.archive());
-  MailArchive::RebuildProgress p = archive.rebuildCatalog();
   EXPECT_EQ(p.skipped, 0) << p.note;
   EXPECT_EQ(archive.catalog().messageID(hashC), 3);
   EXPECT_EQ(archive.rawMessage(3), plainMessage("C"));
@@ -652,8 +706,8 @@ TEST(MailArchiveRecovery, ACrashDuringAnImportLosesNoAcknowledgedMessage) {
 
   // The catalog is lost as well: only packs, indexes, dictionaries and journal remain.
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+  MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
   MailArchive archive(scratch.archive());
-  MailArchive::RebuildProgress p = archive.rebuildCatalog();
   for (const std::string& hash : acknowledged) {
     std::optional<std::int64_t> id = archive.catalog().messageID(hash);
     ASSERT_TRUE(id) << hash << " was acknowledged but is gone";

@@ -23,6 +23,7 @@
 #include "Compliance/Journal/Timestamp.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/SHA256.h"
+#include "Foundation/TestPoint.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb::archivetest {
@@ -193,14 +194,14 @@ inline std::vector<AuditEntry> journalEntries(MailArchive& archive) {
 }
 
 // Runs `body` in a child process that kills itself with SIGKILL at the write path's kill
-// point `point` (Foundation/KillPoint.h), and waits for it. True when the child died
+// point `point` (Foundation/TestPoint.h), and waits for it. True when the child died
 // there; false when it got past the point's operation alive. The caller holds no open
 // archive: the child opens what it needs, and the parent reopens afterwards.
 inline bool killedAt(const std::string& point, const std::function<void()>& body) {
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
-    ::setenv("VB_KILL_POINT", point.c_str(), 1);
+    ::setenv(testpoint::killVariable, point.c_str(), 1);
     try {
       body();
     } catch (...) {

@@ -171,10 +171,9 @@ TEST(LostCatalog, TheTrainedDictionaryStaysActiveAtOpenAndThroughARebuild) {
   }
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
 
+  MailArchive::rebuildCatalogOf(scratch.archive());
   MailArchive archive(scratch.archive());
-  EXPECT_EQ(archive.activeDictionaryID(), trained);
   EXPECT_FALSE(fs::exists(scratch.archive() / "dict/00003.dict")) << "a new bootstrap dictionary was stored";
-  archive.rebuildCatalog();
   EXPECT_EQ(archive.activeDictionaryID(), trained);
   EXPECT_EQ(archive.catalog().metaValue("active_dictionary"), std::to_string(trained));
   EXPECT_EQ(archive.trainedMessageCount(), 5);

@@ -86,6 +86,14 @@ ArchiveError ArchiveError::keyStoreDamaged(const std::string& path, const std::s
                            path, detail)};
 }
 
+ArchiveError ArchiveError::catalogLost(const std::string& path) {
+  return {Kind::catalogLost,
+          LocalizedMessage("The catalog of the archive %@ is missing or empty, although its journal records stored "
+                           "messages. The messages are still in the pack files and nothing was changed. Rebuild the "
+                           "catalog from the pack files to make them visible again.",
+                           path)};
+}
+
 ArchiveError ArchiveError::readOnly() { return {Kind::readOnly, LocalizedMessage("The archive is open read-only")}; }
 
 ArchiveError ArchiveError::busy() {

@@ -26,6 +26,7 @@ class ArchiveError : public TranslatableError {
     contentMismatch,
     keyStoreDamaged,
     busy,
+    catalogLost,
   };
 
   static ArchiveError notAnArchive(const std::string& path);
@@ -49,6 +50,10 @@ class ArchiveError : public TranslatableError {
   // Another task (an import, a collection) is writing and the caller chose not to wait
   // for it (MailArchive::WaitAtMost); nothing was changed.
   static ArchiveError busy();
+  // The catalog is missing or holds no message, while the journal records stored ones: it
+  // was lost, and the archive must not pass for an empty one. The repair is a rebuild of
+  // the catalog from the pack files (MailArchive::rebuildCatalogOf).
+  static ArchiveError catalogLost(const std::string& path);
 
   Kind kind() const { return kind_; }
 

@@ -63,12 +63,12 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
                                const MailArchive::ImportProgress& progress) {
   progress_ = &progress;
   start_ = archive_.beginImport(source.displayName(), source.estimatedCount(), options_);
-  // However the import ends, later writes must not find the automatic checkpoint off,
-  // nor the writer lock still taken by a batch an error left open.
-  struct CheckpointsBack {
+  // However the import ends, later writes must not find the automatic checkpoint off, nor
+  // a rebuild waiting for it, nor the writer lock still taken by a batch an error left open.
+  struct ImportEnded {
     MailArchive& archive;
-    ~CheckpointsBack() { archive.endImportCheckpoints(); }
-  } checkpointsBack{archive_};
+    ~ImportEnded() { archive.endImport(); }
+  } importEnded{archive_};
   struct BatchClosed {
     std::optional<MailArchive::ImportBatch>& writing;
     ~BatchClosed() { writing.reset(); }

@@ -8,8 +8,10 @@
 //     "message.ingested" entry, names it), so content keys and the erasure register,
 //     both kept under message ids, still belong to their messages;
 //   - dictionaries keep the numbers their file names carry, which the records cite;
-//   - the old catalog's connection is closed before its files are moved aside, and a
-//     move that fails stops the rebuild before anything is written over;
+//   - the new catalog is built beside the old one and swapped in only when complete, so
+//     that a failure or a kill at any stage leaves a whole catalog in place (the next open
+//     finishes a swap that was under way, or removes an unfinished new catalog);
+//   - the old catalog's connection is closed before its files are moved aside;
 //   - commits wait while the rebuild runs (the writer mutex is held throughout);
 //   - a record left by a commit that failed after its recovery line was written never
 //     takes the id or the place of a message that was stored: see abandonedRecords.
@@ -27,6 +29,8 @@
 #include <system_error>
 #include <tuple>
 #include <unordered_set>
+
+#include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuildError.h"
@@ -47,6 +51,7 @@
 #include "MailCore/RFC2047.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/TestPoint.h"
 #include "MailCore/TransferEncoding.h"
 #include "Foundation/Unicode.h"
 
@@ -229,7 +234,9 @@ void putCatalogBack(const fs::path& folder, const std::vector<std::pair<fs::path
   syncFolder(folder);
 }
 
-std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& folder, Date startedAt) {
+// A stamp for "catalog.sqlite.broken-<stamp>" that names no existing file (rebuilds within
+// one second take the next).
+std::string freeBrokenStamp(const fs::path& folder, Date startedAt) {
   Date stampTime = startedAt;
   std::string stamp;
   for (int attempt = 0;; ++attempt) {
@@ -242,6 +249,11 @@ std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& fold
     if (free || attempt >= 3600) break;
     stampTime = Date{stampTime.secondsSince1970 + 1};
   }
+  return stamp;
+}
+
+std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& folder, Date startedAt) {
+  const std::string stamp = freeBrokenStamp(folder, startedAt);
   std::vector<std::pair<fs::path, fs::path>> moved;
   for (const std::string& suffix : catalogSuffixes) {
     const fs::path from = folder / ("catalog.sqlite" + suffix);
@@ -257,6 +269,57 @@ std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& fold
   }
   syncFolder(folder);
   return moved;
+}
+
+// The new catalog while it is built, and once it is complete and closed, waiting for the
+// swap. Until the swap the old catalog stays in place and in use.
+constexpr const char* rebuildingName = "catalog.sqlite.rebuilding";
+constexpr const char* rebuiltName = "catalog.sqlite.rebuilt";
+
+bool isPresent(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Removes an unfinished new catalog and its side files; whether there was one.
+bool removeUnfinishedCatalog(const fs::path& folder) {
+  bool found = false;
+  for (const std::string& suffix : catalogSuffixes) {
+    const fs::path file = folder / (rebuildingName + suffix);
+    if (!isPresent(file)) continue;
+    found = true;
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (ec) throw CatalogRebuildError::newCatalogNotCreated("cannot remove " + file.filename().string() + ": " + ec.message());
+  }
+  if (found) syncFolder(folder);
+  return found;
+}
+
+// Puts the complete new catalog in the place of the old one, which stays beside it as
+// "catalog.sqlite.broken-<stamp>" with its side files. No connection may be open on either.
+// "catalog.sqlite" names the old catalog or the new one at every moment: the old main file
+// is linked to its broken name (moved, where the file system has no hard links), its side
+// files follow, and one rename puts the new one over it. A kill on the way leaves the new
+// catalog under its waiting name, and the next open does the swap again.
+void swapInRebuiltCatalog(const fs::path& folder, Date startedAt) {
+  const fs::path current = folder / "catalog.sqlite";
+  const std::string broken = "catalog.sqlite.broken-" + freeBrokenStamp(folder, startedAt);
+  if (isPresent(current) && ::link(current.c_str(), (folder / broken).c_str()) != 0) {
+    std::string error;
+    if (!renameWithoutReplacing(current, folder / broken, error))
+      throw CatalogRebuildError::oldCatalogNotMoved("catalog.sqlite: " + error);
+  }
+  for (const std::string suffix : {"-wal", "-shm"}) {
+    if (!isPresent(current.string() + suffix)) continue;
+    std::string error;
+    if (!renameWithoutReplacing(current.string() + suffix, folder / (broken + suffix), error))
+      throw CatalogRebuildError::oldCatalogNotMoved("catalog.sqlite" + suffix + ": " + error);
+  }
+  testpoint::reach("rebuild.old-catalog-aside");
+  if (::rename((folder / rebuiltName).c_str(), current.c_str()) != 0)
+    throw CatalogRebuildError::oldCatalogNotMoved(std::string("catalog.sqlite: ") + std::strerror(errno));
+  syncFolder(folder);
 }
 
 // Moves a key store that cannot be opened aside, under the lock, and copies what can be
@@ -290,11 +353,18 @@ std::string salvageKeyStore(const fs::path& folder, Date startedAt) {
 CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, const CancellationToken& cancel) {
   if (archive_.readOnly_) throw ArchiveError::readOnly();
   // Commits, flushes and seals wait until the rebuild is done.
-  std::lock_guard writer(archive_.writerMutex_);
-  // An import between two of its commits holds a catalog batch open: closing the catalog
-  // under it would roll its rows back and leave it writing to mailboxes that no longer
-  // exist.
-  if (archive_.catalog_->batchDepth() > 0) throw CatalogRebuildError::importRunning();
+  std::unique_lock writer(archive_.writerMutex_);
+  // A running import keeps its log row, mailbox ids and checkpointer on the catalog until
+  // it has ended, also between its batches: replacing the catalog under it would leave it
+  // writing rows that no longer exist through a connection that is gone. The rebuild waits
+  // for it (letting go of the writer meanwhile); imports that would begin wait for the rebuild.
+  if (archive_.importsRunning_ > 0) {
+    ++archive_.rebuildsWaiting_;
+    testpoint::reach("rebuild.waiting-for-imports");
+    archive_.importsChanged_.wait(writer, [&] { return archive_.importsRunning_ == 0; });
+    --archive_.rebuildsWaiting_;
+    archive_.importsChanged_.notify_all();
+  }
 
   Progress progress;
   auto report = [&] {
@@ -316,14 +386,49 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   archive_.packs_->invalidateCache();
 
   cancel.throwIfCancelled();
-  archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
-                   {{"action", "rebuild started"}, {"packs", std::to_string(progress.packsTotal)}});
-
   // The old catalog's dictionaries are the intact copies of damaged dictionary files.
   saveDictionariesOf(*archive_.catalog_);
-  installFreshCatalog(Date::now());
-  Catalog& catalog = *archive_.catalog_;
+  const Date startedAt = Date::now();
+  // The new catalog is built beside the old one, which serves until the swap: a failure or
+  // a kill before it leaves the archive with the catalog it had.
+  std::unique_ptr<Catalog> building = createBuildingCatalog();
+  AuditEntry::Details finished;
+  try {
+    archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
+                              {{"action", "rebuild started"}, {"packs", std::to_string(progress.packsTotal)}});
+    testpoint::reach("rebuild.started");
+    finished = restoreInto(*building, packFiles, ids, progress, report, cancel);
+    completeBuildingCatalog(std::move(building));
+  } catch (...) {
+    building.reset();
+    try {
+      removeUnfinishedCatalog(archive_.folder_);
+      std::error_code ec;
+      fs::remove(archive_.folder_ / rebuiltName, ec);
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("the unfinished new catalog could not be removed: ") + e.what());
+    }
+    throw;
+  }
+  testpoint::reach("rebuild.built");
+  installRebuiltCatalog(startedAt);
+  testpoint::reach("rebuild.swapped");
 
+  activateRestoredDictionary();
+  archive_.appendablePackIDLocked();
+  archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"), finished);
+  try {
+    archive_.catalog_->db().run("DELETE FROM meta WHERE key = ?", {std::string(unjournalledEndKey)});
+  } catch (const std::exception& e) {
+    // The next open would journal the end a second time; the catalog is complete either way.
+    log::warning("archive", std::string("the rebuild's end could not be marked as journalled: ") + e.what());
+  }
+  return progress;
+}
+
+AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vector<fs::path>& packFiles,
+                                                const std::vector<std::int64_t>& ids, Progress& progress,
+                                                const std::function<void()>& report) {
   catalog.setMeta("rebuilt_at", iso8601::formatWholeSeconds(Date::now()));
 
   // Dictionaries, under the numbers their file names carry.
@@ -346,7 +451,6 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
     catalog.beginBatch();
     try {
       RecoveryIndex::read(packFiles[i], [&](const RecoveryIndex::Entry& entry) {
-        namedRecords.emplace(packID, entry.offset, entry.blockMember.value_or(-1));
         if (entry.kind == RecoveryIndex::Kind::message) {
           if (entry.messageID && *entry.messageID > 0) {
             known.highest = std::max(known.highest, *entry.messageID);
@@ -356,6 +460,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
           }
           return;
         }
+        namedRecords.emplace(packID, entry.offset, -1);
         PackStore::RawRecord raw;
         try {
           raw = archive_.packs_->read(PackLocation{packID, entry.offset, 0, 0});
@@ -415,13 +520,22 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   std::vector<std::pair<RecoveryIndex::Entry, std::int64_t>> waiting;
   std::int64_t lastPack = 0;
   // A line that cannot be restored is counted and passed over; the others still come back.
+  // A record counts as named only by a line that restored it, or that failed for a reason
+  // of the message itself (its key): a damaged line (a wrong digest, offset or member) must
+  // not hide an intact record from the walk over the packs below.
   auto restoreLine = [&](const RecoveryIndex::Entry& entry, std::int64_t packID) {
+    const NamedRecord record{packID, entry.offset, entry.blockMember.value_or(-1)};
     try {
       restore(entry, packID, catalog, accountIDs, folderIDs, known);
       ++progress.messages;
+      namedRecords.insert(record);
+    } catch (const PackError& e) {
+      ++progress.skipped;
+      progress.note = e.what();
     } catch (const std::exception& e) {
       ++progress.skipped;
       progress.note = e.what();
+      namedRecords.insert(record);
     }
   };
   // Reports within a pack come at most every few hundred lines and every tenth of a second.
@@ -449,7 +563,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
         }
         restoreLine(entry, packID);
         if (progress.messages % progressEveryMessages == 0) {
-          if (callback && lineReports.due()) report();
+          if (lineReports.due()) report();
           if (cancel.isCancelled()) throw OperationCancelled(OperationCancelled::Kind::cancelled);
         }
       });
@@ -464,6 +578,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
     }
     ++progress.packsDone;
     report();
+    testpoint::reach("rebuild.pack-restored");
   }
 
   // An abandoned record whose message came back from another record is a copy of a
@@ -479,6 +594,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
         if (!rows.empty() && (rows.front().integer("pack_id") != packID ||
                               rows.front().integer("pack_offset") != entry.offset)) {
           log::info("archive", "recovery line of an abandoned copy of " + entry.hash.substr(0, 12) + " passed over");
+          namedRecords.emplace(packID, entry.offset, entry.blockMember.value_or(-1));
           continue;
         }
         restoreLine(entry, packID);
@@ -504,7 +620,6 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   report();
 
   catalog.setCurrentPack(lastPack > 0 ? lastPack : 1);
-  archive_.appendablePackIDLocked();
   if (catalog.supportsFTS()) {
     try {
       catalog.db().run("INSERT INTO message_fts(message_fts) VALUES('optimize')");
@@ -541,34 +656,61 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
     for (const std::string& text : notes) progress.note += (progress.note.empty() ? "" : "; ") + text;
   }
 
-  archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
-                   {{"action", "rebuild finished"},
-                    {"messages", std::to_string(progress.messages)},
-                    {"blobs", std::to_string(progress.blobs)},
-                    {"skipped", std::to_string(progress.skipped)},
-                    {"unreadable_lines", std::to_string(progress.unreadableLines)},
-                    {"recovered_without_line", std::to_string(progress.recoveredWithoutLine)},
-                    {"recovered_to", recoveredMailbox},
-                    {"dictionaries_repaired", std::to_string(progress.dictionariesRepaired)},
-                    {"dictionaries_damaged", std::to_string(progress.dictionariesDamaged)},
-                    {"smartFolders", std::to_string(progress.smartFolders)},
-                    {"tags", std::to_string(progress.tags)}});
-  return progress;
+  AuditEntry::Details finished{{"action", "rebuild finished"},
+                               {"messages", std::to_string(progress.messages)},
+                               {"blobs", std::to_string(progress.blobs)},
+                               {"skipped", std::to_string(progress.skipped)},
+                               {"unreadable_lines", std::to_string(progress.unreadableLines)},
+                               {"recovered_without_line", std::to_string(progress.recoveredWithoutLine)},
+                               {"recovered_to", recoveredMailbox},
+                               {"dictionaries_repaired", std::to_string(progress.dictionariesRepaired)},
+                               {"dictionaries_damaged", std::to_string(progress.dictionariesDamaged)},
+                               {"smartFolders", std::to_string(progress.smartFolders)},
+                               {"tags", std::to_string(progress.tags)}};
+  // Until the entry is written: an open after a kill between the swap and the entry
+  // writes it from here.
+  catalog.setMeta(unjournalledEndKey, nlohmann::json(finished).dump());
+  return finished;
 }
 
-void CatalogRebuild::installFreshCatalog(Date startedAt) {
-  const fs::path current = archive_.folder_ / "catalog.sqlite";
-
-  // A folder where nothing can be renamed (write-protected, immutable) is found out
-  // before the old catalog is closed, which reopening might then not survive.
+std::unique_ptr<Catalog> CatalogRebuild::createBuildingCatalog() {
+  const fs::path& folder = archive_.folder_;
+  // A folder where nothing can be created or renamed (write-protected, immutable) is found
+  // out before anything is built.
   {
-    const fs::path probe = archive_.folder_ / "catalog.sqlite.rebuild-probe";
+    const fs::path probe = folder / "catalog.sqlite.rebuild-probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw CatalogRebuildError::oldCatalogNotMoved(std::string("archive folder: ") + std::strerror(errno));
     ::close(fd);
     ::unlink(probe.c_str());
   }
+  // What an earlier rebuild left unfinished goes; a complete one waiting for its swap is
+  // older than the packs read now.
+  removeUnfinishedCatalog(folder);
+  std::error_code ec;
+  fs::remove(folder / rebuiltName, ec);
+  try {
+    return std::make_unique<Catalog>(folder / rebuildingName, false);
+  } catch (const std::exception& e) {
+    removeUnfinishedCatalog(folder);
+    throw CatalogRebuildError::newCatalogNotCreated(e.what());
+  }
+}
 
+void CatalogRebuild::completeBuildingCatalog(std::unique_ptr<Catalog> building) {
+  // Out of write-ahead mode the whole catalog is in its main file, so that it can be
+  // renamed alone; the open under its final name turns the mode back on.
+  building->db().execute("PRAGMA journal_mode=DELETE");
+  building.reset();
+  const fs::path& folder = archive_.folder_;
+  if (::rename((folder / rebuildingName).c_str(), (folder / rebuiltName).c_str()) != 0)
+    throw CatalogRebuildError::newCatalogNotCreated(std::string("cannot complete the new catalog: ") +
+                                                    std::strerror(errno));
+  syncFolder(folder);
+}
+
+void CatalogRebuild::installRebuiltCatalog(Date startedAt) {
+  const fs::path current = archive_.folder_ / "catalog.sqlite";
   // The old connection is closed first: SQLite would otherwise checkpoint into, and
   // delete, side files by their names, which by then belong to the new catalog.
   try {
@@ -577,8 +719,11 @@ void CatalogRebuild::installFreshCatalog(Date startedAt) {
     log::warning("archive", std::string("checkpoint of the old catalog failed: ") + e.what());
   }
   archive_.catalog_.reset();
-
-  auto reopenOld = [&] {
+  try {
+    swapInRebuiltCatalog(archive_.folder_, startedAt);
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(archive_.folder_ / rebuiltName, ec);
     try {
       archive_.catalog_ = std::make_unique<Catalog>(current, false);
     } catch (const std::exception& e) {
@@ -586,40 +731,49 @@ void CatalogRebuild::installFreshCatalog(Date startedAt) {
       log::error("archive", std::string("the old catalog could not be reopened for writing: ") + e.what());
       archive_.catalog_ = Catalog::readingFrom(current, false);
     }
-  };
-
-  std::vector<std::pair<fs::path, fs::path>> moved;
-  try {
-    moved = moveCatalogAside(archive_.folder_, startedAt);
-  } catch (...) {
-    reopenOld();
     throw;
   }
-  auto moveBack = [&] { putCatalogBack(archive_.folder_, moved); };
-
-  try {
-    archive_.catalog_ = std::make_unique<Catalog>(current, false);
-  } catch (const std::exception& e) {
-    // Only the failed new catalog stands in the old one's place: remove it and put the
-    // old files back.
-    for (const std::string& suffix : catalogSuffixes) {
-      std::error_code ec;
-      fs::remove(archive_.folder_ / ("catalog.sqlite" + suffix), ec);
-    }
-    moveBack();
-    reopenOld();
-    throw CatalogRebuildError::newCatalogNotCreated(e.what());
-  }
+  archive_.catalog_ = std::make_unique<Catalog>(current, false);
 
   // State derived from the old catalog: mailbox descriptions are keyed by folder ids the
-  // new catalog hands out afresh; the dictionary state is read again once the
-  // dictionaries are back.
+  // new catalog hands out afresh; the dictionary state is read again.
   archive_.folderDescriptions_.clear();
   {
     std::lock_guard guard(archive_.openBlockMutex_);
     archive_.openBlock_.reset();
   }
   archive_.dictionaries_.forgetCache();
+}
+
+CatalogRebuild::Interrupted CatalogRebuild::settleInterrupted(const fs::path& folder) {
+  if (isPresent(folder / rebuiltName)) {
+    removeUnfinishedCatalog(folder);
+    swapInRebuiltCatalog(folder, Date::now());
+    return Interrupted::completed;
+  }
+  return removeUnfinishedCatalog(folder) ? Interrupted::undone : Interrupted::none;
+}
+
+std::optional<std::string> CatalogRebuild::journalInterrupted(Interrupted settled) {
+  std::optional<std::string> notice;
+  if (settled == Interrupted::undone) {
+    archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
+                              {{"action", "rebuild interrupted"}, {"kept", "the catalog as it was before the rebuild"}});
+    notice = "A catalog rebuild was interrupted before it finished; the archive keeps the catalog it had before.";
+  }
+  const std::optional<std::string> end = archive_.catalog_->metaValue(unjournalledEndKey);
+  if (!end) return notice;
+  AuditEntry::Details finished;
+  try {
+    finished = nlohmann::json::parse(*end).get<AuditEntry::Details>();
+  } catch (const std::exception&) {
+    finished = {{"action", "rebuild finished"}};
+  }
+  finished["completed"] = "when the archive was opened";
+  archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"), finished);
+  archive_.catalog_->db().run("DELETE FROM meta WHERE key = ?", {std::string(unjournalledEndKey)});
+  return std::string("A catalog rebuild was interrupted after its new catalog was complete; it was put in place "
+                     "when the archive was opened.");
 }
 
 CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const ProgressCallback& progress,
@@ -632,12 +786,14 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
   }
   std::optional<std::string> keyStoreSalvage;
   std::unique_ptr<MailArchive> opened;
+  // The archive's own constructor for a rebuild: make_unique cannot reach it.
+  auto open = [&] { return std::unique_ptr<MailArchive>(new MailArchive(folder, false, true)); };
   try {
-    opened = std::make_unique<MailArchive>(folder);
+    opened = open();
   } catch (const ArchiveError& e) {
     if (e.kind() != ArchiveError::Kind::keyStoreDamaged) throw;
     keyStoreSalvage = salvageKeyStore(folder, Date::now());
-    opened = std::make_unique<MailArchive>(folder);
+    opened = open();
   }
   MailArchive& archive = *opened;
   CatalogRebuild rebuild(archive);

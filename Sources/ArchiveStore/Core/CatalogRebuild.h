@@ -5,11 +5,14 @@
 //
 // A concern of the archive with invariants of its own: messages keep the ids they had,
 // so that content keys and the erasure register still belong to them; dictionaries keep
-// the numbers their records cite; the old catalog is moved aside, never overwritten.
+// the numbers their records cite; the new catalog is built beside the old one, which
+// serves until the new one is complete and then stays beside it, never overwritten.
 // It runs under the archive's writer lock and replaces the archive's catalog, which is
 // why it works on the archive's components directly rather than through its operations.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,19 +37,34 @@ class CatalogRebuild {
   explicit CatalogRebuild(MailArchive& archive) : archive_(archive) {}
 
   // MailArchive::rebuildCatalog: builds a new catalog from the pack files, their recovery
-  // indexes and the dictionary files, and replays what only the journal knows. The old
-  // catalog files are kept as "catalog.sqlite.broken-<stamp>" (plus "-wal", "-shm").
-  // Throws ArchiveError::readOnly, CatalogRebuildError (the archive keeps its old catalog),
-  // and the errors of the journal or the new catalog. `cancel` is polled between packs and
-  // every few hundred lines: cancelled before the old catalog is moved aside, nothing
-  // changes; cancelled later, "rebuild cancelled" is journalled and the partly filled new
-  // catalog stays, as a crash would leave it, for the next rebuild to replace. Both throw
-  // OperationCancelled.
+  // indexes and the dictionary files beside the old one ("catalog.sqlite.rebuilding"),
+  // replays what only the journal knows, and swaps it in once complete. The old catalog
+  // files are kept as "catalog.sqlite.broken-<stamp>" (plus "-wal", "-shm"). Throws
+  // ArchiveError::readOnly, CatalogRebuildError, and the errors of the journal or the new
+  // catalog; whatever fails before the swap leaves the archive with its old catalog.
+  // `cancel` is polled between packs and every few hundred lines: a cancelled rebuild
+  // journals "rebuild cancelled" (once it has started), removes its unfinished catalog,
+  // keeps the old one and throws OperationCancelled.
   Progress run(const ProgressCallback& callback, const CancellationToken& cancel = {});
   // MailArchive::rebuildCatalogOf: for a catalog that cannot even be opened, moves the
   // catalog files aside unopened, opens the archive with a fresh catalog and rebuilds it.
   static Progress ofFolder(const std::filesystem::path& folder, const ProgressCallback& callback,
                            const CancellationToken& cancel = {});
+
+  // What a writable open found of a rebuild that a kill interrupted.
+  enum class Interrupted {
+    none,
+    completed,  // its new catalog was complete: it was put in place
+    undone      // its new catalog was unfinished: it was removed, the old one stays
+  };
+  // Before a writable open opens the catalog, under the archive's lock: puts a complete
+  // new catalog in place, or removes an unfinished one. Throws CatalogRebuildError when
+  // the files cannot be moved or removed.
+  static Interrupted settleInterrupted(const std::filesystem::path& folder);
+  // Once the archive is open: journals what settleInterrupted did, and the end of a rebuild
+  // whose catalog was put in place but whose end was never journalled. A line for the
+  // user, or nothing. Throws the journal's and the catalog's errors.
+  std::optional<std::string> journalInterrupted(Interrupted settled);
 
  private:
   // The ids messages had before a rebuild: named by the recovery lines, or by the
@@ -56,7 +74,26 @@ class CatalogRebuild {
     std::int64_t highest = 0;
   };
 
-  void installFreshCatalog(Date startedAt);
+  // The meta key under which the new catalog keeps the details of the rebuild's end until
+  // they are journalled.
+  static constexpr const char* unjournalledEndKey = "rebuild_end_unjournalled";
+
+  // The new catalog, built beside the old one under a name of its own. Throws
+  // CatalogRebuildError (the folder refuses new files, the catalog cannot be created).
+  std::unique_ptr<Catalog> createBuildingCatalog();
+  // Everything restored into the new catalog; the details of the rebuild's end entry.
+  AuditEntry::Details restoreInto(Catalog& catalog, const std::vector<std::filesystem::path>& packFiles,
+                                  const std::vector<std::int64_t>& ids, Progress& progress,
+                                  const std::function<void()>& report, const CancellationToken& cancel);
+  // Closes the new catalog and marks it complete (by renaming it).
+  void completeBuildingCatalog(std::unique_ptr<Catalog> building);
+  // The swap: closes the old catalog, puts the complete new one in its place (the old one
+  // stays beside it as "catalog.sqlite.broken-<stamp>") and makes the archive use it.
+  // When the files cannot be swapped, the archive reopens its old catalog and the new
+  // one is removed (CatalogRebuildError::oldCatalogNotMoved).
+  void installRebuiltCatalog(Date startedAt);
+  // After the swap: the dictionary state from the restored rows and files.
+  void activateRestoredDictionary();
 
   // Dictionaries (CatalogRebuildDictionaries.cpp).
   // A dictionary as a catalog about to be replaced held it.
@@ -71,7 +108,7 @@ class CatalogRebuild {
   // first, then the old catalog's. Dictionaries of older archives have none.
   std::map<std::int64_t, std::string> recordedDictionaryDigests() const;
   // Checks every dictionary file against its recorded digest, puts an intact copy in place
-  // of a damaged or missing file, writes the rows and makes the right one active. The
+  // of a damaged or missing file and writes the rows. The
   // number of dictionaries restored; repairs and damage are counted in the progress.
   std::int64_t restoreDictionaryRows(Catalog& catalog, Progress& progress);
   // Smart folders, tags and tag rules from the journal.

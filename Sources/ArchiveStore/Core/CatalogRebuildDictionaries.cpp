@@ -158,13 +158,15 @@ std::int64_t CatalogRebuild::restoreDictionaryRows(Catalog& catalog, Progress& p
     highest = std::max(highest, *id);
   }
 
-  if (std::optional<DictionaryState::FileChoice> choice = archive_.dictionaries_.activeFromFiles()) {
-    archive_.dictionaries_.adopt(catalog, std::move(*choice), archive_.manifest().dictionaryTrainingSample);
-  } else {
-    if (count > 0) catalog.setMeta("active_dictionary", std::to_string(highest));
-    archive_.prepareDictionary();
-  }
+  if (count > 0) catalog.setMeta("active_dictionary", std::to_string(highest));
   return count;
+}
+
+void CatalogRebuild::activateRestoredDictionary() {
+  if (std::optional<DictionaryState::FileChoice> choice = archive_.dictionaries_.activeFromFiles())
+    archive_.dictionaries_.adopt(*archive_.catalog_, std::move(*choice), archive_.manifest().dictionaryTrainingSample);
+  else
+    archive_.prepareDictionary();
 }
 
 }  // namespace vb

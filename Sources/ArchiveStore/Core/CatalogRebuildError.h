@@ -11,13 +11,11 @@ class CatalogRebuildError : public TranslatableError {
  public:
   enum class Kind {
     oldCatalogNotMoved,   // the old catalog files could not be set aside
-    newCatalogNotCreated,  // the new catalog could not be created; the old one was put back
-    importRunning          // an import holds an open catalog batch; nothing was touched
+    newCatalogNotCreated  // the new catalog could not be created; the old one stays
   };
 
   static CatalogRebuildError oldCatalogNotMoved(const std::string& reason);
   static CatalogRebuildError newCatalogNotCreated(const std::string& reason);
-  static CatalogRebuildError importRunning();
 
   Kind kind() const { return kind_; }
   const std::string& reason() const { return reason_; }

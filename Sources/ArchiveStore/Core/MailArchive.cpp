@@ -4,6 +4,9 @@
 #include "ArchiveStore/Catalog/WALCheckpointer.h"
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <system_error>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/CatalogRebuild.h"
 #include "ArchiveStore/Storage/ArchiveFormatDocument.h"
 #include "ArchiveStore/Storage/ArchiveLock.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
@@ -29,12 +33,19 @@
 #include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/TestPoint.h"
 
 namespace vb {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The file that marks a hidden creation folder as this program's, locked while its
+// creation runs: a folder whose marker nobody holds was left by a process that died.
+constexpr const char* creationMarker = ".vellumbox-creating";
+
+bool lockedExclusively(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 bool hasWriteAheadLog(const fs::path& database) {
   std::error_code ec;
@@ -98,7 +109,10 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
 
 // Opening
 
-MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder), dictionaries_(folder / "dict") {
+MailArchive::MailArchive(const fs::path& folder, bool readOnly) : MailArchive(folder, readOnly, false) {}
+
+MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogRebuild)
+    : folder_(folder), dictionaries_(folder / "dict") {
   // The manifest, and whether this build can read its format at all.
   std::optional<Bytes> manifestText;
   try {
@@ -111,6 +125,8 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
   if (decoded.minimumReaderVersion > ArchiveManifest::currentFormatVersion)
     throw ArchiveError::versionUnsupported(decoded.formatVersion, decoded.minimumReaderVersion,
                                            ArchiveManifest::currentFormatVersion);
+
+  CatalogRebuild::Interrupted interruptedRebuild = CatalogRebuild::Interrupted::none;
 
   // What may be written: nothing in a newer format, on read-only storage or when asked.
   storage_ = storageAccess(folder_);
@@ -141,6 +157,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
     lockingUnsupported_ = writeLock_->unsupported();
     lockingUnsupportedReason_ = writeLock_->unsupportedReason();
     removeLeftoverTemporaryFiles();
+    interruptedRebuild = CatalogRebuild::settleInterrupted(folder_);
   }
 
   // The catalog, the pack store and the journal.
@@ -148,7 +165,10 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
   // cannot remove again. Where no writer has the database open (no "-wal" file), a
   // read-only open therefore reads it as immutable and leaves the folder as it was.
   const fs::path catalogPath = folder_ / "catalog.sqlite";
-  const bool catalogIdle = !hasWriteAheadLog(catalogPath) && fs::exists(catalogPath);
+  const bool catalogExisted = fs::exists(catalogPath);
+  // Without its catalog file an archive cannot even be read.
+  if (readOnly_ && !catalogExisted && !forCatalogRebuild) throw ArchiveError::catalogLost(folder_.string());
+  const bool catalogIdle = !hasWriteAheadLog(catalogPath) && catalogExisted;
   if (storage_ == StorageAccess::writable && !(readOnly_ && catalogIdle))
     catalog_ = std::make_unique<Catalog>(catalogPath, readOnly_);
   else
@@ -156,6 +176,22 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly) : folder_(folder
   packs_ = std::make_unique<PackStore>(packsFolder(), manifest_.maxPackBytes, readOnly_);
   journal_ = std::make_unique<AuditJournal>(folder_ / "chain/journal.jsonl", [] { return AuditJournal::defaultActor(); },
                                             storage_ == StorageAccess::writable);
+  if (!forCatalogRebuild && hasLostItsCatalog()) {
+    // A catalog the open has just created for a missing file is no repair: it goes again.
+    catalog_.reset();
+    if (!catalogExisted)
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ignored;
+        fs::remove(catalogPath.string() + suffix, ignored);
+      }
+    throw ArchiveError::catalogLost(folder_.string());
+  }
+  if (!readOnly_) {
+    if (auto notice = CatalogRebuild(*this).journalInterrupted(interruptedRebuild)) {
+      log::warning("archive", *notice);
+      interruptedOperationNotices_.push_back(std::move(*notice));
+    }
+  }
 
   // An older archive's master key is moved out of the keychain.
   bool movedMasterKey = false;
@@ -241,6 +277,17 @@ void MailArchive::completeInterruptedOperationsLocked() {
   }
 }
 
+bool MailArchive::hasLostItsCatalog() {
+  if (catalog_->db().scalar("SELECT EXISTS(SELECT 1 FROM message)").intValue().value_or(0) != 0) return false;
+  // Only an empty catalog costs this look at the journal, which stops at the first message.
+  bool recordsMessages = false;
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    recordsMessages = entry.action == AuditAction::messageIngested;
+    return !recordsMessages;
+  });
+  return recordsMessages;
+}
+
 void MailArchive::removeLeftoverTemporaryFiles() noexcept {
   // Only the lock holder may clear them: another writer's file could be half-written.
   std::size_t removed = fileio::removeLeftoverTemporaryFiles(folder_, false) +
@@ -248,6 +295,10 @@ void MailArchive::removeLeftoverTemporaryFiles() noexcept {
                         fileio::removeLeftoverTemporaryFiles(folder_ / "dict", false) +
                         fileio::removeLeftoverTemporaryFiles(folder_ / "keys", true);
   if (removed > 0) log::info("archive", std::to_string(removed) + " temporary files left by an interrupted write removed");
+  // A creation marker that a kill left behind just after the archive was put in place;
+  // the marker of a creation still running is locked and stays.
+  fileio::FileDescriptor marker(::open((folder_ / creationMarker).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (marker && lockedExclusively(marker.get())) ::unlink((folder_ / creationMarker).c_str());
 }
 
 void MailArchive::configureTimestampAuthorities() {
@@ -257,6 +308,68 @@ void MailArchive::configureTimestampAuthorities() {
 }
 
 // Creating
+
+MailArchive::CreationFolder::CreationFolder(const fs::path& destination) {
+  const fs::path parent = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+  fs::create_directories(parent);
+  removeLeftovers(destination);
+  std::random_device random;
+  char suffix[20];
+  std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
+  path_ = parent / ("." + destination.filename().string() + ".creating-" + suffix);
+  // The archive holds the full text of its mail: private to its owner from the start.
+  if (::mkdir(path_.c_str(), fileio::privateFolderMode) != 0)
+    throw fileio::IOError("cannot create " + destination.string() + ": " + std::strerror(errno), errno);
+  marker_.reset(::open((path_ / creationMarker).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!marker_ || !lockedExclusively(marker_.get())) {
+    const std::string error = std::strerror(errno);
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+    throw fileio::IOError("cannot mark " + path_.string() + " as a creation folder: " + error);
+  }
+}
+
+MailArchive::CreationFolder::~CreationFolder() {
+  std::error_code ignored;
+  if (!placed_) fs::remove_all(path_, ignored);
+}
+
+void MailArchive::CreationFolder::moveTo(const fs::path& destination, bool replaceEmptyFolder) {
+  // rename(2) replaces an empty target folder and refuses one that filled up meanwhile;
+  // RENAME_NOREPLACE refuses any.
+  const int result = replaceEmptyFolder
+                         ? ::rename(path_.c_str(), destination.c_str())
+                         : ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE);
+  if (result != 0) {
+    if (errno == ENOTEMPTY || errno == EEXIST) throw ArchiveError::destinationNotEmpty(destination.string());
+    throw std::system_error(errno, std::generic_category(), "could not move the new archive to " + destination.string());
+  }
+  placed_ = true;
+  // The marker goes once the folder is in place; one left by a kill just here is removed
+  // by the archive's next writable open.
+  ::unlink((destination / creationMarker).c_str());
+  fileio::fsyncDirectory(destination.has_parent_path() ? destination.parent_path() : fs::path("."));
+}
+
+void MailArchive::CreationFolder::removeLeftovers(const fs::path& destination) noexcept {
+  const fs::path parent = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+  const std::string prefix = "." + destination.filename().string() + ".creating-";
+  std::error_code ec;
+  for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code statError;
+    if (name.rfind(prefix, 0) != 0 || !it->is_directory(statError) || it->is_symlink(statError)) continue;
+    // Only a folder that carries our marker, and whose creation no process still runs.
+    fileio::FileDescriptor marker(::open((it->path() / creationMarker).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (!marker || !lockedExclusively(marker.get())) continue;
+    std::error_code removeError;
+    fs::remove_all(it->path(), removeError);
+    if (removeError)
+      log::warning("archive", "could not remove the unfinished creation " + name + ": " + removeError.message());
+    else
+      log::info("archive", "removed " + name + ", left by a creation that did not finish");
+  }
+}
 
 std::unique_ptr<MailArchive> MailArchive::create(const fs::path& folder, const std::string& name,
                                                  const RetentionPolicy& policy, CompressionEffort effort) {
@@ -269,53 +382,33 @@ std::unique_ptr<MailArchive> MailArchive::create(const fs::path& folder, const s
   // The archive is built under a hidden temporary name beside the target and renamed into
   // place only once its creation is journalled and sealed: a creation killed half-way
   // leaves no folder that looks like an archive without its "archive.created" entry.
-  const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
-  fs::create_directories(parent);
-  const fs::path building = temporaryCreationFolder(folder);
-  ArchiveManifest manifest = ArchiveManifest::makeNew(name, policy, effort);
-  try {
-    // The archive holds the full text of its mail: private to its owner from the start.
-    if (::mkdir(building.c_str(), fileio::privateFolderMode) != 0)
-      throw fileio::IOError("cannot create " + building.string() + ": " + std::strerror(errno));
-    fileio::writeFileAtomically(building / "archive.json", manifest.encode(), fileio::privateFileMode);
-    {
-      MailArchive archive(building, false);
-      const auto [dictionaryID, dictionaryBytes] = archive.activeDictionarySnapshot();
-      archive.journal_->append(AuditAction::archiveCreated, manifest.archiveID,
-                               {{"name", name},
-                                {"regimes", policy.regimeNames()},
-                                {"retention_years", std::to_string(policy.minimumYears())},
-                                {"worm", policy.wormEnforcement ? "on" : "off"},
-                                {"crypto_shredding", policy.cryptoShreddingEnabled ? "on" : "off"},
-                                {"format_version", std::to_string(ArchiveManifest::currentFormatVersion)},
-                                {"compression", std::string(rawValue(effort))},
-                                {"signed_by", CodeSignature::current().summary()},
-                                {"team", CodeSignature::current().teamIdentifier.value_or("none")},
-                                {"dictionary", std::to_string(dictionaryID)},
-                                {"dictionary_sha256", sha256Hex(dictionaryBytes.value_or(Bytes()))}});
-      archive.sealNow();
-      archive.close();
-    }
-    // rename(2) replaces an empty target folder and refuses one that filled up meanwhile.
-    if (::rename(building.c_str(), folder.c_str()) != 0) {
-      if (errno == ENOTEMPTY || errno == EEXIST) throw ArchiveError::destinationNotEmpty(folder.string());
-      throw std::system_error(errno, std::generic_category(), "could not move the new archive to " + folder.string());
-    }
-    fileio::fsyncDirectory(parent);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(building, ignored);
-    throw;
-  }
+  CreationFolder building(folder);
+  buildNew(building.path(), name, policy, effort)->close();
+  testpoint::reach("create.built");
+  building.moveTo(folder, true);
   return std::make_unique<MailArchive>(folder, false);
 }
 
-fs::path MailArchive::temporaryCreationFolder(const fs::path& folder) {
-  std::random_device random;
-  char suffix[20];
-  std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
-  const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
-  return parent / ("." + folder.filename().string() + ".creating-" + suffix);
+std::unique_ptr<MailArchive> MailArchive::buildNew(const fs::path& folder, const std::string& name,
+                                                   const RetentionPolicy& policy, CompressionEffort effort) {
+  ArchiveManifest manifest = ArchiveManifest::makeNew(name, policy, effort);
+  fileio::writeFileAtomically(folder / "archive.json", manifest.encode(), fileio::privateFileMode);
+  auto archive = std::make_unique<MailArchive>(folder, false);
+  const auto [dictionaryID, dictionaryBytes] = archive->activeDictionarySnapshot();
+  archive->journal_->append(AuditAction::archiveCreated, manifest.archiveID,
+                            {{"name", name},
+                             {"regimes", policy.regimeNames()},
+                             {"retention_years", std::to_string(policy.minimumYears())},
+                             {"worm", policy.wormEnforcement ? "on" : "off"},
+                             {"crypto_shredding", policy.cryptoShreddingEnabled ? "on" : "off"},
+                             {"format_version", std::to_string(ArchiveManifest::currentFormatVersion)},
+                             {"compression", std::string(rawValue(effort))},
+                             {"signed_by", CodeSignature::current().summary()},
+                             {"team", CodeSignature::current().teamIdentifier.value_or("none")},
+                             {"dictionary", std::to_string(dictionaryID)},
+                             {"dictionary_sha256", sha256Hex(dictionaryBytes.value_or(Bytes()))}});
+  archive->sealNow();
+  return archive;
 }
 
 // Closing

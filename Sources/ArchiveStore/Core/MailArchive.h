@@ -55,6 +55,16 @@
 //
 // Lock order (a thread holding one may take those below it, never those above):
 //   writerMutex_ → manifestMutex_ → the dictionary state's mutex → openBlockMutex_ → the pack store's lock.
+//
+// The catalog's lifetime: a catalog rebuild replaces catalog_, and with it the connection,
+// its statement cache and every statement prepared on it. An import lets the writer go
+// between its batches but keeps what it took from the catalog (its log row, the account
+// and mailbox ids, the checkpointer working on the catalog's connection) from beginImport
+// until endImport. So a rebuild, holding writerMutex_, waits on importsChanged_ until no
+// import runs (the checkpointer is gone then) before it touches anything, and an import
+// that would begin waits while a rebuild is waiting. Nothing else keeps a reference to
+// the catalog, or to anything inside it, past the writer section that took it.
+#include <condition_variable>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -106,6 +116,7 @@
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ProgressThrottle.h"
 #include "Foundation/Date.h"
+#include "Foundation/FileIO.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailFormats/Import/MessageImporter.h"
 #include "MailFormats/Import/SourceMessage.h"
@@ -256,16 +267,21 @@ class MailArchive {
     std::string account;
   };
 
-  // Opens an archive folder. Throws ArchiveError (notAnArchive, versionUnsupported,
-  // lockedByAnother, lockUnavailable; keyStoreDamaged when the content-key store cannot be
-  // opened for writing), DecodingError for a manifest that does not decode,
+  // Opens an archive folder. A writable open first settles a catalog rebuild that a kill
+  // interrupted: its complete new catalog is put in place, an unfinished one removed (the
+  // old catalog stays), which interruptedOperationNotices() then says. Throws ArchiveError
+  // (notAnArchive, versionUnsupported, lockedByAnother, lockUnavailable; keyStoreDamaged
+  // when the content-key store cannot be opened for writing; catalogLost when the catalog
+  // is missing or holds no message while the journal records stored ones, rather than
+  // passing for an empty archive), DecodingError for a manifest that does not decode,
   // and the errors of the components it opens. A failed open releases what it acquired.
   explicit MailArchive(const std::filesystem::path& folder, bool readOnly = false);
   // Creates the folder (which must not exist or be empty): builds the archive under a
   // hidden temporary name beside it (manifest, "archive.created" with the first
   // dictionary's digest, the first seal), renames it into place and opens it. Throws
   // ArchiveError::destinationNotEmpty, and the errors of writing and opening; a failed
-  // creation leaves nothing behind.
+  // creation leaves nothing behind, and what a killed one left is removed by the next
+  // creation for the same folder (see CreationFolder).
   static std::unique_ptr<MailArchive> create(const std::filesystem::path& folder, const std::string& name,
                                              const RetentionPolicy& policy, CompressionEffort effort);
   // Writes out whatever the solid-block queue still holds as close() does (an archive
@@ -312,7 +328,7 @@ class MailArchive {
   bool lockingUnsupported() const { return lockingUnsupported_; }
   const std::optional<std::string>& lockingUnsupportedReason() const { return lockingUnsupportedReason_; }
   // One line per operation that a crash interrupted and the opening finished or undone
-  // (an erasure, a legal hold), to be shown to the person. Filled while opening only.
+  // (a catalog rebuild, an erasure, a legal hold), to be shown to the person. Filled while opening only.
   const std::vector<std::string>& interruptedOperationNotices() const { return interruptedOperationNotices_; }
 
   // =====================================================================================
@@ -498,9 +514,11 @@ class MailArchive {
   // (a failure is logged), closes the log row, journals "import.finished" and seals; sets
   // summary.bytesOut. Throws the first error of those writes.
   void finishImport(const ImportStart& start, const std::string& sourceName, IngestSummary& summary);
-  // Gives the write-ahead log's checkpoints back to the catalog connection when an import
-  // ends without finishImport (its reader failed, or a write did). Idempotent; throws nothing.
-  void endImportCheckpoints() noexcept;
+  // Ends what beginImport began, after finishImport or without it (the reader failed, or
+  // a write did): gives the write-ahead log's checkpoints back to the catalog connection
+  // once no other import runs, and lets a waiting rebuild go on. Call it exactly once for
+  // every beginImport that returned; throws nothing.
+  void endImport() noexcept;
 
   // One batch of an import: the writer lock, one journal batch and one catalog transaction
   // from its opening to end(), so that no other writer joins or interleaves with it.
@@ -637,12 +655,13 @@ class MailArchive {
   // conversion there ("policy.changed") and seals it; then, when this archive is writable,
   // journals it here too ("message.exported"; a failure of that entry is ignored). This
   // archive is only read apart from that entry; the new one is closed again. progress:
-  // the merge's (visited, total). Throws ConversionError::destinationExists when anything
-  // is at `to` (nothing is created), the errors of creating the archive (the folder made
-  // for it is removed again while still empty), and the errors of the merge, the entry or
-  // the seal in the new archive (it stays as the failure left it, this one gets no entry).
-  // A cancelled conversion removes the half-filled new archive, journals nothing here and
-  // throws OperationCancelled.
+  // the merge's (visited, total). The new archive is built under a hidden name beside `to`
+  // and renamed there only once sealed (see CreationFolder), so that `to` never holds an
+  // unfinished conversion. Throws ConversionError::destinationExists when anything is at
+  // `to` (nothing is created), and the errors of creating the archive, the merge, the
+  // entry or the seal in the new archive (nothing is left at `to`, this one gets no entry).
+  // A cancelled conversion leaves nothing at `to`, journals nothing here and throws
+  // OperationCancelled.
   ConversionOutcome convert(const std::filesystem::path& to, CompressionEffort effort,
                             const std::optional<std::string>& name, const std::string& by,
                             const std::function<void(std::int64_t, std::int64_t)>& progress = {},
@@ -682,7 +701,8 @@ class MailArchive {
   // Builds a new catalog from the pack files, their recovery indexes and the dictionary
   // files, and replays legal holds and notes from the journal. The old catalog files are
   // kept as "catalog.sqlite.broken-<stamp>" (plus "-wal", "-shm"). Messages keep their ids.
-  // Commits wait while it runs; no other thread may use the archive meanwhile. The callback
+  // Waits until every running import has ended (imports asked for meanwhile wait for the
+  // rebuild); commits wait while it runs; no other thread may use the archive meanwhile. The callback
   // runs on the caller's thread. Throws ArchiveError::readOnly, CatalogRebuildError (the
   // archive keeps its old catalog), and the errors of the journal or the new catalog.
   // Cancelling ends it with OperationCancelled as CatalogRebuild::run says.
@@ -993,8 +1013,40 @@ class MailArchive {
   friend class CatalogRebuild;
 
   // Folder, opening (MailArchive.cpp)
-  // ".<name>.creating-<random>" beside the folder: where create() builds a new archive.
-  static std::filesystem::path temporaryCreationFolder(const std::filesystem::path& folder);
+  // forCatalogRebuild: the open of rebuildCatalogOf, which has moved the catalog aside and
+  // is about to rebuild it, so that a missing catalog is no error.
+  MailArchive(const std::filesystem::path& folder, bool readOnly, bool forCatalogRebuild);
+  // The catalog holds no message while the journal records stored ones.
+  bool hasLostItsCatalog();
+  // ".<name>.creating-<random>" beside a destination: where create() and convert() build a
+  // new archive, so that the destination appears only complete. It carries a marker file
+  // of ours, locked while the creation runs; leftovers of creations that died (marked, not
+  // locked) are removed when the next creation for the same destination starts.
+  class CreationFolder {
+   public:
+    // Removes the leftovers, then makes the folder and its marker. Throws the file
+    // system's errors.
+    explicit CreationFolder(const std::filesystem::path& destination);
+    // Removes the folder unless it was moved into place.
+    ~CreationFolder();
+    CreationFolder(const CreationFolder&) = delete;
+    CreationFolder& operator=(const CreationFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Renames the folder to `destination` and drops the marker. With replaceEmptyFolder an
+    // empty folder there is replaced, else anything there refuses the move. Throws
+    // ArchiveError::destinationNotEmpty, std::system_error.
+    void moveTo(const std::filesystem::path& destination, bool replaceEmptyFolder);
+
+   private:
+    static void removeLeftovers(const std::filesystem::path& destination) noexcept;
+    std::filesystem::path path_;
+    fileio::FileDescriptor marker_;
+    bool placed_ = false;
+  };
+  // A new archive in the empty folder `folder`: manifest, "archive.created" with the first
+  // dictionary's digest, the first seal. Returned open.
+  static std::unique_ptr<MailArchive> buildNew(const std::filesystem::path& folder, const std::string& name,
+                                               const RetentionPolicy& policy, CompressionEffort effort);
   void writeManifestLocked();
   // Raises the minimum reader version (never lowers it) and rewrites the manifest;
   // a write failure is ignored.
@@ -1130,8 +1182,9 @@ class MailArchive {
   ArchiveManifest manifest_;
 
   std::unique_ptr<Catalog> catalog_;
-  // During an import: the catalog's checkpoints, off the batch commits (after catalog_, so
-  // that it goes first).
+  // While imports run: the catalog's checkpoints, off the batch commits (after catalog_,
+  // so that it goes first). Holds a reference to catalog_'s connection; guarded by
+  // writerMutex_, and gone before a rebuild replaces catalog_.
   std::unique_ptr<WALCheckpointer> importCheckpoints_;
   std::unique_ptr<PackStore> packs_;
   std::unique_ptr<AuditJournal> journal_;
@@ -1154,6 +1207,11 @@ class MailArchive {
 
   // Everything below is guarded by writerMutex_, held by every operation that writes.
   mutable WriterMutex writerMutex_;
+  // Imports between beginImport and endImport, and rebuilds waiting for them to end (see
+  // the catalog's lifetime at the top); importsChanged_ is notified when either falls.
+  std::int64_t importsRunning_ = 0;
+  std::int64_t rebuildsWaiting_ = 0;
+  std::condition_variable_any importsChanged_;
   std::int64_t entriesSinceSeal_ = 0;
   SolidBlockQueue solidBlocks_{[this](const Bytes& container, const SolidBlock::EncodedBlock& encoded,
                                       const std::vector<PendingSolidMember>& members) {

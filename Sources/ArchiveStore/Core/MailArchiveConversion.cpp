@@ -1,16 +1,13 @@
 // Converting an archive to another compression effort: records already in the packs keep
 // the effort they were written with, so the conversion writes a new archive and merges
 // this one into it. This archive is only read, apart from one journal entry.
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
+#include "Foundation/TestPoint.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -34,16 +31,11 @@ std::string lastComponent(const fs::path& path) {
   return trimmed.filename().string();
 }
 
-// Makes the destination folder itself, so that a folder appearing there between the check
-// and the creation is never written into either.
-void makeDestination(const fs::path& to) {
+// Conversion never writes into something already there.
+void requireFreeDestination(const fs::path& to) {
   std::error_code ec;
   if (fs::symlink_status(to, ec).type() != fs::file_type::not_found && !ec)
     throw ConversionError::destinationExists(lastComponent(to));
-  if (::mkdir(to.c_str(), fileio::privateFolderMode) != 0) {
-    if (errno == EEXIST) throw ConversionError::destinationExists(lastComponent(to));
-    throw fileio::IOError("cannot create " + to.string() + ": " + std::strerror(errno));
-  }
 }
 
 }  // namespace
@@ -52,26 +44,22 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
                                                     const std::optional<std::string>& name, const std::string& by,
                                                     const std::function<void(std::int64_t, std::int64_t)>& progress,
                                                     const CancellationToken& cancel) {
-  makeDestination(to);
+  requireFreeDestination(to);
   const ArchiveManifest mine = manifest();
-  std::unique_ptr<MailArchive> converted;
-  try {
-    converted = create(to, name.value_or(mine.name), mine.policy, effort);
-  } catch (...) {
-    // Only the empty folder made above goes; whatever creation wrote stays for a look.
-    std::error_code ignored;
-    fs::remove(to, ignored);
-    throw;
-  }
+  // The new archive is built, merged, journalled and sealed under a hidden name, and
+  // appears at the destination only complete: a conversion that fails or is killed leaves
+  // no half archive there, and a new attempt to the same destination works.
+  CreationFolder building(to);
+  std::unique_ptr<MailArchive> converted = buildNew(building.path(), name.value_or(mine.name), mine.policy, effort);
 
   ConversionOutcome outcome;
   outcome.destination = to;
   const MergeOutcome merged = converted->merge(*this, by, progress, cancel);
+  testpoint::reach("convert.merged");
+  // Only part of this archive is in it: the hidden folder goes with `building`, and
+  // nothing appears at the destination.
   if (merged.cancelled) {
-    // Only part of this archive is in it: kept, it would pass for a whole conversion.
     converted.reset();
-    std::error_code ignored;
-    fs::remove_all(to, ignored);
     cancel.throwIfCancelled();
   }
   outcome.messages = merged.messages;
@@ -82,7 +70,7 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
   outcome.holds = merged.holds;
   outcome.sourceArchiveID = merged.sourceArchiveID;
   outcome.sourceChainHead = merged.sourceChainHead;
-  outcome.evidencePath = merged.evidencePath;
+  if (merged.evidencePath) outcome.evidencePath = to / merged.evidencePath->lexically_relative(building.path());
 
   const std::string newID = converted->manifest().archiveID;
   converted->recordComplianceFacts({}, AuditAction::policyChanged, newID,
@@ -97,6 +85,13 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
   converted->sealNow();
   converted->close();
   converted.reset();
+  testpoint::reach("convert.sealed");
+  try {
+    building.moveTo(to, false);
+  } catch (const ArchiveError& e) {
+    if (e.kind() == ArchiveError::Kind::destinationNotEmpty) throw ConversionError::destinationExists(lastComponent(to));
+    throw;
+  }
 
   if (!isReadOnly()) {
     try {

@@ -28,7 +28,7 @@
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Compliance/Journal/AuditJournal.h"
-#include "Foundation/KillPoint.h"
+#include "Foundation/TestPoint.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -148,12 +148,12 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending) {
   if (std::optional<std::string> notice = completeInterruptedErasureLocked()) log::warning("archive", *notice);
   pending.journalLength = journal_->count();
   catalog_->setMeta(pendingErasureKey, pending.encoded());
-  killPoint("erasure.pending");
+  testpoint::reach("erasure.pending");
   const AuditEntry intent = journal_->append(pending.action, pending.subject, pending.intentDetails());
-  killPoint("erasure.journalled");
+  testpoint::reach("erasure.journalled");
   const std::int64_t blobKeys = destroyContentLocked(pending.ids, pending.reason, pending.requester);
   journal_->append(pending.action, pending.subject, pending.confirmationDetails(intent.seq, blobKeys));
-  killPoint("erasure.confirmed");
+  testpoint::reach("erasure.confirmed");
   catalog_->removeMeta(pendingErasureKey);
   return blobKeys;
 }
@@ -165,7 +165,7 @@ std::int64_t MailArchive::destroyContentLocked(const std::vector<std::int64_t>& 
   for (std::int64_t id : ids)
     if (!keys_->isErased(id)) keyed.push_back(id);
   if (!keyed.empty()) keys_->shred(keyed, reason, requester);
-  killPoint("erasure.keys-destroyed");
+  testpoint::reach("erasure.keys-destroyed");
 
   // Marking and releasing land together, so that no failure leaves a row marked erased
   // whose references were never released (or released without the mark that stops a
@@ -188,7 +188,7 @@ std::int64_t MailArchive::destroyContentLocked(const std::vector<std::int64_t>& 
       }
     }
   });
-  killPoint("erasure.catalog-marked");
+  testpoint::reach("erasure.catalog-marked");
   return unreferenced.empty() ? 0 : keys_->shredBlobKeys(unreferenced);
 }
 

@@ -17,7 +17,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/LegalHoldText.h"
 #include "Compliance/LegalHold.h"
-#include "Foundation/KillPoint.h"
+#include "Foundation/TestPoint.h"
 #include "Foundation/Log.h"
 #include "Foundation/Unicode.h"
 
@@ -118,11 +118,11 @@ void MailArchive::changeHoldLocked(const LegalHold& hold, AuditAction action,
   // replaced by this one's.
   if (std::optional<std::string> notice = completeInterruptedHoldLocked()) log::warning("archive", *notice);
   catalog_->setMeta(pendingHoldKey, PendingHold{hold, action, journal_->count()}.encoded());
-  killPoint("hold.pending");
+  testpoint::reach("hold.pending");
   catalog_->inTransaction([&] {
     catalogChange();
     journal_->append(action, hold.id, details);
-    killPoint("hold.journalled");
+    testpoint::reach("hold.journalled");
     catalog_->removeMeta(pendingHoldKey);
   });
 }

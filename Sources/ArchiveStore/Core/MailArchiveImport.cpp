@@ -14,6 +14,7 @@
 #include "MailCore/ByteScanner.h"
 #include "MailCore/Header.h"
 #include "Foundation/Log.h"
+#include "Foundation/TestPoint.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -72,7 +73,8 @@ IngestSummary MailArchive::ingestAll(const MessageImporter& source, const Ingest
 MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName, std::int64_t estimatedCount,
                                                   const IngestOptions& options) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  std::unique_lock writer(writerMutex_);
+  importsChanged_.wait(writer, [&] { return rebuildsWaiting_ == 0; });
   ImportStart start;
   start.packBytesBefore = packs_->bytesAppended();
   start.logID = catalog_->beginIngest(sourceName);
@@ -83,10 +85,12 @@ MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName,
   tuneSearchIndexForBulkInsert(*catalog_, true);
   // The batches commit back to back: their checkpoints run beside them until the end.
   if (!importCheckpoints_) importCheckpoints_ = std::make_unique<WALCheckpointer>(catalog_->db());
+  ++importsRunning_;
   return start;
 }
 
 void MailArchive::finishImport(const ImportStart& start, const std::string& sourceName, IngestSummary& summary) {
+  testpoint::reach("import.finishing");
   std::lock_guard writer(writerMutex_);
   flushSolidBlockLocked();
   packs_->flush();
@@ -109,16 +113,23 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
                     {"failed", std::to_string(summary.failed)},
                     {"bytes_in", std::to_string(summary.bytesIn)},
                     {"bytes_out", std::to_string(summary.bytesOut)}});
-  importCheckpoints_.reset();
+  // The seal covers a checkpointed catalog when no other import still defers its checkpoints.
+  if (importsRunning_ == 1) importCheckpoints_.reset();
   sealNowLocked();
 }
 
-void MailArchive::endImportCheckpoints() noexcept {
-  const WaitAtMost asLongAsItTakes(std::nullopt);
-  std::lock_guard writer(writerMutex_);
-  importCheckpoints_.reset();
-  // However the import ended, later writes find the everyday settings.
-  tuneSearchIndexForBulkInsert(*catalog_, false);
+void MailArchive::endImport() noexcept {
+  {
+    const WaitAtMost asLongAsItTakes(std::nullopt);
+    std::lock_guard writer(writerMutex_);
+    if (importsRunning_ > 0) --importsRunning_;
+    if (importsRunning_ == 0) {
+      importCheckpoints_.reset();
+      // However the import ended, later writes find the everyday settings.
+      tuneSearchIndexForBulkInsert(*catalog_, false);
+    }
+  }
+  importsChanged_.notify_all();
 }
 
 // One batch

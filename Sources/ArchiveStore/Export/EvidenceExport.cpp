@@ -10,7 +10,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/ISO8601.h"
-#include "Foundation/KillPoint.h"
+#include "Foundation/TestPoint.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -156,7 +156,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
       csv.write(csvLine(fields) + "\r\n");
       json.write((wroteRecord ? ",\n" : "") + jsonRecord(fields));
       wroteRecord = true;
-      killPoint("export.message-written");
+      testpoint::reach("export.message-written");
     } catch (const std::exception& e) {
       ++summary.skipped;
       log::warning("export", "message " + std::to_string(row.id) + " was not exported: " + e.what());

@@ -153,7 +153,8 @@ TEST_F(ArchiveSearchTest, FreeTextWithoutAnIndexTermFallsBackToSubstrings) {
 TEST_F(ArchiveSearchTest, BooleanFreeTextUsesTheIndexWithTheHitsOfSubstringsOnWords) {
   // Every free-text term of these boolean queries is matched through message_fts; on
   // whole words (and phrases of neighbouring words) that finds what the substring test of
-  // a catalog without the index finds. Erased messages count too, so nothing hides a hit.
+  // a catalog without the index finds. Erased messages are listed too: their text is gone
+  // from both, so only a negation finds them.
   const Catalog& catalog = archive->catalog();
   const auto hitsOf = [&](const std::string& text, bool fullText, std::string& sql) {
     SearchQuery query = SearchQueryParser::parse(text);
@@ -171,13 +172,13 @@ TEST_F(ArchiveSearchTest, BooleanFreeTextUsesTheIndexWithTheHitsOfSubstringsOnWo
     Names expected;
   };
   const Case cases[] = {
-      {"invoice OR report", {"invoice", "report", "erased"}},
+      {"invoice OR report", {"invoice", "report"}},
       {"(invoice OR offers) AND NOT secret", {"invoice", "newsletter"}},
-      {"not invoice", {"report", "newsletter", "path"}},
+      {"not invoice", {"report", "newsletter", "path", "erased"}},
       {"(annual figures) or backslash", {"report", "path"}},
       {"text:zahlen or body:quarterly", {"invoice", "report"}},
       {"(dave or eve) -from:corp", {"path"}},
-      {"(z\xC3\xBCrich)", {"invoice", "erased"}},
+      {"(z\xC3\xBCrich)", {"invoice"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

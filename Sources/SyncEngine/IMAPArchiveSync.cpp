@@ -17,13 +17,13 @@ struct IMAPArchiveSync::Run {
   const ProgressHandler& progress;
   std::int64_t packsAtStart = 0;
   SyncProgress state;
+  ProgressThrottle messageReports;
   // Reconnection: attempts left and the next pause, renewed once messages arrived again.
   int attemptsLeft = 0;
   double delay = 0;
   std::int64_t arrivedAtLastLoss = -1;
 
   bool cancelled() const { return cancel.isCancelled(); }
-  ProgressThrottle messageReports;
   void report() const {
     if (progress) progress(state);
   }

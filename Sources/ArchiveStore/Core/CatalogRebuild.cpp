@@ -428,7 +428,8 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
 
 AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vector<fs::path>& packFiles,
                                                 const std::vector<std::int64_t>& ids, Progress& progress,
-                                                const std::function<void()>& report) {
+                                                const std::function<void()>& report,
+                                                const CancellationToken& cancel) {
   catalog.setMeta("rebuilt_at", iso8601::formatWholeSeconds(Date::now()));
 
   // Dictionaries, under the numbers their file names carry.

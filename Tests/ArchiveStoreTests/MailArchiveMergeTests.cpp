@@ -154,6 +154,7 @@ TEST_F(MergeTest, CarriesMessagesMailboxesTagsNotesHoldsAndEvidence) {
                                                    {"held_messages", "1"},
                                                    {"tags", "1"},
                                                    {"notes", "1"},
+                                                   {"cancelled", "no"},
                                                    {"by", "auditor"}}));
   auto placed = mergeEntries(AuditAction::legalHoldPlaced);
   ASSERT_EQ(placed.size(), 1u);

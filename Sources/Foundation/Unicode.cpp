@@ -247,10 +247,11 @@ void forEachCharacterView(std::string_view utf8, const std::function<bool(std::s
   const bool fits = utf8.size() <= static_cast<std::size_t>(INT32_MAX);
   std::unique_ptr<icu::BreakIterator> it(prototype && fits ? prototype->clone() : nullptr);
   UErrorCode status = U_ZERO_ERROR;
-  UText* text = it ? utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status) : nullptr;
-  if (text && U_SUCCESS(status)) it->setText(text, status);
+  // Owned by a guard: f may throw (a search text with too many words does).
+  std::unique_ptr<UText, decltype(&utext_close)> text(
+      it ? utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status) : nullptr, &utext_close);
+  if (text && U_SUCCESS(status)) it->setText(text.get(), status);
   if (!it || !text || U_FAILURE(status)) {
-    if (text) utext_close(text);
     f(utf8);
     return;
   }
@@ -265,7 +266,6 @@ void forEachCharacterView(std::string_view utf8, const std::function<bool(std::s
     }
     start = stop;
   }
-  utext_close(text);
   if (start < utf8.size()) f(utf8.substr(start));
 }
 

@@ -76,7 +76,11 @@ std::string message(int n, std::mt19937& random) {
 
 // Replaces the user's mail with `count` new messages, owned like the rest of Dovecot's mail.
 fs::path fillMaildir(const fs::path& services, int count) {
-  const fs::path mail = services / "dovecot" / "mail";
+  // The servers' files live in a folder of their own that <services>/dovecot/folder names.
+  std::string serverFolder;
+  std::getline(std::ifstream(services / "dovecot" / "folder"), serverFolder);
+  if (serverFolder.empty()) throw std::runtime_error("no server folder under " + (services / "dovecot").string());
+  const fs::path mail = fs::path(serverFolder) / "mail";
   const fs::path home = mail / user;
   fs::remove_all(home);
   const fs::path maildir = home / "Maildir";

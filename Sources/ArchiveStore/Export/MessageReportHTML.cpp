@@ -1,8 +1,14 @@
 // Message HTML made ready for paper: nothing in it may load from elsewhere.
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 
 #include "ArchiveStore/Export/MessageReport.h"
+#include "Foundation/Unicode.h"
 #include "MailCore/HTMLPattern.h"
+#include "MailCore/HeldBackLinks.h"
+#include "MailCore/RemoteContent.h"
 
 namespace vb {
 
@@ -50,6 +56,171 @@ std::string framedWhereTheSourceIsGone(std::string_view html) {
   });
 }
 
+
+bool isURLSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// A reference as a browser reads it: character references decoded, white space and
+// control characters (which URL parsers drop) gone, lower case.
+std::string asRead(std::string_view value, bool decodesCharacterReferences) {
+  const std::string decoded =
+      decodesCharacterReferences ? RemoteContentScanner::decodingCharacterReferences(value) : std::string(value);
+  std::string out;
+  for (char c : decoded)
+    if (!isURLSpace(c)) out += unicode::asciiLower(c);
+  return out;
+}
+
+// A value that stays: the message's own pictures (cid:), data carried inline, and
+// references inside the document.
+bool isCarriedInside(std::string_view reference) {
+  return reference.starts_with("cid:") || reference.starts_with("data:") || reference.starts_with("#");
+}
+
+// A reference (as read) that names a scheme other than cid: and data:, or a host.
+bool namesElsewhere(std::string_view reference) {
+  if (reference.empty() || isCarriedInside(reference)) return false;
+  const std::size_t colon = reference.find(':');
+  const bool namesScheme = colon != std::string_view::npos && reference.find_first_of("/?#") > colon;
+  const bool namesHost = reference.size() >= 2 && (reference[0] == '/' || reference[0] == '\\') &&
+                         (reference[1] == '/' || reference[1] == '\\');
+  return namesScheme || namesHost;
+}
+
+// Every address of a srcset: candidates are separated by commas that follow an address
+// or end its descriptors (a data: address keeps its own commas).
+std::vector<std::string> srcsetAddresses(std::string_view value) {
+  std::vector<std::string> addresses;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && (isURLSpace(value[i]) || value[i] == ',')) ++i;
+    const std::size_t begin = i;
+    while (i < value.size() && !isURLSpace(value[i])) ++i;
+    std::string_view address = value.substr(begin, i - begin);
+    const bool endsCandidate = address.ends_with(',');
+    while (address.ends_with(',')) address.remove_suffix(1);
+    if (!address.empty()) addresses.emplace_back(address);
+    if (!endsCandidate)
+      while (i < value.size() && value[i] != ',') ++i;
+  }
+  return addresses;
+}
+
+// CSS escapes ("\75 rl(", "\:") read as the characters they stand for, comments removed.
+std::string unescapedCSS(std::string_view css) {
+  std::string out;
+  for (std::size_t i = 0; i < css.size();) {
+    if (css.substr(i, 2) == "/*") {
+      const std::size_t end = css.find("*/", i + 2);
+      i = end == std::string_view::npos ? css.size() : end + 2;
+    } else if (css[i] == '\\' && i + 1 < css.size()) {
+      std::size_t j = i + 1;
+      char32_t code = 0;
+      while (j < css.size() && j < i + 7 && std::isxdigit(static_cast<unsigned char>(css[j]))) {
+        const char digit = unicode::asciiLower(css[j++]);
+        code = code * 16 + static_cast<char32_t>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
+      }
+      if (j == i + 1) {
+        out += css[j];
+        i = j + 1;
+      } else {
+        out += unicode::encodeUTF8(code);
+        i = j < css.size() && (css[j] == ' ' || css[j] == '\t' || css[j] == '\n') ? j + 1 : j;
+      }
+    } else {
+      out += css[i++];
+    }
+  }
+  return out;
+}
+
+// Whether a style sheet or style attribute would still fetch something: an import, an
+// image set, or a url() that names a scheme or a host. Relative addresses load nothing
+// (the page has no base address).
+bool fetchesFromElsewhere(std::string_view css, bool isAttribute) {
+  std::string text = asRead(unescapedCSS(css), isAttribute);
+  // Character references that were not decoded may still hide a function from us.
+  if (isAttribute && text.find('&') != std::string::npos && text.find('(') != std::string::npos) return true;
+  if (text.find("@import") != std::string::npos || text.find("image-set(") != std::string::npos ||
+      text.find("image(") != std::string::npos || text.find("src(") != std::string::npos)
+    return true;
+  for (std::size_t at = text.find("url("); at != std::string::npos; at = text.find("url(", at + 4)) {
+    std::string_view argument = std::string_view(text).substr(at + 4);
+    argument = argument.substr(0, argument.find(')'));
+    while (!argument.empty() && (argument.front() == '"' || argument.front() == '\'')) argument.remove_prefix(1);
+    if (namesElsewhere(argument)) return true;
+  }
+  return false;
+}
+
+// Attributes whose value a browser loads. Links (href of a and area) are not loaded.
+bool isLoadedAttribute(std::string_view element, std::string_view attribute) {
+  static constexpr std::array<std::string_view, 16> loaded{
+      "src",  "srcset", "imagesrcset", "poster",   "background", "data",    "lowsrc",  "dynsrc",
+      "ping", "usemap", "profile",     "codebase", "manifest",   "longdesc", "classid", "archive"};
+  if (attribute == "href" || attribute == "xlink:href") return element != "a" && element != "area";
+  return std::find(loaded.begin(), loaded.end(), attribute) != loaded.end();
+}
+
+// What the patterns of withoutRemoteReferences cannot see: attributes a browser still
+// reads (after a quote or "/" in place of white space, behind character references or
+// in a srcset that begins with data:), meta refreshes and links, and style sheets that
+// hide a fetch behind CSS escapes. Such values are emptied; the tags stay.
+std::string withoutHiddenReferences(std::string_view html) {
+  std::string out;
+  std::size_t copied = 0;
+  const auto emptying = [&](std::pair<std::size_t, std::size_t> range) {
+    out.append(html.substr(copied, range.first - copied));
+    out += "\"\"";
+    copied = range.second;
+  };
+  for (std::size_t lt = html.find('<'); lt != std::string_view::npos; lt = html.find('<', lt + 1)) {
+    if (html.substr(lt, 4) == "<!--") {
+      lt = std::min(html.find("-->", lt + 4), html.size());
+      continue;
+    }
+    if (lt + 1 >= html.size() || !std::isalpha(static_cast<unsigned char>(html[lt + 1]))) continue;
+    const HeldBackLinks::Tag tag = HeldBackLinks::tag(html, lt + 1);
+    const bool isMetaInstruction = tag.name == "meta" && std::any_of(tag.attributes.begin(), tag.attributes.end(),
+                                                                     [](const auto& a) { return a.name == "http-equiv"; });
+    for (const HeldBackLinks::Attribute& attribute : tag.attributes) {
+      if (!attribute.valueRange) continue;
+      bool hidden = false;
+      if (attribute.name == "style") {
+        hidden = fetchesFromElsewhere(attribute.value, true);
+      } else if (attribute.name == "srcset" || attribute.name == "imagesrcset") {
+        for (const std::string& address : srcsetAddresses(attribute.value))
+          hidden = hidden || !isCarriedInside(asRead(address, true));
+      } else if (isLoadedAttribute(tag.name, attribute.name)) {
+        hidden = !isCarriedInside(asRead(attribute.value, true));
+      } else if (isMetaInstruction && attribute.name == "content") {
+        hidden = true;
+      } else if ((tag.name == "set" || tag.name == "animate") &&
+                 (attribute.name == "to" || attribute.name == "from" || attribute.name == "values" ||
+                  attribute.name == "by")) {
+        // An SVG animation could set a picture's address without any script.
+        const std::string value = asRead(attribute.value, true);
+        hidden = value.find(':') != std::string::npos || value.find("//") != std::string::npos ||
+                 value.find("\\\\") != std::string::npos || value.find('&') != std::string::npos;
+      }
+      if (hidden) emptying(*attribute.valueRange);
+    }
+    const std::size_t end = std::max(tag.end, lt + 1);
+    if (tag.name == "style" && end < html.size()) {
+      std::size_t close = end;
+      while (close < html.size() && !(html[close] == '<' && unicode::asciiMatchesAt(html, close, "</style"))) ++close;
+      if (fetchesFromElsewhere(html.substr(end, close - end), false)) {
+        out.append(html.substr(copied, end - copied));
+        copied = close;
+      }
+      lt = close - 1;
+    } else {
+      lt = end - 1;
+    }
+  }
+  out.append(html.substr(copied));
+  return out;
+}
+
 }  // namespace
 
 std::string MessageReport::withoutRemoteReferences(std::string_view html) {
@@ -79,7 +250,7 @@ std::string MessageReport::withoutRemoteReferences(std::string_view html) {
   for (const auto& attribute : attributes) text = attribute->replacing(text, "");
   text = framedWhereTheSourceIsGone(text);
   text = imports.replacing(text, "");
-  return remoteURLs.replacing(text, "url()");
+  return withoutHiddenReferences(remoteURLs.replacing(text, "url()"));
 }
 
 std::string MessageReport::withoutImages(std::string_view html) {

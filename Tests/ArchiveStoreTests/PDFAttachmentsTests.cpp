@@ -361,7 +361,8 @@ std::vector<AttachmentSet> attachmentSets() {
   };
 }
 
-class PDFAttachmentsProducers : public ::testing::Test {
+// One producer per test, so that the slow tool runs spread over the test runner's jobs.
+class PDFAttachmentsProducers : public ::testing::TestWithParam<std::size_t> {
  protected:
   void SetUp() override {
     if (!testing::hasPopplerTools() || runCommand("qpdf --version >/dev/null 2>&1") != 0 ||
@@ -389,8 +390,9 @@ std::vector<std::string> detachList(const fs::path& pdf) {
   return names;
 }
 
-TEST_F(PDFAttachmentsProducers, EveryProducerAndAttachmentSetReadsBackWithIndependentTools) {
-  for (const Producer& producer : producers()) {
+TEST_P(PDFAttachmentsProducers, EveryAttachmentSetReadsBackWithIndependentTools) {
+  {
+    const Producer producer = producers().at(GetParam());
     const Bytes input = producer.make(scratch_);
     ASSERT_FALSE(input.empty()) << producer.name;
     writeAll(scratch_ / "input.pdf", input);
@@ -435,6 +437,15 @@ TEST_F(PDFAttachmentsProducers, EveryProducerAndAttachmentSetReadsBackWithIndepe
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Producers, PDFAttachmentsProducers, ::testing::Range<std::size_t>(0, producers().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           const std::string producer = producers().at(info.param).name;
+                           std::string name;
+                           for (char c : producer)
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace vb

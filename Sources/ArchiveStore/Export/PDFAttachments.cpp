@@ -335,6 +335,12 @@ Bytes PDFAttachments::attaching(const std::vector<EmbeddedFile>& files,
     out += "\nendobj\n";
   };
 
+  // Object numbers beyond what readers take (and int64 arithmetic) are refused up front.
+  std::int64_t newObjects = 2 * static_cast<std::int64_t>(files.size()) + 1;
+  for (const auto& entry : clickAreas) newObjects += static_cast<std::int64_t>(entry.second.size());
+  if (document.size > std::numeric_limits<std::int32_t>::max() - newObjects)
+    throw Failure("the document has too many objects");
+
   std::int64_t next = document.size;
   std::vector<std::int64_t> specifications;
   for (const EmbeddedFile& file : files) {
@@ -395,6 +401,8 @@ Bytes PDFAttachments::attaching(const std::vector<EmbeddedFile>& files,
   object(document.root, inserting(" /Names << /EmbeddedFiles << /Names [ " + entries + " ] >> >>", document.catalog));
 
   const std::int64_t crossReferenceOffset = static_cast<std::int64_t>(out.size());
+  // A cross-reference entry holds ten digits of offset.
+  if (crossReferenceOffset > 9999999999) throw Failure("the document is too large for a cross-reference table");
   std::string section = "xref\n0 1\n0000000000 65535 f\r\n";
   for (auto run = written.begin(); run != written.end();) {
     auto end = std::next(run);

@@ -236,6 +236,24 @@ TEST(PDFAttachments, RefusesDamagedAndHostilePDFsAndKeepsThemUnchanged) {
   }
 }
 
+// A page tree of `levels` levels: inner nodes 2, 3, … each holding the next, the page last.
+HandmadePDF pageTree(int levels) {
+  HandmadePDF pdf;
+  pdf.objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
+  for (int level = 0; level < levels - 1; ++level)
+    pdf.objects[2 + level] = "<< /Type /Pages /Kids [" + std::to_string(3 + level) + " 0 R] /Count 1 >>";
+  pdf.objects[1 + levels] = "<< /Type /Page >>";
+  pdf.trailerEntries = "/Size " + std::to_string(2 + levels);
+  return pdf;
+}
+
+TEST(PDFAttachments, ReadsPageTreesUpTo32LevelsDeep) {
+  const PDFAttachments::Document deepest(pageTree(32).bytes());
+  ASSERT_EQ(deepest.pages.size(), 1u);
+  EXPECT_EQ(deepest.pages[0].number, 33);
+  EXPECT_EQ(failureOf(pageTree(33).bytes()), "page tree too deep");
+}
+
 TEST(PDFAttachments, FollowsThePrevChainAndEndsItsLoops) {
   // Two sections: the newer one moves object 3 and frees object 4; each trailer's /Prev
   // names the other one, a loop. Offsets are written at a fixed width so that they can be

@@ -28,6 +28,12 @@ bool isRemote(const std::string& reference) {
   std::string text;
   for (char c : reference)
     if (static_cast<unsigned char>(c) > 0x20) text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t at = text.find("url("); at != std::string::npos; at = text.find("url(", at + 1)) {
+    const std::string argument = text.substr(at + 4, 5);
+    if (!argument.starts_with(")") && !argument.starts_with("data:") && !argument.starts_with("cid:") &&
+        !argument.starts_with("#") && !argument.starts_with("\"data") && !argument.starts_with("'data"))
+      return true;
+  }
   for (const char* marker : {"http:", "https:", "ftp:", "ftps:", "file:", "=//", "(//", "'//", "\"//", "/\\", "\\/", "\\\\", "@import",
                              "image-set("})
     if (text.find(marker) != std::string::npos) return true;
@@ -76,8 +82,10 @@ TEST(PrintHTML, HostileMessagesKeepNoRemoteReference) {
 TEST(PrintHTML, KeepsWhatLoadsNothingAndEmptiesWhatPatternsMiss) {
   const std::vector<std::pair<std::string, std::string>> cases{
       // Links, the message's own pictures, inline data and relative addresses stay.
-      {R"~(<a href="https://bank.example/">bank</a><img src="cid:logo"><div style="color:red;background:url(bg.png)">x</div>)~",
-       R"~(<a href="https://bank.example/">bank</a><img src="cid:logo"><div style="color:red;background:url(bg.png)">x</div>)~"},
+      {R"~(<a href="https://bank.example/">bank</a><img src="cid:logo"><div style="color:red;background:url(cid:bg)">x</div>)~",
+       R"~(<a href="https://bank.example/">bank</a><img src="cid:logo"><div style="color:red;background:url(cid:bg)">x</div>)~"},
+      {R"~(<p style="background:url( 'bg.png' )">x</p><style>b{background:url(x.png)}</style>)~",
+       R"~(<p style="background:url()">x</p><style>b{background:url()}</style>)~"},
       {R"~(<style>p{color:red;background:url(data:image/png;base64,AA)}</style>)~",
        R"~(<style>p{color:red;background:url(data:image/png;base64,AA)}</style>)~"},
       // What the patterns cannot see is emptied in place.

@@ -76,16 +76,6 @@ bool isCarriedInside(std::string_view reference) {
   return reference.starts_with("cid:") || reference.starts_with("data:") || reference.starts_with("#");
 }
 
-// A reference (as read) that names a scheme other than cid: and data:, or a host.
-bool namesElsewhere(std::string_view reference) {
-  if (reference.empty() || isCarriedInside(reference)) return false;
-  const std::size_t colon = reference.find(':');
-  const bool namesScheme = colon != std::string_view::npos && reference.find_first_of("/?#") > colon;
-  const bool namesHost = reference.size() >= 2 && (reference[0] == '/' || reference[0] == '\\') &&
-                         (reference[1] == '/' || reference[1] == '\\');
-  return namesScheme || namesHost;
-}
-
 // Every address of a srcset: candidates are separated by commas that follow an address
 // or end its descriptors (a data: address keeps its own commas).
 std::vector<std::string> srcsetAddresses(std::string_view value) {
@@ -134,8 +124,7 @@ std::string unescapedCSS(std::string_view css) {
 }
 
 // Whether a style sheet or style attribute would still fetch something: an import, an
-// image set, or a url() that names a scheme or a host. Relative addresses load nothing
-// (the page has no base address).
+// image set, or a url() of anything but data carried inside.
 bool fetchesFromElsewhere(std::string_view css, bool isAttribute) {
   std::string text = asRead(unescapedCSS(css), isAttribute);
   // Character references that were not decoded may still hide a function from us.
@@ -147,7 +136,7 @@ bool fetchesFromElsewhere(std::string_view css, bool isAttribute) {
     std::string_view argument = std::string_view(text).substr(at + 4);
     argument = argument.substr(0, argument.find(')'));
     while (!argument.empty() && (argument.front() == '"' || argument.front() == '\'')) argument.remove_prefix(1);
-    if (namesElsewhere(argument)) return true;
+    if (!argument.empty() && !isCarriedInside(argument)) return true;
   }
   return false;
 }
@@ -240,6 +229,9 @@ std::string MessageReport::withoutRemoteReferences(std::string_view html) {
   }();
   static const HTMLPattern imports(R"re(@import[^;>]*;?)re");
   static const HTMLPattern remoteURLs(R"re(url\(\s*["']?\s*(?:https?:|ftps?:|file:|//)[^)]*\))re");
+  // What no page address can resolve must not depend on one either: relative and other
+  // addresses in url() go too, all but the data carried inside.
+  static const HTMLPattern otherURLs(R"re(url\(\s*(?!["']?\s*(?:data:|cid:|#|\)))[^)]*\))re");
 
   std::string text(html);
   for (int pass = 1; pass <= elementPasses; ++pass) {
@@ -250,7 +242,7 @@ std::string MessageReport::withoutRemoteReferences(std::string_view html) {
   for (const auto& attribute : attributes) text = attribute->replacing(text, "");
   text = framedWhereTheSourceIsGone(text);
   text = imports.replacing(text, "");
-  return withoutHiddenReferences(remoteURLs.replacing(text, "url()"));
+  return withoutHiddenReferences(otherURLs.replacing(remoteURLs.replacing(text, "url()"), "url()"));
 }
 
 std::string MessageReport::withoutImages(std::string_view html) {

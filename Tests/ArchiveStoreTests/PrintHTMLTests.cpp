@@ -68,6 +68,13 @@ TEST(PrintHTML, HostileMessagesKeepNoRemoteReference) {
       R"~(<scr<script>ipt src="https://t.example/s.js"></script><body background="https://t.example/b.png">)~",
       R"~(<img src="https://t.example/a b.png"><img src='https://t.example/q.png'>)~",
       R"~(<a href="https://bank.example/login" ping="https://t.example/ping">the bank</a>)~",
+      // Where a tag starts and ends is read as a browser reads it.
+      R"~(<!--><img alt="x"src="https://t.example/a">--><!---><img alt="x"src="https://t.example/b">)~",
+      R"~(<!-- x --!><img alt="x"src="https://t.example/c">-->)~",
+      R"~(<textarea><style></textarea><img alt="x"src="https://t.example/d"></style>)~",
+      R"~(<svg><style><img alt="x"src="https://t.example/e"></style></svg>)~",
+      R"~(<style>x{content:"<b a='"}</style><img alt="x"src="https://t.example/f">'</style>)~",
+      R"~(<title><style></title><img alt="x"src="https://t.example/g">)~",
   };
   for (const std::string& body : bodies) {
     const std::string cleaned = MessageReport::withoutRemoteReferences(body);

@@ -150,25 +150,60 @@ bool isLoadedAttribute(std::string_view element, std::string_view attribute) {
   return std::find(loaded.begin(), loaded.end(), attribute) != loaded.end();
 }
 
-// What the patterns of withoutRemoteReferences cannot see: attributes a browser still
-// reads (after a quote or "/" in place of white space, behind character references or
-// in a srcset that begins with data:), meta refreshes and links, and style sheets that
-// hide a fetch behind CSS escapes. Such values are emptied; the tags stay.
-std::string withoutHiddenReferences(std::string_view html) {
-  std::string out;
-  std::size_t copied = 0;
-  const auto emptying = [&](std::pair<std::size_t, std::size_t> range) {
-    out.append(html.substr(copied, range.first - copied));
-    out += "\"\"";
-    copied = range.second;
-  };
+// A stretch of the HTML to replace: an attribute value (by an empty one) or the text of a
+// style sheet (by nothing).
+struct Neutralised {
+  std::size_t begin = 0, end = 0;
+  std::string_view replacement;
+};
+
+// Elements whose text a browser reads as text (or as a style sheet), not as markup; in
+// SVG and MathML the same names hold markup.
+bool holdsRawText(std::string_view element) {
+  static constexpr std::array<std::string_view, 8> raw{"style",    "script",  "textarea", "title",
+                                                       "xmp",      "iframe",  "noembed",  "noframes"};
+  return std::find(raw.begin(), raw.end(), element) != raw.end();
+}
+
+// Where the raw text that starts at `from` ends: at "</element" followed by white space,
+// "/" or ">", or at the end.
+std::size_t rawTextEnd(std::string_view html, std::size_t from, std::string_view element) {
+  const std::string closing = "</" + std::string(element);
+  for (std::size_t at = from; at < html.size(); ++at) {
+    if (html[at] != '<' || !unicode::asciiMatchesAt(html, at, closing)) continue;
+    const std::size_t after = at + closing.size();
+    if (after >= html.size() || std::string_view(" \t\n\f\r/>").find(html[after]) != std::string_view::npos) return at;
+  }
+  return html.size();
+}
+
+// Walks the markup as a browser's tokenizer does, with comments ending where HTML ends
+// them, and collects what still loads from elsewhere. With `rawText` the text of style,
+// script, textarea and the like is not markup (HTML); without, it is (SVG, MathML).
+void collectHiddenReferences(std::string_view html, bool rawText, std::vector<Neutralised>& found) {
   for (std::size_t lt = html.find('<'); lt != std::string_view::npos; lt = html.find('<', lt + 1)) {
+    const std::size_t next = lt + 1;
+    if (next >= html.size()) break;
     if (html.substr(lt, 4) == "<!--") {
-      lt = std::min(html.find("-->", lt + 4), html.size());
+      const std::size_t body = lt + 4;
+      std::size_t end = html.size();
+      if (html.substr(body, 1) == ">") end = body + 1;
+      else if (html.substr(body, 2) == "->") end = body + 2;
+      else end = std::min(std::min(html.find("-->", body), html.size() - 3) + 3, std::min(html.find("--!>", body), html.size() - 4) + 4);
+      lt = std::min(end, html.size()) - 1;
       continue;
     }
-    if (lt + 1 >= html.size() || !std::isalpha(static_cast<unsigned char>(html[lt + 1]))) continue;
-    const HeldBackLinks::Tag tag = HeldBackLinks::tag(html, lt + 1);
+    if (html[next] == '!' || html[next] == '?' ||
+        (html[next] == '/' && !(next + 1 < html.size() && std::isalpha(static_cast<unsigned char>(html[next + 1]))))) {
+      lt = std::min(html.find('>', next), html.size() - 1);
+      continue;
+    }
+    if (html[next] == '/') {
+      lt = HeldBackLinks::tag(html, next + 1).end - 1;
+      continue;
+    }
+    if (!std::isalpha(static_cast<unsigned char>(html[next]))) continue;
+    const HeldBackLinks::Tag tag = HeldBackLinks::tag(html, next);
     const bool isMetaInstruction = tag.name == "meta" && std::any_of(tag.attributes.begin(), tag.attributes.end(),
                                                                      [](const auto& a) { return a.name == "http-equiv"; });
     for (const HeldBackLinks::Attribute& attribute : tag.attributes) {
@@ -191,20 +226,39 @@ std::string withoutHiddenReferences(std::string_view html) {
         hidden = value.find(':') != std::string::npos || value.find("//") != std::string::npos ||
                  value.find("\\\\") != std::string::npos || value.find('&') != std::string::npos;
       }
-      if (hidden) emptying(*attribute.valueRange);
+      if (hidden) found.push_back({attribute.valueRange->first, attribute.valueRange->second, "\"\""});
     }
-    const std::size_t end = std::max(tag.end, lt + 1);
-    if (tag.name == "style" && end < html.size()) {
-      std::size_t close = end;
-      while (close < html.size() && !(html[close] == '<' && unicode::asciiMatchesAt(html, close, "</style"))) ++close;
-      if (fetchesFromElsewhere(html.substr(end, close - end), false)) {
-        out.append(html.substr(copied, end - copied));
-        copied = close;
-      }
-      lt = close - 1;
-    } else {
-      lt = end - 1;
-    }
+    const std::size_t end = std::max(tag.end, next);
+    lt = end - 1;
+    if (tag.name == "plaintext" && rawText) break;
+    if (!holdsRawText(tag.name) || end >= html.size()) continue;
+    const std::size_t close = rawTextEnd(html, end, tag.name);
+    const bool unsafeSheet = tag.name == "style" && fetchesFromElsewhere(html.substr(end, close - end), false);
+    if (unsafeSheet) found.push_back({end, close, ""});
+    if (rawText || unsafeSheet) lt = close - 1;
+  }
+}
+
+// What the patterns of withoutRemoteReferences cannot see: attributes a browser still
+// reads (after a quote or "/" in place of white space, behind character references or
+// in a srcset that begins with data:), meta refreshes and links, and style sheets that
+// hide a fetch behind CSS escapes. Such values are emptied; the tags stay. The markup is
+// read twice, once as HTML and once as SVG reads it, and what either reading finds goes.
+std::string withoutHiddenReferences(std::string_view html) {
+  std::vector<Neutralised> found;
+  collectHiddenReferences(html, true, found);
+  collectHiddenReferences(html, false, found);
+  std::sort(found.begin(), found.end(), [](const Neutralised& a, const Neutralised& b) {
+    return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+  });
+  std::string out;
+  std::size_t copied = 0;
+  for (const Neutralised& stretch : found) {
+    if (stretch.end <= copied) continue;
+    // Overlapping stretches (the two readings disagree on a tag's end) go as one.
+    out.append(html.substr(copied, std::max(stretch.begin, copied) - copied));
+    if (stretch.begin >= copied) out += stretch.replacement;
+    copied = stretch.end;
   }
   out.append(html.substr(copied));
   return out;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "ArchiveStore/Export/MessageReport.h"
 #include "ArchiveStore/Export/PDFAttachments.h"
@@ -452,6 +453,15 @@ TEST_P(PDFAttachmentsProducers, EveryAttachmentSetReadsBackWithIndependentTools)
         runCommand("md5sum " + quoted(saved), &md5);
         EXPECT_NE(checksums.find("checksum: " + md5.substr(0, 32)), std::string::npos) << checksums;
       }
+      // Everything saved at once, where the names are distinct and so name distinct files.
+      std::set<std::string> names;
+      for (const EmbeddedFile& file : set.files) names.insert(file.name);
+      if (names.size() < set.files.size()) continue;
+      const fs::path all = scratch_ / "all";
+      fs::remove_all(all);
+      fs::create_directory(all);
+      ASSERT_EQ(runCommand("cd " + quoted(all) + " && pdfdetach -saveall " + quoted(output) + " >/dev/null 2>&1"), 0);
+      for (const EmbeddedFile& file : set.files) EXPECT_EQ(readAll(all / file.name), file.data) << file.name;
     }
   }
 }

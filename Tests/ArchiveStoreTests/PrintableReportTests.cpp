@@ -1,8 +1,6 @@
 // Printable reports written from a real archive: the text and PDF files read back (PDFs
 // with poppler), the journal entry, the messages that cannot be read, pages drawn by a
 // renderer the test supplies and joined with the engine's own.
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +8,7 @@
 
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStore/Export/WebPagePDF.h"
+#include "CairoPDF.h"
 #include "RecordsManagementFixture.h"
 #include "Support/PopplerTools.h"
 
@@ -18,27 +17,6 @@ namespace {
 
 using namespace archivetest;
 namespace fs = std::filesystem;
-
-// A PDF of `pages` A4 pages made with cairo, each showing the marker.
-Bytes cairoPDF(int pages, const std::string& marker) {
-  Bytes out;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<Bytes*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out, 595.28, 841.89);
-  cairo_t* context = cairo_create(surface);
-  for (int page = 0; page < pages; ++page) {
-    cairo_move_to(context, 72, 72);
-    cairo_show_text(context, (marker + " " + std::to_string(page + 1)).c_str());
-    cairo_show_page(context);
-  }
-  cairo_destroy(context);
-  cairo_surface_finish(surface);
-  cairo_surface_destroy(surface);
-  return out;
-}
 
 // Draws every page as one marked sheet, or nothing / no PDF for the pages it is told to
 // fail, on a drawing thread of its own, as a web engine draws on the GUI thread.

@@ -18,6 +18,8 @@
 
 namespace vb {
 
+class ParsedMessage;
+
 class MessageReport {
  public:
   MessageReport() = delete;
@@ -96,6 +98,23 @@ class MessageReport {
   static std::string withoutRemoteReferences(std::string_view html);
   // Without the tags of img, picture, svg and canvas elements. Never fails.
   static std::string withoutImages(std::string_view html);
+
+  // What the PDF exporter allows the pictures of one message to add to its page.
+  static constexpr std::int64_t inlineImageBudget = 8 * 1024 * 1024;
+  // The message's own pictures (image parts of `parsed` that the HTML names by "cid:")
+  // as data: URLs, in MIME-tree order while they fit into `budget` bytes; one that does
+  // not fit keeps its cid: reference. The printable forms are made in parallel. Never fails.
+  static std::string embeddingInlineImages(std::string_view html, const ParsedMessage& parsed, ByteView raw,
+                                           std::int64_t budget);
+  struct PrintablePicture {
+    Bytes bytes;
+    std::string mediaType;
+    friend bool operator==(const PrintablePicture&, const PrintablePicture&) = default;
+  };
+  // A picture above 512 KiB scaled to at most 1,400 pixels on its longer side (stored
+  // orientation applied) and written as JPEG at quality 78, when that makes it smaller;
+  // otherwise, and for anything that cannot be read, the picture as given.
+  static PrintablePicture forPrinting(Bytes bytes, std::string mediaType);
 
   // The captions and sentences of the report, in its language.
   struct Words {

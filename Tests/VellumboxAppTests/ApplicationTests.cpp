@@ -17,6 +17,7 @@
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Support/AuditActionPresentation.h"
+#include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
@@ -106,8 +107,10 @@ TEST_F(ApplicationLayer, EveryLanguageTranslatesTheTables) {
     EXPECT_EQ(format(PersonDisplay::name, std::nullopt, std::nullopt), e.unknownSender);
     EXPECT_EQ(ProgressPhrase::localised(std::string("Checking the seals \u2014 3 of 9")),
               std::string(e.seals) + " \u2014 3 of 9");
-    for (AuditAction action : auditaction::allCases)
-      if (e.language != AppLanguage::english) EXPECT_NE(label(action), englishLabel(action)) << englishLabel(action);
+    if (e.language != AppLanguage::english) {
+      for (AuditAction action : auditaction::allCases)
+        EXPECT_NE(label(action), englishLabel(action)) << englishLabel(action);
+    }
     RetentionPolicy policy;
     policy.financialYearEndMonth = 6;
     const std::string counting = Format::retentionCounting(policy);

@@ -70,8 +70,8 @@ TEST_F(Formatting, ShortDatesShowTheTimeTodayAndTheYearOnlyForOtherYears) {
   use("en_US");
   EXPECT_EQ(Format::shortDate(at(-3 * 3600), now), "7:05\u202FAM");  // earlier today
   EXPECT_EQ(Format::shortDate(at(+10 * 3600), now), "8:05\u202FPM");  // later today
-  EXPECT_EQ(Format::shortDate(at(-40 * 86400), now), "2 Feb");        // this year
-  EXPECT_EQ(Format::shortDate(at(+100 * 86400), now), "22 Jun");
+  EXPECT_EQ(Format::shortDate(at(-40 * 86400), now), "Feb 2");        // this year
+  EXPECT_EQ(Format::shortDate(at(+100 * 86400), now), "Jun 22");
   EXPECT_EQ(Format::shortDate(at(-400 * 86400), now), "Feb 7, 2025");  // other years
   EXPECT_EQ(Format::shortDate(at(+300 * 86400), now), "Jan 8, 2027");
   use("de_CH");
@@ -98,16 +98,18 @@ TEST_F(Formatting, ByteCountsInDecimalUnits) {
     const char* de;
     const char* fr;
   };
+  // CLDR's short units and spaces: "kB" in English and German, "ko" with a narrow no-break
+  // space in French.
   const Case cases[] = {
-      {1, "1 byte", "1 Byte", "1\u00A0octet"},
+      {1, "1 byte", "1\u00A0Byte", "1\u00A0octet"},
       {999, "999 bytes", "999 Byte", "999\u00A0octets"},
-      {1000, "1 KB", "1 kB", "1\u00A0ko"},
-      {1499, "1 KB", "1 kB", "1\u00A0ko"},
-      {1500, "2 KB", "2 kB", "2\u00A0ko"},
-      {999'600, "1 MB", "1 MB", "1\u00A0Mo"},
-      {1'500'000, "1.5 MB", "1,5 MB", "1,5\u00A0Mo"},
-      {40'000'000, "40 MB", "40 MB", "40\u00A0Mo"},
-      {1'234'567'890, "1.23 GB", "1,23 GB", "1,23\u00A0Go"},
+      {1000, "1 kB", "1 kB", "1\u202Fko"},
+      {1499, "1 kB", "1 kB", "1\u202Fko"},
+      {1500, "2 kB", "2 kB", "2\u202Fko"},
+      {999'600, "1 MB", "1 MB", "1\u202FMo"},
+      {1'500'000, "1.5 MB", "1,5 MB", "1,5\u202FMo"},
+      {40'000'000, "40 MB", "40 MB", "40\u202FMo"},
+      {1'234'567'890, "1.23 GB", "1,23\u00A0GB", "1,23\u202FGo"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);

@@ -11,6 +11,7 @@
 #include "VellumboxApp/Support/ArchiveRef.h"
 #include "VellumboxApp/Support/AuditActionPresentation.h"
 #include "VellumboxApp/Support/Branding.h"
+#include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/HexBytes.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/PersonDisplay.h"

@@ -3,10 +3,9 @@
 namespace vb {
 
 std::vector<std::string> hexByteTexts(ByteView bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
   std::vector<std::string> texts;
   texts.reserve(bytes.size());
-  for (unsigned char byte : bytes) texts.push_back({digits[byte >> 4], digits[byte & 0x0F]});
+  for (std::size_t i = 0; i < bytes.size(); ++i) texts.push_back(hexEncode(bytes.substr(i, 1)));
   return texts;
 }
 

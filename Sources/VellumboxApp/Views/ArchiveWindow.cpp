@@ -30,11 +30,7 @@ ArchiveWindow::ArchiveWindow(QWidget* parent) : QMainWindow(parent) {
   titleFont.setWeight(QFont::DemiBold);
   title->setFont(titleFont);
   title->setAlignment(Qt::AlignCenter);
-  auto* hint = new QLabel(tr("Open or create an archive to begin."), centre);
-  hint->setAlignment(Qt::AlignCenter);
-  hint->setForegroundRole(QPalette::PlaceholderText);
   layout->addWidget(title);
-  layout->addWidget(hint);
   layout->addStretch(1);
   setCentralWidget(centre);
   statusBar()->showMessage(tr("Open or create an archive to begin."));

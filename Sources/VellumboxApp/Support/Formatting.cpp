@@ -9,6 +9,7 @@
 #include <unicode/reldatefmt.h>
 #include <unicode/timezone.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -60,6 +61,8 @@ struct FormatterCache::Formatters {
   icu::Locale locale;
   std::map<std::string, std::unique_ptr<icu::DateFormat>> dateFormatters;
   std::optional<icu::number::LocalizedNumberFormatter> numberFormatter;
+  // Bytes spelled out, then kB, MB, GB, TB and PB.
+  std::array<std::optional<icu::number::LocalizedNumberFormatter>, 6> byteFormatters;
   std::unique_ptr<icu::RelativeDateTimeFormatter> relativeFormatter;
   std::unique_ptr<icu::Calendar> calendar;
 };
@@ -120,40 +123,36 @@ std::string FormatterCache::count(std::int64_t value) {
 
 std::string FormatterCache::bytes(std::int64_t value) {
   if (value == 0) return translated(VB_TRANSLATE("Vellumbox", "Zero KB"));
-  std::lock_guard guard(lock_);
-  Formatters& f = formattersLocked();
-  UErrorCode status = U_ZERO_ERROR;
-  const double magnitude = std::fabs(static_cast<double>(value));
-  if (magnitude < 1000) {
-    auto formatter = icu::number::NumberFormatter::withLocale(f.locale)
-                         .unit(icu::MeasureUnit::getByte())
-                         .unitWidth(UNUM_UNIT_WIDTH_FULL_NAME);
-    std::string text = utf8(formatter.formatInt(value, status).toString(status));
-    return U_SUCCESS(status) ? text : plainDigits(value) + " bytes";
-  }
   // Kilobytes without decimals, megabytes with one, larger units with two; a value that
   // rounds up to 1,000 of a unit is shown in the next one.
   struct Unit {
-    icu::MeasureUnit unit;
+    icu::MeasureUnit (*unit)();
     double size;
     int fractionDigits;
   };
-  const Unit units[] = {{icu::MeasureUnit::getKilobyte(), 1e3, 0}, {icu::MeasureUnit::getMegabyte(), 1e6, 1},
-                        {icu::MeasureUnit::getGigabyte(), 1e9, 2},  {icu::MeasureUnit::getTerabyte(), 1e12, 2},
-                        {icu::MeasureUnit::getPetabyte(), 1e15, 2}};
+  static constexpr Unit units[] = {{&icu::MeasureUnit::getByte, 1, 0},      {&icu::MeasureUnit::getKilobyte, 1e3, 0},
+                                   {&icu::MeasureUnit::getMegabyte, 1e6, 1}, {&icu::MeasureUnit::getGigabyte, 1e9, 2},
+                                   {&icu::MeasureUnit::getTerabyte, 1e12, 2}, {&icu::MeasureUnit::getPetabyte, 1e15, 2}};
+  const double magnitude = std::fabs(static_cast<double>(value));
   std::size_t chosen = 0;
-  for (std::size_t i = 0; i < std::size(units); ++i) {
-    chosen = i;
-    const double scale = std::pow(10.0, units[i].fractionDigits);
-    if (std::round(magnitude / units[i].size * scale) / scale < 1000) break;
+  if (magnitude >= 1000) {
+    for (chosen = 1; chosen + 1 < std::size(units); ++chosen) {
+      const double scale = std::pow(10.0, units[chosen].fractionDigits);
+      if (std::round(magnitude / units[chosen].size * scale) / scale < 1000) break;
+    }
   }
   const Unit& unit = units[chosen];
-  auto formatter = icu::number::NumberFormatter::withLocale(f.locale)
-                       .unit(unit.unit)
-                       .unitWidth(UNUM_UNIT_WIDTH_SHORT)
-                       .roundingMode(UNUM_ROUND_HALFUP)
-                       .precision(icu::number::Precision::maxFraction(unit.fractionDigits));
-  std::string text = utf8(formatter.formatDouble(static_cast<double>(value) / unit.size, status).toString(status));
+  std::lock_guard guard(lock_);
+  Formatters& f = formattersLocked();
+  auto& formatter = f.byteFormatters[chosen];
+  if (!formatter)
+    formatter = icu::number::NumberFormatter::withLocale(f.locale)
+                    .unit(unit.unit())
+                    .unitWidth(chosen == 0 ? UNUM_UNIT_WIDTH_FULL_NAME : UNUM_UNIT_WIDTH_SHORT)
+                    .roundingMode(UNUM_ROUND_HALFUP)
+                    .precision(icu::number::Precision::maxFraction(unit.fractionDigits));
+  UErrorCode status = U_ZERO_ERROR;
+  std::string text = utf8(formatter->formatDouble(static_cast<double>(value) / unit.size, status).toString(status));
   return U_SUCCESS(status) ? text : plainDigits(value) + " bytes";
 }
 

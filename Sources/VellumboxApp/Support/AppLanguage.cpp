@@ -1,6 +1,7 @@
 #include "VellumboxApp/Support/AppLanguage.h"
 
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/RawValueTable.h"
 
 namespace vb {
 
@@ -18,9 +19,7 @@ std::string baseLanguage(const std::string& tag) {
 std::string_view rawValue(AppLanguage language) { return rawValues[static_cast<std::size_t>(language)]; }
 
 std::optional<AppLanguage> appLanguageFromRaw(std::string_view text) {
-  for (AppLanguage language : applanguage::allCases)
-    if (rawValue(language) == text) return language;
-  return std::nullopt;
+  return caseForRawValue<AppLanguage>(rawValues, text);
 }
 
 std::string label(AppLanguage language) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/RawValueTable.h"
 
 namespace vb {
 
@@ -36,9 +37,7 @@ std::string_view rawValue(ArchiveTabPreference preference) {
 }
 
 std::optional<ArchiveTabPreference> archiveTabPreferenceFromRaw(std::string_view text) {
-  for (std::size_t i = 0; i < tabRawValues.size(); ++i)
-    if (tabRawValues[i] == text) return static_cast<ArchiveTabPreference>(i);
-  return std::nullopt;
+  return caseForRawValue<ArchiveTabPreference>(tabRawValues, text);
 }
 
 std::string label(ArchiveTabPreference preference) {

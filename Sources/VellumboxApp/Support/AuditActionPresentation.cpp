@@ -1,6 +1,7 @@
 #include "VellumboxApp/Support/AuditActionPresentation.h"
 
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/RawValueTable.h"
 
 namespace vb {
 
@@ -51,7 +52,7 @@ constexpr std::array<Presentation, auditaction::allCases.size()> presentations{{
 
 const Presentation& presentation(AuditAction action) { return presentations[static_cast<std::size_t>(action)]; }
 
-constexpr std::array<const char*, 4> categoryNames{VB_TRANSLATE("Vellumbox", "Mail"),
+constexpr std::array<std::string_view, 4> categoryNames{VB_TRANSLATE("Vellumbox", "Mail"),
                                                    VB_TRANSLATE("Vellumbox", "Compliance"),
                                                    VB_TRANSLATE("Vellumbox", "Organisation"),
                                                    VB_TRANSLATE("Vellumbox", "Integrity")};
@@ -61,9 +62,7 @@ constexpr std::array<const char*, 4> categoryNames{VB_TRANSLATE("Vellumbox", "Ma
 std::string_view rawValue(AuditActionCategory category) { return categoryNames[static_cast<std::size_t>(category)]; }
 
 std::optional<AuditActionCategory> auditActionCategoryFromRaw(std::string_view text) {
-  for (AuditActionCategory c : auditactioncategory::allCases)
-    if (rawValue(c) == text) return c;
-  return std::nullopt;
+  return caseForRawValue<AuditActionCategory>(categoryNames, text);
 }
 
 std::string label(AuditActionCategory category) { return translated(std::string(rawValue(category))); }

@@ -4,6 +4,7 @@
 
 #include "Foundation/Unicode.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/RawValueTable.h"
 
 namespace vb {
 
@@ -14,9 +15,7 @@ constexpr std::array<std::string_view, 3> rawValues{"name", "nameAndAddress", "a
 std::string_view rawValue(PersonDisplay display) { return rawValues[static_cast<std::size_t>(display)]; }
 
 std::optional<PersonDisplay> personDisplayFromRaw(std::string_view text) {
-  for (std::size_t i = 0; i < rawValues.size(); ++i)
-    if (rawValues[i] == text) return static_cast<PersonDisplay>(i);
-  return std::nullopt;
+  return caseForRawValue<PersonDisplay>(rawValues, text);
 }
 
 std::string label(PersonDisplay display) {

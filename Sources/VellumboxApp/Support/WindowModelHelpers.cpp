@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/RawValueTable.h"
 
 namespace vb {
 
@@ -12,20 +13,13 @@ constexpr std::array<std::string_view, 14> sheetRawValues{
     "newArchive", "sync",         "importSource", "export",        "newHold", "retention", "policy",
     "erasureRequest", "smartFolder", "gaps",      "controlReport", "newTag",  "convert",   "restore"};
 constexpr std::array<std::string_view, 3> scopeRawValues{"selection", "currentView", "everything"};
-
-template <class E, std::size_t N>
-std::optional<E> fromTable(const std::array<std::string_view, N>& table, std::string_view text) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (table[i] == text) return static_cast<E>(i);
-  return std::nullopt;
-}
 }  // namespace
 
 std::string_view rawValue(AppSheet sheet) { return sheetRawValues[static_cast<std::size_t>(sheet)]; }
-std::optional<AppSheet> appSheetFromRaw(std::string_view text) { return fromTable<AppSheet>(sheetRawValues, text); }
+std::optional<AppSheet> appSheetFromRaw(std::string_view text) { return caseForRawValue<AppSheet>(sheetRawValues, text); }
 std::string_view rawValue(ExportScope scope) { return scopeRawValues[static_cast<std::size_t>(scope)]; }
 std::optional<ExportScope> exportScopeFromRaw(std::string_view text) {
-  return fromTable<ExportScope>(scopeRawValues, text);
+  return caseForRawValue<ExportScope>(scopeRawValues, text);
 }
 
 bool AuditFilter::admits(AuditAction action) const {

@@ -1,0 +1,19 @@
+#pragma once
+// Makes the stored language choice the interface language of this run: the compiled
+// translations, the lookup of Support/ and the locale of every formatter. Called once at
+// start, before any window exists; a later change of the choice waits for the next start.
+#include <QString>
+#include <QStringList>
+
+#include "VellumboxApp/Support/Preferences.h"
+
+namespace vb {
+
+// Returns the language code in force ("de", "en", …). `preferredLanguages` defaults to the
+// system's (QLocale::system().uiLanguages()).
+QString installInterfaceLanguage(const PreferenceStore& store);
+QString installInterfaceLanguage(const PreferenceStore& store, const QStringList& preferredLanguages);
+// Removes what installInterfaceLanguage installed: English texts again.
+void removeInterfaceLanguage();
+
+}  // namespace vb

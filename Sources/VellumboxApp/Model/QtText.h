@@ -1,0 +1,14 @@
+#pragma once
+// Text between Support/ (UTF-8 std::string) and Qt (QString).
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+inline QString qtext(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+inline std::string utf8(const QString& text) { return text.toStdString(); }
+
+}  // namespace vb

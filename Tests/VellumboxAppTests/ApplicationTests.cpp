@@ -1,0 +1,158 @@
+// The Qt layers on the offscreen platform: the settings file, the interface language
+// across a restart, the compiled translations, the About box and the blank window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "Support/ScratchFolder.h"
+#include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/InterfaceLanguage.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SettingsStore.h"
+#include "VellumboxApp/Support/AppLanguage.h"
+#include "VellumboxApp/Support/AuditActionPresentation.h"
+#include "VellumboxApp/Support/Branding.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Support/ProgressPhrase.h"
+#include "VellumboxApp/Views/AboutDialog.h"
+
+namespace vb {
+namespace {
+
+class ApplicationLayer : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    removeInterfaceLanguage();
+    FormatterCache::shared().setLocale("en_US");
+    for (QWidget* widget : QApplication::topLevelWidgets()) delete widget;
+  }
+  QString settingsFile() const { return qtext((scratch_.path() / "preferences.json").string()); }
+
+ private:
+  testing::ScratchFolder scratch_{"app"};
+};
+
+TEST_F(ApplicationLayer, SettingsKeepTheirTypesInTheFile) {
+  {
+    SettingsStore store(settingsFile());
+    store.setValue(prefkey::reopenLastArchive, false);
+    store.setValue(prefkey::personDisplay, std::string("true"));
+    store.setValue(prefkey::pageSize, std::int64_t{500});
+    store.setValue(prefkey::messageFontSize, 14.5);
+    store.setValue(prefkey::recentArchives, std::vector<std::string>{"/srv/Büro.vellumbox", "/srv/B.vellumbox"});
+    store.sync();
+  }
+  SettingsStore reread(settingsFile());
+  EXPECT_EQ(reread.value(prefkey::reopenLastArchive), PreferenceValue(false));
+  EXPECT_EQ(reread.value(prefkey::personDisplay), PreferenceValue(std::string("true")));
+  EXPECT_EQ(readInteger(reread, prefkey::pageSize), 500);
+  EXPECT_EQ(readDouble(reread, prefkey::messageFontSize), 14.5);
+  EXPECT_EQ(readStrings(reread, prefkey::recentArchives),
+            (std::vector<std::string>{"/srv/Büro.vellumbox", "/srv/B.vellumbox"}));
+  EXPECT_FALSE(reopensLastArchive(reread));
+  reread.remove(prefkey::pageSize);
+  EXPECT_FALSE(reread.value(prefkey::pageSize));
+}
+
+TEST_F(ApplicationLayer, TheLanguageChoiceAppliesFromTheNextStart) {
+  {
+    SettingsStore store(settingsFile());
+    EXPECT_EQ(installInterfaceLanguage(store, {QStringLiteral("en-US")}), QStringLiteral("en"));
+    chooseAppLanguage(store, AppLanguage::german);
+    // The running interface stays as it started.
+    EXPECT_EQ(translated("No archive"), "No archive");
+    store.sync();
+  }
+  SettingsStore restarted(settingsFile());
+  EXPECT_EQ(currentAppLanguage(restarted), AppLanguage::german);
+  EXPECT_EQ(installInterfaceLanguage(restarted, {QStringLiteral("fr-CH")}), QStringLiteral("de"));
+  EXPECT_EQ(translated("No archive"), "Kein Archiv");
+  EXPECT_EQ(label(AppLanguage::system), "Systemsprache");
+
+  chooseAppLanguage(restarted, AppLanguage::system);
+  EXPECT_EQ(installInterfaceLanguage(restarted, {QStringLiteral("it-CH")}), QStringLiteral("it"));
+  EXPECT_EQ(translated("No archive"), "Nessun archivio");
+}
+
+// Every text of the tables exists in every language, and a translation never changes the
+// placeholders its English text carries.
+TEST_F(ApplicationLayer, EveryLanguageTranslatesTheTables) {
+  SettingsStore store(settingsFile());
+  struct Expected {
+    AppLanguage language;
+    const char* archived;
+    const char* unknownSender;
+    const char* seals;
+  };
+  const Expected expected[] = {
+      {AppLanguage::german, "Nachricht archiviert", "(unbekannter Absender)", "Siegel werden geprüft"},
+      {AppLanguage::french, "Message archivé", "(expéditeur inconnu)", "Contrôle des sceaux"},
+      {AppLanguage::italian, "Messaggio archiviato", "(mittente sconosciuto)", "Controllo dei sigilli"},
+      {AppLanguage::spanish, "Mensaje archivado", "(remitente desconocido)", "Comprobando los sellos"},
+      {AppLanguage::english, "Message archived", "(unknown sender)", "Checking the seals"},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(std::string(rawValue(e.language)));
+    chooseAppLanguage(store, e.language);
+    installInterfaceLanguage(store, {});
+    EXPECT_EQ(label(AuditAction::messageIngested), e.archived);
+    EXPECT_EQ(format(PersonDisplay::name, std::nullopt, std::nullopt), e.unknownSender);
+    EXPECT_EQ(ProgressPhrase::localised(std::string("Checking the seals \u2014 3 of 9")),
+              std::string(e.seals) + " \u2014 3 of 9");
+    if (e.language != AppLanguage::english) {
+      for (AuditAction action : auditaction::allCases)
+        EXPECT_NE(label(action), englishLabel(action)) << englishLabel(action);
+    }
+    RetentionPolicy policy;
+    policy.financialYearEndMonth = 6;
+    const std::string counting = Format::retentionCounting(policy);
+    EXPECT_NE(counting.find("10"), std::string::npos) << counting;
+    EXPECT_EQ(counting.find('%'), std::string::npos) << counting;
+  }
+}
+
+TEST_F(ApplicationLayer, AboutBoxShowsVersionCreditsAndCopyright) {
+  SettingsStore store(settingsFile());
+  chooseAppLanguage(store, AppLanguage::french);
+  installInterfaceLanguage(store, {});
+  AboutDialog about;
+  EXPECT_EQ(about.windowTitle(), QStringLiteral("À propos de Vellumbox"));
+  const QString version = about.findChild<QLabel*>(QStringLiteral("version"))->text();
+  EXPECT_TRUE(version.startsWith(QStringLiteral("Version 1.0.0 ("))) << utf8(version);
+  const QString credits = about.findChild<QLabel*>(QStringLiteral("credits"))->text();
+  EXPECT_TRUE(credits.contains(QStringLiteral("<a href=\"https://brackenfield.ch\">brackenfield.ch</a>")));
+  EXPECT_TRUE(credits.contains(QStringLiteral("Brackenfield AG \u00B7 ")));  // the maker itself is no link
+  EXPECT_EQ(credits.count(QStringLiteral("<a ")), 1);
+  EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("copyright"))->text(), qtext(Branding::copyright()));
+}
+
+// Starts the application as the program does, finds the blank window and quits.
+TEST_F(ApplicationLayer, StartsWithTheBlankWindowAndQuits) {
+  SettingsStore store(settingsFile());
+  Application application(store);
+  ArchiveWindow* window = application.openBlankWindow();
+  QString seenTitle;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == QStringLiteral("ArchiveWindow") && widget->isVisible())
+        seenTitle = widget->windowTitle();
+    window->close();  // the last window: the application quits
+  });
+  QTimer guard;  // fires only when closing the last window failed to quit
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+  guard.start(10000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(seenTitle, QStringLiteral("No archive"));
+}
+
+}  // namespace
+}  // namespace vb

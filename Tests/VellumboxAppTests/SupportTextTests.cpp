@@ -1,0 +1,229 @@
+// Support/ texts without Qt: localised() filling, audit-action labels, person display,
+// progress phrases and the small window-model values. The translation table here is a
+// plain lookup; the compiled translations are tested in the application tests.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "Foundation/Bytes.h"
+#include "VellumboxApp/Support/ArchiveRef.h"
+#include "VellumboxApp/Support/AuditActionPresentation.h"
+#include "VellumboxApp/Support/Branding.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/HexBytes.h"
+#include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Support/ProgressPhrase.h"
+#include "VellumboxApp/Support/WindowModelHelpers.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vb {
+namespace {
+
+class WithTable : public ::testing::Test {
+ protected:
+  void install(std::map<std::string, std::string> table) {
+    setTranslationLookup([table = std::move(table)](const std::string& english) {
+      auto found = table.find(english);
+      return found == table.end() ? std::string() : found->second;
+    });
+  }
+  void TearDown() override { setTranslationLookup(nullptr); }
+};
+
+using Localised = WithTable;
+
+TEST_F(Localised, FillsByPositionAndNeverFormatsLikePrintf) {
+  install({{"Could not open “%@”: %@", "“%2$@” konnte nicht geöffnet werden: %1$@ %s %n %d"},
+           {"Saved 100%", "100% gesichert"}});
+  // A translation with printf directives shows them as written; arguments go by position.
+  EXPECT_EQ(localised(LocalizedMessage("Could not open “%@”: %@", "Mail.mbox", "no access")),
+            "“no access” konnte nicht geöffnet werden: Mail.mbox %s %n %d");
+  // Without arguments the text is never filled: its percent signs stay.
+  EXPECT_EQ(localised(LocalizedMessage("Saved 100%")), "100% gesichert");
+  EXPECT_EQ(localised(LocalizedMessage("Left %@ of %d")), "Left %@ of %d");
+  // No entry: English, filled.
+  EXPECT_EQ(localised(LocalizedMessage("%@ messages", 12)), "12 messages");
+}
+
+TEST_F(Localised, ErrorsShowTheirMessageOrTheirOwnDescription) {
+  install({{"The archive “%@” is locked.", "Das Archiv „%@“ ist gesperrt."}});
+  EXPECT_EQ(localised(TranslatableError(LocalizedMessage("The archive “%@” is locked.", "Büro"))),
+            "Das Archiv „Büro“ ist gesperrt.");
+  EXPECT_EQ(localised(std::runtime_error("disk full")), "disk full");
+}
+
+TEST(AuditActionPresentation, CategoriesPartitionEveryActionInDeclarationOrder) {
+  EXPECT_EQ(actions(AuditActionCategory::integrity),
+            (std::vector<AuditAction>{AuditAction::packSealed, AuditAction::integrityVerified,
+                                      AuditAction::integrityFailed, AuditAction::chainSealed}));
+  std::map<AuditActionCategory, std::size_t> sizes;
+  std::set<AuditAction> seen;
+  for (AuditActionCategory c : auditactioncategory::allCases)
+    for (AuditAction a : actions(c)) {
+      EXPECT_TRUE(seen.insert(a).second);
+      ++sizes[c];
+    }
+  EXPECT_EQ(seen.size(), auditaction::allCases.size());
+  EXPECT_EQ(sizes[AuditActionCategory::mail], 12u);
+  EXPECT_EQ(sizes[AuditActionCategory::compliance], 4u);
+  EXPECT_EQ(sizes[AuditActionCategory::organisation], 10u);
+  EXPECT_EQ(auditActionCategoryFromRaw("Integrity"), AuditActionCategory::integrity);
+  EXPECT_EQ(auditActionCategoryFromRaw("mail"), std::nullopt);
+}
+
+TEST(AuditActionPresentation, LabelsAndSharedSymbols) {
+  EXPECT_EQ(label(AuditAction::messageIngested), "Message archived");
+  EXPECT_EQ(label(AuditAction::messageRead), "Message opened");
+  EXPECT_EQ(label(AuditAction::retentionApplied), "Retention reviewed");
+  EXPECT_EQ(label(AuditAction::scheduledSync), "Scheduled collection");
+  EXPECT_EQ(label(AuditAction::syncIncomplete), "Messages not delivered by the server");
+  std::map<std::string_view, std::vector<AuditAction>> bySymbol;
+  for (AuditAction a : auditaction::allCases) bySymbol[symbol(a)].push_back(a);
+  const std::map<std::string_view, std::size_t> shared{{"tag", 3},
+                                                        {"note.text", 3},
+                                                        {"gearshape.2", 2},
+                                                        {"arrow.triangle.2.circlepath", 2},
+                                                        {"square.and.arrow.down", 2}};
+  for (const auto& [name, users] : bySymbol) {
+    auto found = shared.find(name);
+    EXPECT_EQ(users.size(), found == shared.end() ? 1u : found->second) << name;
+  }
+}
+
+TEST(PersonDisplay, FormatsEachCombination) {
+  using P = PersonDisplay;
+  struct Case {
+    P display;
+    std::optional<std::string_view> name;
+    std::optional<std::string_view> address;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {P::name, " Anna Muster ", "anna@firma.example", "Anna Muster"},
+      {P::name, "   ", "anna@firma.example", "anna@firma.example"},
+      {P::address, "Anna", "anna@firma.example", "anna@firma.example"},
+      {P::address, "Anna", std::nullopt, "Anna"},
+      {P::nameAndAddress, "Anna", " anna@firma.example\n", "Anna <anna@firma.example>"},
+      {P::nameAndAddress, "ANNA@Firma.example", "anna@firma.example", "anna@firma.example"},
+      {P::nameAndAddress, "Anna", "", "Anna"},
+      {P::nameAndAddress, std::nullopt, "anna@firma.example", "anna@firma.example"},
+      {P::name, std::nullopt, std::nullopt, "(unknown sender)"},
+      {P::address, " ", "\t", "(unknown sender)"},
+      {P::nameAndAddress, "", "", "(unknown sender)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(format(c.display, c.name, c.address), c.expected);
+}
+
+TEST(PersonDisplay, StoredChoiceIsExact) {
+  MemoryPreferenceStore store;
+  EXPECT_EQ(currentPersonDisplay(store), PersonDisplay::name);
+  store.setValue("personDisplay", std::string("address"));
+  EXPECT_EQ(currentPersonDisplay(store), PersonDisplay::address);
+  store.setValue("personDisplay", std::string("Address"));
+  EXPECT_EQ(currentPersonDisplay(store), PersonDisplay::name);
+  EXPECT_EQ(label(PersonDisplay::nameAndAddress), "Name and address");
+}
+
+using ProgressPhrases = WithTable;
+
+TEST_F(ProgressPhrases, TranslateTheTitleAndKeepTheDetails) {
+  install({{"Checking the seals", "Siegel werden geprüft"},
+           {"Re-hashing pack files", "Prüfsummen der Paketdateien werden neu berechnet"}});
+  EXPECT_EQ(ProgressPhrase::localised("Checking the seals"), "Siegel werden geprüft");
+  EXPECT_EQ(ProgressPhrase::localised("Re-hashing pack files \u2014 00000003.pack \u2014 12 of 40"),
+            "Prüfsummen der Paketdateien werden neu berechnet \u2014 00000003.pack \u2014 12 of 40");
+  EXPECT_EQ(ProgressPhrase::localised("checking the seals"), "checking the seals");
+  EXPECT_EQ(ProgressPhrase::localised("Copying \u2014 Checking the seals"), "Copying \u2014 Checking the seals");
+  EXPECT_EQ(ProgressPhrase::localised(""), "");
+}
+
+TEST(WindowModelValues, RawValuesAreExact) {
+  EXPECT_EQ(appSheetFromRaw("controlReport"), AppSheet::controlReport);
+  EXPECT_EQ(appSheetFromRaw("ControlReport"), std::nullopt);
+  EXPECT_EQ(rawValue(AppSheet::exportMessages), "export");
+  EXPECT_EQ(appSheetFromRaw("export"), AppSheet::exportMessages);
+  EXPECT_EQ(exportScopeFromRaw("currentView"), ExportScope::currentView);
+  EXPECT_EQ(exportScopeFromRaw("all"), std::nullopt);
+}
+
+TEST(WindowModelValues, AuditFilterAndSelection) {
+  const AuditFilter everything{AuditFilter::Everything{}};
+  const AuditFilter integrity{AuditActionCategory::integrity};
+  const AuditFilter sealed{AuditAction::chainSealed};
+  EXPECT_TRUE(everything.admits(AuditAction::messageRead));
+  EXPECT_TRUE(integrity.admits(AuditAction::packSealed));
+  EXPECT_FALSE(integrity.admits(AuditAction::tagApplied));
+  EXPECT_TRUE(sealed.admits(AuditAction::chainSealed));
+  EXPECT_FALSE(sealed.admits(AuditAction::packSealed));
+  EXPECT_EQ(everything, AuditFilter{AuditFilter::Everything{}});
+  EXPECT_NE(integrity, AuditFilter{AuditActionCategory::mail});
+
+  struct Row {
+    std::int64_t id;
+  };
+  const std::vector<Row> rows{{1}, {2}, {3}, {4}, {5}};
+  const std::set<std::int64_t> selected{9, 2};
+  const std::vector<Row> chosen = selectedRows(rows, selected);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].id, 2);
+  EXPECT_EQ(keptSelection(rows, std::set<std::int64_t>{2, 4}), (std::set<std::int64_t>{2, 4}));
+  EXPECT_EQ(keptSelection(std::vector<Row>{{4}}, std::set<std::int64_t>{2, 4}), (std::set<std::int64_t>{4}));
+}
+
+TEST(WindowModelValues, ExportDetailAndDisplayPath) {
+  FormatterCache::shared().setLocale("en_US");
+  EXPECT_EQ(exportDetail(1234, 5000, 40'000'000, 12.5, 2'000'000),
+            "1,234 of 5,000 \u00B7 13 msg/s \u00B7 2 MB/s \u00B7 40 MB");
+  EXPECT_EQ(exportDetail(0, 10, 0, 0, 0), "0 of 10");
+  EXPECT_EQ(displayPath("/home/office/Archives/Mail", "/home/office"), "~/Archives/Mail");
+  EXPECT_EQ(displayPath("/home/office", "/home/office"), "~");
+  EXPECT_EQ(displayPath("/home/officeshared/Mail", "/home/office"), "/home/officeshared/Mail");
+  EXPECT_EQ(displayPath("/media/backup/Mail", "/home/office"), "/media/backup/Mail");
+}
+
+TEST(ArchiveRefValue, IdentityAndCoding) {
+  const ArchiveRef main{"file:///home/office/Mail.vellumbox", 0};
+  const ArchiveRef second{"file:///home/office/Mail.vellumbox", 1};
+  EXPECT_NE(main, second);
+  EXPECT_EQ(main, (ArchiveRef{"file:///home/office/Mail.vellumbox", 0}));
+  EXPECT_EQ(second.id(), "/home/office/Mail.vellumbox#1");
+  EXPECT_EQ(ArchiveRef::fromJSON(second.toJSON()), second);
+  EXPECT_THROW(ArchiveRef::fromJSON(nlohmann::json{{"url", main.url}}), nlohmann::json::exception);
+  EXPECT_THROW(ArchiveRef::fromJSON(nlohmann::json{{"url", main.url}, {"view", "1"}}), nlohmann::json::exception);
+}
+
+TEST(ArchiveRefValue, TabPreferenceReadsExactRawValues) {
+  MemoryPreferenceStore store;
+  EXPECT_EQ(currentArchiveTabPreference(store), ArchiveTabPreference::system);
+  store.setValue("archiveTabs", std::string("never"));
+  EXPECT_EQ(currentArchiveTabPreference(store), ArchiveTabPreference::never);
+  store.setValue("archiveTabs", std::string("ALWAYS"));
+  EXPECT_EQ(currentArchiveTabPreference(store), ArchiveTabPreference::system);
+  EXPECT_EQ(label(ArchiveTabPreference::always), "Add a tab");
+}
+
+TEST(HexBytes, OneLowerCaseEntryPerByte) {
+  EXPECT_TRUE(hexByteTexts({}).empty());
+  const Bytes bytes{'\x00', '\x0f', '\x10', '\xff'};
+  EXPECT_EQ(hexByteTexts(bytes), (std::vector<std::string>{"00", "0f", "10", "ff"}));
+  EXPECT_EQ(hexByteTexts(ByteView(bytes).substr(1, 2)), (std::vector<std::string>{"0f", "10"}));
+}
+
+TEST(Branding, AboutTexts) {
+  EXPECT_EQ(Branding::versionOr(std::nullopt), "1.0.0");
+  EXPECT_EQ(Branding::versionOr("2.3.1"), "2.3.1");
+  EXPECT_EQ(Branding::buildOr(std::nullopt), "\u2014");
+  EXPECT_EQ(Branding::copyright(Date::fromSecondsSince1970(1773479107)), "\u00A9 2026 Brackenfield AG");
+  EXPECT_EQ(Branding::copyright(Date::fromSecondsSince1970(1893456000 + 86400)), "\u00A9 2030 Brackenfield AG");
+  EXPECT_EQ(Branding::credits(),
+            "Mail archiving that satisfies Swiss GeB\u00FCV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same "
+            "time.\n\nBrackenfield AG \u00B7 brackenfield.ch");
+  EXPECT_EQ(std::string(Branding::websiteURL), std::string("https://") + Branding::website);
+}
+
+}  // namespace
+}  // namespace vb

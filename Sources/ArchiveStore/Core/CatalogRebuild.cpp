@@ -938,6 +938,11 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
 
   // The record the line points at.
   PackStore::RawRecord raw = archive_.packs_->read(PackLocation{packID, entry.offset, 0, 0});
+  // A member number for a record that is no solid block comes from a damaged line (a lost
+  // tab moves the id into its place): believed, it would make the message unreadable.
+  if (entry.blockMember && !raw.flags.contains(RecordFlags::solidBlock))
+    throw PackError::corruptRecord("a member number for a record that is not a solid block at offset " +
+                                   std::to_string(entry.offset));
   const std::int64_t storedLength = PackStore::headerSize + static_cast<std::int64_t>(raw.payload.size());
 
   // The row. From here on every failure removes it again: a row without a record

@@ -430,7 +430,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                                 const std::vector<std::int64_t>& ids, Progress& progress,
                                                 const std::function<void()>& report,
                                                 const CancellationToken& cancel) {
-  catalog.setMeta("rebuilt_at", iso8601::formatWholeSeconds(Date::now()));
+  catalog.setMeta(rebuiltAtKey, iso8601::formatWholeSeconds(Date::now()));
 
   // Dictionaries, under the numbers their file names carry.
   std::int64_t dictionaries = restoreDictionaryRows(catalog, progress);
@@ -633,6 +633,9 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   progress.holds = restoreHolds(catalog);
   restoreOrganisation(catalog, progress);
   progress.notes = archive_.restoreNotes(catalog);
+  // An erasure whose pending record went with the old catalog is finished here, before the
+  // message it names can be seen again; the journal names it.
+  const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog);
 
   catalog.bumpMutationGeneration();
   std::vector<std::string> notes;
@@ -648,6 +651,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   if (progress.dictionariesRepaired > 0)
     notes.push_back(std::to_string(progress.dictionariesRepaired) +
                     " damaged or missing dictionary files were replaced by their intact copy");
+  notes.insert(notes.end(), completedErasures.begin(), completedErasures.end());
   if (progress.dictionariesDamaged > 0)
     notes.push_back(std::to_string(progress.dictionariesDamaged) +
                     " dictionary files are damaged and no intact copy exists; messages compressed with them "

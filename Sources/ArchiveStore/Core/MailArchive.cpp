@@ -291,6 +291,9 @@ void MailArchive::completeInterruptedOperationsLocked() {
 
 bool MailArchive::hasLostItsCatalog() {
   if (catalog_->db().scalar("SELECT EXISTS(SELECT 1 FROM message)").intValue().value_or(0) != 0) return false;
+  // A rebuild that could restore nothing (every key lost, every record damaged) said so in
+  // its result; refusing its catalog would leave the repair with no way forward.
+  if (catalog_->metaValue(CatalogRebuild::rebuiltAtKey)) return false;
   // Only an empty catalog costs this look at the journal, which stops at the first message.
   bool recordsMessages = false;
   journal_->forEachEntry([&](const AuditEntry& entry) {

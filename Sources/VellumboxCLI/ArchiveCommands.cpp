@@ -39,6 +39,10 @@ std::string firstLine(const std::string& text) {
   return log::oneLine(line);
 }
 
+void tellInterruptedOperations(const MailArchive& archive) {
+  for (const std::string& notice : archive.interruptedOperationNotices()) warn(firstLine(notice));
+}
+
 std::string loginName() {
   if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) return entry->pw_name;
   return "unknown";
@@ -55,6 +59,7 @@ Command sealCommand() {
             const std::string folder = archiveOperand(arguments.operand(0));
             stopIfCancelled();
             MailArchive archive(folder);
+            tellInterruptedOperations(archive);
             stopIfCancelled();
             ChainSeal seal = archive.sealNow();
             std::printf("Sealed the journal of %s: seal %lld over %lld entries, head %s, at %s.\n",

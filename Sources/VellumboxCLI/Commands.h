@@ -5,6 +5,10 @@
 
 #include "VellumboxCLI/CommandLine.h"
 
+namespace vb {
+class MailArchive;
+}
+
 namespace vb::cli {
 
 struct Command {
@@ -23,6 +27,9 @@ std::string archiveOperand(const std::string& operand);
 std::string firstLine(const std::string& text);
 // Who records a change when --by is not given: the login name of the user running the tool.
 std::string loginName();
+// Right after an archive was opened: one line on stderr for each operation a crash had
+// interrupted that the opening completed or undid.
+void tellInterruptedOperations(const MailArchive& archive);
 
 Command sealCommand();
 Command procedureTemplateCommand();

@@ -49,6 +49,7 @@ Command policyCommand() {
             std::string by = arguments.value("by").value_or(loginName());
             stopIfCancelled();
             MailArchive archive(folder);
+            tellInterruptedOperations(archive);
             stopIfCancelled();
             ControlRecords(archive).recordOrganisationalFact(secondCopy, procedure, authority, by);
             std::printf("Recorded for %s by %s.\n", archive.manifest().name.c_str(), by.c_str());
@@ -80,6 +81,7 @@ Command controlCommand() {
             }
             stopIfCancelled();
             MailArchive archive(folder);
+            tellInterruptedOperations(archive);
             ControlRecords records(archive);
             ProgressLine line;
             // Every message read back is a step: SIGINT or SIGTERM ends the control there,

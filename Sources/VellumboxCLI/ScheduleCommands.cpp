@@ -83,6 +83,7 @@ JobScheduler scheduler(ProcessRunner& runner) {
 
 int showStatus(const std::string& folder) {
   MailArchive archive(folder, true);
+  tellInterruptedOperations(archive);
   const std::string archiveID = archive.manifest().archiveID;
   ProcessRunner runner;
   JobScheduler jobs = scheduler(runner);
@@ -134,6 +135,7 @@ Command scheduleCommand() {
             if (every) requested = requestedSchedule(arguments);
             stopIfCancelled();
             MailArchive archive(folder);
+            tellInterruptedOperations(archive);
             if (archive.isReadOnly()) throw ArchiveError::readOnly();
             const std::string archiveID = archive.manifest().archiveID;
             ProcessRunner runner;

@@ -39,6 +39,7 @@ class MigrationArchive {
   MigrationArchive(const std::string& folder, std::string accountName, const IMAPServer& source,
                    const std::string& user)
       : archive_(folder), accountName_(std::move(accountName)), host_(source.host), user_(user) {
+    tellInterruptedOperations(archive_);
     if (archive_.isReadOnly()) throw ArchiveError::readOnly();
   }
 

@@ -130,6 +130,33 @@ TEST_F(ConversionTest, ReadOnlyArchiveConvertsToTheSameEffortAndKeepsItsJournal)
   EXPECT_EQ(conversion.details.at("by"), "auditor");
 }
 
+TEST_F(ConversionTest, WhatCannotBeCarriedOverIsCountedNamedAndJournalledInBothArchives) {
+  // A tag no archive accepts (its name is blank) cannot be applied in the new archive.
+  source_->close();
+  source_.reset();
+  const std::string tagged = live_[1];
+  changeCatalogFile(sourceFolder_.archive(), [&](Catalog& there) {
+    there.applyTag(there.upsertTag("  ", "blue", Date::now()), *there.messageID(sha256Hex(tagged)), "anna", Date::now());
+  });
+  source_ = std::make_unique<MailArchive>(sourceFolder_.archive());
+
+  const auto outcome = source_->convert(destination(), CompressionEffort::smallest, std::nullopt, "anna");
+  EXPECT_EQ(outcome.messages, static_cast<std::int64_t>(live_.size()));
+  EXPECT_EQ(outcome.notCarried, 1);
+  EXPECT_EQ(outcome.notCarriedItems,
+            std::vector<std::string>{"tag \u201C  \u201D of message " + sha256Hex(tagged).substr(0, 12)});
+  EXPECT_EQ(journalEntries(*source_).back().details.at("not_carried"), "1");
+  MailArchive converted(destination(), true);
+  bool named = false;
+  for (const AuditEntry& e : journalEntries(converted)) {
+    if (e.details.count("item") && e.details.at("item") == outcome.notCarriedItems.front()) named = true;
+    if (e.details.count("action") && e.details.at("action") == "converted") {
+      EXPECT_EQ(e.details.at("not_carried"), "1");
+    }
+  }
+  EXPECT_TRUE(named);
+}
+
 TEST_F(ConversionTest, AnythingAtTheDestinationIsRefusedAndNothingIsWritten) {
   const fs::path emptyFolder = destinationFolder_.path() / "Empty.vellumbox";
   fs::create_directory(emptyFolder);

@@ -136,6 +136,45 @@ INSTANTIATE_TEST_SUITE_P(KillPoints, ErasureCrashTest,
                            return name;
                          });
 
+// An erasure killed after its journal entry, whose pending record is then lost with the
+// catalog: the rebuild finds it in the journal and completes it before the message could
+// be seen again.
+TEST_F(CrashTest, AnErasureWhosePendingRecordWentWithTheCatalogIsCompletedByTheRebuild) {
+  const std::int64_t doomed = store(multipartMessage("Doomed", base64Body(9000, 22), "plan.pdf"));
+  const std::int64_t kept = store(plainMessage("Kept"));
+  const std::string digest = row(doomed).sha256;
+  const std::string blob = archive_->catalog().blobReferences(doomed).at(0).hash;
+  closeArchive();
+  ASSERT_TRUE(killedAt("erasure.journalled", [&] {
+    MailArchive archive(scratch_.archive());
+    archive.eraseMessage(doomed, "GDPR Art. 17", "dpo");
+  }));
+  for (const char* suffix : {"", "-wal", "-shm"})
+    fs::remove(scratch_.archive() / (std::string("catalog.sqlite") + suffix));
+
+  const MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch_.archive());
+  EXPECT_NE(p.note.find("has been completed: message(s) " + std::to_string(doomed) + " erased"), std::string::npos)
+      << p.note;
+  reopen();
+  EXPECT_TRUE(archive_->keys().isErased(doomed));
+  EXPECT_FALSE(hasContentKey(doomed));
+  EXPECT_FALSE(hasBlobKey(blob));
+  if (std::optional<std::int64_t> id = archive_->catalog().messageID(digest)) {
+    EXPECT_EQ(*id, doomed);
+    EXPECT_TRUE(row(doomed).erased);
+  }
+  expectRefusal<ArchiveError>([&] { archive_->rawMessage(doomed); }, ArchiveError::Kind::erased);
+  EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
+  const std::vector<AuditEntry> erasures = entries(AuditAction::messageErased);
+  ASSERT_EQ(erasures.size(), 2u);
+  EXPECT_EQ(erasures[1].details.at("intent_seq"), std::to_string(erasures[0].seq));
+  EXPECT_EQ(erasures[1].details.at("completed_by"), "catalog rebuild");
+  EXPECT_TRUE(archive_->journal().verify().ok);
+  // Confirmed now: a second rebuild completes nothing again.
+  EXPECT_EQ(archive_->rebuildCatalog().note.find("has been completed"), std::string::npos);
+  EXPECT_EQ(entries(AuditAction::messageErased).size(), 2u);
+}
+
 TEST_F(CrashTest, ADisposalKilledMidRunNamesEveryMessageItDestroysAndIsCompletedOnReopen) {
   std::vector<std::int64_t> ids;
   for (int i = 0; i < 3; ++i) ids.push_back(store(plainMessage("Expired " + std::to_string(i))));

@@ -205,9 +205,7 @@ TEST(Durability, AMessageOfABatchThatNeverCommittedKeepsOneIdAcrossRebuilds) {
 // A key store whose first page is damaged cannot be opened for writing. The error names
 // it and says what to do; the repair moves it aside unchanged, keeps what can be read and
 // rebuilds; messages whose keys are lost are not called erased.
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST(Durability, DISABLED_ADamagedKeyStoreIsNamedAndTheRepairStaysReachable) {
+TEST(Durability, ADamagedKeyStoreIsNamedAndTheRepairStaysReachable) {
   ScratchFolder scratch;
   {
     auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);

@@ -237,7 +237,7 @@ TEST_F(ImportTest, AStopInTheMiddleOfAnImportKeepsEveryCommittedBatch) {
   auto everyItem = options();
   everyItem.progressInterval = std::chrono::milliseconds(0);
   archive_->ingestAll(ListSource(items), everyItem, {}, [&](const ImportActivity& summary) {
-    if (copied || summary.added != perBatch + 1) return;
+    if (copied || summary.processed() != perBatch + 1) return;
     std::filesystem::copy(scratch_.archive(), stopped.archive(), std::filesystem::copy_options::recursive);
     copied = true;
   });

@@ -3,12 +3,7 @@
 // before their rename. Reopened afterwards, the archive holds every acknowledged message
 // once, catalog, key store and journal agree, and a rerun works.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "Foundation/TestPoint.h"
 #include "MailArchiveTestSupport.h"
 
 namespace vb {
@@ -16,23 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace archivetest;
-
-// Runs `work` in a child process that kills itself at `point`; whether it died there.
-bool killedAt(const std::string& point, const std::function<void()>& work) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setenv(testpoint::killVariable, point.c_str(), 1);
-    try {
-      work();
-    } catch (...) {
-      ::_exit(2);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
 
 std::vector<fs::path> leftovers(const fs::path& folder, const std::string& prefix) {
   std::vector<fs::path> found;
@@ -134,9 +112,7 @@ TEST(MailArchiveKill, ACatalogLostOrEmptiedIsAnErrorNamingTheRebuildNeverAnEmpty
   expectIntact(archive, stored);
 }
 
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST(MailArchiveKill, DISABLED_ACreationKilledBeforeItsRenameLeavesNothingVisibleAndIsCleanedUpByTheNext) {
+TEST(MailArchiveKill, ACreationKilledBeforeItsRenameLeavesNothingVisibleAndIsCleanedUpByTheNext) {
   ScratchFolder scratch;
   disableTimestamps();
   ASSERT_TRUE(killedAt("create.built", [&] { createArchive(scratch.archive()); }));
@@ -152,9 +128,7 @@ TEST(MailArchiveKill, DISABLED_ACreationKilledBeforeItsRenameLeavesNothingVisibl
   EXPECT_FALSE(fs::exists(scratch.archive() / ".vellumbox-creating"));
 }
 
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST(MailArchiveKill, DISABLED_AConversionKilledMidRunLeavesNoDestinationAndARerunWorks) {
+TEST(MailArchiveKill, AConversionKilledMidRunLeavesNoDestinationAndARerunWorks) {
   ScratchFolder scratch;
   const Stored stored = fill(scratch.archive());
   const fs::path to = scratch.path() / "Smallest.vellumbox";

@@ -461,9 +461,7 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
 // Every single-byte change of a message's recovery line, one at a time: whatever the
 // line then says (another digest, offset, member, id or mailbox, or nothing readable), the
 // rebuild gives back the message from its intact pack record.
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST(MailArchiveRecovery, DISABLED_AMessageWhoseRecoveryLineIsDamagedComesBackFromItsRecord) {
+TEST(MailArchiveRecovery, AMessageWhoseRecoveryLineIsDamagedComesBackFromItsRecord) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());
   const std::string raw = plainMessage("Damaged line");

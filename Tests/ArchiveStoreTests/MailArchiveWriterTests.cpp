@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "CatalogCommitRefusal.h"
 #include "MailArchiveTestSupport.h"
 
@@ -50,16 +51,26 @@ class WriterTest : public ::testing::Test {
   }
 
   // Imports `raws`, refusing the catalog commit of the batch that holds message `failAt`.
+  // No report calls a message added before another connection sees it in the catalog: a
+  // crash just after the report keeps what it said.
   IngestSummary importRefusingBatchOf(const std::vector<std::string>& raws, std::int64_t failAt) {
+    SQLiteDatabase outside((scratch_.archive() / "catalog.sqlite").string(), true, false, "test");
     bool armed = false;
+    bool addedTooEarly = false;
     auto everyItem = options();
     everyItem.progressInterval = std::chrono::milliseconds(0);
-    return archive_->ingestAll(ListSource(raws), everyItem, {}, [&](const ImportActivity& s) {
-      if (!armed && s.added == failAt) {
+    IngestSummary summary = archive_->ingestAll(ListSource(raws), everyItem, {}, [&](const ImportActivity& s) {
+      const std::int64_t committed = outside.scalar("SELECT COUNT(*) FROM message").intValue().value_or(0);
+      if (!addedTooEarly && s.added > committed) {
+        addedTooEarly = true;
+        ADD_FAILURE() << s.added << " reported as added while " << committed << " were committed";
+      }
+      if (!armed && s.processed() == failAt) {
         armed = true;
         refusedCatalogCommits = 1;
       }
     });
+    return summary;
   }
 
   bool stored(const std::string& raw) { return archive_->catalog().messageID(sha256Hex(raw)).has_value(); }

@@ -101,7 +101,9 @@ TEST(SolidBlockQueue, AnUncompressedFlushWritesEveryMemberStoredInOrder) {
       EXPECT_EQ(SolidBlock::member(static_cast<std::int64_t>(i), container), members[i].plain);
       ids.push_back(members[i].messageID);
     }
-    if (encoded.flags.rawValue == RecordFlags::solidStored) EXPECT_EQ(encoded.payload, container);
+    if (encoded.flags.rawValue == RecordFlags::solidStored) {
+      EXPECT_EQ(encoded.payload, container);
+    }
     written.emplace_back(encoded.flags.rawValue, ids);
   });
   // One block sealed at the threshold (its compression may still run) and two open members.

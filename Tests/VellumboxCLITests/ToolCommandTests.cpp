@@ -84,6 +84,21 @@ TEST_F(ToolTest, SealAddsASealAndRefusesAFolderThatIsNoArchive) {
   EXPECT_TRUE(fs::is_empty(folder.path() / "empty"));
 }
 
+// What the opening of an archive settled after a crash is told, one line on stderr: here
+// the unfinished catalog a rebuild killed part-way leaves beside the old one.
+TEST_F(ToolTest, AnOperationACrashInterruptedIsToldWhenTheArchiveOpens) {
+  createArchive();
+  fileio::writeFileAtomically(archivePath / "catalog.sqlite.rebuilding", "unfinished");
+  auto result = runTool({"seal", archivePath.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string notice =
+      "A catalog rebuild was interrupted before it finished; the archive keeps the catalog it had before.\n";
+  EXPECT_NE(result.err.find(notice), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(archivePath / "catalog.sqlite.rebuilding"));
+  result = runTool({"seal", archivePath.string()});
+  EXPECT_EQ(result.err.find(notice), std::string::npos) << result.err;
+}
+
 // Every file of a folder with its bytes' digest.
 std::map<std::string, std::string> contents(const fs::path& root) {
   std::map<std::string, std::string> files;

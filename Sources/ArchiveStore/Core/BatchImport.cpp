@@ -163,15 +163,12 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
   summary_.phases.commit += secondsSince(commitStart);
   switch (outcome.kind) {
     case IngestOutcome::Kind::stored:
-      ++summary_.added;
       ++batch_.added;
-      summary_.bytesIn += length;
       batch_.bytesIn += length;
       summary_.bytesOut = writing_->packBytesAppended() - start_.packBytesBefore;
       summary_.throughput.record(1, length, Date::now());
       break;
     case IngestOutcome::Kind::duplicate:
-      ++summary_.duplicates;
       ++batch_.duplicates;
       summary_.throughput.record(1, length, Date::now());
       break;
@@ -195,14 +192,15 @@ void BatchImport::endBatch() {
   if (ending.commitFailure) {
     const std::int64_t lost = ended.added + ended.duplicates;
     log::error("import", "a batch of " + std::to_string(lost) + " messages did not commit: " + *ending.commitFailure);
-    summary_.added -= ended.added;
-    summary_.duplicates -= ended.duplicates;
-    summary_.bytesIn -= ended.bytesIn;
     summary_.failed += lost;
     noteError(std::to_string(lost) + " messages were not stored: the catalog did not commit their batch (" +
               *ending.commitFailure + ")");
     report(std::string());
+    return;
   }
+  summary_.added += ended.added;
+  summary_.duplicates += ended.duplicates;
+  summary_.bytesIn += ended.bytesIn;
 }
 
 void BatchImport::giveBackFreedMemory() {
@@ -217,7 +215,7 @@ void BatchImport::giveBackFreedMemory() {
 }
 
 void BatchImport::report(const std::string& folder) {
-  if (*progress_ && throttle_.due()) (*progress_)(ImportActivity::of(summary_, folder));
+  if (*progress_ && throttle_.due()) (*progress_)(ImportActivity::of(summary_, batch_.added + batch_.duplicates, folder));
 }
 
 void BatchImport::noteError(const std::string& text) {

@@ -31,7 +31,7 @@ class BatchImport {
                     const MailArchive::ImportProgress& progress);
 
  private:
-  // What the open batch has counted, taken back should its commit fail.
+  // What the open batch has counted, added to the summary once it commits.
   struct OpenBatch {
     std::int64_t messages = 0;
     std::int64_t added = 0;

@@ -430,7 +430,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                                 const std::vector<std::int64_t>& ids, Progress& progress,
                                                 const std::function<void()>& report,
                                                 const CancellationToken& cancel) {
-  catalog.setMeta("rebuilt_at", iso8601::formatWholeSeconds(Date::now()));
+  catalog.setMeta(rebuiltAtKey, iso8601::formatWholeSeconds(Date::now()));
 
   // Dictionaries, under the numbers their file names carry.
   std::int64_t dictionaries = restoreDictionaryRows(catalog, progress);
@@ -633,6 +633,9 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   progress.holds = restoreHolds(catalog);
   restoreOrganisation(catalog, progress);
   progress.notes = archive_.restoreNotes(catalog);
+  // An erasure whose pending record went with the old catalog is finished here, before the
+  // message it names can be seen again; the journal names it.
+  const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog);
 
   catalog.bumpMutationGeneration();
   std::vector<std::string> notes;
@@ -648,6 +651,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   if (progress.dictionariesRepaired > 0)
     notes.push_back(std::to_string(progress.dictionariesRepaired) +
                     " damaged or missing dictionary files were replaced by their intact copy");
+  notes.insert(notes.end(), completedErasures.begin(), completedErasures.end());
   if (progress.dictionariesDamaged > 0)
     notes.push_back(std::to_string(progress.dictionariesDamaged) +
                     " dictionary files are damaged and no intact copy exists; messages compressed with them "
@@ -938,6 +942,11 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
 
   // The record the line points at.
   PackStore::RawRecord raw = archive_.packs_->read(PackLocation{packID, entry.offset, 0, 0});
+  // A member number for a record that is no solid block comes from a damaged line (a lost
+  // tab moves the id into its place): believed, it would make the message unreadable.
+  if (entry.blockMember && !raw.flags.contains(RecordFlags::solidBlock))
+    throw PackError::corruptRecord("a member number for a record that is not a solid block at offset " +
+                                   std::to_string(entry.offset));
   const std::int64_t storedLength = PackStore::headerSize + static_cast<std::int64_t>(raw.payload.size());
 
   // The row. From here on every failure removes it again: a row without a record

@@ -36,6 +36,9 @@ class CatalogRebuild {
 
   explicit CatalogRebuild(MailArchive& archive) : archive_(archive) {}
 
+  // The meta key under which a rebuilt catalog keeps when it was rebuilt.
+  static constexpr const char* rebuiltAtKey = "rebuilt_at";
+
   // MailArchive::rebuildCatalog: builds a new catalog from the pack files, their recovery
   // indexes and the dictionary files beside the old one ("catalog.sqlite.rebuilding"),
   // replays what only the journal knows, and swaps it in once complete. The old catalog

@@ -42,23 +42,25 @@ struct IngestSummary {
 };
 
 // What a running import reports: its counts, its rates and the item in hand, without the
-// summary's notes.
+// summary's notes. A message counts as added (or as a duplicate) only once the batch that
+// holds it has committed; until then it is awaiting its commit.
 struct ImportActivity {
   std::int64_t added = 0;
   std::int64_t duplicates = 0;
   std::int64_t failed = 0;
   std::int64_t notMail = 0;
+  std::int64_t awaitingCommit = 0;  // stored or linked in the batch not yet committed
   std::int64_t bytesIn = 0;
   double messagesPerSecond = 0;
   double bytesPerSecond = 0;
   std::string folder;  // the mailbox of the item just handled; empty after an unreadable one
 
-  static ImportActivity of(const IngestSummary& summary, std::string folder) {
-    return ImportActivity{summary.added,         summary.duplicates,        summary.failed,
-                          summary.notMail,       summary.bytesIn,           summary.messagesPerSecond(),
-                          summary.bytesPerSecond(), std::move(folder)};
+  static ImportActivity of(const IngestSummary& summary, std::int64_t awaitingCommit, std::string folder) {
+    return ImportActivity{summary.added,   summary.duplicates, summary.failed,
+                          summary.notMail, awaitingCommit,     summary.bytesIn,
+                          summary.messagesPerSecond(), summary.bytesPerSecond(), std::move(folder)};
   }
-  std::int64_t processed() const { return added + duplicates + failed + notMail; }
+  std::int64_t processed() const { return added + duplicates + failed + notMail + awaitingCommit; }
 };
 
 }  // namespace vb

@@ -47,6 +47,18 @@ constexpr const char* creationMarker = ".vellumbox-creating";
 
 bool lockedExclusively(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
+// Removes an unfinished creation folder with everything in it. Its seals and sealed packs
+// carry the immutable flag, which refuses their removal even to root: it is cleared first.
+void removeCreationFolder(const fs::path& folder, std::error_code& ec) {
+  std::error_code walkError;
+  for (fs::recursive_directory_iterator it(folder, walkError), end; !walkError && it != end; it.increment(walkError)) {
+    std::error_code statError;
+    const fs::file_type type = it->symlink_status(statError).type();
+    if (type == fs::file_type::regular || type == fs::file_type::directory) setImmutableFlag(it->path(), false);
+  }
+  fs::remove_all(folder, ec);
+}
+
 bool hasWriteAheadLog(const fs::path& database) {
   std::error_code ec;
   return fs::exists(database.string() + "-wal", ec);
@@ -279,6 +291,9 @@ void MailArchive::completeInterruptedOperationsLocked() {
 
 bool MailArchive::hasLostItsCatalog() {
   if (catalog_->db().scalar("SELECT EXISTS(SELECT 1 FROM message)").intValue().value_or(0) != 0) return false;
+  // A rebuild that could restore nothing (every key lost, every record damaged) said so in
+  // its result; refusing its catalog would leave the repair with no way forward.
+  if (catalog_->metaValue(CatalogRebuild::rebuiltAtKey)) return false;
   // Only an empty catalog costs this look at the journal, which stops at the first message.
   bool recordsMessages = false;
   journal_->forEachEntry([&](const AuditEntry& entry) {
@@ -331,7 +346,7 @@ MailArchive::CreationFolder::CreationFolder(const fs::path& destination) {
 
 MailArchive::CreationFolder::~CreationFolder() {
   std::error_code ignored;
-  if (!placed_) fs::remove_all(path_, ignored);
+  if (!placed_) removeCreationFolder(path_, ignored);
 }
 
 void MailArchive::CreationFolder::moveTo(const fs::path& destination, bool replaceEmptyFolder) {
@@ -363,7 +378,7 @@ void MailArchive::CreationFolder::removeLeftovers(const fs::path& destination) n
     fileio::FileDescriptor marker(::open((it->path() / creationMarker).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (!marker || !lockedExclusively(marker.get())) continue;
     std::error_code removeError;
-    fs::remove_all(it->path(), removeError);
+    removeCreationFolder(it->path(), removeError);
     if (removeError)
       log::warning("archive", "could not remove the unfinished creation " + name + ": " + removeError.message());
     else

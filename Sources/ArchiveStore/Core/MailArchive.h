@@ -643,6 +643,10 @@ class MailArchive {
     std::int64_t tags = 0;
     std::int64_t notes = 0;
     std::int64_t holds = 0;  // holds carried over, not held messages
+    // Mailbox memberships, tags and notes the merge could not carry over, each journalled
+    // in the new archive as the merge does; the count also in both conversion entries.
+    std::int64_t notCarried = 0;
+    std::vector<std::string> notCarriedItems;
     std::string sourceArchiveID;
     std::string sourceChainHead;
     std::optional<std::filesystem::path> destination;
@@ -1016,7 +1020,8 @@ class MailArchive {
   // forCatalogRebuild: the open of rebuildCatalogOf, which has moved the catalog aside and
   // is about to rebuild it, so that a missing catalog is no error.
   MailArchive(const std::filesystem::path& folder, bool readOnly, bool forCatalogRebuild);
-  // The catalog holds no message while the journal records stored ones.
+  // The catalog holds no message while the journal records stored ones, and no complete
+  // rebuild made it so.
   bool hasLostItsCatalog();
   // ".<name>.creating-<random>" beside a destination: where create() and convert() build a
   // new archive, so that the destination appears only complete. It carries a marker file
@@ -1151,10 +1156,14 @@ class MailArchive {
   // messageMissing, erased) and DisposalRefusal::shreddingUnavailable for a record stored
   // unencrypted.
   MessageRow checkErasableLocked(std::int64_t messageID);
-  // Destroys keys, catalog columns and unused blob keys of the messages, leaving out what
-  // is already done; the number of blob keys destroyed.
-  std::int64_t destroyContentLocked(const std::vector<std::int64_t>& ids, const std::string& reason,
+  // Destroys keys, the columns in `catalog` and unused blob keys of the messages, leaving
+  // out what is already done; the number of blob keys destroyed.
+  std::int64_t destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids, const std::string& reason,
                                     const std::string& requester);
+  // For a catalog rebuild, into its new catalog: completes and confirms every erasure the
+  // journal names as begun and never confirmed, whose pending record was lost with the old
+  // catalog, so that no such message comes back. A line for each.
+  std::vector<std::string> completeJournalledErasuresLocked(Catalog& catalog);
 
   // Operations a crash interrupted, finished or undone when the archive opens for writing;
   // each gives the one line the person is told, or nothing when there was none.

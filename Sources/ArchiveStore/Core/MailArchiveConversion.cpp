@@ -68,20 +68,24 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
   outcome.tags = merged.tags;
   outcome.notes = merged.notes;
   outcome.holds = merged.holds;
+  outcome.notCarried = merged.notCarried;
+  outcome.notCarriedItems = merged.notCarriedItems;
   outcome.sourceArchiveID = merged.sourceArchiveID;
   outcome.sourceChainHead = merged.sourceChainHead;
   if (merged.evidencePath) outcome.evidencePath = to / merged.evidencePath->lexically_relative(building.path());
 
   const std::string newID = converted->manifest().archiveID;
-  converted->recordComplianceFacts({}, AuditAction::policyChanged, newID,
-                                   {{"action", "converted"},
-                                    {"from_archive", mine.archiveID},
-                                    {"from_name", mine.name},
-                                    {"from_head", journal().head()},
-                                    {"from_compression", std::string(rawValue(mine.compressionEffort))},
-                                    {"to_compression", std::string(rawValue(effort))},
-                                    {"messages", std::to_string(merged.messages)},
-                                    {"by", by}});
+  AuditEntry::Details conversion{{"action", "converted"},
+                                 {"from_archive", mine.archiveID},
+                                 {"from_name", mine.name},
+                                 {"from_head", journal().head()},
+                                 {"from_compression", std::string(rawValue(mine.compressionEffort))},
+                                 {"to_compression", std::string(rawValue(effort))},
+                                 {"messages", std::to_string(merged.messages)},
+                                 {"by", by}};
+  // What the new archive lacks is said in both journals; the new one names each item.
+  if (merged.notCarried > 0) conversion["not_carried"] = std::to_string(merged.notCarried);
+  converted->recordComplianceFacts({}, AuditAction::policyChanged, newID, conversion);
   converted->sealNow();
   converted->close();
   converted.reset();
@@ -95,12 +99,13 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
 
   if (!isReadOnly()) {
     try {
-      recordComplianceFacts({}, AuditAction::messageExported, mine.archiveID,
-                            {{"action", "converted"},
-                             {"to_archive", newID},
-                             {"to_compression", std::string(rawValue(effort))},
-                             {"messages", std::to_string(merged.messages)},
-                             {"by", by}});
+      AuditEntry::Details exported{{"action", "converted"},
+                                   {"to_archive", newID},
+                                   {"to_compression", std::string(rawValue(effort))},
+                                   {"messages", std::to_string(merged.messages)},
+                                   {"by", by}};
+      if (merged.notCarried > 0) exported["not_carried"] = std::to_string(merged.notCarried);
+      recordComplianceFacts({}, AuditAction::messageExported, mine.archiveID, exported);
     } catch (const std::exception& e) {
       log::warning("convert", std::string("the conversion was not journalled in the converted archive: ") + e.what());
     }

@@ -19,7 +19,10 @@
 // nothing and is dropped. Between the key store and the catalog a read already says
 // "erased": the register row lands with the key's deletion.
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string_view>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +31,9 @@
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Compliance/Journal/AuditJournal.h"
-#include "Foundation/TestPoint.h"
 #include "Foundation/Log.h"
+#include "Foundation/StrictNumber.h"
+#include "Foundation/TestPoint.h"
 
 namespace vb {
 
@@ -151,15 +155,15 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending) {
   testpoint::reach("erasure.pending");
   const AuditEntry intent = journal_->append(pending.action, pending.subject, pending.intentDetails());
   testpoint::reach("erasure.journalled");
-  const std::int64_t blobKeys = destroyContentLocked(pending.ids, pending.reason, pending.requester);
+  const std::int64_t blobKeys = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester);
   journal_->append(pending.action, pending.subject, pending.confirmationDetails(intent.seq, blobKeys));
   testpoint::reach("erasure.confirmed");
   catalog_->removeMeta(pendingErasureKey);
   return blobKeys;
 }
 
-std::int64_t MailArchive::destroyContentLocked(const std::vector<std::int64_t>& ids, const std::string& reason,
-                                               const std::string& requester) {
+std::int64_t MailArchive::destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
+                                               const std::string& reason, const std::string& requester) {
   // Each step leaves out what an earlier, interrupted run of it already did.
   std::vector<std::int64_t> keyed;
   for (std::int64_t id : ids)
@@ -171,18 +175,18 @@ std::int64_t MailArchive::destroyContentLocked(const std::vector<std::int64_t>& 
   // whose references were never released (or released without the mark that stops a
   // second release).
   std::vector<std::string> unreferenced;
-  catalog_->inTransaction([&] {
+  catalog.inTransaction([&] {
     for (std::int64_t id : ids) {
-      std::optional<MessageRow> row = catalog_->message(id);
+      std::optional<MessageRow> row = catalog.message(id);
       if (!row) continue;
-      const std::vector<Catalog::BlobReference> references = catalog_->blobReferences(id);
+      const std::vector<Catalog::BlobReference> references = catalog.blobReferences(id);
       if (!row->erased) {
-        catalog_->markErased(id, reason);
-        for (const Catalog::BlobReference& blob : references) catalog_->releaseBlob(blob.id);
+        catalog.markErased(id, reason);
+        for (const Catalog::BlobReference& blob : references) catalog.releaseBlob(blob.id);
       }
       for (const Catalog::BlobReference& blob : references) {
         std::optional<std::int64_t> left =
-            catalog_->db().scalar("SELECT refcount FROM blob WHERE id = ?", {blob.id}).intValue();
+            catalog.db().scalar("SELECT refcount FROM blob WHERE id = ?", {blob.id}).intValue();
         if ((!left || *left < 1) && std::find(unreferenced.begin(), unreferenced.end(), blob.hash) == unreferenced.end())
           unreferenced.push_back(blob.hash);
       }
@@ -228,7 +232,7 @@ std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
            " was interrupted before it began; nothing was erased. Erase them again if that is still wanted.";
   }
   if (!confirmed) {
-    const std::int64_t blobKeys = destroyContentLocked(pending.ids, pending.reason, pending.requester);
+    const std::int64_t blobKeys = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester);
     AuditEntry::Details details = pending.confirmationDetails(intent->seq, blobKeys);
     details["completed_after_interruption"] = "true";
     journal_->append(pending.action, pending.subject, details);
@@ -236,6 +240,67 @@ std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
   }
   catalog_->removeMeta(pendingErasureKey);
   return "An erasure interrupted by a crash has been completed: message(s) " + ids + " erased.";
+}
+
+std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& catalog) {
+  // The intents no entry confirms, by their sequence number; the reason each approved run
+  // gave, by action, subject and run.
+  std::map<std::int64_t, PendingErasure> unconfirmed;
+  std::map<std::tuple<AuditAction, std::string, std::string>, std::string> approvedReasons;
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    if ((entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) || !entry.subject)
+      return true;
+    if (const std::string confirmed = detailOf(entry, "intent_seq"); !confirmed.empty()) {
+      if (auto seq = parseInteger<std::int64_t>(confirmed)) unconfirmed.erase(*seq);
+      return true;
+    }
+    const std::string step = detailOf(entry, "action");
+    PendingErasure pending;
+    pending.action = entry.action;
+    pending.subject = *entry.subject;
+    pending.journalLength = entry.seq - 1;
+    if (step == "erasure started") {
+      auto id = parseInteger<std::int64_t>(detailOf(entry, "id"));
+      if (!id) return true;
+      pending.ids = {*id};
+      pending.reason = detailOf(entry, "reason");
+      pending.requester = detailOf(entry, "requester");
+    } else if (step.ends_with(" approved")) {
+      const std::string run = step.substr(0, step.size() - std::string_view(" approved").size());
+      approvedReasons[{entry.action, *entry.subject, run}] =
+          run + " approved by " + detailOf(entry, "approved_by") + ": " + detailOf(entry, "reason");
+      return true;
+    } else if (step.ends_with(" batch")) {
+      pending.run = step.substr(0, step.size() - std::string_view(" batch").size());
+      pending.requester = detailOf(entry, "approved_by");
+      const std::string listed = detailOf(entry, "message_ids");
+      for (std::size_t start = 0; start < listed.size();) {
+        std::size_t comma = listed.find(',', start);
+        if (comma == std::string::npos) comma = listed.size();
+        if (auto id = parseInteger<std::int64_t>(listed.substr(start, comma - start))) pending.ids.push_back(*id);
+        start = comma + 1;
+      }
+      if (pending.ids.empty()) return true;
+      auto reason = approvedReasons.find({entry.action, *entry.subject, pending.run});
+      pending.reason = reason != approvedReasons.end() ? reason->second : pending.run + " approved by " + pending.requester;
+    } else {
+      return true;
+    }
+    unconfirmed[entry.seq] = std::move(pending);
+    return true;
+  });
+
+  std::vector<std::string> notices;
+  for (const auto& [intentSeq, pending] : unconfirmed) {
+    const std::int64_t blobKeys = destroyContentLocked(catalog, pending.ids, pending.reason, pending.requester);
+    AuditEntry::Details details = pending.confirmationDetails(intentSeq, blobKeys);
+    details["completed_after_interruption"] = "true";
+    details["completed_by"] = "catalog rebuild";
+    journal_->append(pending.action, pending.subject, details);
+    notices.push_back("an erasure interrupted by a crash, whose record was lost with the catalog, has been completed: "
+                      "message(s) " + joinedIDs(pending.ids) + " erased");
+  }
+  return notices;
 }
 
 void MailArchive::eraseMessage(std::int64_t id, const std::string& reason, const std::string& requester) {

@@ -133,15 +133,7 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
 
   std::set<std::string> seen, heldBefore;
   if (!plan_.dryRun) {
-    target.createFolder(destination);
-    std::optional<IMAPMailboxStatus> status;
-    try {
-      status = target.select(destination, true);
-    } catch (const IMAPError&) {
-      // Nothing counts as already there when the destination cannot be opened.
-    }
-    if (status && status->messages > 0)
-      seen = transfer::fingerprintsOf(target, target.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+    seen = transfer::fingerprintsInDestination(target, destination);
     heldBefore = seen;
   }
   auto sourceMessage = [&](IMAPMessage& message) {

@@ -90,18 +90,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
       state.folder = destination;
       report();
       std::set<std::string> present;
-      if (!dryRun_) {
-        client.createFolder(destination);
-        std::optional<IMAPMailboxStatus> status;
-        try {
-          status = client.select(destination, true);
-        } catch (const IMAPError&) {
-          // A mailbox that cannot be opened is taken as empty: its messages are appended
-          // without a duplicate test.
-        }
-        if (status && status->messages > 0)
-          present = transfer::fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
-      }
+      if (!dryRun_) present = transfer::fingerprintsInDestination(client, destination);
       for (const Manifest::Entry* entry : entries) {
         if (cancel_.isCancelled()) break;
         std::optional<fs::path> path = confinedFile(base, entry->file);

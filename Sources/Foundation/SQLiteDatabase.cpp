@@ -4,6 +4,7 @@
 #include <sys/vfs.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -311,7 +312,11 @@ SQLiteError SQLiteError::open(std::string path, int code) {
 }
 
 bool SQLiteError::diskFull() const {
-  return (code & 0xFF) == SQLITE_FULL || sqliteMessage.find(sqlite3_errstr(SQLITE_FULL)) != std::string::npos;
+  // A full file system often reaches SQLite as a failed write or a shared-memory file that
+  // cannot grow: an I/O error whose errno tells the cause.
+  const bool noSpaceBelow = (code & 0xFF) == SQLITE_IOERR && (systemErrno == ENOSPC || systemErrno == EDQUOT);
+  return (code & 0xFF) == SQLITE_FULL || noSpaceBelow ||
+         sqliteMessage.find(sqlite3_errstr(SQLITE_FULL)) != std::string::npos;
 }
 
 SQLiteError SQLiteError::prepare(std::string sql, std::string sqliteMessage) {
@@ -440,7 +445,7 @@ sqlite3_stmt* SQLiteDatabase::prepareLocked(const std::string& sql, bool persist
                                 nullptr);
   if (code != SQLITE_OK) {
     if (statement) sqlite3_finalize(statement);
-    throw SQLiteError::prepare(sql, errorMessageLocked());
+    throw withCauseLocked(SQLiteError::prepare(sql, errorMessageLocked()));
   }
   if (!statement) {
     // Text without any statement (only blanks or comments): nothing to run, but a caller that
@@ -711,7 +716,14 @@ void SQLiteDatabase::throwStepErrorLocked(const std::string& sql, const std::str
   if (std::exchange(interruptedByCancellation_, false)) {
     if (const CancellationToken* token = cancellation_.load(std::memory_order_acquire)) token->throwIfCancelled();
   }
-  throw SQLiteError::step(sql, message);
+  throw withCauseLocked(SQLiteError::step(sql, message));
+}
+
+SQLiteError SQLiteDatabase::withCauseLocked(SQLiteError error) const {
+  // Finalising the failed statement leaves both on the connection.
+  error.code = sqlite3_extended_errcode(handle_);
+  error.systemErrno = sqlite3_system_errno(handle_);
+  return error;
 }
 
 SQLiteDatabase::CancellationScope::CancellationScope(SQLiteDatabase& db, CancellationToken token)

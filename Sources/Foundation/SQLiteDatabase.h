@@ -189,7 +189,8 @@ class SQLiteError : public TranslatableError {
 
   Kind kind;
   std::string path;  // open
-  int code = 0;      // open
+  int code = 0;      // open, prepare, step: SQLite's extended result code
+  int systemErrno = 0;  // prepare, step: the errno behind an I/O error
   std::string sql;   // prepare, step, bind
   std::string sqliteMessage;
 
@@ -345,6 +346,8 @@ class SQLiteDatabase {
   // The error of a statement that failed: OperationCancelled when the scope's token
   // interrupted it, else SQLiteError::step.
   [[noreturn]] void throwStepErrorLocked(const std::string& sql, const std::string& message);
+  // The error with the connection's result code and errno of the failure just met.
+  SQLiteError withCauseLocked(SQLiteError error) const;
   std::string path_;
   std::string label_;
 };

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <string>
 
 namespace vb::testpoint {
 
@@ -18,13 +21,41 @@ std::function<void(std::string_view)>& handler() {
   return current;
 }
 
+// How often each point was reached, counted only while a variable names a point.
+std::mutex reachedMutex;
+int countReach(std::string_view name) {
+  static std::map<std::string, int, std::less<>> reached;
+  std::lock_guard guard(reachedMutex);
+  auto found = reached.find(name);
+  if (found == reached.end()) found = reached.emplace(std::string(name), 0).first;
+  return ++found->second;
+}
+
+// Whether `setting` ("<point>" or "<point>:<n>") names the `count`-th reach of `name`.
+bool names(std::string_view setting, std::string_view name, int count) {
+  int wanted = 1;
+  if (const std::size_t colon = setting.rfind(':'); colon != std::string_view::npos) {
+    const std::string_view number = setting.substr(colon + 1);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), wanted);
+    if (error != std::errc() || end != number.data() + number.size()) return false;
+    setting = setting.substr(0, colon);
+  }
+  return setting == name && count == wanted;
+}
+
 }  // namespace
 
 void reach(std::string_view name) {
   // Read at every point, so that a forked child can name its own.
-  if (const char* point = std::getenv(killVariable); point && name == point) {
-    ::kill(::getpid(), SIGKILL);
-    ::pause();
+  const char* kill = std::getenv(killVariable);
+  const char* interrupt = std::getenv(interruptVariable);
+  if (kill || interrupt) {
+    const int count = countReach(name);
+    if (kill && names(kill, name, count)) {
+      ::kill(::getpid(), SIGKILL);
+      ::pause();
+    }
+    if (interrupt && names(interrupt, name, count)) ::raise(SIGINT);
   }
   if (!handlerSet.load(std::memory_order_acquire)) return;
   std::function<void(std::string_view)> current;

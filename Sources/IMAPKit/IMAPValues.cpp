@@ -109,6 +109,11 @@ IMAPError IMAPError::notConnected() { return IMAPError(Kind::notConnected, Local
 
 IMAPError IMAPError::cancelled() { return IMAPError(Kind::cancelled, LocalizedMessage("Cancelled")); }
 
+bool IMAPError::isCancellation(const std::exception& error) {
+  const auto* imap = dynamic_cast<const IMAPError*>(&error);
+  return imap && imap->kind() == Kind::cancelled;
+}
+
 std::string IMAPError::errorDescription() const {
   if (diagnostic_) return diagnostic_->combined();
   return message().text();

@@ -4,6 +4,7 @@
 // connection and the one error type of the client.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <set>
 #include <string>
@@ -159,6 +160,9 @@ class IMAPError : public TranslatableError {
   static IMAPError unsupported(std::string text);
   static IMAPError notConnected();
   static IMAPError cancelled();
+  // Whether `error` is a client's report that its cancellation token ended what it was
+  // doing: for the caller a cancel, never a failure.
+  static bool isCancellation(const std::exception& error);
 
   Kind kind() const { return kind_; }
   // The carried text (the response for commandFailed); empty for cases without one.

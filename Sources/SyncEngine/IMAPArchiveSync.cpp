@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Storage/PackStore.h"
@@ -96,24 +97,31 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
                                 {"access_mode", "read-only (EXAMINE + BODY.PEEK)"}});
   SyncSettings(server_, credentials.username(), scope).save(archive_, accountName_);
 
-  // A run that fails before it is signed in simply drops the session.
-  client->connect();
-  client->login(credentials);
-  LogoutOnExit logout(client, [this](std::unique_ptr<IMAPClient> c) { logoutLater(std::move(c)); });
-
-  if (const auto& accepted = client->acceptedUsername(); accepted && *accepted != credentials.username()) {
-    credentials_.usernameAccepted(credentials.username(), *accepted);
-    try {
-      archive_.correctCollectedUsername(accountID, accountName_, credentials.username(), *accepted);
-    } catch (const std::exception& e) {
-      log::warning("collection", std::string("the accepted user name was not recorded: ") + e.what());
-    }
-    SyncSettings(server_, *accepted, scope).save(archive_, accountName_);
-  }
-
+  // A run that fails before it is signed in simply drops the session; one cancelled while
+  // signing in or listing ends normally, before its first mailbox.
   std::vector<IMAPFolder> chosen;
-  for (IMAPFolder& folder : client->listFolders("", "*"))
-    if (scope.takes(folder)) chosen.push_back(std::move(folder));
+  std::optional<LogoutOnExit> logout;
+  try {
+    client->connect();
+    client->login(credentials);
+    logout.emplace(client, [this](std::unique_ptr<IMAPClient> c) { logoutLater(std::move(c)); });
+
+    if (const auto& accepted = client->acceptedUsername(); accepted && *accepted != credentials.username()) {
+      credentials_.usernameAccepted(credentials.username(), *accepted);
+      try {
+        archive_.correctCollectedUsername(accountID, accountName_, credentials.username(), *accepted);
+      } catch (const std::exception& e) {
+        log::warning("collection", std::string("the accepted user name was not recorded: ") + e.what());
+      }
+      SyncSettings(server_, *accepted, scope).save(archive_, accountName_);
+    }
+
+    for (IMAPFolder& folder : client->listFolders("", "*"))
+      if (scope.takes(folder)) chosen.push_back(std::move(folder));
+  } catch (const IMAPError& e) {
+    if (!IMAPError::isCancellation(e)) throw;
+    run.state.note = "cancelled";
+  }
   run.state.foldersTotal = static_cast<std::int64_t>(chosen.size());
   run.report();
 
@@ -140,8 +148,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
     } catch (const std::exception& e) {
       // A cancel that ended a wait on the server cuts the mailbox short, like one seen
       // between two messages: no failure, and the run stops before the next mailbox.
-      const auto* imap = dynamic_cast<const IMAPError*>(&e);
-      if (run.cancelled() && imap && imap->kind() == IMAPError::Kind::cancelled) {
+      if (IMAPError::isCancellation(e)) {
         run.state.note = "cancelled";
         ++run.state.foldersDone;
         run.report();
@@ -211,7 +218,7 @@ bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPC
     }
     run.delay = std::min(run.delay * 2, reconnectPolicy_.maximumDelay);
     try {
-      auto fresh = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly);
+      auto fresh = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly, run.cancel);
       fresh->connect();
       fresh->login(credentials);
       client = std::move(fresh);

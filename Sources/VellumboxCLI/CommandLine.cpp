@@ -8,8 +8,6 @@
 #include <chrono>
 #include <thread>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 
 namespace vb::cli {
@@ -85,8 +83,9 @@ std::string helpText(const CommandSpec& spec) {
 }
 
 const CancellationToken& cancellation() {
-  static const CancellationToken token;
-  return token;
+  // Never destroyed: the watcher thread below may pass a signal on while the process exits.
+  static const CancellationToken* const token = new CancellationToken;
+  return *token;
 }
 
 namespace {
@@ -96,7 +95,10 @@ std::atomic<bool> cancellationRequested{false};
 extern "C" void requestCancellation(int) { cancellationRequested.store(true); }
 }  // namespace
 
-bool cancellationAsked() { return cancellationRequested.load() || cancellation().isCancelled(); }
+bool cancellationAsked() {
+  if (cancellationRequested.load()) cancellation().cancel();
+  return cancellation().isCancelled();
+}
 
 void stopIfCancelled() {
   if (cancellationAsked()) throw Cancelled();
@@ -116,23 +118,6 @@ void installCancellationHandlers() {
     while (!cancellationRequested.load()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     cancellation().cancel();
   }).detach();
-}
-
-void testPointReached(std::string_view point) {
-  static const char* kill = std::getenv("VELLUMBOX_TEST_KILL_AT");
-  static const char* interrupt = std::getenv("VELLUMBOX_TEST_INTERRUPT_AT");
-  static std::map<std::string, int, std::less<>> reached;
-  if (!kill && !interrupt) return;
-  const int count = ++reached[std::string(point)];
-  auto names = [&](const char* setting) {
-    if (!setting) return false;
-    const std::string_view text(setting);
-    const std::size_t colon = text.rfind(':');
-    return colon != std::string_view::npos && text.substr(0, colon) == point &&
-           text.substr(colon + 1) == std::to_string(count);
-  };
-  if (names(kill)) ::raise(SIGKILL);
-  if (names(interrupt)) ::raise(SIGINT);
 }
 
 ProgressLine::ProgressLine() : terminal_(::isatty(STDERR_FILENO) == 1) {}

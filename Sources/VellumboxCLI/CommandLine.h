@@ -66,7 +66,9 @@ std::string helpText(const CommandSpec& spec);
 // Cancelled within a tenth of a second of SIGINT or SIGTERM once the handlers are
 // installed; long commands hand it to the operation they run.
 const CancellationToken& cancellation();
-// Whether SIGINT or SIGTERM arrived, at once (the token follows within a tenth of a second).
+// Whether SIGINT or SIGTERM arrived. A signal that arrived is passed on to the token at
+// once (without this call, the token follows within a tenth of a second), so that a
+// progress report asking it stops the operation at its next check.
 bool cancellationAsked();
 void installCancellationHandlers();
 
@@ -81,13 +83,6 @@ void stopIfCancelled();
 void reportCancelled();
 // A warning line on stderr.
 void warn(const std::string& line);
-
-// For the tests that cut a command short at a named point: with
-// VELLUMBOX_TEST_KILL_AT=<point>:<n> in the environment the tool kills itself with SIGKILL
-// the n-th time it reaches <point>, as `kill -9` or a crash would there; with
-// VELLUMBOX_TEST_INTERRUPT_AT=<point>:<n> it sends itself SIGINT there, as Ctrl-C would.
-// Does nothing otherwise.
-void testPointReached(std::string_view point);
 
 // Progress for people on stderr: rewritten in place on a terminal, silent when stderr is
 // not one.

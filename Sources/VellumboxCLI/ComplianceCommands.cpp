@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/Timestamp.h"
 #include "Compliance/ReportLanguage.h"
+#include "Foundation/TestPoint.h"
 #include "VellumboxCLI/Commands.h"
 
 namespace vb::cli {
@@ -87,7 +88,7 @@ Command controlCommand() {
             // Every message read back is a step: SIGINT or SIGTERM ends the control there,
             // before anything is recorded.
             auto progress = [&](const IntegrityProgress& p) {
-              testPointReached("control-progress");
+              testpoint::reach("control-progress");
               stopIfCancelled();
               line.show(p.phase + (p.total > 0 ? "  " + std::to_string(p.checked) + " of " + std::to_string(p.total) : ""));
             };

@@ -1,6 +1,5 @@
 // Commands that write to mail servers: putting a portable export back, and copying
 // mailboxes from one server to another.
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -8,6 +7,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/TestPoint.h"
 #include "SyncEngine/Transfer/IMAPMigration.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
 #include "VellumboxCLI/Commands.h"
@@ -45,7 +45,7 @@ class MigrationArchive {
 
   // Never throws: a message the archive cannot take is counted and logged, the copy stands.
   void store(const SourceMessage& message) {
-    testPointReached("migrate-copied");
+    testpoint::reach("migrate-copied");
     try {
       if (message.folderPath != lastFolder_) flushQueued();
       lastFolder_ = message.folderPath;
@@ -133,13 +133,13 @@ Command uploadCommand() {
                                   arguments.has("dry-run"), cancellation());
             ProgressLine line;
             IMAPUploader::Progress result = uploader.run([&](const IMAPUploader::Progress& p) {
+              cancellationAsked();  // Ctrl-C stops the run at its next message
               line.show(std::to_string(p.uploaded + p.skipped + p.failed) + " of " + std::to_string(p.total) + "  " +
                         p.folder);
             });
             line.finish();
             printLog(result.log);
-            // The flag, not the run's note: a cancellation met in the last mailbox leaves no note.
-            const bool cancelled = cancellationAsked();
+            const bool cancelled = result.note == "cancelled";
             std::printf("%s %lld, already there %lld, failed %lld of %lld.\n",
                         cancelled ? "Cancelled after uploading" : arguments.has("dry-run") ? "Would upload" : "Uploaded",
                         static_cast<long long>(result.uploaded), static_cast<long long>(result.skipped),
@@ -216,28 +216,23 @@ Command migrateCommand() {
             MigrationProgress result = IMAPMigration(plan, sink, alreadyThere).run(
                 cancellation(),
                 [&](const MigrationProgress& p) {
-                  testPointReached("migrate-progress");
+                  testpoint::reach("migrate-progress");
+                  cancellationAsked();  // Ctrl-C stops the run at its next message
                   line.show(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +
                             std::to_string(p.messagesInFolder) + " of " + std::to_string(p.messagesTotalInFolder));
                 });
             line.finish();
             printLog(result.log);
-            // The flag, not the run's note: a cancellation met in the last mailbox leaves no note.
-            const bool cancelled = cancellationAsked();
-            // Cut short inside a mailbox, the run counts that mailbox as done.
-            const std::int64_t foldersDone =
-                cancelled && result.note != "cancelled" ? std::max<std::int64_t>(0, result.foldersDone - 1)
-                                                        : result.foldersDone;
+            const bool cancelled = result.note == "cancelled";
             std::printf("%s %lld messages (%lld bytes), already there %lld, failed %lld; %lld of %lld mailboxes.\n",
                         cancelled ? "Cancelled after copying" : plan.dryRun ? "Would copy" : "Copied",
                         static_cast<long long>(result.copied), static_cast<long long>(result.bytes),
                         static_cast<long long>(result.skipped), static_cast<long long>(result.failed),
-                        static_cast<long long>(foldersDone),
-                        static_cast<long long>(result.foldersTotal));
+                        static_cast<long long>(result.foldersDone), static_cast<long long>(result.foldersTotal));
             if (archive) archive->finish();
             if (cancelled) throw Cancelled();
             const bool archived = !archive || !archive->failed();
-            return result.failed == 0 && result.note != "cancelled" && archived ? exitSuccess : exitFailure;
+            return result.failed == 0 && archived ? exitSuccess : exitFailure;
           }};
 }
 

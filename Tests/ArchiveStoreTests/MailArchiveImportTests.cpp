@@ -185,9 +185,7 @@ TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
   EXPECT_DOUBLE_EQ(summary.ratio(), 1.0);
 }
 
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST_F(ImportTest, DISABLED_ManyBatchesAndCancellationLeaveAConsistentArchive) {
+TEST_F(ImportTest, ManyBatchesAndCancellationLeaveAConsistentArchive) {
   const std::int64_t perBatch = MailArchive::ingestBatchMessages;
   std::vector<std::string> mails;
   std::vector<ListSource::Item> items;
@@ -252,9 +250,7 @@ TEST_F(ImportTest, AStopInTheMiddleOfAnImportKeepsEveryCommittedBatch) {
   }
 }
 
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST_F(ImportTest, DISABLED_ASlowSourceDoesNotKeepOtherWritersWaiting) {
+TEST_F(ImportTest, ASlowSourceDoesNotKeepOtherWritersWaiting) {
   // Each message takes a while to read, as from a network share. While the reader is busy
   // with the third one, the first two are committed (another connection sees them) and the
   // writer is free for another thread's write.

@@ -127,9 +127,7 @@ TEST_F(MessageRestoreTest, AppendsTheArchivedBytesWithTheirDatesLinksAndJournals
   EXPECT_THAT(listing("Restored"), ElementsAre("2 Original 2", "3 Original 3", "4 Original 1"));
 }
 
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST_F(MessageRestoreTest, DISABLED_FailuresAreCountedPerMessageAndASignInFailureRestoresNothing) {
+TEST_F(MessageRestoreTest, FailuresAreCountedPerMessageAndASignInFailureRestoresNothing) {
   std::int64_t progressCalls = 0;
   MessageRestore::Outcome outcome =
       restorer().restore(rows, "Missing", accountID, [&](std::int64_t, std::int64_t) { ++progressCalls; });

@@ -130,6 +130,12 @@ TEST_F(TransferTest, UploadAppendsOnceConfinesFilesAndDryRunChangesNothing) {
   EXPECT_EQ(again.uploaded, 0);
   EXPECT_EQ(again.skipped, 3);
   EXPECT_EQ(contents(alice, folder)->size(), 2u);
+
+  // Cancelled before signing in: the sign-in stops, and the run says it was cancelled.
+  CancellationToken cancel;
+  auto cut = IMAPUploader(manifestPath, server(), alice, "", false, cancel).run([&](const auto&) { cancel.cancel(); });
+  EXPECT_EQ(cut.note, "cancelled");
+  EXPECT_EQ(cut.uploaded + cut.skipped + cut.failed, 0);
 }
 
 TEST_F(TransferTest, UploadRefusesABadManifestBeforeConnecting) {
@@ -143,9 +149,7 @@ TEST_F(TransferTest, UploadRefusesABadManifestBeforeConnecting) {
   EXPECT_EQ(IMAPUploader::destinationPath("Old/", "INBOX"), "Old//INBOX");
 }
 
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST_F(TransferTest, DISABLED_MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlone) {
+TEST_F(TransferTest, MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlone) {
   const std::string stem = testing::uniqueMailbox("migrate");
   const std::string work = stem + "/Work", skipped = stem + "/Skip";
   {
@@ -206,6 +210,17 @@ TEST_F(TransferTest, DISABLED_MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheS
   MigrationProgress cancelled = IMAPMigration(plan).run(cancel, nullptr);
   EXPECT_EQ(cancelled.note, "cancelled");
   EXPECT_EQ(cancelled.foldersDone, 0);
+
+  // Cancelled once the mailbox is listed: the next wait on a server ends, and the mailbox
+  // is neither failed nor done.
+  CancellationToken listed;
+  MigrationProgress cut = IMAPMigration(plan).run(listed, [&](const MigrationProgress& p) {
+    if (p.messagesTotalInFolder > 0) listed.cancel();
+  });
+  EXPECT_EQ(cut.note, "cancelled");
+  EXPECT_EQ(cut.failed, 0);
+  EXPECT_EQ(cut.foldersDone, 0);
+  EXPECT_EQ(cut.copied + cut.skipped, 0);
 }
 
 TEST(MigrationPlanning, DestinationsChoicesAndFraction) {

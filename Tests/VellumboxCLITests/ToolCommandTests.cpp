@@ -140,7 +140,7 @@ TEST_F(ToolTest, RefusedCallsLeaveTheArchiveAsItWas) {
 TEST_F(ToolTest, InterruptedControlRecordsNothingAndSaysCancelled) {
   createArchive();
   auto result = runTool({"control", archivePath.string(), "--by", "Anna"},
-                        {"VELLUMBOX_TEST_INTERRUPT_AT=control-progress:1"});
+                        {"VB_TEST_INTERRUPT_AT=control-progress:1"});
   EXPECT_EQ(result.status, 130) << result.out << result.err;
   EXPECT_EQ(result.err, "Cancelled.\n");
   EXPECT_EQ(result.out.find("recorded"), std::string::npos) << result.out;
@@ -157,9 +157,7 @@ TEST_F(ToolTest, ADamagedManifestIsOnePlainLine) {
 }
 
 // A full disk says so in the user's words, in one line, without SQL or temporary names.
-// Disabled until the catalog's failure on a full file system (SQLite reports it as "disk
-// I/O error", not SQLITE_FULL) is told apart: the one-line and no-SQL parts already hold.
-TEST_F(ToolTest, DISABLED_AFullDiskIsOneLineSayingSo) {
+TEST_F(ToolTest, AFullDiskIsOneLineSayingSo) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   const fs::path disk = folder.path() / "disk";
   fs::create_directory(disk);

@@ -173,7 +173,7 @@ TEST_F(ToolTransferTest, MigrateKilledBetweenCopyAndArchiveCompletesTheArchiveOn
   migrate.insert(migrate.end(), to.begin(), to.end());
 
   // Killed after the third append, before that message reached the archive.
-  auto result = runTool(migrate, {"VELLUMBOX_TEST_KILL_AT=migrate-copied:3"});
+  auto result = runTool(migrate, {"VB_TEST_KILL_AT=migrate-copied:3"});
   ASSERT_EQ(result.status, -1) << result.out << result.err;
   ASSERT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 3u);
 
@@ -186,9 +186,7 @@ TEST_F(ToolTransferTest, MigrateKilledBetweenCopyAndArchiveCompletesTheArchiveOn
 }
 
 // Ctrl-C in the last mailbox ends it early; the run must not pass for a complete one.
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST_F(ToolTransferTest, DISABLED_MigrateInterruptedInItsLastMailboxIsNoSuccess) {
+TEST_F(ToolTransferTest, MigrateInterruptedInItsLastMailboxIsNoSuccess) {
   const std::string mailbox = testing::uniqueMailbox("cli-interrupted");
   ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
   for (int n = 1; n <= 3; ++n) {
@@ -202,7 +200,7 @@ TEST_F(ToolTransferTest, DISABLED_MigrateInterruptedInItsLastMailboxIsNoSuccess)
   migrate.insert(migrate.end(), to.begin(), to.end());
   // Progress reports: the mailboxes chosen, the mailbox begun, its count, then one per
   // message: the fourth comes after the first message was copied.
-  auto result = runTool(migrate, {"VELLUMBOX_TEST_INTERRUPT_AT=migrate-progress:4"});
+  auto result = runTool(migrate, {"VB_TEST_INTERRUPT_AT=migrate-progress:4"});
   EXPECT_EQ(result.status, 130) << result.out << result.err;
   EXPECT_NE(result.err.find("Cancelled."), std::string::npos) << result.err;
   EXPECT_NE(result.out.find("Cancelled after copying 1 messages"), std::string::npos) << result.out;

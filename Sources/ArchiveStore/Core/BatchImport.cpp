@@ -23,10 +23,10 @@ constexpr std::int64_t preparedAheadBytes = 32ll << 20;
 // How far the source is read ahead of the preparation, on a thread of its own.
 constexpr std::size_t readAheadMessages = 64;
 constexpr std::int64_t readAheadBytes = 16ll << 20;
-// A message that took longer than this to read marks a slow source (a network share, a
-// store decoded message by message): the batch is then committed before the next read, so
+// Waiting this long for the source's next message marks a slow source (a network share, a
+// store decoded message by message): the open batch is then committed while waiting, so
 // that other writers of the archive do not wait on the source.
-constexpr double slowReadSeconds = 0.1;
+constexpr std::chrono::milliseconds slowSourcePatience{100};
 
 // The name under which an item is reported.
 const std::string& itemName(const SourceMessage& message) {
@@ -62,6 +62,7 @@ BatchImport::BatchImport(MailArchive& archive, MailArchive::IngestOptions option
 IngestSummary BatchImport::run(const MessageImporter& source, const CancellationToken& cancel,
                                const MailArchive::ImportProgress& progress) {
   progress_ = &progress;
+  cancel_ = &cancel;
   start_ = archive_.beginImport(source.displayName(), source.estimatedCount(), options_);
   // However the import ends, later writes must not find the automatic checkpoint off, nor
   // a rebuild waiting for it, nor the writer lock still taken by a batch an error left open.
@@ -79,21 +80,16 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
       [this](const SourceMessage& message) { return archive_.prepareOne(message); }, workers,
       std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
 
-  readingSince_ = std::chrono::steady_clock::now();
   auto onMessage = [&](SourceMessage&& message) -> bool {
-    const bool slowRead = secondsSince(readingSince_) > slowReadSeconds;
-    if (cancel.isCancelled()) return false;
+    if (cancelled()) return false;
     if (!options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw)) {
       ++summary_.notMail;
       if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
         summary_.errors.push_back(itemName(message) + ": not a mail message");
       report(message.folderPath);
-      readingSince_ = std::chrono::steady_clock::now();
       return true;
     }
     submit(std::move(message));
-    if (slowRead) commitAll();
-    readingSince_ = std::chrono::steady_clock::now();
     return true;
   };
   auto onUnreadable = [&](const std::string& name) {
@@ -102,7 +98,8 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   };
 
   try {
-    ReadAheadSource(source, readAheadMessages, readAheadBytes).forEachMessage(onMessage, onUnreadable);
+    ReadAheadSource(source, readAheadMessages, readAheadBytes, slowSourcePatience, [this] { commitAll(); })
+        .forEachMessage(onMessage, onUnreadable);
   } catch (...) {
     // What was read before the reader failed is stored, as the batches before it were.
     commitAll();
@@ -117,9 +114,12 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
 }
 
 void BatchImport::submit(SourceMessage message) {
-  while (!preparation_->hasRoom(static_cast<std::int64_t>(message.raw.size()))) commitOldest();
+  while (!preparation_->hasRoom(static_cast<std::int64_t>(message.raw.size()))) {
+    commitOldest();
+    if (cancelled()) return;
+  }
   preparation_->submit(std::move(message));
-  while (preparation_->oldestReady()) commitOldest();
+  while (!cancelled() && preparation_->oldestReady()) commitOldest();
 }
 
 void BatchImport::commitOldest() {
@@ -132,7 +132,7 @@ void BatchImport::commitOldest() {
 }
 
 void BatchImport::commitAll() {
-  while (!preparation_->empty()) commitOldest();
+  while (!cancelled() && !preparation_->empty()) commitOldest();
   endBatch();
 }
 

@@ -2,12 +2,15 @@
 // Batch import of a whole mail source into an archive. Messages are read on a thread of
 // their own and prepared on a fixed set of workers, ahead of the commits and in parallel;
 // the calling thread commits them in reading order, many to one ImportBatch of the archive
-// (one writer, one catalog transaction, one journal batch). From a slow source each
-// message is committed before the next is read, so that other writers do not wait on the
-// source. How far preparation runs ahead is bounded, so memory stays flat whatever the
+// (one writer, one catalog transaction, one journal batch). While it waits on a slow
+// source for the next message, what it holds is committed, so that other writers do not
+// wait on the source. How far preparation runs ahead is bounded, so memory stays flat whatever the
 // size of the source, and the size of a batch does not add to it: a committed message's
 // bytes are let go at once. Nothing counts as added before its batch commits: a batch
-// whose commit fails is counted as failed.
+// whose commit fails is counted as failed. A cancellation is honoured between two
+// commits: the open batch is committed, and what was read or prepared ahead of it is
+// dropped, so that the archive holds exactly what had been reported when the user
+// cancelled.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -45,8 +48,9 @@ class BatchImport {
   void submit(SourceMessage message);
   // Commits the oldest message, waiting for its preparation.
   void commitOldest();
-  // Commits every message submitted and ends the batch.
+  // Commits every message submitted, unless cancelled, and ends the batch.
   void commitAll();
+  bool cancelled() const { return cancel_->isCancelled(); }
   void commit(PreparationPipeline::Item& item);
   void endBatch();
   // Returns memory freed by the workers to the system when the import has grown enough.
@@ -60,6 +64,7 @@ class BatchImport {
   MailArchive& archive_;
   MailArchive::IngestOptions options_;
   const MailArchive::ImportProgress* progress_ = nullptr;
+  const CancellationToken* cancel_ = nullptr;
   ProgressThrottle throttle_;
   MailArchive::ImportStart start_;
   IngestSummary summary_;
@@ -69,8 +74,6 @@ class BatchImport {
   OpenBatch batch_;
   // Resident bytes above which freed memory is given back to the system.
   std::int64_t trimAboveBytes_ = 160ll << 20;
-  // When the calling thread went back to the source for the next message.
-  std::chrono::steady_clock::time_point readingSince_;
 };
 
 }  // namespace vb

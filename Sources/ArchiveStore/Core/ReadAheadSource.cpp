@@ -11,8 +11,13 @@
 
 namespace vb {
 
-ReadAheadSource::ReadAheadSource(const MessageImporter& source, std::size_t maxMessages, std::int64_t maxBytes)
-    : source_(source), maxMessages_(std::max<std::size_t>(maxMessages, 1)), maxBytes_(maxBytes) {}
+ReadAheadSource::ReadAheadSource(const MessageImporter& source, std::size_t maxMessages, std::int64_t maxBytes,
+                                 std::chrono::milliseconds patience, std::function<void()> waiting)
+    : source_(source),
+      maxMessages_(std::max<std::size_t>(maxMessages, 1)),
+      maxBytes_(maxBytes),
+      patience_(patience),
+      waiting_(std::move(waiting)) {}
 
 void ReadAheadSource::forEachMessage(const Body& body) const {
   forEachMessage(body, [](const std::string&) {});
@@ -87,7 +92,13 @@ void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreada
     Item item;
     {
       std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return !items.empty() || walked; });
+      const auto ready = [&] { return !items.empty() || walked; };
+      if (waiting_ && !changed.wait_for(lock, patience_, ready)) {
+        lock.unlock();
+        waiting_();
+        lock.lock();
+      }
+      changed.wait(lock, ready);
       if (items.empty()) break;
       item = std::move(items.front());
       items.pop_front();

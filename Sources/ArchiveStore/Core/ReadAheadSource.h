@@ -9,8 +9,14 @@
 //
 // The source is walked on the reading thread only: its displayName and estimatedCount are
 // read on the calling thread, as without read-ahead.
+//
+// A slow source (a network share, a store decoded message by message) is told apart from a
+// slow taker where it shows: when the calling thread has nothing to take for `patience`,
+// `waiting` runs on it once, before it waits on.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "MailFormats/Import/MessageImporter.h"
 
@@ -20,7 +26,8 @@ class ReadAheadSource final : public MessageImporter {
  public:
   // At most `maxMessages` items and `maxBytes` bytes of messages are held (a single larger
   // message is let in alone).
-  ReadAheadSource(const MessageImporter& source, std::size_t maxMessages, std::int64_t maxBytes);
+  ReadAheadSource(const MessageImporter& source, std::size_t maxMessages, std::int64_t maxBytes,
+                  std::chrono::milliseconds patience = {}, std::function<void()> waiting = {});
 
   std::string displayName() const override { return source_.displayName(); }
   std::int64_t estimatedCount() const override { return source_.estimatedCount(); }
@@ -31,6 +38,8 @@ class ReadAheadSource final : public MessageImporter {
   const MessageImporter& source_;
   const std::size_t maxMessages_;
   const std::int64_t maxBytes_;
+  const std::chrono::milliseconds patience_;
+  const std::function<void()> waiting_;
 };
 
 }  // namespace vb

@@ -142,7 +142,10 @@ LoopbackReceiver::LoopbackReceiver(Options options) : options_(std::move(options
   address.sin_port = 0;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) fail("bind");
-  if (::listen(listener_, 8) != 0) fail("listen");
+  // Connections wait in the kernel until serving starts and between two accepts: with a
+  // short queue, a few idle local connections would leave the browser's connect retrying
+  // for seconds, or for minutes when they came before wait().
+  if (::listen(listener_, SOMAXCONN) != 0) fail("listen");
   socklen_t length = sizeof address;
   if (::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) fail("getsockname");
   port_ = ntohs(address.sin_port);

@@ -62,11 +62,7 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
   };
 
   IMAPClient source(plan_.source, IMAPAccessMode::readOnly, cancel);
-  source.connect();
-  source.login(plan_.sourceCredentials);
   IMAPClient target(plan_.destination, plan_.dryRun ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel);
-  target.connect();
-  target.login(plan_.destinationCredentials);
   struct Logout {
     IMAPClient& source;
     IMAPClient& target;
@@ -75,15 +71,27 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
       target.logout();
     }
   } logout{source, target};
+  const auto cancelled = [&] {
+    state.note = "cancelled";
+    report();
+    return state;
+  };
 
-  std::vector<IMAPFolder> folders = chooseFolders(source.listFolders("", "*"));
+  std::vector<IMAPFolder> folders;
+  try {
+    source.connect();
+    source.login(plan_.sourceCredentials);
+    target.connect();
+    target.login(plan_.destinationCredentials);
+    folders = chooseFolders(source.listFolders("", "*"));
+  } catch (const IMAPError& error) {
+    if (!IMAPError::isCancellation(error)) throw;
+    return cancelled();
+  }
   state.foldersTotal = static_cast<std::int64_t>(folders.size());
   report();
   for (const IMAPFolder& folder : folders) {
-    if (cancel.isCancelled()) {
-      state.note = "cancelled";
-      break;
-    }
+    if (cancel.isCancelled()) return cancelled();
     state.folder = folder.path;
     state.messagesInFolder = 0;
     state.messagesTotalInFolder = 0;
@@ -91,10 +99,12 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
     std::string destination = destinationPath(folder);
     MigrationProgress before = state;
     try {
-      copyFolder(folder, destination, source, target, state, cancel, progress);
+      // A mailbox cut short by a cancel is not done; what it copied stands.
+      if (!copyFolder(folder, destination, source, target, state, cancel, progress)) return cancelled();
       state.foldersDone += 1;
       report();
     } catch (const std::exception& error) {
+      if (IMAPError::isCancellation(error)) return cancelled();
       // What the failed mailbox gathered has been reported already; the run goes on from
       // the counts it had before that mailbox.
       state = before;
@@ -109,7 +119,7 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
   return state;
 }
 
-void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
+bool IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
                                IMAPClient& target, MigrationProgress& state, const CancellationToken& cancel,
                                const ProgressHandler& progress) {
   auto report = [&] {
@@ -119,19 +129,11 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
   std::vector<std::int64_t> uids = source.searchUIDs(plan_.since, plan_.before, std::nullopt);
   state.messagesTotalInFolder = static_cast<std::int64_t>(uids.size());
   report();
-  if (uids.empty()) return;
+  if (uids.empty()) return true;
 
   std::set<std::string> seen, heldBefore;
   if (!plan_.dryRun) {
-    target.createFolder(destination);
-    std::optional<IMAPMailboxStatus> status;
-    try {
-      status = target.select(destination, true);
-    } catch (const IMAPError&) {
-      // Nothing counts as already there when the destination cannot be opened.
-    }
-    if (status && status->messages > 0)
-      seen = transfer::fingerprintsOf(target, target.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+    seen = transfer::fingerprintsInDestination(target, destination);
     heldBefore = seen;
   }
   auto sourceMessage = [&](IMAPMessage& message) {
@@ -139,8 +141,12 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
                          std::to_string(message.uid), std::nullopt, MessageOrigin::received, std::nullopt);
   };
 
+  bool cutShort = false;
   source.fetchMessages(uids, std::max<std::size_t>(1, plan_.batchSize), [&](IMAPMessage message) {
-    if (cancel.isCancelled()) return false;
+    if (cancel.isCancelled()) {
+      cutShort = true;
+      return false;
+    }
     const auto size = static_cast<std::int64_t>(message.raw.size());
     std::string print = transfer::fingerprint(ParsedMessage(message.raw).messageID(), size);
     state.messagesInFolder += 1;
@@ -161,6 +167,7 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
     try {
       target.append(message.raw, destination, message.flags, message.internalDate);
     } catch (const IMAPError& error) {
+      if (IMAPError::isCancellation(error)) throw;
       state.failed += 1;
       state.note = error.errorDescription();
       state.log.push_back("FAILED " + folder.path + "/" + std::to_string(message.uid) + ": " + error.errorDescription());
@@ -174,6 +181,7 @@ void IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
     if (archiveSink_) archiveSink_(sourceMessage(message));
     return true;
   });
+  return !cutShort;
 }
 
 }  // namespace vb

@@ -67,7 +67,9 @@ class IMAPMigration {
 
   // Throws IMAPError when connecting or signing in to either server or listing the source
   // fails; a failing mailbox or message is counted, noted and logged and the run goes on.
-  // cancel is asked before each mailbox and each message.
+  // cancel is asked before each mailbox and each message, and ends a wait on either
+  // server: a cancelled run (also one cancelled while signing in) has the note
+  // "cancelled", keeps what it copied and does not count the mailbox it cut short as done.
   MigrationProgress run(const CancellationToken& cancel, const ProgressHandler& progress);
 
   // The mapping's value; else prefix + the mailbox's delimiter + path; else the path.
@@ -77,7 +79,8 @@ class IMAPMigration {
   std::vector<IMAPFolder> chooseFolders(const std::vector<IMAPFolder>& listing) const;
 
  private:
-  void copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
+  // False when a cancel cut the mailbox short between two messages.
+  bool copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
                   IMAPClient& target, MigrationProgress& state, const CancellationToken& cancel,
                   const ProgressHandler& progress);
 

@@ -70,80 +70,75 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
   };
   report();
 
-  IMAPClient client(server_, dryRun_ ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel_);
-  client.connect();
-  client.login(credentials_);
-  struct Logout {
-    IMAPClient& client;
-    ~Logout() { client.logout(); }
-  } logout{client};
-
   // Mailboxes in code-point order of their destination; entries keep the manifest's order.
   std::map<std::string, std::vector<const Manifest::Entry*>> groups;
   for (const Manifest::Entry& entry : manifest.messages)
     groups[destinationPath(destinationPrefix_, entry.folder)].push_back(&entry);
 
-  for (const auto& [destination, entries] : groups) {
-    if (cancel_.isCancelled()) break;
-    state.folder = destination;
-    report();
-    std::set<std::string> present;
-    if (!dryRun_) {
-      client.createFolder(destination);
-      std::optional<IMAPMailboxStatus> status;
-      try {
-        status = client.select(destination, true);
-      } catch (const IMAPError&) {
-        // A mailbox that cannot be opened is taken as empty: its messages are appended
-        // without a duplicate test.
-      }
-      if (status && status->messages > 0)
-        present = transfer::fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
-    }
-    for (const Manifest::Entry* entry : entries) {
+  IMAPClient client(server_, dryRun_ ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel_);
+  struct Logout {
+    IMAPClient& client;
+    ~Logout() { client.logout(); }
+  } logout{client};
+  // A cancel that ends a wait on the server, signing in included, ends the run like one
+  // seen between two messages.
+  try {
+    client.connect();
+    client.login(credentials_);
+    for (const auto& [destination, entries] : groups) {
       if (cancel_.isCancelled()) break;
-      std::optional<fs::path> path = confinedFile(base, entry->file);
-      if (!path) {
-        state.failed += 1;
-        state.log.push_back("REFUSED " + entry->file + ": the path leads outside the export folder");
-        report();
-        continue;
-      }
-      std::optional<Bytes> bytes;
-      try {
-        bytes = fileio::readFile(*path);
-      } catch (const fileio::IOError&) {
-      }
-      if (!bytes) {
-        state.failed += 1;
-        state.log.push_back("MISSING " + entry->file);
-        report();
-        continue;
-      }
-      std::string print = transfer::fingerprint(entry->messageId, static_cast<std::int64_t>(bytes->size()));
-      if (present.count(print)) {
-        state.skipped += 1;
-        report();
-        continue;
-      }
-      if (dryRun_) {
-        state.uploaded += 1;
-        state.log.push_back("WOULD UPLOAD " + entry->file + " \u2192 " + destination);
-        report();
-        continue;
-      }
-      std::optional<Date> internalDate;
-      if (entry->internalDate) internalDate = Date{*entry->internalDate};
-      try {
-        client.append(*bytes, destination, flagsOf(entry->flags), internalDate);
-        present.insert(print);
-        state.uploaded += 1;
-      } catch (const IMAPError& error) {
-        state.failed += 1;
-        state.log.push_back("FAILED " + entry->file + ": " + error.errorDescription());
-      }
+      state.folder = destination;
       report();
+      std::set<std::string> present;
+      if (!dryRun_) present = transfer::fingerprintsInDestination(client, destination);
+      for (const Manifest::Entry* entry : entries) {
+        if (cancel_.isCancelled()) break;
+        std::optional<fs::path> path = confinedFile(base, entry->file);
+        if (!path) {
+          state.failed += 1;
+          state.log.push_back("REFUSED " + entry->file + ": the path leads outside the export folder");
+          report();
+          continue;
+        }
+        std::optional<Bytes> bytes;
+        try {
+          bytes = fileio::readFile(*path);
+        } catch (const fileio::IOError&) {
+        }
+        if (!bytes) {
+          state.failed += 1;
+          state.log.push_back("MISSING " + entry->file);
+          report();
+          continue;
+        }
+        std::string print = transfer::fingerprint(entry->messageId, static_cast<std::int64_t>(bytes->size()));
+        if (present.count(print)) {
+          state.skipped += 1;
+          report();
+          continue;
+        }
+        if (dryRun_) {
+          state.uploaded += 1;
+          state.log.push_back("WOULD UPLOAD " + entry->file + " \u2192 " + destination);
+          report();
+          continue;
+        }
+        std::optional<Date> internalDate;
+        if (entry->internalDate) internalDate = Date{*entry->internalDate};
+        try {
+          client.append(*bytes, destination, flagsOf(entry->flags), internalDate);
+          present.insert(print);
+          state.uploaded += 1;
+        } catch (const IMAPError& error) {
+          if (IMAPError::isCancellation(error)) throw;
+          state.failed += 1;
+          state.log.push_back("FAILED " + entry->file + ": " + error.errorDescription());
+        }
+        report();
+      }
     }
+  } catch (const IMAPError& error) {
+    if (!IMAPError::isCancellation(error)) throw;
   }
   if (cancel_.isCancelled()) state.note = "cancelled";
   return state;

@@ -63,7 +63,8 @@ class IMAPUploader {
   // Throws IOError or DecodingError for the manifest (before connecting), IMAPError when
   // connecting, signing in or looking up a mailbox's messages fails; a failed append or an
   // unreadable file is counted and logged and the run goes on. Cancelling the token
-  // stops the run between messages, or ends a wait on the server with IMAPError::cancelled.
+  // stops the run between messages or ends a wait on the server (signing in included):
+  // the run then answers what it did so far, with the note "cancelled".
   Progress run(const ProgressHandler& progress);
 
   // prefix + "/" + folder when the prefix is present and not empty, else folder.

@@ -1,6 +1,7 @@
 #include "SyncEngine/Transfer/MessageRestore.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "IMAPKit/IMAPClient.h"
@@ -38,9 +39,16 @@ std::vector<std::string> MessageRestore::mailboxes() {
 MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& rows, const std::string& mailbox,
                                                 std::int64_t accountID, const Progress& progress,
                                                 const CancellationToken& cancel) {
-  SignedIn session(server_, IMAPAccessMode::readWrite, credentials_, cancel);
   Outcome outcome;
   outcome.mailbox = mailbox;
+  std::optional<SignedIn> session;
+  try {
+    session.emplace(server_, IMAPAccessMode::readWrite, credentials_, cancel);
+  } catch (const IMAPError& error) {
+    if (error.kind() != IMAPError::Kind::cancelled) throw;
+    outcome.cancelled = true;
+    return outcome;
+  }
   const auto total = static_cast<std::int64_t>(rows.size());
   for (std::int64_t i = 0; i < total; ++i) {
     if (cancel.isCancelled()) {
@@ -51,12 +59,17 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
     try {
       const Bytes raw = archive_.rawMessage(row);
       const std::optional<Date> date = row.internalAt ? row.internalAt : row.sentAt;
-      const IMAPClient::AppendResult appended = session.client.append(raw, mailbox, MessageFlagSet{}, date);
+      const IMAPClient::AppendResult appended = session->client.append(raw, mailbox, MessageFlagSet{}, date);
       ++outcome.restored;
       if (!appended.uid) ++outcome.notRecorded;
       archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, appended.uid});
       if (appended.uid) ++outcome.recorded;
     } catch (const std::exception& error) {
+      // A cancel that ended the wait for the server's answer is no failure of the message.
+      if (IMAPError::isCancellation(error)) {
+        outcome.cancelled = true;
+        break;
+      }
       ++outcome.failed;
       outcome.failures.push_back(row.subject + ": " + error.what());
     }

@@ -49,7 +49,8 @@ class MessageRestore {
   // fails (nothing appended or recorded then). A message that cannot be read, is refused,
   // or whose copy cannot be recorded becomes a failure entry and the next one is tried;
   // a copy accepted but not recorded counts as restored and as failed. `cancel` is
-  // asked before each message; a cancelled restore answers what it did so far.
+  // asked before each message and ends a wait on the server; a cancelled restore, also
+  // one cancelled while signing in, answers what it did so far.
   Outcome restore(const std::vector<MessageRow>& rows, const std::string& mailbox, std::int64_t accountID,
                   const Progress& progress = {}, const CancellationToken& cancel = {});
 

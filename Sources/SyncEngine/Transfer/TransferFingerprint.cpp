@@ -26,4 +26,16 @@ std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::
   return fingerprints;
 }
 
+std::set<std::string> fingerprintsInDestination(IMAPClient& client, const std::string& mailbox) {
+  client.createFolder(mailbox);
+  std::optional<IMAPMailboxStatus> status;
+  try {
+    status = client.select(mailbox, true);
+  } catch (const IMAPError& error) {
+    if (IMAPError::isCancellation(error)) throw;
+  }
+  if (!status || status->messages == 0) return {};
+  return fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+}
+
 }  // namespace vb::transfer

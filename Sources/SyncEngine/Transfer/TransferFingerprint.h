@@ -19,4 +19,9 @@ std::string fingerprint(const std::optional<std::string>& messageID, std::int64_
 // envelopes and Message-IDs only, never bodies, in batches of 200, at most 500 UIDs a round.
 std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids);
 
+// Creates the destination mailbox when it is missing and gives the fingerprints of what it
+// holds. A mailbox that cannot be opened counts as empty: what is copied into it is not
+// tested for duplicates. A cancel of the client's token is thrown on (IMAPError::cancelled).
+std::set<std::string> fingerprintsInDestination(IMAPClient& client, const std::string& mailbox);
+
 }  // namespace vb::transfer

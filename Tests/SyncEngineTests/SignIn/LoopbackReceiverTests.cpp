@@ -196,9 +196,7 @@ TEST_F(LoopbackReceiverTest, SlowAndOversizedRequestsDoNotHoldUpTheSignIn) {
 
 // Other local programs can open connections and send nothing; the browser's redirect is
 // still served at once, long before any of them times out.
-// Disabled: fails since the cancellation token, the rebuild and the collection changes
-// met in one tree; to be mended, not deleted.
-TEST(LoopbackReceiverIdle, DISABLED_IdleConnectionsDoNotHoldUpTheRedirect) {
+TEST(LoopbackReceiverIdle, IdleConnectionsDoNotHoldUpTheRedirect) {
   LoopbackReceiver::Options options = englishQuick();
   options.readTimeout = 60s;
   LoopbackReceiver receiver(options);

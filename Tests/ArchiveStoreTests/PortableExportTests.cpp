@@ -274,7 +274,7 @@ TEST(PortableViewerFiles, ShardsRowsBodiesAndTheIndex) {
   EXPECT_NE(readText(data / "idx-m.js").find("\"mueller\":[7]"), std::string::npos);
   EXPECT_NE(readText(data / "idx-0.js").find("\"2024\":[7]"), std::string::npos);
   EXPECT_NE(readText(data / "idx-_.js").find("привет"), std::string::npos);
-  EXPECT_NE(readText(scratch.path() / "index.html").find("const INDEX_SHARDS = new Set([\"0\",\"_\",\"a\""),
+  EXPECT_NE(readText(scratch.path() / "index.html").find("const INDEX_SHARDS = new Set([\"0\",\"_\",\"e\",\"m\",\"o\",\"s\",\"t\"]);"),
             std::string::npos);
 
   ScratchFolder empty;
@@ -365,7 +365,8 @@ TEST_F(PortableExportTest, TheViewerListsSearchesAndShowsAMessageInABrowserWitho
   EXPECT_TRUE(seen["more"].get<bool>());
   EXPECT_EQ(seen["afterScrollRows"], 130) << output;
   EXPECT_EQ(seen["count"], "130 von 130 Nachrichten") << output;
-  EXPECT_NE(seen["nav"].get<std::string>().find("Postfächer"), std::string::npos) << output;
+  EXPECT_EQ(seen["nav"], nlohmann::json::parse(R"(["Postfächer", "Alle Nachrichten", "130", "INBOX", "65", "Sent/2024", "65"])"))
+      << output;
   EXPECT_NE(seen["placeholder"].get<std::string>().find("Suchen"), std::string::npos);
   EXPECT_EQ(seen["searchSubjects"], nlohmann::json::array({hostileSubject})) << output;
   EXPECT_EQ(seen["searchCount"], "1 von 130 Nachrichten");
@@ -376,9 +377,9 @@ TEST_F(PortableExportTest, TheViewerListsSearchesAndShowsAMessageInABrowserWitho
   ASSERT_EQ(opened["iframes"].size(), 1u) << output;
   EXPECT_EQ(opened["iframes"][0]["sandbox"], "");
   EXPECT_NE(opened["iframes"][0]["srcdoc"].get<std::string>().find("Content-Security-Policy"), std::string::npos);
-  EXPECT_NE(opened["remote"].get<std::string>().find("Not loaded: 1 remote image"), std::string::npos) << output;
+  EXPECT_NE(opened["remote"].get<std::string>().find("Not loaded: 1 tracking pixel 127.0.0.1"), std::string::npos) << output;
   const std::string links = opened["links"].dump();
-  EXPECT_NE(links.find("messages/000130-"), std::string::npos) << links;
+  EXPECT_NE(links.find("messages/000001-"), std::string::npos) << links;
   EXPECT_NE(links.find("attachments/"), std::string::npos) << links;
   EXPECT_NE(links.find("Offerte_M%C3%BCller.pdf"), std::string::npos) << links;
   EXPECT_FALSE(seen["pwned"].get<bool>());

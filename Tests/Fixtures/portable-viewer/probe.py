@@ -51,8 +51,8 @@ def child_fds():
 browser = subprocess.Popen(
     ["chromium", "--headless", "--disable-gpu", "--no-sandbox", "--remote-debugging-pipe",
      "--no-first-run", "--user-data-dir=" + profile, "--allow-file-access-from-files", "about:blank"],
-    preexec_fn=child_fds, pass_fds=(3, 4) if False else (), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-# The child received the ends as fds 3 and 4 through dup2 (they are not inheritable otherwise).
+    preexec_fn=child_fds, close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+# The child took its ends as fds 3 and 4 (dup2 leaves them open across exec).
 os.close(to_browser_r)
 os.close(from_browser_w)
 writer = os.fdopen(to_browser_w, "wb", buffering=0)
@@ -124,7 +124,7 @@ out["initialRows"] = evaluate(rows)
 out["count"] = evaluate("document.getElementById('count').textContent")
 out["placeholder"] = evaluate("document.getElementById('q').placeholder")
 out["title"] = evaluate("document.title")
-out["nav"] = evaluate("document.getElementById('folders').innerText")
+out["nav"] = evaluate("Array.from(document.querySelectorAll('#folders span, #folders .group')).map(e => e.textContent)")
 out["more"] = evaluate("!!document.getElementById('more')")
 
 evaluate("(function(){const l=document.getElementById('list'); l.scrollTop=l.scrollHeight; "
@@ -137,7 +137,7 @@ evaluate("(function(){const q=document.getElementById('q'); q.value=" + json.dum
 time.sleep(0.3)
 wait_for(settled)
 out["searchCount"] = evaluate("document.getElementById('count').textContent")
-out["searchSubjects"] = evaluate("Array.from(document.querySelectorAll('#list .subj')).map(e => e.firstChild ? e.firstChild.textContent : '')")
+out["searchSubjects"] = evaluate("Array.from(document.querySelectorAll('#list .subj')).map(e => e.firstChild ? e.firstChild.textContent.trim() : '')")
 
 evaluate("document.querySelector('#list .row') && document.querySelector('#list .row').click()")
 wait_for("!!document.querySelector('#reader h2') || !!document.querySelector('#reader a')")

@@ -3,25 +3,13 @@
 // message reaches the page through the data files and is escaped by the script where it
 // lands; the texts composed here are escaped for HTML or for a script string.
 #include "ArchiveStore/Export/PortableExport.h"
+#include "MailCore/HTMLText.h"
 
 namespace vb {
 
 namespace {
 
-std::string escapedHTML(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string escapedHTML(const std::string& text) { return HTMLText::escape(text); }
 
 constexpr std::string_view style = R"CSS(<style>
 :root{--bg:#f5f5f7;--panel:#fff;--line:#dcdce0;--ink:#1c1c1e;--muted:#6c6c70;--accent:#0b62c4;--accent-soft:#e8f0fb}

@@ -12,6 +12,7 @@
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/TableExport.h"
 #include "ArchiveStore/Export/TransportArchive.h"
+#include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "MailArchiveTestSupport.h"
 #include "MailFormats/Import/PortableExportReader.h"
 #include "Support/RunCommand.h"
@@ -108,6 +109,16 @@ TEST_F(PortableExportTest, ImportingTheExportGivesBackBytesMailboxesFlagsAndDate
                                     "Sent/2024", {}, Date{1700000100.5});
   const std::int64_t third = store(plainMessage("Answered"), inbox_, "INBOX", {MessageFlag::answered}, Date{1690000000});
 
+  SmartFolder contracts = SmartFolder::makeNew(0, Date{1700000000});
+  contracts.name = "Contracts";
+  contracts.filter = FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, "contract"};
+  ArchiveOrganisation(*archive_).saveSmartFolder(contracts);
+  SmartFolder nothing = contracts;
+  nothing.id = SmartFolder::makeNew(1, Date{1700000000}).id;
+  nothing.name = "Nothing";
+  nothing.filter = FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, "nowhere"};
+  ArchiveOrganisation(*archive_).saveSmartFolder(nothing);
+
   const fs::path destination = scratch_.path() / "export";
   std::vector<std::int64_t> reported;
   const PortableExport::Result result =
@@ -131,6 +142,10 @@ TEST_F(PortableExportTest, ImportingTheExportGivesBackBytesMailboxesFlagsAndDate
   EXPECT_EQ(manifest["formatVersion"], 1);
   EXPECT_EQ(manifest["messageCount"], 3);
   EXPECT_EQ(std::string(manifest["note"]).size(), 128u);
+
+  // Newest first: the contract is the second message of the export; "Nothing" has no member.
+  EXPECT_NE(readText(destination / "data" / "meta.js").find("\"smart\":[{\"name\":\"Contracts\",\"of\":[1]}]"),
+            std::string::npos);
 
   // The attachment file holds the decoded bytes.
   const AttachmentRow attachment = archive_->catalog().attachments(second).front();
@@ -234,6 +249,19 @@ TEST_F(PortableExportTest, TheBudgetCutsBodiesToAnExcerptAndAnUnreadableMessageL
   const std::string bodies = readText(destination / "data" / "body-0.js");
   EXPECT_NE(bodies.find("\"2\":"), std::string::npos);
   EXPECT_EQ(bodies.find(std::string(401, 'x')), std::string::npos);
+}
+
+TEST_F(PortableExportTest, AnArchiveOpenedReadOnlyExportsWithoutAJournalEntry) {
+  store(plainMessage("One"), inbox_, "INBOX", {MessageFlag::seen}, Date{1700000000});
+  const fs::path folder = archive_->folder();
+  archive_->close();
+  archive_ = std::make_unique<MailArchive>(folder, true);
+  const fs::path destination = scratch_.path() / "export";
+  const PortableExport::Result result = PortableExport(*archive_).exportPortable(SearchQuery(), destination, options());
+  EXPECT_EQ(result.messages, 1);
+  EXPECT_FALSE(result.recordedInJournal);
+  EXPECT_TRUE(fs::exists(destination / "index.html"));
+  EXPECT_FALSE(fs::exists(destination / std::string(EvidenceExport::incompleteMarkerName)));
 }
 
 PortableMessage syntheticMessage(std::int64_t id) {

@@ -110,7 +110,7 @@ def wait_for(expression, seconds=10):
         value = evaluate(expression)
         if value:
             return value
-        time.sleep(0.05)
+        time.sleep(0.01)
     return None
 
 
@@ -119,7 +119,9 @@ settled = ("typeof view !== 'undefined' && document.getElementById('count').text
            "fmt(T.counted, num(view.result.length), num(VB.state.meta.count))")
 out = {}
 send("Page.navigate", {"url": "file://" + os.path.abspath(page)}, session)
-wait_for(settled)
+wait_for(settled, 60)
+# Milliseconds from the start of the navigation until the first page of the list stood.
+out["firstListMillis"] = evaluate("performance.now()")
 out["initialRows"] = evaluate(rows)
 out["count"] = evaluate("document.getElementById('count').textContent")
 out["placeholder"] = evaluate("document.getElementById('q').placeholder")
@@ -132,10 +134,11 @@ evaluate("(function(){const l=document.getElementById('list'); l.scrollTop=l.scr
 wait_for(rows + " > " + str(out["initialRows"]), 3)
 out["afterScrollRows"] = evaluate(rows)
 
+# The search runs at once (search() is what the input handler calls after its 150 ms pause).
 evaluate("(function(){const q=document.getElementById('q'); q.value=" + json.dumps(query) +
-         "; q.dispatchEvent(new Event('input'));})()")
-time.sleep(0.3)
-wait_for(settled)
+         "; window.__searchStarted=performance.now(); search();})()")
+wait_for(settled + " && view.searchCounter > 1", 60)
+out["searchMillis"] = evaluate("performance.now() - window.__searchStarted")
 out["searchCount"] = evaluate("document.getElementById('count').textContent")
 out["searchSubjects"] = evaluate("Array.from(document.querySelectorAll('#list .subj')).map(e => e.firstChild ? e.firstChild.textContent.trim() : '')")
 

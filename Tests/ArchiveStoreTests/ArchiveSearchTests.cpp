@@ -285,6 +285,33 @@ TEST_F(ArchiveSearchTest, PagesFitTogetherInEveryOrder) {
       }
 }
 
+TEST_F(ArchiveSearchTest, NewestFirstIsOldestFirstReversed) {
+  // Newest first walks the date index and stops after a page; oldest first sorts every
+  // hit. Ties on the date (the twins) end in the id both ways, so one is the other reversed.
+  for (int i = 0; i < 12; ++i)
+    add("twin" + std::to_string(i), inbox, "Twin <twin@example.org>", "Twin invoice", "Fri, 01 Mar 2024 08:00:00 +0000",
+        "same words");
+  ArchiveSearch search(*archive);
+  for (const char* text : {"", "invoice", "same words", "(invoice OR offers) AND NOT from:twin", "after:2024-01-01",
+                           "from:example.org before:2024-03-02", "nowhere"}) {
+    SCOPED_TRACE(text);
+    SearchQuery query = SearchQueryParser::parse(text);
+    query.limit = 1000;
+    query.sort = SearchQuery::Sort::dateAscending;
+    Order oldestFirst = page(search.search(query));
+    std::reverse(oldestFirst.begin(), oldestFirst.end());
+    query.sort = SearchQuery::Sort::dateDescending;
+    const SearchResult newest = search.search(query);
+    EXPECT_EQ(page(newest), oldestFirst);
+    EXPECT_EQ(newest.totalMatches, static_cast<std::int64_t>(oldestFirst.size()));
+    query.limit = 5;
+    query.offset = 3;
+    const Order middle = page(search.search(query));
+    EXPECT_EQ(middle, Order(oldestFirst.begin() + std::min<std::size_t>(3, oldestFirst.size()),
+                            oldestFirst.begin() + std::min<std::size_t>(8, oldestFirst.size())));
+  }
+}
+
 TEST_F(ArchiveSearchTest, ResultsCarryRowsRankAndSnippet) {
   SearchResult result = ArchiveSearch(*archive).search("quarterly", 10, 0, SearchQuery::Sort::relevance);
   ASSERT_EQ(result.hits.size(), 1u);

@@ -250,10 +250,11 @@ TEST_F(SearchStatementTest, StatementShape) {
   q.folderID = inbox;
   q.subject = "50%";
   SearchStatement s = SearchStatement::build(q, true, true, testNow);
+  // Ranked only when ordered by relevance; otherwise the full-text match is a set of ids.
   EXPECT_EQ(s.pageSQL(),
-            "SELECT m.*, bm25(message_fts, 8.0, 4.0, 1.0, 3.0) AS rank FROM message_fts JOIN message m ON m.id = "
-            "message_fts.rowid JOIN message_folder mf ON mf.message_id = m.id AND mf.folder_id = ? WHERE "
-            "message_fts MATCH ? AND mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 "
+            "SELECT m.*, 0.0 AS rank FROM message m JOIN message_folder mf ON mf.message_id = m.id AND "
+            "mf.folder_id = ? WHERE m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?) AND "
+            "mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 "
             "ORDER BY mf.sent_at DESC NULLS LAST, mf.message_id DESC LIMIT ? OFFSET ?");
   SQLParameters params = s.pageParameters(50, 100);
   ASSERT_EQ(params.size(), 5u);
@@ -262,9 +263,27 @@ TEST_F(SearchStatementTest, StatementShape) {
   EXPECT_EQ(params[2].sqlValue().bytesPayload(), "%50\\%%");
   EXPECT_EQ(params[4].sqlValue().integerPayload(), 100);
   EXPECT_EQ(s.countSQL(),
-            "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message_fts JOIN message m ON m.id = message_fts.rowid "
-            "JOIN message_folder mf ON mf.message_id = m.id AND mf.folder_id = ? WHERE message_fts MATCH ? AND "
+            "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m JOIN message_folder mf ON mf.message_id = "
+            "m.id AND mf.folder_id = ? WHERE m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?) AND "
             "mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 LIMIT 50000\n)");
+  q.sort = SearchQuery::Sort::relevance;
+  EXPECT_EQ(SearchStatement::build(q, true, true, testNow).pageSQL(),
+            "SELECT m.*, bm25(message_fts, 8.0, 4.0, 1.0, 3.0) AS rank FROM message_fts JOIN message m ON m.id = "
+            "message_fts.rowid JOIN message_folder mf ON mf.message_id = m.id AND mf.folder_id = ? WHERE "
+            "message_fts MATCH ? AND mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 "
+            "ORDER BY bm25(message_fts, 8.0, 4.0, 1.0, 3.0) ASC, m.id DESC LIMIT ? OFFSET ?");
+
+  // Newest first over the whole archive: the page walks the date index, the count does not.
+  SearchQuery everywhere;
+  everywhere.text = "invoice";
+  SearchStatement newest = SearchStatement::build(everywhere, true, true, testNow);
+  EXPECT_EQ(newest.pageSQL(),
+            "SELECT m.*, 0.0 AS rank FROM message m INDEXED BY idx_message_sent WHERE m.id IN (SELECT rowid FROM "
+            "message_fts WHERE message_fts MATCH ?) AND m.erased = 0 ORDER BY m.sent_at DESC NULLS LAST, m.id DESC "
+            "LIMIT ? OFFSET ?");
+  EXPECT_EQ(newest.countSQL(),
+            "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE m.id IN (SELECT rowid FROM message_fts "
+            "WHERE message_fts MATCH ?) AND m.erased = 0 LIMIT 50000\n)");
 
   SearchQuery byFolder;
   byFolder.folder = "x";

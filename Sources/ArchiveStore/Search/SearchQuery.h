@@ -66,7 +66,7 @@ std::string_view label(SearchQuery::Sort sort);
 
 struct SearchHit {
   MessageRow message;
-  double rank = 0;  // bm25, smaller is better; 0 without the full-text index
+  double rank = 0;  // bm25, smaller is better, when ordered by relevance; 0 otherwise
   std::optional<std::string> highlight;
 
   std::int64_t id() const { return message.id; }

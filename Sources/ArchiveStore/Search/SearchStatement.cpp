@@ -81,13 +81,25 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   SQLParameters conditionParameters;
   Conditions where(conditionParameters);
 
+  // Newest first over the whole archive, the usual page, walks the date index from the
+  // newest message and tests each against the conditions, so that it stops after one page;
+  // left to itself SQLite collects and sorts every match first, which costs as much as a
+  // common word has hits. Conditions that name their messages find them faster by their
+  // own index, and a mailbox's page walks that mailbox's rows.
+  s.walksDateIndex_ = query.sort == Sort::dateDescending && !query.folderID && !query.folder && !query.accountID &&
+                      !query.messageIDs && !query.digest;
   s.from_ = SQLFragment(SQLText("FROM message m"));
   if (query.text && !searchvalue::trimmedSpace(*query.text).empty()) {
     std::optional<std::string> expression;
     if (supportsFTS) expression = SearchQueryParser::ftsExpression(*query.text);
-    if (expression) {
+    if (expression && query.sort == Sort::relevance) {
+      // Only a join with the full-text table can rank its hits.
       s.from_ = SQLFragment(SQLText("FROM message_fts JOIN message m ON m.id = message_fts.rowid"));
       where.add("message_fts MATCH ?", std::move(*expression));
+      s.usesFullText_ = true;
+      s.ranked_ = true;
+    } else if (expression) {
+      where.add("m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)", std::move(*expression));
       s.usesFullText_ = true;
     } else {
       const std::string p = pattern(*query.text);
@@ -169,17 +181,21 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   s.conditions_ = where.where();
   s.parameters_.insert(s.parameters_.end(), conditionParameters.begin(), conditionParameters.end());
   s.distinct_ = !query.folderID && !s.joins_.empty();
-  s.orderBy_ = SQLFragment(orderClause(query.sort, query.folderID.has_value(), s.usesFullText_));
+  s.orderBy_ = SQLFragment(orderClause(query.sort, query.folderID.has_value(), s.ranked_));
   return s;
 }
 
 std::string SearchStatement::selectHead() const { return distinct_ ? "SELECT DISTINCT " : "SELECT "; }
 
-std::string SearchStatement::body() const { return from_.text() + joins_.text() + conditions_.text(); }
+std::string SearchStatement::body(bool ordered) const {
+  // A count has no order to keep: it reads the table in its own order, not the date index's.
+  const std::string hint = ordered && walksDateIndex_ ? " INDEXED BY idx_message_sent" : "";
+  return from_.text() + hint + joins_.text() + conditions_.text();
+}
 
 std::string SearchStatement::pageSQL() const {
-  const std::string rank = usesFullText_ ? ", " + std::string(fullTextRank.view()) + " AS rank" : ", 0.0 AS rank";
-  return selectHead() + "m.*" + rank + " " + body() + " " + orderBy_.text() + " LIMIT ? OFFSET ?";
+  const std::string rank = ranked_ ? ", " + std::string(fullTextRank.view()) + " AS rank" : ", 0.0 AS rank";
+  return selectHead() + "m.*" + rank + " " + body(true) + " " + orderBy_.text() + " LIMIT ? OFFSET ?";
 }
 
 SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t offset) const {
@@ -190,10 +206,10 @@ SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t o
 }
 
 std::string SearchStatement::countSQL() const {
-  return "SELECT COUNT(*) AS n FROM (\n    " + selectHead() + "m.id " + body() + " LIMIT " +
+  return "SELECT COUNT(*) AS n FROM (\n    " + selectHead() + "m.id " + body(false) + " LIMIT " +
          std::to_string(SearchResult::countCap) + "\n)";
 }
 
-std::string SearchStatement::exportSQL() const { return selectHead() + "m.* " + body() + " " + orderBy_.text(); }
+std::string SearchStatement::exportSQL() const { return selectHead() + "m.* " + body(true) + " " + orderBy_.text(); }
 
 }  // namespace vb

@@ -20,7 +20,7 @@ class SearchStatement {
   // SearchError when a text is too long or holds a NUL, or the filter is too large.
   static SearchStatement build(const SearchQuery& query, bool supportsFTS, bool supportsHeaderIndex, Date now);
 
-  // The page: every column of m plus "rank" (bm25 with the full-text index, else 0.0),
+  // The page: every column of m plus "rank" (bm25 when ordered by relevance, else 0.0),
   // in the query's order, ending in "LIMIT ? OFFSET ?".
   std::string pageSQL() const;
   SQLParameters pageParameters(std::int64_t limit, std::int64_t offset) const;
@@ -36,7 +36,7 @@ class SearchStatement {
  private:
   SearchStatement() = default;
   std::string selectHead() const;  // "SELECT " and the distinct keyword
-  std::string body() const;        // FROM, joins and WHERE
+  std::string body(bool ordered) const;  // FROM, joins and WHERE
 
   SQLFragment from_;
   SQLFragment joins_;
@@ -44,6 +44,8 @@ class SearchStatement {
   SQLFragment orderBy_;
   bool distinct_ = false;
   bool usesFullText_ = false;
+  bool walksDateIndex_ = false;  // newest first: the page walks idx_message_sent
+  bool ranked_ = false;  // ordered by relevance: the page's "rank" is bm25
   SQLParameters parameters_;
 };
 

@@ -1,6 +1,5 @@
 #include "Compliance/Journal/Timestamp.h"
 
-#include <curl/curl.h>
 #include <openssl/rand.h>
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Foundation/CurlLibrary.h"
 #include "Foundation/DER.h"
 #include "Foundation/StrictBase64.h"
 #include "Foundation/Unicode.h"
@@ -165,11 +165,6 @@ TimestampToken TimestampAuthority::readReply(ByteView reply, ByteView digest, co
 
 namespace {
 
-void initialiseCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct ReplyBuffer {
   Bytes data;
   bool tooLarge = false;
@@ -200,45 +195,46 @@ TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
     throw TimestampError::transport("no random nonce could be made");
   Bytes body = request(digest, nonce, requestCertificate);
 
-  initialiseCurl();
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  const CurlLibrary* http = CurlLibrary::load();
+  if (!http) throw TimestampError::transport("the HTTP client library (libcurl) could not be loaded");
+  std::unique_ptr<CURL, decltype(http->easy_cleanup)> curl(http->easy_init(), http->easy_cleanup);
   if (!curl) throw TimestampError::transport("the HTTP client could not be started");
   struct curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, "Content-Type: application/timestamp-query");
-  headers = curl_slist_append(headers, "Accept: application/timestamp-reply");
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
+  headers = http->slist_append(headers, "Content-Type: application/timestamp-query");
+  headers = http->slist_append(headers, "Accept: application/timestamp-reply");
+  std::unique_ptr<curl_slist, decltype(http->slist_free_all)> headerList(headers, http->slist_free_all);
 
   double limit = std::isfinite(timeout) && timeout > 0 ? std::min(timeout, 86400.0) : 20.0;
   auto limitMs = static_cast<long>(std::ceil(limit * 1000));
   ReplyBuffer reply;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
   CURL* h = curl.get();
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  http->easy_setopt(h, CURLOPT_URL, url.c_str());
   // Only HTTP and HTTPS, never a redirect: a time-stamp request goes where it is
   // configured to go and nowhere else.
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_POST, 1L);
-  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limitMs);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximumReplySize));
+  http->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  http->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  http->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  http->easy_setopt(h, CURLOPT_POST, 1L);
+  http->easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+  http->easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  http->easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  http->easy_setopt(h, CURLOPT_TIMEOUT_MS, limitMs);
+  http->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+  http->easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
+  http->easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+  http->easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  http->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximumReplySize));
 
-  CURLcode result = curl_easy_perform(h);
+  CURLcode result = http->easy_perform(h);
   if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
     throw TimestampError::transport("reply larger than " + std::to_string(maximumReplySize) + " bytes");
   if (result == CURLE_OPERATION_TIMEDOUT)
     throw TimestampError::transport("no reply within " + wholeSeconds(timeout) + " seconds");
   if (result != CURLE_OK)
-    throw TimestampError::transport(errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(result));
+    throw TimestampError::transport(errorBuffer[0] ? std::string(errorBuffer) : http->easy_strerror(result));
   long code = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+  http->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
   if (code != 0 && code != 200) throw TimestampError::transport("HTTP " + std::to_string(code));
   if (reply.data.empty()) throw TimestampError::transport("empty reply");
   return readReply(reply.data, digest, url, nonce);
@@ -247,16 +243,16 @@ TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
 // ---- defaults --------------------------------------------------------------------
 
 std::optional<std::string> urlHost(const std::string& url) {
-  initialiseCurl();
-  CURLU* handle = curl_url();
+  const CurlLibrary* curl = CurlLibrary::load();
+  CURLU* handle = curl ? curl->url() : nullptr;
   if (!handle) return std::nullopt;
   std::optional<std::string> host;
-  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  if (curl->url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char* part = nullptr;
-    if (curl_url_get(handle, CURLUPART_HOST, &part, 0) == CURLUE_OK && part && *part) host = part;
-    curl_free(part);
+    if (curl->url_get(handle, CURLUPART_HOST, &part, 0) == CURLUE_OK && part && *part) host = part;
+    curl->free(part);
   }
-  curl_url_cleanup(handle);
+  curl->url_cleanup(handle);
   return host;
 }
 
@@ -279,19 +275,19 @@ std::vector<std::string>& list() {
 
 // An address a time-stamp request may go to: an absolute http or https URL.
 bool isAuthorityURL(const std::string& text) {
-  initialiseCurl();
-  CURLU* handle = curl_url();
+  const CurlLibrary* curl = CurlLibrary::load();
+  CURLU* handle = curl ? curl->url() : nullptr;
   if (!handle) return false;
   bool ok = false;
-  if (curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+  if (curl->url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
     char* scheme = nullptr;
-    if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
+    if (curl->url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
       std::string s = unicode::asciiLowercased(scheme);
       ok = s == "http" || s == "https";
     }
-    curl_free(scheme);
+    curl->free(scheme);
   }
-  curl_url_cleanup(handle);
+  curl->url_cleanup(handle);
   return ok;
 }
 }  // namespace

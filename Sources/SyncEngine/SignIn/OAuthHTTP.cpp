@@ -1,10 +1,8 @@
 #include "SyncEngine/SignIn/OAuthHTTP.h"
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
+#include "Foundation/CurlLibrary.h"
 #include "SyncEngine/SignIn/MailOAuth.h"
 
 namespace vb::oauthhttp {
@@ -33,51 +31,51 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 bool isLoopbackHTTP(const std::string& url) { return url.rfind("http://127.0.0.1:", 0) == 0; }
 
 std::string perform(const std::string& url, const std::string* form, const std::string* bearer) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  const CurlLibrary* http = CurlLibrary::load();
+  if (!http) throw MailOAuth::TransportError("the HTTP client library (libcurl) could not be loaded");
+  std::unique_ptr<CURL, decltype(http->easy_cleanup)> curl(http->easy_init(), http->easy_cleanup);
   if (!curl) throw MailOAuth::TransportError("the HTTP client could not be started");
   struct curl_slist* headers = nullptr;
   std::string authorization;
-  if (form) headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+  if (form) headers = http->slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
   if (bearer) {
     authorization = "Authorization: Bearer " + *bearer;
-    headers = curl_slist_append(headers, authorization.c_str());
+    headers = http->slist_append(headers, authorization.c_str());
   }
-  headers = curl_slist_append(headers, "Accept: application/json");
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
+  headers = http->slist_append(headers, "Accept: application/json");
+  std::unique_ptr<curl_slist, decltype(http->slist_free_all)> headerList(headers, http->slist_free_all);
 
   Collector reply;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   CURL* h = curl.get();
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, isLoopbackHTTP(url) ? "http" : "https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  http->easy_setopt(h, CURLOPT_URL, url.c_str());
+  http->easy_setopt(h, CURLOPT_PROTOCOLS_STR, isLoopbackHTTP(url) ? "http" : "https");
+  http->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  http->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  http->easy_setopt(h, CURLOPT_VERBOSE, 0L);
+  http->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  http->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (form) {
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, form->data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
+    http->easy_setopt(h, CURLOPT_POST, 1L);
+    http->easy_setopt(h, CURLOPT_POSTFIELDS, form->data());
+    http->easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
   }
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kLimitMs);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kLimitMs);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaximumReply));
+  http->easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  http->easy_setopt(h, CURLOPT_TIMEOUT_MS, kLimitMs);
+  http->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kLimitMs);
+  http->easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
+  http->easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+  http->easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  http->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaximumReply));
 
-  CURLcode result = curl_easy_perform(h);
+  CURLcode result = http->easy_perform(h);
   if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
     throw MailOAuth::TransportError("the reply was larger than 1 MiB");
   if (result != CURLE_OK)
-    throw MailOAuth::TransportError(errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(result));
+    throw MailOAuth::TransportError(errorBuffer[0] ? std::string(errorBuffer) : http->easy_strerror(result));
   if (bearer) {
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    http->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) throw MailOAuth::TransportError("HTTP status " + std::to_string(status));
   }
   return std::move(reply.body);

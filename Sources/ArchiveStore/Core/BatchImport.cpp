@@ -86,7 +86,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
     if (!options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw)) {
       ++summary_.notMail;
       if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
-        summary_.errors.push_back(itemName(message) + ": not a mail message");
+        summary_.errors.push_back(importnote::notMail(itemName(message)));
       report(message.folderPath);
       readingSince_ = std::chrono::steady_clock::now();
       return true;
@@ -97,7 +97,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
     return true;
   };
   auto onUnreadable = [&](const std::string& name) {
-    noteFailure(name);
+    noteFailure(importnote::unreadable(name));
     report(std::string());
   };
 
@@ -152,7 +152,7 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
   ++batch_.messages;
   if (!item.prepared) {
     // Reported like every other item, so that a progress display counts it too.
-    noteFailure(itemName(message) + ": empty or unreadable message");
+    noteFailure(importnote::emptyMessage(itemName(message)));
     report(message.folderPath);
     return;
   }
@@ -176,7 +176,7 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
       summary_.throughput.record(1, length, Date::now());
       break;
     case IngestOutcome::Kind::failed:
-      noteFailure(outcome.error);
+      noteFailure(importnote::notStored(itemName(message), outcome.error, outcome.fileFailure));
       break;
   }
   report(message.folderPath);
@@ -199,8 +199,7 @@ void BatchImport::endBatch() {
     summary_.duplicates -= ended.duplicates;
     summary_.bytesIn -= ended.bytesIn;
     summary_.failed += lost;
-    noteError(std::to_string(lost) + " messages were not stored: the catalog did not commit their batch (" +
-              *ending.commitFailure + ")");
+    noteError(importnote::batchNotCommitted(lost, *ending.commitFailure));
     report(std::string());
   }
 }
@@ -220,14 +219,14 @@ void BatchImport::report(const std::string& folder) {
   if (*progress_ && throttle_.due()) (*progress_)(ImportActivity::of(summary_, folder));
 }
 
-void BatchImport::noteError(const std::string& text) {
-  if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(text);
-  if (summary_.failures.size() < IngestSummary::maximumErrors) summary_.failures.push_back(text);
+void BatchImport::noteError(const ImportNote& note) {
+  if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
+  if (summary_.failures.size() < IngestSummary::maximumErrors) summary_.failures.push_back(note);
 }
 
-void BatchImport::noteFailure(const std::string& text) {
+void BatchImport::noteFailure(const ImportNote& note) {
   ++summary_.failed;
-  noteError(text);
+  noteError(note);
 }
 
 }  // namespace vb

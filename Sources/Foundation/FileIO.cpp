@@ -70,6 +70,8 @@ void removeWritePermission(int fd) {
   if (::fstat(fd, &st) == 0) ::fchmod(fd, st.st_mode & 07555);
 }
 
+IOError IOError::fromErrno(const std::string& what) { return failure(what, errno); }
+
 IOError::Kind IOError::kindOf(int errorNumber) {
   switch (errorNumber) {
     case ENOSPC:

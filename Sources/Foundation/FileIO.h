@@ -23,6 +23,9 @@ class IOError : public std::runtime_error {
   explicit IOError(const std::string& text, int errorNumber = 0)
       : std::runtime_error(text), errorNumber_(errorNumber) {}
 
+  // "<what>: <the system's text for errno>", carrying errno: for the call that just failed.
+  static IOError fromErrno(const std::string& what);
+
   int errorNumber() const { return errorNumber_; }
   Kind kind() const { return kindOf(errorNumber_); }
   // ENOSPC and EDQUOT: no space; EACCES and EPERM: no permission; ENOENT: not found;

@@ -15,8 +15,9 @@ class ProgressThrottle {
   explicit ProgressThrottle(std::chrono::milliseconds interval) : interval_(interval) {}
 
   // True when a report may go out now, which then counts as made.
-  bool due() {
-    const auto now = std::chrono::steady_clock::now();
+  bool due() { return due(std::chrono::steady_clock::now()); }
+  // The same at a given moment of the steady clock (moments handed in never go back).
+  bool due(std::chrono::steady_clock::time_point now) {
     if (started_ && now - last_ < interval_) return false;
     started_ = true;
     last_ = now;

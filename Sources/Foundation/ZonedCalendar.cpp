@@ -39,7 +39,7 @@ std::string canonicalZoneID(const std::string& requested) {
   int32_t length = ucal_getCanonicalTimeZoneID(id.data(), static_cast<int32_t>(id.size()), canonical, 128,
                                                &isSystemID, &status);
   if (U_FAILURE(status) || !isSystemID || length <= 0 || length > 128)
-    throw std::invalid_argument("Unknown time zone \"" + requested + "\"");
+    throw TimeZoneError::unknownZone(requested);
   return ascii(canonical, length);
 }
 

@@ -9,13 +9,28 @@
 #include <string>
 
 #include "Foundation/Date.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
+
+// A time zone a caller asked for that ICU does not know.
+class TimeZoneError : public TranslatableError {
+ public:
+  enum class Kind { unknownZone };
+  static TimeZoneError unknownZone(const std::string& name) {
+    return TimeZoneError(Kind::unknownZone, LocalizedMessage("Unknown time zone \"%@\"", name));
+  }
+  Kind kind() const { return kind_; }
+
+ private:
+  TimeZoneError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}
+  Kind kind_;
+};
 
 class ZonedCalendar {
  public:
   // An IANA zone name ("Europe/Zurich", "UTC"); empty means the system's current zone.
-  // Throws std::invalid_argument for a name ICU does not know (it would otherwise fall
+  // Throws TimeZoneError for a name ICU does not know (it would otherwise fall
   // back to GMT without a word).
   explicit ZonedCalendar(const std::string& timeZoneID = {});
   ~ZonedCalendar();

@@ -120,7 +120,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       if (scope.takes(folder)) chosen.push_back(std::move(folder));
   } catch (const IMAPError& e) {
     if (!IMAPError::isCancellation(e)) throw;
-    run.state.note = "cancelled";
+    run.state.note = syncnote::cancelled();
   }
   run.state.foldersTotal = static_cast<std::int64_t>(chosen.size());
   run.report();
@@ -128,7 +128,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
   for (std::size_t next = 0; next < chosen.size();) {
     const IMAPFolder& folder = chosen[next];
     if (run.cancelled()) {
-      run.state.note = "cancelled";
+      run.state.note = syncnote::cancelled();
       break;
     }
     run.state.folder = folder.path;
@@ -137,7 +137,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
     run.report();
     if (client->connectionLost() && !reconnect(client, credentials, run)) {
       if (run.cancelled()) {
-        run.state.note = "cancelled";
+        run.state.note = syncnote::cancelled();
         break;
       }
       for (; next < chosen.size(); ++next) failFolder(chosen[next], connectionLostReason(server_.host), run);
@@ -149,14 +149,14 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       // A cancel that ended a wait on the server cuts the mailbox short, like one seen
       // between two messages: no failure, and the run stops before the next mailbox.
       if (IMAPError::isCancellation(e)) {
-        run.state.note = "cancelled";
+        run.state.note = syncnote::cancelled();
         ++run.state.foldersDone;
         run.report();
         break;
       }
       log::warning("collection", folder.path + ": " + e.what());
       if (run.cancelled()) {
-        run.state.note = "cancelled";
+        run.state.note = syncnote::cancelled();
         ++run.state.foldersDone;
         run.report();
         break;
@@ -188,8 +188,8 @@ std::string IMAPArchiveSync::connectionLostReason(const std::string& host) {
 
 void IMAPArchiveSync::failFolder(const IMAPFolder& folder, const std::string& reason, Run& run) {
   ++run.state.failed;
-  run.state.note = folder.path + ": " + reason;
-  run.state.failedFolders.push_back(run.state.note);
+  run.state.note = syncnote::folderFailed(folder.path, reason);
+  run.state.failedFolders.push_back(run.state.note.text());
   run.report();
   ++run.state.foldersDone;
   run.report();
@@ -205,9 +205,8 @@ bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPC
   client->disconnect();
   while (run.attemptsLeft > 0) {
     --run.attemptsLeft;
-    run.state.note = run.state.folder + ": the connection to " + server_.host + " was lost \u2014 reconnecting (attempt " +
-                     std::to_string(reconnectPolicy_.attempts - run.attemptsLeft) + " of " +
-                     std::to_string(reconnectPolicy_.attempts) + ")";
+    run.state.note = syncnote::reconnecting(run.state.folder, server_.host, reconnectPolicy_.attempts - run.attemptsLeft,
+                                            reconnectPolicy_.attempts);
     run.report();
     // The pause is cut into short waits, so that a cancellation ends it at once.
     const auto until = std::chrono::steady_clock::now() +
@@ -242,8 +241,7 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   std::optional<std::int64_t> floor;
   if (stored.uidValidity && *stored.uidValidity != status.uidValidity) {
     archive_.forgetCollectedUIDs(folderID);
-    state.note = path + ": UIDVALIDITY changed (" + std::to_string(*stored.uidValidity) + " \u2192 " +
-                 std::to_string(status.uidValidity) + "), re-enumerating";
+    state.note = syncnote::uidValidityChanged(path, *stored.uidValidity, status.uidValidity);
     run.report();
   } else if (stored.uidValidity) {
     const bool uidNextUsable = stored.uidNext && *stored.uidNext >= 1;
@@ -258,8 +256,7 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
     if (floor) {
       // A first collection cut off has no UIDNEXT stored either, though the server reports one.
       const bool serverReportsUIDNext = uidNextUsable || status.uidNext >= 1;
-      state.note = path + ": resuming at UID " + std::to_string(*floor) +
-                   (serverReportsUIDNext ? "" : " from the archive \u2014 this server does not report UIDNEXT");
+      state.note = syncnote::resuming(path, *floor, !serverReportsUIDNext);
       run.report();
     }
   }
@@ -271,9 +268,8 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   wanted.insert(waiting.begin(), waiting.end());
   const std::vector<std::int64_t> uids(wanted.begin(), wanted.end());
   if (!waiting.empty()) {
-    state.note = path + ": asking again for " +
-                 std::to_string(std::set<std::int64_t>(waiting.begin(), waiting.end()).size()) +
-                 " message(s) the server did not send";
+    state.note = syncnote::askingAgain(
+        path, static_cast<std::int64_t>(std::set<std::int64_t>(waiting.begin(), waiting.end()).size()));
     run.report();
   }
   state.messagesTotalInFolder = static_cast<std::int64_t>(uids.size());
@@ -333,18 +329,16 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
 
   const Catalog::MembershipReconciliation reconciliation = archive_.finishCollectedFolder(result);
   if (!missing.empty()) {
-    state.note = path + ": " + std::to_string(missing.size()) +
-                 " message(s) the server listed but did not send \u2014 asking again next time";
+    state.note = syncnote::notSent(path, static_cast<std::int64_t>(missing.size()));
     run.report();
   }
   if (serverListedNothing) {
-    state.note = path + ": server listed no messages, leaving the mailbox as it is";
+    state.note = syncnote::nothingListed(path);
     run.report();
   } else if (reconciliation.departed > 0 || reconciliation.returned > 0) {
     state.departed += reconciliation.departed;
     state.returned += reconciliation.returned;
-    state.note = path + ": " + std::to_string(reconciliation.departed) + " no longer here" +
-                 (reconciliation.returned > 0 ? ", " + std::to_string(reconciliation.returned) + " back" : "");
+    state.note = syncnote::membershipsChanged(path, reconciliation.departed, reconciliation.returned);
     run.report();
   }
 }
@@ -384,7 +378,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
           break;
         case IngestOutcome::Kind::failed:
           ++state.failed;
-          state.note = outcome.error;
+          state.note = syncnote::messageRefused(outcome.error);
           refused.missing.insert(batchUIDs[i]);
           break;
       }

@@ -12,4 +12,64 @@ double SyncProgress::fraction() const {
   return std::min(1.0, (static_cast<double>(foldersDone) + current) / static_cast<double>(foldersTotal));
 }
 
+namespace syncnote {
+
+namespace {
+SyncNote note(SyncNoteKind kind, LocalizedMessage message) { return SyncNote{kind, std::move(message)}; }
+}  // namespace
+
+SyncNote cancelled() { return note(SyncNoteKind::cancelled, LocalizedMessage("cancelled")); }
+
+SyncNote folderFailed(const std::string& folder, const std::string& reason) {
+  return note(SyncNoteKind::folderFailed, LocalizedMessage("%1$@: %2$@", folder, reason));
+}
+
+SyncNote reconnecting(const std::string& folder, const std::string& host, std::int64_t attempt, std::int64_t attempts) {
+  return note(SyncNoteKind::reconnecting,
+              LocalizedMessage("%1$@: the connection to %2$@ was lost \u2014 reconnecting (attempt %3$@ of %4$@)",
+                               folder, host, attempt, attempts));
+}
+
+SyncNote uidValidityChanged(const std::string& folder, std::int64_t from, std::int64_t to) {
+  return note(SyncNoteKind::uidValidityChanged,
+              LocalizedMessage("%1$@: UIDVALIDITY changed (%2$@ \u2192 %3$@), re-enumerating", folder, from, to));
+}
+
+SyncNote resuming(const std::string& folder, std::int64_t uid, bool fromArchiveOnly) {
+  if (fromArchiveOnly)
+    return note(SyncNoteKind::resuming,
+                LocalizedMessage("%1$@: resuming at UID %2$@ from the archive \u2014 this server does not report "
+                                 "UIDNEXT",
+                                 folder, uid));
+  return note(SyncNoteKind::resuming, LocalizedMessage("%1$@: resuming at UID %2$@", folder, uid));
+}
+
+SyncNote askingAgain(const std::string& folder, std::int64_t messages) {
+  return note(SyncNoteKind::askingAgain,
+              LocalizedMessage("%1$@: asking again for %2$@ message(s) the server did not send", folder, messages));
+}
+
+SyncNote notSent(const std::string& folder, std::int64_t messages) {
+  return note(SyncNoteKind::notSent,
+              LocalizedMessage("%1$@: %2$@ message(s) the server listed but did not send \u2014 asking again next "
+                               "time",
+                               folder, messages));
+}
+
+SyncNote nothingListed(const std::string& folder) {
+  return note(SyncNoteKind::nothingListed,
+              LocalizedMessage("%@: server listed no messages, leaving the mailbox as it is", folder));
+}
+
+SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, std::int64_t returned) {
+  if (returned > 0)
+    return note(SyncNoteKind::membershipsChanged,
+                LocalizedMessage("%1$@: %2$@ no longer here, %3$@ back", folder, departed, returned));
+  return note(SyncNoteKind::membershipsChanged, LocalizedMessage("%1$@: %2$@ no longer here", folder, departed));
+}
+
+SyncNote messageRefused(const std::string& why) { return note(SyncNoteKind::messageRefused, LocalizedMessage("%@", why)); }
+
+}  // namespace syncnote
+
 }  // namespace vb

@@ -5,8 +5,39 @@
 #include <vector>
 
 #include "ArchiveStore/Core/ThroughputMeter.h"
+#include "Foundation/Notice.h"
 
 namespace vb {
+
+// A remark of a collection run for the user.
+enum class SyncNoteKind {
+  none,                // nothing to say yet
+  cancelled,           // the run was cancelled
+  folderFailed,        // a mailbox could not be collected (the server's or archive's reason)
+  reconnecting,        // the connection was lost; signing in again
+  uidValidityChanged,  // the server renumbered a mailbox; it is enumerated again
+  resuming,            // collection goes on from the first UID not yet archived
+  askingAgain,         // messages the server did not send last time are asked for again
+  notSent,             // messages the server listed but did not send
+  nothingListed,       // the server listed no messages; the mailbox is left as it is
+  membershipsChanged,  // messages gone from or back in a mailbox of the server
+  messageRefused,      // the archive did not store a message (its own text)
+};
+using SyncNote = Notice<SyncNoteKind>;
+
+namespace syncnote {
+SyncNote cancelled();
+SyncNote folderFailed(const std::string& folder, const std::string& reason);
+SyncNote reconnecting(const std::string& folder, const std::string& host, std::int64_t attempt, std::int64_t attempts);
+SyncNote uidValidityChanged(const std::string& folder, std::int64_t from, std::int64_t to);
+// `fromArchiveOnly`: the server reports no UIDNEXT, the archive's highest UID decided.
+SyncNote resuming(const std::string& folder, std::int64_t uid, bool fromArchiveOnly);
+SyncNote askingAgain(const std::string& folder, std::int64_t messages);
+SyncNote notSent(const std::string& folder, std::int64_t messages);
+SyncNote nothingListed(const std::string& folder);
+SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, std::int64_t returned);
+SyncNote messageRefused(const std::string& why);
+}  // namespace syncnote
 
 struct SyncProgress {
   std::string folder;                     // path of the mailbox being collected
@@ -19,7 +50,7 @@ struct SyncProgress {
   std::int64_t failed = 0;                // messages the archive refused, plus one per failed mailbox
   std::int64_t bytesIn = 0;               // raw size of the messages stored as new
   std::int64_t bytesOut = 0;              // bytes written to the pack files during the run
-  std::string note;                       // the latest remark for the user
+  SyncNote note;                          // the latest remark for the user
   std::int64_t departed = 0;              // memberships found gone from the server's mailboxes
   std::int64_t returned = 0;              // memberships found back
   std::vector<std::string> failedFolders; // "path: reason" of each mailbox that failed, in order

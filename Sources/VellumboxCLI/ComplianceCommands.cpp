@@ -90,7 +90,7 @@ Command controlCommand() {
             auto progress = [&](const IntegrityProgress& p) {
               testpoint::reach("control-progress");
               stopIfCancelled();
-              line.show(p.phase + (p.total > 0 ? "  " + std::to_string(p.checked) + " of " + std::to_string(p.total) : ""));
+              line.show(p.phase.text() + (p.total > 0 ? "  " + std::to_string(p.checked) + " of " + std::to_string(p.total) : ""));
             };
             std::optional<std::filesystem::path> written;
             std::optional<ComplianceReport> report;

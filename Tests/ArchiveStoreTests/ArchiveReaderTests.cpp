@@ -6,6 +6,7 @@
 #include <future>
 
 #include "ArchiveStore/Core/ArchiveReader.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailArchiveTestSupport.h"
 

@@ -179,6 +179,9 @@ TEST_F(ArchiveSearchTest, BooleanFreeTextUsesTheIndexWithTheHitsOfSubstringsOnWo
       {"text:zahlen or body:quarterly", {"invoice", "report"}},
       {"(dave or eve) -from:corp", {"path"}},
       {"(z\xC3\xBCrich)", {"invoice"}},
+      // A phrase finds its words side by side only: "annual" and "Strasse" are apart.
+      {"\"annual figures\" or backslash", {"report", "path"}},
+      {"\"annual strasse\" or backslash", {"path"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

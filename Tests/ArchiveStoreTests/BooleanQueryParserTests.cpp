@@ -50,7 +50,8 @@ TEST(BooleanQueryParser, Trees) {
       {"(cc:bob)", "Cc contains bob"},
       {"(x) -from:spam.com", "(Any text contains x and not (From address contains spam.com))"},
       {"(x) -spam", "(Any text contains x and not (Any text contains spam))"},
-      {"(x) -\"two words\"", "(Any text contains x and not (Any text contains two words))"},
+      {"(x) -\"two words\"", "(Any text contains x and not (Any text contains \"two words\"))"},
+      {"(a \"b c\" d", "(Any text contains a and Any text contains \"b c\" and Any text contains d)"},
       {"sha:ABCDEF or x", "(Digest (SHA-256) begins with abcdef or Any text contains x)"},
       {"has:pdf or x", "(Any text contains has:pdf or Any text contains x)"},
       {"year:2023 or year:+2024", "(Date sent is after 2023 or Date sent is after 2024)"},
@@ -71,7 +72,7 @@ TEST(BooleanQueryParser, Trees) {
       {"and a", "Any text contains a"},
       {"a or or b", "Any text contains a"},
       {"a or", "Any text contains a"},
-      {"text:\"two words\" or inhalt:x", "(Any text contains two words or Any text contains x)"},
+      {"text:\"two words\" or inhalt:x", "(Any text contains \"two words\" or Any text contains x)"},
   };
   for (const Case& c : cases) EXPECT_EQ(parsed(c.text), c.tree) << c.text;
 }

@@ -108,7 +108,7 @@ TEST_F(CancellationTest, VerificationAndSearchStopWithoutARecord) {
   EXPECT_THROW(IntegrityVerifier(*archive_).verifyIntegrity(
                    true,
                    [&](const IntegrityProgress& p) {
-                     if (p.phase == "Checking the seals") cancel.cancel();
+                     if (p.phase.kind == IntegrityPhaseKind::seals) cancel.cancel();
                    },
                    cancel),
                OperationCancelled);
@@ -146,7 +146,7 @@ TEST_F(CancellationTest, ARebuildCancelledBeforeItsFirstPackChangesNothingAndLat
   CancellationToken cancel;
   EXPECT_THROW(archive_->rebuildCatalog(
                    [&](const MailArchive::RebuildProgress& p) {
-                     if (p.note.ends_with("dictionaries restored")) cancel.cancel();
+                     if (p.note.kind == MailArchive::RebuildProgress::NoteKind::dictionariesRestored) cancel.cancel();
                    },
                    cancel),
                OperationCancelled);

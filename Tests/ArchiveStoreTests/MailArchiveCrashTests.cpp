@@ -153,8 +153,9 @@ TEST_F(CrashTest, AnErasureWhosePendingRecordWentWithTheCatalogIsCompletedByTheR
     fs::remove(scratch_.archive() / (std::string("catalog.sqlite") + suffix));
 
   const MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch_.archive());
-  EXPECT_NE(p.note.find("has been completed: message(s) " + std::to_string(doomed) + " erased"), std::string::npos)
-      << p.note;
+  EXPECT_NE(joinedTexts(p.remarks).find("has been completed: message(s) " + std::to_string(doomed) + " erased"),
+            std::string::npos)
+      << joinedTexts(p.remarks);
   reopen();
   EXPECT_TRUE(archive_->keys().isErased(doomed));
   EXPECT_FALSE(hasContentKey(doomed));
@@ -171,7 +172,7 @@ TEST_F(CrashTest, AnErasureWhosePendingRecordWentWithTheCatalogIsCompletedByTheR
   EXPECT_EQ(erasures[1].details.at("completed_by"), "catalog rebuild");
   EXPECT_TRUE(archive_->journal().verify().ok);
   // Confirmed now: a second rebuild completes nothing again.
-  EXPECT_EQ(archive_->rebuildCatalog().note.find("has been completed"), std::string::npos);
+  EXPECT_EQ(joinedTexts(archive_->rebuildCatalog().remarks).find("has been completed"), std::string::npos);
   EXPECT_EQ(entries(AuditAction::messageErased).size(), 2u);
 }
 

@@ -193,7 +193,8 @@ TEST(DamagedArchive, ARebuildCountsAndJournalsRecoveryLinesItCannotRead) {
   // The record the damaged line named is found from the pack's own record headers.
   EXPECT_EQ(result.recoveredWithoutLine, 1);
   for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw);
-  EXPECT_NE(result.note.find("1 recovery-index lines were damaged"), std::string::npos) << result.note;
+  EXPECT_NE(joinedTexts(result.remarks).find("1 recovery-index lines were damaged"), std::string::npos)
+      << joinedTexts(result.remarks);
   std::optional<AuditEntry> finished;
   for (const AuditEntry& e : journalEntries(archive))
     if (e.details.count("action") && e.details.at("action") == "rebuild finished") finished = e;

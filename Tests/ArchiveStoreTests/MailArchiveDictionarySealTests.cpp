@@ -1,6 +1,7 @@
 // Compression dictionaries of an archive, sealing, and effort and policy changes.
 #include <gtest/gtest.h>
 
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"

@@ -73,7 +73,7 @@ TEST(Durability, ADamagedDictionaryFileIsReplacedByItsIntactCopyOnRebuild) {
     EXPECT_EQ(p.dictionariesRepaired, 1) << p.note;
     EXPECT_EQ(p.dictionariesDamaged, 0);
     EXPECT_EQ(p.skipped, 0) << p.note;
-    EXPECT_NE(p.note.find("replaced by their intact copy"), std::string::npos) << p.note;
+    EXPECT_NE(joinedTexts(p.remarks).find("replaced by their intact copy"), std::string::npos) << joinedTexts(p.remarks);
     EXPECT_EQ(fileio::readFile(dictionaryFile), DictionaryTrainer::bootstrapDictionary());
     for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw);
     ASSERT_TRUE(lastRebuildFinished(archive));
@@ -115,7 +115,7 @@ TEST(Durability, RecordsWithoutAReadableLineComeBackInTheRecoveredMailbox) {
       const MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
       MailArchive archive(scratch.archive());
       EXPECT_EQ(p.recoveredWithoutLine, loss == Loss::lastLineCut ? 1 : 3) << p.note;
-      EXPECT_NE(p.note.find("\"Recovered\""), std::string::npos) << p.note;
+      EXPECT_NE(joinedTexts(p.remarks).find("\"Recovered\""), std::string::npos) << joinedTexts(p.remarks);
       for (const auto& [id, raw] : stored) {
         const std::optional<std::int64_t> found = archive.catalog().messageID(sha256Hex(raw));
         ASSERT_TRUE(found) << raw.substr(0, 80);
@@ -233,8 +233,8 @@ TEST(Durability, ADamagedKeyStoreIsNamedAndTheRepairStaysReachable) {
   const MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
   EXPECT_EQ(p.messages, 0);
   EXPECT_EQ(p.skipped, 1);
-  EXPECT_NE(p.note.find("content-key store was damaged"), std::string::npos) << p.note;
-  EXPECT_EQ(p.note.find("was erased"), std::string::npos) << p.note;
+  EXPECT_NE(joinedTexts(p.remarks).find("content-key store was damaged"), std::string::npos) << joinedTexts(p.remarks);
+  EXPECT_EQ(joinedTexts(p.remarks).find("was erased"), std::string::npos) << joinedTexts(p.remarks);
   bool keptAside = false;
   for (const auto& entry : fs::directory_iterator(scratch.archive() / "keys"))
     if (entry.path().filename().string().starts_with("content-keys.sqlite.damaged-")) {

@@ -1,6 +1,8 @@
 // Batch import: counts, notes, progress, cancellation, the import log, the journal and the
 // seal, on real archives fed by a list of messages and by the mbox reader.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <chrono>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <thread>
 #include <variant>
 
+#include "ArchiveStore/Core/MessageTranslations.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "MailArchiveTestSupport.h"
 #include "MailFormats/Import/MboxReader.h"
@@ -16,6 +19,7 @@ namespace vb {
 namespace {
 
 using namespace archivetest;
+namespace fs = std::filesystem;
 
 // A source that hands out a fixed list: messages, and item names it "cannot read".
 class ListSource final : public MessageImporter {
@@ -118,9 +122,9 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
   EXPECT_EQ(summary.bytesIn, rawBytes);
   EXPECT_EQ(summary.throughput.totalMessages(), 33);
   EXPECT_GT(summary.bytesOut, 0);
-  EXPECT_EQ(summary.errors, (std::vector<std::string>{"notes.txt: not a mail message",
-                                                      "/mail/old/broken.eml: cannot read"}));
-  EXPECT_EQ(summary.failures, (std::vector<std::string>{"/mail/old/broken.eml: cannot read"}));
+  EXPECT_EQ(texts(summary.errors),
+            (std::vector<std::string>{"notes.txt: not a mail message", "/mail/old/broken.eml: cannot read"}));
+  EXPECT_EQ(texts(summary.failures), (std::vector<std::string>{"/mail/old/broken.eml: cannot read"}));
   expectStored(mails);
 
   // Mailboxes: an empty path is INBOX of the account.
@@ -155,6 +159,66 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
   EXPECT_EQ(journalActions(*archive_).back(), "chain.sealed");
 }
 
+// An archive on a small file system of its own that fills up during an import: the
+// message that no longer fits is noted as "no space" (a kind the window can act on, and a
+// text in the user's language), the one before it stays stored and the import ends normally.
+TEST(ImportOnAFullDisk, TheMessageThatDoesNotFitIsNotedAsNoSpaceInTheUsersLanguage) {
+  const std::string german =
+      "big.eml wurde nicht gespeichert: Der Datentr\u00e4ger ist voll. Alles zuvor Gespeicherte ist unversehrt; "
+      "schaffen Sie Platz und importieren Sie erneut.";
+  ScratchFolder scratch;
+  const fs::path disk = scratch / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16m,mode=0700") != 0) {
+    // Without the right to mount (not root), only the note of the failure is checked.
+    const ImportNote note = importnote::notStored("big.eml", "cannot append", fileio::IOError::kindOf(ENOSPC));
+    EXPECT_EQ(note.kind, ImportNoteKind::noSpace);
+    EXPECT_EQ(messagetranslations::localised(note.message, ReportLanguage::german), german);
+    return;
+  }
+  struct Unmount {
+    fs::path path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+
+  auto archive = createArchive(disk / "full.vellumbox");
+  // Everything but half a megabyte taken: the catalog, the journal and the seal still fit,
+  // the big message's attachment (about 1.5 MB of random bytes) does not.
+  struct statvfs space {};
+  ASSERT_EQ(::statvfs(disk.c_str(), &space), 0);
+  const auto free = static_cast<std::size_t>(space.f_bavail) * space.f_frsize;
+  ASSERT_GT(free, std::size_t{1} << 20);
+  std::ofstream(disk / "filler", std::ios::binary) << std::string(free - (512u << 10), 'x');
+
+  const std::string small = plainMessage("Fits");
+  const std::string big = multipartMessage("Does not fit", base64Body(2'000'000, 11));
+  const IngestSummary summary =
+      archive->ingestAll(ListSource({item(small, "", "small.eml"), item(big, "", "big.eml")}), options());
+  EXPECT_EQ(summary.added, 1);
+  EXPECT_EQ(summary.failed, 1);
+  ASSERT_EQ(summary.failures.size(), 1u) << ::testing::PrintToString(texts(summary.errors));
+  EXPECT_EQ(summary.failures[0].kind, ImportNoteKind::noSpace);
+  EXPECT_EQ(messagetranslations::localised(summary.failures[0].message, ReportLanguage::german), german);
+  EXPECT_EQ(messagetranslations::localised(summary.failures[0].message, ReportLanguage::english),
+            summary.failures[0].text());
+  auto id = archive->catalog().messageID(sha256Hex(small));
+  ASSERT_TRUE(id);
+  EXPECT_EQ(archive->rawMessage(*id), small);
+}
+
+TEST_F(ImportTest, ProgressComesAtMostTenTimesASecondHoweverFastMessagesGo) {
+  std::vector<ListSource::Item> items;
+  for (int i = 0; i < 300; ++i) items.push_back(item(plainMessage("Rate " + std::to_string(i)), ""));
+  std::int64_t reports = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const IngestSummary summary =
+      archive_->ingestAll(ListSource(items), options(), {}, [&](const ImportActivity&) { ++reports; });
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(summary.added, 300);
+  EXPECT_GE(reports, 1);
+  EXPECT_LE(reports, 1 + elapsed / ProgressThrottle::defaultInterval) << reports << " reports";
+}
+
 TEST_F(ImportTest, EmptyMessagesFailAndNotMailCanBeKept) {
   auto opts = options();
   opts.archivesFilesThatAreNotMail = true;
@@ -167,7 +231,7 @@ TEST_F(ImportTest, EmptyMessagesFailAndNotMailCanBeKept) {
   EXPECT_EQ(summary.notMail, 0);
   EXPECT_EQ(summary.added, 1);
   EXPECT_EQ(summary.failed, 1);
-  EXPECT_EQ(summary.failures, (std::vector<std::string>{"empty.eml: empty or unreadable message"}));
+  EXPECT_EQ(texts(summary.failures), (std::vector<std::string>{"empty.eml: empty or unreadable message"}));
 }
 
 TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
@@ -178,8 +242,10 @@ TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
   EXPECT_EQ(summary.notMail, 30);
   EXPECT_EQ(summary.failed, 60);
   EXPECT_EQ(summary.errors.size(), 50u);  // 20 not-mail notes, then failures up to 50
-  EXPECT_EQ(summary.errors[19], "f19: not a mail message");
-  EXPECT_EQ(summary.errors[20], "bad 0");
+  EXPECT_EQ(summary.errors[19].text(), "f19: not a mail message");
+  EXPECT_EQ(summary.errors[19].kind, ImportNoteKind::notMail);
+  EXPECT_EQ(summary.errors[20].text(), "bad 0");
+  EXPECT_EQ(summary.errors[20].kind, ImportNoteKind::unreadable);
   EXPECT_EQ(summary.failures.size(), 50u);
   EXPECT_EQ(summary.processed(), 90);
   EXPECT_DOUBLE_EQ(summary.ratio(), 1.0);

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Core/CatalogRebuildError.h"
+#include "ArchiveStore/Core/MessageTranslations.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
@@ -159,9 +160,11 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
     // Listed packs first, then the dictionaries, then one report per pack of the second pass.
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen[0].packsTotal, 1);
-    EXPECT_EQ(seen[0].note, "");
+    EXPECT_EQ(seen[0].note.text(), "");
     // The bootstrap dictionary; the catalog-less open took it up again instead of storing another.
-    EXPECT_EQ(seen[1].note, "1 dictionaries restored");
+    EXPECT_EQ(seen[1].note.text(), "1 dictionaries restored");
+    EXPECT_EQ(messagetranslations::localised(seen[1].note.message, ReportLanguage::german),
+              "1 W\u00f6rterb\u00fccher wiederhergestellt");
     EXPECT_EQ(seen.back().packsDone, seen.back().packsTotal);
     EXPECT_EQ(seen.back().messages, 10);
 
@@ -206,7 +209,7 @@ TEST(MailArchiveRecovery, AnOpenDamagedCatalogIsMovedAsideWithItsSideFilesAndRep
   EXPECT_EQ(stateOf(*archive), before);
   EXPECT_EQ(archive->catalog().metaValue("active_dictionary"), "1");
   EXPECT_TRUE(archive->catalog().metaValue("rebuilt_at").has_value());
-  EXPECT_EQ(first.note, "1 dictionaries restored");
+  EXPECT_EQ(first.note.text(), "1 dictionaries restored");
 
   // A second rebuild within the same second keeps both old catalogs.
   archive->rebuildCatalog();
@@ -437,7 +440,7 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
   EXPECT_EQ(p.packsTotal, 2);
   EXPECT_EQ(p.messages, 1);
   EXPECT_EQ(p.skipped, 2);
-  EXPECT_EQ(p.note, "Corrupt pack record: digest mismatch at offset " + std::to_string(*good.packOffset));
+  EXPECT_EQ(p.note.text(), "Corrupt pack record: digest mismatch at offset " + std::to_string(*good.packOffset));
   EXPECT_EQ(archive->catalog().stats().messages, 1);
   EXPECT_FALSE(archive->catalog().messageID(std::string(64, 'a')));
   EXPECT_EQ(archive->catalog().currentPackID(), 7);
@@ -561,7 +564,7 @@ TEST(MailArchiveRecovery, AShreddedMessageIsNotRestored) {
   MailArchive::RebuildProgress p = archive->rebuildCatalog();
   EXPECT_EQ(p.messages, 1);
   EXPECT_EQ(p.skipped, 1);
-  EXPECT_EQ(p.note, "This message was erased; its content key no longer exists");
+  EXPECT_EQ(p.note.text(), "This message was erased; its content key no longer exists");
   EXPECT_EQ(archive->catalog().stats().messages, 1);
 }
 

@@ -22,6 +22,7 @@
 #include "Compliance/Journal/Sealer.h"
 #include "Compliance/Journal/Timestamp.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/Notice.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/TestPoint.h"
 #include "Support/ScratchFolder.h"
@@ -35,6 +36,22 @@ class ScratchFolder : public testing::ScratchFolder {
 };
 
 // Seals in tests never ask a time-stamp authority on the network.
+// The English texts of notes, to compare with the texts a test expects.
+template <typename Kind>
+std::vector<std::string> texts(const std::vector<Notice<Kind>>& notes) {
+  std::vector<std::string> out;
+  for (const Notice<Kind>& note : notes) out.push_back(note.text());
+  return out;
+}
+
+// The same texts joined by "; ", to look for a text among them.
+template <typename Kind>
+std::string joinedTexts(const std::vector<Notice<Kind>>& notes) {
+  std::string out;
+  for (const std::string& text : texts(notes)) out += (out.empty() ? "" : "; ") + text;
+  return out;
+}
+
 inline void disableTimestamps() { TimestampDefaults::setAuthorities({}); }
 
 inline RetentionPolicy policy(bool cryptoShredding = false, std::int64_t sealEvery = 1000) {

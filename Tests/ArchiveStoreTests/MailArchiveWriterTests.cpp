@@ -88,7 +88,8 @@ TEST_F(WriterTest, ABatchWhoseCommitFailsAcknowledgesNothingAndARebuildFindsIt) 
   EXPECT_EQ(summary.added, 2 * perBatch);
   EXPECT_EQ(summary.failed, perBatch);
   ASSERT_FALSE(summary.errors.empty());
-  EXPECT_NE(summary.errors.front().find("did not commit"), std::string::npos) << summary.errors.front();
+  EXPECT_EQ(summary.errors.front().kind, ImportNoteKind::batchNotCommitted);
+  EXPECT_NE(summary.errors.front().text().find("did not commit"), std::string::npos) << summary.errors.front();
   for (std::size_t i = 0; i < raws.size(); ++i) {
     const bool inFailedBatch = static_cast<std::int64_t>(i) / perBatch == 1;
     EXPECT_EQ(stored(raws[i]), !inFailedBatch) << i;

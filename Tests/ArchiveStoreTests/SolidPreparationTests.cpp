@@ -2,6 +2,7 @@
 // change before its commit, it is stored on its own and still reads back.
 #include <gtest/gtest.h>
 
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "MailArchiveTestSupport.h"
 
 namespace vb {

@@ -30,7 +30,13 @@ TEST(ZonedCalendar, DaysWeekdaysAndMonthsFollowTheZone) {
 }
 
 TEST(ZonedCalendar, UnknownZoneIsRefusedNotTakenForGMT) {
-  EXPECT_THROW(ZonedCalendar("Mars/Olympus_Mons"), std::invalid_argument);
+  try {
+    ZonedCalendar("Mars/Olympus_Mons");
+    FAIL() << "an unknown zone was accepted";
+  } catch (const TimeZoneError& e) {
+    EXPECT_EQ(e.kind(), TimeZoneError::Kind::unknownZone);
+    EXPECT_EQ(e.message().arguments(), std::vector<std::string>{"Mars/Olympus_Mons"});
+  }
   EXPECT_NO_THROW(ZonedCalendar(""));
 }
 

@@ -31,7 +31,7 @@ struct Notes {
   std::vector<std::string> seen;
   IMAPArchiveSync::ProgressHandler handler() {
     return [this](const SyncProgress& p) {
-      if (!p.note.empty() && (seen.empty() || seen.back() != p.note)) seen.push_back(p.note);
+      if (!p.note.empty() && (seen.empty() || seen.back() != p.note.text())) seen.push_back(p.note.text());
     };
   }
 };
@@ -244,7 +244,7 @@ TEST_F(ServerRestart, MidRunIsBridgedByReconnectingAndAServerThatStaysDownFailsT
   SyncProgress run = collect(both, [&](const SyncProgress& p) {
     notes.handler()(p);
     stopInBig(p);
-    if (stopped && !restarted && p.note.ends_with("(attempt 2 of 3)")) restarted = own_->start();
+    if (stopped && !restarted && p.note.text().ends_with("(attempt 2 of 3)")) restarted = own_->start();
   });
   ASSERT_TRUE(restarted);
   EXPECT_THAT(notes.seen, Contains(HasSubstr("(attempt 1 of 3)")));
@@ -339,7 +339,7 @@ TEST_F(Cancellation, InsideAMailboxEndsTheRunNormallyWithoutStoringItsState) {
   CancellationToken cancelled;
   cancelled.cancel();
   SyncProgress early = collect(inboxOnly(2), {}, cancelled);
-  EXPECT_EQ(early.note, "cancelled");
+  EXPECT_EQ(early.note.kind, SyncNoteKind::cancelled);
   EXPECT_EQ(early.foldersDone, 0);
   EXPECT_EQ(entries(AuditAction::syncFinished).size(), 2u);
 

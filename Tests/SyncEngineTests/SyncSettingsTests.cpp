@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ArchiveStore/Core/MessageTranslations.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "SyncEngine/IMAPArchiveSync.h"
 #include "SyncEngine/SyncSettings.h"
@@ -12,6 +13,37 @@ namespace {
 
 IMAPFolder mailbox(std::string path, std::set<std::string> attributes = {}) {
   return IMAPFolder{std::move(path), "/", std::move(attributes)};
+}
+
+TEST(SyncNote, EveryRemarkOfARunReadsInEveryLanguageWithItsValues) {
+  const std::vector<SyncNote> notes{syncnote::cancelled(),
+                                    syncnote::reconnecting("INBOX", "imap.example.com", 2, 3),
+                                    syncnote::uidValidityChanged("INBOX", 17, 18),
+                                    syncnote::resuming("INBOX", 42, false),
+                                    syncnote::resuming("INBOX", 42, true),
+                                    syncnote::askingAgain("INBOX", 3),
+                                    syncnote::notSent("INBOX", 3),
+                                    syncnote::nothingListed("INBOX"),
+                                    syncnote::membershipsChanged("INBOX", 2, 0),
+                                    syncnote::membershipsChanged("INBOX", 2, 1)};
+  for (const SyncNote& note : notes) {
+    SCOPED_TRACE(note.text());
+    std::set<std::string> texts;
+    for (ReportLanguage language : allReportLanguages) {
+      const std::optional<std::string> text = messagetranslations::text(note.message, language);
+      ASSERT_TRUE(text);
+      for (const std::string& value : note.message.arguments()) EXPECT_NE(text->find(value), std::string::npos);
+      texts.insert(*text);
+    }
+    EXPECT_EQ(texts.size(), allReportLanguages.size());
+  }
+  EXPECT_EQ(messagetranslations::localised(syncnote::reconnecting("INBOX", "imap.example.com", 2, 3).message,
+                                           ReportLanguage::german),
+            "INBOX: Die Verbindung zu imap.example.com wurde unterbrochen \u2014 neuer Verbindungsversuch (2 von 3)");
+  // A server's or the archive's own reason is shown as it came.
+  EXPECT_EQ(messagetranslations::localised(syncnote::folderFailed("Sent", "NO [LIMIT] too many").message,
+                                           ReportLanguage::french),
+            "Sent: NO [LIMIT] too many");
 }
 
 TEST(SyncScope, ChoosesMailboxesByTheFirstRuleThatDecides) {

@@ -20,7 +20,7 @@ class CompletenessCheck {
  public:
   explicit CompletenessCheck(const Catalog& catalog) : catalog_(catalog) {}
 
-  // Throws std::invalid_argument for an unknown options.timeZone and the database layer's
+  // Throws TimeZoneError for an unknown options.timeZone and the database layer's
   // errors (SQLiteError) unchanged; a failed check returns no partial report.
   GapReport findGaps(const GapOptions& options);
 

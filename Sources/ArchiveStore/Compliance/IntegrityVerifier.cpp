@@ -60,7 +60,7 @@ std::int64_t countOrZero(SQLiteDatabase& db, const std::string& sql) {
 }
 
 void report(const IntegrityVerifier::Progress& progress, std::int64_t checked, std::int64_t total,
-            std::int64_t failures, std::string phase, bool indeterminate) {
+            std::int64_t failures, IntegrityPhase phase, bool indeterminate) {
   if (progress) progress(IntegrityProgress{checked, total, failures, std::move(phase), indeterminate});
 }
 
@@ -198,12 +198,12 @@ bool IntegrityVerifier::signingKeyOnDisk() const {
 
 std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   std::vector<Check> checks;
-  report(progress, 0, 0, 0, "Verifying the audit chain", true);
+  report(progress, 0, 0, 0, {IntegrityPhaseKind::auditChain, LocalizedMessage("Verifying the audit chain")}, true);
   const AuditJournal::VerificationResult chain = archive_.journal().verify();
   checks.emplace_back(std::string(checkName::auditChain), chain.ok ? Outcome::passed : Outcome::failed,
                       chain.finding ? *chain.finding : Finding::verbatim(chain.message), std::nullopt, std::nullopt);
 
-  report(progress, 0, 0, 0, "Checking the seals", true);
+  report(progress, 0, 0, 0, {IntegrityPhaseKind::seals, LocalizedMessage("Checking the seals")}, true);
   // Every seal file is read: an unreadable, misnumbered or missing one fails the check
   // like a signature that does not verify, since each hides what the chain said then.
   const Sealer::SealFileCheck files = (*archive_.sealer_).checkSealFiles();
@@ -266,8 +266,8 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
   for (std::int64_t i = 0; i < total; ++i) {
     cancel_.throwIfCancelled();
     const Catalog::PackEntry& pack = sealed[static_cast<std::size_t>(i)];
-    report(progress, i, total, static_cast<std::int64_t>(failures.size()), "Re-hashing pack files — " + pack.name,
-           false);
+    report(progress, i, total, static_cast<std::int64_t>(failures.size()),
+           {IntegrityPhaseKind::packFiles, LocalizedMessage("Re-hashing pack files \u2014 %@", pack.name)}, false);
     std::string digest;
     try {
       digest = (*archive_.packs_).digest(pack.id);
@@ -275,7 +275,8 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
     }
     if (digest != *pack.sha256) failures.push_back(pack.name + ": digest changed");
   }
-  report(progress, total, total, static_cast<std::int64_t>(failures.size()), "Re-hashing pack files", false);
+  report(progress, total, total, static_cast<std::int64_t>(failures.size()),
+         {IntegrityPhaseKind::packFiles, LocalizedMessage("Re-hashing pack files")}, false);
 
   // Dictionary files are written once and every record compressed with one needs it. A
   // file is checked against the SHA-256 recorded when the dictionary was stored; rows of
@@ -332,7 +333,7 @@ std::optional<Check> IntegrityVerifier::writeProtection() {
 }
 
 Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
-  static constexpr std::string_view phase = "Re-reading and re-hashing every message";
+  const IntegrityPhase phase{IntegrityPhaseKind::messages, LocalizedMessage("Re-reading and re-hashing every message")};
   SQLiteDatabase& db = (*archive_.catalog_).db();
   const std::int64_t total = db.scalar("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
   // Records are read from the pack files as they are now, not from mappings made earlier.
@@ -351,10 +352,10 @@ Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
       failures.push_back("message " + std::to_string(row.id) + ": " + e.what());
     }
     if (checked % progressInterval == 0 && walkReports.due())
-      report(progress, checked, total, static_cast<std::int64_t>(failures.size()), std::string(phase), false);
+      report(progress, checked, total, static_cast<std::int64_t>(failures.size()), phase, false);
     return true;
   });
-  report(progress, checked, total, static_cast<std::int64_t>(failures.size()), std::string(phase), false);
+  report(progress, checked, total, static_cast<std::int64_t>(failures.size()), phase, false);
 
   if (failures.empty()) {
     const std::int64_t shared = countOrZero(db, "SELECT COUNT(*) FROM blob WHERE refcount > 1");

@@ -17,17 +17,22 @@
 #include "Compliance/ComplianceReport.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
+#include "Foundation/Notice.h"
 
 namespace vb {
 
 class MailArchive;
+
+// What a verification is checking.
+enum class IntegrityPhaseKind { auditChain, seals, packFiles, messages };
+using IntegrityPhase = Notice<IntegrityPhaseKind>;
 
 // How far a verification has come, handed to the caller's callback.
 struct IntegrityProgress {
   std::int64_t checked = 0;   // items done in the current phase
   std::int64_t total = 0;     // items in the phase; 0 while indeterminate
   std::int64_t failures = 0;  // failures found so far in the phase
-  std::string phase;          // English description of the phase
+  IntegrityPhase phase;
   bool indeterminate = false;
   friend bool operator==(const IntegrityProgress&, const IntegrityProgress&) = default;
 };

@@ -85,7 +85,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
     if (!options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw)) {
       ++summary_.notMail;
       if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
-        summary_.errors.push_back(itemName(message) + ": not a mail message");
+        summary_.errors.push_back(importnote::notMail(itemName(message)));
       report(message.folderPath);
       return true;
     }
@@ -93,7 +93,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
     return true;
   };
   auto onUnreadable = [&](const std::string& name) {
-    noteFailure(name);
+    noteFailure(importnote::unreadable(name));
     report(std::string());
   };
 
@@ -152,7 +152,7 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
   ++batch_.messages;
   if (!item.prepared) {
     // Reported like every other item, so that a progress display counts it too.
-    noteFailure(itemName(message) + ": empty or unreadable message");
+    noteFailure(importnote::emptyMessage(itemName(message)));
     report(message.folderPath);
     return;
   }
@@ -173,7 +173,7 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
       summary_.throughput.record(1, length, Date::now());
       break;
     case IngestOutcome::Kind::failed:
-      noteFailure(outcome.error);
+      noteFailure(importnote::notStored(itemName(message), outcome.error, outcome.fileFailure));
       break;
   }
   report(message.folderPath);
@@ -193,8 +193,7 @@ void BatchImport::endBatch() {
     const std::int64_t lost = ended.added + ended.duplicates;
     log::error("import", "a batch of " + std::to_string(lost) + " messages did not commit: " + *ending.commitFailure);
     summary_.failed += lost;
-    noteError(std::to_string(lost) + " messages were not stored: the catalog did not commit their batch (" +
-              *ending.commitFailure + ")");
+    noteError(importnote::batchNotCommitted(lost, *ending.commitFailure));
     report(std::string());
     return;
   }
@@ -218,14 +217,14 @@ void BatchImport::report(const std::string& folder) {
   if (*progress_ && throttle_.due()) (*progress_)(ImportActivity::of(summary_, batch_.added + batch_.duplicates, folder));
 }
 
-void BatchImport::noteError(const std::string& text) {
-  if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(text);
-  if (summary_.failures.size() < IngestSummary::maximumErrors) summary_.failures.push_back(text);
+void BatchImport::noteError(const ImportNote& note) {
+  if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
+  if (summary_.failures.size() < IngestSummary::maximumErrors) summary_.failures.push_back(note);
 }
 
-void BatchImport::noteFailure(const std::string& text) {
+void BatchImport::noteFailure(const ImportNote& note) {
   ++summary_.failed;
-  noteError(text);
+  noteError(note);
 }
 
 }  // namespace vb

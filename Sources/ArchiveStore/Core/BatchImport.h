@@ -58,8 +58,8 @@ class BatchImport {
   std::int64_t folderID(const std::string& path);
 
   void report(const std::string& folder);
-  void noteError(const std::string& text);
-  void noteFailure(const std::string& text);
+  void noteError(const ImportNote& note);
+  void noteFailure(const ImportNote& note);
 
   MailArchive& archive_;
   MailArchive::IngestOptions options_;

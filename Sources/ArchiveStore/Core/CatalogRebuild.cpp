@@ -35,6 +35,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuildError.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "ArchiveStore/Storage/ArchiveLock.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
@@ -346,6 +347,13 @@ std::string salvageKeyStore(const fs::path& folder, Date startedAt) {
   return text;
 }
 
+// The note of a record or line that could not be restored: the failure's own message.
+MailArchive::RebuildProgress::Note skippedNote(const std::exception& error) {
+  const auto* translatable = dynamic_cast<const TranslatableError*>(&error);
+  return {MailArchive::RebuildProgress::NoteKind::recordSkipped,
+          translatable ? translatable->message() : LocalizedMessage("%@", error.what())};
+}
+
 }  // namespace
 
 // Rebuilding
@@ -354,6 +362,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   if (archive_.readOnly_) throw ArchiveError::readOnly();
   // Commits, flushes and seals wait until the rebuild is done.
   std::unique_lock writer(archive_.writerMutex_);
+  archive_.writerMutex_.assertHeld();
   // A running import keeps its log row, mailbox ids and checkpointer on the catalog until
   // it has ended, also between its batches: replacing the catalog under it would leave it
   // writing rows that no longer exist through a connection that is gone. The rebuild waits
@@ -361,7 +370,10 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   if (archive_.importsRunning_ > 0) {
     ++archive_.rebuildsWaiting_;
     testpoint::reach("rebuild.waiting-for-imports");
-    archive_.importsChanged_.wait(writer, [&] { return archive_.importsRunning_ == 0; });
+    archive_.importsChanged_.wait(writer, [&] {
+      archive_.writerMutex_.assertHeld();
+      return archive_.importsRunning_ == 0;
+    });
     --archive_.rebuildsWaiting_;
     archive_.importsChanged_.notify_all();
   }
@@ -434,7 +446,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
 
   // Dictionaries, under the numbers their file names carry.
   std::int64_t dictionaries = restoreDictionaryRows(catalog, progress);
-  progress.note = std::to_string(dictionaries) + " dictionaries restored";
+  progress.note = {Progress::NoteKind::dictionariesRestored, LocalizedMessage("%@ dictionaries restored", dictionaries)};
   report();
 
   // Ids the messages had before: from the lines that carry them, and from the journal
@@ -532,10 +544,10 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
       namedRecords.insert(record);
     } catch (const PackError& e) {
       ++progress.skipped;
-      progress.note = e.what();
+      progress.note = skippedNote(e);
     } catch (const std::exception& e) {
       ++progress.skipped;
-      progress.note = e.what();
+      progress.note = skippedNote(e);
       namedRecords.insert(record);
     }
   };
@@ -638,28 +650,35 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog);
 
   catalog.bumpMutationGeneration();
-  std::vector<std::string> notes;
-  if (keyStoreNote_) notes.push_back("The content-key store was damaged: " + *keyStoreNote_);
-  if (progress.unreadableLines > 0)
-    notes.push_back(std::to_string(progress.unreadableLines) +
-                    " recovery-index lines were damaged and could not be read");
-  if (progress.recoveredWithoutLine > 0)
-    notes.push_back(std::to_string(progress.recoveredWithoutLine) +
-                    " messages that no recovery-index line named were found in the pack files and restored to the "
-                    "mailbox \"" + std::string(recoveredMailbox) + "\" of the account \"" + recoveredMailbox +
-                    "\", since their own mailbox is unknown");
-  if (progress.dictionariesRepaired > 0)
-    notes.push_back(std::to_string(progress.dictionariesRepaired) +
-                    " damaged or missing dictionary files were replaced by their intact copy");
-  notes.insert(notes.end(), completedErasures.begin(), completedErasures.end());
+  using NoteKind = Progress::NoteKind;
+  std::vector<Progress::Note>& remarks = progress.remarks;
+  remarks.clear();
+  if (keyStoreNote_)
+    remarks.push_back({NoteKind::keyStoreDamaged, LocalizedMessage("The content-key store was damaged: %@", *keyStoreNote_)});
+  for (const std::string& ids : completedErasures)
+    remarks.push_back({NoteKind::erasureCompleted,
+                       LocalizedMessage("An erasure interrupted by a crash, whose record was lost with the catalog, "
+                                        "has been completed: message(s) %@ erased",
+                                        ids)});
   if (progress.dictionariesDamaged > 0)
-    notes.push_back(std::to_string(progress.dictionariesDamaged) +
-                    " dictionary files are damaged and no intact copy exists; messages compressed with them "
-                    "cannot be restored");
-  if (!notes.empty()) {
-    progress.note.clear();
-    for (const std::string& text : notes) progress.note += (progress.note.empty() ? "" : "; ") + text;
-  }
+    remarks.push_back({NoteKind::dictionariesDamaged,
+                       LocalizedMessage("%@ dictionary files are damaged and no intact copy exists; messages "
+                                        "compressed with them cannot be restored",
+                                        progress.dictionariesDamaged)});
+  if (progress.unreadableLines > 0)
+    remarks.push_back({NoteKind::linesUnreadable,
+                       LocalizedMessage("%@ recovery-index lines were damaged and could not be read",
+                                        progress.unreadableLines)});
+  if (progress.recoveredWithoutLine > 0)
+    remarks.push_back({NoteKind::recoveredWithoutLine,
+                       LocalizedMessage("%1$@ messages that no recovery-index line named were found in the pack files "
+                                        "and restored to the mailbox \"%2$@\" of the account \"%3$@\", since their "
+                                        "own mailbox is unknown",
+                                        progress.recoveredWithoutLine, recoveredMailbox, recoveredMailbox)});
+  if (progress.dictionariesRepaired > 0)
+    remarks.push_back({NoteKind::dictionariesRepaired,
+                       LocalizedMessage("%@ damaged or missing dictionary files were replaced by their intact copy",
+                                        progress.dictionariesRepaired)});
 
   AuditEntry::Details finished{{"action", "rebuild finished"},
                                {"messages", std::to_string(progress.messages)},
@@ -715,6 +734,7 @@ void CatalogRebuild::completeBuildingCatalog(std::unique_ptr<Catalog> building) 
 }
 
 void CatalogRebuild::installRebuiltCatalog(Date startedAt) {
+  archive_.writerMutex_.assertHeld();  // called by run()
   const fs::path current = archive_.folder_ / "catalog.sqlite";
   // The old connection is closed first: SQLite would otherwise checkpoint into, and
   // delete, side files by their names, which by then belong to the new catalog.

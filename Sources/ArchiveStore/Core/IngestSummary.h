@@ -5,8 +5,39 @@
 #include <vector>
 
 #include "ArchiveStore/Core/ThroughputMeter.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Notice.h"
 
 namespace vb {
+
+// A note of an import for the user: an item that was not mail, could not be read or was
+// not stored, and why.
+enum class ImportNoteKind {
+  notMail,             // the item failed the mail test
+  unreadable,          // the reader could not read the item; the reader's own text
+  emptyMessage,        // nothing to store
+  notStored,           // the archive refused the message; the archive's own text
+  noSpace,             // not stored: the disk (or the quota) is full
+  noPermission,        // not stored: a file of the archive may not be written
+  notFound,            // not stored: a file of the archive is missing
+  readOnlyFileSystem,  // not stored: the archive's disk is read-only
+  batchNotCommitted,   // stored messages rolled back with their batch
+};
+using ImportNote = Notice<ImportNoteKind>;
+
+namespace importnote {
+ImportNote notMail(const std::string& item);
+ImportNote unreadable(const std::string& readersText);
+ImportNote emptyMessage(const std::string& item);
+// A message the archive did not store: by the file failure's kind when a file or disk
+// failure stopped it (`why` then goes to the log only), else the archive's own text.
+ImportNote notStored(const std::string& item, const std::string& why,
+                     fileio::IOError::Kind failure = fileio::IOError::Kind::other);
+ImportNote batchNotCommitted(std::int64_t lost, const std::string& why);
+// The file failure behind an exception: the kind of an IOError, noSpace for a catalog
+// write that found the disk full, other for anything else.
+fileio::IOError::Kind fileFailureOf(const std::exception& error);
+}  // namespace importnote
 
 struct IngestSummary {
   std::int64_t added = 0;       // newly stored
@@ -15,8 +46,8 @@ struct IngestSummary {
   std::int64_t notMail = 0;     // items refused by the mail test
   std::int64_t bytesIn = 0;     // raw bytes of the newly stored messages
   std::int64_t bytesOut = 0;    // bytes appended to the pack files since the import began
-  std::vector<std::string> errors;    // notes for the user, capped at 50 (not-mail notes at 20)
-  std::vector<std::string> failures;  // failure notes only, capped at 50
+  std::vector<ImportNote> errors;    // notes for the user, capped at 50 (not-mail notes at 20)
+  std::vector<ImportNote> failures;  // failure notes only, capped at 50
   ThroughputMeter throughput;
   // Seconds spent in each phase. Preparation runs on the workers beside the commits, so
   // the phases can add up to more than the import took.

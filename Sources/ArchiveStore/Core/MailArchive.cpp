@@ -253,7 +253,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
                        {{"swept_incomplete_rows", std::to_string(swept)}});
     // Opening never depends on appending to a sealed pack: a catalog that still names one
     // as current (a rollover that never committed, a lost catalog) moves on to a new one.
-    std::lock_guard writer(writerMutex_);
+    WriterMutex::Guard writer(writerMutex_);
     noteUncommittedMessageIDsLocked(catalog_->currentPackID());
     const std::int64_t current = appendablePackIDLocked();
     catalog_->registerPack(current);
@@ -430,7 +430,7 @@ std::unique_ptr<MailArchive> MailArchive::buildNew(const fs::path& folder, const
 
 void MailArchive::close() noexcept {
   const WaitAtMost asLongAsItTakes(std::nullopt);
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   try {
     // The operations that queue members write them out compressed before they return;
     // what is left here is written as it is, so that closing never waits on LZMA.
@@ -462,7 +462,7 @@ MailArchive::~MailArchive() {
 
 std::vector<std::string> MailArchive::adoptKeychainKeys() {
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   std::vector<std::string> moved;
   if (Sealer::migrateKeychainKeyToFile(manifest_.archiveID, folder_ / "keys/seal.key", nullptr)) moved.push_back("seal");
   if (ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, folder_ / "keys/master.key"))

@@ -117,6 +117,8 @@
 #include "Foundation/ProgressThrottle.h"
 #include "Foundation/Date.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/Notice.h"
+#include "Foundation/ThreadSafety.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailFormats/Import/MessageImporter.h"
 #include "MailFormats/Import/SourceMessage.h"
@@ -132,74 +134,10 @@ class ContentKeyStore;
 class ArchiveLock;
 class RecoveryIndex;
 
-// ---------------------------------------------------------------------------------------
-// Values of the write path
-
-// One attachment cut out of a message, stored once as a deduplicated blob.
-struct PreparedBlob {
-  AttachmentRef ref;
-  std::int64_t encodedLength = 0;
-  Bytes payloadPlain;  // decoded bytes when a base64 recipe re-creates the text, else the text
-  CompressedRecord compressed;
-  std::optional<std::string> recipe;  // JSON of the Base64Recipe
-  // The dictionary that compressed `compressed` (0: none).
-  std::uint16_t dictionaryID = 0;
-};
-
-// The envelope columns of a message row.
-struct EnvelopeFields {
-  std::optional<std::string> messageID;
-  std::string threadKey;
-  std::string subject;
-  std::string subjectNormalized;
-  std::optional<std::string> fromName;
-  std::optional<std::string> fromAddress;
-  std::optional<std::string> fromDomain;
-  std::string toAddresses;
-  std::string ccAddresses;
-  std::string participants;
-  std::optional<Date> sentAt;
-  std::optional<std::string> inReplyTo;
-  std::optional<std::string> references;
-  std::string snippet;
-};
-
-struct ExtractedAttachmentText {
-  std::string text;
-  std::int64_t unreadable = 0;
-  std::int64_t withoutText = 0;
-};
-
-// One message ready for its commit.
-struct PreparedMessage {
-  PreparedMessage(SourceMessage source, ParsedMessage parsed)
-      : source(std::move(source)), parsed(std::move(parsed)) {}
-
-  SourceMessage source;
-  std::string hash;
-  ParsedMessage parsed;
-  std::vector<AttachmentRef> attachments;
-  std::vector<PreparedBlob> extracted;
-  std::vector<MessageRecord::Segment> segments;
-  Bytes recordPlain;
-  CompressedRecord compressed;
-  // The record goes into a solid block (effort "smallest" without crypto-shredding), which
-  // compresses it with the others: `compressed` is then left empty. Should the settings
-  // change before the commit, the record is stored on its own, uncompressed.
-  bool forSolidBlock = false;
-  std::vector<AttachmentRef> inlineAttachments;
-  EnvelopeFields envelope;
-  std::string indexBody;
-  std::string attachmentNames;
-  ExtractedAttachmentText attachmentText;
-  // The catalog rows' values that need no catalog, made on the preparing thread so that
-  // the serial commit only writes them.
-  CatalogMessages::HeaderRows headerRows;
-  CatalogMessages::IndexedText indexedText;
-  // The dictionary that compressed the record and every blob, read together with its
-  // bytes, so that a retraining between preparation and commit cannot mislabel them.
-  std::uint16_t dictionaryID = 0;
-};
+// The write path's values (PreparedMessage.h), for the concerns that prepare and commit.
+struct PreparedBlob;
+struct PreparedMessage;
+struct ExtractedAttachmentText;
 
 // The result of storing one message.
 struct IngestOutcome {
@@ -208,6 +146,8 @@ struct IngestOutcome {
   std::int64_t id = 0;
   std::int64_t storedBytes = 0;  // stored: record length in the pack, 0 for a solid-block member
   std::string error;             // failed: why
+  // failed because of a file or disk failure: its kind (other for any other failure).
+  fileio::IOError::Kind fileFailure = fileio::IOError::Kind::other;
   // stored: the message waits in the solid-block queue and is not on disk yet; it is safe
   // only after the next flushSolidBlock() (sealNow, close and the end of an import flush).
   bool pendingSolidBlock = false;
@@ -226,10 +166,11 @@ struct IngestOutcome {
     o.id = id;
     return o;
   }
-  static IngestOutcome failed(std::string text) {
+  static IngestOutcome failed(std::string text, fileio::IOError::Kind fileFailure = fileio::IOError::Kind::other) {
     IngestOutcome o;
     o.kind = Kind::failed;
     o.error = std::move(text);
+    o.fileFailure = fileFailure;
     return o;
   }
 };
@@ -697,7 +638,20 @@ class MailArchive {
     std::int64_t notes = 0;
     std::int64_t tags = 0;
     std::int64_t tagRules = 0;
-    std::string note;  // the latest status or failure text
+    enum class NoteKind {
+      none,                  // nothing to say yet
+      dictionariesRestored,  // the dictionaries' rows are back (their number)
+      recordSkipped,         // a record or line could not be restored (the failure's own message)
+      keyStoreDamaged,       // the content-key store was repaired first (what the repair kept)
+      linesUnreadable,       // unreadableLines
+      recoveredWithoutLine,  // recoveredWithoutLine, with the mailbox they went to
+      dictionariesRepaired,  // dictionariesRepaired
+      dictionariesDamaged,   // dictionariesDamaged
+      erasureCompleted,      // an erasure the lost catalog held back is finished (the message ids)
+    };
+    using Note = Notice<NoteKind>;
+    Note note;                  // the latest status or failure
+    std::vector<Note> remarks;  // the final result's remarks for the user, the most serious first
     friend bool operator==(const RebuildProgress&, const RebuildProgress&) = default;
   };
   using RebuildProgressCallback = std::function<void(const RebuildProgress&)>;
@@ -952,7 +906,7 @@ class MailArchive {
   // same on an archive opened read-only.
   // =====================================================================================
 
-  // The completeness check. Throws std::invalid_argument for an unknown time zone and the
+  // The completeness check. Throws TimeZoneError for an unknown time zone and the
   // catalog's errors; no partial report.
   GapReport findGaps(const GapOptions& options) const;
   // Bytes per part of the archive folder; never fails.
@@ -1071,54 +1025,54 @@ class MailArchive {
   // Message ids (MailArchiveMessageIDs.cpp), with the writer held.
   // Counts the ids that recovery lines of the pack `fromPack` and those above it name as
   // handed out. Throws nothing for a missing or unreadable index.
-  void noteUncommittedMessageIDsLocked(std::int64_t fromPack);
+  void noteUncommittedMessageIDsLocked(std::int64_t fromPack) VB_REQUIRES(writerMutex_);
   // For a commit that has just reserved a catalog row: the highest id that may already be
   // named by a record, a recovery line or a content key without a catalog row. The commit
   // takes the id above it when its reservation is not higher.
-  std::int64_t highestHandedOutMessageIDLocked();
+  std::int64_t highestHandedOutMessageIDLocked() VB_REQUIRES(writerMutex_);
 
   // Ingest (MailArchiveIngest.cpp)
   // The prepared message, or nothing with `failure` saying why.
   std::optional<PreparedMessage> prepareOrFail(const SourceMessage& source, IngestOutcome& failure);
   // Never throws: every failure is IngestOutcome::failed.
   IngestOutcome commitHoldingWriter(const PreparedMessage& prepared, std::int64_t folderID,
-                                    const std::optional<RetentionClass>& retentionClass) noexcept;
+                                    const std::optional<RetentionClass>& retentionClass) noexcept VB_REQUIRES(writerMutex_);
   IngestOutcome commitLocked(const PreparedMessage& prepared, std::int64_t folderID,
-                             const std::optional<RetentionClass>& retentionClass);
-  FolderDescription folderDescriptionLocked(std::int64_t folderID);
+                             const std::optional<RetentionClass>& retentionClass) VB_REQUIRES(writerMutex_);
+  FolderDescription folderDescriptionLocked(std::int64_t folderID) VB_REQUIRES(writerMutex_);
   // After a catalog batch was rolled back: forgets the folder descriptions and drops the
   // queued solid-block members whose rows went with it.
-  void forgetRolledBackRowsLocked();
+  void forgetRolledBackRowsLocked() VB_REQUIRES(writerMutex_);
 
   // Sealing, dictionaries and the solid-block queue, with the writer held.
-  ChainSeal sealNowLocked();
-  void noteForDictionaryTrainingLocked(ByteView raw) noexcept;
-  void retrainDictionaryLocked();
-  void enqueueSolidMemberLocked(PendingSolidMember member);
-  std::int64_t flushSolidBlockLocked();
+  ChainSeal sealNowLocked() VB_REQUIRES(writerMutex_);
+  void noteForDictionaryTrainingLocked(ByteView raw) noexcept VB_REQUIRES(writerMutex_);
+  void retrainDictionaryLocked() VB_REQUIRES(writerMutex_);
+  void enqueueSolidMemberLocked(PendingSolidMember member) VB_REQUIRES(writerMutex_);
+  std::int64_t flushSolidBlockLocked() VB_REQUIRES(writerMutex_);
   // The solid-block queue's writer: the block into a pack, its members' recovery lines
   // (on disk before the rows unless a catalog batch is open) and their rows' locations.
   void writeSolidBlockLocked(const Bytes& container, const SolidBlock::EncodedBlock& encoded,
-                             const std::vector<PendingSolidMember>& members);
+                             const std::vector<PendingSolidMember>& members) VB_REQUIRES(writerMutex_);
   // Organisation (MailArchiveOrganisation.cpp), with the writer held.
-  void changeOrganisationLocked(const OrganisationChange& change);
+  void changeOrganisationLocked(const OrganisationChange& change) VB_REQUIRES(writerMutex_);
   // The active tag rules on a newly stored message, on behalf of "rule"; a failure is logged.
-  void applyTagRules(std::int64_t messageID) noexcept;
+  void applyTagRules(std::int64_t messageID) noexcept VB_REQUIRES(writerMutex_);
   // Creates or recolours the tag and links the messages, journalled on behalf of `by`.
   ArchiveTag applyTagLocked(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids,
-                            const std::string& by);
+                            const std::string& by) VB_REQUIRES(writerMutex_);
 
   // Holds (MailArchiveHolds.cpp)
   // Stores the hold, links the messages and journals "hold.placed" (with `extraDetails`
   // beside the usual ones), recoverably: see changeHoldLocked.
   void placeHoldLocked(const LegalHold& hold, const std::vector<std::int64_t>& ids,
-                       const AuditEntry::Details& extraDetails);
+                       const AuditEntry::Details& extraDetails) VB_REQUIRES(writerMutex_);
   // The catalog change and the journal entry of placing or releasing a hold, in one
   // transaction, recorded as pending beforehand so that a reopen after a crash between
   // the entry and the commit completes the change.
   void changeHoldLocked(const LegalHold& hold, AuditAction action, const std::function<void()>& catalogChange,
-                        const AuditEntry::Details& details);
-  void applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID);
+                        const AuditEntry::Details& details) VB_REQUIRES(writerMutex_);
+  void applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID) VB_REQUIRES(writerMutex_);
 
   // Solid blocks, reading
   MessageRow settled(const MessageRow& row);
@@ -1127,14 +1081,14 @@ class MailArchive {
   // Blobs and packs (MailArchiveBlobs.cpp)
   // The catalog's current pack while it can take appends, else (sealed in the catalog or
   // write-protected on disk) a new pack above every pack file, made current.
-  std::int64_t appendablePackIDLocked();
-  std::int64_t nextPack(std::int64_t needed);
-  RecoveryIndex* currentRecoveryIndex(std::int64_t packID);
-  std::int64_t commitBlob(const PreparedBlob& blob);
+  std::int64_t appendablePackIDLocked() VB_REQUIRES(writerMutex_);
+  std::int64_t nextPack(std::int64_t needed) VB_REQUIRES(writerMutex_);
+  RecoveryIndex* currentRecoveryIndex(std::int64_t packID) VB_REQUIRES(writerMutex_);
+  std::int64_t commitBlob(const PreparedBlob& blob) VB_REQUIRES(writerMutex_);
   // fsync of the open pack and recovery index when something was written since the last.
-  void synchronizeStorageLocked();
+  void synchronizeStorageLocked() VB_REQUIRES(writerMutex_);
   // Brings the open recovery index to disk and closes it; the next write opens one again.
-  void closeRecoveryIndexLocked();
+  void closeRecoveryIndexLocked() VB_REQUIRES(writerMutex_);
 
   // Reading (MailArchiveRead.cpp)
   // A blob record's payload, opened with the blob's own key where the record is encrypted.
@@ -1145,31 +1099,31 @@ class MailArchive {
   // this mailbox too. Writes nothing for a message whose record is still queued for a
   // solid block. Throws the recovery index's write error.
   void recordDuplicateMembership(std::int64_t messageID, std::int64_t folderID, std::optional<std::int64_t> uid,
-                                 const MessageFlagSet& flags, std::optional<Date> internalDate);
+                                 const MessageFlagSet& flags, std::optional<Date> internalDate) VB_REQUIRES(writerMutex_);
 
   // Records management, with the writer held.
   // The erasure of the messages a pending erasure names, written in an order a reopen can
   // finish (MailArchiveErasure.cpp); the number of blob keys destroyed.
   struct PendingErasure;
-  std::int64_t eraseLocked(PendingErasure pending);
+  std::int64_t eraseLocked(PendingErasure pending) VB_REQUIRES(writerMutex_);
   // The row of a message that may be erased now. Throws ArchiveError (onLegalHold,
   // messageMissing, erased) and DisposalRefusal::shreddingUnavailable for a record stored
   // unencrypted.
-  MessageRow checkErasableLocked(std::int64_t messageID);
+  MessageRow checkErasableLocked(std::int64_t messageID) VB_REQUIRES(writerMutex_);
   // Destroys keys, the columns in `catalog` and unused blob keys of the messages, leaving
   // out what is already done; the number of blob keys destroyed.
   std::int64_t destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids, const std::string& reason,
-                                    const std::string& requester);
+                                    const std::string& requester) VB_REQUIRES(writerMutex_);
   // For a catalog rebuild, into its new catalog: completes and confirms every erasure the
   // journal names as begun and never confirmed, whose pending record was lost with the old
-  // catalog, so that no such message comes back. A line for each.
-  std::vector<std::string> completeJournalledErasuresLocked(Catalog& catalog);
+  // catalog, so that no such message comes back. The ids of each, joined with commas.
+  std::vector<std::string> completeJournalledErasuresLocked(Catalog& catalog) VB_REQUIRES(writerMutex_);
 
   // Operations a crash interrupted, finished or undone when the archive opens for writing;
   // each gives the one line the person is told, or nothing when there was none.
-  void completeInterruptedOperationsLocked();
-  std::optional<std::string> completeInterruptedErasureLocked();
-  std::optional<std::string> completeInterruptedHoldLocked();
+  void completeInterruptedOperationsLocked() VB_REQUIRES(writerMutex_);
+  std::optional<std::string> completeInterruptedErasureLocked() VB_REQUIRES(writerMutex_);
+  std::optional<std::string> completeInterruptedHoldLocked() VB_REQUIRES(writerMutex_);
   // Logs the line and keeps it for interruptedOperationNotices(); nothing for none.
   void noteInterruptedOperation(std::optional<std::string> notice);
   // The approved run both approvals share: journals "<run> approved", shreds each listed
@@ -1179,7 +1133,7 @@ class MailArchive {
   DisposalResult shredApprovedLocked(const DisposalApproval& approval, AuditAction action, const std::string& subject,
                                      const std::string& run, const std::string& reasonPrefix,
                                      const std::function<bool(const MessageRow&)>& stillDue,
-                                     const CancellationToken& cancel);
+                                     const CancellationToken& cancel) VB_REQUIRES(writerMutex_);
 
 
   std::filesystem::path folder_;
@@ -1218,20 +1172,21 @@ class MailArchive {
   mutable WriterMutex writerMutex_;
   // Imports between beginImport and endImport, and rebuilds waiting for them to end (see
   // the catalog's lifetime at the top); importsChanged_ is notified when either falls.
-  std::int64_t importsRunning_ = 0;
-  std::int64_t rebuildsWaiting_ = 0;
+  std::int64_t importsRunning_ VB_GUARDED_BY(writerMutex_) = 0;
+  std::int64_t rebuildsWaiting_ VB_GUARDED_BY(writerMutex_) = 0;
   std::condition_variable_any importsChanged_;
-  std::int64_t entriesSinceSeal_ = 0;
+  std::int64_t entriesSinceSeal_ VB_GUARDED_BY(writerMutex_) = 0;
   SolidBlockQueue solidBlocks_{[this](const Bytes& container, const SolidBlock::EncodedBlock& encoded,
                                       const std::vector<PendingSolidMember>& members) {
+    writerMutex_.assertHeld();  // the queue writes only inside the writer's operations
     writeSolidBlockLocked(container, encoded, members);
   }};
-  std::unique_ptr<RecoveryIndex> recoveryIndex_;
-  std::int64_t recoveryIndexPackID_ = -1;
-  std::map<std::int64_t, FolderDescription> folderDescriptions_;
+  std::unique_ptr<RecoveryIndex> recoveryIndex_ VB_GUARDED_BY(writerMutex_);
+  std::int64_t recoveryIndexPackID_ VB_GUARDED_BY(writerMutex_) = -1;
+  std::map<std::int64_t, FolderDescription> folderDescriptions_ VB_GUARDED_BY(writerMutex_);
   // The highest message id handed out that the catalog may not hold (see MailArchiveMessageIDs.cpp).
-  std::int64_t highestHandedOutMessageID_ = 0;
-  bool unsynchronizedWrites_ = false;
+  std::int64_t highestHandedOutMessageID_ VB_GUARDED_BY(writerMutex_) = 0;
+  bool unsynchronizedWrites_ VB_GUARDED_BY(writerMutex_) = false;
 
   mutable TagRuleCache tagRuleCache_;
 

@@ -2,6 +2,7 @@
 // the recovery index of the pack being written.
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"

@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/Log.h"
@@ -22,21 +23,21 @@ std::int64_t MailArchive::beginCollection(const std::string& accountName, const 
                                           const std::string& username,
                                           const std::map<std::string, std::string>& startedDetails) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   journal_->append(AuditAction::syncStarted, accountName, startedDetails);
   return catalog_->inTransaction([&] { return catalog_->upsertAccount(accountName, "imap", host, username, std::nullopt); });
 }
 
 void MailArchive::saveAccountSettings(const std::string& accountName, const std::string& json) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] { catalog_->saveAccountSettings(accountName, json); });
 }
 
 void MailArchive::correctCollectedUsername(std::int64_t accountID, const std::string& accountName,
                                            const std::string& from, const std::string& to) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] {
     catalog_->db().run("UPDATE account SET username = ? WHERE id = ?", {to, accountID});
     journal_->append(AuditAction::policyChanged, std::string("account"),
@@ -51,19 +52,19 @@ void MailArchive::correctCollectedUsername(std::int64_t accountID, const std::st
 std::int64_t MailArchive::collectionFolder(std::int64_t accountID, const std::string& path,
                                            const std::string& delimiter) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   return catalog_->inTransaction([&] { return catalog_->upsertFolder(accountID, path, delimiter); });
 }
 
 void MailArchive::recordCollectedUIDValidity(std::int64_t folderID, std::int64_t uidValidity) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] { catalog_->recordUIDValidity(folderID, uidValidity); });
 }
 
 void MailArchive::forgetCollectedUIDs(std::int64_t folderID) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] { catalog_->forgetUIDs(folderID); });
 }
 
@@ -87,7 +88,7 @@ std::vector<IngestOutcome> MailArchive::ingestCollected(const std::vector<Source
     for (std::size_t i = 0; i < messages.size(); ++i) prepared[i] = prepareOrFail(messages[i], outcomes[i]);
   }
 
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   auto failAll = [&](const std::string& why) {
     for (IngestOutcome& outcome : outcomes)
       if (outcome.kind != IngestOutcome::Kind::failed) outcome = IngestOutcome::failed(why);
@@ -136,7 +137,7 @@ std::vector<IngestOutcome> MailArchive::ingestCollected(const std::vector<Source
 
 Catalog::MembershipReconciliation MailArchive::finishCollectedFolder(const CollectedFolder& folder) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   flushSolidBlockLocked();
   packs_->flush();
   return catalog_->inTransaction([&] {
@@ -170,7 +171,7 @@ Catalog::MembershipReconciliation MailArchive::finishCollectedFolder(const Colle
 ChainSeal MailArchive::finishCollection(std::int64_t accountID, const std::string& accountName,
                                         const std::map<std::string, std::string>& finishedDetails) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction(
       [&] { catalog_->db().run("UPDATE account SET last_sync_at = ? WHERE id = ?", {Date::now(), accountID}); });
   journal_->append(AuditAction::syncFinished, accountName, finishedDetails);

@@ -9,7 +9,7 @@ AuditEntry MailArchive::recordComplianceFacts(const std::vector<std::pair<std::s
                                               AuditAction action, const std::string& subject,
                                               const AuditEntry::Details& details) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   if (!meta.empty())
     catalog_->inTransaction([&] {
       for (const auto& [key, value] : meta) catalog_->setMeta(key, value);

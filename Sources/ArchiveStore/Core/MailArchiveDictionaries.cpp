@@ -23,7 +23,7 @@ void MailArchive::journalDictionary(const DictionaryState::Stored& stored) {
 
 void MailArchive::noteForDictionaryTraining(ByteView raw) noexcept {
   const WaitAtMost asLongAsItTakes(std::nullopt);
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   noteForDictionaryTrainingLocked(raw);
 }
 
@@ -37,7 +37,7 @@ void MailArchive::noteForDictionaryTrainingLocked(ByteView raw) noexcept {
 }
 
 void MailArchive::retrainDictionary() {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   retrainDictionaryLocked();
 }
 

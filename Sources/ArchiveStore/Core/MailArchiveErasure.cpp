@@ -132,7 +132,7 @@ struct MailArchive::PendingErasure {
 std::int64_t MailArchive::shredContent(std::int64_t messageID, const std::string& reason,
                                        const std::string& requester) {
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   const MessageRow row = checkErasableLocked(messageID);
   return eraseLocked({{messageID}, reason, requester, "", AuditAction::messageErased, row.sha256, 0});
 }
@@ -297,15 +297,14 @@ std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& 
     details["completed_after_interruption"] = "true";
     details["completed_by"] = "catalog rebuild";
     journal_->append(pending.action, pending.subject, details);
-    notices.push_back("an erasure interrupted by a crash, whose record was lost with the catalog, has been completed: "
-                      "message(s) " + joinedIDs(pending.ids) + " erased");
+    notices.push_back(joinedIDs(pending.ids));
   }
   return notices;
 }
 
 void MailArchive::eraseMessage(std::int64_t id, const std::string& reason, const std::string& requester) {
   if (readOnly_ || !manifest().policy.cryptoShreddingEnabled) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   // The digest survives the erasure and names the record in the journal.
   const MessageRow row = checkErasableLocked(id);
   eraseLocked({{id}, reason, requester, "", AuditAction::messageErased, row.sha256, 0});
@@ -361,7 +360,7 @@ DisposalResult MailArchive::eraseApproved(const DisposalApproval& approval, cons
   if (!manifest().policy.cryptoShreddingEnabled) throw DisposalRefusal::shreddingUnavailable();
   approval.checkEntries();
 
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   return shredApprovedLocked(approval, AuditAction::messageErased, "data subject request", "erasure",
                              "data subject request approved by ", {}, cancel);
 }
@@ -387,6 +386,7 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
   std::vector<std::int64_t> batch;
   std::set<std::int64_t> batched;
   auto destroyBatch = [&] {
+    writerMutex_.assertHeld();  // run inside this function
     if (batch.empty()) return;
     eraseLocked({batch, reason, approval.approvedBy, run, action, subject, 0});
     result.erased += static_cast<std::int64_t>(batch.size());

@@ -7,7 +7,7 @@ namespace vb {
 
 void MailArchive::setDuplicateCopyPath(const std::optional<std::string>& path) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] {
     if (path)
       catalog_->setMeta("duplicate_copy_path", *path);

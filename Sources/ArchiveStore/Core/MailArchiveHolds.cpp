@@ -11,6 +11,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Search/HoldCoverage.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -175,7 +176,7 @@ std::optional<std::string> MailArchive::completeInterruptedHoldLocked() {
 
 std::int64_t MailArchive::placeHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   // Selected before anything is written: criteria the search refuses store nothing. A
   // cancel interrupts only the selection, never the writes that follow it.
   const std::vector<std::int64_t> ids = [&] {
@@ -204,7 +205,7 @@ void MailArchive::placeHoldLocked(const LegalHold& hold, const std::vector<std::
 
 void MailArchive::releaseHold(const std::string& id, const std::string& reason) {
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   std::optional<LegalHold> found;
   for (LegalHold& hold : catalog_->holds(false))
     if (hold.id == id) {
@@ -222,7 +223,7 @@ void MailArchive::releaseHold(const std::string& id, const std::string& reason) 
 std::int64_t MailArchive::reapplyHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (hold.releasedAt) return 0;
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   const auto stops = catalog_->stopsWith(cancel);
   const std::vector<std::int64_t> ids = messageIDs(hold.criteria);
   cancel.throwIfCancelled();

@@ -9,6 +9,7 @@
 #include "ArchiveStore/Catalog/WALCheckpointer.h"
 #include "ArchiveStore/Core/BatchImport.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailCore/ByteScanner.h"
@@ -74,7 +75,11 @@ MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName,
                                                   const IngestOptions& options) {
   if (isReadOnly()) throw ArchiveError::readOnly();
   std::unique_lock writer(writerMutex_);
-  importsChanged_.wait(writer, [&] { return rebuildsWaiting_ == 0; });
+  writerMutex_.assertHeld();
+  importsChanged_.wait(writer, [&] {
+    writerMutex_.assertHeld();
+    return rebuildsWaiting_ == 0;
+  });
   ImportStart start;
   start.packBytesBefore = packs_->bytesAppended();
   start.logID = catalog_->beginIngest(sourceName);
@@ -91,7 +96,7 @@ MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName,
 
 void MailArchive::finishImport(const ImportStart& start, const std::string& sourceName, IngestSummary& summary) {
   testpoint::reach("import.finishing");
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   flushSolidBlockLocked();
   packs_->flush();
   summary.bytesOut = packs_->bytesAppended() - start.packBytesBefore;
@@ -106,7 +111,7 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
 
   catalog_->finishIngest(start.logID, summary.added, summary.duplicates, summary.failed, summary.bytesIn,
                          summary.bytesOut,
-                         summary.errors.empty() ? std::nullopt : std::optional<std::string>(summary.errors.front()));
+                         summary.errors.empty() ? std::nullopt : std::optional<std::string>(summary.errors.front().text()));
   journal_->append(AuditAction::importFinished, sourceName,
                    {{"added", std::to_string(summary.added)},
                     {"duplicates", std::to_string(summary.duplicates)},
@@ -121,7 +126,7 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
 void MailArchive::endImport() noexcept {
   {
     const WaitAtMost asLongAsItTakes(std::nullopt);
-    std::lock_guard writer(writerMutex_);
+    WriterMutex::Guard writer(writerMutex_);
     if (importsRunning_ > 0) --importsRunning_;
     if (importsRunning_ == 0) {
       importCheckpoints_.reset();
@@ -158,6 +163,7 @@ std::int64_t MailArchive::ImportBatch::upsertFolder(std::int64_t accountID, cons
 
 IngestOutcome MailArchive::ImportBatch::commit(const PreparedMessage& prepared, std::int64_t folderID,
                                                const std::optional<RetentionClass>& retentionClass) noexcept {
+  archive_.writerMutex_.assertHeld();  // by writer_, from the batch's opening to its end
   return archive_.commitHoldingWriter(prepared, folderID, retentionClass);
 }
 
@@ -166,6 +172,7 @@ std::int64_t MailArchive::ImportBatch::packBytesAppended() const { return archiv
 MailArchive::ImportBatch::Ending MailArchive::ImportBatch::end() noexcept {
   Ending ending;
   if (!writer_.owns_lock()) return ending;
+  archive_.writerMutex_.assertHeld();  // by writer_ until the end of this function
   // The pack bytes and recovery lines reach the disk before the transaction that points
   // at them commits; when they cannot be synchronised the batch is rolled back instead of
   // committed. A batch whose commit fails is rolled back too; its records stay in the

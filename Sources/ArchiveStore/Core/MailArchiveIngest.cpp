@@ -10,6 +10,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/AttachmentTextSource.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
@@ -304,6 +305,7 @@ IngestOutcome MailArchive::commit(const PreparedMessage& prepared, std::int64_t 
   } catch (const ArchiveError& busy) {
     return IngestOutcome::failed(busy.what());
   }
+  writerMutex_.assertHeld();
   return commitHoldingWriter(prepared, folderID, retentionClass);
 }
 
@@ -312,7 +314,7 @@ IngestOutcome MailArchive::commitHoldingWriter(const PreparedMessage& prepared, 
   try {
     return commitLocked(prepared, folderID, retentionClass);
   } catch (const std::exception& e) {
-    return IngestOutcome::failed(prepared.hash.substr(0, 12) + ": " + e.what());
+    return IngestOutcome::failed(prepared.hash.substr(0, 12) + ": " + e.what(), importnote::fileFailureOf(e));
   } catch (...) {
     return IngestOutcome::failed(prepared.hash.substr(0, 12) + ": unknown failure");
   }
@@ -537,12 +539,12 @@ void MailArchive::forgetRolledBackRowsLocked() {
 }
 
 void MailArchive::synchronizeStorage() {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   synchronizeStorageLocked();
 }
 
 MailArchive::FolderDescription MailArchive::folderDescription(std::int64_t folderID) {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   return folderDescriptionLocked(folderID);
 }
 

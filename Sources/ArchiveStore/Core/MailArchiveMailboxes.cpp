@@ -8,13 +8,13 @@ std::int64_t MailArchive::upsertAccount(const std::string& name, const std::stri
                                         const std::optional<std::string>& host,
                                         const std::optional<std::string>& username,
                                         const std::optional<std::string>& sourcePath) {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   if (readOnly_) throw ArchiveError::readOnly();
   return catalog_->inTransaction([&] { return catalog_->upsertAccount(name, kind, host, username, sourcePath); });
 }
 
 std::int64_t MailArchive::upsertFolder(std::int64_t accountID, const std::string& path, const std::string& delimiter) {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   if (readOnly_) throw ArchiveError::readOnly();
   return catalog_->inTransaction([&] { return catalog_->upsertFolder(accountID, path, delimiter); });
 }

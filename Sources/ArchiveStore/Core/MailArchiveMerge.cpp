@@ -4,6 +4,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveMerge.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/LegalHold.h"
 
@@ -35,6 +36,7 @@ std::int64_t MailArchive::MergeWriter::folder(std::int64_t accountID, const std:
 }
 
 IngestOutcome MailArchive::MergeWriter::store(const SourceMessage& message, std::int64_t folderID) {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
   IngestOutcome stored;
   if (std::optional<PreparedMessage> prepared = archive_.prepareOrFail(message, stored))
     stored = archive_.commitHoldingWriter(*prepared, folderID, std::nullopt);
@@ -47,6 +49,7 @@ void MailArchive::MergeWriter::addToFolder(std::int64_t messageID, std::int64_t 
 
 void MailArchive::MergeWriter::tag(const std::string& name, const std::string& colour, std::int64_t messageID,
                                    const std::string& by) {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
   archive_.applyTagLocked(name, colour, {messageID}, by);
 }
 
@@ -61,6 +64,7 @@ void MailArchive::MergeWriter::carryNote(std::int64_t messageID, const std::stri
 
 void MailArchive::MergeWriter::carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs,
                                          const std::string& origin) {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
   archive_.placeHoldLocked(hold, messageIDs, {{"origin", origin}});
   // A rebuild replays the journal: a hold carried over released must read as released there.
   if (hold.releasedAt)
@@ -73,6 +77,9 @@ void MailArchive::MergeWriter::journal(AuditAction action, const std::string& su
   archive_.journal_->append(action, subject, details);
 }
 
-ChainSeal MailArchive::MergeWriter::seal() { return archive_.sealNowLocked(); }
+ChainSeal MailArchive::MergeWriter::seal() {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
+  return archive_.sealNowLocked();
+}
 
 }  // namespace vb

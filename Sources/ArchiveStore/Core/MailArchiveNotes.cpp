@@ -35,7 +35,7 @@ MessageNote MailArchive::addNote(std::int64_t messageID, const std::string& body
   if (isReadOnly()) throw ArchiveError::readOnly();
   std::string text = unicode::trimmed(body);
   if (text.empty()) throw NoteError::empty();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   auto message = catalog_->message(messageID);
   if (!message) throw ArchiveError::messageMissing(messageID);
 
@@ -63,7 +63,7 @@ void MailArchive::editNote(const MessageNote& note, const std::string& body) {
   if (text.empty()) throw NoteError::empty();
   if (text == note.body) return;
 
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] {
     catalog_->updateNote(note.id, text, Date::now());
     journal_->append(AuditAction::noteEdited, subjectOf(*catalog_, note.messageID),
@@ -76,7 +76,7 @@ void MailArchive::editNote(const MessageNote& note, const std::string& body) {
 
 void MailArchive::removeNote(const MessageNote& note) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] {
     catalog_->deleteNote(note.id);
     journal_->append(AuditAction::noteRemoved, subjectOf(*catalog_, note.messageID),

@@ -16,6 +16,7 @@ bool MailArchive::changeOrganisation(const OrganisationChange& change, WhenBusy 
   } else {
     writer.lock();
   }
+  writerMutex_.assertHeld();
   changeOrganisationLocked(change);
   return true;
 }

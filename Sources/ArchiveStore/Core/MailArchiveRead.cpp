@@ -25,7 +25,7 @@ Bytes decodedByEncoding(Bytes bytes, TransferEncoding encoding) {
 
 MessageRow MailArchive::settled(const MessageRow& row) {
   if ((row.packID && row.packOffset) || readOnly_) return row;
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   if (solidBlocks_.empty()) return row;
   flushSolidBlockLocked();
   if (auto fresh = catalog_->message(row.id)) return *fresh;

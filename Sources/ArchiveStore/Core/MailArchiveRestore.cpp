@@ -9,7 +9,7 @@ namespace vb {
 
 void MailArchive::recordRestoredCopy(std::int64_t messageID, const RestoredCopy& copy) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   auto message = catalog_->message(messageID);
   if (!message) throw ArchiveError::messageMissing(messageID);
   catalog_->inTransaction([&] {

@@ -92,7 +92,7 @@ DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Da
   approval.checkEntries();
   if (!policy.cryptoShreddingEnabled) throw DisposalRefusal::shreddingUnavailable();
 
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   // Disposed of only when both the stored expiry and the one the policy in force gives now
   // lie at or before asOf: a policy that lengthened the period saves the message.
   auto stillExpired = [&](const MessageRow& row) {
@@ -105,7 +105,7 @@ DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Da
 std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgress& progress,
                                                             const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   const RetentionPolicy policy = manifest().policy;
   SQLiteDatabase& db = catalog_->db();
   const std::int64_t total = countOrZero(db, liveCount);
@@ -161,7 +161,7 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
 
 std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progress, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   const RetentionPolicy policy = manifest().policy;
   SQLiteDatabase& db = catalog_->db();
   const std::int64_t total = countOrZero(db, liveCount);

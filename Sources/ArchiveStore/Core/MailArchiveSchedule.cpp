@@ -29,7 +29,7 @@ SyncSchedule MailArchive::syncSchedule() const {
 
 void MailArchive::setSyncSchedule(const SyncSchedule& schedule, const std::string& by) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] { catalog_->setMeta(scheduleKey, schedule.encoded()); });
   journal_->append(AuditAction::policyChanged, std::string("sync-schedule"),
                    {{"action", schedule.enabled ? "enabled" : "disabled"}, {"schedule", schedule.summary()}, {"by", by}});
@@ -45,7 +45,7 @@ std::optional<std::string> MailArchive::lastScheduledFailure() const { return ca
 // written still leaves the run's time visible to whoever waits for it.
 void MailArchive::recordScheduledRun(bool succeeded, std::int64_t messages, const std::optional<std::string>& detail) {
   if (isReadOnly()) return;
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   const std::string now = iso8601::formatWholeSeconds(Date::now());
   catalog_->inTransaction([&] {
     catalog_->setMeta(lastRunKey, now);

@@ -9,7 +9,7 @@ namespace vb {
 ChainSeal MailArchive::sealNow() {
   // A seal writes a seal file and a journal entry: nothing a read-only archive may do.
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   return sealNowLocked();
 }
 
@@ -28,19 +28,19 @@ ChainSeal MailArchive::sealNowLocked() {
 
 void MailArchive::maybeSeal() {
   if (readOnly_) return;
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   std::int64_t interval = manifest().policy.sealEveryEntries;
   if (entriesSinceSeal_ >= interval || !sealer_->latestSeal()) sealNowLocked();
 }
 
 std::int64_t MailArchive::entriesSinceSeal() const {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   return entriesSinceSeal_;
 }
 
 void MailArchive::setCompressionEffort(CompressionEffort effort, const std::string& reason) {
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   std::string archiveID;
   CompressionEffort previous;
   {
@@ -60,7 +60,7 @@ void MailArchive::setCompressionEffort(CompressionEffort effort, const std::stri
 
 void MailArchive::updatePolicy(const RetentionPolicy& policy, const std::string& reason) {
   if (readOnly_) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   std::string archiveID;
   RetentionPolicy old;
   {

@@ -8,7 +8,7 @@ namespace vb {
 
 void MailArchive::resetSearchIndex() {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] {
     catalog_->discardUnusableSearchIndex();
     catalog_->db().execute("DROP TABLE IF EXISTS message_fts");
@@ -18,7 +18,7 @@ void MailArchive::resetSearchIndex() {
 
 std::int64_t MailArchive::writeSearchIndex(const std::vector<SearchIndexText>& rows) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   return catalog_->inTransaction([&] {
     std::int64_t written = 0;
     for (const SearchIndexText& row : rows) {
@@ -34,7 +34,7 @@ std::int64_t MailArchive::writeSearchIndex(const std::vector<SearchIndexText>& r
 
 void MailArchive::finishSearchIndexRebuild(std::int64_t processed) {
   if (isReadOnly()) throw ArchiveError::readOnly();
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->optimizeSearchIndex();
   journal_->append(AuditAction::integrityVerified, std::string("search-index"),
                    {{"reindexed", std::to_string(processed)}, {"reason", "index rules changed"}});

@@ -41,7 +41,7 @@ void MailArchive::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteCont
   else if (policy.isEnabled())
     note = "opening a message may now fetch from other servers, which can tell a sender it was read";
 
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   catalog_->inTransaction([&] {
     catalog_->setMeta("sender_image_policy", policy.encode());
     journal_->append(AuditAction::policyChanged, std::string("external-content"),

@@ -15,19 +15,19 @@ bool MailArchive::writesSolidBlocks() const {
 }
 
 std::size_t MailArchive::pendingSolidMemberCount() const {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   return solidBlocks_.size();
 }
 
 void MailArchive::enqueueSolidMember(PendingSolidMember member) {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   enqueueSolidMemberLocked(std::move(member));
 }
 
 void MailArchive::enqueueSolidMemberLocked(PendingSolidMember member) { solidBlocks_.enqueue(std::move(member)); }
 
 std::int64_t MailArchive::flushSolidBlock() {
-  std::lock_guard writer(writerMutex_);
+  WriterMutex::Guard writer(writerMutex_);
   return flushSolidBlockLocked();
 }
 

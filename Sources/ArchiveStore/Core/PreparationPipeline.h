@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 
 namespace vb {
 

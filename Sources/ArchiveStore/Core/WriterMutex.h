@@ -7,14 +7,33 @@
 #include <mutex>
 #include <optional>
 
+#include "Foundation/ThreadSafety.h"
+
 namespace vb {
 
-class WriterMutex {
+class VB_CAPABILITY("mutex") WriterMutex {
  public:
   // Throws ArchiveError::busy when the calling thread's patience runs out first.
-  void lock();
-  bool try_lock() { return mutex_.try_lock(); }
-  void unlock() { mutex_.unlock(); }
+  void lock() VB_ACQUIRE();
+  bool try_lock() VB_TRY_ACQUIRE(true) { return mutex_.try_lock(); }
+  void unlock() VB_RELEASE() { mutex_.unlock(); }
+
+  // Tells clang's analysis that the calling thread holds the lock where the analysis
+  // cannot see it taken: in a lambda run under it, or under a guard kept in an object (an
+  // import batch, a merge). Does nothing at run time.
+  void assertHeld() const VB_ASSERT_CAPABILITY(this) {}
+
+  // Holds the lock for its scope, as std::lock_guard does, in a way clang's analysis sees.
+  class VB_SCOPED_CAPABILITY Guard {
+   public:
+    explicit Guard(WriterMutex& mutex) VB_ACQUIRE(mutex) : mutex_(mutex) { mutex_.lock(); }
+    ~Guard() VB_RELEASE() { mutex_.unlock(); }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+   private:
+    WriterMutex& mutex_;
+  };
 
   // The calling thread's patience while it lives (none: wait as long as it takes, for
   // what must not fail); patiences nest, the innermost holds.

@@ -1,3 +1,4 @@
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 
 #include <limits>

@@ -134,6 +134,16 @@ FilterCondition condition(FilterField field, FilterOperator op, std::string valu
   return FilterCondition{UUID::random(), field, op, std::move(value)};
 }
 
+bool isPhrase(std::string_view token) { return searchtokens::unquote(token).size() != token.size(); }
+
+// Free text as an any-text rule. A quoted phrase keeps its quotes, so that the full-text
+// index looks for its words side by side, not for each word anywhere.
+FilterCondition freeText(std::string_view token) {
+  std::string inner = searchtokens::unquote(token);
+  const bool phrase = inner.size() != token.size() && !searchvalue::trimmedBlanks(inner).empty();
+  return condition(F::anyText, O::contains, phrase ? std::string(token) : std::move(inner));
+}
+
 // A field:value word as a rule; nothing for any other word.
 std::optional<FilterCondition> atom(std::string_view token) {
   const std::size_t colon = token.find(':');
@@ -144,7 +154,9 @@ std::optional<FilterCondition> atom(std::string_view token) {
   for (const Atom& a : atoms) {
     if (a.key != key) continue;
     switch (a.special) {
-      case Special::none: return condition(a.field, a.op, a.lowercaseValue ? unicode::lowercased(value) : value);
+      case Special::none:
+        if (a.field == F::anyText) return freeText(token.substr(colon + 1));
+        return condition(a.field, a.op, a.lowercaseValue ? unicode::lowercased(value) : value);
       case Special::year: {
         std::optional<std::int64_t> year = searchvalue::wholeNumber(value);
         if (!year) return std::nullopt;
@@ -240,14 +252,18 @@ class Parser {
         const std::string_view rest = std::string_view(*token).substr(1);
         // A minus before a plain word excludes messages holding the word, as "not" does.
         std::optional<FilterCondition> rule = atom(rest);
-        if (!rule) rule = condition(F::anyText, O::contains, searchtokens::unquote(rest));
+        if (!rule) rule = freeText(rest);
         parts.push_back(group(FilterNode::Match::none, {std::move(*rule)}));
       } else {
         ++position_;
-        if (std::optional<FilterCondition> rule = atom(*token))
+        if (std::optional<FilterCondition> rule = atom(*token)) {
           parts.emplace_back(std::move(*rule));
-        else
-          loose.push_back(searchtokens::unquote(*token));
+        } else if (isPhrase(*token)) {
+          flushLoose();
+          parts.emplace_back(freeText(*token));
+        } else {
+          loose.push_back(*token);
+        }
       }
     }
     flushLoose();
@@ -272,7 +288,7 @@ class Parser {
       return group(FilterNode::Match::none, {std::move(*inner)});
     }
     if (std::optional<FilterCondition> rule = atom(*token)) return FilterNode(std::move(*rule));
-    return FilterNode(condition(F::anyText, O::contains, searchtokens::unquote(*token)));
+    return FilterNode(freeText(*token));
   }
 
   std::vector<std::string> tokens_;

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Search/SQLFragment.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
+#include "ArchiveStore/Search/SearchTokens.h"
 #include "ArchiveStore/Search/SearchValues.h"
 #include "Foundation/Unicode.h"
 #include "MailFormats/Import/SourceMessage.h"
@@ -138,8 +139,10 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
           return negatedIf(negate, SQLFragment(SQLText("m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)")));
         }
       }
+      // A quoted phrase is looked for as written, without its quotes.
+      const std::string text = searchtokens::unquote(raw);
       const std::string pattern =
-          "%" + searchvalue::likeEscaped(textCase == TextCase::caseless ? unicode::caselessKey(raw) : raw) + "%";
+          "%" + searchvalue::likeEscaped(textCase == TextCase::caseless ? unicode::caselessKey(text) : text) + "%";
       for (int i = 0; i < 3; ++i) params.emplace_back(pattern);
       // A message without a snippet still "does not contain" the text: NULL must not
       // turn the negated test unknown.

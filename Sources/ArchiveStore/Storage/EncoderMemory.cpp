@@ -39,16 +39,6 @@ void unmap(const std::vector<Region>& regions) {
 
 class Pool {
  public:
-  ~Pool() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    reaperWake_.notify_all();
-    if (reaper_.joinable()) reaper_.join();
-    unmap(cached_);
-  }
-
   void acquire(std::uint64_t bytes) {
     std::vector<Region> victims;
     {
@@ -100,7 +90,7 @@ class Pool {
     std::vector<Region> victims;
     {
       std::lock_guard lock(mutex_);
-      if (stopping_ || size > budget) {
+      if (size > budget) {
         victims.push_back({base, size, {}});
         mappedBytes_ -= size;
       } else {
@@ -149,7 +139,7 @@ class Pool {
 
   void reapIdle() {
     std::unique_lock lock(mutex_);
-    while (!stopping_) {
+    for (;;) {
       if (cached_.empty()) {
         reaperWake_.wait(lock);
         continue;
@@ -177,12 +167,14 @@ class Pool {
   std::uint64_t cachedBytes_ = 0;
   std::uint64_t mappedBytes_ = 0;
   std::vector<Region> cached_;  // in the order they came back
-  bool stopping_ = false;
   std::thread reaper_;
 };
 
+// Never destroyed: a compression that closing an archive left to finish alone (see
+// SolidBlockQueue::flushUncompressed) may still be returning its memory while the process
+// runs its exit handlers.
 Pool& pool() {
-  static Pool instance;
+  static Pool& instance = *new Pool;
   return instance;
 }
 

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void throwErrno(const std::string& what, const fs::path& path) {
-  throw fileio::IOError(what + " " + path.string() + ": " + std::strerror(errno));
+  throw fileio::IOError::fromErrno(what + " " + path.string());
 }
 
 // Network and user-space file systems can change or vanish under a mapping (SIGBUS);

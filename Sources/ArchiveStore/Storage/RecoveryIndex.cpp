@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void throwErrno(const std::string& what, const fs::path& path) {
-  throw fileio::IOError(what + " " + path.string() + ": " + std::strerror(errno));
+  throw fileio::IOError::fromErrno(what + " " + path.string());
 }
 
 // Decimal with an optional "+" or "-"; nothing else, within range.

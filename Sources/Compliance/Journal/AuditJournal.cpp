@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::int64_t recentLineLimit = 200000;
 
-std::string errnoText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
-
 // Calls `body` with each non-empty line from the end towards the start until it
 // returns false.
 void forEachLineBackwards(std::string_view data, const std::function<bool(std::string_view)>& body) {
@@ -81,11 +79,11 @@ AuditJournal::AuditJournal(std::filesystem::path path, ActorProvider actor, bool
   endsWithNewline_ = s.endsWithNewline;
   if (writable) {
     int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) throw fileio::IOError(errnoText("cannot open the journal " + path_.string(), errno));
+    if (fd < 0) throw fileio::IOError::fromErrno("cannot open the journal " + path_.string());
     fileio::FileDescriptor handle(fd);
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0)
-      throw fileio::IOError(errnoText("cannot write the journal " + path_.string(), errno));
+      throw fileio::IOError::fromErrno("cannot write the journal " + path_.string());
     handle_ = std::move(handle);
   }
 }
@@ -242,7 +240,7 @@ AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> s
     throw;
   }
   if (!deferSync_ && ::fsync(fd) != 0)
-    throw fileio::IOError(errnoText("cannot synchronise the journal " + path_.string(), errno));
+    throw fileio::IOError::fromErrno("cannot synchronise the journal " + path_.string());
 
   knownLength_ = knownLength + static_cast<std::int64_t>(bytes.size());
   endsWithNewline_ = true;
@@ -263,7 +261,7 @@ void AuditJournal::endBatch() {
     fd = handle_.get();
   }
   if (fd < 0) return;
-  if (::fsync(fd) != 0) throw fileio::IOError(errnoText("cannot synchronise the journal " + path_.string(), errno));
+  if (::fsync(fd) != 0) throw fileio::IOError::fromErrno("cannot synchronise the journal " + path_.string());
 }
 
 void AuditJournal::synchronize() {

@@ -1,0 +1,67 @@
+#include "ArchiveStore/Core/IngestSummary.h"
+
+#include "Foundation/Log.h"
+#include "Foundation/SQLiteDatabase.h"
+
+namespace vb::importnote {
+
+namespace {
+ImportNote note(ImportNoteKind kind, LocalizedMessage message) { return ImportNote{kind, std::move(message)}; }
+}  // namespace
+
+ImportNote notMail(const std::string& item) {
+  return note(ImportNoteKind::notMail, LocalizedMessage("%@: not a mail message", item));
+}
+
+ImportNote unreadable(const std::string& readersText) {
+  return note(ImportNoteKind::unreadable, LocalizedMessage("%@", readersText));
+}
+
+ImportNote emptyMessage(const std::string& item) {
+  return note(ImportNoteKind::emptyMessage, LocalizedMessage("%@: empty or unreadable message", item));
+}
+
+ImportNote notStored(const std::string& item, const std::string& why, fileio::IOError::Kind failure) {
+  using Kind = fileio::IOError::Kind;
+  if (failure != Kind::other) log::error("import", item + " was not stored: " + why);
+  switch (failure) {
+    case Kind::noSpace:
+      return note(ImportNoteKind::noSpace,
+                  LocalizedMessage("%@ was not stored: the disk is full. Everything stored before it is intact; "
+                                   "free some space and import again.",
+                                   item));
+    case Kind::noPermission:
+      return note(ImportNoteKind::noPermission,
+                  LocalizedMessage("%@ was not stored: the archive's files may not be written (no permission). "
+                                   "Everything stored before it is intact; check the permissions of the archive "
+                                   "folder.",
+                                   item));
+    case Kind::notFound:
+      return note(ImportNoteKind::notFound,
+                  LocalizedMessage("%@ was not stored: a file of the archive is missing. Everything stored before "
+                                   "it is intact; check that the archive's disk is still attached.",
+                                   item));
+    case Kind::readOnlyFileSystem:
+      return note(ImportNoteKind::readOnlyFileSystem,
+                  LocalizedMessage("%@ was not stored: the archive's disk is read-only. Everything stored before it "
+                                   "is intact; open the archive from a writable disk.",
+                                   item));
+    case Kind::other: break;
+  }
+  return note(ImportNoteKind::notStored, LocalizedMessage("%@", why));
+}
+
+ImportNote batchNotCommitted(std::int64_t lost, const std::string& why) {
+  return note(ImportNoteKind::batchNotCommitted,
+              LocalizedMessage("%1$@ messages were not stored: the catalog did not commit their batch (%2$@)", lost,
+                               why));
+}
+
+fileio::IOError::Kind fileFailureOf(const std::exception& error) {
+  if (const auto* file = dynamic_cast<const fileio::IOError*>(&error)) return file->kind();
+  if (const auto* sqlite = dynamic_cast<const SQLiteError*>(&error); sqlite && sqlite->diskFull())
+    return fileio::IOError::Kind::noSpace;
+  return fileio::IOError::Kind::other;
+}
+
+}  // namespace vb::importnote

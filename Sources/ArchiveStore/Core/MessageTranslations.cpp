@@ -1,0 +1,280 @@
+#include "ArchiveStore/Core/MessageTranslations.h"
+
+#include <array>
+#include <string_view>
+
+namespace vb::messagetranslations {
+
+namespace {
+
+using Five = std::array<std::string_view, 5>;  // English, German, French, Italian, Spanish
+
+// German as written in Switzerland (ss for the sharp s), like the program's other texts.
+constexpr Five translations[]{
+    // DisposalRefusal::notPermitted
+    {"This archive is set to report retention only, so nothing can be deleted. Change the disposal setting in the "
+     "retention policy first \u2014 and note that even then, disposal only ever happens when a person approves a "
+     "reviewed list.",
+     "Dieses Archiv ist so eingestellt, dass es die Aufbewahrung nur meldet; deshalb kann nichts gel\u00f6scht werden. "
+     "\u00c4ndern Sie zuerst die Einstellung zur Vernichtung in der Aufbewahrungsrichtlinie \u2014 und beachten Sie, "
+     "dass auch dann nur vernichtet wird, wenn eine Person eine gepr\u00fcfte Liste genehmigt.",
+     "Cette archive est r\u00e9gl\u00e9e pour signaler uniquement la conservation ; rien ne peut donc \u00eatre "
+     "supprim\u00e9. Modifiez d'abord le r\u00e9glage d'\u00e9limination dans la politique de conservation \u2014 et "
+     "notez que, m\u00eame alors, une \u00e9limination n'a lieu que lorsqu'une personne approuve une liste "
+     "examin\u00e9e.",
+     "Questo archivio \u00e8 impostato per segnalare soltanto la conservazione, quindi non si pu\u00f2 eliminare nulla. "
+     "Modificate prima l'impostazione di eliminazione nella politica di conservazione \u2014 e tenete presente che "
+     "anche allora l'eliminazione avviene soltanto quando una persona approva un elenco verificato.",
+     "Este archivo est\u00e1 configurado para informar solo de la conservaci\u00f3n, as\u00ed que no se puede eliminar "
+     "nada. Cambie primero el ajuste de eliminaci\u00f3n en la pol\u00edtica de conservaci\u00f3n \u2014 y tenga en "
+     "cuenta que, aun as\u00ed, la eliminaci\u00f3n solo se produce cuando una persona aprueba una lista revisada."},
+    // DisposalRefusal::confirmationMismatch
+    {"Type %@ exactly to confirm.", "Geben Sie zur Best\u00e4tigung genau %@ ein.",
+     "Saisissez exactement %@ pour confirmer.", "Digitate esattamente %@ per confermare.",
+     "Escriba exactamente %@ para confirmar."},
+    // DisposalRefusal::nothingApproved
+    {"No messages were approved for disposal.", "Es wurden keine Nachrichten zur Vernichtung genehmigt.",
+     "Aucun message n'a \u00e9t\u00e9 approuv\u00e9 pour l'\u00e9limination.",
+     "Nessun messaggio \u00e8 stato approvato per l'eliminazione.",
+     "No se aprob\u00f3 ning\u00fan mensaje para su eliminaci\u00f3n."},
+    // DisposalRefusal::noApprover
+    {"Record who is approving this disposal.", "Halten Sie fest, wer diese Vernichtung genehmigt.",
+     "Indiquez qui approuve cette \u00e9limination.", "Indicate chi approva questa eliminazione.",
+     "Indique qui\u00e9n aprueba esta eliminaci\u00f3n."},
+    // DisposalRefusal::noReason
+    {"Record why these messages are being disposed of.",
+     "Halten Sie fest, weshalb diese Nachrichten vernichtet werden.",
+     "Indiquez pourquoi ces messages sont \u00e9limin\u00e9s.", "Indicate perch\u00e9 questi messaggi vengono eliminati.",
+     "Indique por qu\u00e9 se eliminan estos mensajes."},
+    // DisposalRefusal::shreddingUnavailable
+    {"This archive stores messages unencrypted, so there is no key to destroy. Disposal would mean rewriting WORM "
+     "media, which the archive will not do.",
+     "Dieses Archiv speichert Nachrichten unverschl\u00fcsselt, es gibt also keinen Schl\u00fcssel, der vernichtet "
+     "werden k\u00f6nnte. Eine Vernichtung hiesse, WORM-Medien neu zu schreiben, und das tut das Archiv nicht.",
+     "Cette archive conserve les messages sans chiffrement : il n'y a donc aucune cl\u00e9 \u00e0 d\u00e9truire. Une "
+     "\u00e9limination obligerait \u00e0 r\u00e9\u00e9crire des supports WORM, ce que l'archive ne fera pas.",
+     "Questo archivio conserva i messaggi senza cifratura, quindi non c'\u00e8 alcuna chiave da distruggere. "
+     "Eliminarli significherebbe riscrivere supporti WORM, cosa che l'archivio non fa.",
+     "Este archivo guarda los mensajes sin cifrar, as\u00ed que no hay ninguna clave que destruir. Eliminarlos "
+     "supondr\u00eda reescribir soportes WORM, algo que el archivo no har\u00e1."},
+    // ArchiveError::busy
+    {"The archive is busy with another task. Nothing was changed; try again in a moment.",
+     "Das Archiv ist mit einer anderen Aufgabe besch\u00e4ftigt. Es wurde nichts ge\u00e4ndert; versuchen Sie es gleich "
+     "noch einmal.",
+     "L'archive est occup\u00e9e par une autre t\u00e2che. Rien n'a \u00e9t\u00e9 modifi\u00e9 ; r\u00e9essayez dans "
+     "un instant.",
+     "L'archivio \u00e8 occupato con un'altra operazione. Non \u00e8 stato modificato nulla; riprovate tra un momento.",
+     "El archivo est\u00e1 ocupado con otra tarea. No se ha cambiado nada; vuelva a intentarlo en un momento."},
+    // OperationCancelled::cancelled
+    {"The operation was cancelled.", "Der Vorgang wurde abgebrochen.", "L'op\u00e9ration a \u00e9t\u00e9 annul\u00e9e.",
+     "L'operazione \u00e8 stata annullata.", "La operaci\u00f3n se ha cancelado."},
+    // OperationCancelled::timedOut
+    {"The operation took too long and was stopped.",
+     "Der Vorgang hat zu lange gedauert und wurde angehalten.",
+     "L'op\u00e9ration a pris trop de temps et a \u00e9t\u00e9 arr\u00eat\u00e9e.",
+     "L'operazione ha richiesto troppo tempo ed \u00e8 stata interrotta.",
+     "La operaci\u00f3n ha tardado demasiado y se ha detenido."},
+    // ArchiveError::readOnly
+    {"The archive is open read-only", "Das Archiv ist schreibgesch\u00fctzt ge\u00f6ffnet",
+     "L'archive est ouverte en lecture seule", "L'archivio \u00e8 aperto in sola lettura",
+     "El archivo est\u00e1 abierto en modo de solo lectura"},
+    // ArchiveError::onLegalHold
+    {"Message %@ is under an active legal hold", "Nachricht %@ unterliegt einem aktiven Legal Hold",
+     "Le message %@ fait l'objet d'une conservation l\u00e9gale active",
+     "Il messaggio %@ \u00e8 soggetto a un blocco legale attivo",
+     "El mensaje %@ est\u00e1 sujeto a una retenci\u00f3n legal activa"},
+    // ArchiveError::messageMissing
+    {"Message %@ is not in the catalog", "Nachricht %@ ist nicht im Katalog",
+     "Le message %@ ne figure pas dans le catalogue", "Il messaggio %@ non \u00e8 nel catalogo",
+     "El mensaje %@ no est\u00e1 en el cat\u00e1logo"},
+    // ArchiveError::erased
+    {"Message %@ was erased; its content key has been destroyed",
+     "Nachricht %@ wurde gel\u00f6scht; ihr Inhaltsschl\u00fcssel ist vernichtet worden",
+     "Le message %@ a \u00e9t\u00e9 effac\u00e9 ; sa cl\u00e9 de contenu a \u00e9t\u00e9 d\u00e9truite",
+     "Il messaggio %@ \u00e8 stato cancellato; la sua chiave di contenuto \u00e8 stata distrutta",
+     "El mensaje %@ fue borrado; su clave de contenido ha sido destruida"},
+    // ImportNote::notMail
+    {"%@: not a mail message", "%@: keine E-Mail-Nachricht", "%@ : pas un message \u00e9lectronique",
+     "%@: non \u00e8 un messaggio e-mail", "%@: no es un mensaje de correo"},
+    // ImportNote::emptyMessage
+    {"%@: empty or unreadable message", "%@: leere oder unlesbare Nachricht", "%@ : message vide ou illisible",
+     "%@: messaggio vuoto o illeggibile", "%@: mensaje vac\u00edo o ilegible"},
+    // ImportNote::noSpace
+    {"%@ was not stored: the disk is full. Everything stored before it is intact; free some space and import again.",
+     "%@ wurde nicht gespeichert: Der Datentr\u00e4ger ist voll. Alles zuvor Gespeicherte ist unversehrt; schaffen Sie "
+     "Platz und importieren Sie erneut.",
+     "%@ n'a pas \u00e9t\u00e9 enregistr\u00e9 : le disque est plein. Tout ce qui a \u00e9t\u00e9 enregistr\u00e9 "
+     "auparavant est intact ; lib\u00e9rez de l'espace et importez \u00e0 nouveau.",
+     "%@ non \u00e8 stato salvato: il disco \u00e8 pieno. Tutto ci\u00f2 che \u00e8 stato salvato prima \u00e8 intatto; "
+     "liberate spazio e importate di nuovo.",
+     "%@ no se guard\u00f3: el disco est\u00e1 lleno. Todo lo guardado antes est\u00e1 intacto; libere espacio e "
+     "importe de nuevo."},
+    // ImportNote::noPermission
+    {"%@ was not stored: the archive's files may not be written (no permission). Everything stored before it is "
+     "intact; check the permissions of the archive folder.",
+     "%@ wurde nicht gespeichert: Die Dateien des Archivs d\u00fcrfen nicht geschrieben werden (keine Berechtigung). "
+     "Alles zuvor Gespeicherte ist unversehrt; pr\u00fcfen Sie die Berechtigungen des Archivordners.",
+     "%@ n'a pas \u00e9t\u00e9 enregistr\u00e9 : les fichiers de l'archive ne peuvent pas \u00eatre \u00e9crits "
+     "(autorisation refus\u00e9e). Tout ce qui a \u00e9t\u00e9 enregistr\u00e9 auparavant est intact ; v\u00e9rifiez "
+     "les autorisations du dossier de l'archive.",
+     "%@ non \u00e8 stato salvato: i file dell'archivio non possono essere scritti (permesso negato). Tutto ci\u00f2 "
+     "che \u00e8 stato salvato prima \u00e8 intatto; controllate i permessi della cartella dell'archivio.",
+     "%@ no se guard\u00f3: no se permite escribir los ficheros del archivo (sin permiso). Todo lo guardado antes "
+     "est\u00e1 intacto; compruebe los permisos de la carpeta del archivo."},
+    // ImportNote::notFound
+    {"%@ was not stored: a file of the archive is missing. Everything stored before it is intact; check that the "
+     "archive's disk is still attached.",
+     "%@ wurde nicht gespeichert: Eine Datei des Archivs fehlt. Alles zuvor Gespeicherte ist unversehrt; pr\u00fcfen "
+     "Sie, ob der Datentr\u00e4ger des Archivs noch angeschlossen ist.",
+     "%@ n'a pas \u00e9t\u00e9 enregistr\u00e9 : un fichier de l'archive est introuvable. Tout ce qui a \u00e9t\u00e9 "
+     "enregistr\u00e9 auparavant est intact ; v\u00e9rifiez que le disque de l'archive est toujours connect\u00e9.",
+     "%@ non \u00e8 stato salvato: manca un file dell'archivio. Tutto ci\u00f2 che \u00e8 stato salvato prima \u00e8 "
+     "intatto; verificate che il disco dell'archivio sia ancora collegato.",
+     "%@ no se guard\u00f3: falta un fichero del archivo. Todo lo guardado antes est\u00e1 intacto; compruebe que el "
+     "disco del archivo sigue conectado."},
+    // ImportNote::readOnlyFileSystem
+    {"%@ was not stored: the archive's disk is read-only. Everything stored before it is intact; open the archive "
+     "from a writable disk.",
+     "%@ wurde nicht gespeichert: Der Datentr\u00e4ger des Archivs ist schreibgesch\u00fctzt. Alles zuvor Gespeicherte "
+     "ist unversehrt; \u00f6ffnen Sie das Archiv von einem beschreibbaren Datentr\u00e4ger.",
+     "%@ n'a pas \u00e9t\u00e9 enregistr\u00e9 : le disque de l'archive est en lecture seule. Tout ce qui a \u00e9t\u00e9 "
+     "enregistr\u00e9 auparavant est intact ; ouvrez l'archive depuis un disque accessible en \u00e9criture.",
+     "%@ non \u00e8 stato salvato: il disco dell'archivio \u00e8 di sola lettura. Tutto ci\u00f2 che \u00e8 stato "
+     "salvato prima \u00e8 intatto; aprite l'archivio da un disco scrivibile.",
+     "%@ no se guard\u00f3: el disco del archivo es de solo lectura. Todo lo guardado antes est\u00e1 intacto; abra el "
+     "archivo desde un disco con permiso de escritura."},
+    // ImportNote::batchNotCommitted
+    {"%1$@ messages were not stored: the catalog did not commit their batch (%2$@)",
+     "%1$@ Nachrichten wurden nicht gespeichert: Der Katalog hat ihren Stapel nicht \u00fcbernommen (%2$@)",
+     "%1$@ messages n'ont pas \u00e9t\u00e9 enregistr\u00e9s : le catalogue n'a pas valid\u00e9 leur lot (%2$@)",
+     "%1$@ messaggi non sono stati salvati: il catalogo non ha confermato il loro blocco (%2$@)",
+     "%1$@ mensajes no se guardaron: el cat\u00e1logo no confirm\u00f3 su lote (%2$@)"},
+    // RebuildProgress notes
+    {"%@ dictionaries restored", "%@ W\u00f6rterb\u00fccher wiederhergestellt", "%@ dictionnaires restaur\u00e9s",
+     "%@ dizionari ripristinati", "%@ diccionarios restaurados"},
+    {"The content-key store was damaged: %@", "Der Speicher der Inhaltsschl\u00fcssel war besch\u00e4digt: %@",
+     "Le magasin des cl\u00e9s de contenu \u00e9tait endommag\u00e9 : %@",
+     "L'archivio delle chiavi di contenuto era danneggiato: %@",
+     "El almac\u00e9n de claves de contenido estaba da\u00f1ado: %@"},
+    {"%@ dictionary files are damaged and no intact copy exists; messages compressed with them cannot be restored",
+     "%@ W\u00f6rterbuchdateien sind besch\u00e4digt, und es gibt keine unversehrte Kopie; damit komprimierte "
+     "Nachrichten k\u00f6nnen nicht wiederhergestellt werden",
+     "%@ fichiers de dictionnaire sont endommag\u00e9s et il n'en existe aucune copie intacte ; les messages "
+     "compress\u00e9s avec eux ne peuvent pas \u00eatre restaur\u00e9s",
+     "%@ file di dizionario sono danneggiati e non ne esiste una copia intatta; i messaggi compressi con essi non "
+     "possono essere ripristinati",
+     "%@ ficheros de diccionario est\u00e1n da\u00f1ados y no existe ninguna copia intacta; los mensajes comprimidos "
+     "con ellos no se pueden restaurar"},
+    {"An erasure interrupted by a crash, whose record was lost with the catalog, has been completed: message(s) "
+     "%@ erased",
+     "Eine durch einen Absturz unterbrochene L\u00f6schung, deren Eintrag mit dem Katalog verloren ging, wurde "
+     "abgeschlossen: Nachricht(en) %@ gel\u00f6scht",
+     "Un effacement interrompu par un plantage, dont l'enregistrement a \u00e9t\u00e9 perdu avec le catalogue, a "
+     "\u00e9t\u00e9 achev\u00e9 : message(s) %@ effac\u00e9(s)",
+     "Una cancellazione interrotta da un arresto anomalo, il cui record \u00e8 andato perso con il catalogo, \u00e8 "
+     "stata completata: messaggio/i %@ cancellato/i",
+     "Un borrado interrumpido por un fallo, cuyo registro se perdi\u00f3 con el cat\u00e1logo, se ha completado: "
+     "mensaje(s) %@ borrado(s)"},
+    {"%@ recovery-index lines were damaged and could not be read",
+     "%@ Zeilen des Wiederherstellungsindex waren besch\u00e4digt und konnten nicht gelesen werden",
+     "%@ lignes de l'index de r\u00e9cup\u00e9ration \u00e9taient endommag\u00e9es et n'ont pas pu \u00eatre lues",
+     "%@ righe dell'indice di ripristino erano danneggiate e non \u00e8 stato possibile leggerle",
+     "%@ l\u00edneas del \u00edndice de recuperaci\u00f3n estaban da\u00f1adas y no se pudieron leer"},
+    {"%1$@ messages that no recovery-index line named were found in the pack files and restored to the mailbox "
+     "\"%2$@\" of the account \"%3$@\", since their own mailbox is unknown",
+     "%1$@ Nachrichten, die keine Zeile des Wiederherstellungsindex nannte, wurden in den Paketdateien gefunden und im "
+     "Postfach \u00ab%2$@\u00bb des Kontos \u00ab%3$@\u00bb wiederhergestellt, da ihr eigenes Postfach unbekannt ist",
+     "%1$@ messages qu'aucune ligne de l'index de r\u00e9cup\u00e9ration ne nommait ont \u00e9t\u00e9 trouv\u00e9s dans "
+     "les fichiers de paquets et restaur\u00e9s dans la bo\u00eete \u00ab %2$@ \u00bb du compte \u00ab %3$@ \u00bb, "
+     "car leur propre bo\u00eete est inconnue",
+     "%1$@ messaggi non citati da alcuna riga dell'indice di ripristino sono stati trovati nei file di pacchetto e "
+     "ripristinati nella casella \u00ab%2$@\u00bb dell'account \u00ab%3$@\u00bb, poich\u00e9 la loro casella \u00e8 "
+     "sconosciuta",
+     "%1$@ mensajes que ninguna l\u00ednea del \u00edndice de recuperaci\u00f3n nombraba se encontraron en los ficheros "
+     "de paquete y se restauraron en el buz\u00f3n \u00ab%2$@\u00bb de la cuenta \u00ab%3$@\u00bb, ya que su propio "
+     "buz\u00f3n es desconocido"},
+    {"%@ damaged or missing dictionary files were replaced by their intact copy",
+     "%@ besch\u00e4digte oder fehlende W\u00f6rterbuchdateien wurden durch ihre unversehrte Kopie ersetzt",
+     "%@ fichiers de dictionnaire endommag\u00e9s ou manquants ont \u00e9t\u00e9 remplac\u00e9s par leur copie intacte",
+     "%@ file di dizionario danneggiati o mancanti sono stati sostituiti dalla loro copia intatta",
+     "%@ ficheros de diccionario da\u00f1ados o ausentes se sustituyeron por su copia intacta"},
+    // IntegrityPhase
+    {"Verifying the audit chain", "Die Kette des Pr\u00fcfprotokolls wird \u00fcberpr\u00fcft",
+     "V\u00e9rification de la cha\u00eene d'audit", "Verifica della catena di audit",
+     "Verificando la cadena de auditor\u00eda"},
+    {"Checking the seals", "Die Siegel werden gepr\u00fcft", "Contr\u00f4le des sceaux", "Controllo dei sigilli",
+     "Comprobando los sellos"},
+    {"Re-hashing pack files \u2014 %@", "Pr\u00fcfsummen der Paketdateien werden neu berechnet \u2014 %@",
+     "Recalcul des empreintes des fichiers de paquets \u2014 %@",
+     "Ricalcolo delle impronte dei file di pacchetto \u2014 %@",
+     "Recalculando las huellas de los ficheros de paquete \u2014 %@"},
+    {"Re-hashing pack files", "Pr\u00fcfsummen der Paketdateien werden neu berechnet",
+     "Recalcul des empreintes des fichiers de paquets", "Ricalcolo delle impronte dei file di pacchetto",
+     "Recalculando las huellas de los ficheros de paquete"},
+    {"Re-reading and re-hashing every message",
+     "Jede Nachricht wird neu gelesen und ihre Pr\u00fcfsumme neu berechnet",
+     "Relecture et recalcul de l'empreinte de chaque message",
+     "Rilettura e ricalcolo dell'impronta di ogni messaggio",
+     "Releyendo y recalculando la huella de cada mensaje"},
+    // TimeZoneError::unknownZone
+    {"Unknown time zone \"%@\"", "Unbekannte Zeitzone \u00ab%@\u00bb", "Fuseau horaire inconnu \u00ab %@ \u00bb",
+     "Fuso orario sconosciuto \u00ab%@\u00bb", "Zona horaria desconocida \u00ab%@\u00bb"},
+    // SyncNote
+    {"cancelled", "abgebrochen", "annul\u00e9", "annullato", "cancelado"},
+    {"%1$@: the connection to %2$@ was lost \u2014 reconnecting (attempt %3$@ of %4$@)",
+     "%1$@: Die Verbindung zu %2$@ wurde unterbrochen \u2014 neuer Verbindungsversuch (%3$@ von %4$@)",
+     "%1$@ : la connexion \u00e0 %2$@ a \u00e9t\u00e9 perdue \u2014 reconnexion (tentative %3$@ sur %4$@)",
+     "%1$@: la connessione a %2$@ si \u00e8 interrotta \u2014 nuova connessione (tentativo %3$@ di %4$@)",
+     "%1$@: se perdi\u00f3 la conexi\u00f3n con %2$@ \u2014 reconectando (intento %3$@ de %4$@)"},
+    {"%1$@: UIDVALIDITY changed (%2$@ \u2192 %3$@), re-enumerating",
+     "%1$@: UIDVALIDITY hat sich ge\u00e4ndert (%2$@ \u2192 %3$@), die Nachrichten werden neu aufgez\u00e4hlt",
+     "%1$@ : UIDVALIDITY a chang\u00e9 (%2$@ \u2192 %3$@), nouvelle \u00e9num\u00e9ration",
+     "%1$@: UIDVALIDITY \u00e8 cambiato (%2$@ \u2192 %3$@), nuova enumerazione",
+     "%1$@: UIDVALIDITY cambi\u00f3 (%2$@ \u2192 %3$@), se vuelve a enumerar"},
+    {"%1$@: resuming at UID %2$@", "%1$@: Fortsetzung bei UID %2$@", "%1$@ : reprise \u00e0 l'UID %2$@",
+     "%1$@: ripresa dall'UID %2$@", "%1$@: reanudando en el UID %2$@"},
+    {"%1$@: resuming at UID %2$@ from the archive \u2014 this server does not report UIDNEXT",
+     "%1$@: Fortsetzung bei UID %2$@ gem\u00e4ss Archiv \u2014 dieser Server meldet kein UIDNEXT",
+     "%1$@ : reprise \u00e0 l'UID %2$@ d'apr\u00e8s l'archive \u2014 ce serveur n'indique pas UIDNEXT",
+     "%1$@: ripresa dall'UID %2$@ secondo l'archivio \u2014 questo server non comunica UIDNEXT",
+     "%1$@: reanudando en el UID %2$@ seg\u00fan el archivo \u2014 este servidor no informa de UIDNEXT"},
+    {"%1$@: asking again for %2$@ message(s) the server did not send",
+     "%1$@: %2$@ Nachricht(en), die der Server nicht gesendet hat, werden erneut angefordert",
+     "%1$@ : nouvelle demande de %2$@ message(s) que le serveur n'a pas envoy\u00e9(s)",
+     "%1$@: nuova richiesta di %2$@ messaggio/i che il server non ha inviato",
+     "%1$@: se vuelven a pedir %2$@ mensaje(s) que el servidor no envi\u00f3"},
+    {"%1$@: %2$@ message(s) the server listed but did not send \u2014 asking again next time",
+     "%1$@: %2$@ Nachricht(en) hat der Server aufgef\u00fchrt, aber nicht gesendet \u2014 sie werden beim n\u00e4chsten "
+     "Mal erneut angefordert",
+     "%1$@ : %2$@ message(s) list\u00e9(s) par le serveur mais non envoy\u00e9(s) \u2014 nouvelle demande la prochaine "
+     "fois",
+     "%1$@: %2$@ messaggio/i elencato/i dal server ma non inviato/i \u2014 nuova richiesta la prossima volta",
+     "%1$@: %2$@ mensaje(s) que el servidor list\u00f3 pero no envi\u00f3 \u2014 se volver\u00e1n a pedir la pr\u00f3xima "
+     "vez"},
+    {"%@: server listed no messages, leaving the mailbox as it is",
+     "%@: Der Server hat keine Nachrichten aufgef\u00fchrt, das Postfach bleibt, wie es ist",
+     "%@ : le serveur n'a list\u00e9 aucun message, la bo\u00eete reste telle quelle",
+     "%@: il server non ha elencato alcun messaggio, la casella resta com'\u00e8",
+     "%@: el servidor no list\u00f3 ning\u00fan mensaje, el buz\u00f3n se deja como est\u00e1"},
+    {"%1$@: %2$@ no longer here", "%1$@: %2$@ nicht mehr vorhanden", "%1$@ : %2$@ ne sont plus l\u00e0",
+     "%1$@: %2$@ non pi\u00f9 presenti", "%1$@: %2$@ ya no est\u00e1n"},
+    {"%1$@: %2$@ no longer here, %3$@ back", "%1$@: %2$@ nicht mehr vorhanden, %3$@ wieder da",
+     "%1$@ : %2$@ ne sont plus l\u00e0, %3$@ de retour", "%1$@: %2$@ non pi\u00f9 presenti, %3$@ di nuovo presenti",
+     "%1$@: %2$@ ya no est\u00e1n, %3$@ han vuelto"},
+};
+
+}  // namespace
+
+std::optional<std::string> text(const LocalizedMessage& message, ReportLanguage language) {
+  for (const Five& texts : translations) {
+    if (texts[0] != message.format()) continue;
+    return LocalizedMessage::fill(texts[static_cast<std::size_t>(language)], message.arguments());
+  }
+  return std::nullopt;
+}
+
+std::string localised(const LocalizedMessage& message, ReportLanguage language) {
+  return text(message, language).value_or(message.text());
+}
+
+}  // namespace vb::messagetranslations

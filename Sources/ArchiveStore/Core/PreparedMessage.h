@@ -1,0 +1,88 @@
+#pragma once
+// The values of the archive's write path: a message prepared for its commit (parsed,
+// hashed, cut into attachment blobs, compressed) on any thread, then committed by the one
+// writer. Only the concerns that prepare and commit messages need them (the import, the
+// merge, the collection, the preparation pipeline); an application hands sources to the
+// archive's operations instead.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Storage/Codec.h"
+#include "ArchiveStore/Storage/MessageRecord.h"
+#include "Foundation/Bytes.h"
+#include "Foundation/Date.h"
+#include "MailCore/ParsedMessage.h"
+#include "MailFormats/Import/SourceMessage.h"
+
+namespace vb {
+
+// One attachment cut out of a message, stored once as a deduplicated blob.
+struct PreparedBlob {
+  AttachmentRef ref;
+  std::int64_t encodedLength = 0;
+  Bytes payloadPlain;  // decoded bytes when a base64 recipe re-creates the text, else the text
+  CompressedRecord compressed;
+  std::optional<std::string> recipe;  // JSON of the Base64Recipe
+  // The dictionary that compressed `compressed` (0: none).
+  std::uint16_t dictionaryID = 0;
+};
+
+// The envelope columns of a message row.
+struct EnvelopeFields {
+  std::optional<std::string> messageID;
+  std::string threadKey;
+  std::string subject;
+  std::string subjectNormalized;
+  std::optional<std::string> fromName;
+  std::optional<std::string> fromAddress;
+  std::optional<std::string> fromDomain;
+  std::string toAddresses;
+  std::string ccAddresses;
+  std::string participants;
+  std::optional<Date> sentAt;
+  std::optional<std::string> inReplyTo;
+  std::optional<std::string> references;
+  std::string snippet;
+};
+
+struct ExtractedAttachmentText {
+  std::string text;
+  std::int64_t unreadable = 0;
+  std::int64_t withoutText = 0;
+};
+
+// One message ready for its commit.
+struct PreparedMessage {
+  PreparedMessage(SourceMessage source, ParsedMessage parsed)
+      : source(std::move(source)), parsed(std::move(parsed)) {}
+
+  SourceMessage source;
+  std::string hash;
+  ParsedMessage parsed;
+  std::vector<AttachmentRef> attachments;
+  std::vector<PreparedBlob> extracted;
+  std::vector<MessageRecord::Segment> segments;
+  Bytes recordPlain;
+  CompressedRecord compressed;
+  // The record goes into a solid block (effort "smallest" without crypto-shredding), which
+  // compresses it with the others: `compressed` is then left empty. Should the settings
+  // change before the commit, the record is stored on its own, uncompressed.
+  bool forSolidBlock = false;
+  std::vector<AttachmentRef> inlineAttachments;
+  EnvelopeFields envelope;
+  std::string indexBody;
+  std::string attachmentNames;
+  ExtractedAttachmentText attachmentText;
+  // The catalog rows' values that need no catalog, made on the preparing thread so that
+  // the serial commit only writes them.
+  CatalogMessages::HeaderRows headerRows;
+  CatalogMessages::IndexedText indexedText;
+  // The dictionary that compressed the record and every blob, read together with its
+  // bytes, so that a retraining between preparation and commit cannot mislabel them.
+  std::uint16_t dictionaryID = 0;
+};
+
+}  // namespace vb

@@ -1,0 +1,92 @@
+// The engines' messages in every report language: refusals, import, rebuild and collection
+// notes, verification phases, and what an import tells a user whose disk is full.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+#include <stdexcept>
+
+#include "ArchiveStore/Core/ArchiveError.h"
+#include "ArchiveStore/Core/DisposalApproval.h"
+#include "ArchiveStore/Core/IngestSummary.h"
+#include "ArchiveStore/Core/MessageTranslations.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/ZonedCalendar.h"
+
+namespace vb {
+namespace {
+
+// The message reads in every language, each text its own, with every value filled in.
+void expectTranslatedEverywhere(const LocalizedMessage& message) {
+  SCOPED_TRACE(message.text());
+  EXPECT_EQ(messagetranslations::text(message, ReportLanguage::english), message.text());
+  std::set<std::string> texts;
+  for (ReportLanguage language : allReportLanguages) {
+    const std::optional<std::string> text = messagetranslations::text(message, language);
+    ASSERT_TRUE(text) << rawValue(language);
+    EXPECT_EQ(text->find("@"), std::string::npos) << *text;
+    for (const std::string& value : message.arguments()) EXPECT_NE(text->find(value), std::string::npos) << *text;
+    texts.insert(*text);
+  }
+  EXPECT_EQ(texts.size(), allReportLanguages.size());
+}
+
+TEST(MessageTranslations, ImportNotesOfEveryKindAndAnUnknownZoneReadInEveryLanguage) {
+  using Kind = fileio::IOError::Kind;
+  const std::vector<ImportNote> notes{
+      importnote::notMail("notes.txt"),
+      importnote::emptyMessage("empty.eml"),
+      importnote::notStored("big.eml", "cannot append", Kind::noSpace),
+      importnote::notStored("big.eml", "cannot append", Kind::noPermission),
+      importnote::notStored("big.eml", "cannot append", Kind::notFound),
+      importnote::notStored("big.eml", "cannot append", Kind::readOnlyFileSystem),
+      importnote::batchNotCommitted(256, "disk I/O error")};
+  for (const ImportNote& note : notes) expectTranslatedEverywhere(note.message);
+  expectTranslatedEverywhere(TimeZoneError::unknownZone("Mars/Olympus_Mons").message());
+
+  // A reader's or the archive's own text has nothing to translate: it is shown as it is.
+  const ImportNote own = importnote::notStored("a.eml", "4f2a: record too large", Kind::other);
+  EXPECT_EQ(own.kind, ImportNoteKind::notStored);
+  EXPECT_EQ(messagetranslations::localised(own.message, ReportLanguage::italian), "4f2a: record too large");
+}
+
+TEST(MessageTranslations, FileFailuresAreToldApartByErrno) {
+  using Kind = fileio::IOError::Kind;
+  const std::pair<int, Kind> cases[] = {{ENOSPC, Kind::noSpace},   {EDQUOT, Kind::noSpace},
+                                        {EACCES, Kind::noPermission}, {EPERM, Kind::noPermission},
+                                        {ENOENT, Kind::notFound},  {EROFS, Kind::readOnlyFileSystem},
+                                        {EIO, Kind::other}};
+  for (const auto& [error, kind] : cases) {
+    errno = error;
+    EXPECT_EQ(importnote::fileFailureOf(fileio::IOError::fromErrno("cannot append to pack 1")), kind) << error;
+  }
+  EXPECT_EQ(importnote::fileFailureOf(std::runtime_error("no file")), Kind::other);
+}
+
+TEST(RefusalTranslations, EveryRefusalReadsInEveryLanguageWithItsValues) {
+  const std::vector<TranslatableError> refusals{
+      DisposalRefusal::notPermitted(),   DisposalRefusal::confirmationMismatch(), DisposalRefusal::nothingApproved(),
+      DisposalRefusal::noApprover(),     DisposalRefusal::noReason(),             DisposalRefusal::shreddingUnavailable(),
+      ArchiveError::readOnly(),          ArchiveError::onLegalHold(4711),         ArchiveError::messageMissing(4711),
+      ArchiveError::erased(4711),        ArchiveError::busy(),
+      OperationCancelled(OperationCancelled::Kind::cancelled), OperationCancelled(OperationCancelled::Kind::timedOut)};
+  for (const TranslatableError& refusal : refusals) {
+    SCOPED_TRACE(refusal.what());
+    EXPECT_EQ(messagetranslations::text(refusal.message(), ReportLanguage::english), refusal.what());
+    std::set<std::string> texts;
+    for (ReportLanguage language : allReportLanguages) {
+      const std::optional<std::string> text = messagetranslations::text(refusal.message(), language);
+      ASSERT_TRUE(text);
+      EXPECT_EQ(text->find("%@"), std::string::npos);
+      for (const std::string& value : refusal.message().arguments()) EXPECT_NE(text->find(value), std::string::npos);
+      texts.insert(*text);
+    }
+    EXPECT_EQ(texts.size(), allReportLanguages.size());
+  }
+  EXPECT_EQ(messagetranslations::text(DisposalRefusal::confirmationMismatch().message(), ReportLanguage::german),
+            "Geben Sie zur Best\u00e4tigung genau DISPOSE ein.");
+  EXPECT_FALSE(messagetranslations::text(ArchiveError::notAnArchive("/tmp/x").message(), ReportLanguage::french));
+}
+
+}  // namespace
+}  // namespace vb

@@ -342,7 +342,7 @@ Bytes PDFAttachments::attaching(const std::vector<EmbeddedFile>& files,
     throw Failure("the document has too many objects");
 
   std::int64_t next = document.size;
-  std::vector<std::int64_t> specifications;
+  std::vector<std::int64_t> filespecObjects;
   for (const EmbeddedFile& file : files) {
     const std::string length = std::to_string(file.data.size());
     std::string stream = "<< /Type /EmbeddedFile /Subtype " + name(file.mimeType) + " /Length " + length +
@@ -358,7 +358,7 @@ Bytes PDFAttachments::attaching(const std::vector<EmbeddedFile>& files,
     }
     object(next + 1, "<< /Type /Filespec /F (" + literal + ") /UF " + text(file.name) + " /Desc " + text(file.name) +
                          " /EF << /F " + std::to_string(next) + " 0 R /UF " + std::to_string(next) + " 0 R >> >>");
-    specifications.push_back(next + 1);
+    filespecObjects.push_back(next + 1);
     next += 2;
   }
 
@@ -383,7 +383,7 @@ Bytes PDFAttachments::attaching(const std::vector<EmbeddedFile>& files,
                                formatFixed(std::min(r.y, r.y + r.height), 2) + " " +
                                formatFixed(std::max(r.x, r.x + r.width), 2) + " " +
                                formatFixed(std::max(r.y, r.y + r.height), 2) + "] /FS " +
-                               std::to_string(specifications[static_cast<std::size_t>(position)]) +
+                               std::to_string(filespecObjects[static_cast<std::size_t>(position)]) +
                                " 0 R /Contents " + text(file.name) + " /Name /Paperclip /AP << /N " +
                                std::to_string(appearance) + " 0 R >> /P " +
                                std::to_string(document.pages[page].number) + " 0 R >>");
@@ -397,7 +397,7 @@ Bytes PDFAttachments::attaching(const std::vector<EmbeddedFile>& files,
   std::string entries;
   for (std::size_t i = 0; i < files.size(); ++i)
     entries += (i ? " " : "") + ("(" + paddedDecimal(static_cast<std::int64_t>(i) + 1, 4) + ") ") +
-               std::to_string(specifications[i]) + " 0 R";
+               std::to_string(filespecObjects[i]) + " 0 R";
   object(document.root, inserting(" /Names << /EmbeddedFiles << /Names [ " + entries + " ] >> >>", document.catalog));
 
   const std::int64_t crossReferenceOffset = static_cast<std::int64_t>(out.size());

@@ -1,6 +1,6 @@
 #pragma once
 // Attachments carried inside a message PDF. One incremental update is appended to the
-// rendered PDF: every file becomes an embedded-file stream with a file specification,
+// rendered PDF: every file becomes an embedded-file stream with a /Filespec dictionary,
 // listed in a new /EmbeddedFiles name tree of the catalog, and every click area over a
 // printed attachment name becomes an invisible file-attachment annotation on its page.
 // The input's bytes are never changed: the result starts with them byte for byte.

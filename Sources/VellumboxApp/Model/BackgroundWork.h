@@ -1,0 +1,84 @@
+#pragma once
+// Engine work off the main thread. A window must never wait for the archive, so every read
+// and write of the window model runs on the model's thread pool and hands its outcome back
+// to the receiver's own thread. The hand-back is dropped when the receiver is gone (the
+// watcher is the receiver's child and dies with it) or when a newer request of the same
+// kind made this one stale (RequestGeneration).
+#include <QFutureWatcher>
+#include <QObject>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace vb {
+
+// What a piece of background work ended with: its value, or the exception it threw.
+template <class Value>
+struct BackgroundOutcome {
+  std::optional<Value> value;
+  std::exception_ptr error;
+
+  bool succeeded() const { return value.has_value(); }
+  // The value; rethrows the work's exception when there is none.
+  const Value& get() const {
+    if (error) std::rethrow_exception(error);
+    return *value;
+  }
+};
+
+template <>
+struct BackgroundOutcome<void> {
+  std::exception_ptr error;
+
+  bool succeeded() const { return !error; }
+  void get() const {
+    if (error) std::rethrow_exception(error);
+  }
+};
+
+// Counts requests of one kind (a search, a detail load) so that only the newest one's
+// result is shown. next() starts a request; isCurrent tells whether it is still the newest.
+// Used on the receiver's thread only.
+class RequestGeneration {
+ public:
+  unsigned long long next() { return ++current_; }
+  bool isCurrent(unsigned long long generation) const { return generation == current_; }
+  // Makes every request started so far stale (the archive was closed, the selection cleared).
+  void invalidate() { ++current_; }
+
+ private:
+  unsigned long long current_ = 0;
+};
+
+// Runs `work` on `pool` and calls `done` with its outcome on `receiver`'s thread, unless the
+// receiver has been destroyed by then. `work` must not touch the receiver: it runs on
+// another thread.
+template <class Work, class Done>
+void runInBackground(QThreadPool& pool, QObject* receiver, Work work, Done done) {
+  using Value = std::invoke_result_t<Work>;
+  auto future = QtConcurrent::run(&pool, [work = std::move(work)]() mutable {
+    BackgroundOutcome<Value> outcome;
+    try {
+      if constexpr (std::is_void_v<Value>)
+        work();
+      else
+        outcome.value.emplace(work());
+    } catch (...) {
+      outcome.error = std::current_exception();
+    }
+    return outcome;
+  });
+  auto* watcher = new QFutureWatcher<BackgroundOutcome<Value>>(receiver);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, receiver,
+                   [watcher, done = std::move(done)]() mutable {
+                     watcher->deleteLater();
+                     done(watcher->result());
+                   });
+  watcher->setFuture(future);
+}
+
+}  // namespace vb

@@ -27,10 +27,12 @@ ArchiveError ArchiveError::versionUnsupported(std::int64_t version, std::int64_t
 
 ArchiveError ArchiveError::lockedByAnother(const std::optional<std::string>& holder) {
   std::string where = holder ? " It is open in " + *holder + "." : std::string();
-  return {Kind::lockedByAnother,
-          LocalizedMessage("This archive is already open for writing.%@ Close it there, or open a read-only copy to "
-                           "look without changing anything.",
-                           where)};
+  ArchiveError error{Kind::lockedByAnother,
+                     LocalizedMessage("This archive is already open for writing.%@ Close it there, or open a "
+                                      "read-only copy to look without changing anything.",
+                                      where)};
+  error.holder_ = holder;
+  return error;
 }
 
 ArchiveError ArchiveError::lockUnavailable(const std::string& reason) {

@@ -56,10 +56,13 @@ class ArchiveError : public TranslatableError {
   static ArchiveError catalogLost(const std::string& path);
 
   Kind kind() const { return kind_; }
+  // lockedByAnother: who holds the archive open for writing, when the lock says.
+  const std::optional<std::string>& holder() const { return holder_; }
 
  private:
   ArchiveError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}
   Kind kind_;
+  std::optional<std::string> holder_;
 };
 
 // What the archive's volume allows.

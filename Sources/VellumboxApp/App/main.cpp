@@ -3,11 +3,16 @@
 #include <cstdio>
 
 #include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/HeadlessCollection.h"
+#include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
 int main(int argc, char** argv) {
   vb::BootTiming::start();
+  // The archive's timer starts the program for a scheduled collection: no window, no display.
+  if (const auto archive = vb::HeadlessCollection::requestedArchive(argc, argv))
+    return vb::HeadlessCollection::run(*archive);
   if (!vb::displayAvailable()) {
     std::fputs("vellumbox-app: no display to show windows on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                "the command-line tool `vellumbox` works without one.\n",
@@ -15,6 +20,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  vb::RunningInstance instance;
+  QStringList archives = QApplication::arguments().mid(1);
+  archives.removeIf([](const QString& argument) { return argument.startsWith(QLatin1Char('-')); });
+  if (!instance.becomeTheRunningInstance(archives)) return 0;
   vb::SettingsStore preferences;
   vb::Application application(preferences);
   application.openBlankWindow();

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+
+#include "Foundation/CancellationToken.h"
 #include <utility>
 
 namespace vb {
@@ -80,5 +82,42 @@ void runInBackground(QThreadPool& pool, QObject* receiver, Work work, Done done)
                    });
   watcher->setFuture(future);
 }
+
+// The handle of one kind of cancellable background work of a window (a statistics load, a
+// recount, a detail load): starting a new one cancels the one before and makes its result
+// stale. Used on the receiver's thread only; the work gets the ticket's token.
+class TaskHandle {
+ public:
+  struct Ticket {
+    unsigned long long generation = 0;
+    CancellationToken cancel;
+  };
+
+  Ticket start() {
+    token_.cancel();
+    token_ = CancellationToken();
+    running_ = true;
+    return Ticket{generation_.next(), token_};
+  }
+  // Stops the running work; its result, should it still come, is stale.
+  void cancel() {
+    token_.cancel();
+    generation_.invalidate();
+    running_ = false;
+  }
+  bool isCurrent(const Ticket& ticket) const { return generation_.isCurrent(ticket.generation); }
+  // The work of `ticket` has handed back its result; true when it was still the current one.
+  bool finish(const Ticket& ticket) {
+    if (!isCurrent(ticket)) return false;
+    running_ = false;
+    return true;
+  }
+  bool isRunning() const { return running_; }
+
+ private:
+  RequestGeneration generation_;
+  CancellationToken token_;
+  bool running_ = false;
+};
 
 }  // namespace vb

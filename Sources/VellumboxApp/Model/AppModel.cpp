@@ -1,0 +1,92 @@
+// The window model's construction and destruction, its toolbar slot, the list of live
+// models and the hooks through which it asks its window to do window-level things.
+#include "VellumboxApp/Model/AppModel.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/OpenArchives.h"
+
+namespace vb {
+
+namespace {
+
+// Toolbar slots held by live window models. Destruction touches it from whatever thread
+// lets go of the model, so it has a lock of its own; the registry below has another, and
+// the two are never held together.
+std::mutex toolbarSlotLock;
+std::set<int> toolbarSlotsInUse;
+
+std::mutex registryLock;
+std::vector<AppModel*> registrations;
+
+int acquireToolbarSlot() {
+  std::lock_guard lock(toolbarSlotLock);
+  int slot = 1;
+  while (toolbarSlotsInUse.count(slot) != 0) ++slot;
+  toolbarSlotsInUse.insert(slot);
+  return slot;
+}
+
+// Highest view number handed out per archive (canonical path). Main thread only.
+std::map<QString, std::int64_t>& viewsHandedOut() {
+  static std::map<QString, std::int64_t> views;
+  return views;
+}
+
+}  // namespace
+
+AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
+    : QObject(parent), preferences_(preferences), toolbarSlot_(acquireToolbarSlot()) {
+  if (auto stored = preferences_.value(prefkey::liveSearch))
+    if (auto* flag = std::get_if<bool>(&*stored)) liveSearch_ = *flag;
+  liveSearchTask_.setSingleShot(true);
+  std::lock_guard lock(registryLock);
+  registrations.push_back(this);
+}
+
+AppModel::~AppModel() {
+  // Work still running for this window is of no use now: asked to stop, and waited for
+  // while the model is whole, so that nothing it hands back finds it half destroyed.
+  cancelFlag_.cancel();
+  statsTask_.cancel();
+  countTask_.cancel();
+  detailTask_.cancel();
+  threadPool_.waitForDone();
+  // A window that went without closing its archive must not leave a claim behind that
+  // would keep the archive from ever opening again in this process.
+  letGoOfArchive();
+  if (scheduledCollectionKey_) forgetScheduledCollection(*scheduledCollectionKey_);
+  {
+    std::lock_guard lock(toolbarSlotLock);
+    toolbarSlotsInUse.erase(toolbarSlot_);
+  }
+  std::lock_guard lock(registryLock);
+  std::erase(registrations, this);
+}
+
+std::vector<AppModel*> AppModel::live() {
+  std::lock_guard lock(registryLock);
+  return registrations;
+}
+
+void AppModel::setHostWindow(std::function<void()> raise) {
+  raiseHostWindow_ = std::move(raise);
+  if (archive_ && raiseHostWindow_) OpenArchives::shared().setRaiseCallback(archivePath_, raiseHostWindow_);
+}
+
+void AppModel::dismissError() {
+  setErrorMessage(std::nullopt);
+  setErrorTitle(std::nullopt);
+  setErrorHelpArticle(std::nullopt);
+}
+
+void AppModel::openAdditionalView() {
+  if (!archive_) return;
+  std::int64_t& handedOut = viewsHandedOut()[canonicalArchivePath(archivePath_)];
+  ++handedOut;
+  if (openAnotherView) openAnotherView(archivePath_, handedOut);
+}
+
+}  // namespace vb

@@ -1,0 +1,727 @@
+#pragma once
+// The model of one archive window and the spine of the application. Each archive window
+// makes exactly one AppModel and keeps it for the window's life; every view of the window
+// reads the model's properties and calls its operations, and no view reaches the engine
+// but through it. The model holds at most one open archive, everything derived from it
+// that the window shows, the state of the window's sheets and alerts, its one current
+// long-running activity and a one-line status text.
+//
+// Every property notifies its readers through its change signal on every write. The model
+// lives on the main thread; engine work runs on the model's thread pool (BackgroundWork.h)
+// and hands its result back to the main thread, where it is dropped when the model is gone
+// or the request went stale. Nothing touches the model from a worker thread.
+//
+// One class over several files, each with the operations of one concern:
+//   state, construction, registry of live models    AppModel.cpp, AppModelState.cpp
+//   opening, closing and recent archives            AppModelOpening.cpp, AppModelRecents.cpp
+//   reloading what the window shows                 AppModelRefresh.cpp
+//   creating an archive                             AppModelCreating.cpp
+//   compression effort and conversion               AppModelConversion.cpp
+//   the window's activity, collection requests      AppModelActivity.cpp
+//   scheduled collection handed to the window       AppModelScheduledCollection.cpp
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/SmartFolder.h"
+#include "ArchiveStore/Compliance/DiskUsage.h"
+#include "ArchiveStore/Compliance/GapReport.h"
+#include "ArchiveStore/Core/ArchiveReader.h"
+#include "ArchiveStore/Core/ComplianceReview.h"
+#include "ArchiveStore/Schedule/JobScheduler.h"
+#include "ArchiveStore/Search/AccountManagement.h"
+#include "ArchiveStore/Search/FilterNode.h"
+#include "ArchiveStore/Search/SearchQuery.h"
+#include "ArchiveStore/Storage/CompressionEffort.h"
+#include "Compliance/ComplianceReport.h"
+#include "Compliance/Journal/AuditEntry.h"
+#include "Compliance/LegalHold.h"
+#include "Compliance/RetentionPolicy.h"
+#include "Foundation/CancellationToken.h"
+#include "IMAPKit/IMAPConnectionReport.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Support/WindowModelHelpers.h"
+#include "VellumboxApp/Support/WindowState.h"
+
+namespace vb {
+
+class MailArchive;
+// The reading pane's model of one message, built off the main thread from the archive and
+// its list row.
+struct MessageDetail;
+
+class AppModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Messages per year, for the timeline.
+  struct YearCount {
+    int year = 0;
+    std::int64_t count = 0;
+    friend bool operator==(const YearCount&, const YearCount&) = default;
+  };
+  // A mailbox that holds messages of the correspondent shown.
+  struct ContactFolder {
+    std::string path;
+    std::int64_t count = 0;
+    friend bool operator==(const ContactFolder&, const ContactFolder&) = default;
+  };
+  // One sidebar section per account.
+  struct MailboxSection {
+    AccountRow account;
+    std::vector<FolderRow> folders;
+    std::int64_t messageCount = 0;
+  };
+
+  // Archive and identity
+  Q_PROPERTY(QString archiveName READ archiveName WRITE setArchiveName NOTIFY archiveNameChanged)
+  Q_PROPERTY(bool openedReadOnly READ openedReadOnly WRITE setOpenedReadOnly NOTIFY openedReadOnlyChanged)
+  Q_PROPERTY(std::optional<QString> lockNotice READ lockNotice WRITE setLockNotice NOTIFY lockNoticeChanged)
+  Q_PROPERTY(bool wantsAdditionalView READ wantsAdditionalView WRITE setWantsAdditionalView NOTIFY wantsAdditionalViewChanged)
+  // Archive overview data
+  Q_PROPERTY(Catalog::Stats stats READ stats WRITE setStats NOTIFY statsChanged)
+  Q_PROPERTY(std::optional<DiskUsage> diskUsage READ diskUsage WRITE setDiskUsage NOTIFY diskUsageChanged)
+  Q_PROPERTY(std::vector<FileTypeBreakdown> attachmentTypes READ attachmentTypes WRITE setAttachmentTypes NOTIFY attachmentTypesChanged)
+  Q_PROPERTY(std::vector<YearCount> yearHistogram READ yearHistogram WRITE setYearHistogram NOTIFY yearHistogramChanged)
+  // Sidebar data
+  Q_PROPERTY(std::vector<std::string> headerNames READ headerNames WRITE setHeaderNames NOTIFY headerNamesChanged)
+  Q_PROPERTY(std::vector<ArchiveTag> tags READ tags WRITE setTags NOTIFY tagsChanged)
+  Q_PROPERTY(std::vector<FolderRow> folders READ folders WRITE setFolders NOTIFY foldersChanged)
+  Q_PROPERTY(std::vector<SmartFolder> smartFolders READ smartFolders WRITE setSmartFolders NOTIFY smartFoldersChanged)
+  Q_PROPERTY(std::map<std::string, SmartFolderCount> smartFolderCounts READ smartFolderCounts WRITE setSmartFolderCounts NOTIFY smartFolderCountsChanged)
+  Q_PROPERTY(std::optional<SmartFolder> editingSmartFolder READ editingSmartFolder WRITE setEditingSmartFolder NOTIFY editingSmartFolderChanged)
+  Q_PROPERTY(std::optional<FilterNode> smartFolderSeed READ smartFolderSeed WRITE setSmartFolderSeed NOTIFY smartFolderSeedChanged)
+  Q_PROPERTY(std::vector<AccountRow> accounts READ accounts WRITE setAccounts NOTIFY accountsChanged)
+  Q_PROPERTY(std::map<std::int64_t, std::int64_t> accountMessageCounts READ accountMessageCounts WRITE setAccountMessageCounts NOTIFY accountMessageCountsChanged)
+  Q_PROPERTY(std::int64_t heldMessageCount READ heldMessageCount WRITE setHeldMessageCount NOTIFY heldMessageCountChanged)
+  Q_PROPERTY(std::int64_t expiredCount READ expiredCount WRITE setExpiredCount NOTIFY expiredCountChanged)
+  Q_PROPERTY(std::vector<LegalHold> holds READ holds WRITE setHolds NOTIFY holdsChanged)
+  Q_PROPERTY(std::vector<std::vector<AccountRow>> duplicateAccountGroups READ duplicateAccountGroups WRITE setDuplicateAccountGroups NOTIFY duplicateAccountGroupsChanged)
+  Q_PROPERTY(std::optional<std::int64_t> selectedAccountID READ selectedAccountID WRITE setSelectedAccountID NOTIFY selectedAccountIDChanged)
+  Q_PROPERTY(std::set<std::string> expiredSignIns READ expiredSignIns WRITE setExpiredSignIns NOTIFY expiredSignInsChanged)
+  // Message list and search
+  Q_PROPERTY(SidebarSelection selection READ selection WRITE setSelection NOTIFY selectionChanged)
+  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+  Q_PROPERTY(SearchQuery::Sort sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
+  Q_PROPERTY(bool liveSearch READ liveSearch WRITE setLiveSearch NOTIFY liveSearchChanged)
+  Q_PROPERTY(int lastSearchMilliseconds READ lastSearchMilliseconds WRITE setLastSearchMilliseconds NOTIFY lastSearchMillisecondsChanged)
+  Q_PROPERTY(std::vector<MessageRow> messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  Q_PROPERTY(std::int64_t totalMatches READ totalMatches WRITE setTotalMatches NOTIFY totalMatchesChanged)
+  Q_PROPERTY(bool totalIsExact READ totalIsExact WRITE setTotalIsExact NOTIFY totalIsExactChanged)
+  Q_PROPERTY(double searchElapsed READ searchElapsed WRITE setSearchElapsed NOTIFY searchElapsedChanged)
+  Q_PROPERTY(bool usedFullText READ usedFullText WRITE setUsedFullText NOTIFY usedFullTextChanged)
+  Q_PROPERTY(int loadedPage READ loadedPage WRITE setLoadedPage NOTIFY loadedPageChanged)
+  Q_PROPERTY(bool isLoadingMore READ isLoadingMore WRITE setIsLoadingMore NOTIFY isLoadingMoreChanged)
+  Q_PROPERTY(bool recordNextSearch READ recordNextSearch WRITE setRecordNextSearch NOTIFY recordNextSearchChanged)
+  Q_PROPERTY(std::optional<Catalog::ContactSummary> contactSummary READ contactSummary WRITE setContactSummary NOTIFY contactSummaryChanged)
+  Q_PROPERTY(std::vector<ContactFolder> contactFolders READ contactFolders WRITE setContactFolders NOTIFY contactFoldersChanged)
+  Q_PROPERTY(std::map<std::int64_t, Catalog::Filing> mailboxOfMessage READ mailboxOfMessage WRITE setMailboxOfMessage NOTIFY mailboxOfMessageChanged)
+  // Selection and reading
+  Q_PROPERTY(std::set<std::int64_t> selectedMessageIDs READ selectedMessageIDs WRITE setSelectedMessageIDs NOTIFY selectedMessageIDsChanged)
+  Q_PROPERTY(std::optional<std::int64_t> selectedMessageID READ selectedMessageID WRITE setSelectedMessageID NOTIFY selectedMessageIDChanged)
+  Q_PROPERTY(std::shared_ptr<const MessageDetail> detail READ detail WRITE setDetail NOTIFY detailChanged)
+  Q_PROPERTY(std::optional<MessageRow> loadingRow READ loadingRow WRITE setLoadingRow NOTIFY loadingRowChanged)
+  Q_PROPERTY(bool showHTML READ showHTML WRITE setShowHTML NOTIFY showHTMLChanged)
+  Q_PROPERTY(bool showAllHeaders READ showAllHeaders WRITE setShowAllHeaders NOTIFY showAllHeadersChanged)
+  Q_PROPERTY(bool eraseRequested READ eraseRequested WRITE setEraseRequested NOTIFY eraseRequestedChanged)
+  Q_PROPERTY(std::vector<ArchiveTag> tagsForSelection READ tagsForSelection WRITE setTagsForSelection NOTIFY tagsForSelectionChanged)
+  Q_PROPERTY(std::vector<MessageRow> taggingTargets READ taggingTargets WRITE setTaggingTargets NOTIFY taggingTargetsChanged)
+  Q_PROPERTY(std::optional<ArchiveTag> confirmDeleteTag READ confirmDeleteTag WRITE setConfirmDeleteTag NOTIFY confirmDeleteTagChanged)
+  Q_PROPERTY(std::optional<ArchiveTag> renamingTag READ renamingTag WRITE setRenamingTag NOTIFY renamingTagChanged)
+  Q_PROPERTY(QString renameTagText READ renameTagText WRITE setRenameTagText NOTIFY renameTagTextChanged)
+  Q_PROPERTY(QString renameTagColour READ renameTagColour WRITE setRenameTagColour NOTIFY renameTagColourChanged)
+  Q_PROPERTY(QString newTagName READ newTagName WRITE setNewTagName NOTIFY newTagNameChanged)
+  Q_PROPERTY(QString newTagColour READ newTagColour WRITE setNewTagColour NOTIFY newTagColourChanged)
+  // Compliance results
+  Q_PROPERTY(std::optional<ComplianceReport> report READ report WRITE setReport NOTIFY reportChanged)
+  Q_PROPERTY(std::vector<AuditEntry> auditEntries READ auditEntries WRITE setAuditEntries NOTIFY auditEntriesChanged)
+  Q_PROPERTY(std::optional<AuditEntry> selectedAuditEntry READ selectedAuditEntry WRITE setSelectedAuditEntry NOTIFY selectedAuditEntryChanged)
+  Q_PROPERTY(AuditFilter auditFilter READ auditFilter WRITE setAuditFilter NOTIFY auditFilterChanged)
+  Q_PROPERTY(std::optional<RetentionOutcome> retentionPreview READ retentionPreview WRITE setRetentionPreview NOTIFY retentionPreviewChanged)
+  Q_PROPERTY(bool reviewingRetention READ reviewingRetention WRITE setReviewingRetention NOTIFY reviewingRetentionChanged)
+  Q_PROPERTY(std::optional<QString> retentionReviewNote READ retentionReviewNote WRITE setRetentionReviewNote NOTIFY retentionReviewNoteChanged)
+  Q_PROPERTY(std::optional<std::int64_t> pendingErasure READ pendingErasure WRITE setPendingErasure NOTIFY pendingErasureChanged)
+  Q_PROPERTY(bool confirmRebuildCatalog READ confirmRebuildCatalog WRITE setConfirmRebuildCatalog NOTIFY confirmRebuildCatalogChanged)
+  Q_PROPERTY(std::optional<ErasureReview> erasureReview READ erasureReview WRITE setErasureReview NOTIFY erasureReviewChanged)
+  Q_PROPERTY(std::optional<GapReport> gapReport READ gapReport WRITE setGapReport NOTIFY gapReportChanged)
+  Q_PROPERTY(bool findingGaps READ findingGaps WRITE setFindingGaps NOTIFY findingGapsChanged)
+  // Accounts, collection and restore
+  Q_PROPERTY(std::optional<AccountRow> renamingAccount READ renamingAccount WRITE setRenamingAccount NOTIFY renamingAccountChanged)
+  Q_PROPERTY(QString renameAccountText READ renameAccountText WRITE setRenameAccountText NOTIFY renameAccountTextChanged)
+  Q_PROPERTY(std::optional<AccountRow> removingAccount READ removingAccount WRITE setRemovingAccount NOTIFY removingAccountChanged)
+  Q_PROPERTY(std::optional<AccountManagement::AccountRemoval> removalEffect READ removalEffect WRITE setRemovalEffect NOTIFY removalEffectChanged)
+  Q_PROPERTY(std::vector<MessageRow> restoringMessages READ restoringMessages WRITE setRestoringMessages NOTIFY restoringMessagesChanged)
+  Q_PROPERTY(std::vector<std::string> restoreMailboxes READ restoreMailboxes WRITE setRestoreMailboxes NOTIFY restoreMailboxesChanged)
+  Q_PROPERTY(QString restoreMailbox READ restoreMailbox WRITE setRestoreMailbox NOTIFY restoreMailboxChanged)
+  Q_PROPERTY(QString restoreAccountName READ restoreAccountName WRITE setRestoreAccountName NOTIFY restoreAccountNameChanged)
+  Q_PROPERTY(bool isListingRestoreMailboxes READ isListingRestoreMailboxes WRITE setIsListingRestoreMailboxes NOTIFY isListingRestoreMailboxesChanged)
+  Q_PROPERTY(std::optional<QString> editingAccountName READ editingAccountName WRITE setEditingAccountName NOTIFY editingAccountNameChanged)
+  Q_PROPERTY(bool credentialsNeedGrant READ credentialsNeedGrant WRITE setCredentialsNeedGrant NOTIFY credentialsNeedGrantChanged)
+  Q_PROPERTY(std::optional<JobScheduler::Status> agentStatus READ agentStatus WRITE setAgentStatus NOTIFY agentStatusChanged)
+  Q_PROPERTY(std::optional<QString> agentCollectsAnotherCopy READ agentCollectsAnotherCopy WRITE setAgentCollectsAnotherCopy NOTIFY agentCollectsAnotherCopyChanged)
+  Q_PROPERTY(std::optional<IMAPConnectionReport> connectionReport READ connectionReport WRITE setConnectionReport NOTIFY connectionReportChanged)
+  Q_PROPERTY(bool isTestingConnection READ isTestingConnection WRITE setIsTestingConnection NOTIFY isTestingConnectionChanged)
+  // Window interface state
+  Q_PROPERTY(std::optional<AppSheet> sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
+  Q_PROPERTY(std::optional<PolicySheetTab> policySheetTab READ policySheetTab WRITE setPolicySheetTab NOTIFY policySheetTabChanged)
+  Q_PROPERTY(std::optional<ActivityState> activity READ activity WRITE setActivity NOTIFY activityChanged)
+  Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
+  Q_PROPERTY(std::optional<QString> errorTitle READ errorTitle WRITE setErrorTitle NOTIFY errorTitleChanged)
+  Q_PROPERTY(std::optional<QString> errorHelpArticle READ errorHelpArticle WRITE setErrorHelpArticle NOTIFY errorHelpArticleChanged)
+  Q_PROPERTY(QString statusLine READ statusLine WRITE setStatusLine NOTIFY statusLineChanged)
+  Q_PROPERTY(std::optional<QString> pendingImportSource READ pendingImportSource WRITE setPendingImportSource NOTIFY pendingImportSourceChanged)
+
+ public:
+  // A window model with no archive open, in the lowest free toolbar slot, registered among
+  // the live models. `preferences` is the per-user store ("liveSearch", "recentArchives")
+  // and must outlive the model.
+  explicit AppModel(PreferenceStore& preferences, QObject* parent = nullptr);
+  // Gives back the toolbar slot and the registration. Closing the archive is the window's
+  // business (close()), which also lets go of its claim in the registry of open archives.
+  ~AppModel() override;
+  AppModel(const AppModel&) = delete;
+  AppModel& operator=(const AppModel&) = delete;
+
+  // The window models that still exist, in creation order.
+  static std::vector<AppModel*> live();
+
+  // The archive open in this window, shared with the registry of open archives and with
+  // the background work that reads or writes it; null while none is open.
+  const std::shared_ptr<MailArchive>& archive() const { return archive_; }
+  // The window's own read connection to the open archive's catalog (never waits for the
+  // writer); null while none is open. Background reads capture it.
+  const std::shared_ptr<const ArchiveReader>& reader() const { return reader_; }
+  // The folder of the open archive as the window was given it; empty while none is open.
+  const QString& archivePath() const { return archivePath_; }
+  // Unique among live models, the smallest free number from 1.
+  int toolbarSlot() const { return toolbarSlot_; }
+  // Rows per page of the message list.
+  int pageSize() const { return pageSize_; }
+  // The window's cancel request for its current activity, polled by the background work.
+  const CancellationToken& cancelFlag() const { return cancelFlag_; }
+  // The pool every engine call of this window runs on.
+  QThreadPool& threadPool() { return threadPool_; }
+  PreferenceStore& preferences() const { return preferences_; }
+
+  // Window hooks, installed by the archive window; an absent hook is skipped.
+  // Opens the archive at a path in a new archive window.
+  std::function<void(const QString& path)> openInNewWindow;
+  // Tells the window which archive it now shows.
+  std::function<void(const QString& path)> onArchiveOpened;
+  // Closes this window.
+  std::function<void()> requestClose;
+  // Opens another view, with the given view number, of the same archive.
+  std::function<void(const QString& path, std::int64_t view)> openAnotherView;
+  // The window that hosts this model, given as what raises it (makes it the active window
+  // and brings it to the front); empty when the window is gone. While an archive is open,
+  // the registry of open archives raises this window for it.
+  void setHostWindow(std::function<void()> raise);
+  bool hasHostWindow() const { return static_cast<bool>(raiseHostWindow_); }
+
+  // Clears the error alert: its message, title and help article.
+  void dismissError();
+  // Asks the window to open another view of the open archive, numbered 1, 2, 3 … per
+  // archive for the life of the process; nothing without an archive.
+  void openAdditionalView();
+
+  // Opening archives (AppModelOpening.cpp). Opens the archive folder at `path` in this
+  // window, or raises the window that already has it; nothing is thrown, failures show in
+  // the error alert. A lock held by another process opens it read-only (lockNotice).
+  void open(const QString& path);
+  // Opens the most recent archive when this window has none and no other window claims it.
+  void reopenMostRecentArchive();
+  // What the open panel chose: an archive opens (here, or in a new window when this one
+  // has an archive); anything else becomes the pending import source of the import sheet.
+  void openChosen(const QString& path);
+  // Closes the window's archive: lets go of its claim and of its share of the open archive.
+  void close();
+  // Why the open archive is read-only, in the interface language.
+  QString readOnlyExplanation() const;
+  // Reloads the fields derived from the open archive (AppModelRefresh.cpp); nothing
+  // without an archive. The quick catalog reads run here; the slow figures are loaded in
+  // the background by the operations it starts.
+  void refreshAll();
+
+  // Recent archives, newest first, at most 10 (AppModelRecents.cpp). The stored paths at
+  // which something exists now.
+  static std::vector<QString> recentArchives(const PreferenceStore& preferences);
+  // Removes the archive, by its canonical path and by the path given.
+  static void forgetRecent(PreferenceStore& preferences, const QString& path);
+  static constexpr int recentArchivesLimit = 10;
+
+  // Creating an archive (AppModelCreating.cpp): a new archive folder at `path` with a
+  // first retention policy made from the chosen regimes; it becomes the window's archive,
+  // claimed as an opened one is. Failures show in the error alert; the window keeps what
+  // it showed.
+  void createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
+                     CompressionEffort effort);
+
+  // Compression effort and conversion (AppModelConversion.cpp). The effort for mail
+  // collected from now on; nothing when the archive already has it.
+  void setCompressionEffort(CompressionEffort effort);
+  // Writes a copy of the whole archive with another effort at `destination`, as the
+  // window's activity (with progress; Cancel stops it and leaves nothing there). An empty
+  // name keeps the archive's own.
+  void convertArchive(const QString& destination, CompressionEffort effort, const QString& name);
+
+  // Window activity (AppModelActivity.cpp): every long job of the window runs between one
+  // beginActivity and one endActivity, both on the main thread.
+  // Starts a job: a fresh activity and cancel request (an earlier Cancel never reaches it).
+  void beginActivity(const QString& title, bool indeterminate);
+  // Progress of the current job; ignored when `activityID` is no longer the current one.
+  void updateActivity(const std::string& activityID, double fraction, const std::optional<QString>& detail = {});
+  // The activity banner's Cancel: asks the current job to stop early.
+  void cancelActivity();
+  // Ends the job: `summary` goes into the status line, `failure` into the error alert;
+  // announced by a desktop notification when it failed, or when it took 20 seconds or
+  // more while the window was not active; then everything the window shows is reloaded.
+  void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure);
+  // Installed by the window: whether the user works in this window now (a job that
+  // succeeds while it is active is not announced). Absent counts as not active.
+  std::function<bool()> isWindowActive;
+
+  // Collection requests (AppModelActivity.cpp): the user asked, from a window, for the
+  // scheduled collection of the archive at `path`, which the collection the scheduler
+  // then starts and hands to the application can tell. Main thread only.
+  static void noteUserRequest(const QString& path);
+  // True when a request for exactly `path` is pending and younger than 120 seconds; any
+  // request for it is consumed.
+  static bool takeUserRequest(const QString& path);
+
+  // The scheduled collection inside the application, for a run handed over by the timer's
+  // start (AppModelScheduledCollection.cpp): every account of the open archive collected
+  // as the window's activity, the run recorded in the archive. Nothing for an archive open
+  // for reading only, while a run of the same archive goes on in this process, or within
+  // 60 seconds of the last one unless the user asked for it.
+  void collectScheduled();
+
+  // Archive and identity
+  const QString& archiveName() const { return archiveName_; }
+  void setArchiveName(QString value);
+  bool openedReadOnly() const { return openedReadOnly_; }
+  void setOpenedReadOnly(bool value);
+  const std::optional<QString>& lockNotice() const { return lockNotice_; }
+  void setLockNotice(std::optional<QString> value);
+  bool wantsAdditionalView() const { return wantsAdditionalView_; }
+  void setWantsAdditionalView(bool value);
+  // Archive overview data
+  const Catalog::Stats& stats() const { return stats_; }
+  void setStats(Catalog::Stats value);
+  const std::optional<DiskUsage>& diskUsage() const { return diskUsage_; }
+  void setDiskUsage(std::optional<DiskUsage> value);
+  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return attachmentTypes_; }
+  void setAttachmentTypes(std::vector<FileTypeBreakdown> value);
+  const std::vector<YearCount>& yearHistogram() const { return yearHistogram_; }
+  void setYearHistogram(std::vector<YearCount> value);
+  // Sidebar data
+  const std::vector<std::string>& headerNames() const { return headerNames_; }
+  void setHeaderNames(std::vector<std::string> value);
+  const std::vector<ArchiveTag>& tags() const { return tags_; }
+  void setTags(std::vector<ArchiveTag> value);
+  const std::vector<FolderRow>& folders() const { return folders_; }
+  void setFolders(std::vector<FolderRow> value);
+  const std::vector<SmartFolder>& smartFolders() const { return smartFolders_; }
+  void setSmartFolders(std::vector<SmartFolder> value);
+  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return smartFolderCounts_; }
+  void setSmartFolderCounts(std::map<std::string, SmartFolderCount> value);
+  const std::optional<SmartFolder>& editingSmartFolder() const { return editingSmartFolder_; }
+  void setEditingSmartFolder(std::optional<SmartFolder> value);
+  const std::optional<FilterNode>& smartFolderSeed() const { return smartFolderSeed_; }
+  void setSmartFolderSeed(std::optional<FilterNode> value);
+  const std::vector<AccountRow>& accounts() const { return accounts_; }
+  void setAccounts(std::vector<AccountRow> value);
+  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return accountMessageCounts_; }
+  void setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value);
+  std::int64_t heldMessageCount() const { return heldMessageCount_; }
+  void setHeldMessageCount(std::int64_t value);
+  std::int64_t expiredCount() const { return expiredCount_; }
+  void setExpiredCount(std::int64_t value);
+  const std::vector<LegalHold>& holds() const { return holds_; }
+  void setHolds(std::vector<LegalHold> value);
+  const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_; }
+  void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value);
+  const std::optional<std::int64_t>& selectedAccountID() const { return selectedAccountID_; }
+  void setSelectedAccountID(std::optional<std::int64_t> value);
+  const std::set<std::string>& expiredSignIns() const { return expiredSignIns_; }
+  void setExpiredSignIns(std::set<std::string> value);
+  // Message list and search
+  const SidebarSelection& selection() const { return selection_; }
+  void setSelection(SidebarSelection value);
+  const QString& searchText() const { return searchText_; }
+  void setSearchText(QString value);
+  const SearchQuery::Sort& sortOrder() const { return sortOrder_; }
+  void setSortOrder(SearchQuery::Sort value);
+  bool liveSearch() const { return liveSearch_; }
+  void setLiveSearch(bool value);
+  int lastSearchMilliseconds() const { return lastSearchMilliseconds_; }
+  void setLastSearchMilliseconds(int value);
+  const std::vector<MessageRow>& messages() const { return messages_; }
+  void setMessages(std::vector<MessageRow> value);
+  std::int64_t totalMatches() const { return totalMatches_; }
+  void setTotalMatches(std::int64_t value);
+  bool totalIsExact() const { return totalIsExact_; }
+  void setTotalIsExact(bool value);
+  double searchElapsed() const { return searchElapsed_; }
+  void setSearchElapsed(double value);
+  bool usedFullText() const { return usedFullText_; }
+  void setUsedFullText(bool value);
+  int loadedPage() const { return loadedPage_; }
+  void setLoadedPage(int value);
+  bool isLoadingMore() const { return isLoadingMore_; }
+  void setIsLoadingMore(bool value);
+  bool recordNextSearch() const { return recordNextSearch_; }
+  void setRecordNextSearch(bool value);
+  const std::optional<Catalog::ContactSummary>& contactSummary() const { return contactSummary_; }
+  void setContactSummary(std::optional<Catalog::ContactSummary> value);
+  const std::vector<ContactFolder>& contactFolders() const { return contactFolders_; }
+  void setContactFolders(std::vector<ContactFolder> value);
+  const std::map<std::int64_t, Catalog::Filing>& mailboxOfMessage() const { return mailboxOfMessage_; }
+  void setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing> value);
+  // Selection and reading
+  const std::set<std::int64_t>& selectedMessageIDs() const { return selectedMessageIDs_; }
+  void setSelectedMessageIDs(std::set<std::int64_t> value);
+  const std::optional<std::int64_t>& selectedMessageID() const { return selectedMessageID_; }
+  void setSelectedMessageID(std::optional<std::int64_t> value);
+  const std::shared_ptr<const MessageDetail>& detail() const { return detail_; }
+  void setDetail(std::shared_ptr<const MessageDetail> value);
+  const std::optional<MessageRow>& loadingRow() const { return loadingRow_; }
+  void setLoadingRow(std::optional<MessageRow> value);
+  bool showHTML() const { return showHTML_; }
+  void setShowHTML(bool value);
+  bool showAllHeaders() const { return showAllHeaders_; }
+  void setShowAllHeaders(bool value);
+  bool eraseRequested() const { return eraseRequested_; }
+  void setEraseRequested(bool value);
+  const std::vector<ArchiveTag>& tagsForSelection() const { return tagsForSelection_; }
+  void setTagsForSelection(std::vector<ArchiveTag> value);
+  const std::vector<MessageRow>& taggingTargets() const { return taggingTargets_; }
+  void setTaggingTargets(std::vector<MessageRow> value);
+  const std::optional<ArchiveTag>& confirmDeleteTag() const { return confirmDeleteTag_; }
+  void setConfirmDeleteTag(std::optional<ArchiveTag> value);
+  const std::optional<ArchiveTag>& renamingTag() const { return renamingTag_; }
+  void setRenamingTag(std::optional<ArchiveTag> value);
+  const QString& renameTagText() const { return renameTagText_; }
+  void setRenameTagText(QString value);
+  const QString& renameTagColour() const { return renameTagColour_; }
+  void setRenameTagColour(QString value);
+  const QString& newTagName() const { return newTagName_; }
+  void setNewTagName(QString value);
+  const QString& newTagColour() const { return newTagColour_; }
+  void setNewTagColour(QString value);
+  // Compliance results
+  const std::optional<ComplianceReport>& report() const { return report_; }
+  void setReport(std::optional<ComplianceReport> value);
+  const std::vector<AuditEntry>& auditEntries() const { return auditEntries_; }
+  void setAuditEntries(std::vector<AuditEntry> value);
+  const std::optional<AuditEntry>& selectedAuditEntry() const { return selectedAuditEntry_; }
+  void setSelectedAuditEntry(std::optional<AuditEntry> value);
+  const AuditFilter& auditFilter() const { return auditFilter_; }
+  void setAuditFilter(AuditFilter value);
+  const std::optional<RetentionOutcome>& retentionPreview() const { return retentionPreview_; }
+  void setRetentionPreview(std::optional<RetentionOutcome> value);
+  bool reviewingRetention() const { return reviewingRetention_; }
+  void setReviewingRetention(bool value);
+  const std::optional<QString>& retentionReviewNote() const { return retentionReviewNote_; }
+  void setRetentionReviewNote(std::optional<QString> value);
+  const std::optional<std::int64_t>& pendingErasure() const { return pendingErasure_; }
+  void setPendingErasure(std::optional<std::int64_t> value);
+  bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
+  void setConfirmRebuildCatalog(bool value);
+  const std::optional<ErasureReview>& erasureReview() const { return erasureReview_; }
+  void setErasureReview(std::optional<ErasureReview> value);
+  const std::optional<GapReport>& gapReport() const { return gapReport_; }
+  void setGapReport(std::optional<GapReport> value);
+  bool findingGaps() const { return findingGaps_; }
+  void setFindingGaps(bool value);
+  // Accounts, collection and restore
+  const std::optional<AccountRow>& renamingAccount() const { return renamingAccount_; }
+  void setRenamingAccount(std::optional<AccountRow> value);
+  const QString& renameAccountText() const { return renameAccountText_; }
+  void setRenameAccountText(QString value);
+  const std::optional<AccountRow>& removingAccount() const { return removingAccount_; }
+  void setRemovingAccount(std::optional<AccountRow> value);
+  const std::optional<AccountManagement::AccountRemoval>& removalEffect() const { return removalEffect_; }
+  void setRemovalEffect(std::optional<AccountManagement::AccountRemoval> value);
+  const std::vector<MessageRow>& restoringMessages() const { return restoringMessages_; }
+  void setRestoringMessages(std::vector<MessageRow> value);
+  const std::vector<std::string>& restoreMailboxes() const { return restoreMailboxes_; }
+  void setRestoreMailboxes(std::vector<std::string> value);
+  const QString& restoreMailbox() const { return restoreMailbox_; }
+  void setRestoreMailbox(QString value);
+  const QString& restoreAccountName() const { return restoreAccountName_; }
+  void setRestoreAccountName(QString value);
+  bool isListingRestoreMailboxes() const { return isListingRestoreMailboxes_; }
+  void setIsListingRestoreMailboxes(bool value);
+  const std::optional<QString>& editingAccountName() const { return editingAccountName_; }
+  void setEditingAccountName(std::optional<QString> value);
+  bool credentialsNeedGrant() const { return credentialsNeedGrant_; }
+  void setCredentialsNeedGrant(bool value);
+  const std::optional<JobScheduler::Status>& agentStatus() const { return agentStatus_; }
+  void setAgentStatus(std::optional<JobScheduler::Status> value);
+  const std::optional<QString>& agentCollectsAnotherCopy() const { return agentCollectsAnotherCopy_; }
+  void setAgentCollectsAnotherCopy(std::optional<QString> value);
+  const std::optional<IMAPConnectionReport>& connectionReport() const { return connectionReport_; }
+  void setConnectionReport(std::optional<IMAPConnectionReport> value);
+  bool isTestingConnection() const { return isTestingConnection_; }
+  void setIsTestingConnection(bool value);
+  // Window interface state
+  const std::optional<AppSheet>& sheet() const { return sheet_; }
+  void setSheet(std::optional<AppSheet> value);
+  const std::optional<PolicySheetTab>& policySheetTab() const { return policySheetTab_; }
+  void setPolicySheetTab(std::optional<PolicySheetTab> value);
+  const std::optional<ActivityState>& activity() const { return activity_; }
+  void setActivity(std::optional<ActivityState> value);
+  const std::optional<QString>& errorMessage() const { return errorMessage_; }
+  void setErrorMessage(std::optional<QString> value);
+  const std::optional<QString>& errorTitle() const { return errorTitle_; }
+  void setErrorTitle(std::optional<QString> value);
+  const std::optional<QString>& errorHelpArticle() const { return errorHelpArticle_; }
+  void setErrorHelpArticle(std::optional<QString> value);
+  const QString& statusLine() const { return statusLine_; }
+  void setStatusLine(QString value);
+  const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
+  void setPendingImportSource(std::optional<QString> value);
+
+ signals:
+  void archiveChanged();
+  // Archive and identity
+  void archiveNameChanged();
+  void openedReadOnlyChanged();
+  void lockNoticeChanged();
+  void wantsAdditionalViewChanged();
+  // Archive overview data
+  void statsChanged();
+  void diskUsageChanged();
+  void attachmentTypesChanged();
+  void yearHistogramChanged();
+  // Sidebar data
+  void headerNamesChanged();
+  void tagsChanged();
+  void foldersChanged();
+  void smartFoldersChanged();
+  void smartFolderCountsChanged();
+  void editingSmartFolderChanged();
+  void smartFolderSeedChanged();
+  void accountsChanged();
+  void accountMessageCountsChanged();
+  void heldMessageCountChanged();
+  void expiredCountChanged();
+  void holdsChanged();
+  void duplicateAccountGroupsChanged();
+  void selectedAccountIDChanged();
+  void expiredSignInsChanged();
+  // Message list and search
+  void selectionChanged();
+  void searchTextChanged();
+  void sortOrderChanged();
+  void liveSearchChanged();
+  void lastSearchMillisecondsChanged();
+  void messagesChanged();
+  void totalMatchesChanged();
+  void totalIsExactChanged();
+  void searchElapsedChanged();
+  void usedFullTextChanged();
+  void loadedPageChanged();
+  void isLoadingMoreChanged();
+  void recordNextSearchChanged();
+  void contactSummaryChanged();
+  void contactFoldersChanged();
+  void mailboxOfMessageChanged();
+  // Selection and reading
+  void selectedMessageIDsChanged();
+  void selectedMessageIDChanged();
+  void detailChanged();
+  void loadingRowChanged();
+  void showHTMLChanged();
+  void showAllHeadersChanged();
+  void eraseRequestedChanged();
+  void tagsForSelectionChanged();
+  void taggingTargetsChanged();
+  void confirmDeleteTagChanged();
+  void renamingTagChanged();
+  void renameTagTextChanged();
+  void renameTagColourChanged();
+  void newTagNameChanged();
+  void newTagColourChanged();
+  // Compliance results
+  void reportChanged();
+  void auditEntriesChanged();
+  void selectedAuditEntryChanged();
+  void auditFilterChanged();
+  void retentionPreviewChanged();
+  void reviewingRetentionChanged();
+  void retentionReviewNoteChanged();
+  void pendingErasureChanged();
+  void confirmRebuildCatalogChanged();
+  void erasureReviewChanged();
+  void gapReportChanged();
+  void findingGapsChanged();
+  // Accounts, collection and restore
+  void renamingAccountChanged();
+  void renameAccountTextChanged();
+  void removingAccountChanged();
+  void removalEffectChanged();
+  void restoringMessagesChanged();
+  void restoreMailboxesChanged();
+  void restoreMailboxChanged();
+  void restoreAccountNameChanged();
+  void isListingRestoreMailboxesChanged();
+  void editingAccountNameChanged();
+  void credentialsNeedGrantChanged();
+  void agentStatusChanged();
+  void agentCollectsAnotherCopyChanged();
+  void connectionReportChanged();
+  void isTestingConnectionChanged();
+  // Window interface state
+  void sheetChanged();
+  void policySheetTabChanged();
+  void activityChanged();
+  void errorMessageChanged();
+  void errorTitleChanged();
+  void errorHelpArticleChanged();
+  void statusLineChanged();
+  void pendingImportSourceChanged();
+
+ private:
+  // Puts the archive first in the recent archives.
+  static void remember(PreferenceStore& preferences, const QString& path);
+  // The scheduled collection of the archive no longer runs in this process.
+  static void forgetScheduledCollection(const QString& key);
+  // Gives up the claim on the open archive and this window's share of it.
+  void letGoOfArchive();
+  void setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
+                  std::shared_ptr<const ArchiveReader> reader);
+
+  PreferenceStore& preferences_;
+  std::shared_ptr<MailArchive> archive_;
+  std::shared_ptr<const ArchiveReader> reader_;
+  QString archivePath_;
+  // The archive was had through the registry of open archives (shared with other views),
+  // not opened read-only beside it because another process holds it.
+  bool archiveFromRegistry_ = false;
+  // The archive (canonical path) whose scheduled collection this window runs, if any.
+  std::optional<QString> scheduledCollectionKey_;
+  const int toolbarSlot_;
+  const int pageSize_ = 200;
+  CancellationToken cancelFlag_;
+  std::function<void()> raiseHostWindow_;
+  QThreadPool threadPool_;
+
+  // Background work of the window, one handle per kind.
+  TaskHandle statsTask_;
+  TaskHandle countTask_;
+  TaskHandle detailTask_;
+  // The pending search-as-you-type delay (single shot).
+  QTimer liveSearchTask_;
+
+  // Archive and identity
+  QString archiveName_ = QStringLiteral("No archive");
+  bool openedReadOnly_ = false;
+  std::optional<QString> lockNotice_{};
+  bool wantsAdditionalView_ = false;
+  // Archive overview data
+  Catalog::Stats stats_{};
+  std::optional<DiskUsage> diskUsage_{};
+  std::vector<FileTypeBreakdown> attachmentTypes_{};
+  std::vector<YearCount> yearHistogram_{};
+  // Sidebar data
+  std::vector<std::string> headerNames_{};
+  std::vector<ArchiveTag> tags_{};
+  std::vector<FolderRow> folders_{};
+  std::vector<SmartFolder> smartFolders_{};
+  std::map<std::string, SmartFolderCount> smartFolderCounts_{};
+  std::optional<SmartFolder> editingSmartFolder_{};
+  std::optional<FilterNode> smartFolderSeed_{};
+  std::vector<AccountRow> accounts_{};
+  std::map<std::int64_t, std::int64_t> accountMessageCounts_{};
+  std::int64_t heldMessageCount_ = 0;
+  std::int64_t expiredCount_ = 0;
+  std::vector<LegalHold> holds_{};
+  std::vector<std::vector<AccountRow>> duplicateAccountGroups_{};
+  std::optional<std::int64_t> selectedAccountID_{};
+  std::set<std::string> expiredSignIns_{};
+  // Message list and search
+  SidebarSelection selection_{};
+  QString searchText_{};
+  SearchQuery::Sort sortOrder_ = SearchQuery::Sort::dateDescending;
+  bool liveSearch_ = true;
+  int lastSearchMilliseconds_ = 0;
+  std::vector<MessageRow> messages_{};
+  std::int64_t totalMatches_ = 0;
+  bool totalIsExact_ = true;
+  double searchElapsed_ = 0;
+  bool usedFullText_ = false;
+  int loadedPage_ = 0;
+  bool isLoadingMore_ = false;
+  bool recordNextSearch_ = false;
+  std::optional<Catalog::ContactSummary> contactSummary_{};
+  std::vector<ContactFolder> contactFolders_{};
+  std::map<std::int64_t, Catalog::Filing> mailboxOfMessage_{};
+  // Selection and reading
+  std::set<std::int64_t> selectedMessageIDs_{};
+  std::optional<std::int64_t> selectedMessageID_{};
+  std::shared_ptr<const MessageDetail> detail_{};
+  std::optional<MessageRow> loadingRow_{};
+  bool showHTML_ = true;
+  bool showAllHeaders_ = false;
+  bool eraseRequested_ = false;
+  std::vector<ArchiveTag> tagsForSelection_{};
+  std::vector<MessageRow> taggingTargets_{};
+  std::optional<ArchiveTag> confirmDeleteTag_{};
+  std::optional<ArchiveTag> renamingTag_{};
+  QString renameTagText_{};
+  QString renameTagColour_ = QStringLiteral("blue");
+  QString newTagName_{};
+  QString newTagColour_ = QStringLiteral("blue");
+  // Compliance results
+  std::optional<ComplianceReport> report_{};
+  std::vector<AuditEntry> auditEntries_{};
+  std::optional<AuditEntry> selectedAuditEntry_{};
+  AuditFilter auditFilter_{};
+  std::optional<RetentionOutcome> retentionPreview_{};
+  bool reviewingRetention_ = false;
+  std::optional<QString> retentionReviewNote_{};
+  std::optional<std::int64_t> pendingErasure_{};
+  bool confirmRebuildCatalog_ = false;
+  std::optional<ErasureReview> erasureReview_{};
+  std::optional<GapReport> gapReport_{};
+  bool findingGaps_ = false;
+  // Accounts, collection and restore
+  std::optional<AccountRow> renamingAccount_{};
+  QString renameAccountText_{};
+  std::optional<AccountRow> removingAccount_{};
+  std::optional<AccountManagement::AccountRemoval> removalEffect_{};
+  std::vector<MessageRow> restoringMessages_{};
+  std::vector<std::string> restoreMailboxes_{};
+  QString restoreMailbox_{};
+  QString restoreAccountName_{};
+  bool isListingRestoreMailboxes_ = false;
+  std::optional<QString> editingAccountName_{};
+  bool credentialsNeedGrant_ = false;
+  std::optional<JobScheduler::Status> agentStatus_{};
+  std::optional<QString> agentCollectsAnotherCopy_{};
+  std::optional<IMAPConnectionReport> connectionReport_{};
+  bool isTestingConnection_ = false;
+  // Window interface state
+  std::optional<AppSheet> sheet_{};
+  std::optional<PolicySheetTab> policySheetTab_{};
+  std::optional<ActivityState> activity_{};
+  std::optional<QString> errorMessage_{};
+  std::optional<QString> errorTitle_{};
+  std::optional<QString> errorHelpArticle_{};
+  QString statusLine_ = QStringLiteral("Open or create an archive to begin.");
+  std::optional<QString> pendingImportSource_{};
+};
+
+}  // namespace vb

@@ -1,0 +1,76 @@
+// The window's one long job at a time: its activity banner, its cancel request, how its
+// end is reported, and the record of collections the user asked for.
+#include <map>
+
+#include "ArchiveStore/Search/UUID.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/JobNotifier.h"
+#include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+constexpr double userRequestLifetime = 120.0;  // seconds
+
+std::map<QString, Date>& userAskedForCollection() {
+  static std::map<QString, Date> requests;
+  return requests;
+}
+
+}  // namespace
+
+void AppModel::beginActivity(const QString& title, bool indeterminate) {
+  // A fresh token: work of an earlier job keeps its own, cancelled or not.
+  cancelFlag_ = CancellationToken();
+  ActivityState state;
+  state.id = UUID::random().uuidString();
+  state.startedAt = Date::now();
+  state.title = utf8(title);
+  state.isIndeterminate = indeterminate;
+  state.canCancel = true;
+  setActivity(state);
+}
+
+void AppModel::updateActivity(const std::string& activityID, double fraction, const std::optional<QString>& detail) {
+  if (!activity_ || activity_->id != activityID) return;
+  activity_->fraction = fraction;
+  if (detail) activity_->detail = utf8(*detail);
+  emit activityChanged();
+}
+
+void AppModel::cancelActivity() { cancelFlag_.cancel(); }
+
+void AppModel::endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) {
+  const QString title = activity_ ? qtext(activity_->title) : QStringLiteral("Vellumbox");
+  const double elapsed = activity_ ? Date::now().secondsSince(activity_->startedAt) : 0;
+  setActivity(std::nullopt);
+  if (failure) {
+    setErrorTitle(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ failed")), {utf8(title)})));
+    setErrorMessage(*failure);
+  }
+  if (summary) setStatusLine(*summary);
+  const bool active = isWindowActive && isWindowActive();
+  if (failure)
+    JobNotifier::shared().finished(title + QStringLiteral(" failed"), *failure, elapsed, true, active);
+  else
+    JobNotifier::shared().finished(title, summary.value_or(QStringLiteral("Finished")), elapsed, false, active);
+  refreshAll();
+}
+
+void AppModel::noteUserRequest(const QString& path) {
+  userAskedForCollection()[canonicalArchivePath(path)] = Date::now();
+}
+
+bool AppModel::takeUserRequest(const QString& path) {
+  auto& requests = userAskedForCollection();
+  const auto entry = requests.find(path);
+  if (entry == requests.end()) return false;
+  const double age = Date::now().secondsSince(entry->second);
+  requests.erase(entry);
+  return age < userRequestLifetime;
+}
+
+}  // namespace vb

@@ -1,0 +1,61 @@
+// Creating a new archive in the window.
+#include <QFileInfo>
+
+#include "ArchiveStore/Core/ArchiveError.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+void AppModel::createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
+                             CompressionEffort effort) {
+  const RetentionPolicy policy(regimes, RetentionClass::businessCorrespondence(), RetentionClass::builtIn(),
+                               std::nullopt, std::nullopt, 1000, DisposalPolicy::reportOnly, {});
+  std::shared_ptr<MailArchive> created;
+  std::shared_ptr<const ArchiveReader> reader;
+  try {
+    created = MailArchive::create(utf8(path), utf8(name), policy, effort);
+    reader = std::make_shared<const ArchiveReader>(*created);
+  } catch (const ArchiveError& error) {
+    if (error.kind() != ArchiveError::Kind::destinationNotEmpty) {
+      setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not create the archive"))));
+      setErrorMessage(qtext(localised(error)));
+      return;
+    }
+    setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "There is already something there"))));
+    setErrorMessage(qtext(LocalizedMessage::fill(
+        translated(VB_TRANSLATE("Vellumbox", "An archive is a folder of its own, and %@ is in use. Choose another "
+                                             "name, or move what is there out of the way first.")),
+        {utf8(QFileInfo(path).fileName())})));
+    return;
+  } catch (const std::exception& error) {
+    setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not create the archive"))));
+    setErrorMessage(qtext(localised(error)));
+    return;
+  }
+
+  // The new archive is the window's as an opened one is: claimed, shared with further
+  // views of it, and the one shown before let go.
+  const QString target = canonicalArchivePath(path);
+  OpenArchives& registry = OpenArchives::shared();
+  close();
+  registry.claim(target, this);
+  archiveFromRegistry_ = true;
+  setArchive(registry.acquire(target, [&] { return created; }), target, std::move(reader));
+  if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
+  setOpenedReadOnly(false);
+  setLockNotice(std::nullopt);
+  setArchiveName(name);
+  remember(preferences_, target);
+  if (onArchiveOpened) onArchiveOpened(target);
+  refreshAll();
+  setStatusLine(QStringLiteral("Created ") + name + QStringLiteral(" — ") + QString::number(policy.minimumYears()) +
+                QStringLiteral(" year retention, ") +
+                (policy.disposalPolicy == DisposalPolicy::reportOnly ? QStringLiteral("never deletes anything")
+                                                                     : QStringLiteral("manual disposal")));
+}
+
+}  // namespace vb

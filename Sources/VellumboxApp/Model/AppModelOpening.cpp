@@ -1,0 +1,192 @@
+// Opening an archive in a window, handing it to the window that already has it, closing
+// it, and the explanation of a read-only archive.
+#include <QFileInfo>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "ArchiveStore/Core/ArchiveError.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/BootTiming.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int openAttempts = 7;
+constexpr auto lockRetryPause = std::chrono::milliseconds(50);
+
+bool heldByVellumbox(const ArchiveError& error) {
+  // The lock names the holding process as the kernel knows it ("vellumbox-app").
+  return QString::fromStdString(error.holder().value_or(std::string()))
+      .contains(QStringLiteral("vellumbox"), Qt::CaseInsensitive);
+}
+
+// Opens for writing; a lock held by one of our own processes (a window closing, a
+// collection finishing) is waited for briefly before giving up.
+std::shared_ptr<MailArchive> openWaitingForOurs(const QString& path) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return std::make_shared<MailArchive>(utf8(path), false);
+    } catch (const ArchiveError& error) {
+      if (error.kind() != ArchiveError::Kind::lockedByAnother || attempt >= openAttempts || !heldByVellumbox(error))
+        throw;
+      std::this_thread::sleep_for(lockRetryPause);
+    }
+  }
+}
+
+QString filled(const char* english, const QString& argument) {
+  return qtext(LocalizedMessage::fill(translated(english), {utf8(argument)}));
+}
+
+}  // namespace
+
+void AppModel::open(const QString& path) {
+  BootTiming::mark("open(" + utf8(QFileInfo(path).fileName()) + ") begins");
+  const QString target = canonicalArchivePath(path);
+  if (archive_ && canonicalArchivePath(archivePath_) == target) {
+    if (onArchiveOpened) onArchiveOpened(target);
+    return;
+  }
+  OpenArchives& registry = OpenArchives::shared();
+  if (!wantsAdditionalView_ && !registry.claim(target, this)) {
+    if (!registry.raiseWindow(target) && openInNewWindow) openInNewWindow(target);
+    if (!archive_ && requestClose) requestClose();
+    return;
+  }
+
+  std::shared_ptr<MailArchive> opened;
+  bool fromRegistry = true;
+  std::optional<QString> holder;
+  std::shared_ptr<const ArchiveReader> reader;
+  try {
+    try {
+      opened = BootTiming::measure(
+          "MailArchive.open", [&] { return registry.acquire(target, [&] { return openWaitingForOurs(target); }); });
+    } catch (const ArchiveError& error) {
+      if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
+      // Another process writes to it: reading is still possible, beside the registry.
+      opened = std::make_shared<MailArchive>(utf8(target), true);
+      fromRegistry = false;
+      holder = qtext(error.holder().value_or(std::string()));
+    }
+    reader = std::make_shared<const ArchiveReader>(*opened);
+  } catch (const std::exception& error) {
+    if (opened && fromRegistry) registry.relinquish(target);
+    // A failed switch keeps the archive shown, and its claim; only the new claim goes.
+    if (!archive_ || canonicalArchivePath(archivePath_) != target) registry.release(target, this);
+    std::error_code missing;
+    if (!std::filesystem::exists(utf8(target), missing)) {
+      forgetRecent(preferences_, target);
+      setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive not found"))));
+      setErrorMessage(filled(VB_TRANSLATE("Vellumbox", "The archive at %@ is no longer there. It has been removed "
+                                                       "from the recent archives."),
+                             target));
+    } else if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
+               archiveError && archiveError->kind() == ArchiveError::Kind::notAnArchive) {
+      forgetRecent(preferences_, target);
+      setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Not a Vellumbox archive"))));
+      setErrorMessage(filled(VB_TRANSLATE("Vellumbox", "%@ is not a Vellumbox archive. Choose a .vellumbox archive, "
+                                                       "or import this file into an archive instead."),
+                             target));
+    } else {
+      setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not open the archive"))));
+      setErrorMessage(qtext(localised(error)));
+    }
+    return;
+  }
+
+  // Switching archives closes the one shown before: its lock and registry entries go.
+  close();
+  setOpenedReadOnly(holder.has_value() || opened->isReadOnly());
+  setLockNotice(holder);
+  archiveFromRegistry_ = fromRegistry;
+  setArchive(std::move(opened), target, std::move(reader));
+  if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
+  const QString name = qtext(archive_->manifest().name);
+  setArchiveName(name);
+  remember(preferences_, target);
+  setSelection(SidebarSelection{});
+  setSearchText(QString());
+  if (!openedReadOnly_)
+    setStatusLine(QStringLiteral("Opened ") + name);
+  else if (archive_->storage() != StorageAccess::writable)
+    setStatusLine(filled(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — it is kept where nothing can be written"), name));
+  else if (!lockNotice_ && archive_->newerFormatNotice())
+    setStatusLine(filled(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — a newer version of Vellumbox wrote it"), name));
+  else
+    setStatusLine(QStringLiteral("Opened ") + name + QStringLiteral(" read-only — it is open for writing elsewhere"));
+  if (onArchiveOpened) onArchiveOpened(target);
+  refreshAll();
+}
+
+void AppModel::reopenMostRecentArchive() {
+  if (archive_) return;
+  const std::vector<QString> recent = recentArchives(preferences_);
+  if (recent.empty() || OpenArchives::shared().claimant(recent.front()) != nullptr) return;
+  open(recent.front());
+}
+
+void AppModel::openChosen(const QString& path) {
+  if (QFileInfo(path).suffix().compare(QStringLiteral("vellumbox"), Qt::CaseInsensitive) != 0) {
+    setPendingImportSource(path);
+    setSheet(AppSheet::importSource);
+    return;
+  }
+  if (archive_ && openInNewWindow)
+    openInNewWindow(path);
+  else
+    open(path);
+}
+
+void AppModel::letGoOfArchive() {
+  if (!archive_) return;
+  OpenArchives::shared().release(archivePath_, this);
+  if (archiveFromRegistry_) OpenArchives::shared().relinquish(archivePath_);
+  archiveFromRegistry_ = false;
+}
+
+void AppModel::close() {
+  if (!archive_) return;
+  letGoOfArchive();
+  statsTask_.cancel();
+  countTask_.cancel();
+  detailTask_.cancel();
+  setArchive(nullptr, QString(), nullptr);
+  setArchiveName(QStringLiteral("No archive"));
+  setOpenedReadOnly(false);
+  setLockNotice(std::nullopt);
+}
+
+void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
+                          std::shared_ptr<const ArchiveReader> reader) {
+  // The reader reads through the archive: it goes first.
+  reader_ = std::move(reader);
+  archive_ = std::move(archive);
+  archivePath_ = path;
+  emit archiveChanged();
+}
+
+QString AppModel::readOnlyExplanation() const {
+  if (lockNotice_)
+    return filled(VB_TRANSLATE("Vellumbox", "Open for writing in %@. Syncing, importing and anything else that "
+                                            "writes is unavailable until it is closed there."),
+                  *lockNotice_);
+  if (archive_ && archive_->storage() != StorageAccess::writable)
+    return qtext(translated(VB_TRANSLATE(
+        "Vellumbox", "This archive is kept where nothing can be written — a locked disk, a disk image opened "
+                     "read-only, or a folder without write permission. It can be read, searched, verified, "
+                     "printed and exported; nothing done here is recorded in its journal.")));
+  if (archive_ && archive_->newerFormatNotice())
+    return qtext(translated(VB_TRANSLATE("Vellumbox", "A newer version of Vellumbox wrote this archive. This one "
+                                                      "can read it, but writing to it could lose what the newer "
+                                                      "version records.")));
+  return qtext(translated(VB_TRANSLATE("Vellumbox", "Open for writing elsewhere.")));
+}
+
+}  // namespace vb

@@ -1,0 +1,78 @@
+// A scheduled collection handed to the window that has the archive open.
+#include <map>
+#include <set>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/HeadlessCollection.h"
+#include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+constexpr double repeatGuard = 60.0;  // seconds
+
+// Shared by all windows of the process; main thread only.
+std::map<QString, Date>& lastScheduledCollection() {
+  static std::map<QString, Date> starts;
+  return starts;
+}
+std::set<QString>& collectingScheduled() {
+  static std::set<QString> running;
+  return running;
+}
+
+QString filled(const char* english, std::vector<std::string> arguments) {
+  return qtext(LocalizedMessage::fill(translated(english), arguments));
+}
+
+}  // namespace
+
+void AppModel::collectScheduled() {
+  if (!archive_ || !archive_->syncSchedule().enabled) return;
+  if (openedReadOnly_ || archive_->isReadOnly()) {
+    setStatusLine(qtext(translated(
+        VB_TRANSLATE("Vellumbox", "A scheduled collection was asked for, but this archive is open for reading only"))));
+    return;
+  }
+  const QString key = canonicalArchivePath(archivePath_);
+  if (collectingScheduled().count(key) != 0) return;
+  if (!takeUserRequest(key)) {
+    const auto last = lastScheduledCollection().find(key);
+    if (last != lastScheduledCollection().end() && Date::now().secondsSince(last->second) < repeatGuard) return;
+  }
+  lastScheduledCollection()[key] = Date::now();
+  collectingScheduled().insert(key);
+  scheduledCollectionKey_ = key;
+  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Scheduled collection"))), true);
+  const std::shared_ptr<MailArchive> archive = archive_;
+  const CancellationToken cancel = cancelFlag_;
+  runInBackground(
+      threadPool_, this, [archive, cancel] { return HeadlessCollection::collectUnattended(*archive, cancel); },
+      [this, key](const BackgroundOutcome<ScheduledCollection::Outcome>& outcome) {
+        QString summary;
+        try {
+          const ScheduledCollection::Outcome& collected = outcome.get();
+          FormatterCache& format = FormatterCache::shared();
+          summary = collected.failures.empty()
+                        ? filled(VB_TRANSLATE("Vellumbox", "Scheduled collection stored %@ new messages"),
+                                 {format.count(collected.stored)})
+                        : filled(VB_TRANSLATE("Vellumbox", "Scheduled collection: %@ of %@ accounts failed — see Accounts"),
+                                 {format.count(static_cast<std::int64_t>(collected.failures.size())),
+                                  format.count(static_cast<std::int64_t>(collected.report.size()))});
+        } catch (const std::exception& error) {
+          summary = filled(VB_TRANSLATE("Vellumbox", "Scheduled collection failed: %@"), {localised(error)});
+        }
+        scheduledCollectionKey_.reset();
+        forgetScheduledCollection(key);
+        endActivity(summary, std::nullopt);
+      });
+}
+
+void AppModel::forgetScheduledCollection(const QString& key) { collectingScheduled().erase(key); }
+
+}  // namespace vb

@@ -1,0 +1,454 @@
+// The window model's properties: each write stores the value and notifies the readers.
+#include <utility>
+
+#include "VellumboxApp/Model/AppModel.h"
+
+namespace vb {
+
+void AppModel::setArchiveName(QString value) {
+  archiveName_ = std::move(value);
+  emit archiveNameChanged();
+}
+
+void AppModel::setOpenedReadOnly(bool value) {
+  openedReadOnly_ = value;
+  emit openedReadOnlyChanged();
+}
+
+void AppModel::setLockNotice(std::optional<QString> value) {
+  lockNotice_ = std::move(value);
+  emit lockNoticeChanged();
+}
+
+void AppModel::setWantsAdditionalView(bool value) {
+  wantsAdditionalView_ = value;
+  emit wantsAdditionalViewChanged();
+}
+
+void AppModel::setStats(Catalog::Stats value) {
+  stats_ = std::move(value);
+  emit statsChanged();
+}
+
+void AppModel::setDiskUsage(std::optional<DiskUsage> value) {
+  diskUsage_ = std::move(value);
+  emit diskUsageChanged();
+}
+
+void AppModel::setAttachmentTypes(std::vector<FileTypeBreakdown> value) {
+  attachmentTypes_ = std::move(value);
+  emit attachmentTypesChanged();
+}
+
+void AppModel::setYearHistogram(std::vector<YearCount> value) {
+  yearHistogram_ = std::move(value);
+  emit yearHistogramChanged();
+}
+
+void AppModel::setHeaderNames(std::vector<std::string> value) {
+  headerNames_ = std::move(value);
+  emit headerNamesChanged();
+}
+
+void AppModel::setTags(std::vector<ArchiveTag> value) {
+  tags_ = std::move(value);
+  emit tagsChanged();
+}
+
+void AppModel::setFolders(std::vector<FolderRow> value) {
+  folders_ = std::move(value);
+  emit foldersChanged();
+}
+
+void AppModel::setSmartFolders(std::vector<SmartFolder> value) {
+  smartFolders_ = std::move(value);
+  emit smartFoldersChanged();
+}
+
+void AppModel::setSmartFolderCounts(std::map<std::string, SmartFolderCount> value) {
+  smartFolderCounts_ = std::move(value);
+  emit smartFolderCountsChanged();
+}
+
+void AppModel::setEditingSmartFolder(std::optional<SmartFolder> value) {
+  editingSmartFolder_ = std::move(value);
+  emit editingSmartFolderChanged();
+}
+
+void AppModel::setSmartFolderSeed(std::optional<FilterNode> value) {
+  smartFolderSeed_ = std::move(value);
+  emit smartFolderSeedChanged();
+}
+
+void AppModel::setAccounts(std::vector<AccountRow> value) {
+  accounts_ = std::move(value);
+  emit accountsChanged();
+}
+
+void AppModel::setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value) {
+  accountMessageCounts_ = std::move(value);
+  emit accountMessageCountsChanged();
+}
+
+void AppModel::setHeldMessageCount(std::int64_t value) {
+  heldMessageCount_ = value;
+  emit heldMessageCountChanged();
+}
+
+void AppModel::setExpiredCount(std::int64_t value) {
+  expiredCount_ = value;
+  emit expiredCountChanged();
+}
+
+void AppModel::setHolds(std::vector<LegalHold> value) {
+  holds_ = std::move(value);
+  emit holdsChanged();
+}
+
+void AppModel::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value) {
+  duplicateAccountGroups_ = std::move(value);
+  emit duplicateAccountGroupsChanged();
+}
+
+void AppModel::setSelectedAccountID(std::optional<std::int64_t> value) {
+  selectedAccountID_ = std::move(value);
+  emit selectedAccountIDChanged();
+}
+
+void AppModel::setExpiredSignIns(std::set<std::string> value) {
+  expiredSignIns_ = std::move(value);
+  emit expiredSignInsChanged();
+}
+
+void AppModel::setSelection(SidebarSelection value) {
+  selection_ = std::move(value);
+  emit selectionChanged();
+}
+
+void AppModel::setSearchText(QString value) {
+  searchText_ = std::move(value);
+  emit searchTextChanged();
+}
+
+void AppModel::setSortOrder(SearchQuery::Sort value) {
+  sortOrder_ = std::move(value);
+  emit sortOrderChanged();
+}
+
+void AppModel::setLiveSearch(bool value) {
+  liveSearch_ = value;
+  preferences_.setValue(prefkey::liveSearch, value);
+  emit liveSearchChanged();
+}
+
+void AppModel::setLastSearchMilliseconds(int value) {
+  lastSearchMilliseconds_ = value;
+  emit lastSearchMillisecondsChanged();
+}
+
+void AppModel::setMessages(std::vector<MessageRow> value) {
+  messages_ = std::move(value);
+  emit messagesChanged();
+}
+
+void AppModel::setTotalMatches(std::int64_t value) {
+  totalMatches_ = value;
+  emit totalMatchesChanged();
+}
+
+void AppModel::setTotalIsExact(bool value) {
+  totalIsExact_ = value;
+  emit totalIsExactChanged();
+}
+
+void AppModel::setSearchElapsed(double value) {
+  searchElapsed_ = value;
+  emit searchElapsedChanged();
+}
+
+void AppModel::setUsedFullText(bool value) {
+  usedFullText_ = value;
+  emit usedFullTextChanged();
+}
+
+void AppModel::setLoadedPage(int value) {
+  loadedPage_ = value;
+  emit loadedPageChanged();
+}
+
+void AppModel::setIsLoadingMore(bool value) {
+  isLoadingMore_ = value;
+  emit isLoadingMoreChanged();
+}
+
+void AppModel::setRecordNextSearch(bool value) {
+  recordNextSearch_ = value;
+  emit recordNextSearchChanged();
+}
+
+void AppModel::setContactSummary(std::optional<Catalog::ContactSummary> value) {
+  contactSummary_ = std::move(value);
+  emit contactSummaryChanged();
+}
+
+void AppModel::setContactFolders(std::vector<ContactFolder> value) {
+  contactFolders_ = std::move(value);
+  emit contactFoldersChanged();
+}
+
+void AppModel::setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing> value) {
+  mailboxOfMessage_ = std::move(value);
+  emit mailboxOfMessageChanged();
+}
+
+void AppModel::setSelectedMessageIDs(std::set<std::int64_t> value) {
+  selectedMessageIDs_ = std::move(value);
+  emit selectedMessageIDsChanged();
+}
+
+void AppModel::setSelectedMessageID(std::optional<std::int64_t> value) {
+  selectedMessageID_ = std::move(value);
+  emit selectedMessageIDChanged();
+}
+
+void AppModel::setDetail(std::shared_ptr<const MessageDetail> value) {
+  detail_ = std::move(value);
+  emit detailChanged();
+}
+
+void AppModel::setLoadingRow(std::optional<MessageRow> value) {
+  loadingRow_ = std::move(value);
+  emit loadingRowChanged();
+}
+
+void AppModel::setShowHTML(bool value) {
+  showHTML_ = value;
+  emit showHTMLChanged();
+}
+
+void AppModel::setShowAllHeaders(bool value) {
+  showAllHeaders_ = value;
+  emit showAllHeadersChanged();
+}
+
+void AppModel::setEraseRequested(bool value) {
+  eraseRequested_ = value;
+  emit eraseRequestedChanged();
+}
+
+void AppModel::setTagsForSelection(std::vector<ArchiveTag> value) {
+  tagsForSelection_ = std::move(value);
+  emit tagsForSelectionChanged();
+}
+
+void AppModel::setTaggingTargets(std::vector<MessageRow> value) {
+  taggingTargets_ = std::move(value);
+  emit taggingTargetsChanged();
+}
+
+void AppModel::setConfirmDeleteTag(std::optional<ArchiveTag> value) {
+  confirmDeleteTag_ = std::move(value);
+  emit confirmDeleteTagChanged();
+}
+
+void AppModel::setRenamingTag(std::optional<ArchiveTag> value) {
+  renamingTag_ = std::move(value);
+  emit renamingTagChanged();
+}
+
+void AppModel::setRenameTagText(QString value) {
+  renameTagText_ = std::move(value);
+  emit renameTagTextChanged();
+}
+
+void AppModel::setRenameTagColour(QString value) {
+  renameTagColour_ = std::move(value);
+  emit renameTagColourChanged();
+}
+
+void AppModel::setNewTagName(QString value) {
+  newTagName_ = std::move(value);
+  emit newTagNameChanged();
+}
+
+void AppModel::setNewTagColour(QString value) {
+  newTagColour_ = std::move(value);
+  emit newTagColourChanged();
+}
+
+void AppModel::setReport(std::optional<ComplianceReport> value) {
+  report_ = std::move(value);
+  emit reportChanged();
+}
+
+void AppModel::setAuditEntries(std::vector<AuditEntry> value) {
+  auditEntries_ = std::move(value);
+  emit auditEntriesChanged();
+}
+
+void AppModel::setSelectedAuditEntry(std::optional<AuditEntry> value) {
+  selectedAuditEntry_ = std::move(value);
+  emit selectedAuditEntryChanged();
+}
+
+void AppModel::setAuditFilter(AuditFilter value) {
+  auditFilter_ = std::move(value);
+  emit auditFilterChanged();
+}
+
+void AppModel::setRetentionPreview(std::optional<RetentionOutcome> value) {
+  retentionPreview_ = std::move(value);
+  emit retentionPreviewChanged();
+}
+
+void AppModel::setReviewingRetention(bool value) {
+  reviewingRetention_ = value;
+  emit reviewingRetentionChanged();
+}
+
+void AppModel::setRetentionReviewNote(std::optional<QString> value) {
+  retentionReviewNote_ = std::move(value);
+  emit retentionReviewNoteChanged();
+}
+
+void AppModel::setPendingErasure(std::optional<std::int64_t> value) {
+  pendingErasure_ = std::move(value);
+  emit pendingErasureChanged();
+}
+
+void AppModel::setConfirmRebuildCatalog(bool value) {
+  confirmRebuildCatalog_ = value;
+  emit confirmRebuildCatalogChanged();
+}
+
+void AppModel::setErasureReview(std::optional<ErasureReview> value) {
+  erasureReview_ = std::move(value);
+  emit erasureReviewChanged();
+}
+
+void AppModel::setGapReport(std::optional<GapReport> value) {
+  gapReport_ = std::move(value);
+  emit gapReportChanged();
+}
+
+void AppModel::setFindingGaps(bool value) {
+  findingGaps_ = value;
+  emit findingGapsChanged();
+}
+
+void AppModel::setRenamingAccount(std::optional<AccountRow> value) {
+  renamingAccount_ = std::move(value);
+  emit renamingAccountChanged();
+}
+
+void AppModel::setRenameAccountText(QString value) {
+  renameAccountText_ = std::move(value);
+  emit renameAccountTextChanged();
+}
+
+void AppModel::setRemovingAccount(std::optional<AccountRow> value) {
+  removingAccount_ = std::move(value);
+  emit removingAccountChanged();
+}
+
+void AppModel::setRemovalEffect(std::optional<AccountManagement::AccountRemoval> value) {
+  removalEffect_ = std::move(value);
+  emit removalEffectChanged();
+}
+
+void AppModel::setRestoringMessages(std::vector<MessageRow> value) {
+  restoringMessages_ = std::move(value);
+  emit restoringMessagesChanged();
+}
+
+void AppModel::setRestoreMailboxes(std::vector<std::string> value) {
+  restoreMailboxes_ = std::move(value);
+  emit restoreMailboxesChanged();
+}
+
+void AppModel::setRestoreMailbox(QString value) {
+  restoreMailbox_ = std::move(value);
+  emit restoreMailboxChanged();
+}
+
+void AppModel::setRestoreAccountName(QString value) {
+  restoreAccountName_ = std::move(value);
+  emit restoreAccountNameChanged();
+}
+
+void AppModel::setIsListingRestoreMailboxes(bool value) {
+  isListingRestoreMailboxes_ = value;
+  emit isListingRestoreMailboxesChanged();
+}
+
+void AppModel::setEditingAccountName(std::optional<QString> value) {
+  editingAccountName_ = std::move(value);
+  emit editingAccountNameChanged();
+}
+
+void AppModel::setCredentialsNeedGrant(bool value) {
+  credentialsNeedGrant_ = value;
+  emit credentialsNeedGrantChanged();
+}
+
+void AppModel::setAgentStatus(std::optional<JobScheduler::Status> value) {
+  agentStatus_ = std::move(value);
+  emit agentStatusChanged();
+}
+
+void AppModel::setAgentCollectsAnotherCopy(std::optional<QString> value) {
+  agentCollectsAnotherCopy_ = std::move(value);
+  emit agentCollectsAnotherCopyChanged();
+}
+
+void AppModel::setConnectionReport(std::optional<IMAPConnectionReport> value) {
+  connectionReport_ = std::move(value);
+  emit connectionReportChanged();
+}
+
+void AppModel::setIsTestingConnection(bool value) {
+  isTestingConnection_ = value;
+  emit isTestingConnectionChanged();
+}
+
+void AppModel::setSheet(std::optional<AppSheet> value) {
+  sheet_ = std::move(value);
+  emit sheetChanged();
+}
+
+void AppModel::setPolicySheetTab(std::optional<PolicySheetTab> value) {
+  policySheetTab_ = std::move(value);
+  emit policySheetTabChanged();
+}
+
+void AppModel::setActivity(std::optional<ActivityState> value) {
+  activity_ = std::move(value);
+  emit activityChanged();
+}
+
+void AppModel::setErrorMessage(std::optional<QString> value) {
+  errorMessage_ = std::move(value);
+  emit errorMessageChanged();
+}
+
+void AppModel::setErrorTitle(std::optional<QString> value) {
+  errorTitle_ = std::move(value);
+  emit errorTitleChanged();
+}
+
+void AppModel::setErrorHelpArticle(std::optional<QString> value) {
+  errorHelpArticle_ = std::move(value);
+  emit errorHelpArticleChanged();
+}
+
+void AppModel::setStatusLine(QString value) {
+  statusLine_ = std::move(value);
+  emit statusLineChanged();
+}
+
+void AppModel::setPendingImportSource(std::optional<QString> value) {
+  pendingImportSource_ = std::move(value);
+  emit pendingImportSourceChanged();
+}
+
+}  // namespace vb

@@ -52,6 +52,7 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
   CreationFolder building(to);
   std::unique_ptr<MailArchive> converted = buildNew(building.path(), name.value_or(mine.name), mine.policy, effort);
 
+  testpoint::reach("convert.built");
   ConversionOutcome outcome;
   outcome.destination = to;
   const MergeOutcome merged = converted->merge(*this, by, progress, cancel);

@@ -24,6 +24,7 @@ class RunningInstance final : public QObject {
   // and returns false; the caller then ends.
   bool becomeTheRunningInstance(const QStringList& archivePaths);
 
+ public slots:
   // Called over the bus by a later start.
   Q_SCRIPTABLE void open(const QStringList& archivePaths);
 

@@ -1,0 +1,117 @@
+// The window's activity and how its end is announced, compression effort and conversion.
+#include <future>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/TestPoint.h"
+#include "VellumboxModelTests/FakeNotifications.h"
+#include "VellumboxModelTests/ModelTestSupport.h"
+
+namespace vb::testing {
+namespace {
+
+using AppModelActivity = ModelTest;
+using AppModelConversion = ModelTest;
+
+TEST_F(AppModelActivity, EndsWithStatusAlertAndANotificationWhenItMatters) {
+  FakeNotifications notifications;
+  ASSERT_TRUE(notifications.registered());
+  auto model = makeModel();
+  bool windowActive = false;
+  model->isWindowActive = [&] { return windowActive; };
+
+  // A short success is not announced and leaves status and alert alone.
+  model->beginActivity(QStringLiteral("Importing"), true);
+  model->endActivity(std::nullopt, std::nullopt);
+  EXPECT_FALSE(model->activity());
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Open or create an archive to begin."));
+
+  // A failure is always announced, with the title and alert it names.
+  model->beginActivity(QStringLiteral("Importing"), true);
+  model->endActivity(std::nullopt, QStringLiteral("The disk is full."));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Importing failed"));
+  EXPECT_EQ(model->errorMessage(), QStringLiteral("The disk is full."));
+  ASSERT_TRUE(processEventsUntil([&] { return notifications.received.size() == 1; }));
+  EXPECT_EQ(notifications.received[0].summary, QStringLiteral("Importing failed"));
+  EXPECT_EQ(notifications.received[0].body, QStringLiteral("The disk is full."));
+
+  // A long success is announced while the window is not in use, and not while it is.
+  for (const bool active : {true, false}) {
+    windowActive = active;
+    model->beginActivity(QStringLiteral("Exporting"), false);
+    ActivityState started = *model->activity();
+    started.startedAt = Date::now().addingSeconds(-25);
+    model->setActivity(started);
+    model->endActivity(QStringLiteral("12 messages exported"), std::nullopt);
+  }
+  EXPECT_EQ(model->statusLine(), QStringLiteral("12 messages exported"));
+  ASSERT_TRUE(processEventsUntil([&] { return notifications.received.size() == 2; }));
+  EXPECT_EQ(notifications.received[1].summary, QStringLiteral("Exporting"));
+  EXPECT_EQ(notifications.received[1].body, QStringLiteral("12 messages exported"));
+
+  // A new job never sees the Cancel of the one before.
+  model->cancelActivity();
+  EXPECT_TRUE(model->cancelFlag().isCancelled());
+  model->beginActivity(QStringLiteral("Verifying"), true);
+  EXPECT_FALSE(model->cancelFlag().isCancelled());
+  EXPECT_TRUE(model->activity()->canCancel);
+}
+
+TEST_F(AppModelConversion, ChangesTheEffortOnlyWhenItDiffers) {
+  auto model = makeModel();
+  model->open(qpath(makeArchive("Office")));
+  const std::int64_t entries = model->archive()->journal().count();
+  model->setCompressionEffort(CompressionEffort::balanced);
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Opened Office"));
+  EXPECT_EQ(model->archive()->journal().count(), entries);
+  model->setCompressionEffort(CompressionEffort::smallest);
+  EXPECT_EQ(model->statusLine(),
+            QStringLiteral("Mail collected from now on uses Smallest — for archives kept rather than read"));
+  EXPECT_EQ(model->archive()->manifest().compressionEffort, CompressionEffort::smallest);
+}
+
+TEST_F(AppModelConversion, ConvertsAsAnActivityAndCancelLeavesNothing) {
+  const auto office = makeArchive("Office");
+  {
+    MailArchive archive(office, false);
+    const std::int64_t inbox = archivetest::makeFolder(archive);
+    for (const char* subject : {"One", "Two"})
+      ASSERT_EQ(archive.ingest(archivetest::source(archivetest::plainMessage(subject)), inbox).kind,
+                IngestOutcome::Kind::stored);
+    archive.close();
+  }
+  auto model = makeModel();
+  model->open(qpath(office));
+  std::vector<double> fractions;
+  QObject::connect(model.get(), &AppModel::activityChanged, [&] {
+    if (model->activity()) fractions.push_back(model->activity()->fraction);
+  });
+  model->convertArchive(qpath(scratch / "Copy.vellumbox"), CompressionEffort::smallest, QString());
+  ASSERT_TRUE(model->activity());
+  EXPECT_EQ(model->activity()->title, "Converting the archive");
+  EXPECT_FALSE(model->activity()->isIndeterminate);
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("2 messages written to Copy.vellumbox"));
+  EXPECT_EQ(fractions.back(), 1.0);
+  EXPECT_EQ(MailArchive(scratch / "Copy.vellumbox", true).manifest().name, "Office");
+
+  // Held while the copy is being made until the Cancel is in; it is then never put in place.
+  std::promise<void> cancelled;
+  std::shared_future<void> cancelledSeen = cancelled.get_future().share();
+  testpoint::setHandler([cancelledSeen](std::string_view point) {
+    if (point == "convert.built") cancelledSeen.wait();
+  });
+  model->convertArchive(qpath(scratch / "Second.vellumbox"), CompressionEffort::fast, QStringLiteral("Second"));
+  model->cancelActivity();
+  cancelled.set_value();
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }));
+  testpoint::setHandler({});
+  EXPECT_FALSE(std::filesystem::exists(scratch / "Second.vellumbox"));
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_EQ(model->statusLine(), QStringLiteral("The conversion was cancelled; nothing was written"));
+}
+
+}  // namespace
+}  // namespace vb::testing

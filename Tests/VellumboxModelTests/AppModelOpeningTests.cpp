@@ -1,0 +1,227 @@
+// Opening, switching, closing and creating archives in window models, the registry of open
+// archives, the recent archives and the live models with their toolbar slots.
+#include <QProcess>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxModelTests/ChildProcess.h"
+#include "VellumboxModelTests/ModelTestSupport.h"
+
+namespace vb::testing {
+namespace {
+
+using AppModelState = ModelTest;
+using AppModelOpening = ModelTest;
+using AppModelCreating = ModelTest;
+
+std::vector<std::string> storedRecents(const PreferenceStore& preferences) {
+  const auto value = preferences.value(prefkey::recentArchives);
+  return value ? std::get<std::vector<std::string>>(*value) : std::vector<std::string>{};
+}
+
+TEST_F(AppModelState, ToolbarSlotsAreTheSmallestFreeAndLiveModelsKeepTheirOrder) {
+  auto first = makeModel();
+  auto second = makeModel();
+  auto third = makeModel();
+  EXPECT_EQ(first->toolbarSlot(), 1);
+  EXPECT_EQ(second->toolbarSlot(), 2);
+  second.reset();
+  EXPECT_EQ(AppModel::live(), (std::vector<AppModel*>{first.get(), third.get()}));
+  auto fourth = makeModel();
+  EXPECT_EQ(fourth->toolbarSlot(), 2);
+  EXPECT_EQ(third->toolbarSlot(), 3);
+}
+
+TEST_F(AppModelState, StartsEmptyWithLiveSearchFromThePreferences) {
+  auto model = makeModel();
+  EXPECT_EQ(model->archiveName(), QStringLiteral("No archive"));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Open or create an archive to begin."));
+  EXPECT_TRUE(model->liveSearch());
+  preferences.setValue(prefkey::liveSearch, std::string("no"));
+  EXPECT_TRUE(makeModel()->liveSearch());
+  model->setLiveSearch(false);
+  EXPECT_FALSE(makeModel()->liveSearch());
+
+  model->dismissError();
+  EXPECT_FALSE(model->errorMessage() || model->errorTitle() || model->errorHelpArticle());
+}
+
+TEST_F(AppModelOpening, OpensOnceAndHandsTheArchiveToTheWindowThatHasIt) {
+  const auto folder = makeArchive("Office");
+  std::filesystem::create_directory_symlink(folder, scratch / "link.vellumbox");
+  const QString canonical = canonicalArchivePath(qpath(folder));
+
+  auto first = makeModel();
+  QStringList reported;
+  first->onArchiveOpened = [&](const QString& path) { reported << path; };
+  int raised = 0;
+  first->setHostWindow([&] { ++raised; });
+  first->open(qpath(folder));
+  ASSERT_TRUE(first->archive());
+  EXPECT_EQ(first->archiveName(), QStringLiteral("Office"));
+  EXPECT_EQ(first->statusLine(), QStringLiteral("Opened Office"));
+  EXPECT_FALSE(first->openedReadOnly());
+  EXPECT_EQ(storedRecents(preferences), std::vector<std::string>{canonical.toStdString()});
+
+  // The same archive by another path is not opened again.
+  const MailArchive* opened = first->archive().get();
+  first->open(qpath(scratch / "link.vellumbox"));
+  EXPECT_EQ(first->archive().get(), opened);
+  EXPECT_EQ(reported, (QStringList{canonical, canonical}));
+
+  // A blank window asking for it raises the first and closes itself.
+  auto second = makeModel();
+  bool closed = false;
+  second->requestClose = [&] { closed = true; };
+  second->open(qpath(scratch / "link.vellumbox"));
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(second->archive());
+
+  // Without a window to raise, the archive goes to a new window; the claim stays.
+  first->setHostWindow({});
+  OpenArchives::shared().setRaiseCallback(canonical, {});
+  QStringList newWindows;
+  second->openInNewWindow = [&](const QString& path) { newWindows << path; };
+  second->open(qpath(folder));
+  EXPECT_EQ(newWindows, QStringList{canonical});
+  EXPECT_EQ(OpenArchives::shared().claimant(canonical), first.get());
+
+  // A further view shares the one open archive.
+  second->setWantsAdditionalView(true);
+  second->open(qpath(folder));
+  EXPECT_EQ(second->archive().get(), opened);
+  EXPECT_EQ(OpenArchives::shared().windowCount(canonical), 2);
+  std::int64_t handedOut = 0;
+  first->openAnotherView = [&](const QString&, std::int64_t view) { handedOut = view; };
+  first->openAdditionalView();
+  first->openAdditionalView();
+  EXPECT_EQ(handedOut, 2);
+}
+
+TEST_F(AppModelOpening, SwitchingClosesTheFirstArchiveAndFreesItsLockAndClaim) {
+  const auto office = makeArchive("Office");
+  const auto home = makeArchive("Home");
+  auto model = makeModel();
+  model->open(qpath(office));
+  model->open(qpath(home));
+  EXPECT_EQ(model->archiveName(), QStringLiteral("Home"));
+  EXPECT_EQ(OpenArchives::shared().claimant(qpath(office)), nullptr);
+  EXPECT_EQ(OpenArchives::shared().windowCount(qpath(office)), 0);
+  EXPECT_NO_THROW(MailArchive(office, false));
+
+  // A failed switch keeps what the window shows, with its claim.
+  model->open(qpath(scratch / "Gone.vellumbox"));
+  EXPECT_EQ(model->archiveName(), QStringLiteral("Home"));
+  EXPECT_EQ(OpenArchives::shared().claimant(qpath(home)), model.get());
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive not found"));
+
+  model->close();
+  EXPECT_FALSE(model->archive());
+  EXPECT_EQ(OpenArchives::shared().claimant(qpath(home)), nullptr);
+  EXPECT_NO_THROW(MailArchive(home, false));
+}
+
+TEST_F(AppModelOpening, ForgetsVanishedArchivesAndFilesThatAreNoArchive) {
+  const auto office = makeArchive("Office");
+  const auto notes = scratch.write("notes.vellumbox/readme.txt", "not an archive").parent_path();
+  preferences.setValue(prefkey::recentArchives,
+                       std::vector<std::string>{(scratch / "Gone.vellumbox").string(), notes.string(), office.string()});
+  auto model = makeModel();
+  model->open(qpath(scratch / "Gone.vellumbox"));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive not found"));
+  EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("is no longer there")));
+  model->open(qpath(notes));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Not a Vellumbox archive"));
+  EXPECT_EQ(storedRecents(preferences), std::vector<std::string>{office.string()});
+  EXPECT_FALSE(model->archive());
+  EXPECT_EQ(OpenArchives::shared().claimant(qpath(notes)), nullptr);
+}
+
+TEST_F(AppModelOpening, RecentArchivesKeepTenNewestFirstAndSkipVanishedOnes) {
+  std::vector<std::filesystem::path> folders;
+  for (int i = 0; i < 12; ++i) folders.push_back(makeArchive("A" + std::to_string(i)));
+  auto model = makeModel();
+  for (const auto& folder : folders) model->open(qpath(folder));
+  model->open(qpath(folders[5]));
+  std::vector<std::string> stored = storedRecents(preferences);
+  ASSERT_EQ(stored.size(), 10u);
+  EXPECT_EQ(stored[0], folders[5].string());
+  EXPECT_EQ(stored[1], folders[11].string());
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), folders[5].string()), 1);
+
+  model->close();
+  removeScratchTree(folders[5]);
+  const std::vector<QString> recent = AppModel::recentArchives(preferences);
+  EXPECT_EQ(recent.size(), 9u);
+  EXPECT_EQ(recent.front(), qpath(folders[11]));
+
+  // The most recent is skipped, not replaced by the next, while another window has it.
+  auto other = makeModel();
+  other->open(qpath(folders[11]));
+  model->reopenMostRecentArchive();
+  EXPECT_FALSE(model->archive());
+  other->close();
+  model->reopenMostRecentArchive();
+  EXPECT_EQ(model->archiveName(), QStringLiteral("A11"));
+}
+
+TEST_F(AppModelOpening, OpensReadOnlyWhatAnotherProcessWritesOrANewerVersionWrote) {
+  const auto office = makeArchive("Office");
+  QProcess holder;
+  startChild(holder, holdArchiveMode, {qpath(office)});
+  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  auto model = makeModel();
+  model->open(qpath(office));
+  ASSERT_TRUE(model->archive());
+  EXPECT_TRUE(model->openedReadOnly());
+  ASSERT_TRUE(model->lockNotice());
+  EXPECT_TRUE(model->lockNotice()->contains(QStringLiteral("process %1").arg(holder.processId())));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Opened Office read-only — it is open for writing elsewhere"));
+  EXPECT_TRUE(model->readOnlyExplanation().startsWith(QStringLiteral("Open for writing in ")));
+  model->close();
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(10000));
+
+  const auto newer = makeArchive("Newer");
+  markWrittenByNewerVersion(newer);
+  model->open(qpath(newer));
+  EXPECT_TRUE(model->openedReadOnly());
+  EXPECT_FALSE(model->lockNotice());
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Opened Newer read-only — a newer version of Vellumbox wrote it"));
+}
+
+TEST_F(AppModelCreating, CreatesWithThePolicyOfTheChosenRegimesAndClaimsTheArchive) {
+  struct Case {
+    std::set<ComplianceRegime> regimes;
+    bool cryptoShredding;
+    bool worm;
+  };
+  for (const Case& c : {Case{{ComplianceRegime::euGDPR}, true, false},
+                        Case{{ComplianceRegime::swissGeBueV}, false, true},
+                        Case{{}, false, false}}) {
+    auto model = makeModel();
+    const auto folder = scratch / ("New" + std::to_string(c.regimes.size()) +
+                                   (c.cryptoShredding ? "g" : "") + ".vellumbox");
+    model->createArchive(qpath(folder), QStringLiteral("New"), c.regimes, CompressionEffort::fast);
+    ASSERT_TRUE(model->archive()) << model->errorMessage().value_or(QString()).toStdString();
+    const RetentionPolicy& policy = model->archive()->manifest().policy;
+    EXPECT_EQ(policy.regimes, c.regimes);
+    EXPECT_EQ(policy.cryptoShreddingEnabled, c.cryptoShredding);
+    EXPECT_EQ(policy.wormEnforcement, c.worm);
+    EXPECT_EQ(model->statusLine(), QStringLiteral("Created New — 10 year retention, never deletes anything"));
+    EXPECT_EQ(OpenArchives::shared().claimant(qpath(folder)), model.get());
+    EXPECT_EQ(storedRecents(preferences).front(), canonicalArchivePath(qpath(folder)).toStdString());
+  }
+
+  auto model = makeModel();
+  const auto office = makeArchive("Office");
+  model->open(qpath(office));
+  model->createArchive(qpath(office), QStringLiteral("Again"), {}, CompressionEffort::fast);
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("There is already something there"));
+  EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("Office.vellumbox is in use")));
+  EXPECT_EQ(model->archiveName(), QStringLiteral("Office"));
+}
+
+}  // namespace
+}  // namespace vb::testing

@@ -1,0 +1,56 @@
+#pragma once
+// What the window model's tests share: real archives in a scratch folder, a preference
+// store in memory, and a way to let the event loop run until something has happened.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Support/ScratchFolder.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Support/Preferences.h"
+
+// gtest shows a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace vb::testing {
+
+// Runs the event loop until `done` holds or `milliseconds` pass; whether it holds.
+template <class Condition>
+bool processEventsUntil(Condition done, int milliseconds = 10000) {
+  QDeadlineTimer deadline(milliseconds);
+  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+// Makes the archive look written by a newer format version, which this build only reads.
+inline void markWrittenByNewerVersion(const std::filesystem::path& folder) {
+  auto manifest = nlohmann::json::parse(readText(folder / "archive.json"));
+  manifest["formatVersion"] = 99;
+  writeText(folder / "archive.json", manifest.dump());
+}
+
+inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+class ModelTest : public ::testing::Test {
+ protected:
+  // A closed archive named `name` at <scratch>/<name>.vellumbox.
+  std::filesystem::path makeArchive(const std::string& name,
+                                    const std::set<ComplianceRegime>& regimes = {ComplianceRegime::swissGeBueV}) {
+    const std::filesystem::path folder = scratch / (name + ".vellumbox");
+    MailArchive::create(folder, name, RetentionPolicy(regimes), CompressionEffort::balanced)->close();
+    return folder;
+  }
+  std::unique_ptr<AppModel> makeModel() { return std::make_unique<AppModel>(preferences); }
+
+  ScratchFolder scratch{"model"};
+  MemoryPreferenceStore preferences;
+};
+
+}  // namespace vb::testing

@@ -1,0 +1,131 @@
+// `vellumbox-app --scheduled-sync <archive>` in its cases, the hand-off of a run to the
+// window that has the archive open, and the one running instance per user.
+#include <QProcess>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/HeadlessCollection.h"
+#include "VellumboxApp/Model/RunningInstance.h"
+#include "VellumboxModelTests/ChildProcess.h"
+#include "VellumboxModelTests/ModelTestSupport.h"
+
+namespace vb::testing {
+namespace {
+
+using ScheduledSync = ModelTest;
+using SingleInstance = ModelTest;
+
+struct Finished {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+// Runs the scheduled sync in a second process while this one's event loop goes on.
+Finished scheduledSync(const std::filesystem::path& archive, const QString& timeout = QStringLiteral("60"),
+                       const QString& poll = QStringLiteral("0.1")) {
+  QProcess child;
+  startChild(child, scheduledSyncMode, {qpath(archive), timeout, poll});
+  processEventsUntil([&] { return child.state() == QProcess::NotRunning; }, 60000);
+  return {child.exitCode(), QString::fromUtf8(child.readAllStandardOutput()),
+          QString::fromUtf8(child.readAllStandardError())};
+}
+
+void enableSchedule(const std::filesystem::path& folder) {
+  MailArchive archive(folder, false);
+  SyncSchedule schedule = archive.syncSchedule();
+  schedule.enabled = true;
+  archive.setSyncSchedule(schedule, "test");
+}
+
+TEST(ScheduledSyncArguments, FindsTheArchiveAfterTheFlag) {
+  const char* plain[] = {"vellumbox-app"};
+  const char* last[] = {"vellumbox-app", "--scheduled-sync"};
+  const char* relative[] = {"vellumbox-app", "-x", "--scheduled-sync", "Mail.vellumbox"};
+  EXPECT_FALSE(HeadlessCollection::requestedArchive(1, plain));
+  EXPECT_FALSE(HeadlessCollection::requestedArchive(2, last));
+  EXPECT_EQ(HeadlessCollection::requestedArchive(4, relative),
+            (std::filesystem::current_path() / "Mail.vellumbox").string());
+}
+
+TEST_F(ScheduledSync, CollectsHereWhenNothingElseHoldsTheArchive) {
+  const auto office = makeArchive("Office");
+  Finished off = scheduledSync(office);
+  EXPECT_EQ(off.status, 0) << off.err.toStdString();
+  EXPECT_EQ(off.out, QStringLiteral("scheduled sync: 0 new messages\n"));
+
+  enableSchedule(office);
+  Finished noAccount = scheduledSync(office);
+  EXPECT_EQ(noAccount.status, 1);
+  EXPECT_EQ(noAccount.out, QStringLiteral("scheduled sync: 0 new messages, with failures\n"));
+  EXPECT_TRUE(MailArchive(office, true).lastScheduledRun());
+}
+
+TEST_F(ScheduledSync, RefusesAnArchiveThatCanOnlyBeReadAndOneThatIsNoArchive) {
+  const auto newer = makeArchive("Newer");
+  markWrittenByNewerVersion(newer);
+  Finished readOnly = scheduledSync(newer);
+  EXPECT_EQ(readOnly.status, 1);
+  EXPECT_EQ(readOnly.err, QStringLiteral("scheduled sync: Newer.vellumbox is open read-only — a newer version of "
+                                         "Vellumbox wrote it; nothing was collected\n"));
+
+  Finished missing = scheduledSync(scratch / "Gone.vellumbox");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.err.startsWith(QStringLiteral("scheduled sync: "))) << missing.err.toStdString();
+  EXPECT_TRUE(missing.out.isEmpty());
+}
+
+TEST_F(ScheduledSync, HandsTheRunToTheWindowThatHasTheArchive) {
+  const auto office = makeArchive("Office");
+  enableSchedule(office);
+  RunningInstance instance;
+  ASSERT_TRUE(instance.becomeTheRunningInstance({}));
+  auto model = makeModel();
+  model->open(qpath(office));
+  ASSERT_FALSE(model->openedReadOnly());
+
+  Finished handed = scheduledSync(office);
+  EXPECT_EQ(handed.status, 0) << handed.err.toStdString();
+  const QStringList lines = handed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << handed.out.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("scheduled sync: Office.vellumbox is open in ")));
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral("; handed to it")));
+  EXPECT_EQ(lines[1], QStringLiteral("scheduled sync: Vellumbox recorded the run"));
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Scheduled collection: 1 of 0 accounts failed — see Accounts"));
+
+  // Within a minute of that run the window takes no further one: nothing is recorded.
+  Finished again = scheduledSync(office, QStringLiteral("1"));
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, QStringLiteral("scheduled sync: Vellumbox was asked to collect and recorded nothing within 1s\n"));
+}
+
+TEST_F(ScheduledSync, TimesOutWhenNoWindowHasTheArchive) {
+  const auto office = makeArchive("Office");
+  enableSchedule(office);
+  QProcess holder;
+  startChild(holder, holdArchiveMode, {qpath(office)});
+  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  Finished handed = scheduledSync(office, QStringLiteral("1"));
+  holder.closeWriteChannel();
+  holder.waitForFinished(10000);
+  EXPECT_EQ(handed.status, 1);
+  EXPECT_TRUE(handed.out.contains(QStringLiteral("; handed to it\n")));
+  EXPECT_EQ(handed.err, QStringLiteral("scheduled sync: Vellumbox was asked to collect and recorded nothing within 1s\n"));
+}
+
+TEST_F(SingleInstance, ASecondStartHandsItsArchivesToTheFirst) {
+  RunningInstance first;
+  ASSERT_TRUE(first.becomeTheRunningInstance({}));
+  QStringList handedOver;
+  QObject::connect(&first, &RunningInstance::archivesHandedOver,
+                   [&](const QStringList& paths) { handedOver = paths; });
+  QProcess second;
+  second.setWorkingDirectory(qpath(scratch.path()));
+  startChild(second, secondStartMode, {QStringLiteral("Office.vellumbox")});
+  ASSERT_TRUE(processEventsUntil([&] { return second.state() == QProcess::NotRunning; }));
+  EXPECT_EQ(second.exitCode(), 3);
+  EXPECT_EQ(handedOver, QStringList{qpath(scratch / "Office.vellumbox")});
+}
+
+}  // namespace
+}  // namespace vb::testing

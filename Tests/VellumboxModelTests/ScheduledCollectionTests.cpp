@@ -3,6 +3,11 @@
 #include <QProcess>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/FileIO.h"
+#include "IMAPKitTests/DovecotSupport.h"
+#include "SyncEngine/SignIn/SecretServiceStore.h"
+#include "SyncEngine/SyncSettings.h"
+#include "SyncEngineTests/SignIn/KeyringSupport.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxModelTests/ChildProcess.h"
@@ -22,8 +27,10 @@ struct Finished {
 
 // Runs the scheduled sync in a second process while this one's event loop goes on.
 Finished scheduledSync(const std::filesystem::path& archive, const QString& timeout = QStringLiteral("60"),
-                       const QString& poll = QStringLiteral("0.1")) {
+                       const QString& poll = QStringLiteral("0.1"),
+                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   QProcess child;
+  child.setProcessEnvironment(environment);
   startChild(child, scheduledSyncMode, {qpath(archive), timeout, poll});
   processEventsUntil([&] { return child.state() == QProcess::NotRunning; }, 60000);
   return {child.exitCode(), QString::fromUtf8(child.readAllStandardOutput()),
@@ -58,6 +65,54 @@ TEST_F(ScheduledSync, CollectsHereWhenNothingElseHoldsTheArchive) {
   EXPECT_EQ(noAccount.status, 1);
   EXPECT_EQ(noAccount.out, QStringLiteral("scheduled sync: 0 new messages, with failures\n"));
   EXPECT_TRUE(MailArchive(office, true).lastScheduledRun());
+}
+
+// The password is read from the keyring of Tests/Integration/start-keyring.sh; libsecret
+// keeps the first session bus it meets, so the test runs again in a process of its own on
+// that keyring's bus.
+TEST_F(ScheduledSync, CollectsEveryAccountFromTheServerWithTheSavedPassword) {
+  Dovecot dovecot;
+  findDovecot(dovecot);
+  if (IsSkipped() || HasFailure()) return;
+  const std::string testBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  Keyrings keyrings;
+  VB_REQUIRE_KEYRINGS(keyrings);
+  if (!std::getenv(kChildBusVariable)) {
+    // The other tests' second processes stay on the tests' own bus.
+    useSessionBus(testBus);
+    std::string output;
+    EXPECT_EQ(runOnBus(keyrings.buses["open"], output), 0) << output;
+    return;
+  }
+  const std::string user = "collect18";
+  std::filesystem::remove_all(std::filesystem::path(dovecot.endpoints.at("ca")).parent_path() / "mail" / user);
+  for (const char* subject : {"First", "Second"}) {
+    const auto file = scratch / "message.eml";
+    fileio::writeFileAtomically(file, std::string("From: a@example.org\r\nSubject: ") + subject +
+                                          "\r\nMessage-ID: <" + subject + "@example.org>\r\n\r\nBody\r\n");
+    ASSERT_EQ(dovecot.doveadm("save -u " + user + " -m INBOX < '" + file.string() + "'"), 0);
+  }
+  const auto office = makeArchive("Office");
+  {
+    MailArchive archive(office, false);
+    archive.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
+    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(archive, "Work");
+    archive.close();
+  }
+  enableSchedule(office);
+  ASSERT_TRUE(SecretServiceStore().save("secret", "localhost", user, false, false));
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("SSL_CERT_FILE"), QString::fromStdString(dovecot.endpoints.at("ca")));
+  Finished collected = scheduledSync(office, QStringLiteral("60"), QStringLiteral("0.1"), environment);
+  SecretServiceStore().remove("localhost", user);
+  EXPECT_EQ(collected.status, 0) << collected.err.toStdString();
+  EXPECT_TRUE(collected.out.startsWith(QStringLiteral("scheduled sync: Work: 2 stored")))
+      << collected.out.toStdString();
+  EXPECT_TRUE(collected.out.endsWith(QStringLiteral("\nscheduled sync: 2 new messages\n")))
+      << collected.out.toStdString();
+  MailArchive reading(office, true);
+  EXPECT_EQ(reading.lastScheduledRun(), reading.lastScheduledSuccess());
 }
 
 TEST_F(ScheduledSync, RefusesAnArchiveThatCanOnlyBeReadAndOneThatIsNoArchive) {

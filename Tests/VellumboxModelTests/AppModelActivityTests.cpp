@@ -5,6 +5,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/TestPoint.h"
+#include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxModelTests/FakeNotifications.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
@@ -57,6 +58,16 @@ TEST_F(AppModelActivity, EndsWithStatusAlertAndANotificationWhenItMatters) {
   model->beginActivity(QStringLiteral("Verifying"), true);
   EXPECT_FALSE(model->cancelFlag().isCancelled());
   EXPECT_TRUE(model->activity()->canCancel);
+}
+
+TEST_F(AppModelActivity, AUserRequestToCollectIsTakenOnceUnderItsCanonicalPath) {
+  const auto office = makeArchive("Office");
+  std::filesystem::create_directory_symlink(office, scratch / "link.vellumbox");
+  AppModel::noteUserRequest(qpath(scratch / "link.vellumbox"));
+  EXPECT_FALSE(AppModel::takeUserRequest(qpath(scratch / "link.vellumbox")));
+  const QString canonical = canonicalArchivePath(qpath(office));
+  EXPECT_TRUE(AppModel::takeUserRequest(canonical));
+  EXPECT_FALSE(AppModel::takeUserRequest(canonical));
 }
 
 TEST_F(AppModelConversion, ChangesTheEffortOnlyWhenItDiffers) {

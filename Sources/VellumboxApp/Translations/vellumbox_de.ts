@@ -247,5 +247,101 @@
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
+    <message>
+        <source>%@ failed</source>
+        <translation>%@ fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Changed in the archive summary</source>
+        <translation>In der Archivübersicht geändert</translation>
+    </message>
+    <message>
+        <source>Mail collected from now on uses %@</source>
+        <translation>Ab jetzt gesammelte E-Mails verwenden %@</translation>
+    </message>
+    <message>
+        <source>Converting the archive</source>
+        <translation>Archiv wird umgewandelt</translation>
+    </message>
+    <message>
+        <source>%@ messages written to %@</source>
+        <translation>%1$@ Nachrichten in %2$@ geschrieben</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled; nothing was written</source>
+        <translation>Die Umwandlung wurde abgebrochen; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>Could not create the archive</source>
+        <translation>Das Archiv konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>There is already something there</source>
+        <translation>Dort ist bereits etwas vorhanden</translation>
+    </message>
+    <message>
+        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+        <translation>Ein Archiv ist ein eigener Ordner, und %@ ist bereits belegt. Wählen Sie einen anderen Namen oder räumen Sie zuerst weg, was dort liegt.</translation>
+    </message>
+    <message>
+        <source>Archive not found</source>
+        <translation>Archiv nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+        <translation>Das Archiv unter %@ ist nicht mehr vorhanden. Es wurde aus den zuletzt verwendeten Archiven entfernt.</translation>
+    </message>
+    <message>
+        <source>Not a Vellumbox archive</source>
+        <translation>Kein Vellumbox-Archiv</translation>
+    </message>
+    <message>
+        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+        <translation>%@ ist kein Vellumbox-Archiv. Wählen Sie ein .vellumbox-Archiv oder importieren Sie diese Datei stattdessen in ein Archiv.</translation>
+    </message>
+    <message>
+        <source>Could not open the archive</source>
+        <translation>Das Archiv konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is kept where nothing can be written</source>
+        <translation>%@ schreibgeschützt geöffnet – es liegt an einem Ort, an dem nichts geschrieben werden kann</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+        <translation>%@ schreibgeschützt geöffnet – eine neuere Version von Vellumbox hat es geschrieben</translation>
+    </message>
+    <message>
+        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+        <translation>Zum Schreiben geöffnet in %@. Synchronisieren, Importieren und alles andere, was schreibt, ist nicht verfügbar, bis es dort geschlossen wird.</translation>
+    </message>
+    <message>
+        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+        <translation>Dieses Archiv liegt an einem Ort, an dem nichts geschrieben werden kann – auf einem gesperrten Datenträger, in einem schreibgeschützt geöffneten Image oder in einem Ordner ohne Schreibrecht. Es kann gelesen, durchsucht, geprüft, gedruckt und exportiert werden; nichts, was hier geschieht, wird in seinem Journal festgehalten.</translation>
+    </message>
+    <message>
+        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+        <translation>Eine neuere Version von Vellumbox hat dieses Archiv geschrieben. Diese Version kann es lesen, aber beim Schreiben könnte verloren gehen, was die neuere Version festhält.</translation>
+    </message>
+    <message>
+        <source>Open for writing elsewhere.</source>
+        <translation>Anderswo zum Schreiben geöffnet.</translation>
+    </message>
+    <message>
+        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+        <translation>Eine geplante Abholung wurde angefordert, aber dieses Archiv ist nur zum Lesen geöffnet</translation>
+    </message>
+    <message>
+        <source>Scheduled collection stored %@ new messages</source>
+        <translation>Geplante Abholung hat %@ neue Nachrichten gespeichert</translation>
+    </message>
+    <message>
+        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+        <translation>Geplante Abholung: %1$@ von %2$@ Konten fehlgeschlagen – siehe Konten</translation>
+    </message>
+    <message>
+        <source>Scheduled collection failed: %@</source>
+        <translation>Geplante Abholung fehlgeschlagen: %@</translation>
+    </message>
 </context>
 </TS>

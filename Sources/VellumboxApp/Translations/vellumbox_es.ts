@@ -247,5 +247,101 @@
         <source>&amp;Help</source>
         <translation>A&amp;yuda</translation>
     </message>
+    <message>
+        <source>%@ failed</source>
+        <translation>%@ ha fallado</translation>
+    </message>
+    <message>
+        <source>Changed in the archive summary</source>
+        <translation>Cambiado en el resumen del archivo</translation>
+    </message>
+    <message>
+        <source>Mail collected from now on uses %@</source>
+        <translation>El correo recogido a partir de ahora usa %@</translation>
+    </message>
+    <message>
+        <source>Converting the archive</source>
+        <translation>Convirtiendo el archivo</translation>
+    </message>
+    <message>
+        <source>%@ messages written to %@</source>
+        <translation>%1$@ mensajes escritos en %2$@</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled; nothing was written</source>
+        <translation>La conversión se canceló; no se escribió nada</translation>
+    </message>
+    <message>
+        <source>Could not create the archive</source>
+        <translation>No se pudo crear el archivo</translation>
+    </message>
+    <message>
+        <source>There is already something there</source>
+        <translation>Ya hay algo ahí</translation>
+    </message>
+    <message>
+        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+        <translation>Un archivo es una carpeta propia, y %@ ya está en uso. Elija otro nombre o aparte primero lo que hay ahí.</translation>
+    </message>
+    <message>
+        <source>Archive not found</source>
+        <translation>Archivo no encontrado</translation>
+    </message>
+    <message>
+        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+        <translation>El archivo de %@ ya no está. Se ha quitado de los archivos recientes.</translation>
+    </message>
+    <message>
+        <source>Not a Vellumbox archive</source>
+        <translation>No es un archivo de Vellumbox</translation>
+    </message>
+    <message>
+        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+        <translation>%@ no es un archivo de Vellumbox. Elija un archivo .vellumbox o importe este fichero en un archivo.</translation>
+    </message>
+    <message>
+        <source>Could not open the archive</source>
+        <translation>No se pudo abrir el archivo</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is kept where nothing can be written</source>
+        <translation>%@ abierto en solo lectura — está en un lugar donde no se puede escribir nada</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+        <translation>%@ abierto en solo lectura — lo escribió una versión más reciente de Vellumbox</translation>
+    </message>
+    <message>
+        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+        <translation>Abierto para escritura en %@. Sincronizar, importar y todo lo que escribe no está disponible hasta que se cierre allí.</translation>
+    </message>
+    <message>
+        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+        <translation>Este archivo está en un lugar donde no se puede escribir nada — un disco bloqueado, una imagen de disco abierta en solo lectura o una carpeta sin permiso de escritura. Se puede leer, buscar, verificar, imprimir y exportar; nada de lo que se haga aquí se registra en su diario.</translation>
+    </message>
+    <message>
+        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+        <translation>Una versión más reciente de Vellumbox escribió este archivo. Esta puede leerlo, pero escribir en él podría perder lo que registra la versión más reciente.</translation>
+    </message>
+    <message>
+        <source>Open for writing elsewhere.</source>
+        <translation>Abierto para escritura en otro lugar.</translation>
+    </message>
+    <message>
+        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+        <translation>Se pidió una recogida programada, pero este archivo está abierto solo para lectura</translation>
+    </message>
+    <message>
+        <source>Scheduled collection stored %@ new messages</source>
+        <translation>La recogida programada guardó %@ mensajes nuevos</translation>
+    </message>
+    <message>
+        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+        <translation>Recogida programada: fallaron %1$@ de %2$@ cuentas — consulte Cuentas</translation>
+    </message>
+    <message>
+        <source>Scheduled collection failed: %@</source>
+        <translation>La recogida programada falló: %@</translation>
+    </message>
 </context>
 </TS>

@@ -247,5 +247,101 @@
         <source>&amp;Help</source>
         <translation>&amp;Aide</translation>
     </message>
+    <message>
+        <source>%@ failed</source>
+        <translation>Échec : %@</translation>
+    </message>
+    <message>
+        <source>Changed in the archive summary</source>
+        <translation>Modifié dans le résumé de l’archive</translation>
+    </message>
+    <message>
+        <source>Mail collected from now on uses %@</source>
+        <translation>Les e-mails collectés à partir de maintenant utilisent %@</translation>
+    </message>
+    <message>
+        <source>Converting the archive</source>
+        <translation>Conversion de l’archive</translation>
+    </message>
+    <message>
+        <source>%@ messages written to %@</source>
+        <translation>%1$@ messages écrits dans %2$@</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled; nothing was written</source>
+        <translation>La conversion a été annulée ; rien n’a été écrit</translation>
+    </message>
+    <message>
+        <source>Could not create the archive</source>
+        <translation>Impossible de créer l’archive</translation>
+    </message>
+    <message>
+        <source>There is already something there</source>
+        <translation>Il y a déjà quelque chose à cet endroit</translation>
+    </message>
+    <message>
+        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+        <translation>Une archive est un dossier à part entière, et %@ est déjà utilisé. Choisissez un autre nom ou déplacez d’abord ce qui s’y trouve.</translation>
+    </message>
+    <message>
+        <source>Archive not found</source>
+        <translation>Archive introuvable</translation>
+    </message>
+    <message>
+        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+        <translation>L’archive située à %@ n’existe plus. Elle a été retirée des archives récentes.</translation>
+    </message>
+    <message>
+        <source>Not a Vellumbox archive</source>
+        <translation>Pas une archive Vellumbox</translation>
+    </message>
+    <message>
+        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+        <translation>%@ n’est pas une archive Vellumbox. Choisissez une archive .vellumbox, ou importez plutôt ce fichier dans une archive.</translation>
+    </message>
+    <message>
+        <source>Could not open the archive</source>
+        <translation>Impossible d’ouvrir l’archive</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is kept where nothing can be written</source>
+        <translation>%@ ouvert en lecture seule — il se trouve à un endroit où rien ne peut être écrit</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+        <translation>%@ ouvert en lecture seule — une version plus récente de Vellumbox l’a écrit</translation>
+    </message>
+    <message>
+        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+        <translation>Ouvert en écriture dans %@. La synchronisation, l’importation et tout ce qui écrit sont indisponibles jusqu’à sa fermeture là-bas.</translation>
+    </message>
+    <message>
+        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+        <translation>Cette archive se trouve à un endroit où rien ne peut être écrit — un disque verrouillé, une image disque ouverte en lecture seule ou un dossier sans droit d’écriture. Elle peut être lue, parcourue, vérifiée, imprimée et exportée ; rien de ce qui est fait ici n’est consigné dans son journal.</translation>
+    </message>
+    <message>
+        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+        <translation>Une version plus récente de Vellumbox a écrit cette archive. Celle-ci peut la lire, mais y écrire pourrait perdre ce que la version plus récente enregistre.</translation>
+    </message>
+    <message>
+        <source>Open for writing elsewhere.</source>
+        <translation>Ouvert en écriture ailleurs.</translation>
+    </message>
+    <message>
+        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+        <translation>Une collecte planifiée a été demandée, mais cette archive est ouverte en lecture seule</translation>
+    </message>
+    <message>
+        <source>Scheduled collection stored %@ new messages</source>
+        <translation>La collecte planifiée a enregistré %@ nouveaux messages</translation>
+    </message>
+    <message>
+        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+        <translation>Collecte planifiée : échec de %1$@ comptes sur %2$@ — voir Comptes</translation>
+    </message>
+    <message>
+        <source>Scheduled collection failed: %@</source>
+        <translation>Échec de la collecte planifiée : %@</translation>
+    </message>
 </context>
 </TS>

@@ -247,5 +247,101 @@
         <source>&amp;Help</source>
         <translation>&amp;Aiuto</translation>
     </message>
+    <message>
+        <source>%@ failed</source>
+        <translation>%@ non riuscito</translation>
+    </message>
+    <message>
+        <source>Changed in the archive summary</source>
+        <translation>Modificato nel riepilogo dell’archivio</translation>
+    </message>
+    <message>
+        <source>Mail collected from now on uses %@</source>
+        <translation>La posta raccolta d’ora in poi usa %@</translation>
+    </message>
+    <message>
+        <source>Converting the archive</source>
+        <translation>Conversione dell’archivio</translation>
+    </message>
+    <message>
+        <source>%@ messages written to %@</source>
+        <translation>%1$@ messaggi scritti in %2$@</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled; nothing was written</source>
+        <translation>La conversione è stata annullata; non è stato scritto nulla</translation>
+    </message>
+    <message>
+        <source>Could not create the archive</source>
+        <translation>Impossibile creare l’archivio</translation>
+    </message>
+    <message>
+        <source>There is already something there</source>
+        <translation>Lì c’è già qualcosa</translation>
+    </message>
+    <message>
+        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+        <translation>Un archivio è una cartella a sé, e %@ è già in uso. Scegli un altro nome oppure sposta prima ciò che si trova lì.</translation>
+    </message>
+    <message>
+        <source>Archive not found</source>
+        <translation>Archivio non trovato</translation>
+    </message>
+    <message>
+        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+        <translation>L’archivio in %@ non c’è più. È stato rimosso dagli archivi recenti.</translation>
+    </message>
+    <message>
+        <source>Not a Vellumbox archive</source>
+        <translation>Non è un archivio Vellumbox</translation>
+    </message>
+    <message>
+        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+        <translation>%@ non è un archivio Vellumbox. Scegli un archivio .vellumbox oppure importa questo file in un archivio.</translation>
+    </message>
+    <message>
+        <source>Could not open the archive</source>
+        <translation>Impossibile aprire l’archivio</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is kept where nothing can be written</source>
+        <translation>%@ aperto in sola lettura — si trova in un luogo dove non si può scrivere nulla</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+        <translation>%@ aperto in sola lettura — è stato scritto da una versione più recente di Vellumbox</translation>
+    </message>
+    <message>
+        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+        <translation>Aperto in scrittura in %@. Sincronizzazione, importazione e tutto ciò che scrive non sono disponibili finché non viene chiuso lì.</translation>
+    </message>
+    <message>
+        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+        <translation>Questo archivio si trova in un luogo dove non si può scrivere nulla — un disco bloccato, un’immagine disco aperta in sola lettura o una cartella senza permesso di scrittura. Può essere letto, cercato, verificato, stampato ed esportato; nulla di ciò che si fa qui viene registrato nel suo giornale.</translation>
+    </message>
+    <message>
+        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+        <translation>Una versione più recente di Vellumbox ha scritto questo archivio. Questa può leggerlo, ma scriverci potrebbe far perdere ciò che la versione più recente registra.</translation>
+    </message>
+    <message>
+        <source>Open for writing elsewhere.</source>
+        <translation>Aperto in scrittura altrove.</translation>
+    </message>
+    <message>
+        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+        <translation>È stata richiesta una raccolta pianificata, ma questo archivio è aperto in sola lettura</translation>
+    </message>
+    <message>
+        <source>Scheduled collection stored %@ new messages</source>
+        <translation>La raccolta pianificata ha salvato %@ nuovi messaggi</translation>
+    </message>
+    <message>
+        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+        <translation>Raccolta pianificata: %1$@ account su %2$@ non riusciti — vedi Account</translation>
+    </message>
+    <message>
+        <source>Scheduled collection failed: %@</source>
+        <translation>Raccolta pianificata non riuscita: %@</translation>
+    </message>
 </context>
 </TS>

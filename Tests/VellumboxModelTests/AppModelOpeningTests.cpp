@@ -138,6 +138,27 @@ TEST_F(AppModelOpening, ForgetsVanishedArchivesAndFilesThatAreNoArchive) {
   EXPECT_EQ(OpenArchives::shared().claimant(qpath(notes)), nullptr);
 }
 
+TEST_F(AppModelOpening, FillsTheSidebarAndKeepsTheSelectedAccountWhileItExists) {
+  const auto office = makeArchive("Office");
+  {
+    MailArchive archive(office, false);
+    for (const char* user : {"anna", "bob"})
+      archive.upsertFolder(archive.upsertAccount(user, "imap", "imap.example.org", user, std::nullopt), "INBOX", "/");
+    archive.close();
+  }
+  auto model = makeModel();
+  model->open(qpath(office));
+  ASSERT_EQ(model->accounts().size(), 2u);
+  EXPECT_EQ(model->folders().size(), 2u);
+  EXPECT_EQ(model->selectedAccountID(), model->accounts().front().id);
+  model->setSelectedAccountID(model->accounts().back().id);
+  model->refreshAll();
+  EXPECT_EQ(model->selectedAccountID(), model->accounts().back().id);
+  model->setSelectedAccountID(9999);
+  model->refreshAll();
+  EXPECT_EQ(model->selectedAccountID(), model->accounts().front().id);
+}
+
 TEST_F(AppModelOpening, RecentArchivesKeepTenNewestFirstAndSkipVanishedOnes) {
   std::vector<std::filesystem::path> folders;
   for (int i = 0; i < 12; ++i) folders.push_back(makeArchive("A" + std::to_string(i)));

@@ -7,6 +7,8 @@
 
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Schedule/JobScheduler.h"
+#include "ArchiveStore/Schedule/ProgramRunner.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -122,6 +124,15 @@ void AppModel::open(const QString& path) {
   else
     setStatusLine(QStringLiteral("Opened ") + name + QStringLiteral(" read-only — it is open for writing elsewhere"));
   if (onArchiveOpened) onArchiveOpened(target);
+  if (!archive_->isReadOnly()) {
+    // A collection job installed for an archive that has since moved, or by an older
+    // program, is brought up to date (it reads only the job's own files otherwise).
+    BootTiming::measure("LaunchAgent.repairIfStale", [&] {
+      ProcessRunner runner;
+      JobScheduler(runner, JobScheduler::Locations::ofCurrentUser(), JobScheduler::ProgramPaths::ofRunningProgram())
+          .repairIfStale(archive_->manifest().archiveID, archive_->folder(), archive_->syncSchedule());
+    });
+  }
   refreshAll();
 }
 

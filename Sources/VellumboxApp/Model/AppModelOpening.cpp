@@ -63,7 +63,7 @@ void AppModel::open(const QString& path) {
   }
 
   std::shared_ptr<MailArchive> opened;
-  bool fromRegistry = true;
+  bool lockedElsewhere = false;
   std::optional<QString> holder;
   std::shared_ptr<const ArchiveReader> reader;
   try {
@@ -74,14 +74,14 @@ void AppModel::open(const QString& path) {
       if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
       // Another process writes to it: reading is still possible, beside the registry.
       opened = std::make_shared<MailArchive>(utf8(target), true);
-      fromRegistry = false;
-      holder = qtext(error.holder().value_or(std::string()));
+      lockedElsewhere = true;
+      if (error.holder()) holder = qtext(*error.holder());
     }
     reader = std::make_shared<const ArchiveReader>(*opened);
   } catch (const std::exception& error) {
-    if (opened && fromRegistry) registry.relinquish(target);
+    if (opened && !lockedElsewhere) registry.relinquish(target);
     // A failed switch keeps the archive shown, and its claim; only the new claim goes.
-    if (!archive_ || canonicalArchivePath(archivePath_) != target) registry.release(target, this);
+    registry.release(target, this);
     std::error_code missing;
     if (!std::filesystem::exists(utf8(target), missing)) {
       forgetRecent(preferences_, target);
@@ -105,9 +105,9 @@ void AppModel::open(const QString& path) {
 
   // Switching archives closes the one shown before: its lock and registry entries go.
   close();
-  setOpenedReadOnly(holder.has_value() || opened->isReadOnly());
+  setOpenedReadOnly(lockedElsewhere || opened->isReadOnly());
   setLockNotice(holder);
-  archiveFromRegistry_ = fromRegistry;
+  archiveFromRegistry_ = !lockedElsewhere;
   setArchive(std::move(opened), target, std::move(reader));
   if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
   const QString name = qtext(archive_->manifest().name);

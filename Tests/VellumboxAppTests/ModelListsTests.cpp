@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <chrono>
-#include <thread>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -154,6 +153,20 @@ TEST_F(ModelLists, ANewerQueryDropsTheResultOfAnOlderOne) {
   ASSERT_EQ(published.size(), 1u);
   EXPECT_EQ(model->totalMatches(), 3);
   for (const std::string& subject : published.front()) EXPECT_EQ(subject.rfind("Receipt", 0), 0u) << subject;
+
+  // A burst of edits with live search on reloads once, after the delay.
+  published.clear();
+  for (const char* typed : {"I", "In", "Invoice"}) {
+    model->setSearchText(QString::fromUtf8(typed));
+    model->searchTextEdited();
+  }
+  EXPECT_TRUE(published.empty());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (published.empty() && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  drain();
+  EXPECT_EQ(published.size(), 1u);
+  EXPECT_EQ(model->totalMatches(), 40);
 }
 
 TEST_F(ModelLists, DetailOfHTMLEncryptedAndErasedMessages) {
@@ -207,7 +220,9 @@ TEST_F(ModelLists, SelectionRuleFollowsTheRowLastAdded) {
   EXPECT_EQ(model->selectedMessageID(), b);
   model->setSelectedMessageIDs({a});
   EXPECT_EQ(model->selectedMessageID(), a);
+  model->setSelectedMessageIDs({a, b});
   model->setSelectedMessageIDs({a, b, c});
+  EXPECT_EQ(model->selectedMessageID(), c);
   model->setSelectedMessageIDs({a, b});
   EXPECT_EQ(model->selectedMessageID(), c);  // the pane keeps what it shows
   for (const MessageRow& row : model->messages()) {

@@ -19,6 +19,11 @@
 //   compression effort and conversion               AppModelConversion.cpp
 //   the window's activity, collection requests      AppModelActivity.cpp
 //   scheduled collection handed to the window       AppModelScheduledCollection.cpp
+//   message list, live search and paging            AppModelSearch.cpp
+//   selection and the shown message's detail        AppModelDetail.cpp (MessageDetail.h)
+//   statistics and smart-folder counts              AppModelStatistics.cpp
+//   smart folders, tags                             AppModelSmartFolders.cpp, AppModelTags.cpp
+//   sidebar figures, contacts and jumping           AppModelSidebar.cpp, AppModelContacts.cpp
 #include <QObject>
 #include <QString>
 #include <QThreadPool>

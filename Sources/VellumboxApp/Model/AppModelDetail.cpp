@@ -2,9 +2,9 @@
 // built off the main thread, drags of several rows and the mailbox labels of the list.
 #include <algorithm>
 #include <chrono>
-#include <charconv>
 #include <mutex>
 
+#include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
@@ -21,12 +21,6 @@ struct DetailLoad {
   double buildMilliseconds = 0;
   bool cancelled = false;
 };
-
-std::string fixed(double value, int decimals) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  return std::string(text, written.ptr);
-}
 
 }  // namespace
 
@@ -104,8 +98,8 @@ void AppModel::loadDetail() {
         }
         const DetailLoad& load = *outcome.value;
         if (load.cancelled) return;
-        BootTiming::markOnce("first message read in " + fixed(load.buildMilliseconds, 0) + " ms (" +
-                             fixed(static_cast<double>(load.detail->row.size) / 1048576, 1) + " MB)");
+        BootTiming::markOnce("first message read in " + formatFixed(load.buildMilliseconds, 0) + " ms (" +
+                             formatFixed(static_cast<double>(load.detail->row.size) / 1048576, 1) + " MB)");
         setDetail(load.detail);
         setLoadingRow(std::nullopt);
         BootTiming::mark("first message on screen");

@@ -1,10 +1,10 @@
 // The message list: the query of the window's current view, the first page with its totals
 // and status line, search as you type, submitted searches and paging.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 
 #include "ArchiveStore/Search/SearchQueryParser.h"
+#include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -52,10 +52,7 @@ bool lists(const std::vector<MessageRow>& rows, std::int64_t id) {
 QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFullText) {
   std::string text = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@%@ messages")),
                                             {FormatterCache::shared().count(total), exact ? "" : "+"});
-  char milliseconds[32];
-  const auto written = std::to_chars(milliseconds, milliseconds + sizeof milliseconds, elapsed * 1000,
-                                     std::chars_format::fixed, 0);
-  text += " · " + std::string(milliseconds, written.ptr) + " ms";
+  text += " · " + formatFixed(elapsed * 1000, 0) + " ms";
   if (usedFullText) text += " · " + translated(VB_TRANSLATE("Vellumbox", "full text"));
   return qtext(text);
 }

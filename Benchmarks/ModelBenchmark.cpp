@@ -1,10 +1,12 @@
-// ModelBenchmark [<messages>] [--seed <n>] [--archive <kept archive>]
+// ModelBenchmark [<messages>] [--seed <n>] [--archive <archive to use, or to build and keep>]
 //
 // The window model over a large archive (the realistic office mailbox, 100,000 messages
 // unless told otherwise): from a keystroke to the first page shown (the 0.18 s live-search
 // delay taken off), scrolling to page 50, selecting a message to its detail ready, and the
 // sidebar counters. A 1 ms timer on the main thread measures the longest time the main
 // thread was busy in one go, which must stay under 16 ms while all of this runs.
+#include <time.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -47,30 +49,50 @@ bool runUntil(const std::function<bool()>& done) {
   return true;
 }
 
-// The longest gap between two ticks of a 1 ms timer, less the 1 ms: the longest time the
-// main thread could not run anything else.
+// The longest time the main thread worked without returning to its event loop, measured
+// as the main thread's own CPU time between two ticks of a 1 ms timer (so that time the
+// machine gave to other processes does not count), and the longest wall-clock gap.
 class MainThreadWatch {
  public:
   MainThreadWatch() {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 gap = clock_.restart();
-      longest_ = std::max(longest_, gap - 1);
+      const double cpu = threadCPUMilliseconds();
+      longestBusy_ = std::max(longestBusy_, cpu - lastCPU_);
+      lastCPU_ = cpu;
+      longestGap_ = std::max(longestGap_, clock_.restart() - 1);
     });
+    lastCPU_ = threadCPUMilliseconds();
     clock_.start();
     timer_.start(1);
   }
-  qint64 longestMilliseconds() const { return longest_; }
+  // "busy X ms (gap Y ms)" for the phase just ended; the next phase starts fresh.
+  std::string takePhase() {
+    const std::string text = "busy " + formatFixed(longestBusy_, 1) + " ms (wall-clock gap " +
+                             std::to_string(longestGap_) + " ms)";
+    overallBusy_ = std::max(overallBusy_, longestBusy_);
+    longestBusy_ = 0;
+    longestGap_ = 0;
+    return text;
+  }
+  double overallBusy() const { return std::max(overallBusy_, longestBusy_); }
 
  private:
+  static double threadCPUMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+  }
   QTimer timer_;
   QElapsedTimer clock_;
-  qint64 longest_ = 0;
+  double lastCPU_ = 0;
+  double longestBusy_ = 0;
+  double overallBusy_ = 0;
+  qint64 longestGap_ = 0;
 };
 
-fs::path buildArchive(const fs::path& folder, std::int64_t count, std::uint64_t seed) {
+fs::path buildArchive(const fs::path& url, std::int64_t count, std::uint64_t seed) {
   TimestampDefaults::setAuthorities({});
-  const fs::path url = folder / "Model.vellumbox";
   const auto start = Clock::now();
   auto archive = MailArchive::create(url, "Model benchmark", RetentionPolicy(), CompressionEffort::fast);
   SyntheticCorpus corpus = SyntheticCorpus::realisticMailbox(count, seed);
@@ -102,7 +124,8 @@ int main(int argc, char** argv) {
     }
   }
   vb::testing::ScratchFolder work("model-benchmark");
-  const fs::path url = kept ? *kept : buildArchive(work.path(), count, seed);
+  // A kept archive that does not exist yet is built there and left for the next run.
+  const fs::path url = kept && fs::exists(*kept) ? *kept : buildArchive(kept ? *kept : work.path() / "Model.vellumbox", count, seed);
 
   MemoryPreferenceStore preferences;
   preferences.setValue(prefkey::liveSearch, true);
@@ -117,6 +140,8 @@ int main(int argc, char** argv) {
   std::cout << "open to first page and detail: " << millisecondsSince(openStart) << " ms\n";
 
   MainThreadWatch watch;
+  runUntil([&] { return model.threadPool().activeThreadCount() == 0; });
+  watch.takePhase();
 
   // A keystroke: the list reloads after the live-search delay.
   bool reloaded = false;
@@ -127,13 +152,17 @@ int main(int argc, char** argv) {
   runUntil([&] { return reloaded; });
   std::cout << "keystroke to first page: " << millisecondsSince(typed) - 180 << " ms after the delay ("
             << model.totalMatches() << (model.totalIsExact() ? "" : "+") << " matches, "
-            << utf8(model.statusLine()) << ")\n";
+            << utf8(model.statusLine()) << "); main thread " << watch.takePhase() << "\n";
   QObject::disconnect(connection);
 
   // Scrolling: every page asked for when its last rows come into view.
+  reloaded = false;
+  connection = QObject::connect(&model, &AppModel::messagesChanged, [&] { reloaded = true; });
   model.setSearchText(QString());
   model.submitSearch();
-  runUntil([&] { return model.loadedPage() == 0 && model.messages().size() == 200u; });
+  runUntil([&] { return reloaded; });
+  QObject::disconnect(connection);
+  std::cout << "reload of all mail: main thread " << watch.takePhase() << "\n";
   const auto scrolled = Clock::now();
   while (model.loadedPage() < 50 && static_cast<std::int64_t>(model.messages().size()) < model.totalMatches()) {
     const int page = model.loadedPage();
@@ -141,14 +170,14 @@ int main(int argc, char** argv) {
     runUntil([&] { return model.loadedPage() > page && !model.isLoadingMore(); });
   }
   std::cout << "scrolling to page " << model.loadedPage() << ": " << millisecondsSince(scrolled) << " ms ("
-            << model.messages().size() << " rows)\n";
+            << model.messages().size() << " rows); main thread " << watch.takePhase() << "\n";
 
   // Selecting a message until its detail is ready.
   const MessageRow chosen = model.messages()[model.messages().size() / 2];
   const auto selected = Clock::now();
   model.setSelectedMessageIDs({chosen.id});
   runUntil([&] { return model.detail() && model.detail()->row.id == chosen.id; });
-  std::cout << "select to detail: " << millisecondsSince(selected) << " ms (" << chosen.size << " bytes)\n";
+  std::cout << "select to detail: " << millisecondsSince(selected) << " ms (" << chosen.size << " bytes); main thread " << watch.takePhase() << "\n";
 
   // The sidebar counters.
   bool counted = false;
@@ -156,9 +185,10 @@ int main(int argc, char** argv) {
   const auto counting = Clock::now();
   model.refreshCounters();
   runUntil([&] { return counted; });
-  std::cout << "sidebar counters: " << millisecondsSince(counting) << " ms\n";
+  std::cout << "sidebar counters: " << millisecondsSince(counting) << " ms; main thread "
+            << watch.takePhase() << "\n";
 
-  std::cout << "longest main-thread task: " << watch.longestMilliseconds() << " ms\n";
+  std::cout << "longest main-thread task overall: " << formatFixed(watch.overallBusy(), 1) << " ms\n";
   model.close();
   return 0;
 }

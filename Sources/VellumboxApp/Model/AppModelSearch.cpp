@@ -2,6 +2,7 @@
 // and status line, search as you type, submitted searches and paging.
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/StrictNumber.h"
@@ -38,10 +39,10 @@ void combineFilter(SearchQuery& query, FilterNode node) {
     query.filter = FilterNode(FilterNode::Group{UUID::random(), FilterNode::Match::all, {std::move(node), *query.filter}});
 }
 
-std::vector<MessageRow> rowsOf(const SearchResult& result) {
+std::vector<MessageRow> takeRows(SearchResult& result) {
   std::vector<MessageRow> rows;
   rows.reserve(result.hits.size());
-  for (const SearchHit& hit : result.hits) rows.push_back(hit.message);
+  for (SearchHit& hit : result.hits) rows.push_back(std::move(hit.message));
   return rows;
 }
 
@@ -125,7 +126,7 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
   const auto request = searchRequests_.next();
   runOnArchive(
       *this, [query](MailArchive&, const ArchiveReader& reader) { return reader.search(query); },
-      [this, request, then = std::move(then)](const BackgroundOutcome<SearchResult>& outcome) {
+      [this, request, then = std::move(then)](BackgroundOutcome<SearchResult> outcome) {
         if (!searchRequests_.isCurrent(request)) return;
         if (!outcome.succeeded()) {
           try {
@@ -135,8 +136,8 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
           }
           return;
         }
-        const SearchResult& result = *outcome.value;
-        setMessages(rowsOf(result));
+        SearchResult& result = *outcome.value;
+        setMessages(takeRows(result));
         setTotalMatches(result.totalMatches);
         setTotalIsExact(result.countIsExact);
         setSearchElapsed(result.elapsed);
@@ -200,12 +201,14 @@ void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
   const auto pageRequest = pageRequests_.next();
   runOnArchive(
       *this, [query](MailArchive&, const ArchiveReader& reader) { return reader.search(query); },
-      [this, pageRequest](const BackgroundOutcome<SearchResult>& outcome) {
+      [this, pageRequest](BackgroundOutcome<SearchResult> outcome) {
         if (!pageRequests_.isCurrent(pageRequest)) return;
         if (outcome.succeeded()) {
-          std::vector<MessageRow> rows = messages_;
-          for (const SearchHit& hit : outcome.value->hits) rows.push_back(hit.message);
-          setMessages(std::move(rows));
+          // Appended in place: copying the whole list for every page would make scrolling
+          // through a long list slower with each page.
+          std::vector<MessageRow> rows = takeRows(*outcome.value);
+          messages_.insert(messages_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+          emit messagesChanged();
         } else {
           try {
             outcome.get();

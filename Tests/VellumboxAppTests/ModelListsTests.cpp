@@ -90,9 +90,12 @@ std::vector<std::int64_t> store(MailArchive& archive, std::int64_t folder, int f
 
 TEST_F(ModelLists, SearchListsPagesOf200WithTotalsAndStatusText) {
   openArchive([](MailArchive& archive) {
-    const std::int64_t inbox = makeFolder(archive);
-    store(archive, inbox, 0, 300, "Invoice");
-    store(archive, inbox, 300, 150, "Receipt");
+    // One batch import: the quickest way to a list of several pages.
+    std::vector<SourceMessage> messages;
+    for (int number = 0; number < 450; ++number)
+      messages.push_back(source(plainMessage(number, (number < 300 ? "Invoice " : "Receipt ") + std::to_string(number))));
+    const MailArchive::IngestOptions options("work", "imap", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(archive.ingestAll(archivetest::MessageList(messages), options).added, 450);
   });
   EXPECT_EQ(model->messages().size(), 200u);
   EXPECT_EQ(model->totalMatches(), 450);

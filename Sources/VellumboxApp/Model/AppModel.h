@@ -19,6 +19,11 @@
 //   compression effort and conversion               AppModelConversion.cpp
 //   the window's activity, collection requests      AppModelActivity.cpp
 //   scheduled collection handed to the window       AppModelScheduledCollection.cpp
+//   message list, live search and paging            AppModelSearch.cpp
+//   selection and the shown message's detail        AppModelDetail.cpp (MessageDetail.h)
+//   statistics and smart-folder counts              AppModelStatistics.cpp
+//   smart folders, tags                             AppModelSmartFolders.cpp, AppModelTags.cpp
+//   sidebar figures, contacts and jumping           AppModelSidebar.cpp, AppModelContacts.cpp
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -493,6 +498,85 @@ class AppModel final : public QObject {
   const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
   void setPendingImportSource(std::optional<QString> value);
 
+  // ---- The window's lists: search and paging, the shown message, smart folders, tags,
+  // sidebar figures and contacts. Every engine call runs on the window's thread pool; its
+  // result is dropped when the window shows another archive by then, or when a newer
+  // request of the same kind replaced it.
+
+  // Message list and search (AppModelSearch.cpp). The query of the list's current state for
+  // the page that starts at `offset`; consumes recordNextSearch.
+  SearchQuery currentQuery(int offset);
+  // Runs the current query from its first page and replaces the list, the totals, the
+  // timing and the status line ("1,234 messages · 12 ms · full text"); keeps the selection
+  // to rows still listed. A failed search shows in the error alert and changes nothing.
+  void reloadMessages();
+  // The search field's text was edited (the window calls it on every searchTextChanged
+  // signal): with live search on, the list reloads 0.18 s after the last edit.
+  void searchTextEdited();
+  // Return in the search field: reloads at once, journalled when the text is not blank.
+  void submitSearch();
+  // A row came into view: the next page of 200 rows is added when it is among the last 20
+  // rows loaded and the count promises more.
+  void loadMoreIfNeeded(const MessageRow& currentItem);
+
+  // Selection and the shown message (AppModelDetail.cpp). (Re)loads the detail of
+  // selectedMessageID off the main thread; a message of 4 MiB or more shows loadingRow
+  // meanwhile.
+  void loadDetail();
+  static constexpr std::int64_t loadingStateBytes = 4194304;
+  // Whether this row carries the drag of the whole selection.
+  bool dragRepresentative(const MessageRow& row) const;
+  // The count badge of a drag that starts at this row.
+  std::optional<std::int64_t> dragBadge(const MessageRow& row) const;
+  // Refills mailboxOfMessage for the listed rows (empty inside a mailbox).
+  void refreshMailboxLabels();
+
+  // Statistics and smart-folder counts (AppModelStatistics.cpp).
+  void loadStatsAndTimeline();
+  // Counts from the catalog's cache (stale ones too), then the background recount of the
+  // folders whose content changed.
+  void loadCachedSmartFolderCounts();
+  void refreshSmartFolderCounts(bool force);
+
+  // Smart folders (AppModelSmartFolders.cpp).
+  std::optional<SmartFolder> selectedSmartFolder() const;
+  void newSmartFolder();
+  void newSmartFolderSeededWithAccount(const std::string& accountName);
+  void newSmartFolderSeededWithTag(const std::string& tagName);
+  void editSmartFolder(const SmartFolder& folder);
+  void duplicateSmartFolder(const SmartFolder& folder);
+  void saveSmartFolder(const SmartFolder& folder);
+  void deleteSmartFolder(const SmartFolder& folder);
+  void refreshSmartFolderCount(const SmartFolder& folder);
+
+  // Tags (AppModelTags.cpp). Changes are journalled by the archive on behalf of the login user.
+  void beginNewTag(const std::vector<MessageRow>& rows);
+  void commitNewTag();
+  void applyTag(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids);
+  void removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids);
+  // Puts the tag on every row unless every row carries it already; then takes it off all.
+  void toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows);
+  void beginRenameTag(const ArchiveTag& tag);
+  void commitRenameTag();
+  void renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour);
+  void deleteTag(const ArchiveTag& tag);
+  void refreshTagsForSelection();
+
+  // Sidebar figures (AppModelSidebar.cpp). One section per account with non-empty
+  // mailboxes, from the fields in memory.
+  std::vector<MailboxSection> mailboxSections() const;
+  void refreshCounters();
+  void refreshDiskUsage();
+  // Starts everything of the lists that a (re)load of the archive refreshes.
+  void refreshLists();
+
+  // Contacts, copying and jumping (AppModelContacts.cpp).
+  void showContact(const std::string& address);
+  // Puts the text on the clipboard through the window's hook; "Copied <label>".
+  void copyToPasteboard(const QString& text, const QString& label);
+  std::function<void(const QString& text)> putOnPasteboard;
+  void jumpToMessage(std::int64_t id);
+
  signals:
   void archiveChanged();
   // Archive and identity
@@ -722,6 +806,18 @@ class AppModel final : public QObject {
   std::optional<QString> errorHelpArticle_{};
   QString statusLine_ = QStringLiteral("Open or create an archive to begin.");
   std::optional<QString> pendingImportSource_{};
+
+  // The window's lists (see the operations above).
+  // Writing selectedMessageIDs moves the shown message after the row last added.
+  void followSelection(const std::set<std::int64_t>& previous);
+  // reloadMessages, with `then` run after the new list is published.
+  void reloadMessagesThen(std::function<void()> then);
+  void applyLiveSearchDefault();
+  RequestGeneration searchRequests_;
+  RequestGeneration pageRequests_;
+  RequestGeneration labelRequests_;
+  RequestGeneration selectionTagRequests_;
+  bool liveSearchTimerReady_ = false;
 };
 
 }  // namespace vb

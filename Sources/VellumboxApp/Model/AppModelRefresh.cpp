@@ -42,6 +42,7 @@ void AppModel::refreshAll() {
                                         [&](const AccountRow& account) { return account.id == *selectedAccountID_; });
   if (!accountStillThere)
     setSelectedAccountID(accounts_.empty() ? std::nullopt : std::optional<std::int64_t>(accounts_.front().id));
+  refreshLists();
   BootTiming::mark("refreshAll done");
 }
 

@@ -202,8 +202,9 @@ void AppModel::setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing> value
 }
 
 void AppModel::setSelectedMessageIDs(std::set<std::int64_t> value) {
-  selectedMessageIDs_ = std::move(value);
+  const std::set<std::int64_t> previous = std::exchange(selectedMessageIDs_, std::move(value));
   emit selectedMessageIDsChanged();
+  followSelection(previous);
 }
 
 void AppModel::setSelectedMessageID(std::optional<std::int64_t> value) {

@@ -1,0 +1,194 @@
+// ModelBenchmark [<messages>] [--seed <n>] [--archive <archive to use, or to build and keep>]
+//
+// The window model over a large archive (the realistic office mailbox, 100,000 messages
+// unless told otherwise): from a keystroke to the first page shown (the 0.18 s live-search
+// delay taken off), scrolling to page 50, selecting a message to its detail ready, and the
+// sidebar counters. A 1 ms timer on the main thread measures the longest time the main
+// thread was busy in one go, which must stay under 16 ms while all of this runs.
+#include <time.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/Timestamp.h"
+#include "Foundation/StrictNumber.h"
+#include "MailFormats/Import/SyntheticCorpus.h"
+#include "Support/ScratchFolder.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Preferences.h"
+
+namespace fs = std::filesystem;
+using namespace vb;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the main thread's events until `done` holds; false after 60 seconds.
+bool runUntil(const std::function<bool()>& done) {
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  return true;
+}
+
+// The longest time the main thread worked without returning to its event loop, measured
+// as the main thread's own CPU time between two ticks of a 1 ms timer (so that time the
+// machine gave to other processes does not count), and the longest wall-clock gap.
+class MainThreadWatch {
+ public:
+  MainThreadWatch() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const double cpu = threadCPUMilliseconds();
+      longestBusy_ = std::max(longestBusy_, cpu - lastCPU_);
+      lastCPU_ = cpu;
+      longestGap_ = std::max(longestGap_, clock_.restart() - 1);
+    });
+    lastCPU_ = threadCPUMilliseconds();
+    clock_.start();
+    timer_.start(1);
+  }
+  // "busy X ms (gap Y ms)" for the phase just ended; the next phase starts fresh.
+  std::string takePhase() {
+    const std::string text = "busy " + formatFixed(longestBusy_, 1) + " ms (wall-clock gap " +
+                             std::to_string(longestGap_) + " ms)";
+    overallBusy_ = std::max(overallBusy_, longestBusy_);
+    longestBusy_ = 0;
+    longestGap_ = 0;
+    return text;
+  }
+  double overallBusy() const { return std::max(overallBusy_, longestBusy_); }
+
+ private:
+  static double threadCPUMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+  }
+  QTimer timer_;
+  QElapsedTimer clock_;
+  double lastCPU_ = 0;
+  double longestBusy_ = 0;
+  double overallBusy_ = 0;
+  qint64 longestGap_ = 0;
+};
+
+fs::path buildArchive(const fs::path& url, std::int64_t count, std::uint64_t seed) {
+  TimestampDefaults::setAuthorities({});
+  const auto start = Clock::now();
+  auto archive = MailArchive::create(url, "Model benchmark", RetentionPolicy(), CompressionEffort::fast);
+  SyntheticCorpus corpus = SyntheticCorpus::realisticMailbox(count, seed);
+  MailArchive::IngestOptions options("Benchmark", "benchmark", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  archive->ingestAll(corpus, options);
+  archive->close();
+  std::cout << "archive of " << count << " messages built in " << millisecondsSince(start) / 1000 << " s\n";
+  return url;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  std::int64_t count = 100000;
+  std::uint64_t seed = 1;
+  std::optional<fs::path> kept;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--seed" && i + 1 < argc)
+      seed = parseInteger<std::uint64_t>(argv[++i]).value_or(1);
+    else if (argument == "--archive" && i + 1 < argc)
+      kept = fs::path(argv[++i]);
+    else if (auto number = parseInteger<std::int64_t>(argument); number && *number > 0)
+      count = *number;
+    else {
+      std::cerr << "usage: ModelBenchmark [<messages>] [--seed <n>] [--archive <kept archive>]\n";
+      return 2;
+    }
+  }
+  vb::testing::ScratchFolder work("model-benchmark");
+  // A kept archive that does not exist yet is built there and left for the next run.
+  const fs::path url = kept && fs::exists(*kept) ? *kept : buildArchive(kept ? *kept : work.path() / "Model.vellumbox", count, seed);
+
+  MemoryPreferenceStore preferences;
+  preferences.setValue(prefkey::liveSearch, true);
+  AppModel model(preferences);
+  const auto openStart = Clock::now();
+  model.open(qtext(url.string()));
+  if (!model.archive()) {
+    std::cerr << "could not open " << url << ": " << utf8(model.errorMessage().value_or(QString())) << "\n";
+    return 1;
+  }
+  runUntil([&] { return !model.messages().empty() && model.detail(); });
+  std::cout << "open to first page and detail: " << millisecondsSince(openStart) << " ms\n";
+
+  MainThreadWatch watch;
+  runUntil([&] { return model.threadPool().activeThreadCount() == 0; });
+  watch.takePhase();
+
+  // A keystroke: the list reloads after the live-search delay.
+  bool reloaded = false;
+  auto connection = QObject::connect(&model, &AppModel::messagesChanged, [&] { reloaded = true; });
+  model.setSearchText(QStringLiteral("meeting"));
+  const auto typed = Clock::now();
+  model.searchTextEdited();
+  runUntil([&] { return reloaded; });
+  std::cout << "keystroke to first page: " << millisecondsSince(typed) - 180 << " ms after the delay ("
+            << model.totalMatches() << (model.totalIsExact() ? "" : "+") << " matches, "
+            << utf8(model.statusLine()) << "); main thread " << watch.takePhase() << "\n";
+  QObject::disconnect(connection);
+
+  // Scrolling: every page asked for when its last rows come into view.
+  reloaded = false;
+  connection = QObject::connect(&model, &AppModel::messagesChanged, [&] { reloaded = true; });
+  model.setSearchText(QString());
+  model.submitSearch();
+  runUntil([&] { return reloaded; });
+  QObject::disconnect(connection);
+  std::cout << "reload of all mail: main thread " << watch.takePhase() << "\n";
+  const auto scrolled = Clock::now();
+  while (model.loadedPage() < 50 && static_cast<std::int64_t>(model.messages().size()) < model.totalMatches()) {
+    const int page = model.loadedPage();
+    model.loadMoreIfNeeded(model.messages().back());
+    runUntil([&] { return model.loadedPage() > page && !model.isLoadingMore(); });
+  }
+  std::cout << "scrolling to page " << model.loadedPage() << ": " << millisecondsSince(scrolled) << " ms ("
+            << model.messages().size() << " rows); main thread " << watch.takePhase() << "\n";
+
+  // Selecting a message until its detail is ready.
+  const MessageRow chosen = model.messages()[model.messages().size() / 2];
+  const auto selected = Clock::now();
+  model.setSelectedMessageIDs({chosen.id});
+  runUntil([&] { return model.detail() && model.detail()->row.id == chosen.id; });
+  std::cout << "select to detail: " << millisecondsSince(selected) << " ms (" << chosen.size << " bytes); main thread " << watch.takePhase() << "\n";
+
+  // The sidebar counters.
+  bool counted = false;
+  QObject::connect(&model, &AppModel::accountMessageCountsChanged, [&] { counted = true; });
+  const auto counting = Clock::now();
+  model.refreshCounters();
+  runUntil([&] { return counted; });
+  std::cout << "sidebar counters: " << millisecondsSince(counting) << " ms; main thread "
+            << watch.takePhase() << "\n";
+
+  std::cout << "longest main-thread task overall: " << formatFixed(watch.overallBusy(), 1) << " ms\n";
+  model.close();
+  return 0;
+}

@@ -1,0 +1,95 @@
+// Showing one correspondent's messages with a summary, copying a text with a confirmation,
+// and bringing one message into view by its id.
+#include <algorithm>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/QtText.h"
+
+namespace vb {
+
+namespace {
+
+struct ContactReads {
+  std::optional<Catalog::ContactSummary> summary;
+  std::vector<AppModel::ContactFolder> folders;
+};
+
+}  // namespace
+
+void AppModel::showContact(const std::string& address) {
+  if (!archive_ || address.empty()) return;
+  setSearchText(QString());
+  setSelection(SidebarSelection::contact(utf8(qtext(address).toLower())));
+  runOnArchive(
+      *this,
+      [address](MailArchive&, const ArchiveReader& reader) {
+        ContactReads reads;
+        try {
+          reads.summary = reader.catalog().contactSummary(address);
+        } catch (const std::exception&) {
+        }
+        try {
+          for (const Catalog::FolderCount& folder : reader.catalog().contactFolders(address, 12))
+            reads.folders.push_back(ContactFolder{folder.path, folder.count});
+        } catch (const std::exception&) {
+          reads.folders.clear();
+        }
+        return reads;
+      },
+      [this, address](const BackgroundOutcome<ContactReads>& outcome) {
+        if (!outcome.succeeded()) return;
+        setContactSummary(outcome.value->summary);
+        setContactFolders(outcome.value->folders);
+        const std::int64_t total = outcome.value->summary ? outcome.value->summary->total : 0;
+        reloadMessagesThen([this, address, total] {
+          setStatusLine(QString::number(total) + QStringLiteral(" messages involving ") + qtext(address));
+        });
+      });
+}
+
+void AppModel::copyToPasteboard(const QString& text, const QString& label) {
+  if (putOnPasteboard) putOnPasteboard(text);
+  setStatusLine(QStringLiteral("Copied ") + label);
+}
+
+void AppModel::jumpToMessage(std::int64_t id) {
+  if (!archive_) return;
+  runOnArchive(
+      *this,
+      [id](MailArchive&, const ArchiveReader& reader) -> std::optional<MessageRow> {
+        try {
+          return reader.catalog().message(id);
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+      },
+      [this, id](const BackgroundOutcome<std::optional<MessageRow>>& outcome) {
+        if (!outcome.succeeded() || !*outcome.value) return;
+        const MessageRow row = **outcome.value;
+        const auto listed = [this, id] {
+          return std::any_of(messages_.begin(), messages_.end(), [&](const MessageRow& r) { return r.id == id; });
+        };
+        const auto show = [this, row, listed] {
+          if (!listed()) {
+            std::vector<MessageRow> rows = messages_;
+            rows.insert(rows.begin(), row);
+            setMessages(std::move(rows));
+          }
+          setSelectedMessageID(row.id);
+          setSelectedMessageIDs({row.id});
+          loadDetail();
+          setStatusLine(QStringLiteral("Showing ") +
+                        (row.subject.empty() ? QStringLiteral("(no subject)") : qtext(row.subject)));
+        };
+        if (listed()) {
+          show();
+          return;
+        }
+        setSelection(SidebarSelection{});
+        setSearchText(QString());
+        reloadMessagesThen(show);
+      });
+}
+
+}  // namespace vb

@@ -1,0 +1,139 @@
+// The shown message: which row of the list selection the reading pane follows, its detail
+// built off the main thread, drags of several rows and the mailbox labels of the list.
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include "Foundation/StrictNumber.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Support/BootTiming.h"
+
+namespace vb {
+
+namespace {
+
+// What a detail load ended with: nothing when the catalog has no such message, the built
+// detail otherwise (dropped later when the load was cancelled meanwhile).
+struct DetailLoad {
+  std::shared_ptr<const MessageDetail> detail;
+  double buildMilliseconds = 0;
+  bool cancelled = false;
+};
+
+}  // namespace
+
+void AppModel::followSelection(const std::set<std::int64_t>& previous) {
+  const std::set<std::int64_t>& current = selectedMessageIDs_;
+  std::optional<std::int64_t> candidate;
+  for (std::int64_t id : current)
+    if (!previous.count(id)) {
+      candidate = id;
+      break;
+    }
+  if (!candidate) {
+    if (current.size() == 1)
+      candidate = *current.begin();
+    else
+      candidate = selectedMessageID_;
+  }
+  if (candidate && current.count(*candidate)) {
+    if (selectedMessageID_ == candidate) return;
+    setSelectedMessageID(candidate);
+    loadDetail();
+    return;
+  }
+  if (current.empty() && selectedMessageID_) {
+    setSelectedMessageID(std::nullopt);
+    loadDetail();
+  }
+}
+
+void AppModel::loadDetail() {
+  detailTask_.cancel();
+  refreshTagsForSelection();
+  if (!archive_ || !selectedMessageID_) {
+    setDetail(nullptr);
+    setLoadingRow(std::nullopt);
+    return;
+  }
+  const std::int64_t id = *selectedMessageID_;
+  std::optional<MessageRow> row;
+  if (detail_ && detail_->row.id == id) {
+    row = detail_->row;
+  } else {
+    const auto listed = std::find_if(messages_.begin(), messages_.end(), [&](const MessageRow& r) { return r.id == id; });
+    if (listed != messages_.end()) row = *listed;
+  }
+  // A message already shown is rebuilt without the loading state.
+  const bool alreadyShown = detail_ && detail_->row.id == id;
+  setLoadingRow(row && row->size >= loadingStateBytes && !alreadyShown ? row : std::nullopt);
+  const TaskHandle::Ticket ticket = detailTask_.start();
+  runOnArchive(
+      *this,
+      [id, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
+        DetailLoad load;
+        std::optional<MessageRow> stored;
+        try {
+          stored = reader.catalog().message(id);
+        } catch (const std::exception&) {
+        }
+        if (!stored) return load;
+        const auto started = std::chrono::steady_clock::now();
+        load.detail = std::make_shared<const MessageDetail>(archive, *stored);
+        load.buildMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        load.cancelled = cancel.isCancelled();
+        return load;
+      },
+      [this, id, ticket](const BackgroundOutcome<DetailLoad>& outcome) {
+        // A load that the selection left behind publishes nothing, also when its message
+        // turned out to be missing: the newer load decides what the pane shows.
+        if (!detailTask_.finish(ticket) || selectedMessageID_ != id) return;
+        if (!outcome.succeeded() || !outcome.value->detail) {
+          setDetail(nullptr);
+          setLoadingRow(std::nullopt);
+          return;
+        }
+        const DetailLoad& load = *outcome.value;
+        if (load.cancelled) return;
+        BootTiming::markOnce("first message read in " + formatFixed(load.buildMilliseconds, 0) + " ms (" +
+                             formatFixed(static_cast<double>(load.detail->row.size) / 1048576, 1) + " MB)");
+        setDetail(load.detail);
+        setLoadingRow(std::nullopt);
+        BootTiming::mark("first message on screen");
+      });
+}
+
+bool AppModel::dragRepresentative(const MessageRow& row) const {
+  if (selectedMessageIDs_.size() < 2 || !selectedMessageIDs_.count(row.id)) return true;
+  const auto first = std::find_if(messages_.begin(), messages_.end(),
+                                  [&](const MessageRow& listed) { return selectedMessageIDs_.count(listed.id) > 0; });
+  return first != messages_.end() && first->id == row.id;
+}
+
+std::optional<std::int64_t> AppModel::dragBadge(const MessageRow& row) const {
+  if (selectedMessageIDs_.size() >= 2 && selectedMessageIDs_.count(row.id))
+    return static_cast<std::int64_t>(selectedMessageIDs_.size());
+  return std::nullopt;
+}
+
+void AppModel::refreshMailboxLabels() {
+  const auto request = labelRequests_.next();
+  if (!archive_ || selection_.kind == SidebarSelection::Kind::folder || messages_.empty()) {
+    setMailboxOfMessage({});
+    return;
+  }
+  std::vector<std::int64_t> ids;
+  ids.reserve(messages_.size());
+  for (const MessageRow& row : messages_) ids.push_back(row.id);
+  runOnArchive(
+      *this, [ids](MailArchive&, const ArchiveReader& reader) { return reader.catalog().mailboxes(ids); },
+      [this, request](const BackgroundOutcome<std::unordered_map<std::int64_t, Catalog::Filing>>& outcome) {
+        if (!labelRequests_.isCurrent(request) || !outcome.succeeded()) return;
+        setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing>(outcome.value->begin(), outcome.value->end()));
+      });
+}
+
+}  // namespace vb

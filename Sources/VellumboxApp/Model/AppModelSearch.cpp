@@ -1,0 +1,228 @@
+// The message list: the query of the window's current view, the first page with its totals
+// and status line, search as you type, submitted searches and paging.
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+
+#include "ArchiveStore/Search/SearchQueryParser.h"
+#include "Foundation/StrictNumber.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+constexpr auto liveSearchDelay = std::chrono::milliseconds(180);
+// Rows before the end of the list at which the next page is asked for.
+constexpr std::size_t pageAhead = 20;
+
+// Spaces and tabs, not line breaks, at both ends.
+std::string trimmedSpacesAndTabs(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+Date startOfYearUTC(int year) {
+  const std::chrono::sys_days day{std::chrono::year{year} / std::chrono::January / 1};
+  return Date{static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(day.time_since_epoch()).count())};
+}
+
+void combineFilter(SearchQuery& query, FilterNode node) {
+  if (!query.filter)
+    query.filter = std::move(node);
+  else
+    query.filter = FilterNode(FilterNode::Group{UUID::random(), FilterNode::Match::all, {std::move(node), *query.filter}});
+}
+
+std::vector<MessageRow> takeRows(SearchResult& result) {
+  std::vector<MessageRow> rows;
+  rows.reserve(result.hits.size());
+  for (SearchHit& hit : result.hits) rows.push_back(std::move(hit.message));
+  return rows;
+}
+
+bool lists(const std::vector<MessageRow>& rows, std::int64_t id) {
+  return std::any_of(rows.begin(), rows.end(), [&](const MessageRow& row) { return row.id == id; });
+}
+
+QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFullText) {
+  std::string text = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@%@ messages")),
+                                            {FormatterCache::shared().count(total), exact ? "" : "+"});
+  text += " · " + formatFixed(elapsed * 1000, 0) + " ms";
+  if (usedFullText) text += " · " + translated(VB_TRANSLATE("Vellumbox", "full text"));
+  return qtext(text);
+}
+
+}  // namespace
+
+SearchQuery AppModel::currentQuery(int offset) {
+  const std::string typed = utf8(searchText_);
+  const bool blank = trimmedSpacesAndTabs(typed).empty();
+  SearchQuery query = blank ? SearchQuery{} : SearchQueryParser::parse(typed);
+  std::optional<SearchQuery::Sort> proposedSort;
+  switch (selection_.kind) {
+    case SidebarSelection::Kind::folder:
+      query.folderID = selection_.number;
+      break;
+    case SidebarSelection::Kind::account:
+      query.accountID = selection_.number;
+      break;
+    case SidebarSelection::Kind::smartFolder:
+      for (const SmartFolder& folder : smartFolders_)
+        if (folder.id == selection_.text) {
+          combineFilter(query, folder.filter);
+          if (blank) proposedSort = folder.sort;
+          break;
+        }
+      break;
+    case SidebarSelection::Kind::tag:
+      for (const ArchiveTag& tag : tags_)
+        if (tag.id == selection_.number) {
+          combineFilter(query, FilterCondition{UUID::random(), FilterField::tag, FilterOperator::isEqual, tag.name});
+          break;
+        }
+      break;
+    case SidebarSelection::Kind::contact:
+      query.participant = selection_.text;
+      break;
+    case SidebarSelection::Kind::timeline:
+      query.dateFrom = startOfYearUTC(static_cast<int>(selection_.number));
+      query.dateTo = startOfYearUTC(static_cast<int>(selection_.number) + 1);
+      break;
+    case SidebarSelection::Kind::attachments:
+      query.hasAttachment = true;
+      break;
+    default:
+      break;
+  }
+  query.sort = proposedSort && sortOrder_ == SearchQuery::Sort::dateDescending ? *proposedSort : sortOrder_;
+  query.recordInJournal = recordNextSearch_;
+  setRecordNextSearch(false);
+  query.limit = pageSize_;
+  query.offset = offset;
+  return query;
+}
+
+void AppModel::reloadMessages() { reloadMessagesThen({}); }
+
+void AppModel::reloadMessagesThen(std::function<void()> then) {
+  if (!archive_) return;
+  setLoadedPage(0);
+  // A page still being added belongs to the list this reload replaces.
+  setIsLoadingMore(false);
+  pageRequests_.invalidate();
+  SearchQuery query;
+  try {
+    query = currentQuery(0);
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+    return;
+  }
+  const auto request = searchRequests_.next();
+  runOnArchive(
+      *this, [query](MailArchive&, const ArchiveReader& reader) { return reader.search(query); },
+      [this, request, then = std::move(then)](BackgroundOutcome<SearchResult> outcome) {
+        if (!searchRequests_.isCurrent(request)) return;
+        if (!outcome.succeeded()) {
+          try {
+            outcome.get();
+          } catch (const std::exception& error) {
+            setErrorMessage(qtext(localised(error)));
+          }
+          return;
+        }
+        SearchResult& result = *outcome.value;
+        setMessages(takeRows(result));
+        setTotalMatches(result.totalMatches);
+        setTotalIsExact(result.countIsExact);
+        setSearchElapsed(result.elapsed);
+        setLastSearchMilliseconds(static_cast<int>(result.elapsed * 1000));
+        setUsedFullText(result.usedFullText);
+        std::set<std::int64_t> kept;
+        for (std::int64_t id : selectedMessageIDs_)
+          if (lists(messages_, id)) kept.insert(id);
+        setSelectedMessageIDs(std::move(kept));
+        refreshMailboxLabels();
+        if (!selectedMessageID_ || !lists(messages_, *selectedMessageID_))
+          setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
+        if (selectedMessageID_ && selectedMessageIDs_.empty()) setSelectedMessageIDs({*selectedMessageID_});
+        loadDetail();
+        setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
+        if (then) then();
+      });
+}
+
+void AppModel::searchTextEdited() {
+  if (!liveSearchTimerReady_) {
+    liveSearchTask_.setSingleShot(true);
+    liveSearchTask_.setTimerType(Qt::PreciseTimer);
+    connect(&liveSearchTask_, &QTimer::timeout, this, &AppModel::reloadMessages);
+    liveSearchTimerReady_ = true;
+  }
+  liveSearchTask_.stop();
+  if (!liveSearch_) return;
+  liveSearchTask_.start(liveSearchDelay);
+}
+
+void AppModel::submitSearch() {
+  liveSearchTask_.stop();
+  setRecordNextSearch(!trimmedSpacesAndTabs(utf8(searchText_)).empty());
+  reloadMessages();
+}
+
+void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
+  if (isLoadingMore_) return;
+  if (static_cast<std::int64_t>(messages_.size()) >= totalMatches_) return;
+  if (messages_.empty()) return;
+  const auto found = std::find_if(messages_.begin(), messages_.end(),
+                                  [&](const MessageRow& row) { return row.id == currentItem.id; });
+  if (found == messages_.end()) return;
+  if (static_cast<std::size_t>(found - messages_.begin()) + pageAhead < messages_.size()) return;
+  setIsLoadingMore(true);
+  setLoadedPage(loadedPage_ + 1);
+  if (!archive_) {
+    setIsLoadingMore(false);
+    return;
+  }
+  SearchQuery query;
+  try {
+    query = currentQuery(loadedPage_ * pageSize_);
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+    setIsLoadingMore(false);
+    return;
+  }
+  // A reload started meanwhile replaces the list this page would extend.
+  const auto pageRequest = pageRequests_.next();
+  runOnArchive(
+      *this, [query](MailArchive&, const ArchiveReader& reader) { return reader.search(query); },
+      [this, pageRequest](BackgroundOutcome<SearchResult> outcome) {
+        if (!pageRequests_.isCurrent(pageRequest)) return;
+        if (outcome.succeeded()) {
+          // Appended in place: copying the whole list for every page would make scrolling
+          // through a long list slower with each page.
+          std::vector<MessageRow> rows = takeRows(*outcome.value);
+          messages_.insert(messages_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+          emit messagesChanged();
+        } else {
+          try {
+            outcome.get();
+          } catch (const std::exception& error) {
+            setErrorMessage(qtext(localised(error)));
+          }
+        }
+        setIsLoadingMore(false);
+      });
+}
+
+void AppModel::applyLiveSearchDefault() {
+  // The shared rule stores false at most once, while the preference was never set.
+  if (!vb::applyLiveSearchDefault(preferences_, stats_.messages) && liveSearch_) setLiveSearch(false);
+}
+
+}  // namespace vb

@@ -1,0 +1,109 @@
+// The sidebar's figures: one section per account with its non-empty mailboxes, the exact
+// per-account, hold and expiry counters, and the archive's disk usage.
+#include <algorithm>
+#include <unordered_map>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+
+namespace vb {
+
+namespace {
+
+struct Counters {
+  std::int64_t held = 0;
+  std::int64_t expired = 0;
+  std::map<std::int64_t, std::int64_t> perAccount;
+};
+
+struct DiskFigures {
+  DiskUsage usage;
+  std::vector<FileTypeBreakdown> types;
+};
+
+template <class Read>
+std::int64_t countOrZero(Read read) {
+  try {
+    return read();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<AppModel::MailboxSection> AppModel::mailboxSections() const {
+  std::unordered_map<std::int64_t, std::vector<FolderRow>> groups;
+  for (const FolderRow& folder : folders_)
+    if (folder.messageCount > 0) groups[folder.accountID].push_back(folder);
+  std::vector<MailboxSection> sections;
+  for (const AccountRow& account : accounts_) {
+    auto group = groups.find(account.id);
+    if (group == groups.end() || group->second.empty()) continue;
+    MailboxSection section{account, std::move(group->second), 0};
+    std::stable_sort(section.folders.begin(), section.folders.end(),
+                     [](const FolderRow& a, const FolderRow& b) { return a.path < b.path; });
+    if (auto exact = accountMessageCounts_.find(account.id); exact != accountMessageCounts_.end())
+      section.messageCount = exact->second;
+    else
+      for (const FolderRow& folder : section.folders) section.messageCount += folder.messageCount;
+    sections.push_back(std::move(section));
+  }
+  return sections;
+}
+
+void AppModel::refreshCounters() {
+  if (!archive_) {
+    setHeldMessageCount(0);
+    setExpiredCount(0);
+    setAccountMessageCounts({});
+    return;
+  }
+  std::vector<std::int64_t> accountIDs;
+  for (const AccountRow& account : accounts_) accountIDs.push_back(account.id);
+  runOnArchive(
+      *this,
+      [accountIDs](MailArchive&, const ArchiveReader& reader) {
+        const Catalog& catalog = reader.catalog();
+        Counters counters;
+        counters.held = countOrZero([&] { return catalog.heldMessageCount(); });
+        counters.expired = countOrZero([&] { return catalog.expiredMessageCount(Date::now()); });
+        for (std::int64_t id : accountIDs) counters.perAccount[id] = countOrZero([&] { return catalog.messageCount(id); });
+        return counters;
+      },
+      [this](const BackgroundOutcome<Counters>& outcome) {
+        if (!outcome.succeeded()) return;
+        setHeldMessageCount(outcome.value->held);
+        setExpiredCount(outcome.value->expired);
+        setAccountMessageCounts(outcome.value->perAccount);
+      });
+}
+
+void AppModel::refreshDiskUsage() {
+  runOnArchive(
+      *this,
+      [](MailArchive& archive, const ArchiveReader&) {
+        DiskFigures figures{archive.diskUsage(), {}};
+        try {
+          figures.types = archive.attachmentTypes(12);
+        } catch (const std::exception&) {
+        }
+        return figures;
+      },
+      [this](const BackgroundOutcome<DiskFigures>& outcome) {
+        if (!outcome.succeeded()) return;
+        setDiskUsage(outcome.value->usage);
+        setAttachmentTypes(outcome.value->types);
+      });
+}
+
+void AppModel::refreshLists() {
+  if (!archive_) return;
+  loadStatsAndTimeline();
+  loadCachedSmartFolderCounts();
+  reloadMessages();
+  refreshCounters();
+  refreshDiskUsage();
+}
+
+}  // namespace vb

@@ -1,0 +1,157 @@
+// Smart folders in the window: the editor sheet, saving, duplicating and deleting through
+// the archive (which journals each change), and the count of one folder.
+#include <algorithm>
+
+#include "ArchiveStore/Search/ArchiveOrganisation.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+struct SavedFolder {
+  SmartFolder saved;
+  std::vector<SmartFolder> folders;
+};
+
+std::vector<SmartFolder> smartFoldersOrNone(const ArchiveReader& reader) {
+  try {
+    return reader.catalog().smartFolders();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+FilterNode seedRule(FilterField field, const std::string& value) {
+  return FilterCondition{UUID::random(), field, FilterOperator::isEqual, value};
+}
+
+std::string countLabel(const SmartFolderCount& count) {
+  return std::to_string(count.count) + (count.isExact ? "" : "+");
+}
+
+}  // namespace
+
+std::optional<SmartFolder> AppModel::selectedSmartFolder() const {
+  if (selection_.kind != SidebarSelection::Kind::smartFolder) return std::nullopt;
+  for (const SmartFolder& folder : smartFolders_)
+    if (folder.id == selection_.text) return folder;
+  return std::nullopt;
+}
+
+void AppModel::newSmartFolder() {
+  setEditingSmartFolder(std::nullopt);
+  setSmartFolderSeed(std::nullopt);
+  setSheet(AppSheet::smartFolder);
+}
+
+void AppModel::newSmartFolderSeededWithAccount(const std::string& accountName) {
+  setEditingSmartFolder(std::nullopt);
+  setSmartFolderSeed(seedRule(FilterField::account, accountName));
+  setSheet(AppSheet::smartFolder);
+}
+
+void AppModel::newSmartFolderSeededWithTag(const std::string& tagName) {
+  setEditingSmartFolder(std::nullopt);
+  setSmartFolderSeed(seedRule(FilterField::tag, tagName));
+  setSheet(AppSheet::smartFolder);
+}
+
+void AppModel::editSmartFolder(const SmartFolder& folder) {
+  setEditingSmartFolder(folder);
+  setSheet(AppSheet::smartFolder);
+}
+
+void AppModel::duplicateSmartFolder(const SmartFolder& folder) {
+  SmartFolder copy = folder;
+  copy.id = UUID::random().uuidString();
+  const auto taken = [&](const std::string& name) {
+    return std::any_of(smartFolders_.begin(), smartFolders_.end(),
+                       [&](const SmartFolder& existing) { return existing.name == name; });
+  };
+  copy.name = folder.name + " copy";
+  for (int number = 2; taken(copy.name); ++number) copy.name = folder.name + " copy " + std::to_string(number);
+  copy.position = static_cast<std::int64_t>(smartFolders_.size());
+  saveSmartFolder(copy);
+}
+
+void AppModel::saveSmartFolder(const SmartFolder& folder) {
+  if (!archive_) return;
+  runOnArchive(
+      *this,
+      [folder](MailArchive& archive, const ArchiveReader& reader) {
+        SavedFolder result{ArchiveOrganisation(archive).saveSmartFolder(folder), {}};
+        result.folders = smartFoldersOrNone(reader);
+        return result;
+      },
+      [this](const BackgroundOutcome<SavedFolder>& outcome) {
+        try {
+          outcome.get();
+        } catch (const std::exception& error) {
+          setErrorMessage(qtext(localised(error)));
+          return;
+        }
+        const SmartFolder saved = outcome.value->saved;
+        setSmartFolders(outcome.value->folders);
+        std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
+        counts.erase(saved.id);
+        setSmartFolderCounts(std::move(counts));
+        setSelection(SidebarSelection::smartFolder(saved.id));
+        // The count's status text, when it arrives, replaces the confirmation.
+        reloadMessagesThen([this, saved] {
+          setStatusLine(QStringLiteral("Saved smart folder “") + qtext(saved.name) + QStringLiteral("”"));
+          refreshSmartFolderCount(saved);
+        });
+      });
+}
+
+void AppModel::deleteSmartFolder(const SmartFolder& folder) {
+  if (!archive_) return;
+  runOnArchive(
+      *this,
+      [id = folder.id](MailArchive& archive, const ArchiveReader& reader) {
+        ArchiveOrganisation(archive).deleteSmartFolder(id);
+        return smartFoldersOrNone(reader);
+      },
+      [this, id = folder.id](const BackgroundOutcome<std::vector<SmartFolder>>& outcome) {
+        try {
+          outcome.get();
+        } catch (const std::exception& error) {
+          setErrorMessage(qtext(localised(error)));
+          return;
+        }
+        setSmartFolders(*outcome.value);
+        std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
+        counts.erase(id);
+        setSmartFolderCounts(std::move(counts));
+        if (selection_ == SidebarSelection::smartFolder(id)) setSelection(SidebarSelection{});
+        reloadMessages();
+      });
+}
+
+void AppModel::refreshSmartFolderCount(const SmartFolder& folder) {
+  if (!archive_) return;
+  runOnArchive(
+      *this,
+      [folder](MailArchive& archive, const ArchiveReader&) {
+        return ArchiveOrganisation(archive).smartFolderCount(folder, false, true);
+      },
+      [this, folder](const BackgroundOutcome<SmartFolderCount>& outcome) {
+        if (!outcome.succeeded()) return;
+        const SmartFolderCount& count = *outcome.value;
+        std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
+        counts[folder.id] = count;
+        setSmartFolderCounts(std::move(counts));
+        const std::string text =
+            count.count == 1
+                ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: one message")), {folder.name})
+                : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: %@ messages")),
+                                         {folder.name, countLabel(count)});
+        setStatusLine(qtext(text));
+      });
+}
+
+}  // namespace vb

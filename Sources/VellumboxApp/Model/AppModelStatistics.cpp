@@ -1,0 +1,110 @@
+// The archive's totals and messages per year, and the counts beside the smart folders:
+// first from the catalog's cache, then recounted where the archive's content changed.
+#include "ArchiveStore/Search/ArchiveBrowsing.h"
+#include "ArchiveStore/Search/ArchiveOrganisation.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+
+namespace vb {
+
+namespace {
+
+struct StatsAndTimeline {
+  Catalog::Stats stats;
+  std::vector<AppModel::YearCount> timeline;
+  bool cancelled = false;
+};
+
+}  // namespace
+
+void AppModel::loadStatsAndTimeline() {
+  statsTask_.cancel();
+  if (!archive_) return;
+  const TaskHandle::Ticket ticket = statsTask_.start();
+  runOnArchive(
+      *this,
+      [cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
+        StatsAndTimeline figures;
+        try {
+          figures.stats = reader.catalog().stats();
+        } catch (const std::exception&) {
+          figures.stats = Catalog::Stats{};
+        }
+        try {
+          for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive).timeline())
+            figures.timeline.push_back(YearCount{static_cast<int>(year.year), year.count});
+        } catch (const std::exception&) {
+          figures.timeline.clear();
+        }
+        figures.cancelled = cancel.isCancelled();
+        return figures;
+      },
+      [this, ticket](const BackgroundOutcome<StatsAndTimeline>& outcome) {
+        if (!statsTask_.finish(ticket) || !outcome.succeeded() || outcome.value->cancelled) return;
+        setStats(outcome.value->stats);
+        setYearHistogram(outcome.value->timeline);
+        applyLiveSearchDefault();
+      });
+}
+
+void AppModel::loadCachedSmartFolderCounts() {
+  if (!archive_ || smartFolders_.empty()) return;
+  runOnArchive(
+      *this,
+      [folders = smartFolders_](MailArchive& archive, const ArchiveReader&) {
+        std::map<std::string, SmartFolderCount> counts;
+        ArchiveOrganisation organisation(archive);
+        for (const SmartFolder& folder : folders) {
+          try {
+            counts[folder.id] = organisation.smartFolderCount(folder, true, false);
+          } catch (const std::exception&) {
+          }
+        }
+        return counts;
+      },
+      [this](const BackgroundOutcome<std::map<std::string, SmartFolderCount>>& outcome) {
+        if (outcome.succeeded() && !outcome.value->empty()) {
+          std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
+          for (const auto& [id, count] : *outcome.value) counts[id] = count;
+          setSmartFolderCounts(std::move(counts));
+        }
+        // The recount follows the cached wave, so that it never arrives before it.
+        refreshSmartFolderCounts(false);
+      });
+}
+
+void AppModel::refreshSmartFolderCounts(bool force) {
+  if (!archive_ || smartFolders_.empty()) return;
+  countTask_.cancel();
+  const TaskHandle::Ticket ticket = countTask_.start();
+  runOnArchive(
+      *this,
+      [force, folders = smartFolders_, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader&) {
+        std::map<std::string, SmartFolderCount> counts;
+        ArchiveOrganisation organisation(archive);
+        if (!force) {
+          try {
+            counts = organisation.refreshStaleSmartFolderCounts(folders);
+          } catch (const std::exception&) {
+            counts.clear();
+          }
+          return counts;
+        }
+        for (const SmartFolder& folder : folders) {
+          if (cancel.isCancelled()) return std::map<std::string, SmartFolderCount>{};
+          try {
+            counts[folder.id] = organisation.smartFolderCount(folder, false, true);
+          } catch (const std::exception&) {
+          }
+        }
+        return counts;
+      },
+      [this, ticket](const BackgroundOutcome<std::map<std::string, SmartFolderCount>>& outcome) {
+        if (!countTask_.finish(ticket) || !outcome.succeeded() || outcome.value->empty()) return;
+        std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
+        for (const auto& [id, count] : *outcome.value) counts[id] = count;
+        setSmartFolderCounts(std::move(counts));
+      });
+}
+
+}  // namespace vb

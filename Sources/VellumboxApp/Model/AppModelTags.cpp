@@ -1,0 +1,194 @@
+// Tags in the window: creating, applying, removing, toggling, renaming and deleting them
+// through the archive (which journals every change on behalf of the login user), and the
+// tag lists the window shows.
+#include <algorithm>
+
+#include "ArchiveStore/Search/ArchiveOrganisation.h"
+#include "MailCore/LocalHostName.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+struct TagChange {
+  ArchiveTag tag;
+  std::vector<ArchiveTag> tags;
+};
+
+std::vector<ArchiveTag> tagsOrNone(const ArchiveReader& reader) {
+  try {
+    return reader.catalog().tags();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::vector<std::int64_t> idsOf(const std::vector<MessageRow>& rows) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(rows.size());
+  for (const MessageRow& row : rows) ids.push_back(row.id);
+  return ids;
+}
+
+// Sets the error alert from a failed change; true when the change succeeded.
+template <class Value>
+bool succeeded(AppModel& model, const BackgroundOutcome<Value>& outcome) {
+  try {
+    outcome.get();
+    return true;
+  } catch (const std::exception& error) {
+    model.setErrorMessage(qtext(localised(error)));
+    return false;
+  }
+}
+
+}  // namespace
+
+void AppModel::beginNewTag(const std::vector<MessageRow>& rows) {
+  setTaggingTargets(rows);
+  setNewTagName(QString());
+  setNewTagColour(QStringLiteral("blue"));
+  setSheet(AppSheet::newTag);
+}
+
+void AppModel::commitNewTag() {
+  applyTag(utf8(newTagName_), utf8(newTagColour_), idsOf(taggingTargets_));
+  setTaggingTargets({});
+}
+
+void AppModel::applyTag(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids) {
+  if (!archive_ || ids.empty()) return;
+  runOnArchive(
+      *this,
+      [name, colour, ids](MailArchive& archive, const ArchiveReader& reader) {
+        TagChange change{ArchiveOrganisation(archive).applyTag(name, colour, ids, currentUserName()), {}};
+        change.tags = tagsOrNone(reader);
+        return change;
+      },
+      [this, count = static_cast<std::int64_t>(ids.size())](const BackgroundOutcome<TagChange>& outcome) {
+        if (!succeeded(*this, outcome)) return;
+        setTags(outcome.value->tags);
+        refreshTagsForSelection();
+        const std::string& tagName = outcome.value->tag.name;
+        setStatusLine(qtext(
+            count == 1 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Tagged “%@”")), {tagName})
+                       : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Tagged %@ messages “%@”")),
+                                                {FormatterCache::shared().count(count), tagName})));
+      });
+}
+
+void AppModel::removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids) {
+  if (!archive_ || ids.empty()) return;
+  runOnArchive(
+      *this,
+      [tag, ids](MailArchive& archive, const ArchiveReader& reader) {
+        ArchiveOrganisation(archive).removeTag(tag, ids, currentUserName());
+        return tagsOrNone(reader);
+      },
+      [this](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
+        if (!succeeded(*this, outcome)) return;
+        setTags(*outcome.value);
+        refreshTagsForSelection();
+      });
+}
+
+void AppModel::toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows) {
+  if (!archive_ || rows.empty()) {
+    applyTag(tag.name, tag.colour, idsOf(rows));
+    return;
+  }
+  runOnArchive(
+      *this,
+      [tagID = tag.id, ids = idsOf(rows)](MailArchive&, const ArchiveReader& reader) {
+        for (std::int64_t id : ids) {
+          std::vector<ArchiveTag> carried;
+          try {
+            carried = reader.catalog().tags(id);
+          } catch (const std::exception&) {
+          }
+          if (std::none_of(carried.begin(), carried.end(), [&](const ArchiveTag& t) { return t.id == tagID; }))
+            return false;
+        }
+        return true;
+      },
+      [this, tag, ids = idsOf(rows)](const BackgroundOutcome<bool>& everyRowCarriesIt) {
+        if (everyRowCarriesIt.succeeded() && *everyRowCarriesIt.value)
+          removeTag(tag, ids);
+        else
+          applyTag(tag.name, tag.colour, ids);
+      });
+}
+
+void AppModel::beginRenameTag(const ArchiveTag& tag) {
+  setRenamingTag(tag);
+  setRenameTagText(qtext(tag.name));
+  setRenameTagColour(qtext(tag.colour));
+}
+
+void AppModel::commitRenameTag() {
+  if (!renamingTag_) return;
+  renameTag(*renamingTag_, utf8(renameTagText_), utf8(renameTagColour_));
+  setRenamingTag(std::nullopt);
+}
+
+void AppModel::renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour) {
+  if (!archive_) return;
+  runOnArchive(
+      *this,
+      [tag, name, colour](MailArchive& archive, const ArchiveReader& reader) {
+        ArchiveOrganisation(archive).renameTag(tag, name, colour);
+        return tagsOrNone(reader);
+      },
+      [this](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
+        if (!succeeded(*this, outcome)) return;
+        setTags(*outcome.value);
+        refreshTagsForSelection();
+      });
+}
+
+void AppModel::deleteTag(const ArchiveTag& tag) {
+  if (!archive_) return;
+  runOnArchive(
+      *this,
+      [tag](MailArchive& archive, const ArchiveReader& reader) {
+        ArchiveOrganisation(archive).deleteTag(tag, currentUserName());
+        return tagsOrNone(reader);
+      },
+      [this, id = tag.id](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
+        if (!succeeded(*this, outcome)) return;
+        setTags(*outcome.value);
+        refreshTagsForSelection();
+        if (selection_ == SidebarSelection::tag(id)) {
+          setSelection(SidebarSelection{});
+          reloadMessages();
+        }
+      });
+}
+
+void AppModel::refreshTagsForSelection() {
+  const auto request = selectionTagRequests_.next();
+  if (!archive_ || !selectedMessageID_) {
+    setTagsForSelection({});
+    return;
+  }
+  runOnArchive(
+      *this,
+      [id = *selectedMessageID_](MailArchive&, const ArchiveReader& reader) {
+        try {
+          return reader.catalog().tags(id);
+        } catch (const std::exception&) {
+          return std::vector<ArchiveTag>{};
+        }
+      },
+      [this, request](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
+        if (!selectionTagRequests_.isCurrent(request) || !outcome.succeeded()) return;
+        setTagsForSelection(*outcome.value);
+      });
+}
+
+}  // namespace vb

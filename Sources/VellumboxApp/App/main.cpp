@@ -27,5 +27,8 @@ int main(int argc, char** argv) {
   vb::SettingsStore preferences;
   vb::Application application(preferences);
   application.openBlankWindow();
+  application.openArchives(archives);
+  QObject::connect(&instance, &vb::RunningInstance::archivesHandedOver,
+                   [&application](const QStringList& paths) { application.openArchives(paths); });
   return QApplication::exec();
 }

@@ -593,6 +593,31 @@ class AppModel final : public QObject {
   void statusLineChanged();
   void pendingImportSourceChanged();
 
+ public:
+  // Operations the window's menus, toolbar and prompts call.
+  void printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter);
+  void beginAddAccount();
+  void collect(const AccountRow& account);
+  std::vector<AccountRow> imapAccounts() const;
+  void runVerification(bool deep);
+  void sealNow();
+  void rebuildSearchIndex();
+  void adoptKeychainKeys();
+  void rebuildCatalog();
+  void newSmartFolder();
+  void editSmartFolder(const SmartFolder& folder);
+  std::optional<SmartFolder> selectedSmartFolder() const;
+  void refreshSmartFolderCounts(bool force);
+  void searchTextDidChange();
+  void submitSearch();
+  void reloadMessages();
+  void saveSelectedMessageAsEML(const QString& path);
+  bool shownMessageHasHTML() const;
+  bool shownMessageErasable() const;
+  void commitRenameTag();
+  void deleteTag(const ArchiveTag& tag);
+  void commitRenameAccount();
+
  private:
   // Puts the archive first in the recent archives.
   static void remember(PreferenceStore& preferences, const QString& path);

@@ -3,6 +3,10 @@
 // offscreen. It is how a change to a screen is reviewed (scripts/screenshots).
 #include <QApplication>
 #include <QDir>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -14,10 +18,12 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "MailFormats/Import/SyntheticCorpus.h"
 #include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Views/AboutDialog.h"
+#include "VellumboxApp/Views/ArchiveToolbar.h"
 
 namespace {
 
@@ -31,14 +37,29 @@ void makeSampleArchive(const std::filesystem::path& folder) {
   archive->close();
 }
 
-bool save(QWidget* widget, const QDir& into) {
-  const QString file = into.filePath(widget->objectName() + QStringLiteral(".png"));
-  if (!widget->grab().save(file)) {
+bool write(const QPixmap& picture, const QString& name, const QDir& into) {
+  const QString file = into.filePath(name + QStringLiteral(".png"));
+  if (!picture.save(file)) {
     std::fprintf(stderr, "screenshots: could not write %s\n", file.toLocal8Bit().constData());
     return false;
   }
   std::printf("%s\n", file.toLocal8Bit().constData());
   return true;
+}
+
+bool save(QWidget* widget, const QDir& into) { return write(widget->grab(), widget->objectName(), into); }
+
+void settle() {
+  for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+}
+
+// The window with a window-modal dialog or an open menu drawn over it where it stands.
+bool saveOver(QWidget* window, QWidget* over, const QPoint& at, const QString& name, const QDir& into) {
+  QPixmap picture = window->grab();
+  QPainter painter(&picture);
+  painter.drawPixmap(at, over->grab());
+  painter.end();
+  return write(picture, name, into);
 }
 
 }  // namespace
@@ -74,12 +95,58 @@ int main(int argc, char** argv) {
 
   bool written = true;
   vb::ArchiveWindow* window = application.openBlankWindow();
-  QApplication::processEvents();
+  settle();
   written &= save(window, into);
 
   vb::AboutDialog about(window);
   about.show();
-  QApplication::processEvents();
+  settle();
   written &= save(&about, into);
+  about.hide();
+
+  window->model().open(vb::qtext((folder / "Sample.vellumbox").string()));
+  settle();
+  written &= write(window->grab(), QStringLiteral("ArchiveWindow-open"), into);
+
+  for (QAction* entry : window->menuBar()->actions()) {
+    QMenu* menu = entry->menu();
+    if (menu == nullptr) continue;
+    const QPoint at = window->menuBar()->actionGeometry(entry).bottomLeft() + window->menuBar()->pos();
+    menu->popup(window->mapToGlobal(at));
+    settle();
+    QString name = entry->text();
+    name.remove(QLatin1Char('&'));
+    written &= saveOver(window, menu, at, QStringLiteral("ArchiveWindow-menu-") + name, into);
+    menu->hide();
+  }
+
+  vb::ActivityState activity;
+  activity.title = "Importing mail from Thunderbird";
+  activity.detail = "Inbox — 1,240 of 3,980 messages";
+  activity.isIndeterminate = false;
+  activity.fraction = 0.31;
+  activity.canCancel = true;
+  window->model().setActivity(activity);
+  settle();
+  written &= write(window->grab(), QStringLiteral("ActivityBanner"), into);
+  window->model().setActivity(std::nullopt);
+
+  window->model().setConfirmRebuildCatalog(true);
+  settle();
+  if (auto* confirm = window->findChild<QDialog*>(QStringLiteral("rebuildConfirmation"))) {
+    const QPoint at((window->width() - confirm->width()) / 2, window->toolbar()->geometry().bottom());
+    written &= saveOver(window, confirm, at, QStringLiteral("RebuildConfirmation"), into);
+    confirm->reject();
+  }
+  settle();
+  window->model().setErrorTitle(QStringLiteral("Could not open the archive"));
+  window->model().setErrorMessage(QStringLiteral("The folder /srv/mail/Old.vellumbox cannot be read."));
+  settle();
+  if (auto* alert = window->findChild<QDialog*>(QStringLiteral("errorAlert"))) {
+    const QPoint at((window->width() - alert->width()) / 2, window->toolbar()->geometry().bottom());
+    written &= saveOver(window, alert, at, QStringLiteral("ErrorAlert"), into);
+    alert->reject();
+  }
+  settle();
   return written ? 0 : 1;
 }

@@ -1,0 +1,28 @@
+#include "VellumboxApp/Model/AppModel.h"
+
+namespace vb {
+
+void AppModel::printMessages(const std::vector<std::int64_t>&, bool, bool) {}
+void AppModel::beginAddAccount() {}
+void AppModel::collect(const AccountRow&) {}
+std::vector<AccountRow> AppModel::imapAccounts() const { return {}; }
+void AppModel::runVerification(bool) {}
+void AppModel::sealNow() {}
+void AppModel::rebuildSearchIndex() {}
+void AppModel::adoptKeychainKeys() {}
+void AppModel::rebuildCatalog() {}
+void AppModel::newSmartFolder() {}
+void AppModel::editSmartFolder(const SmartFolder&) {}
+std::optional<SmartFolder> AppModel::selectedSmartFolder() const { return std::nullopt; }
+void AppModel::refreshSmartFolderCounts(bool) {}
+void AppModel::searchTextDidChange() {}
+void AppModel::submitSearch() {}
+void AppModel::reloadMessages() {}
+void AppModel::saveSelectedMessageAsEML(const QString&) {}
+bool AppModel::shownMessageHasHTML() const { return false; }
+bool AppModel::shownMessageErasable() const { return false; }
+void AppModel::commitRenameTag() {}
+void AppModel::deleteTag(const ArchiveTag&) {}
+void AppModel::commitRenameAccount() {}
+
+}  // namespace vb

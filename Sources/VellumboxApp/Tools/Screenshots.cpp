@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
   about.hide();
 
   window->model().open(vb::qtext((folder / "Sample.vellumbox").string()));
+  // The figures of the status bar arrive from the background.
+  for (int waited = 0; waited < 100 && window->model().stats().messages == 0; ++waited) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
   settle();
   written &= write(window->grab(), QStringLiteral("ArchiveWindow-open"), into);
 

@@ -228,10 +228,6 @@
         <translation>Kein Archiv</translation>
     </message>
     <message>
-        <source>Open or create an archive to begin.</source>
-        <translation>Öffnen oder erstellen Sie ein Archiv, um zu beginnen.</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -240,12 +236,396 @@
         <translation>Fenster schließen</translation>
     </message>
     <message>
-        <source>Quit %1</source>
-        <translation>%1 beenden</translation>
-    </message>
-    <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>New Archive…</source>
+        <translation>Neues Archiv …</translation>
+    </message>
+    <message>
+        <source>New Window</source>
+        <translation>Neues Fenster</translation>
+    </message>
+    <message>
+        <source>New View of This Archive</source>
+        <translation>Neue Ansicht dieses Archivs</translation>
+    </message>
+    <message>
+        <source>Open Recent</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken …</translation>
+    </message>
+    <message>
+        <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message&apos;s digest beside it</source>
+        <translation>Ein sortiertes, paginiertes Dokument der ausgewählten Nachrichten – oder von allem, was diese Ansicht zeigt – mit dem Hashwert jeder Nachricht daneben</translation>
+    </message>
+    <message>
+        <source>Save as PDF or Text…</source>
+        <translation>Als PDF oder Text sichern …</translation>
+    </message>
+    <message>
+        <source>Open Archive…</source>
+        <translation>Archiv öffnen …</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Darstellung</translation>
+    </message>
+    <message>
+        <source>Hide Sidebar</source>
+        <translation>Seitenleiste ausblenden</translation>
+    </message>
+    <message>
+        <source>Show or Hide Toolbar</source>
+        <translation>Symbolleiste ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar…</source>
+        <translation>Symbolleiste anpassen …</translation>
+    </message>
+    <message>
+        <source>&amp;Archive</source>
+        <translation>&amp;Archiv</translation>
+    </message>
+    <message>
+        <source>Collect New Messages</source>
+        <translation>Neue Nachrichten abholen</translation>
+    </message>
+    <message>
+        <source>Add IMAP Account…</source>
+        <translation>IMAP-Konto hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Import Local Mail…</source>
+        <translation>Lokale E-Mails importieren …</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Convert to Another Format…</source>
+        <translation>In ein anderes Format umwandeln …</translation>
+    </message>
+    <message>
+        <source>Verify Integrity</source>
+        <translation>Integrität prüfen</translation>
+    </message>
+    <message>
+        <source>Deep Verify (re-hash every message)</source>
+        <translation>Gründlich prüfen (jede Nachricht neu hashen)</translation>
+    </message>
+    <message>
+        <source>Seal Audit Chain Now</source>
+        <translation>Prüfkette jetzt versiegeln</translation>
+    </message>
+    <message>
+        <source>Control Report…</source>
+        <translation>Kontrollbericht …</translation>
+    </message>
+    <message>
+        <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
+        <translation>Eine Kontrolle durchführen und einen datierten Bericht zur Unterschrift erstellen (GeBüV Art. 10 Abs. 1)</translation>
+    </message>
+    <message>
+        <source>Find Gaps…</source>
+        <translation>Lücken suchen …</translation>
+    </message>
+    <message>
+        <source>Looks for mail the archive should hold and does not</source>
+        <translation>Sucht E-Mails, die das Archiv enthalten sollte und nicht enthält</translation>
+    </message>
+    <message>
+        <source>Rebuild Search Index</source>
+        <translation>Suchindex neu aufbauen</translation>
+    </message>
+    <message>
+        <source>Import Keys from the Keyring…</source>
+        <translation>Schlüssel aus dem Schlüsselbund importieren …</translation>
+    </message>
+    <message>
+        <source>Only needed for archives created before keys moved into the archive bundle</source>
+        <translation>Nur für Archive nötig, die angelegt wurden, bevor die Schlüssel ins Archiv wanderten</translation>
+    </message>
+    <message>
+        <source>Rebuild Catalog from Pack Files…</source>
+        <translation>Katalog aus den Paketdateien neu aufbauen …</translation>
+    </message>
+    <message>
+        <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
+        <translation>Baut die Datenbank aus den Nachrichten selbst neu auf. Verwenden Sie das, wenn der Katalog beschädigt ist.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request…</source>
+        <translation>Auskunfts- und Löschbegehren …</translation>
+    </message>
+    <message>
+        <source>Review and, on approval, erase everything involving one person</source>
+        <translation>Alles prüfen und nach Freigabe löschen, was eine Person betrifft</translation>
+    </message>
+    <message>
+        <source>New Smart Folder…</source>
+        <translation>Neuer intelligenter Ordner …</translation>
+    </message>
+    <message>
+        <source>Edit Smart Folder…</source>
+        <translation>Intelligenten Ordner bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Update All Smart Folder Counts</source>
+        <translation>Alle Zählungen der intelligenten Ordner aktualisieren</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>%1-Hilfe</translation>
+    </message>
+    <message>
+        <source>Clear Menu</source>
+        <translation>Menü leeren</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>In der Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Pfad kopieren</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>Nur lesen</translation>
+    </message>
+    <message>
+        <source>%1
+
+Click to show the archive in the file manager.</source>
+        <translation>%1
+
+Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
+    </message>
+    <message>
+        <source>manual disposal</source>
+        <translation>manuelle Vernichtung</translation>
+    </message>
+    <message>
+        <source>never deletes</source>
+        <translation>löscht nie</translation>
+    </message>
+    <message>
+        <source>%1 messages</source>
+        <translation>%1 Nachrichten</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>%1 gespart</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Symbolleiste</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Sync IMAP</source>
+        <translation>IMAP abholen</translation>
+    </message>
+    <message>
+        <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
+        <translation>Neue Nachrichten von einem eingerichteten Konto abholen oder eines hinzufügen – das Postfach wird nur gelesen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
+        <translation>In dieses Archiv aus mbox, Maildir, Apple Mail, Thunderbird oder .eml-Dateien importieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Export the whole archive or the current view, with an index an auditor can read</source>
+        <translation>Das ganze Archiv oder die aktuelle Ansicht exportieren, mit einem Verzeichnis, das eine Revisorin lesen kann</translation>
+    </message>
+    <message>
+        <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
+        <translation>Zwischen der formatierten Nachricht und ihrem reinen Text wechseln. Externe Inhalte werden nie geladen.</translation>
+    </message>
+    <message>
+        <source>Formatted</source>
+        <translation>Formatiert</translation>
+    </message>
+    <message>
+        <source>Plain Text</source>
+        <translation>Reiner Text</translation>
+    </message>
+    <message>
+        <source>All Headers</source>
+        <translation>Alle Kopfzeilen</translation>
+    </message>
+    <message>
+        <source>Show every header exactly as received</source>
+        <translation>Jede Kopfzeile genau wie empfangen zeigen</translation>
+    </message>
+    <message>
+        <source>Save Message</source>
+        <translation>Nachricht sichern</translation>
+    </message>
+    <message>
+        <source>Save this one message as .eml, byte-for-byte as received</source>
+        <translation>Diese eine Nachricht als .eml sichern, Byte für Byte wie empfangen</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Erase this message&apos;s content by destroying its key (GDPR Art. 17)</source>
+        <translation>Den Inhalt dieser Nachricht durch Vernichten ihres Schlüssels löschen (DSGVO Art. 17)</translation>
+    </message>
+    <message>
+        <source>Icon and Text</source>
+        <translation>Symbol und Text</translation>
+    </message>
+    <message>
+        <source>Icon Only</source>
+        <translation>Nur Symbol</translation>
+    </message>
+    <message>
+        <source>Text Only</source>
+        <translation>Nur Text</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Add Account…</source>
+        <translation>Konto hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>Etwas ist schiefgegangen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Copy Details</source>
+        <translation>Details kopieren</translation>
+    </message>
+    <message>
+        <source>What this means…</source>
+        <translation>Was das bedeutet …</translation>
+    </message>
+    <message>
+        <source>the error</source>
+        <translation>den Fehler</translation>
+    </message>
+    <message>
+        <source>Rebuild the catalog from the pack files?</source>
+        <translation>Den Katalog aus den Paketdateien neu aufbauen?</translation>
+    </message>
+    <message>
+        <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
+        <translation>Die Datenbank ist ein Verzeichnis, nicht die massgebliche Aufzeichnung: Nachrichten, Schlüssel und Sperren liegen alle ausserhalb. Der Neuaufbau erstellt sie aus den Paketdateien und behält die aktuelle Datenbank daneben als catalog.sqlite.broken-&lt;Datum&gt;. Nichts wird gelöscht, doch bei einem grossen Archiv dauert es eine Weile.</translation>
+    </message>
+    <message>
+        <source>Rebuild</source>
+        <translation>Neu aufbauen</translation>
+    </message>
+    <message>
+        <source>Rename tag</source>
+        <translation>Tag umbenennen</translation>
+    </message>
+    <message>
+        <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
+        <translation>Das Tag behält seine Nachrichten. Die Änderung wird in der Prüfkette festgehalten.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Delete the tag “%1”?</source>
+        <translation>Das Tag «%1» löschen?</translation>
+    </message>
+    <message>
+        <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
+        <translation>Das Tag wird von jeder Nachricht entfernt, die es trägt. Keine Nachricht wird gelöscht oder verändert, und das Entfernen wird in der Prüfkette festgehalten.</translation>
+    </message>
+    <message>
+        <source>Delete Tag</source>
+        <translation>Tag löschen</translation>
+    </message>
+    <message>
+        <source>Rename account</source>
+        <translation>Konto umbenennen</translation>
+    </message>
+    <message>
+        <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
+        <translation>Nur die Bezeichnung. Nachrichten, Postfächer und Verlauf bleiben unberührt, und die Änderung wird in der Prüfkette festgehalten.</translation>
+    </message>
+    <message>
+        <source>E-mail message (*.eml)</source>
+        <translation>E-Mail-Nachricht (*.eml)</translation>
+    </message>
+    <message>
+        <source>Copied %1</source>
+        <translation>%1 kopiert</translation>
+    </message>
+    <message>
+        <source>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</source>
+        <translation>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</translation>
+    </message>
+    <message>
+        <source>Search as You Type</source>
+        <translation>Beim Tippen suchen</translation>
+    </message>
+    <message>
+        <source>No Recent Searches</source>
+        <translation>Keine letzten Suchen</translation>
+    </message>
+    <message>
+        <source>Recent Searches</source>
+        <translation>Letzte Suchen</translation>
+    </message>
+    <message>
+        <source>Clear Recent Searches</source>
+        <translation>Letzte Suchen löschen</translation>
+    </message>
+    <message>
+        <source>Open or create an archive to begin.</source>
+        <translation>Öffnen oder erstellen Sie ein Archiv, um zu beginnen.</translation>
     </message>
 </context>
 </TS>

@@ -228,10 +228,6 @@
         <translation>Ningún archivo</translation>
     </message>
     <message>
-        <source>Open or create an archive to begin.</source>
-        <translation>Abra o cree un archivo para empezar.</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>&amp;Archivo</translation>
     </message>
@@ -240,12 +236,396 @@
         <translation>Cerrar ventana</translation>
     </message>
     <message>
-        <source>Quit %1</source>
-        <translation>Salir de %1</translation>
-    </message>
-    <message>
         <source>&amp;Help</source>
         <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>New Archive…</source>
+        <translation>Archivo nuevo…</translation>
+    </message>
+    <message>
+        <source>New Window</source>
+        <translation>Ventana nueva</translation>
+    </message>
+    <message>
+        <source>New View of This Archive</source>
+        <translation>Vista nueva de este archivo</translation>
+    </message>
+    <message>
+        <source>Open Recent</source>
+        <translation>Abrir reciente</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Imprimir…</translation>
+    </message>
+    <message>
+        <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message&apos;s digest beside it</source>
+        <translation>Un documento ordenado y paginado de los mensajes seleccionados —o de todo lo que muestra esta vista— con el resumen de cada mensaje al lado</translation>
+    </message>
+    <message>
+        <source>Save as PDF or Text…</source>
+        <translation>Guardar como PDF o texto…</translation>
+    </message>
+    <message>
+        <source>Open Archive…</source>
+        <translation>Abrir archivo…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>Hide Sidebar</source>
+        <translation>Ocultar barra lateral</translation>
+    </message>
+    <message>
+        <source>Show or Hide Toolbar</source>
+        <translation>Mostrar u ocultar la barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar…</source>
+        <translation>Personalizar barra de herramientas…</translation>
+    </message>
+    <message>
+        <source>&amp;Archive</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>Collect New Messages</source>
+        <translation>Recoger mensajes nuevos</translation>
+    </message>
+    <message>
+        <source>Add IMAP Account…</source>
+        <translation>Añadir cuenta IMAP…</translation>
+    </message>
+    <message>
+        <source>Import Local Mail…</source>
+        <translation>Importar correo local…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message>
+        <source>Convert to Another Format…</source>
+        <translation>Convertir a otro formato…</translation>
+    </message>
+    <message>
+        <source>Verify Integrity</source>
+        <translation>Verificar la integridad</translation>
+    </message>
+    <message>
+        <source>Deep Verify (re-hash every message)</source>
+        <translation>Verificación a fondo (recalcular cada resumen)</translation>
+    </message>
+    <message>
+        <source>Seal Audit Chain Now</source>
+        <translation>Sellar ahora la cadena de auditoría</translation>
+    </message>
+    <message>
+        <source>Control Report…</source>
+        <translation>Informe de control…</translation>
+    </message>
+    <message>
+        <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
+        <translation>Realizar un control y redactar un informe fechado para firmar (GeBüV art. 10 apdo. 1)</translation>
+    </message>
+    <message>
+        <source>Find Gaps…</source>
+        <translation>Buscar huecos…</translation>
+    </message>
+    <message>
+        <source>Looks for mail the archive should hold and does not</source>
+        <translation>Busca el correo que el archivo debería contener y no contiene</translation>
+    </message>
+    <message>
+        <source>Rebuild Search Index</source>
+        <translation>Reconstruir el índice de búsqueda</translation>
+    </message>
+    <message>
+        <source>Import Keys from the Keyring…</source>
+        <translation>Importar claves del llavero…</translation>
+    </message>
+    <message>
+        <source>Only needed for archives created before keys moved into the archive bundle</source>
+        <translation>Solo hace falta para archivos creados antes de que las claves pasaran al archivo</translation>
+    </message>
+    <message>
+        <source>Rebuild Catalog from Pack Files…</source>
+        <translation>Reconstruir el catálogo a partir de los ficheros de paquete…</translation>
+    </message>
+    <message>
+        <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
+        <translation>Reconstruye la base de datos a partir de los propios mensajes. Úsalo si el catálogo está dañado.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request…</source>
+        <translation>Solicitud del interesado…</translation>
+    </message>
+    <message>
+        <source>Review and, on approval, erase everything involving one person</source>
+        <translation>Revisar y, tras la aprobación, borrar todo lo que afecta a una persona</translation>
+    </message>
+    <message>
+        <source>New Smart Folder…</source>
+        <translation>Carpeta inteligente nueva…</translation>
+    </message>
+    <message>
+        <source>Edit Smart Folder…</source>
+        <translation>Editar carpeta inteligente…</translation>
+    </message>
+    <message>
+        <source>Update All Smart Folder Counts</source>
+        <translation>Actualizar todos los recuentos de las carpetas inteligentes</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>Ayuda de %1</translation>
+    </message>
+    <message>
+        <source>Clear Menu</source>
+        <translation>Borrar menú</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copiar ruta</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>Solo lectura</translation>
+    </message>
+    <message>
+        <source>%1
+
+Click to show the archive in the file manager.</source>
+        <translation>%1
+
+Haz clic para mostrar el archivo en el gestor de archivos.</translation>
+    </message>
+    <message>
+        <source>manual disposal</source>
+        <translation>eliminación manual</translation>
+    </message>
+    <message>
+        <source>never deletes</source>
+        <translation>nunca borra</translation>
+    </message>
+    <message>
+        <source>%1 messages</source>
+        <translation>%1 mensajes</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>%1 ahorrados</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <source>Sync IMAP</source>
+        <translation>Sincronizar IMAP</translation>
+    </message>
+    <message>
+        <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
+        <translation>Recoger los mensajes nuevos de una cuenta ya configurada, o añadir una — el buzón se abre solo para lectura</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
+        <translation>Importar a este archivo desde mbox, Maildir, Apple Mail, Thunderbird o ficheros .eml</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Export the whole archive or the current view, with an index an auditor can read</source>
+        <translation>Exportar todo el archivo o la vista actual, con un índice que un auditor puede leer</translation>
+    </message>
+    <message>
+        <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
+        <translation>Cambiar entre el mensaje con formato y su texto sin formato. El contenido remoto nunca se carga.</translation>
+    </message>
+    <message>
+        <source>Formatted</source>
+        <translation>Con formato</translation>
+    </message>
+    <message>
+        <source>Plain Text</source>
+        <translation>Texto sin formato</translation>
+    </message>
+    <message>
+        <source>All Headers</source>
+        <translation>Todas las cabeceras</translation>
+    </message>
+    <message>
+        <source>Show every header exactly as received</source>
+        <translation>Mostrar cada cabecera exactamente como se recibió</translation>
+    </message>
+    <message>
+        <source>Save Message</source>
+        <translation>Guardar mensaje</translation>
+    </message>
+    <message>
+        <source>Save this one message as .eml, byte-for-byte as received</source>
+        <translation>Guardar este mensaje como .eml, byte a byte tal como se recibió</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Erase this message&apos;s content by destroying its key (GDPR Art. 17)</source>
+        <translation>Borrar el contenido de este mensaje destruyendo su clave (RGPD art. 17)</translation>
+    </message>
+    <message>
+        <source>Icon and Text</source>
+        <translation>Icono y texto</translation>
+    </message>
+    <message>
+        <source>Icon Only</source>
+        <translation>Solo icono</translation>
+    </message>
+    <message>
+        <source>Text Only</source>
+        <translation>Solo texto</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Presentación</translation>
+    </message>
+    <message>
+        <source>Add Account…</source>
+        <translation>Añadir cuenta…</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>Algo ha fallado</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Copy Details</source>
+        <translation>Copiar detalles</translation>
+    </message>
+    <message>
+        <source>What this means…</source>
+        <translation>Qué significa…</translation>
+    </message>
+    <message>
+        <source>the error</source>
+        <translation>el error</translation>
+    </message>
+    <message>
+        <source>Rebuild the catalog from the pack files?</source>
+        <translation>¿Reconstruir el catálogo a partir de los ficheros de paquete?</translation>
+    </message>
+    <message>
+        <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
+        <translation>La base de datos es un índice, no el registro que da fe: los mensajes, las claves y las retenciones legales están todos fuera de ella. La reconstrucción la rehace a partir de los ficheros de paquete y conserva la base actual al lado como catalog.sqlite.broken-&lt;fecha&gt;. No se borra nada, pero en un archivo grande tarda un rato.</translation>
+    </message>
+    <message>
+        <source>Rebuild</source>
+        <translation>Reconstruir</translation>
+    </message>
+    <message>
+        <source>Rename tag</source>
+        <translation>Cambiar el nombre de la etiqueta</translation>
+    </message>
+    <message>
+        <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
+        <translation>La etiqueta conserva sus mensajes. El cambio queda registrado en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Cambiar nombre</translation>
+    </message>
+    <message>
+        <source>Delete the tag “%1”?</source>
+        <translation>¿Eliminar la etiqueta «%1»?</translation>
+    </message>
+    <message>
+        <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
+        <translation>La etiqueta se quita de todos los mensajes que la llevan. No se borra ni altera ningún mensaje, y la eliminación queda registrada en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>Delete Tag</source>
+        <translation>Eliminar etiqueta</translation>
+    </message>
+    <message>
+        <source>Rename account</source>
+        <translation>Cambiar el nombre de la cuenta</translation>
+    </message>
+    <message>
+        <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
+        <translation>Solo la etiqueta. Los mensajes, los buzones y el historial no cambian, y el cambio queda registrado en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>E-mail message (*.eml)</source>
+        <translation>Mensaje de correo (*.eml)</translation>
+    </message>
+    <message>
+        <source>Copied %1</source>
+        <translation>%1 copiado</translation>
+    </message>
+    <message>
+        <source>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</source>
+        <translation>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</translation>
+    </message>
+    <message>
+        <source>Search as You Type</source>
+        <translation>Buscar mientras se escribe</translation>
+    </message>
+    <message>
+        <source>No Recent Searches</source>
+        <translation>No hay búsquedas recientes</translation>
+    </message>
+    <message>
+        <source>Recent Searches</source>
+        <translation>Búsquedas recientes</translation>
+    </message>
+    <message>
+        <source>Clear Recent Searches</source>
+        <translation>Borrar búsquedas recientes</translation>
+    </message>
+    <message>
+        <source>Open or create an archive to begin.</source>
+        <translation>Abra o cree un archivo para empezar.</translation>
     </message>
 </context>
 </TS>

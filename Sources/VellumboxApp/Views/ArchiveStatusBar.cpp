@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
@@ -20,6 +21,10 @@ namespace {
 QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
 QString bytes(std::int64_t value) { return qtext(FormatterCache::shared().bytes(value)); }
 std::int64_t recordBytes(const Catalog::Stats& stats) { return stats.storedBytes + stats.blobStoredBytes; }
+
+// The status line of a window without an archive, which the bar shows translated.
+[[maybe_unused]] constexpr const char* blankStatusLine =
+    VB_TRANSLATE("Vellumbox", "Open or create an archive to begin.");
 
 }  // namespace
 

@@ -65,7 +65,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   connect(archiveMenu, &QMenu::aboutToShow, this, [this, archiveMenu] { fillArchiveMenu(archiveMenu); });
   archive_->setMenu(archiveMenu);
 
-  sort_ = addButton(QStringLiteral("view"), tr("Sort"), themed("view-sort", QStyle::SP_ArrowDown, look), QString());
+  sort_ = addButton(QStringLiteral("view"), tr("Sort"), themed("view-sort-descending", QStyle::SP_FileDialogDetailedView, look), QString());
   sort_->setPopupMode(QToolButton::InstantPopup);
   auto* sortMenu = new QMenu(sort_);
   auto* sortGroup = new QActionGroup(sortMenu);
@@ -122,7 +122,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   addWidget(rendering_)->setObjectName(QStringLiteral("rendering"));
 
   headers_ = addButton(QStringLiteral("headers"), tr("All Headers"),
-                       themed("view-list-details", QStyle::SP_FileDialogListView, look),
+                       themed("view-list-text", QStyle::SP_FileDialogInfoView, look),
                        tr("Show every header exactly as received"));
   headers_->setCheckable(true);
   connect(headers_, &QToolButton::toggled, this, [this](bool on) { model_.setShowAllHeaders(on); });
@@ -148,7 +148,9 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
     if (const auto* chosen = std::get_if<std::int64_t>(&*stored); chosen && *chosen >= 1 && *chosen <= 3)
       mode = static_cast<int>(*chosen);
   setToolButtonStyle(buttonStyle(mode));
+  applyDisplayMode();
   connect(this, &QToolBar::toolButtonStyleChanged, this, [this](Qt::ToolButtonStyle) {
+    applyDisplayMode();
     model_.preferences().setValue(prefkey::toolbarDisplayMode, std::int64_t{displayMode()});
   });
   update();
@@ -160,7 +162,6 @@ QToolButton* ArchiveToolbar::addButton(const QString& id, const QString& text, c
   button->setText(text);
   button->setIcon(icon);
   button->setToolTip(help.isEmpty() ? text : help);
-  button->setToolButtonStyle(Qt::ToolButtonFollowStyle);
   addWidget(button)->setObjectName(id);
   return button;
 }
@@ -171,6 +172,12 @@ int ArchiveToolbar::displayMode() const {
     case Qt::ToolButtonTextOnly: return 3;
     default: return 1;
   }
+}
+
+void ArchiveToolbar::applyDisplayMode() {
+  // The toolbar styles only the buttons it makes itself; these are widgets of ours.
+  for (QToolButton* button : {sort_, sync_, import_, export_, headers_, save_, erase_})
+    button->setToolButtonStyle(toolButtonStyle());
 }
 
 void ArchiveToolbar::setDisplayMode(int mode) { setToolButtonStyle(buttonStyle(mode)); }

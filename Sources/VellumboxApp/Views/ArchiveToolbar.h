@@ -47,6 +47,7 @@ class ArchiveToolbar final : public QToolBar {
   void fillSyncMenu(QMenu* menu);
   void syncPrimaryAction();
   void update();
+  void applyDisplayMode();
 
   AppModel& model_;
   WindowActions actions_;

@@ -46,6 +46,15 @@ QWidget* column(const char* name, int minimum, int maximum, QWidget* parent) {
   return pane;
 }
 
+// The title goes into the alert itself as well: on Linux the frame may not show it.
+QMessageBox* alertBox(QMessageBox::Icon icon, const QString& title, const QString& message, QWidget* parent) {
+  auto* alert = new QMessageBox(icon, title, QString(), QMessageBox::NoButton, parent);
+  alert->setTextFormat(Qt::PlainText);
+  alert->setText(title);
+  alert->setInformativeText(message);
+  return alert;
+}
+
 }  // namespace
 
 std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories() {
@@ -243,8 +252,7 @@ void ArchiveWindow::presentError() {
   errorShown_ = true;
   const QString message = *model_->errorMessage();
   const std::optional<QString> article = model_->errorHelpArticle();
-  auto* alert = new QMessageBox(QMessageBox::Warning, model_->errorTitle().value_or(tr("Something went wrong")),
-                                message, QMessageBox::NoButton, this);
+  auto* alert = alertBox(QMessageBox::Warning, model_->errorTitle().value_or(tr("Something went wrong")), message, this);
   alert->setObjectName(QStringLiteral("errorAlert"));
   alert->setWindowModality(Qt::WindowModal);
   alert->setAttribute(Qt::WA_DeleteOnClose);
@@ -265,14 +273,13 @@ void ArchiveWindow::presentError() {
 
 void ArchiveWindow::presentRebuildConfirmation() {
   if (!model_->confirmRebuildCatalog()) return;
-  auto* confirm = new QMessageBox(
+  auto* confirm = alertBox(
       QMessageBox::Question, tr("Rebuild the catalog from the pack files?"),
       tr("The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. "
          "Rebuilding reconstructs it from the pack files and keeps the current database alongside as "
          "catalog.sqlite.broken-<date>. Nothing is deleted, but on a large archive this takes a while."),
-      QMessageBox::NoButton, this);
+      this);
   confirm->setObjectName(QStringLiteral("rebuildConfirmation"));
-  confirm->setTextFormat(Qt::PlainText);
   confirm->setWindowModality(Qt::WindowModal);
   confirm->setAttribute(Qt::WA_DeleteOnClose);
   QPushButton* rebuild = confirm->addButton(tr("Rebuild"), QMessageBox::AcceptRole);
@@ -308,11 +315,11 @@ void ArchiveWindow::presentTagPrompts() {
     prompt->open();
   }
   if (const std::optional<ArchiveTag> tag = model_->confirmDeleteTag()) {
-    auto* confirm = new QMessageBox(
+    auto* confirm = alertBox(
         QMessageBox::Warning, tr("Delete the tag “%1”?").arg(qtext(tag->name)),
         tr("The tag is removed from every message that carries it. No message is deleted or altered, and the removal "
            "is recorded in the audit chain."),
-        QMessageBox::NoButton, this);
+        this);
     confirm->setObjectName(QStringLiteral("deleteTag"));
     confirm->setWindowModality(Qt::WindowModal);
     confirm->setAttribute(Qt::WA_DeleteOnClose);

@@ -289,5 +289,41 @@ TEST_F(ArchiveWindowTest, ErrorAlertTitlesAndClearsTheError) {
   EXPECT_EQ(statusLine(window), QStringLiteral("Copied the error"));
 }
 
+TEST_F(ArchiveWindowTest, PromptsWriteBackWhenTheyClose) {
+  ArchiveWindow* window = openWindow();
+  window->model().setConfirmRebuildCatalog(true);
+  auto* confirm = window->findChild<QMessageBox*>(QStringLiteral("rebuildConfirmation"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->reject();
+  EXPECT_FALSE(window->model().confirmRebuildCatalog());
+
+  AccountRow account;
+  account.name = "Office";
+  window->model().setRenameAccountText(QStringLiteral("Office"));
+  window->model().setRenamingAccount(account);
+  auto* prompt = window->findChild<QDialog*>(QStringLiteral("renameAccount"));
+  ASSERT_NE(prompt, nullptr);
+  prompt->reject();
+  EXPECT_EQ(window->model().renamingAccount(), std::nullopt);
+  EXPECT_EQ(window->model().renameAccountText(), QStringLiteral("Office"));
+}
+
+TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
+  const QString archive = makeArchive("Handed");
+  application_.openArchives({qtext((scratch_.path() / "mail.mbox").string()), archive,
+                             qtext((scratch_.path() / "Other.VELLUMBOX").string())});
+  ArchiveWindow* window = openWindow();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Handed"));
+  EXPECT_EQ(application_.takePendingArchive(), std::nullopt);  // other extensions are ignored
+
+  EXPECT_FALSE(application_.consumeBlankWindowRequest());
+  ArchiveWindow* blank = application_.requestBlankWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(blank));
+  QApplication::processEvents();
+  EXPECT_TRUE(blank->isVisible());  // the request kept it open beside the archive
+  EXPECT_EQ(blank->windowTitle(), QStringLiteral("No archive"));
+  EXPECT_FALSE(application_.consumeBlankWindowRequest());  // used once, by that window
+}
+
 }  // namespace
 }  // namespace vb

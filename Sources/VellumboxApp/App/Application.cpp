@@ -80,7 +80,7 @@ void Application::openArchives(const QStringList& paths) {
     if (QFileInfo(path).suffix() == QStringLiteral("vellumbox")) archives << path;
   if (archives.isEmpty()) return;
   pending_ << archives;
-  QTimer::singleShot(handOverDelayMilliseconds, qApp, [this] {
+  QTimer::singleShot(handOverDelayMilliseconds, &handOver_, [this] {
     while (std::optional<QString> path = takePendingArchive()) {
       if (shared_)
         shared_->open(*path);

@@ -56,6 +56,8 @@ class Application {
   QStringList pending_;
   std::optional<QElapsedTimer> blankWindowRequested_;
   QPointer<AppModel> shared_;
+  // Ends the hand-over still waiting when the application goes.
+  QObject handOver_;
 };
 
 // Whether the environment names a display the toolkit can reach (an explicit platform,

@@ -137,22 +137,20 @@ int main(int argc, char** argv) {
   written &= write(window->grab(), QStringLiteral("ActivityBanner"), into);
   window->model().setActivity(std::nullopt);
 
+  // A window-modal alert drawn where it opens, below the toolbar.
+  const auto saveAlert = [&](const char* objectName, const QString& name) {
+    settle();
+    if (auto* alert = window->findChild<QDialog*>(QString::fromLatin1(objectName))) {
+      const QPoint at((window->width() - alert->width()) / 2, window->toolbar()->geometry().bottom());
+      written &= saveOver(window, alert, at, name, into);
+      alert->reject();
+    }
+    settle();
+  };
   window->model().setConfirmRebuildCatalog(true);
-  settle();
-  if (auto* confirm = window->findChild<QDialog*>(QStringLiteral("rebuildConfirmation"))) {
-    const QPoint at((window->width() - confirm->width()) / 2, window->toolbar()->geometry().bottom());
-    written &= saveOver(window, confirm, at, QStringLiteral("RebuildConfirmation"), into);
-    confirm->reject();
-  }
-  settle();
+  saveAlert("rebuildConfirmation", QStringLiteral("RebuildConfirmation"));
   window->model().setErrorTitle(QStringLiteral("Could not open the archive"));
   window->model().setErrorMessage(QStringLiteral("The folder /srv/mail/Old.vellumbox cannot be read."));
-  settle();
-  if (auto* alert = window->findChild<QDialog*>(QStringLiteral("errorAlert"))) {
-    const QPoint at((window->width() - alert->width()) / 2, window->toolbar()->geometry().bottom());
-    written &= saveOver(window, alert, at, QStringLiteral("ErrorAlert"), into);
-    alert->reject();
-  }
-  settle();
+  saveAlert("errorAlert", QStringLiteral("ErrorAlert"));
   return written ? 0 : 1;
 }

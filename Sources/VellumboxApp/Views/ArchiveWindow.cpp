@@ -294,26 +294,16 @@ void ArchiveWindow::presentRebuildConfirmation() {
 }
 
 void ArchiveWindow::presentTagPrompts() {
-  if (const std::optional<ArchiveTag> tag = model_->renamingTag()) {
-    auto* prompt = new QInputDialog(this);
-    prompt->setObjectName(QStringLiteral("renameTag"));
-    prompt->setWindowModality(Qt::WindowModal);
-    prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowTitle(tr("Rename tag"));
-    prompt->setLabelText(tr("The tag keeps its messages. The change is recorded in the audit chain.") +
-                         QStringLiteral("\n\n") + tr("Name"));
-    prompt->setTextValue(model_->renameTagText());
-    prompt->setOkButtonText(tr("Rename"));
-    prompt->setCancelButtonText(tr("Cancel"));
-    connect(prompt, &QInputDialog::finished, this, [this, prompt](int result) {
-      if (result == QDialog::Accepted) {
-        model_->setRenameTagText(prompt->textValue());
-        model_->commitRenameTag();
-      }
-      model_->setRenamingTag(std::nullopt);
-    });
-    prompt->open();
-  }
+  if (model_->renamingTag())
+    presentRenamePrompt(QStringLiteral("renameTag"), tr("Rename tag"),
+                        tr("The tag keeps its messages. The change is recorded in the audit chain."),
+                        model_->renameTagText(), [this](const QString* name) {
+                          if (name != nullptr) {
+                            model_->setRenameTagText(*name);
+                            model_->commitRenameTag();
+                          }
+                          model_->setRenamingTag(std::nullopt);
+                        });
   if (const std::optional<ArchiveTag> tag = model_->confirmDeleteTag()) {
     auto* confirm = alertBox(
         QMessageBox::Warning, tr("Delete the tag “%1”?").arg(qtext(tag->name)),
@@ -338,23 +328,32 @@ void ArchiveWindow::presentTagPrompts() {
 
 void ArchiveWindow::presentAccountRename() {
   if (!model_->renamingAccount()) return;
+  presentRenamePrompt(QStringLiteral("renameAccount"), tr("Rename account"),
+                      tr("The label only. Messages, mailboxes and history are untouched, and the change is recorded "
+                         "in the audit chain."),
+                      model_->renameAccountText(), [this](const QString* name) {
+                        if (name != nullptr) {
+                          model_->setRenameAccountText(*name);
+                          model_->commitRenameAccount();
+                        }
+                        model_->setRenamingAccount(std::nullopt);
+                      });
+}
+
+void ArchiveWindow::presentRenamePrompt(const QString& name, const QString& title, const QString& message,
+                                        const QString& text, std::function<void(const QString*)> closed) {
   auto* prompt = new QInputDialog(this);
-  prompt->setObjectName(QStringLiteral("renameAccount"));
+  prompt->setObjectName(name);
   prompt->setWindowModality(Qt::WindowModal);
   prompt->setAttribute(Qt::WA_DeleteOnClose);
-  prompt->setWindowTitle(tr("Rename account"));
-  prompt->setLabelText(tr("The label only. Messages, mailboxes and history are untouched, and the change is recorded "
-                          "in the audit chain.") +
-                       QStringLiteral("\n\n") + tr("Name"));
-  prompt->setTextValue(model_->renameAccountText());
+  prompt->setWindowTitle(title);
+  prompt->setLabelText(title + QStringLiteral("\n\n") + message + QStringLiteral("\n\n") + tr("Name"));
+  prompt->setTextValue(text);
   prompt->setOkButtonText(tr("Rename"));
   prompt->setCancelButtonText(tr("Cancel"));
-  connect(prompt, &QInputDialog::finished, this, [this, prompt](int result) {
-    if (result == QDialog::Accepted) {
-      model_->setRenameAccountText(prompt->textValue());
-      model_->commitRenameAccount();
-    }
-    model_->setRenamingAccount(std::nullopt);
+  connect(prompt, &QInputDialog::finished, this, [prompt, closed = std::move(closed)](int result) {
+    const QString chosen = prompt->textValue();
+    closed(result == QDialog::Accepted ? &chosen : nullptr);
   });
   prompt->open();
 }

@@ -70,6 +70,9 @@ class ArchiveWindow final : public QMainWindow {
   void presentRebuildConfirmation();
   void presentTagPrompts();
   void presentAccountRename();
+  // A window-modal prompt for a new name; `closed` gets the name, or null for Cancel.
+  void presentRenamePrompt(const QString& name, const QString& title, const QString& message, const QString& text,
+                           std::function<void(const QString*)> closed);
   void chooseAndOpenArchive();
   void saveShownMessage();
   void copyText(const QString& text, const QString& label);

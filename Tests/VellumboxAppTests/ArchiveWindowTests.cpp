@@ -135,6 +135,11 @@ TEST_F(ArchiveWindowTest, ShortcutsTriggerTheirCommands) {
   EXPECT_FALSE(window->toolbar()->isVisible());
   QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_FALSE(window->splitter()->widget(0)->isVisible());
+  QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+  QDialog* openDialog = window->findChild<QDialog*>(QStringLiteral("ArchiveOpenDialog"));
+  ASSERT_NE(openDialog, nullptr);
+  EXPECT_EQ(openDialog->windowModality(), Qt::WindowModal);
+  openDialog->reject();
   QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
   QApplication::processEvents();
   int windows = 0;

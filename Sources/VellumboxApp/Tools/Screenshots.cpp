@@ -120,9 +120,7 @@ int main(int argc, char** argv) {
     const QPoint at = window->menuBar()->actionGeometry(entry).bottomLeft() + window->menuBar()->pos();
     menu->popup(window->mapToGlobal(at));
     settle();
-    QString name = entry->text();
-    name.remove(QLatin1Char('&'));
-    written &= saveOver(window, menu, at, QStringLiteral("ArchiveWindow-menu-") + name, into);
+    written &= saveOver(window, menu, at, QStringLiteral("ArchiveWindow-menu-") + menu->objectName(), into);
     menu->hide();
   }
 

@@ -19,7 +19,7 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   QMenu* file = bar->addMenu(tr("&File"));
   add(file, "newArchive", tr("New Archive…"), Rule::always, sheet(AppSheet::newArchive),
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-  add(file, "newWindow", tr("New Window"), Rule::always, actions_.newWindow, QKeySequence::New);
+  add(file, "newWindow", tr("New Window"), Rule::always, actions_.newWindow, QKeySequence(Qt::CTRL | Qt::Key_N));
   add(file, "newView", tr("New View of This Archive"), Rule::needsArchive, [this] { model_.openAdditionalView(); });
   openRecent_ = file->addMenu(tr("Open Recent"));
   openRecent_->setObjectName(QStringLiteral("openRecent"));
@@ -28,15 +28,15 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   connect(openRecent_, &QMenu::aboutToShow, this, &ArchiveCommands::fillOpenRecent);
   file->addSeparator();
   QAction* print = add(file, "print", tr("Print…"), Rule::needsArchive,
-                       [this] { model_.printMessages({}, true, true); }, QKeySequence::Print);
+                       [this] { model_.printMessages({}, true, true); }, QKeySequence(Qt::CTRL | Qt::Key_P));
   print->setToolTip(tr("A sorted, paginated document of the selected messages — or of everything this view shows — "
                        "with each message's digest beside it"));
   add(file, "saveAsPDF", tr("Save as PDF or Text…"), Rule::needsArchive, [this] { model_.printMessages({}, true, false); });
   file->addSeparator();
-  add(file, "openArchive", tr("Open Archive…"), Rule::always, actions_.chooseAndOpenArchive, QKeySequence::Open);
+  add(file, "openArchive", tr("Open Archive…"), Rule::always, actions_.chooseAndOpenArchive, QKeySequence(Qt::CTRL | Qt::Key_O));
   file->addSeparator();
-  add(file, "closeWindow", tr("Close Window"), Rule::always, actions_.closeWindow, QKeySequence::Close);
-  add(file, "quit", tr("Quit"), Rule::always, [] { QApplication::closeAllWindows(); }, QKeySequence::Quit)
+  add(file, "closeWindow", tr("Close Window"), Rule::always, actions_.closeWindow, QKeySequence(Qt::CTRL | Qt::Key_W));
+  add(file, "quit", tr("Quit"), Rule::always, [] { QApplication::closeAllWindows(); }, QKeySequence(Qt::CTRL | Qt::Key_Q))
       ->setMenuRole(QAction::QuitRole);
 
   QMenu* view = bar->addMenu(tr("&View"));
@@ -89,8 +89,12 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   for (QMenu* menu : {file, view, archive}) menu->setToolTipsVisible(true);
 
   QMenu* help = bar->addMenu(tr("&Help"));
+  file->setObjectName(QStringLiteral("File"));
+  view->setObjectName(QStringLiteral("View"));
+  archive->setObjectName(QStringLiteral("Archive"));
+  help->setObjectName(QStringLiteral("Help"));
   add(help, "help", tr("%1 Help").arg(qtext(Branding::productName)), Rule::always, actions_.showHelp,
-      QKeySequence::HelpContents);
+      QKeySequence(Qt::Key_F1));
   add(help, "about", tr("About %1").arg(qtext(Branding::productName)), Rule::always, actions_.showAbout)
       ->setMenuRole(QAction::AboutRole);
 

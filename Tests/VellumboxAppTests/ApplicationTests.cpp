@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -32,7 +33,11 @@ class ApplicationLayer : public ::testing::Test {
   void TearDown() override {
     removeInterfaceLanguage();
     FormatterCache::shared().setLocale("en_US");
-    for (QWidget* widget : QApplication::topLevelWidgets()) delete widget;
+    // Menus and dialogs are windows too, and go with the window that owns them.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->parentWidget() == nullptr) windows << widget;
+    for (const QPointer<QWidget>& window : windows) delete window.data();
   }
   QString settingsFile() const { return qtext((scratch_.path() / "preferences.json").string()); }
 

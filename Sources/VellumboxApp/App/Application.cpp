@@ -1,11 +1,14 @@
 #include "VellumboxApp/App/Application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+#include <QUrl>
 #include <cstdlib>
 #include <memory>
 
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/BootTiming.h"
@@ -45,13 +48,58 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
 }
 
 ArchiveWindow* Application::openBlankWindow() {
-  auto* window = new ArchiveWindow();
-  window->show();
+  ArchiveWindow* window = openWindow(std::nullopt);
   QTimer::singleShot(0, window, [] {
     BootTiming::markOnce("applicationDidFinishLaunching");
     if (BootTiming::watchdogRequested()) startWatchdog();
   });
   return window;
+}
+
+ArchiveWindow* Application::openWindow(std::optional<ArchiveRef> reference) {
+  auto* window = new ArchiveWindow(*this, std::move(reference));
+  window->show();
+  return window;
+}
+
+ArchiveWindow* Application::requestBlankWindow() {
+  blankWindowRequested_.emplace();
+  blankWindowRequested_->start();
+  return openWindow(std::nullopt);
+}
+
+bool Application::consumeBlankWindowRequest() {
+  if (!blankWindowRequested_ || blankWindowRequested_->elapsed() >= blankWindowRequestMilliseconds) return false;
+  blankWindowRequested_.reset();
+  return true;
+}
+
+void Application::openArchives(const QStringList& paths) {
+  QStringList archives;
+  for (const QString& path : paths)
+    if (QFileInfo(path).suffix() == QStringLiteral("vellumbox")) archives << path;
+  if (archives.isEmpty()) return;
+  pending_ << archives;
+  QTimer::singleShot(handOverDelayMilliseconds, &handOver_, [this] {
+    while (std::optional<QString> path = takePendingArchive()) {
+      if (shared_)
+        shared_->open(*path);
+      else
+        openWindow(ArchiveRef{utf8(QUrl::fromLocalFile(*path).toString()), 0});
+    }
+  });
+}
+
+std::optional<QString> Application::takePendingArchive() {
+  if (pending_.isEmpty()) return std::nullopt;
+  return pending_.takeFirst();
+}
+
+AppModel* Application::shared() const { return shared_; }
+void Application::setShared(AppModel* model) { shared_ = model; }
+
+void Application::showHelp(const QString& article) const {
+  if (onHelpRequested) onHelpRequested(article);
 }
 
 }  // namespace vb

@@ -1,23 +1,63 @@
 #pragma once
-// The application's start, shared by the program and its tests: the interface language of
-// this run, the blank archive window, the start-up timeline.
+// The application's start and its process-wide window state, shared by the program and
+// its tests: the interface language of this run, the archive windows (one archive each),
+// archives handed to the program that no window has taken yet, the "New Window" request,
+// the window model that receives archives opened from outside, the start-up timeline.
+#include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
+#include "VellumboxApp/Support/ArchiveRef.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/ArchiveWindow.h"
 
 namespace vb {
 
+class AppModel;
+
 class Application {
  public:
+  // How long a "New Window" request keeps the next window blank.
+  static constexpr qint64 blankWindowRequestMilliseconds = 3000;
+  // Archives handed over wait this long for a window that is still settling.
+  static constexpr int handOverDelayMilliseconds = 900;
+
   // Needs a QApplication. Installs the stored interface language.
   explicit Application(PreferenceStore& preferences);
-  // Opens and shows a blank archive window; the application quits when its last window
+  PreferenceStore& preferences() const { return preferences_; }
+
+  // Opens and shows the first archive window; the application quits when its last window
   // closes.
   ArchiveWindow* openBlankWindow();
+  // Opens and shows an archive window for `reference`, or one that decides for itself.
+  ArchiveWindow* openWindow(std::optional<ArchiveRef> reference);
+  // "New Window": a window that stays blank even while other windows show archives.
+  ArchiveWindow* requestBlankWindow();
+  // Whether a "New Window" request less than 3 seconds old waits; a request is used once.
+  bool consumeBlankWindowRequest();
+
+  // Archives handed to the program (a later start, the file manager): only folders named
+  // "*.vellumbox" count; each goes to a window that settles within 0.9 seconds, or else to
+  // the window model that most recently settled or changed its archive.
+  void openArchives(const QStringList& paths);
+  std::optional<QString> takePendingArchive();
+  AppModel* shared() const;
+  void setShared(AppModel* model);
+
+  // The help window, when the application has one; `article` may be empty.
+  std::function<void(const QString& article)> onHelpRequested;
+  void showHelp(const QString& article) const;
 
  private:
   PreferenceStore& preferences_;
+  QStringList pending_;
+  std::optional<QElapsedTimer> blankWindowRequested_;
+  QPointer<AppModel> shared_;
+  // Ends the hand-over still waiting when the application goes.
+  QObject handOver_;
 };
 
 // Whether the environment names a display the toolkit can reach (an explicit platform,

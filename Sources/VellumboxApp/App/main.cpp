@@ -1,5 +1,6 @@
 // vellumbox-app: the desktop application.
 #include <QApplication>
+#include <QUrl>
 #include <cstdio>
 
 #include "VellumboxApp/App/Application.h"
@@ -23,9 +24,15 @@ int main(int argc, char** argv) {
   vb::RunningInstance instance;
   QStringList archives = QApplication::arguments().mid(1);
   archives.removeIf([](const QString& argument) { return argument.startsWith(QLatin1Char('-')); });
+  // The desktop file hands over file URLs; the windows take paths.
+  for (QString& argument : archives)
+    if (argument.startsWith(QStringLiteral("file:"))) argument = QUrl(argument).toLocalFile();
   if (!instance.becomeTheRunningInstance(archives)) return 0;
   vb::SettingsStore preferences;
   vb::Application application(preferences);
   application.openBlankWindow();
+  application.openArchives(archives);
+  QObject::connect(&instance, &vb::RunningInstance::archivesHandedOver,
+                   [&application](const QStringList& paths) { application.openArchives(paths); });
   return QApplication::exec();
 }

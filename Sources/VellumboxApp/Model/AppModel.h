@@ -677,6 +677,22 @@ class AppModel final : public QObject {
   void statusLineChanged();
   void pendingImportSourceChanged();
 
+ public:
+  // Operations the window's menus, toolbar and prompts call.
+  void printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter);
+  void beginAddAccount();
+  void collect(const AccountRow& account);
+  std::vector<AccountRow> imapAccounts() const;
+  void runVerification(bool deep);
+  void sealNow();
+  void rebuildSearchIndex();
+  void adoptKeychainKeys();
+  void rebuildCatalog();
+  void saveSelectedMessageAsEML(const QString& path);
+  bool shownMessageHasHTML() const;
+  bool shownMessageErasable() const;
+  void commitRenameAccount();
+
  private:
   // Puts the archive first in the recent archives.
   static void remember(PreferenceStore& preferences, const QString& path);

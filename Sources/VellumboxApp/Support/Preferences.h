@@ -61,6 +61,8 @@ inline constexpr const char* archiveJunk = "archiveJunk";
 inline constexpr const char* defaultRegimes = "defaultRegimes";
 inline constexpr const char* defaultRetentionYears = "defaultRetentionYears";
 inline constexpr const char* recentArchives = "recentArchives";
+// The search field's recent searches, newest first, shared by every window.
+inline constexpr const char* recentSearches = "vellumbox.search";
 inline constexpr const char* toolbarDisplayMode = "toolbarDisplayMode";
 inline constexpr const char* exportFormat = "exportFormat";
 inline constexpr const char* exportScope = "exportScope";

@@ -1,0 +1,36 @@
+#pragma once
+// The floating card over the top of an archive window while the window's one long job
+// runs: its title, an optional detail line, a progress bar and Cancel (also Escape and
+// Ctrl+.), which only asks the job to stop. It shows the model's activity and nothing else.
+#include <QCoreApplication>
+#include <QFrame>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace vb {
+
+class AppModel;
+
+class ActivityBanner final : public QFrame {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  ActivityBanner(AppModel& model, QWidget* parent);
+
+ private:
+  // Follows the model's activity; hidden while there is none.
+  void update();
+  // Centred over the top edge of the parent, 10 pixels below it.
+  void place();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  AppModel& model_;
+  QLabel* title_;
+  QLabel* detail_;
+  QProgressBar* progress_;
+  QPushButton* cancel_;
+};
+
+}  // namespace vb

@@ -1,0 +1,334 @@
+// The archive window on the offscreen platform: its frame, which menu commands are enabled
+// blank and with an archive open, shortcuts, the toolbar, the status bar, the banner and a
+// sheet routed from the model.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <set>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Support/ScratchFolder.h"
+#include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SettingsStore.h"
+#include "VellumboxApp/Views/ActivityBanner.h"
+#include "VellumboxApp/Views/ArchiveCommands.h"
+#include "VellumboxApp/Views/ArchiveStatusBar.h"
+#include "VellumboxApp/Views/ArchiveToolbar.h"
+#include "VellumboxApp/Views/SearchToolbarField.h"
+#include "VellumboxApp/Views/SheetChrome.h"
+
+namespace vb {
+namespace {
+
+class ArchiveWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("VELLUMBOX_NO_TIMESTAMP", "1", 1); }
+  void TearDown() override {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->parentWidget() == nullptr) windows << widget;
+    for (const QPointer<QWidget>& window : windows) delete window.data();
+    ArchiveWindow::sheetFactories().clear();
+  }
+
+  ArchiveWindow* openWindow() {
+    ArchiveWindow* window = application_.openWindow(std::nullopt);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+    return window;
+  }
+  QString makeArchive(const std::string& name) {
+    const std::filesystem::path folder = scratch_.path() / (name + ".vellumbox");
+    MailArchive::create(folder, name, RetentionPolicy(), CompressionEffort::balanced)->close();
+    return qtext(folder.string());
+  }
+  static std::map<QString, bool> enabling(ArchiveWindow* window) {
+    std::map<QString, bool> states;
+    for (QAction* action : window->commands()->commands()) states[action->objectName()] = action->isEnabled();
+    states[QStringLiteral("openRecent")] = window->commands()->openRecentMenu()->menuAction()->isEnabled();
+    return states;
+  }
+  static QString statusLine(ArchiveWindow* window) {
+    return window->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+  }
+
+  testing::ScratchFolder scratch_{"window"};
+  SettingsStore preferences_{qtext((scratch_.path() / "preferences.json").string())};
+  Application application_{preferences_};
+};
+
+const std::set<QString> alwaysEnabled{QStringLiteral("newArchive"),    QStringLiteral("newWindow"),
+                                      QStringLiteral("openArchive"),   QStringLiteral("closeWindow"),
+                                      QStringLiteral("quit"),          QStringLiteral("toggleSidebar"),
+                                      QStringLiteral("toggleToolbar"), QStringLiteral("customizeToolbar"),
+                                      QStringLiteral("help"),          QStringLiteral("about")};
+
+TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
+  ArchiveWindow* window = openWindow();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("No archive"));
+  EXPECT_EQ(window->minimumSize(), QSize(1100, 680));
+  EXPECT_EQ(window->size(), QSize(1400, 880));
+  EXPECT_EQ(statusLine(window), QStringLiteral("Open or create an archive to begin."));
+  EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("sizes"))->isVisible());
+  const auto states = enabling(window);
+  EXPECT_EQ(states.size(), 31u);
+  for (const auto& [name, enabled] : states) EXPECT_EQ(enabled, alwaysEnabled.count(name) == 1) << utf8(name);
+}
+
+TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {
+  const QString path = makeArchive("Q3 Mail");
+  ArchiveWindow* window = openWindow();
+  window->model().open(path);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Q3 Mail"));
+  EXPECT_EQ(statusLine(window), QStringLiteral("Opened Q3 Mail"));
+  EXPECT_EQ(window->findChild<QToolButton*>(QStringLiteral("archiveButton"))->text(), QStringLiteral("Q3 Mail"));
+  ASSERT_TRUE(window->reference());
+  EXPECT_EQ(window->reference()->view, 0);
+  for (const auto& [name, enabled] : enabling(window))
+    EXPECT_EQ(enabled, name != QStringLiteral("editSmartFolder")) << utf8(name);
+
+  window->commands()->openRecentMenu()->aboutToShow();
+  const QList<QAction*> recent = window->commands()->openRecentMenu()->actions();
+  ASSERT_EQ(recent.size(), 3);  // the archive, a separator, "Clear Menu"
+  EXPECT_EQ(recent[0]->text(), QStringLiteral("Q3 Mail"));
+  recent[2]->trigger();
+  EXPECT_FALSE(window->commands()->openRecentMenu()->menuAction()->isEnabled());
+
+  window->model().close();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("No archive"));
+  EXPECT_FALSE(enabling(window)[QStringLiteral("export")]);
+}
+
+TEST_F(ArchiveWindowTest, ShortcutsTriggerTheirCommands) {
+  ArchiveWindow* window = openWindow();
+  window->model().open(makeArchive("Keys"));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  struct Case {
+    QKeyCombination keys;
+    std::optional<AppSheet> sheet;
+  };
+  const Case cases[] = {{Qt::CTRL | Qt::SHIFT | Qt::Key_N, AppSheet::newArchive},
+                        {Qt::CTRL | Qt::SHIFT | Qt::Key_I, AppSheet::importSource},
+                        {Qt::CTRL | Qt::SHIFT | Qt::Key_E, AppSheet::exportMessages}};
+  for (const Case& c : cases) {
+    window->model().setSheet(std::nullopt);
+    QTest::keyClick(window, c.keys.key(), c.keys.keyboardModifiers());
+    EXPECT_EQ(window->model().sheet(), c.sheet) << c.keys.key();
+  }
+  QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(window->toolbar()->isVisible());
+  QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(window->splitter()->widget(0)->isVisible());
+  QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+  QDialog* openDialog = window->findChild<QDialog*>(QStringLiteral("ArchiveOpenDialog"));
+  ASSERT_NE(openDialog, nullptr);
+  EXPECT_EQ(openDialog->windowModality(), Qt::WindowModal);
+  openDialog->reject();
+  QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+  QApplication::processEvents();
+  int windows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (dynamic_cast<ArchiveWindow*>(widget) != nullptr && widget->isVisible()) ++windows;
+  EXPECT_EQ(windows, 2);  // "New Window" stays blank beside the open archive
+}
+
+TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
+  ArchiveWindow* window = openWindow();
+  ArchiveToolbar* toolbar = window->toolbar();
+  EXPECT_EQ(toolbar->objectName(), ArchiveToolbar::identifier(window->model().toolbarSlot()));
+  EXPECT_EQ(ArchiveToolbar::identifier(1), QStringLiteral("main"));
+  EXPECT_EQ(ArchiveToolbar::identifier(10), QStringLiteral("main.10"));
+  QStringList order;
+  for (QAction* item : toolbar->actions())
+    if (!item->objectName().isEmpty()) order << item->objectName();
+  EXPECT_EQ(order, ArchiveToolbar::itemIdentifiers());
+
+  const auto enabled = [toolbar](const char* id) { return toolbar->findChild<QWidget*>(QLatin1String(id))->isEnabled(); };
+  EXPECT_TRUE(enabled("archive"));
+  for (const char* id : {"view", "sync", "import", "export", "rendering", "headers", "save", "erase", "search"})
+    EXPECT_FALSE(enabled(id)) << id;
+  window->model().open(makeArchive("Toolbar"));
+  for (const char* id : {"view", "sync", "import", "export", "search"}) EXPECT_TRUE(enabled(id)) << id;
+  EXPECT_FALSE(enabled("save"));  // no message shown
+  toolbar->findChild<QToolButton*>(QStringLiteral("export"))->click();
+  EXPECT_EQ(window->model().sheet(), AppSheet::exportMessages);
+
+  EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  toolbar->setDisplayMode(2);
+  EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_EQ(preferences_.value(prefkey::toolbarDisplayMode), PreferenceValue(std::int64_t{2}));
+  ArchiveWindow* second = openWindow();
+  EXPECT_EQ(second->toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
+  ArchiveWindow* window = openWindow();
+  window->model().open(makeArchive("Search"));
+  SearchToolbarField* field = window->toolbar()->searchField();
+  QTest::keyClicks(field, QStringLiteral("from:anna"));
+  EXPECT_EQ(window->model().searchText(), QStringLiteral("from:anna"));
+  window->model().setSearchText(QStringLiteral("tag:x"));
+  EXPECT_EQ(field->text(), QStringLiteral("tag:x"));
+  QTest::keyClick(field, Qt::Key_Return);
+  field->clear();
+  QTest::keyClicks(field, QStringLiteral("   "));
+  QTest::keyClick(field, Qt::Key_Return);  // a blank search is not remembered
+  EXPECT_EQ(field->recentSearches(), QStringList{QStringLiteral("tag:x")});
+  const bool live = window->model().liveSearch();
+  field->findChild<QAction*>(QStringLiteral("searchMenu"))->trigger();
+  field->menu()->hide();
+  field->menu()->findChild<QAction*>(QStringLiteral("liveSearch"))->trigger();
+  EXPECT_EQ(window->model().liveSearch(), !live);
+  EXPECT_EQ(preferences_.value(prefkey::liveSearch), PreferenceValue(!live));
+}
+
+TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
+  Catalog::Stats stats;
+  stats.messages = 1200;
+  stats.storedBytes = 300000;
+  stats.blobStoredBytes = 100000;
+  stats.originalBytes = 1000000;
+  const std::string plain = utf8(ArchiveStatusBar::diskHelp(stats, std::nullopt));
+  EXPECT_EQ(plain.rfind("1,200 messages · ", 0), 0u) << plain;
+  EXPECT_NE(plain.find(" of records, 40.0 % of "), std::string::npos) << plain;
+  EXPECT_TRUE(plain.ends_with(" original\n\nClick to open the dashboard.")) << plain;
+  EXPECT_EQ(plain.find("On disk"), std::string::npos);
+  DiskUsage usage;
+  usage.parts = {{"packs", 400000, "", false}, {"catalog", 50000, "", true}};
+  const std::string withDisk = utf8(ArchiveStatusBar::diskHelp(Catalog::Stats{}, usage));
+  EXPECT_NE(withDisk.find(" 100.0 % of "), std::string::npos) << withDisk;
+  EXPECT_NE(withDisk.find(" original\n\nOn disk — "), std::string::npos) << withDisk;
+  EXPECT_NE(withDisk.find("\n   packs  "), std::string::npos) << withDisk;
+  EXPECT_NE(withDisk.find("\n   catalog  "), std::string::npos) << withDisk;
+  EXPECT_TRUE(withDisk.ends_with("\n\nClick to open the dashboard.")) << withDisk;
+
+  ArchiveWindow* window = openWindow();
+  window->model().setStats(stats);
+  auto* sizes = window->findChild<QToolButton*>(QStringLiteral("sizes"));
+  EXPECT_TRUE(sizes->isVisible());
+  EXPECT_TRUE(sizes->text().contains(QStringLiteral("saved"))) << utf8(sizes->text());
+  sizes->click();
+  EXPECT_EQ(window->model().selection().kind, SidebarSelection::Kind::compliance);
+}
+
+TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
+  ArchiveWindow* window = openWindow();
+  QWidget* banner = window->findChild<QWidget*>(QStringLiteral("ActivityBanner"));
+  EXPECT_FALSE(banner->isVisible());
+  ActivityState activity;
+  activity.title = "Importing";
+  activity.isIndeterminate = false;
+  activity.fraction = 0.25;
+  activity.canCancel = true;
+  window->model().setActivity(activity);
+  EXPECT_TRUE(banner->isVisible());
+  EXPECT_FALSE(banner->findChild<QLabel*>(QStringLiteral("activityDetail"))->isVisible());
+  EXPECT_EQ(banner->findChild<QProgressBar*>()->value(), 250);
+  banner->findChild<QPushButton*>(QStringLiteral("activityCancel"))->click();
+  EXPECT_TRUE(window->model().cancelFlag().isCancelled());
+  EXPECT_TRUE(banner->isVisible());
+  activity.canCancel = false;
+  window->model().setActivity(activity);
+  EXPECT_FALSE(banner->findChild<QPushButton*>(QStringLiteral("activityCancel"))->isVisible());
+  window->model().setActivity(std::nullopt);
+  EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(ArchiveWindowTest, SheetOpensFromTheModelAndClosingClearsIt) {
+  int confirmed = 0;
+  ArchiveWindow::sheetFactories()[AppSheet::newTag] = [&confirmed](AppModel&, QWidget* parent) -> QDialog* {
+    auto* sheet = new SheetChrome({QStringLiteral("New Tag"), QStringLiteral("A tag."), QStringLiteral("Create"),
+                                   [&confirmed] { ++confirmed; }, QString(), {}, true},
+                                  parent);
+    sheet->contentLayout()->addWidget(new QLineEdit(sheet));
+    return sheet;
+  };
+  ArchiveWindow* window = openWindow();
+  window->model().setSheet(AppSheet::newTag);
+  QDialog* sheet = window->shownSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(sheet->width(), SheetChrome::width);
+  sheet->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+  EXPECT_EQ(window->model().sheet(), std::nullopt);
+  EXPECT_EQ(confirmed, 0);
+
+  window->model().setSheet(AppSheet::newTag);
+  auto* chrome = static_cast<SheetChrome*>(window->shownSheet());
+  chrome->setConfirmDisabled(true);
+  QTest::keyClick(chrome, Qt::Key_Return);
+  EXPECT_EQ(confirmed, 0);
+  EXPECT_EQ(window->model().sheet(), AppSheet::newTag);
+  chrome->setConfirmDisabled(false);
+  chrome->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(window->model().sheet(), std::nullopt);
+}
+
+TEST_F(ArchiveWindowTest, ErrorAlertTitlesAndClearsTheError) {
+  ArchiveWindow* window = openWindow();
+  window->model().setErrorMessage(QStringLiteral("The disk is full."));
+  auto* alert = window->findChild<QMessageBox*>(QStringLiteral("errorAlert"));
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->windowTitle(), QStringLiteral("Something went wrong"));
+  EXPECT_EQ(alert->buttons().size(), 2);  // no help article: OK and Copy Details
+  alert->buttons()[1]->click();
+  EXPECT_EQ(window->model().errorMessage(), std::nullopt);
+  EXPECT_EQ(statusLine(window), QStringLiteral("Copied the error"));
+}
+
+TEST_F(ArchiveWindowTest, PromptsWriteBackWhenTheyClose) {
+  ArchiveWindow* window = openWindow();
+  window->model().setConfirmRebuildCatalog(true);
+  auto* confirm = window->findChild<QMessageBox*>(QStringLiteral("rebuildConfirmation"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->reject();
+  EXPECT_FALSE(window->model().confirmRebuildCatalog());
+
+  AccountRow account;
+  account.name = "Office";
+  window->model().setRenameAccountText(QStringLiteral("Office"));
+  window->model().setRenamingAccount(account);
+  auto* prompt = window->findChild<QDialog*>(QStringLiteral("renameAccount"));
+  ASSERT_NE(prompt, nullptr);
+  prompt->reject();
+  EXPECT_EQ(window->model().renamingAccount(), std::nullopt);
+  EXPECT_EQ(window->model().renameAccountText(), QStringLiteral("Office"));
+}
+
+TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
+  const QString archive = makeArchive("Handed");
+  application_.openArchives({qtext((scratch_.path() / "mail.mbox").string()), archive,
+                             qtext((scratch_.path() / "Other.VELLUMBOX").string())});
+  ArchiveWindow* window = openWindow();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Handed"));
+  EXPECT_EQ(application_.takePendingArchive(), std::nullopt);  // other extensions are ignored
+
+  EXPECT_FALSE(application_.consumeBlankWindowRequest());
+  ArchiveWindow* blank = application_.requestBlankWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(blank));
+  QApplication::processEvents();
+  EXPECT_TRUE(blank->isVisible());  // the request kept it open beside the archive
+  EXPECT_EQ(blank->windowTitle(), QStringLiteral("No archive"));
+  EXPECT_FALSE(application_.consumeBlankWindowRequest());  // used once, by that window
+}
+
+}  // namespace
+}  // namespace vb

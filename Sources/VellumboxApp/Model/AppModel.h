@@ -217,6 +217,8 @@ class AppModel final : public QObject {
   const CancellationToken& cancelFlag() const { return cancelFlag_; }
   // The pool every engine call of this window runs on.
   QThreadPool& threadPool() { return threadPool_; }
+  // Cancelled when the window lets go of its archive: reads still running on it stop.
+  const CancellationToken& archiveWork() const { return archiveWork_; }
   PreferenceStore& preferences() const { return preferences_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
@@ -257,6 +259,8 @@ class AppModel final : public QObject {
   // without an archive. The quick catalog reads run here; the slow figures are loaded in
   // the background by the operations it starts.
   void refreshAll();
+  // refreshAll, and `then` once the reloaded message list is shown (it sets the status line).
+  void refreshAllThen(std::function<void()> then);
 
   // Recent archives, newest first, at most 10 (AppModelRecents.cpp). The stored paths at
   // which something exists now.
@@ -567,8 +571,9 @@ class AppModel final : public QObject {
   std::vector<MailboxSection> mailboxSections() const;
   void refreshCounters();
   void refreshDiskUsage();
-  // Starts everything of the lists that a (re)load of the archive refreshes.
-  void refreshLists();
+  // Starts everything of the lists that a (re)load of the archive refreshes; `then` runs
+  // once the message list has arrived.
+  void refreshLists(std::function<void()> then = {});
 
   // Contacts, copying and jumping (AppModelContacts.cpp).
   void showContact(const std::string& address);
@@ -715,6 +720,7 @@ class AppModel final : public QObject {
   const int toolbarSlot_;
   const int pageSize_ = 200;
   CancellationToken cancelFlag_;
+  CancellationToken archiveWork_;
   std::function<void()> raiseHostWindow_;
   QThreadPool threadPool_;
 

@@ -57,7 +57,10 @@ void AppModel::endActivity(const std::optional<QString>& summary, const std::opt
     JobNotifier::shared().finished(title + QStringLiteral(" failed"), *failure, elapsed, true, active);
   else
     JobNotifier::shared().finished(title, summary.value_or(QStringLiteral("Finished")), elapsed, false, active);
-  refreshAll();
+  // The reloaded list shows its own count on the status line; the job's summary stays.
+  refreshAllThen([this, summary] {
+    if (summary) setStatusLine(*summary);
+  });
 }
 
 void AppModel::noteUserRequest(const QString& path) {

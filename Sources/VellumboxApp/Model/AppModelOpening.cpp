@@ -176,6 +176,16 @@ void AppModel::close() {
 
 void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
                           std::shared_ptr<const ArchiveReader> reader) {
+  if (archive_) {
+    // Reads still running hold the old archive, and with it its lock: they are stopped and
+    // waited for, so that the archive is closed once the window has let go of it.
+    archiveWork_.cancel();
+    statsTask_.cancel();
+    countTask_.cancel();
+    detailTask_.cancel();
+    threadPool_.waitForDone();
+    archiveWork_ = CancellationToken();
+  }
   // The reader reads through the archive: it goes first.
   reader_ = std::move(reader);
   archive_ = std::move(archive);

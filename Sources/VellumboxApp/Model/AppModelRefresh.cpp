@@ -25,7 +25,9 @@ Value readOrEmpty(const char* timingName, Read read) {
 
 }  // namespace
 
-void AppModel::refreshAll() {
+void AppModel::refreshAll() { refreshAllThen({}); }
+
+void AppModel::refreshAllThen(std::function<void()> then) {
   if (!archive_) return;
   const Catalog& catalog = reader_->catalog();
   MailArchive& archive = *archive_;
@@ -42,7 +44,7 @@ void AppModel::refreshAll() {
                                         [&](const AccountRow& account) { return account.id == *selectedAccountID_; });
   if (!accountStillThere)
     setSelectedAccountID(accounts_.empty() ? std::nullopt : std::optional<std::int64_t>(accounts_.front().id));
-  refreshLists();
+  refreshLists(std::move(then));
   BootTiming::mark("refreshAll done");
 }
 

@@ -125,7 +125,9 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
   }
   const auto request = searchRequests_.next();
   runOnArchive(
-      *this, [query](MailArchive&, const ArchiveReader& reader) { return reader.search(query); },
+      *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
+        return reader.search(query, cancel);
+      },
       [this, request, then = std::move(then)](BackgroundOutcome<SearchResult> outcome) {
         if (!searchRequests_.isCurrent(request)) return;
         if (!outcome.succeeded()) {
@@ -200,7 +202,9 @@ void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
   // A reload started meanwhile replaces the list this page would extend.
   const auto pageRequest = pageRequests_.next();
   runOnArchive(
-      *this, [query](MailArchive&, const ArchiveReader& reader) { return reader.search(query); },
+      *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
+        return reader.search(query, cancel);
+      },
       [this, pageRequest](BackgroundOutcome<SearchResult> outcome) {
         if (!pageRequests_.isCurrent(pageRequest)) return;
         if (outcome.succeeded()) {

@@ -97,11 +97,11 @@ void AppModel::refreshDiskUsage() {
       });
 }
 
-void AppModel::refreshLists() {
+void AppModel::refreshLists(std::function<void()> then) {
   if (!archive_) return;
   loadStatsAndTimeline();
   loadCachedSmartFolderCounts();
-  reloadMessages();
+  reloadMessagesThen(std::move(then));
   refreshCounters();
   refreshDiskUsage();
 }

@@ -20,8 +20,11 @@ void runOnArchive(AppModel& model, Work work, Done done) {
   runInBackground(
       model.threadPool(), &model,
       [archive, reader, work = std::move(work)]() mutable { return work(*archive, *reader); },
-      [&model, archive, done = std::move(done)](auto outcome) mutable {
-        if (model.archive() != archive) return;
+      // Only weakly: a hand-back still queued must not keep an archive the window let go of
+      // (and its lock) open.
+      [&model, shown = std::weak_ptr<MailArchive>(archive), done = std::move(done)](auto outcome) mutable {
+        const std::shared_ptr<MailArchive> current = model.archive();
+        if (!current || current != shown.lock()) return;
         done(std::move(outcome));
       });
 }

@@ -243,7 +243,7 @@ TEST_F(PrintableReportTest, ProgressIsReportedAndCancellingWritesNoFile) {
 TEST(HtmlPdfRenderer, AWaitIsRefusedOnTheDrawingThreadAndEndsWithACancel) {
   TestRenderer drawing;
   std::atomic<bool> refused = false;
-  drawing.render("<p>first</p>", [&](std::optional<Bytes>) {
+  drawing.render("<p>first</p>", [&](std::optional<RenderedPDF>) {
     try {
       drawing.pdf("<p>from the drawing thread</p>");
     } catch (const std::logic_error&) {

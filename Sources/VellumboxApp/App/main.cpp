@@ -4,6 +4,7 @@
 
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/SettingsStore.h"
+#include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
+  // The web engine fixes its URL schemes when the application starts: message PDFs are
+  // drawn from pages of this scheme.
+  vb::WebPagePool::registerScheme();
   QApplication app(argc, argv);
   vb::SettingsStore preferences;
   vb::Application application(preferences);

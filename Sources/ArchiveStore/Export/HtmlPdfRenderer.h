@@ -4,8 +4,8 @@
 //
 // Threads: a web engine draws on one thread of its own (Qt WebEngine: the GUI thread), so
 // drawing is asynchronous. render() may be called from any thread, that one included, and
-// returns at once; the page is handed to `done` later, on whichever thread the renderer
-// draws on. Only pdf(), which waits for the page, must not run on the drawing thread (the
+// returns at once; the page is handed to `done` later, on a thread of the renderer's (the
+// drawing thread, or a worker that finished the sheets). Only pdf(), which waits for the page, must not run on the drawing thread (the
 // page could never be drawn while that thread waits): it refuses to, instead of hanging.
 #include <chrono>
 #include <functional>

@@ -41,17 +41,10 @@ QPDFObjectHandle rectangle(double x, double y, double width, double height) {
 
 }  // namespace
 
-std::optional<WebPagePDF::PageSize> WebPagePDF::firstPageSize(const Bytes& document) {
-  if (document.empty()) return std::nullopt;
-  try {
-    std::unique_ptr<QPDF> pdf = opened(document, "document");
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*pdf).getAllPages();
-    if (pages.empty()) return std::nullopt;
-    const QPDFObjectHandle::Rectangle box = pages.front().getMediaBox().getArrayAsRectangle();
-    return PageSize{box.urx - box.llx, box.ury - box.lly, box.llx, box.lly};
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+std::optional<WebPagePDF::MediaBox> WebPagePDF::firstMediaBox(const Bytes& document) {
+  const std::optional<std::vector<MediaBox>> boxes = mediaBoxes(document);
+  if (!boxes || boxes->empty()) return std::nullopt;
+  return boxes->front();
 }
 
 std::optional<std::vector<WebPagePDF::MediaBox>> WebPagePDF::mediaBoxes(const Bytes& document) {

@@ -120,13 +120,13 @@ class WebPagePDF {
   static std::optional<std::int64_t> pageCount(const Bytes& document);
 
   // The drawing primitives of sheet cutting (WebPageSheets.h decides what goes where).
-  // The width and height of page 1 of a readable PDF, in its own units; nothing when the
-  // bytes are not a PDF with a first page. Never throws.
-  struct PageSize {
-    double width = 0, height = 0;
-    double x = 0, y = 0;  // the lower left corner of the media box
+  // A page's media box, in the document's units; x and y are its lower left corner.
+  struct MediaBox {
+    double x = 0, y = 0, width = 0, height = 0;
   };
-  static std::optional<PageSize> firstPageSize(const Bytes& document);
+  // The media box of page 1 of a readable PDF; nothing when the bytes are not a PDF with
+  // a first page. Never throws.
+  static std::optional<MediaBox> firstMediaBox(const Bytes& document);
   // One sheet to draw: what a content stream does with the parts, which are named /P0,
   // /P1, … (page 1 of each part as a form XObject, in its own units).
   struct SheetDrawing {
@@ -147,9 +147,6 @@ class WebPagePDF {
   // that are not a PDF. Never throws.
   static std::optional<std::vector<Bytes>> pages(const Bytes& document);
   // The media boxes of every page, in page order; nothing for bytes that are not a PDF.
-  struct MediaBox {
-    double x = 0, y = 0, width = 0, height = 0;
-  };
   static std::optional<std::vector<MediaBox>> mediaBoxes(const Bytes& document);
 
   // Pages the browser engine did not draw (and sheets cut through a line of text), so that

@@ -213,7 +213,7 @@ WebPagePDF::Paginated WebPagePDF::paginated(const std::vector<Bytes>& partData, 
   std::vector<Part> parts;
   double sourceWidth = 0, sourceHeight = 0;
   for (const Bytes& data : partData) {
-    const std::optional<PageSize> size = firstPageSize(data);
+    const std::optional<MediaBox> size = firstMediaBox(data);
     if (!size) return unchanged;
     parts.push_back({size->width / unitsPerPixel, size->height / unitsPerPixel, sourceHeight, size->x, size->y});
     sourceWidth = std::max(sourceWidth, parts.back().width);

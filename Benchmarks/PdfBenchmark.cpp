@@ -28,6 +28,7 @@
 #include "MailFormats/Import/SyntheticCorpus.h"
 #include "Support/RunCommand.h"
 #include "Support/ScratchFolder.h"
+#include "Support/WebEngineSanitizerOptions.h"
 #include "VellumboxApp/Render/WebPagePool.h"
 
 namespace fs = std::filesystem;

@@ -157,6 +157,11 @@ struct WebPagePool::Private {
       // A failed load is drawn as far as it got.
       if (r.current) settle(r, r.current->serial);
     });
+    // A page whose process crashed is not waited for until the time-out.
+    QObject::connect(r.page, &QWebEnginePage::renderProcessTerminated, r.view.get(),
+                     [this, &r](QWebEnginePage::RenderProcessTerminationStatus, int) {
+                       if (r.current) replace(r, "the page's renderer process ended");
+                     });
   }
 
   void startNextIfIdle() {
@@ -292,13 +297,17 @@ struct WebPagePool::Private {
 
   void timedOut(Renderer& r) {
     if (!r.current) return;
-    // A page that hangs may keep its view busy for good: the next page gets a new one.
+    const auto limit = settings.pageTimeout.count();
+    replace(r, "the page was not drawn within " +
+                   (limit % 1000 == 0 ? std::to_string(limit / 1000) + " seconds" : std::to_string(limit) + " milliseconds"));
+  }
+
+  // A page that hangs or crashed may leave its view unusable: the next page gets a new one.
+  void replace(Renderer& r, const std::string& reason) {
     r.view.release()->deleteLater();
     r.page = nullptr;
     ++replaced;
-    const auto limit = settings.pageTimeout.count();
-    finish(r, "the page was not drawn within " +
-                  (limit % 1000 == 0 ? std::to_string(limit / 1000) + " seconds" : std::to_string(limit) + " milliseconds"));
+    finish(r, reason);
   }
 };
 

@@ -56,7 +56,7 @@ class WebPagePool {
   // What the engine's exports and reports draw with: this pool, with this footer.
   std::unique_ptr<HtmlPdfRenderer> renderer(std::string footer);
 
-  // Renderers replaced because their page ran out of time.
+  // Renderers replaced because their page ran out of time or its process ended.
   std::int64_t replacedRenderers() const;
 
   struct Private;

@@ -157,9 +157,13 @@ int main(int argc, char** argv) {
   const SyntheticCorpus corpus = SyntheticCorpus::realisticMailbox(count, 7);
   if (width > 0) return measure(corpus, count, width);
 
-  for (int each : {1, 2, 4, 8})
+  for (int each : {1, 2, 4, 8}) {
+    std::string output;
     testing::runCommand("'" + std::string(argv[0]) + "' --messages " + std::to_string(count) + " --width " +
-                        std::to_string(each));
+                            std::to_string(each),
+                        &output);
+    std::cout << output << std::flush;
+  }
   if (chromiumProcesses >= 0) {
     testing::ScratchFolder work("pdf-bench-pages");
     std::int64_t plainly = 0;

@@ -76,7 +76,7 @@ def child_fds():
     os.dup2(from_browser_w, 4)
 
 
-browser = subprocess.Popen(["chromium"] + flags + ["--remote-debugging-pipe",
+browser = subprocess.Popen(["chromium", "--headless", "--disable-gpu", "--no-sandbox", "--no-first-run", "--remote-debugging-pipe",
                                                    "--user-data-dir=" + tempfile.mkdtemp(prefix="vellumbox-warm-"),
                                                    "about:blank"],
                            preexec_fn=child_fds, close_fds=False, stdout=subprocess.DEVNULL,
@@ -115,7 +115,7 @@ def send(method, params=None, session=None, until_event=None):
     return result
 
 
-target = next(t for t in send("Target.getTargets")["targetInfos"] if t["type"] == "page")["targetId"]
+target = send("Target.createTarget", {"url": "about:blank"})["targetId"]
 session = send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
 send("Page.enable", {}, session)
 margin = 51 / 72.0

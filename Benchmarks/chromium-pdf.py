@@ -79,7 +79,7 @@ def child_fds():
 browser = subprocess.Popen(["chromium", "--headless", "--disable-gpu", "--no-sandbox", "--no-first-run", "--remote-debugging-pipe",
                                                    "--user-data-dir=" + tempfile.mkdtemp(prefix="vellumbox-warm-"),
                                                    "about:blank"],
-                           preexec_fn=child_fds, close_fds=False, stdout=subprocess.DEVNULL,
+                           preexec_fn=child_fds, close_fds=True, pass_fds=(3, 4), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
 os.close(to_browser_r)
 os.close(from_browser_w)

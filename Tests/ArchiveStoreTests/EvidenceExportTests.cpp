@@ -406,6 +406,27 @@ TEST_F(EvidenceExportTest, AnEarlierExportIsNeverOverwrittenAndPDFIsRefusedBefor
   EXPECT_FALSE(fs::exists(exports_.path() / "pdf"));
 }
 
+TEST_F(EvidenceExportTest, WithARendererThePDFFormatWritesOnePDFPerMessage) {
+  // Draws nothing: every page is typeset by the engine and counted so.
+  struct Undrawing final : HtmlPdfRenderer {
+    void render(const std::string&, Completion done) override { done(std::nullopt); }
+    bool drawsOnCurrentThread() const override { return false; }
+  } renderer;
+  EvidenceExport::Options options;
+  options.format = ExportFormat::pdf;
+  options.includeEvidence = false;
+  options.renderHTML = &renderer;
+  const fs::path out = exports_.path() / "pdf";
+  const EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(SearchQuery(), out, options);
+  EXPECT_EQ(summary.written, 3);
+  EXPECT_EQ(summary.skipped, 0);
+  EXPECT_EQ(summary.pagesSetPlainly, 3);
+  std::int64_t pdfs = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out / "messages"))
+    if (entry.path().extension() == ".pdf") ++pdfs;
+  EXPECT_EQ(pdfs, 3);
+}
+
 TEST_F(EvidenceExportTest, MailboxNamesFromServersStayInsideTheExport) {
   const std::int64_t hostile = makeFolder(*archive_, "../../\x01.hidden/..\x7f/Re:port");
   store("Delta", hostile);

@@ -171,7 +171,13 @@ TEST_F(PrintableReportTest, TheTypesetPDFReadsBackInEachLanguage) {
 
 TEST_F(PrintableReportTest, RenderedPagesAreJoinedAndUndrawablePagesAreTypeset) {
   TestRenderer renderer({TestRenderer::Failure::none, TestRenderer::Failure::nothing, TestRenderer::Failure::notAPDF});
+  WebPagePDF::failures().take();
   const fs::path file = write("rendered.pdf", {first_, attached_, first_, attached_}, &renderer);
+  // A renderer records why it drew nothing; bytes that are no PDF are recorded here.
+  const WebPagePDF::FailureLog::Tally tally = WebPagePDF::failures().take();
+  EXPECT_EQ(tally.count, 1);
+  ASSERT_EQ(tally.reasons.size(), 1u);
+  EXPECT_EQ(tally.reasons[0].rfind("the engine returned no readable PDF for message ", 0), 0u) << tally.reasons[0];
   ASSERT_EQ(renderer.pages.size(), 4u);
   EXPECT_NE(renderer.pages[1].find("<h1>Files</h1>"), std::string::npos);
   EXPECT_NE(renderer.pages[1].find("<div class=\"body\"><p>See <b>both</b> files</p></div>"), std::string::npos);
@@ -243,7 +249,7 @@ TEST_F(PrintableReportTest, ProgressIsReportedAndCancellingWritesNoFile) {
 TEST(HtmlPdfRenderer, AWaitIsRefusedOnTheDrawingThreadAndEndsWithACancel) {
   TestRenderer drawing;
   std::atomic<bool> refused = false;
-  drawing.render("<p>first</p>", [&](std::optional<Bytes>) {
+  drawing.render("<p>first</p>", [&](std::optional<RenderedPDF>) {
     try {
       drawing.pdf("<p>from the drawing thread</p>");
     } catch (const std::logic_error&) {

@@ -146,9 +146,10 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
       std::optional<Bytes> rendered =
           renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body, false), cancel);
       // What the renderer hands back must be a PDF with pages; anything else would drop
-      // the message from the joined report, so the engine typesets it instead.
+      // the message from the joined report, so the engine typesets it instead. A page not
+      // drawn at all is in the tally already (the renderer or the wait recorded why).
       if (!rendered || WebPagePDF::pageCount(*rendered).value_or(0) < 1) {
-        log::warning("render", "a page could not be drawn: " + item.sha256);
+        if (rendered) WebPagePDF::failures().record("the engine returned no readable PDF for message " + item.sha256);
         rendered = MessageReport::pdf({item}, options);
         if (rendered->empty()) throw Error::pdfUnavailable();
       }

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/ThroughputMeter.h"
 #include "ArchiveStore/Export/ExclusiveFile.h"
+#include "ArchiveStore/Export/PDFExporter.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
@@ -96,7 +97,8 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                                        const std::filesystem::path& destination,
                                                        const Options& options, const CancellationToken& cancel,
                                                        const ProgressCallback& progress) {
-  if (options.format == ExportFormat::pdf) throw EvidenceExportError::formatUnavailable(options.format);
+  if (options.format == ExportFormat::pdf && !options.renderHTML)
+    throw EvidenceExportError::formatUnavailable(options.format);
   std::filesystem::create_directories(destination);
   if (!std::filesystem::is_empty(destination)) throw EvidenceExportError::destinationInUse(destination);
 
@@ -112,8 +114,25 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   fileio::createFileExclusively(incompleteMarker, ByteView(incompleteMarkerText));
   fileio::fsyncDirectory(destination);
 
-  std::unique_ptr<MessageExporter> writer =
-      ExporterFactory::make(options.format, destination / "messages", options.naming);
+  std::unique_ptr<MessageExporter> writer;
+  PDFExporter* pdfWriter = nullptr;
+  if (options.format == ExportFormat::pdf) {
+    const ArchiveManifest manifest = archive_.manifest();
+    PDFExporter::Settings settings;
+    settings.naming = options.naming;
+    settings.language = options.language;
+    settings.archiveName = manifest.name;
+    settings.archiveID = manifest.archiveID;
+    settings.producer = manifest.createdBy.empty() ? "Vellumbox" : manifest.createdBy;
+    settings.images = options.fetchesLinkedResources ? MessageReport::ImageHandling::includingLinked
+                                                     : MessageReport::ImageHandling::included;
+    settings.attachesFiles = options.attachFiles;
+    auto pdf = std::make_unique<PDFExporter>(destination / "messages", std::move(settings), options.renderHTML);
+    pdfWriter = pdf.get();
+    writer = std::move(pdf);
+  } else {
+    writer = ExporterFactory::make(options.format, destination / "messages", options.naming);
+  }
   Summary summary;
   summary.destination = destination;
 
@@ -168,8 +187,19 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     return true;
   });
 
-  writer->finish();
+  try {
+    writer->finish();
+  } catch (const std::exception& e) {
+    // Pages are written in the background: one that failed is known only now, as the
+    // first failure, and counted as skipped.
+    ++summary.skipped;
+    log::warning("export", std::string("a message was not exported: ") + e.what());
+  }
   summary.pagesSetPlainly = writer->pagesSetPlainly();
+  if (pdfWriter) {
+    summary.attachmentsEmbedded = pdfWriter->attachmentsEmbedded();
+    summary.pdfsWithoutAttachments = pdfWriter->pdfsWithoutAttachments();
+  }
   json.write("\n]\n");
   csv.close();
   json.close();

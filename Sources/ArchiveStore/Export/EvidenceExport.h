@@ -33,7 +33,9 @@
 #include <string_view>
 
 #include "Foundation/CancellationToken.h"
+#include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "ArchiveStore/Search/SearchQuery.h"
+#include "Compliance/ReportLanguage.h"
 #include "Foundation/LocalizedMessage.h"
 #include "MailFormats/Export/ExportNaming.h"
 #include "MailFormats/Export/Exporters.h"
@@ -48,7 +50,7 @@ class EvidenceExportError : public TranslatableError {
   enum class Kind { destinationInUse, formatUnavailable };
   // The destination holds files already (an earlier export, or anything else).
   static EvidenceExportError destinationInUse(const std::filesystem::path& destination);
-  // The format has no writer in this program (PDF pages need the application's renderer).
+  // The format has no writer here (PDF pages need the application's renderer, and none was given).
   static EvidenceExportError formatUnavailable(ExportFormat format);
   Kind kind() const { return kind_; }
 
@@ -91,6 +93,10 @@ class EvidenceExport {
     // Only PDF pages use these; they are journalled for every format.
     bool fetchesLinkedResources = false;
     bool attachFiles = false;
+    // PDF pages only: the language of their captions, and the application's renderer,
+    // which must outlive the export (the "pdf" format is refused without one).
+    ReportLanguage language = ReportLanguage::english;
+    HtmlPdfRenderer* renderHTML = nullptr;
   };
 
   using ProgressCallback = std::function<void(const Progress&)>;
@@ -115,7 +121,7 @@ class EvidenceExport {
   // `cancel` is polled before every message; cancelling still finishes the writer,
   // the index and the evidence, and journals "cancelled" = "yes".
   // Throws EvidenceExportError (destinationInUse before anything is written;
-  // formatUnavailable for "pdf"), SearchError for a query that cannot be built, the
+  // formatUnavailable for "pdf" without a renderer), SearchError for a query that cannot be built, the
   // catalog's SQLiteError, fileio::IOError or std::filesystem::filesystem_error when a
   // folder or file of the export cannot be made, and the verification's and journal's
   // errors; what was written until then stays in the folder.

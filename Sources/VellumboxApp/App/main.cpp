@@ -7,6 +7,7 @@
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxApp/Model/SettingsStore.h"
+#include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
+  // The web engine fixes its URL schemes when the application starts: message PDFs are
+  // drawn from pages of this scheme.
+  vb::WebPagePool::registerScheme();
   QApplication app(argc, argv);
   vb::RunningInstance instance;
   QStringList archives = QApplication::arguments().mid(1);

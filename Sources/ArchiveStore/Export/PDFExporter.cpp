@@ -1,0 +1,238 @@
+#include "ArchiveStore/Export/PDFExporter.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "ArchiveStore/Export/MessageHTMLDocument.h"
+#include "ArchiveStore/Export/PDFAttachments.h"
+#include "ArchiveStore/Export/WebPagePDF.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/Unicode.h"
+#include "MailCore/ParsedMessage.h"
+#include "MailCore/TransferEncoding.h"
+
+namespace vb {
+
+namespace {
+
+// Where a mailbox's files go; throws when the folder cannot be made.
+std::filesystem::path mailboxFolder(const std::filesystem::path& destination, const std::string& folderPath) {
+  std::filesystem::path folder = destination / folderPath;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+PDFExporter::ExportError::ExportError(const std::string& subject)
+    : std::runtime_error("Could not render \u201C" + subject + "\u201D as a PDF.") {}
+
+PDFExporter::PDFExporter(std::filesystem::path destination, Settings settings, HtmlPdfRenderer* renderHTML)
+    : destination_(std::move(destination)), settings_(std::move(settings)), renderHTML_(renderHTML) {
+  std::filesystem::create_directories(destination_);
+  if (settings_.width < 1) settings_.width = WebPagePDF::width();
+}
+
+PDFExporter::~PDFExporter() {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return inFlight_ == 0; });
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void PDFExporter::write(ByteView raw, const ExportedMessage& message) {
+  const std::string folderPath = ExportNaming::folderPath(message.folder);
+  const std::filesystem::path folder = mailboxFolder(destination_, folderPath);
+  const std::string title = message.subject.empty() ? MessageReport::words(settings_.language).noSubject : message.subject;
+  const std::int64_t sequence = message.sequence > 0 ? message.sequence : written_ + 1;
+  const std::string base = settings_.naming.name(message.date, message.subject, message.from, message.to, folderPath,
+                                                 unicode::prefixGraphemes(message.identifier, 16), sequence);
+  const std::filesystem::path file = folder / allocators_[folderPath].claim(base, "pdf");
+
+  MessageReport::Options options(settings_.archiveName, settings_.archiveID, title, settings_.producer,
+                                 settings_.language, true, 20000);
+  options.images = settings_.images;
+  options.provenanceNote = false;
+  options.itemHeadings = false;
+  options.attachesFiles = settings_.attachesFiles;
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return inFlight_ < settings_.width; });
+    ++inFlight_;
+    queue_.push_back(Page{Bytes(raw), message, file, std::move(options)});
+    if (static_cast<std::int64_t>(workers_.size()) < settings_.width) workers_.emplace_back([this] { work(); });
+  }
+  changed_.notify_all();
+  ++written_;
+}
+
+void PDFExporter::work() {
+  while (true) {
+    std::optional<Page> page;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      page = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    try {
+      run(*page);
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+    {
+      std::lock_guard lock(mutex_);
+      --inFlight_;
+    }
+    changed_.notify_all();
+  }
+}
+
+void PDFExporter::run(const Page& page) {
+  const ParsedMessage parsed{page.raw};
+  MessageReport::Item item;
+  item.subject = page.message.subject;
+  item.from = page.message.from;
+  item.to = page.message.to;
+  item.date = page.message.date;
+  item.mailbox = page.message.folder.empty() ? "INBOX" : page.message.folder;
+  for (const AttachmentRef& attachment : listedAttachments(parsed))
+    item.attachments.push_back(
+        MessageReport::attachmentLine(attachment.filename, static_cast<std::int64_t>(attachment.decodedSize)));
+  item.sha256 = sha256Hex(page.raw);
+  if (item.sha256.empty()) item.sha256 = page.message.identifier;
+  item.body = parsed.plainTextBody();
+  item.html = preparedHTML(parsed, settings_.images);
+
+  RenderedPDF pdf;
+  if (!renderHTML_) {
+    pdf.data = MessageReport::pdf({item}, page.options);
+  } else {
+    std::optional<RenderedPDF> rendered = renderHTML_->rendered(MessageHTMLDocument::page(
+        item, page.options, item.html, item.body, settings_.images == MessageReport::ImageHandling::includingLinked));
+    // Bytes that are no PDF would leave the message without a readable file.
+    if (!rendered || WebPagePDF::pageCount(rendered->data).value_or(0) < 1) {
+      {
+        std::lock_guard lock(mutex_);
+        ++fallbacks_;
+      }
+      pdf.data = MessageReport::pdf({item}, page.options);
+    } else {
+      pdf = std::move(*rendered);
+    }
+  }
+  if (pdf.data.empty()) throw ExportError(page.message.subject);
+
+  if (settings_.attachesFiles) {
+    const std::vector<EmbeddedFile> embedded = files(parsed);
+    if (!embedded.empty()) {
+      PDFAttachments::Outcome outcome = PDFAttachments::attachingWherePossible(embedded, pdf.anchors, pdf.data);
+      std::lock_guard lock(mutex_);
+      if (outcome.failure) {
+        ++notAttached_;
+      } else {
+        attached_ += static_cast<std::int64_t>(embedded.size());
+        pdf.data = std::move(outcome.pdf);
+      }
+    }
+  }
+  if (!fileio::createFileExclusively(page.file, pdf.data))
+    throw std::filesystem::filesystem_error("a file of that name exists already", page.file,
+                                            std::make_error_code(std::errc::file_exists));
+}
+
+void PDFExporter::finish() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return inFlight_ == 0; });
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+std::int64_t PDFExporter::pagesSetPlainly() const {
+  std::lock_guard lock(mutex_);
+  return fallbacks_;
+}
+
+std::int64_t PDFExporter::attachmentsEmbedded() const {
+  std::lock_guard lock(mutex_);
+  return attached_;
+}
+
+std::int64_t PDFExporter::pdfsWithoutAttachments() const {
+  std::lock_guard lock(mutex_);
+  return notAttached_;
+}
+
+std::vector<AttachmentRef> PDFExporter::listedAttachments(const ParsedMessage& parsed) {
+  std::vector<AttachmentRef> listed;
+  for (AttachmentRef& attachment : parsed.attachments())
+    if (!(attachment.isInline && !attachment.filename)) listed.push_back(std::move(attachment));
+  return listed;
+}
+
+std::vector<EmbeddedFile> PDFExporter::files(const ParsedMessage& parsed) {
+  std::vector<EmbeddedFile> files;
+  const Bytes& raw = parsed.raw();
+  for (const AttachmentRef& attachment : listedAttachments(parsed)) {
+    const ByteRange range = attachment.encodedRange;
+    const ByteView encoded = range.upperBound <= raw.size() ? ByteView(raw).substr(range.lowerBound, range.size())
+                                                             : ByteView();
+    std::string name;
+    if (attachment.filename && !attachment.filename->empty()) {
+      name = *attachment.filename;
+    } else {
+      name = "attachment-" + std::to_string(files.size() + 1);
+      if (const std::string known = extension(attachment.mimeType); !known.empty()) name += "." + known;
+    }
+    Bytes data;
+    if (attachment.transferEncoding == TransferEncoding::base64)
+      data = ContentTransferDecoder::decodeBase64(encoded);
+    else if (attachment.transferEncoding == TransferEncoding::quotedPrintable)
+      data = ContentTransferDecoder::decodeQuotedPrintable(encoded);
+    else
+      data = Bytes(encoded);
+    files.push_back({std::move(name), attachment.mimeType, std::move(data)});
+  }
+  return files;
+}
+
+std::optional<std::string> PDFExporter::preparedHTML(const ParsedMessage& parsed, MessageReport::ImageHandling images) {
+  const std::optional<std::string> html = parsed.htmlBody();
+  if (!html || html->empty()) return std::nullopt;
+  switch (images) {
+    case MessageReport::ImageHandling::included:
+      return MessageReport::embeddingInlineImages(MessageReport::withoutRemoteReferences(*html), parsed, parsed.raw(),
+                                                  MessageReport::inlineImageBudget);
+    case MessageReport::ImageHandling::omitted:
+      return MessageReport::withoutImages(MessageReport::withoutRemoteReferences(*html));
+    case MessageReport::ImageHandling::includingLinked:
+      return MessageReport::embeddingInlineImages(*html, parsed, parsed.raw(), MessageReport::inlineImageBudget);
+  }
+  return std::nullopt;
+}
+
+std::string PDFExporter::extension(std::string_view mimeType) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 20> known{{
+      {"application/pdf", "pdf"},      {"application/zip", "zip"},     {"application/json", "json"},
+      {"application/xml", "xml"},      {"application/msword", "doc"},  {"application/vnd.ms-excel", "xls"},
+      {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", "docx"},
+      {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx"},
+      {"application/vnd.openxmlformats-officedocument.presentationml.presentation", "pptx"},
+      {"image/png", "png"},            {"image/jpeg", "jpeg"},         {"image/gif", "gif"},
+      {"image/tiff", "tiff"},          {"image/svg+xml", "svg"},       {"text/plain", "txt"},
+      {"text/html", "html"},           {"text/csv", "csv"},            {"text/calendar", "ics"},
+      {"message/rfc822", "eml"},       {"application/gzip", "gz"},
+  }};
+  const std::string lowered = unicode::asciiLowercased(mimeType);
+  for (const auto& [type, extension] : known)
+    if (type == lowered) return std::string(extension);
+  return {};
+}
+
+}  // namespace vb

@@ -1,0 +1,111 @@
+#pragma once
+// The writer of the "pdf" export: one PDF per message, in a folder per mailbox, named by
+// the export's pattern. Each message's printable page is drawn by the renderer the
+// application hands in (several pages at once, as many as WebPagePDF::width()); a page
+// the renderer cannot draw, and every page when there is no renderer, is typeset by the
+// engine instead. On request the message's attachments are embedded into its PDF over
+// their printed names. Names are claimed in the order of write() calls, whatever order
+// the pages finish in; files are created exclusively, never over an earlier file.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ArchiveStore/Export/HtmlPdfRenderer.h"
+#include "ArchiveStore/Export/MessageReport.h"
+#include "Compliance/ReportLanguage.h"
+#include "MailFormats/Export/Exporters.h"
+
+namespace vb {
+
+class ParsedMessage;
+struct AttachmentRef;
+
+class PDFExporter final : public MessageExporter {
+ public:
+  // A message whose page could be neither drawn nor typeset.
+  class ExportError : public std::runtime_error {
+   public:
+    enum class Kind { couldNotRender };
+    // "Could not render “<subject>” as a PDF."
+    explicit ExportError(const std::string& subject);
+    Kind kind() const { return Kind::couldNotRender; }
+  };
+
+  struct Settings {
+    ExportNaming naming{std::string(ExportNaming::sequenceAndHash)};
+    ReportLanguage language = ReportLanguage::english;
+    std::string archiveName;
+    std::string archiveID;
+    std::string producer;
+    MessageReport::ImageHandling images = MessageReport::ImageHandling::included;
+    bool attachesFiles = false;
+    // Pages in work at once; 0 takes WebPagePDF::width().
+    int width = 0;
+  };
+
+  // Creates the destination with its missing parents (throws when that fails). The
+  // renderer, when given, must outlive the exporter and may be called from several
+  // threads at once.
+  PDFExporter(std::filesystem::path destination, Settings settings, HtmlPdfRenderer* renderHTML);
+  ~PDFExporter() override;
+
+  // Claims the file name and hands the page to a worker; blocks while every worker is
+  // busy. Throws only when the mailbox folder cannot be created; later failures are
+  // reported by finish().
+  void write(ByteView raw, const ExportedMessage& message) override;
+  // Waits for every page handed over, then throws the first failure of any, if any.
+  void finish() override;
+
+  std::int64_t pagesSetPlainly() const override;
+  std::int64_t attachmentsEmbedded() const;
+  std::int64_t pdfsWithoutAttachments() const;
+  std::int64_t written() const { return written_; }
+
+  // The attachments a message PDF lists and embeds: inline parts without a file name left out.
+  static std::vector<AttachmentRef> listedAttachments(const ParsedMessage& parsed);
+  // The files embedded into a message's PDF, in the order of listedAttachments().
+  static std::vector<EmbeddedFile> files(const ParsedMessage& parsed);
+  // The message's HTML body made ready for paper; absent when it has none.
+  static std::optional<std::string> preparedHTML(const ParsedMessage& parsed, MessageReport::ImageHandling images);
+  // A usual file-name extension of a MIME type ("pdf" for "application/pdf"); empty when unknown.
+  static std::string extension(std::string_view mimeType);
+
+ private:
+  struct Page {
+    Bytes raw;
+    ExportedMessage message;
+    std::filesystem::path file;
+    MessageReport::Options options;
+  };
+  void run(const Page& page);
+  void work();
+
+  std::filesystem::path destination_;
+  Settings settings_;
+  HtmlPdfRenderer* renderHTML_;
+  std::map<std::string, ExportNameAllocator> allocators_;
+  std::int64_t written_ = 0;
+
+  // The pages in flight; everything below is guarded by mutex_.
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Page> queue_;
+  std::vector<std::thread> workers_;
+  std::int64_t inFlight_ = 0;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::int64_t fallbacks_ = 0;
+  std::int64_t attached_ = 0;
+  std::int64_t notAttached_ = 0;
+};
+
+}  // namespace vb

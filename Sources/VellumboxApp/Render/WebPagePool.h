@@ -1,0 +1,68 @@
+#pragma once
+// The off-screen web-page PDF renderers: a pool of Qt WebEngine views on the GUI thread
+// that load printable pages, fit them to an A4 sheet, measure where they may be cut,
+// capture them and cut them into A4 sheets with a footer (on worker threads), first in,
+// first out. Pages come from the pool's own URL scheme; the page's scripts never run,
+// nothing is fetched from anywhere but that scheme and data: URLs, and no navigation
+// leaves the page. A page not captured within the time-out ends with nothing, its
+// renderer is replaced by a new one, and the failure is recorded in WebPagePDF::failures().
+//
+// This header keeps Qt WebEngine out of those who include it.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ArchiveStore/Export/HtmlPdfRenderer.h"
+
+namespace vb {
+
+class WebPagePool {
+ public:
+  // The URL scheme of the pages, registered with the web engine by registerScheme().
+  static constexpr const char* scheme = "vellumbox-page";
+  // Must run before the QApplication is made (the engine fixes its schemes then).
+  static void registerScheme();
+  // For a process without a display or GPU (tests, benchmarks): the engine draws in
+  // software, and, run as root (where Chromium refuses its sandbox), without the sandbox.
+  // Call before the QApplication is made.
+  static void prepareForHeadlessUse();
+
+  struct Settings {
+    int width = 0;                                 // renderers; 0 takes WebPagePDF::width()
+    std::chrono::milliseconds pageTimeout{20000};  // from the start of a page to its capture
+    std::chrono::milliseconds settleTimeout{5000};  // longest wait for pictures and fonts
+  };
+
+  // Made and used on the GUI thread of a running QApplication; the views are made on first use.
+  WebPagePool();
+  explicit WebPagePool(Settings settings);
+  ~WebPagePool();
+  WebPagePool(const WebPagePool&) = delete;
+  WebPagePool& operator=(const WebPagePool&) = delete;
+
+  int width() const;
+  // Queues one page; returns at once from any thread. `done` is called exactly once, on
+  // a worker or the GUI thread, with the A4 sheets (the footer, " · " and "n/N" on each)
+  // and the click areas of the anchors, or with nothing when the page was not drawn.
+  void render(std::string html, std::string footer, HtmlPdfRenderer::Completion done);
+  // Whether the calling thread is the one the views live on.
+  bool drawsOnCurrentThread() const;
+  // For a background thread: render() and wait until the page is done or `timeout` plus
+  // 5 seconds have passed (nothing then; the page goes on and its result is dropped).
+  std::optional<RenderedPDF> renderedFromBackground(const std::string& html, const std::string& footer,
+                                                    std::chrono::milliseconds timeout);
+  // What the engine's exports and reports draw with: this pool, with this footer.
+  std::unique_ptr<HtmlPdfRenderer> renderer(std::string footer);
+
+  // Renderers replaced because their page ran out of time or its process ended.
+  std::int64_t replacedRenderers() const;
+
+  struct Private;
+
+ private:
+  std::unique_ptr<Private> d_;
+};
+
+}  // namespace vb

@@ -1,0 +1,17 @@
+// The renderers need a QApplication; its windows are drawn offscreen, by software.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "Support/WebEngineSanitizerOptions.h"
+#include "VellumboxApp/Render/WebPagePool.h"
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  testing::InitGoogleTest(&argc, argv);
+  vb::WebPagePool::registerScheme();
+  vb::WebPagePool::prepareForHeadlessUse();
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -29,6 +29,7 @@
 #include <string>
 #include <utility>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/Timestamp.h"
 #include "Foundation/StrictNumber.h"

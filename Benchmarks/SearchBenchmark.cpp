@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"

@@ -42,4 +42,26 @@ const CurlLibrary* CurlLibrary::load() {
   return library ? &*library : nullptr;
 }
 
+void CurlLibrary::setRequestOptions(CURL* handle, const Request& request) const {
+  easy_setopt(handle, CURLOPT_URL, request.url);
+  easy_setopt(handle, CURLOPT_PROTOCOLS_STR, request.protocols);
+  easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  easy_setopt(handle, CURLOPT_VERBOSE, 0L);
+  easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (request.postBody) {
+    easy_setopt(handle, CURLOPT_POST, 1L);
+    easy_setopt(handle, CURLOPT_POSTFIELDS, request.postBody->data());
+    easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.postBody->size()));
+  }
+  easy_setopt(handle, CURLOPT_HTTPHEADER, request.headers);
+  easy_setopt(handle, CURLOPT_TIMEOUT_MS, request.limitMs);
+  easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, request.limitMs);
+  easy_setopt(handle, CURLOPT_WRITEFUNCTION, request.write);
+  easy_setopt(handle, CURLOPT_WRITEDATA, request.writeData);
+  easy_setopt(handle, CURLOPT_ERRORBUFFER, request.errorBuffer);
+  easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, request.maximumReply);
+}
+
 }  // namespace vb

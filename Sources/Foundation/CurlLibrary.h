@@ -5,6 +5,8 @@
 // than a whole search.
 #include <curl/curl.h>
 
+#include <string>
+
 namespace vb {
 
 struct CurlLibrary {
@@ -25,6 +27,23 @@ struct CurlLibrary {
   // The library with curl_global_init done, loaded once per process; null when it cannot
   // be loaded.
   static const CurlLibrary* load();
+
+  // One request as every sender of ours makes it.
+  struct Request {
+    const char* url = nullptr;
+    const char* protocols = "https";  // the only ones allowed ("http,https", …)
+    curl_slist* headers = nullptr;
+    const std::string* postBody = nullptr;  // none: a GET
+    long limitMs = 0;                       // for the connection, and again for the whole request
+    curl_write_callback write = nullptr;
+    void* writeData = nullptr;
+    char* errorBuffer = nullptr;  // CURL_ERROR_SIZE bytes
+    curl_off_t maximumReply = 0;  // a larger reply fails with CURLE_FILESIZE_EXCEEDED
+  };
+  // Sets the request's options on the handle. The request goes where it is configured to
+  // go and nowhere else (no redirect), with the server's certificate and name checked and
+  // no signal used for time-outs.
+  void setRequestOptions(CURL* handle, const Request& request) const;
 };
 
 }  // namespace vb

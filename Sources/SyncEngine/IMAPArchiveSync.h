@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ProgressThrottle.h"

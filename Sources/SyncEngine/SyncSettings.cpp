@@ -1,3 +1,4 @@
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "SyncEngine/SyncSettings.h"
 
 #include "ArchiveStore/Core/MailArchive.h"

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"

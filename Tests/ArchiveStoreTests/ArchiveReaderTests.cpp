@@ -6,6 +6,7 @@
 #include <future>
 
 #include "ArchiveStore/Core/ArchiveReader.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailArchiveTestSupport.h"
@@ -32,7 +33,8 @@ class ArchiveReaderTest : public ::testing::Test {
 
 TEST_F(ArchiveReaderTest, AReadDuringAnImportBatchSeesOnlyCommittedRowsAndAWindowWriteHearsBusy) {
   const ArchiveReader reader(*archive_);
-  std::optional<PreparedMessage> prepared = archive_->prepareOne(source(plainMessage("Not yet committed")));
+  std::optional<PreparedMessage> prepared =
+      MailArchiveInternals(*archive_).prepareOne(source(plainMessage("Not yet committed")));
   ASSERT_TRUE(prepared);
   {
     MailArchive::ImportBatch batch(*archive_);

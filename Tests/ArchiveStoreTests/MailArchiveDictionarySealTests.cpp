@@ -1,6 +1,7 @@
 // Compression dictionaries of an archive, sealing, and effort and policy changes.
 #include <gtest/gtest.h>
 
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -38,7 +39,7 @@ TEST(MailArchiveDictionaries, TrainingSwitchesTheDictionaryAndOldRecordsStayRead
   std::int64_t folder = makeFolder(*archive);
 
   // Prepared before the training, committed after it: it keeps dictionary 1.
-  auto early = archive->prepareOne(source(corporateMessage(100)));
+  auto early = MailArchiveInternals(*archive).prepareOne(source(corporateMessage(100)));
   ASSERT_TRUE(early);
   EXPECT_EQ(early->dictionaryID, 1);
 
@@ -57,7 +58,7 @@ TEST(MailArchiveDictionaries, TrainingSwitchesTheDictionaryAndOldRecordsStayRead
     if (e.subject == std::string("dictionary")) recorded = e;
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->details.at("dictionary"), "2");
-  EXPECT_EQ(recorded->details.at("sha256"), sha256Hex(*archive->dictionary(2)));
+  EXPECT_EQ(recorded->details.at("sha256"), sha256Hex(*MailArchiveInternals(*archive).dictionary(2)));
   EXPECT_EQ(archive->catalog().selectValue("SELECT sha256 FROM dictionary WHERE id = 2").stringValue(),
             recorded->details.at("sha256"));
   EXPECT_EQ(archive->catalog().metaValue("trained_messages"), "5");
@@ -65,7 +66,7 @@ TEST(MailArchiveDictionaries, TrainingSwitchesTheDictionaryAndOldRecordsStayRead
   EXPECT_GE(trained.size(), 1024u);
   EXPECT_LE(trained.size(), 32768u);
 
-  auto late = archive->commit(*early, folder);
+  auto late = MailArchiveInternals(*archive).commit(*early, folder);
   ASSERT_EQ(late.kind, IngestOutcome::Kind::stored) << late.error;
   EXPECT_EQ(archive->catalog().message(late.id)->dictionaryID, 1);
   auto after = archive->ingest(source(corporateMessage(200)), folder);
@@ -104,9 +105,9 @@ TEST(MailArchiveDictionaries, NumbersWithAFileAreNeverReused) {
   EXPECT_EQ(fileio::readFile(scratch.archive() / "dict/00002.dict"), "left behind by a rolled-back batch");
   EXPECT_EQ(fileio::readFile(scratch.archive() / "dict/00003.dict"), DictionaryTrainer::bootstrapDictionary());
   // Lookup: catalog row first, then the file, nothing for an unknown number.
-  EXPECT_EQ(archive.dictionary(1), DictionaryTrainer::bootstrapDictionary());
-  EXPECT_EQ(archive.dictionary(2), Bytes("left behind by a rolled-back batch"));
-  EXPECT_FALSE(archive.dictionary(9));
+  EXPECT_EQ(MailArchiveInternals(archive).dictionary(1), DictionaryTrainer::bootstrapDictionary());
+  EXPECT_EQ(MailArchiveInternals(archive).dictionary(2), Bytes("left behind by a rolled-back batch"));
+  EXPECT_FALSE(MailArchiveInternals(archive).dictionary(9));
 }
 
 TEST(MailArchiveSealing, SealNowJournalsTheSealAndResetsTheCount) {

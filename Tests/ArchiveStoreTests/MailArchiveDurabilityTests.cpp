@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "CatalogCommitRefusal.h"
 #include "Foundation/StrictNumber.h"

@@ -3,10 +3,12 @@
 
 #include <thread>
 
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "ArchiveStore/Storage/SolidBlock.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailArchiveTestSupport.h"
@@ -388,12 +390,12 @@ TEST(MailArchiveIngest, ParallelPreparationAndCommitsFromTwoThreads) {
     batch.push_back(source(i % 3 ? plainMessage("batch-" + std::to_string(i))
                                  : multipartMessage("batch-" + std::to_string(i), base64Body(9000, 60 + i))));
   batch.push_back(source(""));
-  auto prepared = archive->prepareBatch(batch);
+  auto prepared = MailArchiveInternals(*archive).prepareBatch(batch);
   ASSERT_EQ(prepared.size(), batch.size());
   EXPECT_FALSE(prepared.back());
   std::vector<IngestOutcome> outcomes(12);
   auto commitRange = [&](int from, int to) {
-    for (int i = from; i < to; ++i) outcomes[i] = archive->commit(*prepared[i], folder);
+    for (int i = from; i < to; ++i) outcomes[i] = MailArchiveInternals(*archive).commit(*prepared[i], folder);
   };
   std::thread first(commitRange, 0, 6);
   std::thread second(commitRange, 6, 12);

@@ -2,6 +2,7 @@
 // into a rebuilt catalog.
 #include <gtest/gtest.h>
 
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "MailArchiveTestSupport.h"
 
 namespace vb {
@@ -148,7 +149,7 @@ TEST_F(NotesTest, RestoreReplaysTheJournal) {
 
   Catalog rebuilt(scratch_.path() / "rebuilt.sqlite", false);
   std::int64_t newAlpha = rebuilt.reserveMessage(alphaHash_);
-  EXPECT_EQ(archive_->restoreNotes(rebuilt), 3);
+  EXPECT_EQ(MailArchiveInternals(*archive_).restoreNotes(rebuilt), 3);
 
   auto notes = rebuilt.notes(newAlpha);
   ASSERT_EQ(notes.size(), 3u);
@@ -166,7 +167,7 @@ TEST_F(NotesTest, RestoreReplaysTheJournal) {
 TEST_F(NotesTest, RestoreWithoutNoteEntriesInsertsNothing) {
   Catalog rebuilt(scratch_.path() / "rebuilt.sqlite", false);
   rebuilt.reserveMessage(alphaHash_);
-  EXPECT_EQ(archive_->restoreNotes(rebuilt), 0);
+  EXPECT_EQ(MailArchiveInternals(*archive_).restoreNotes(rebuilt), 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "Foundation/Notice.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/TestPoint.h"
+#include "MailFormats/Import/MessageImporter.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb::archivetest {

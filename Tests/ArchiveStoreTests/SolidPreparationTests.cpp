@@ -2,6 +2,7 @@
 // change before its commit, it is stored on its own and still reads back.
 #include <gtest/gtest.h>
 
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "MailArchiveTestSupport.h"
 
@@ -15,13 +16,13 @@ TEST(SolidPreparation, ARecordPreparedForABlockIsStoredAloneWhenTheEffortChanges
   auto archive = createArchive(scratch.archive(), CompressionEffort::smallest);
   const std::int64_t folder = makeFolder(*archive);
   const std::string raw = plainMessage("prepared-solid", std::string(50000, 'x'));
-  std::optional<PreparedMessage> prepared = archive->prepareOne(source(raw));
+  std::optional<PreparedMessage> prepared = MailArchiveInternals(*archive).prepareOne(source(raw));
   ASSERT_TRUE(prepared);
   EXPECT_TRUE(prepared->forSolidBlock);
   EXPECT_TRUE(prepared->compressed.payload.empty());
 
   archive->setCompressionEffort(CompressionEffort::balanced, "test");
-  const IngestOutcome outcome = archive->commit(*prepared, folder, std::nullopt);
+  const IngestOutcome outcome = MailArchiveInternals(*archive).commit(*prepared, folder, std::nullopt);
   ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
   EXPECT_FALSE(outcome.pendingSolidBlock);
   EXPECT_EQ(archive->catalog().message(outcome.id)->recordFlags, RecordFlags::make(Codec::stored, false, false).rawValue);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Foundation/StrictBase64.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailFormatsTests/TnefWriter.h"
@@ -27,7 +28,7 @@ TEST(TnefAttachmentNames, FilesInsideWinmailDatAreListedAfterTheirPart) {
       "\r\n--b\r\nContent-Type: application/octet-stream\r\n"
       "Content-Disposition: attachment; filename=winmail.dat\r\n\r\nnot tnef\r\n--b--\r\n";
   ParsedMessage parsed(message);
-  EXPECT_EQ(MailArchive::attachmentNames(parsed, parsed.attachments()), "winmail.dat inner.pdf winmail.dat");
+  EXPECT_EQ(MailArchiveInternals::attachmentNames(parsed, parsed.attachments()), "winmail.dat inner.pdf winmail.dat");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Export/ProcedureTemplate.h"
 #include "Foundation/FileIO.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/SystemdUnitText.h"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
 #include "IMAPKit/IMAPClient.h"
@@ -31,6 +32,24 @@ class ToolTransferTest : public ::testing::Test {
   std::vector<std::string> server(const std::string& prefix, const std::string& user, const fs::path& password) const {
     return {"--" + prefix + "host", "127.0.0.1", "--" + prefix + "port", dovecot.endpoints.at("plain"),
             "--" + prefix + "plaintext", "--" + prefix + "user", user, "--" + prefix + "password-file", password.string()};
+  }
+  // A new mailbox of alice's holding `count` messages "<stem><n>@x".
+  void fillMailbox(const std::string& mailbox, const std::string& stem, int count) {
+    ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
+    for (int n = 1; n <= count; ++n) {
+      fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <" + stem + std::to_string(n) +
+                                                               "@x>\r\nSubject: copy " + std::to_string(n) +
+                                                               "\r\n\r\nbody\r\n");
+      ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"),
+                0);
+    }
+  }
+  // `call` with the options that copy from alice to bob.
+  std::vector<std::string> migrateFromAliceToBob(std::vector<std::string> call) const {
+    auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
+    call.insert(call.end(), from.begin(), from.end());
+    call.insert(call.end(), to.begin(), to.end());
+    return call;
   }
   std::size_t messagesIn(const std::string& user, const std::string& password, const std::string& mailbox) {
     IMAPClient client({"127.0.0.1", dovecot.port("plain"), false, false, 30}, IMAPAccessMode::readOnly);
@@ -71,10 +90,7 @@ TEST_F(ToolTransferTest, UploadThenMigrateAndTheirArgumentErrors) {
   EXPECT_NE(result.out.find("Uploaded 0, already there 1"), std::string::npos) << result.out;
   EXPECT_EQ(messagesIn("alice", "secret", mailbox), 1u);
 
-  std::vector<std::string> migrate{"migrate", "--include", mailbox, "--prefix", "Moved"};
-  auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
-  migrate.insert(migrate.end(), from.begin(), from.end());
-  migrate.insert(migrate.end(), to.begin(), to.end());
+  const auto migrate = migrateFromAliceToBob({"migrate", "--include", mailbox, "--prefix", "Moved"});
   result = runTool(migrate);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("Copied 1 messages"), std::string::npos) << result.out;
@@ -109,19 +125,10 @@ TEST_F(ToolTransferTest, UploadThenMigrateAndTheirArgumentErrors) {
 
 TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
   const std::string mailbox = testing::uniqueMailbox("cli-archive");
-  ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
-  for (int n = 1; n <= 2; ++n) {
-    fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <archive" + std::to_string(n) +
-                                                             "@x>\r\nSubject: copy " + std::to_string(n) + "\r\n\r\nbody\r\n");
-    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(fillMailbox(mailbox, "archive", 2));
   const fs::path archive = folder.path() / "Mail.vellumbox";
   clitest::createArchive(archive, CompressionEffort::smallest);
-
-  std::vector<std::string> migrate{"migrate", "--include", mailbox, "--archive", archive.string()};
-  auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
-  migrate.insert(migrate.end(), from.begin(), from.end());
-  migrate.insert(migrate.end(), to.begin(), to.end());
+  const auto migrate = migrateFromAliceToBob({"migrate", "--include", mailbox, "--archive", archive.string()});
 
   auto refused = migrate;
   refused[4] = (folder.path() / "none").string();
@@ -159,18 +166,10 @@ TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
 
 TEST_F(ToolTransferTest, MigrateKilledBetweenCopyAndArchiveCompletesTheArchiveOnRerun) {
   const std::string mailbox = testing::uniqueMailbox("cli-killed");
-  ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
-  for (int n = 1; n <= 5; ++n) {
-    fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <killed" + std::to_string(n) +
-                                                             "@x>\r\nSubject: copy " + std::to_string(n) + "\r\n\r\nbody\r\n");
-    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(fillMailbox(mailbox, "killed", 5));
   const fs::path archive = folder.path() / "Mail.vellumbox";
   clitest::createArchive(archive, CompressionEffort::smallest);
-  std::vector<std::string> migrate{"migrate", "--include", mailbox, "--archive", archive.string()};
-  auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
-  migrate.insert(migrate.end(), from.begin(), from.end());
-  migrate.insert(migrate.end(), to.begin(), to.end());
+  const auto migrate = migrateFromAliceToBob({"migrate", "--include", mailbox, "--archive", archive.string()});
 
   // Killed after the third append, before that message reached the archive.
   auto result = runTool(migrate, {"VB_TEST_KILL_AT=migrate-copied:3"});
@@ -188,16 +187,8 @@ TEST_F(ToolTransferTest, MigrateKilledBetweenCopyAndArchiveCompletesTheArchiveOn
 // Ctrl-C in the last mailbox ends it early; the run must not pass for a complete one.
 TEST_F(ToolTransferTest, MigrateInterruptedInItsLastMailboxIsNoSuccess) {
   const std::string mailbox = testing::uniqueMailbox("cli-interrupted");
-  ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
-  for (int n = 1; n <= 3; ++n) {
-    fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <interrupted" + std::to_string(n) +
-                                                             "@x>\r\nSubject: copy\r\n\r\nbody\r\n");
-    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
-  }
-  std::vector<std::string> migrate{"migrate", "--include", mailbox, "--batch-size", "1"};
-  auto from = server("from-", "alice", alicePassword), to = server("to-", "bob", bobPassword);
-  migrate.insert(migrate.end(), from.begin(), from.end());
-  migrate.insert(migrate.end(), to.begin(), to.end());
+  ASSERT_NO_FATAL_FAILURE(fillMailbox(mailbox, "interrupted", 3));
+  const auto migrate = migrateFromAliceToBob({"migrate", "--include", mailbox, "--batch-size", "1"});
   // Progress reports: the mailboxes chosen, the mailbox begun, its count, then one per
   // message: the fourth comes after the first message was copied.
   auto result = runTool(migrate, {"VB_TEST_INTERRUPT_AT=migrate-progress:4"});

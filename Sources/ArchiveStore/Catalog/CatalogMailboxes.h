@@ -19,6 +19,14 @@
 
 namespace vb {
 
+// What reconciling a mailbox's memberships against the server's UIDs changed.
+struct MembershipReconciliation {
+  std::int64_t departed = 0;   // memberships newly marked removed
+  std::int64_t returned = 0;   // removed memberships current again
+  std::int64_t confirmed = 0;  // current memberships found present
+  friend bool operator==(const MembershipReconciliation&, const MembershipReconciliation&) = default;
+};
+
 class CatalogMailboxes : public virtual CatalogConnection {
  public:
   // The mailbox label of one listed message.
@@ -126,12 +134,7 @@ class CatalogMailboxes : public virtual CatalogConnection {
     friend bool operator==(const FolderPath&, const FolderPath&) = default;
   };
 
-  struct MembershipReconciliation {
-    std::int64_t departed = 0;   // memberships newly marked removed
-    std::int64_t returned = 0;   // removed memberships current again
-    std::int64_t confirmed = 0;  // current memberships found present
-    friend bool operator==(const MembershipReconciliation&, const MembershipReconciliation&) = default;
-  };
+  using MembershipReconciliation = vb::MembershipReconciliation;
 
   // The flags text stored for a set of flags: raw values sorted, joined by one space.
   static std::string flagsText(const MessageFlagSet& flags);

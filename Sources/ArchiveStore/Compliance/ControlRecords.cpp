@@ -4,6 +4,7 @@
 
 #include "ArchiveStore/Compliance/ControlReport.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/CodeSignature.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/ISO8601.h"
@@ -57,18 +58,18 @@ ComplianceReport ControlRecords::recordControl(const std::string& by, const std:
     result.clear();
     for (const std::string& failed : failedNames) result += (result.empty() ? "" : ", ") + failed;
   }
-  archive_.recordComplianceFacts({{"last_control_at", at}, {"last_control_by", name}}, AuditAction::integrityVerified,
-                                 "periodic-control",
-                                 {{"control", "GeBüV Art. 10 Abs. 1"},
-                                  {"by", name},
-                                  {"at", at},
-                                  {"checks", std::to_string(report.checks().size())},
-                                  {"failed", std::to_string(failedNames.size())},
-                                  {"outstanding", std::to_string(outstanding)},
-                                  {"signed_by", CodeSignature::current().summary()},
-                                  {"messages", std::to_string(report.messageCount())},
-                                  {"result", result},
-                                  {"note", note.value_or("")}});
+  MailArchiveInternals(archive_).recordComplianceFacts({{"last_control_at", at}, {"last_control_by", name}},
+                                                       AuditAction::integrityVerified, "periodic-control",
+                                                       {{"control", "GeBüV Art. 10 Abs. 1"},
+                                                        {"by", name},
+                                                        {"at", at},
+                                                        {"checks", std::to_string(report.checks().size())},
+                                                        {"failed", std::to_string(failedNames.size())},
+                                                        {"outstanding", std::to_string(outstanding)},
+                                                        {"signed_by", CodeSignature::current().summary()},
+                                                        {"messages", std::to_string(report.messageCount())},
+                                                        {"result", result},
+                                                        {"note", note.value_or("")}});
   return report;
 }
 
@@ -90,12 +91,13 @@ std::filesystem::path ControlRecords::writeControlReport(const std::filesystem::
   if (std::filesystem::is_directory(to, error))
     destination = to / ("control-" + iso8601::formatWholeSeconds(Date::now()).substr(0, 10) + ".pdf");
   fileio::writeFileAtomically(destination, pdf, 0644);
-  archive_.recordComplianceFacts({}, AuditAction::integrityVerified, "control-report",
-                                 {{"file", destination.filename().string()},
-                                  {"sha256", sha256Hex(pdf)},
-                                  {"by", by},
-                                  {"language", std::string(rawValue(language))},
-                                  {"note", "the signed copy of this report should carry this digest"}});
+  MailArchiveInternals(archive_).recordComplianceFacts(
+      {}, AuditAction::integrityVerified, "control-report",
+      {{"file", destination.filename().string()},
+       {"sha256", sha256Hex(pdf)},
+       {"by", by},
+       {"language", std::string(rawValue(language))},
+       {"note", "the signed copy of this report should carry this digest"}});
   return destination;
 }
 
@@ -120,7 +122,7 @@ void ControlRecords::recordOrganisationalFact(const std::optional<std::string>& 
   }
   if (meta.empty()) return;
   details["note"] = "recorded by a person; the software cannot verify these";
-  archive_.recordComplianceFacts(meta, AuditAction::policyChanged, "organisational", details);
+  MailArchiveInternals(archive_).recordComplianceFacts(meta, AuditAction::policyChanged, "organisational", details);
 }
 
 std::optional<std::string> ControlRecords::timestampAuthority() const {

@@ -1,6 +1,7 @@
 #include "ArchiveStore/Compliance/PrintableReport.h"
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Export/MessageHTMLDocument.h"
 #include "ArchiveStore/Export/WebPagePDF.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
@@ -110,10 +111,10 @@ PrintableReport::Collected PrintableReport::printableReport(const std::optional<
                                  maximumBodyCharacters);
 
   try {
-    archive_.recordComplianceFacts({}, AuditAction::messageExported, "printed",
-                                   {{"messages", std::to_string(items.size())},
-                                    {"title", title},
-                                    {"bodies", includeBodies ? "included" : "headers only"}});
+    MailArchiveInternals(archive_).recordComplianceFacts({}, AuditAction::messageExported, "printed",
+                                                         {{"messages", std::to_string(items.size())},
+                                                          {"title", title},
+                                                          {"bodies", includeBodies ? "included" : "headers only"}});
   } catch (const std::exception& error) {
     // The report is produced all the same, also from an archive whose journal cannot be written.
     log::warning("report", std::string("a printed report was not journalled: ") + error.what());

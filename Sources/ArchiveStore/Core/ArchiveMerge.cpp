@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/LegalHold.h"
 #include "Foundation/FileIO.h"
@@ -152,7 +153,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
   if (!isCanonicalUUID(theirs.archiveID)) throw MergeError::invalidArchiveID(theirs.archiveID);
   // The whole merge is one writer: no commit, note or seal of another thread lands in the
   // middle of it. The other archive is only read (its reads take its own writer briefly).
-  MailArchive::MergeWriter writer = archive_.beginMerge();
+  MailArchive::MergeWriter writer = MailArchiveInternals(archive_).beginMerge();
 
   // The other archive's holds are read before anything is written: a hold that cannot be
   // carried over stops the merge, since the messages it keeps would arrive unprotected.

@@ -63,12 +63,12 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
                                const MailArchive::ImportProgress& progress) {
   progress_ = &progress;
   cancel_ = &cancel;
-  start_ = archive_.beginImport(source.displayName(), source.estimatedCount(), options_);
+  start_ = MailArchiveInternals(archive_).beginImport(source.displayName(), source.estimatedCount(), options_);
   // However the import ends, later writes must not find the automatic checkpoint off, nor
   // a rebuild waiting for it, nor the writer lock still taken by a batch an error left open.
   struct ImportEnded {
     MailArchive& archive;
-    ~ImportEnded() { archive.endImport(); }
+    ~ImportEnded() { MailArchiveInternals(archive).endImport(); }
   } importEnded{archive_};
   struct BatchClosed {
     std::optional<MailArchive::ImportBatch>& writing;
@@ -77,7 +77,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
 
   const std::size_t workers = preparationWorkers();
   preparation_ = std::make_unique<PreparationPipeline>(
-      [this](const SourceMessage& message) { return archive_.prepareOne(message); }, workers,
+      [this](const SourceMessage& message) { return MailArchiveInternals(archive_).prepareOne(message); }, workers,
       std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
 
   auto onMessage = [&](SourceMessage&& message) -> bool {
@@ -109,7 +109,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   summary_.phases.prepare = preparation_->preparingSeconds();
   summary_.phases.preparationWorkers = static_cast<std::int64_t>(preparation_->workerCount());
 
-  archive_.finishImport(start_, source.displayName(), summary_);
+  MailArchiveInternals(archive_).finishImport(start_, source.displayName(), summary_);
   return summary_;
 }
 

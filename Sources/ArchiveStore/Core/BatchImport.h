@@ -21,6 +21,7 @@
 
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparationPipeline.h"
 
 namespace vb {

@@ -35,10 +35,12 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuildError.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Core/DictionaryState.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "ArchiveStore/Storage/ArchiveLock.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
@@ -767,7 +769,7 @@ void CatalogRebuild::installRebuiltCatalog(Date startedAt) {
     std::lock_guard guard(archive_.openBlockMutex_);
     archive_.openBlock_.reset();
   }
-  archive_.dictionaries_.forgetCache();
+  archive_.dictionaries_->forgetCache();
 }
 
 CatalogRebuild::Interrupted CatalogRebuild::settleInterrupted(const fs::path& folder) {
@@ -1053,7 +1055,8 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
     const Date expiry = policy.expiryDate(messageDate, now, cls);
     MailArchive::StoredRecord stored{PackLocation{packID, entry.offset, storedLength, static_cast<std::int64_t>(parsed.raw().size())},
                         raw.flags, raw.dictionaryID, storedSize, rebuildAttachments(parsed)};
-    const Catalog::MessageInsert insert = archive_.makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry);
+    const Catalog::MessageInsert insert =
+        MailArchiveInternals::makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry);
     catalog.completeMessage(id, insert);
 
     // Its headers.

@@ -23,6 +23,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"

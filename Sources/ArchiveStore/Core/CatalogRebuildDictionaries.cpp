@@ -8,6 +8,8 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Core/DictionaryState.h"
+#include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
@@ -83,7 +85,7 @@ std::map<std::int64_t, std::string> CatalogRebuild::recordedDictionaryDigests() 
 
 std::int64_t CatalogRebuild::restoreDictionaryRows(Catalog& catalog, Progress& progress) {
   const std::map<std::int64_t, std::string> recorded = recordedDictionaryDigests();
-  const DictionaryState& state = archive_.dictionaries_;
+  const DictionaryState& state = *archive_.dictionaries_;
 
   // Every dictionary there is: the files, sorted by name, and the old catalog's rows
   // whose file is gone.
@@ -163,8 +165,8 @@ std::int64_t CatalogRebuild::restoreDictionaryRows(Catalog& catalog, Progress& p
 }
 
 void CatalogRebuild::activateRestoredDictionary() {
-  if (std::optional<DictionaryState::FileChoice> choice = archive_.dictionaries_.activeFromFiles())
-    archive_.dictionaries_.adopt(*archive_.catalog_, std::move(*choice), archive_.manifest().dictionaryTrainingSample);
+  if (std::optional<DictionaryState::FileChoice> choice = archive_.dictionaries_->activeFromFiles())
+    archive_.dictionaries_->adopt(*archive_.catalog_, std::move(*choice), archive_.manifest().dictionaryTrainingSample);
   else
     archive_.prepareDictionary();
 }

@@ -19,11 +19,15 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Core/DictionaryState.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
+#include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Storage/ArchiveFormatDocument.h"
 #include "ArchiveStore/Storage/ArchiveLock.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "ArchiveStore/Search/TagRuleCache.h"
 #include "Compliance/CodeSignature.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -124,7 +128,15 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
 MailArchive::MailArchive(const fs::path& folder, bool readOnly) : MailArchive(folder, readOnly, false) {}
 
 MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogRebuild)
-    : folder_(folder), dictionaries_(folder / "dict") {
+    : folder_(folder),
+      dictionaries_(std::make_unique<DictionaryState>(folder / "dict")),
+      solidBlocks_(
+          std::make_unique<SolidBlockQueue>([this](const Bytes& container, const SolidBlock::EncodedBlock& encoded,
+                                                   const std::vector<PendingSolidMember>& members) {
+            writerMutex_.assertHeld();  // the queue writes only inside the writer's operations
+            writeSolidBlockLocked(container, encoded, members);
+          })),
+      tagRuleCache_(std::make_unique<TagRuleCache>()) {
   // The manifest, and whether this build can read its format at all.
   std::optional<Bytes> manifestText;
   try {
@@ -263,7 +275,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
     }
     completeInterruptedOperationsLocked();
   } else {
-    dictionaries_.loadReadOnly(*catalog_);
+    dictionaries_->loadReadOnly(*catalog_);
     completeInterruptedOperationsLocked();
   }
 }
@@ -434,7 +446,7 @@ void MailArchive::close() noexcept {
   try {
     // The operations that queue members write them out compressed before they return;
     // what is left here is written as it is, so that closing never waits on LZMA.
-    if (!readOnly_ && !solidBlocks_.empty()) solidBlocks_.flushUncompressed();
+    if (!readOnly_ && !solidBlocks_->empty()) solidBlocks_->flushUncompressed();
   } catch (const std::exception& e) {
     try {
       journal_->append(AuditAction::integrityFailed, std::string("close"),
@@ -455,7 +467,7 @@ void MailArchive::close() noexcept {
 MailArchive::~MailArchive() {
   // Queued solid-block members have complete rows and journal entries; writing them
   // now keeps an archive that was never closed from losing them at its next open.
-  if (!readOnly_ && !solidBlocks_.empty()) close();
+  if (!readOnly_ && !solidBlocks_->empty()) close();
 }
 
 // Keychain keys

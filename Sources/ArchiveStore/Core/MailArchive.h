@@ -36,13 +36,17 @@
 //     reading operations are const (select() runs a query of its own and refuses any
 //     statement that could write); packs(), journal(), sealer(), keys(), manifest() and
 //     the reading operations (rawMessage, parsedMessage, …). Reading takes no lock.
-//   - It writes only through an operation of MailArchive, one narrow public operation per
-//     kind of change, in a file of its own (MailArchive<Concern>.cpp; MailArchiveNotes.cpp
-//     is the model). Such an operation refuses a read-only archive (ArchiveError::readOnly),
-//     takes writerMutex_ for its whole run, makes its catalog change in one transaction
-//     (catalog_->inTransaction, which joins a running import batch) and journals the act
-//     inside that transaction, so that the catalog commits only after the entry is written
-//     and a rebuild, which replays the journal, never loses the change.
+//     This header only declares the components: a unit that uses one includes its header
+//     (ArchiveStore/Catalog/Catalog.h for the catalog).
+//   - It writes only through an operation of MailArchive, one narrow operation per kind
+//     of change, in a file of its own (MailArchive<Concern>.cpp; MailArchiveNotes.cpp is
+//     the model). An operation that an application calls is public here; one that only
+//     concern classes need is private here and reached through MailArchiveInternals
+//     (MailArchiveInternals.h), which also defines the types only they use. Such an operation refuses a read-only
+//     archive (ArchiveError::readOnly), takes writerMutex_ for its whole run, makes its catalog change in one
+//     transaction (catalog_->inTransaction, which joins a running import batch) and journals the act inside that
+//     transaction, so that the catalog commits only after the entry is written and a rebuild, which replays the
+//     journal, never loses the change.
 //   - New tables and their queries are a table group of the catalog (see Catalog.h).
 //
 // Threads: preparation (prepareOne/prepareBatch) may run on any number of threads while
@@ -67,7 +71,6 @@
 #include <condition_variable>
 #include <chrono>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -76,37 +79,27 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/ArchiveQuery.h"
 #include "ArchiveStore/Core/ComplianceReview.h"
 #include "ArchiveStore/Core/ConversionError.h"
-#include "ArchiveStore/Core/DictionaryState.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Compliance/GapReport.h"
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
-#include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Core/WriterMutex.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
-#include "ArchiveStore/Search/TagRuleCache.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
-#include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
-#include "ArchiveStore/Storage/DictionaryTrainer.h"
-#include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackError.h"
-#include "ArchiveStore/Storage/RecoveryIndex.h"
-#include "ArchiveStore/Storage/SolidBlock.h"
 #include "Compliance/Journal/AuditEntry.h"
 #include "Compliance/Journal/AuditAction.h"
 #include "Compliance/Journal/ChainSeal.h"
@@ -120,12 +113,13 @@
 #include "Foundation/Notice.h"
 #include "Foundation/ThreadSafety.h"
 #include "MailCore/ParsedMessage.h"
-#include "MailFormats/Import/MessageImporter.h"
 #include "MailFormats/Import/SourceMessage.h"
 
 namespace vb {
 
+class Catalog;
 class WALCheckpointer;
+struct MembershipReconciliation;
 
 class PackStore;
 class AuditJournal;
@@ -133,6 +127,16 @@ class Sealer;
 class ContentKeyStore;
 class ArchiveLock;
 class RecoveryIndex;
+struct RecordFlags;
+
+class DictionaryState;
+class SolidBlockQueue;
+struct PendingSolidMember;
+namespace SolidBlock {
+struct EncodedBlock;
+}
+class TagRuleCache;
+class MessageImporter;
 
 // The write path's values (PreparedMessage.h), for the concerns that prepare and commit.
 struct PreparedBlob;
@@ -183,30 +187,13 @@ class MailArchive {
 
   static constexpr const char* fileExtension = "vellumbox";
 
-  struct StoredAttachment {
-    std::optional<std::int64_t> blobID;
-    std::optional<std::string> filename;
-    std::string mimeType;
-    std::string section;
-    std::int64_t encodedSize = 0;
-    std::int64_t decodedSize = 0;
-    std::string contentHash;
-    bool isInline = false;
-    std::string transferEncoding;
-  };
-
-  struct StoredRecord {
-    std::optional<PackLocation> location;  // absent for a solid-block member
-    RecordFlags flags;
-    std::uint16_t dictionaryID = 0;
-    std::int64_t storedSize = 0;
-    std::vector<StoredAttachment> attachments;
-  };
-
-  struct FolderDescription {
-    std::string folder;
-    std::string account;
-  };
+  // The concern classes' types, defined in MailArchiveInternals.h.
+  struct StoredAttachment;
+  struct StoredRecord;
+  struct ImportStart;
+  class ImportBatch;
+  class MergeWriter;
+  struct SearchIndexText;
 
   // Opens an archive folder. A writable open first settles a catalog rebuild that a kill
   // interrupted: its complete new catalog is put in place, an unfinished one removed (the
@@ -286,20 +273,8 @@ class MailArchive {
   // Compression dictionaries (MailArchiveDictionaries.cpp)
   // =====================================================================================
 
-  static constexpr std::size_t minimumTrainedDictionarySize = DictionaryState::minimumTrainedSize;
-
-  // Counts one new message towards training and trains when the sample is complete.
-  void noteForDictionaryTraining(ByteView raw) noexcept;
-  // Builds, stores and activates a dictionary from the collected samples.
-  void retrainDictionary();
-  // The bytes of dictionary `id` (catalog row first, then dict/%05d.dict), or nothing.
-  std::optional<Bytes> dictionary(std::uint16_t id);
   std::uint16_t activeDictionaryID() const;
-  // The active number and bytes, read together.
-  std::pair<std::uint16_t, std::optional<Bytes>> activeDictionarySnapshot() const;
   std::int64_t trainedMessageCount() const;
-  // "dict/%05d.dict".
-  std::filesystem::path dictionaryPath(std::uint16_t id) const;
 
   // =====================================================================================
   // Preparing and committing messages (MailArchiveIngest.cpp)
@@ -311,41 +286,17 @@ class MailArchive {
   static constexpr std::int64_t ingestBatchMessages = 256;
   static constexpr std::int64_t ingestBatchBytes = 64ll << 20;
 
-  // Nothing only for a message without bytes. Safe on any thread.
-  std::optional<PreparedMessage> prepareOne(const SourceMessage& source);
-  // Prepares every message at most one thread per core, results in the sources' order; a
-  // message whose preparation fails or throws yields nothing (logged). Never throws.
-  std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources);
-  static std::string threadKey(const ParsedMessage& parsed);
-  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
-  ExtractedAttachmentText attachmentText(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
-
   // Store one message; never throws: every failure is IngestOutcome::failed.
   IngestOutcome ingest(const SourceMessage& source, std::int64_t folderID,
                        const std::optional<RetentionClass>& retentionClass = std::nullopt);
-  IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
-                       const std::optional<RetentionClass>& retentionClass = std::nullopt);
-  FolderDescription folderDescription(std::int64_t folderID);
-  static Catalog::MessageInsert makeInsert(const ParsedMessage& parsed, const std::string& hash,
-                                           const StoredRecord& stored, std::optional<Date> internalDate,
-                                           const RetentionClass& retentionClass, std::optional<Date> expiry);
-  // Brings pack bytes and recovery lines written inside an open catalog batch to disk;
-  // the owner of the batch calls it before committing the batch.
-  void synchronizeStorage();
 
   // =====================================================================================
   // Solid blocks (MailArchiveSolidBlocks.cpp)
   // =====================================================================================
 
-  static constexpr std::int64_t solidBlockBytes = SolidBlock::blockBytes;
-
-  bool writesSolidBlocks() const;
-  // Queues one member; flushes at the threshold. A failed flush keeps the queue.
-  void enqueueSolidMember(PendingSolidMember member);
   // Writes the queued members as one block; the number written. The queue is emptied
   // only once the block and its rows are safely stored.
   std::int64_t flushSolidBlock();
-  Bytes solidMember(std::int64_t index, const PackLocation& location);
   std::size_t pendingSolidMemberCount() const;
 
   // =====================================================================================
@@ -385,8 +336,6 @@ class MailArchive {
   // `note` as last read. An unchanged text (after trimming) changes and journals nothing.
   void editNote(const MessageNote& note, const std::string& body);
   void removeNote(const MessageNote& note);
-  // Replays the journal's note entries into a rebuilt catalog; the number of notes inserted.
-  std::int64_t restoreNotes(Catalog& into);
 
   // =====================================================================================
   // SQL console (MailArchiveQuery.cpp)
@@ -400,7 +349,8 @@ class MailArchive {
   std::vector<std::pair<std::string, std::vector<std::string>>> catalogSchema();
 
   // =====================================================================================
-  // batch import (BatchImport.cpp; its writes in MailArchiveImport.cpp)
+  // batch import (BatchImport.cpp; its writes in MailArchiveImport.cpp, reached through
+  // MailArchiveInternals)
   // =====================================================================================
 
   struct IngestOptions {
@@ -442,69 +392,9 @@ class MailArchive {
   // Whether the first 64 KiB hold a header field that every mail message has one of.
   static bool looksLikeMail(ByteView raw);
 
-  // The writes of a batch import (MailArchiveImport.cpp).
-  struct ImportStart {
-    std::int64_t logID = 0;
-    std::int64_t accountID = 0;
-    std::int64_t packBytesBefore = 0;
-  };
-  // Opens the import's log row, journals "import.started" and finds or creates the
-  // account. Throws ArchiveError::readOnly and the catalog's and journal's errors.
-  ImportStart beginImport(const std::string& sourceName, std::int64_t estimatedCount, const IngestOptions& options);
-  // Writes what the solid-block queue holds, flushes the pack, optimises the search index
-  // (a failure is logged), closes the log row, journals "import.finished" and seals; sets
-  // summary.bytesOut. Throws the first error of those writes.
-  void finishImport(const ImportStart& start, const std::string& sourceName, IngestSummary& summary);
-  // Ends what beginImport began, after finishImport or without it (the reader failed, or
-  // a write did): gives the write-ahead log's checkpoints back to the catalog connection
-  // once no other import runs, and lets a waiting rebuild go on. Call it exactly once for
-  // every beginImport that returned; throws nothing.
-  void endImport() noexcept;
-
-  // One batch of an import: the writer lock, one journal batch and one catalog transaction
-  // from its opening to end(), so that no other writer joins or interleaves with it.
-  class ImportBatch {
-   public:
-    // Takes the writer lock and opens the journal batch and the catalog batch; throws
-    // their errors (having closed what it opened).
-    explicit ImportBatch(MailArchive& archive);
-    // A batch that was not ended is ended as end() does (its errors logged).
-    ~ImportBatch();
-    ImportBatch(const ImportBatch&) = delete;
-    ImportBatch& operator=(const ImportBatch&) = delete;
-
-    // The mailbox `path` of the account, created when missing. Throws the catalog's errors.
-    std::int64_t upsertFolder(std::int64_t accountID, const std::string& path);
-    // Stores one prepared message in the batch; never throws.
-    IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
-                         const std::optional<RetentionClass>& retentionClass) noexcept;
-    std::int64_t packBytesAppended() const;
-
-    struct Ending {
-      // The pack bytes or recovery lines could not be brought to disk: the batch was
-      // rolled back, and the import must stop with this error.
-      std::exception_ptr storageFailure;
-      // The catalog COMMIT failed: the batch was rolled back; why.
-      std::optional<std::string> commitFailure;
-      bool rolledBack() const { return storageFailure || commitFailure; }
-      double syncSeconds = 0;    // bringing packs, recovery lines and journal to disk
-      double commitSeconds = 0;  // the catalog COMMIT
-    };
-    // Brings the pack bytes and recovery lines to disk, ends the journal batch and commits
-    // the catalog batch; rolls the batch back when the storage could not be synchronised
-    // or the COMMIT failed. Never throws; releases the writer lock.
-    Ending end() noexcept;
-
-   private:
-    MailArchive& archive_;
-    std::unique_lock<WriterMutex> writer_;
-    bool journalBatch_ = false;
-    bool catalogBatch_ = false;
-  };
-
   // =====================================================================================
-  // merge: the operation and its writes (MailArchiveMerge.cpp); the merge itself is
-  // ArchiveMerge (ArchiveMerge.h)
+  // merge: the operation and its writes (MailArchiveMerge.cpp, the writes reached through
+  // MailArchiveInternals); the merge itself is ArchiveMerge (ArchiveMerge.h)
   // =====================================================================================
 
   struct MergeOutcome {
@@ -534,44 +424,6 @@ class MailArchive {
   MergeOutcome merge(MailArchive& other, const std::string& by,
                      const std::function<void(std::int64_t, std::int64_t)>& progress = {},
                      const CancellationToken& cancel = {});
-
-  // The writes of a merge. A MergeWriter holds the writer lock from beginMerge until it is
-  // destroyed, so that no commit, note or seal of another thread lands in the middle of a
-  // merge; its operations are the only writes a merge makes. Each throws the catalog's or
-  // the journal's error unless it says otherwise.
-  class MergeWriter {
-   public:
-    MergeWriter(const MergeWriter&) = delete;
-    MergeWriter& operator=(const MergeWriter&) = delete;
-
-    // The account as Catalog::upsertAccount finds or creates it; its id.
-    std::int64_t account(const std::string& name, const std::string& kind, const std::optional<std::string>& host,
-                         const std::optional<std::string>& username, const std::optional<std::string>& sourcePath);
-    // The mailbox `path` ("/"-delimited) of the account, created when missing; its id.
-    std::int64_t folder(std::int64_t accountID, const std::string& path);
-    // Stores one message through the ordinary ingest (deduplicated, classified, journalled).
-    // Never throws: every failure is IngestOutcome::failed.
-    IngestOutcome store(const SourceMessage& message, std::int64_t folderID);
-    // Files a stored message in one more mailbox.
-    void addToFolder(std::int64_t messageID, std::int64_t folderID, std::optional<Date> sentAt);
-    // Tags one message on behalf of `by`, journalled as "tag.applied".
-    void tag(const std::string& name, const std::string& colour, std::int64_t messageID, const std::string& by);
-    // A note with its author and time as the other archive has them; the row and its
-    // "note.added" entry are written together, so a rebuild brings the note back.
-    void carryNote(std::int64_t messageID, const std::string& messageHash, const MessageNote& note);
-    // Stores the hold and links the messages; journals "hold.placed" with `origin`.
-    void carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs, const std::string& origin);
-    void journal(AuditAction action, const std::string& subject, const AuditEntry::Details& details);
-    ChainSeal seal();
-
-   private:
-    friend class MailArchive;
-    explicit MergeWriter(MailArchive& archive);
-    MailArchive& archive_;
-    std::lock_guard<WriterMutex> writer_;
-  };
-  // Refuses a read-only archive (ArchiveError::readOnly), then waits for the writer lock.
-  MergeWriter beginMerge();
 
   // =====================================================================================
   // Conversion to another compression effort (MailArchiveConversion.cpp)
@@ -694,18 +546,6 @@ class MailArchive {
   void recordScheduledRun(bool succeeded, std::int64_t messages, const std::optional<std::string>& detail);
 
   // =====================================================================================
-  // Compliance records (MailArchiveCompliance.cpp)
-  // =====================================================================================
-
-  // The one write of verification, control records and recorded searches: stores the
-  // catalog meta values (none for a search) in one transaction, then journals the entry
-  // (after the commit, so a journalled fact is always stored). Throws ArchiveError::readOnly
-  // before touching anything, the catalog's error (nothing stored, nothing journalled) and
-  // the journal's error (the values stay).
-  AuditEntry recordComplianceFacts(const std::vector<std::pair<std::string, std::string>>& meta, AuditAction action,
-                                   const std::string& subject, const AuditEntry::Details& details);
-
-  // =====================================================================================
   // Copies restored to a mail server (MailArchiveRestore.cpp)
   // =====================================================================================
 
@@ -787,7 +627,7 @@ class MailArchive {
   // Writes queued solid-block members first, so that no mailbox counts as collected while
   // its messages exist only in memory. Gives the reconciliation (zero without liveUIDs).
   // Throws the catalog's, the journal's or the pack store's error; nothing is then written.
-  Catalog::MembershipReconciliation finishCollectedFolder(const CollectedFolder& folder);
+  MembershipReconciliation finishCollectedFolder(const CollectedFolder& folder);
   // Stores the time of last collection, journals "sync.finished" with the details and seals.
   ChainSeal finishCollection(std::int64_t accountID, const std::string& accountName,
                              const std::map<std::string, std::string>& finishedDetails);
@@ -813,8 +653,6 @@ class MailArchive {
   // WhenBusy::skip nothing is run, and false returned, while another write holds the
   // archive. Throws ArchiveError::readOnly, the change's and the journal's errors.
   bool changeOrganisation(const OrganisationChange& change, WhenBusy whenBusy = WhenBusy::wait);
-  // The tag rules read for ingest; cleared by every change of the rules.
-  TagRuleCache& tagRuleCache() const { return tagRuleCache_; }
 
   // =====================================================================================
   // Records management: legal holds (MailArchiveHolds.cpp), erasure
@@ -918,32 +756,6 @@ class MailArchive {
   SenderImagePolicy senderImagePolicy() const;
 
   // =====================================================================================
-  // The full-text index rebuilt from the stored messages (MailArchiveSearchIndex.cpp),
-  // written by ArchiveBrowsing::rebuildSearchIndex. Each refuses a read-only archive with
-  // ArchiveError::readOnly and takes the writer mutex.
-  // =====================================================================================
-
-  // The index text of one message.
-  struct SearchIndexText {
-    std::int64_t messageID = 0;
-    std::string subject;
-    std::string participants;
-    std::string body;
-    std::string attachments;
-  };
-  // Drops the full-text index (also one this SQLite cannot use) and creates it empty with
-  // the current definition; afterwards catalog().supportsFTS() says whether that worked.
-  // Throws the catalog's error (the old index then stays).
-  void resetSearchIndex();
-  // Writes the rows in one transaction, skipping messages erased meanwhile, so that no
-  // erased message's words come back; the number written. Throws the catalog's error
-  // (none of the rows is then written).
-  std::int64_t writeSearchIndex(const std::vector<SearchIndexText>& rows);
-  // Merges the index segments and journals "integrity.verified" (subject "search-index")
-  // with the number of messages processed. Throws the catalog's or the journal's error.
-  void finishSearchIndexRebuild(std::int64_t processed);
-
-  // =====================================================================================
   // The archive's own sender-picture policy (MailArchiveSenderImagePolicy.cpp)
   // =====================================================================================
 
@@ -969,6 +781,39 @@ class MailArchive {
   // the solid-block queue and the recovery index, swaps catalog_ and restores rows into the
   // new one, reads packs, keys and journal, and journals its start and end.
   friend class CatalogRebuild;
+  // The narrow interface of the other concern classes (MailArchiveInternals.h, where the
+  // operations below that it reaches are described).
+  friend class MailArchiveInternals;
+
+  struct FolderDescription {
+    std::string folder;
+    std::string account;
+  };
+
+  // Reached through MailArchiveInternals.
+  std::optional<PreparedMessage> prepareOne(const SourceMessage& source);
+  std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources);
+  static std::string threadKey(const ParsedMessage& parsed);
+  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
+  ExtractedAttachmentText attachmentText(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
+  IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
+                       const std::optional<RetentionClass>& retentionClass = std::nullopt);
+  FolderDescription folderDescription(std::int64_t folderID);
+  void synchronizeStorage();
+  std::optional<Bytes> dictionary(std::uint16_t id);
+  std::pair<std::uint16_t, std::optional<Bytes>> activeDictionarySnapshot() const;
+  std::filesystem::path dictionaryPath(std::uint16_t id) const;
+  std::int64_t restoreNotes(Catalog& into);
+  ImportStart beginImport(const std::string& sourceName, std::int64_t estimatedCount, const IngestOptions& options);
+  void finishImport(const ImportStart& start, const std::string& sourceName, IngestSummary& summary);
+  void endImport() noexcept;
+  MergeWriter beginMerge();
+  AuditEntry recordComplianceFacts(const std::vector<std::pair<std::string, std::string>>& meta, AuditAction action,
+                                   const std::string& subject, const AuditEntry::Details& details);
+  TagRuleCache& tagRuleCache() const { return *tagRuleCache_; }
+  void resetSearchIndex();
+  std::int64_t writeSearchIndex(const std::vector<SearchIndexText>& rows);
+  void finishSearchIndexRebuild(std::int64_t processed);
 
   // Folder, opening (MailArchive.cpp)
   // forCatalogRebuild: the open of rebuildCatalogOf, which has moved the catalog aside and
@@ -1018,7 +863,7 @@ class MailArchive {
   // Dictionaries (MailArchiveDictionaries.cpp)
   void prepareDictionary();
   // Journals a new dictionary's number and SHA-256.
-  void journalDictionary(const DictionaryState::Stored& stored);
+  void journalDictionary(std::uint16_t id, const std::string& sha256);
 
   // Functions named "…Locked" expect the caller to hold writerMutex_.
 
@@ -1076,6 +921,7 @@ class MailArchive {
 
   // Solid blocks, reading
   MessageRow settled(const MessageRow& row);
+  Bytes solidMember(std::int64_t index, const PackLocation& location);
   Bytes decodedRecordPayload(const MessageRow& row, const PackLocation& location);
 
   // Blobs and packs (MailArchiveBlobs.cpp)
@@ -1157,7 +1003,7 @@ class MailArchive {
   std::optional<std::string> newerFormatNotice_;
   StorageAccess storage_ = StorageAccess::writable;
 
-  DictionaryState dictionaries_;
+  std::unique_ptr<DictionaryState> dictionaries_;
 
   // The last solid block read, decoded, is guarded by openBlockMutex_.
   mutable std::mutex openBlockMutex_;
@@ -1176,11 +1022,8 @@ class MailArchive {
   std::int64_t rebuildsWaiting_ VB_GUARDED_BY(writerMutex_) = 0;
   std::condition_variable_any importsChanged_;
   std::int64_t entriesSinceSeal_ VB_GUARDED_BY(writerMutex_) = 0;
-  SolidBlockQueue solidBlocks_{[this](const Bytes& container, const SolidBlock::EncodedBlock& encoded,
-                                      const std::vector<PendingSolidMember>& members) {
-    writerMutex_.assertHeld();  // the queue writes only inside the writer's operations
-    writeSolidBlockLocked(container, encoded, members);
-  }};
+  // Writes its blocks through writeSolidBlockLocked.
+  std::unique_ptr<SolidBlockQueue> solidBlocks_;
   std::unique_ptr<RecoveryIndex> recoveryIndex_ VB_GUARDED_BY(writerMutex_);
   std::int64_t recoveryIndexPackID_ VB_GUARDED_BY(writerMutex_) = -1;
   std::map<std::int64_t, FolderDescription> folderDescriptions_ VB_GUARDED_BY(writerMutex_);
@@ -1188,7 +1031,7 @@ class MailArchive {
   std::int64_t highestHandedOutMessageID_ VB_GUARDED_BY(writerMutex_) = 0;
   bool unsynchronizedWrites_ VB_GUARDED_BY(writerMutex_) = false;
 
-  mutable TagRuleCache tagRuleCache_;
+  std::unique_ptr<TagRuleCache> tagRuleCache_;
 
   std::vector<std::string> interruptedOperationNotices_;
   bool lockingUnsupported_ = false;

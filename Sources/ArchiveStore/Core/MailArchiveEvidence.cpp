@@ -1,5 +1,6 @@
 // Where the archive's duplicate copy is kept: a setting verification reads for regimes
 // that require a second copy.
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 

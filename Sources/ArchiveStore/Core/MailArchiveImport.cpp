@@ -9,6 +9,7 @@
 #include "ArchiveStore/Catalog/WALCheckpointer.h"
 #include "ArchiveStore/Core/BatchImport.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Compliance/Journal/AuditJournal.h"

@@ -9,7 +9,9 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/AttachmentTextSource.h"
-#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/DictionaryState.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
+#include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
@@ -335,7 +337,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       // rebuild would give the message back without it. The line is on disk before the
       // link commits (inside a batch, before the batch commits). A record still queued
       // for a solid block has no place to point at yet: the block is written first.
-      if (solidBlocks_.contains(*existing)) flushSolidBlockLocked();
+      if (solidBlocks_->contains(*existing)) flushSolidBlockLocked();
       recordDuplicateMembership(*existing, folderID, uid, source.flags, source.internalDate);
       catalog_->linkMessage(*existing, folderID, uid, source.flags, std::nullopt);
       journal_->append(AuditAction::messageDuplicate, hash, {{"folder_id", std::to_string(folderID)}});
@@ -520,7 +522,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       log::warning("archive", std::string("sealing after a commit failed: ") + e.what());
     }
   }
-  const bool pending = queued && solidBlocks_.contains(id);
+  const bool pending = queued && solidBlocks_->contains(id);
   return IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
 }
 
@@ -528,7 +530,7 @@ void MailArchive::forgetRolledBackRowsLocked() {
   folderDescriptions_.clear();
   // A queued member whose row went with the transaction has nothing left to point at its
   // block; its record would be written for nobody. Its bytes are dropped with the row.
-  solidBlocks_.dropIf([&](const PendingSolidMember& m) {
+  solidBlocks_->dropIf([&](const PendingSolidMember& m) {
     try {
       return catalog_->db().scalar("SELECT id FROM message WHERE id = ?", {m.messageID}).isNull();
     } catch (const std::exception& e) {
@@ -566,9 +568,11 @@ MailArchive::FolderDescription MailArchive::folderDescriptionLocked(std::int64_t
   return d;
 }
 
-Catalog::MessageInsert MailArchive::makeInsert(const ParsedMessage& parsed, const std::string& hash,
-                                               const StoredRecord& stored, std::optional<Date> internalDate,
-                                               const RetentionClass& retentionClass, std::optional<Date> expiry) {
+Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& parsed, const std::string& hash,
+                                                        const MailArchive::StoredRecord& stored,
+                                                        std::optional<Date> internalDate,
+                                                        const RetentionClass& retentionClass,
+                                                        std::optional<Date> expiry) {
   auto from = parsed.from();
   std::optional<std::string> fromName, fromAddress, fromDomain;
   if (!from.empty()) {
@@ -583,7 +587,7 @@ Catalog::MessageInsert MailArchive::makeInsert(const ParsedMessage& parsed, cons
   return Catalog::MessageInsert{
       .sha256 = hash,
       .messageID = parsed.messageID(),
-      .threadKey = threadKey(parsed),
+      .threadKey = MailArchive::threadKey(parsed),
       .subject = parsed.headers().decoded("subject").value_or(""),
       .subjectNormalized = unicode::lowercased(parsed.normalizedSubject()),
       .fromName = fromName,

@@ -1,5 +1,6 @@
 // The one way smart folders, tags and tag rules reach the catalog: under the writer lock,
 // as one unit with the journal entries that record them.
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"

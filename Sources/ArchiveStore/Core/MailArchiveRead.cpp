@@ -2,7 +2,10 @@
 // and decoded, and every attachment blob is spliced back in its original encoding.
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/SolidBlockQueue.h"
+#include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Foundation/SHA256.h"
 #include "MailCore/TransferEncoding.h"
@@ -26,7 +29,7 @@ Bytes decodedByEncoding(Bytes bytes, TransferEncoding encoding) {
 MessageRow MailArchive::settled(const MessageRow& row) {
   if ((row.packID && row.packOffset) || readOnly_) return row;
   WriterMutex::Guard writer(writerMutex_);
-  if (solidBlocks_.empty()) return row;
+  if (solidBlocks_->empty()) return row;
   flushSolidBlockLocked();
   if (auto fresh = catalog_->message(row.id)) return *fresh;
   return row;

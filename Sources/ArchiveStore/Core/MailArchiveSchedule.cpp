@@ -1,5 +1,6 @@
 // The collection schedule of an archive and the record of its scheduled runs, kept in the
 // catalog's meta table so that both travel with the archive.
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/ISO8601.h"

@@ -2,6 +2,7 @@
 // (reading and parsing every message takes long); only the index rows are written under it.
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/Journal/AuditJournal.h"
 
 namespace vb {

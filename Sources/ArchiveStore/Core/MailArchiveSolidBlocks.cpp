@@ -3,28 +3,19 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/SQLiteDatabase.h"
 
 namespace vb {
 
-bool MailArchive::writesSolidBlocks() const {
-  std::lock_guard guard(manifestMutex_);
-  return manifest_.compressionEffort == CompressionEffort::smallest && !manifest_.policy.cryptoShreddingEnabled;
-}
-
 std::size_t MailArchive::pendingSolidMemberCount() const {
   WriterMutex::Guard writer(writerMutex_);
-  return solidBlocks_.size();
+  return solidBlocks_->size();
 }
 
-void MailArchive::enqueueSolidMember(PendingSolidMember member) {
-  WriterMutex::Guard writer(writerMutex_);
-  enqueueSolidMemberLocked(std::move(member));
-}
-
-void MailArchive::enqueueSolidMemberLocked(PendingSolidMember member) { solidBlocks_.enqueue(std::move(member)); }
+void MailArchive::enqueueSolidMemberLocked(PendingSolidMember member) { solidBlocks_->enqueue(std::move(member)); }
 
 std::int64_t MailArchive::flushSolidBlock() {
   WriterMutex::Guard writer(writerMutex_);
@@ -32,9 +23,9 @@ std::int64_t MailArchive::flushSolidBlock() {
 }
 
 std::int64_t MailArchive::flushSolidBlockLocked() {
-  if (solidBlocks_.empty()) return 0;
+  if (solidBlocks_->empty()) return 0;
   if (readOnly_) throw ArchiveError::readOnly();
-  return solidBlocks_.flush();
+  return solidBlocks_->flush();
 }
 
 void MailArchive::writeSolidBlockLocked(const Bytes& container, const SolidBlock::EncodedBlock& encoded,

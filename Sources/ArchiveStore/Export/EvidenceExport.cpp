@@ -1,3 +1,4 @@
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Export/EvidenceExport.h"
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -245,7 +246,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   if (archive_.isReadOnly() || !archive_.journal().isWritable()) {
     summary.recordedInJournal = false;
   } else {
-    archive_.recordComplianceFacts(
+    MailArchiveInternals(archive_).recordComplianceFacts(
         {}, AuditAction::messageExported, folderName(destination),
         {{"format", std::string(rawValue(options.format))},
          {"written", decimal(summary.written)},

@@ -1,3 +1,4 @@
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Export/PortableExport.h"
 
 #include <time.h>
@@ -273,14 +274,14 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
   if (archive_.isReadOnly() || !archive_.journal().isWritable()) {
     result.recordedInJournal = false;
   } else {
-    archive_.recordComplianceFacts({}, AuditAction::messageExported, folderName(destination),
-                                   {{"format", "portable"},
-                                    {"messages", std::to_string(result.messages)},
-                                    {"attachments", std::to_string(result.attachments)},
-                                    {"viewer", "index.html"},
-                                    {"index_shards", std::to_string(result.indexShards)},
-                                    {"body_shards", std::to_string(result.bodyShards)},
-                                    {"reimport_manifest", std::string(manifestName)}});
+    MailArchiveInternals(archive_).recordComplianceFacts({}, AuditAction::messageExported, folderName(destination),
+                                                         {{"format", "portable"},
+                                                          {"messages", std::to_string(result.messages)},
+                                                          {"attachments", std::to_string(result.attachments)},
+                                                          {"viewer", "index.html"},
+                                                          {"index_shards", std::to_string(result.indexShards)},
+                                                          {"body_shards", std::to_string(result.bodyShards)},
+                                                          {"reimport_manifest", std::string(manifestName)}});
   }
   return result;
 }

@@ -1,3 +1,4 @@
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Export/TableExport.h"
 
 #include <fcntl.h>
@@ -250,10 +251,10 @@ TableExport::Outcome TableExport::exportTable(const fs::path& to, Format format,
 
   if (!archive_.isReadOnly() && archive_.journal().isWritable()) {
     try {
-      archive_.recordComplianceFacts({}, AuditAction::messageExported, "table",
-                                     {{"format", std::string(rawValue(format))},
-                                      {"rows", std::to_string(rows)},
-                                      {"file", to.filename().string()}});
+      MailArchiveInternals(archive_).recordComplianceFacts({}, AuditAction::messageExported, "table",
+                                                           {{"format", std::string(rawValue(format))},
+                                                            {"rows", std::to_string(rows)},
+                                                            {"file", to.filename().string()}});
     } catch (const std::exception& e) {
       log::warning("export", std::string("the table export was not journalled: ") + e.what());
     }

@@ -1,3 +1,4 @@
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 
@@ -59,7 +60,7 @@ std::optional<MailArchive::SearchIndexText> indexTextOf(MailArchive& archive, co
     }
     // What ingest indexes of attachments, so that a rebuilt index finds what the old one did.
     if (withAttachmentText) {
-      const ExtractedAttachmentText text = archive.attachmentText(parsed, parsed.attachments());
+      const ExtractedAttachmentText text = MailArchiveInternals(archive).attachmentText(parsed, parsed.attachments());
       if (!text.text.empty()) attachments += "\n" + text.text;
     }
     return MailArchive::SearchIndexText{
@@ -124,7 +125,7 @@ std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress
 
   const std::int64_t total =
       catalog.selectValue("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
-  archive_.resetSearchIndex();
+  MailArchiveInternals(archive_).resetSearchIndex();
   const bool indexing = catalog.supportsFTS();
   const bool withAttachmentText = archive_.manifest().policy.indexAttachmentText;
 
@@ -133,7 +134,7 @@ std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress
   std::size_t pendingBytes = 0;
   auto flush = [&] {
     if (pending.empty()) return;
-    archive_.writeSearchIndex(pending);
+    MailArchiveInternals(archive_).writeSearchIndex(pending);
     pending.clear();
     pendingBytes = 0;
   };
@@ -165,7 +166,7 @@ std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress
     }
   }
   flush();
-  archive_.finishSearchIndexRebuild(processed);
+  MailArchiveInternals(archive_).finishSearchIndexRebuild(processed);
   return processed;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ArchiveStore/Catalog/CatalogMailboxes.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Catalog/SmartFolder.h"
 #include "ArchiveStore/Core/MailArchive.h"

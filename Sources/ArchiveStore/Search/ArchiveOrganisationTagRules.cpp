@@ -3,10 +3,12 @@
 #include <map>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/FilterCompiler.h"
 #include "ArchiveStore/Search/SearchError.h"
+#include "ArchiveStore/Search/TagRuleCache.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/Log.h"
 
@@ -41,7 +43,7 @@ bool ruleMatches(const TagRule& rule, std::int64_t messageID, const Catalog& cat
 
 std::vector<TagRule> ArchiveOrganisation::activeTagRules() const {
   try {
-    return archive_.tagRuleCache().rules([&] { return archive_.catalog().tagRules(); });
+    return MailArchiveInternals(archive_).tagRuleCache().rules([&] { return archive_.catalog().tagRules(); });
   } catch (const std::exception& e) {
     log::warning("organisation", std::string("the tag rules could not be read: ") + e.what());
     return {};
@@ -57,7 +59,7 @@ void ArchiveOrganisation::saveTagRule(const TagRule& rule, const std::string& by
   const std::string definition = saved.toJSON();
   archive_.changeOrganisation([&](Catalog& catalog) {
     catalog.saveTagRule(saved);
-    archive_.tagRuleCache().clear();
+    MailArchiveInternals(archive_).tagRuleCache().clear();
     return std::vector<JournalRecord>{{AuditAction::policyChanged,
                                        ruleSubject,
                                        {{"action", "saved"},
@@ -73,7 +75,7 @@ void ArchiveOrganisation::saveTagRule(const TagRule& rule, const std::string& by
 void ArchiveOrganisation::deleteTagRule(const TagRule& rule, const std::string& by) {
   archive_.changeOrganisation([&](Catalog& catalog) {
     catalog.deleteTagRule(rule.id);
-    archive_.tagRuleCache().clear();
+    MailArchiveInternals(archive_).tagRuleCache().clear();
     return std::vector<JournalRecord>{
         {AuditAction::policyChanged,
          ruleSubject,
@@ -176,7 +178,7 @@ void ArchiveOrganisation::restore(Catalog& into, std::int64_t& smartFolders, std
   smartFolders = restoreSmartFolders(into);
   tagLinks = restoreTags(into);
   tagRules = restoreTagRules(into);
-  archive_.tagRuleCache().clear();
+  MailArchiveInternals(archive_).tagRuleCache().clear();
 }
 
 }  // namespace vb

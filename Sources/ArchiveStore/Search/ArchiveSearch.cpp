@@ -1,3 +1,4 @@
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 
 #include <chrono>
@@ -61,7 +62,7 @@ SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationT
       // The subject keeps the text as typed; bytes that are not UTF-8 are shown as U+FFFD
       // so that the entry can be written at all.
       if (!archive_.isReadOnly())
-        archive_.recordComplianceFacts(
+        MailArchiveInternals(archive_).recordComplianceFacts(
             {}, AuditAction::searchPerformed,
             query.text ? unicode::repairUTF8(*query.text) : std::string("(filters only)"),
             {{"hits", std::to_string(result.totalMatches)}, {"limit", std::to_string(query.limit)}});

@@ -209,22 +209,15 @@ TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
   ReplyBuffer reply;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
   CURL* h = curl.get();
-  http->easy_setopt(h, CURLOPT_URL, url.c_str());
-  // Only HTTP and HTTPS, never a redirect: a time-stamp request goes where it is
-  // configured to go and nowhere else.
-  http->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  http->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  http->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  http->easy_setopt(h, CURLOPT_POST, 1L);
-  http->easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-  http->easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  http->easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-  http->easy_setopt(h, CURLOPT_TIMEOUT_MS, limitMs);
-  http->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
-  http->easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
-  http->easy_setopt(h, CURLOPT_WRITEDATA, &reply);
-  http->easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-  http->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximumReplySize));
+  http->setRequestOptions(h, {.url = url.c_str(),
+                              .protocols = "http,https",
+                              .headers = headers,
+                              .postBody = &body,
+                              .limitMs = limitMs,
+                              .write = &collect,
+                              .writeData = &reply,
+                              .errorBuffer = errorBuffer,
+                              .maximumReply = static_cast<curl_off_t>(maximumReplySize)});
 
   CURLcode result = http->easy_perform(h);
   if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)

@@ -48,25 +48,15 @@ std::string perform(const std::string& url, const std::string* form, const std::
   Collector reply;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   CURL* h = curl.get();
-  http->easy_setopt(h, CURLOPT_URL, url.c_str());
-  http->easy_setopt(h, CURLOPT_PROTOCOLS_STR, isLoopbackHTTP(url) ? "http" : "https");
-  http->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  http->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  http->easy_setopt(h, CURLOPT_VERBOSE, 0L);
-  http->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  http->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (form) {
-    http->easy_setopt(h, CURLOPT_POST, 1L);
-    http->easy_setopt(h, CURLOPT_POSTFIELDS, form->data());
-    http->easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
-  }
-  http->easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-  http->easy_setopt(h, CURLOPT_TIMEOUT_MS, kLimitMs);
-  http->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kLimitMs);
-  http->easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
-  http->easy_setopt(h, CURLOPT_WRITEDATA, &reply);
-  http->easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-  http->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaximumReply));
+  http->setRequestOptions(h, {.url = url.c_str(),
+                              .protocols = isLoopbackHTTP(url) ? "http" : "https",
+                              .headers = headers,
+                              .postBody = form,
+                              .limitMs = kLimitMs,
+                              .write = &collect,
+                              .writeData = &reply,
+                              .errorBuffer = errorBuffer,
+                              .maximumReply = static_cast<curl_off_t>(kMaximumReply)});
 
   CURLcode result = http->easy_perform(h);
   if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)

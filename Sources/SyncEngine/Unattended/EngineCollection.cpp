@@ -1,3 +1,4 @@
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "SyncEngine/Unattended/EngineCollection.h"
 
 #include "SyncEngine/CollectionCredentials.h"

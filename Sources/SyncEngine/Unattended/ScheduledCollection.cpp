@@ -1,3 +1,4 @@
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "SyncEngine/Unattended/ScheduledCollection.h"
 
 #include "Foundation/Log.h"

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Timestamp.h"

@@ -1,0 +1,244 @@
+#pragma once
+// The narrow interface of MailArchive for the concern classes built on it (batch import,
+// merge, the catalog rebuild, the search index, compliance records, verification,
+// exports, collection): the operations and types only they need. An application's code
+// includes MailArchive.h alone and never sees them, nor the headers they need.
+//
+// Every write here keeps the archive's rules (MailArchive.h): it refuses a read-only
+// archive, takes the writer lock and journals inside the catalog transaction.
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
+#include "ArchiveStore/Storage/Codec.h"
+#include "ArchiveStore/Storage/PackError.h"
+
+namespace vb {
+
+struct MailArchive::StoredAttachment {
+  std::optional<std::int64_t> blobID;
+  std::optional<std::string> filename;
+  std::string mimeType;
+  std::string section;
+  std::int64_t encodedSize = 0;
+  std::int64_t decodedSize = 0;
+  std::string contentHash;
+  bool isInline = false;
+  std::string transferEncoding;
+};
+
+struct MailArchive::StoredRecord {
+  std::optional<PackLocation> location;  // absent for a solid-block member
+  RecordFlags flags;
+  std::uint16_t dictionaryID = 0;
+  std::int64_t storedSize = 0;
+  std::vector<StoredAttachment> attachments;
+};
+
+// What beginImport opened, for finishImport.
+struct MailArchive::ImportStart {
+  std::int64_t logID = 0;
+  std::int64_t accountID = 0;
+  std::int64_t packBytesBefore = 0;
+};
+
+// One batch of an import: the writer lock, one journal batch and one catalog transaction
+// from its opening to end(), so that no other writer joins or interleaves with it.
+class MailArchive::ImportBatch {
+ public:
+  // Takes the writer lock and opens the journal batch and the catalog batch; throws
+  // their errors (having closed what it opened).
+  explicit ImportBatch(MailArchive& archive);
+  // A batch that was not ended is ended as end() does (its errors logged).
+  ~ImportBatch();
+  ImportBatch(const ImportBatch&) = delete;
+  ImportBatch& operator=(const ImportBatch&) = delete;
+
+  // The mailbox `path` of the account, created when missing. Throws the catalog's errors.
+  std::int64_t upsertFolder(std::int64_t accountID, const std::string& path);
+  // Stores one prepared message in the batch; never throws.
+  IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
+                       const std::optional<RetentionClass>& retentionClass) noexcept;
+  std::int64_t packBytesAppended() const;
+
+  struct Ending {
+    // The pack bytes or recovery lines could not be brought to disk: the batch was
+    // rolled back, and the import must stop with this error.
+    std::exception_ptr storageFailure;
+    // The catalog COMMIT failed: the batch was rolled back; why.
+    std::optional<std::string> commitFailure;
+    bool rolledBack() const { return storageFailure || commitFailure; }
+    double syncSeconds = 0;    // bringing packs, recovery lines and journal to disk
+    double commitSeconds = 0;  // the catalog COMMIT
+  };
+  // Brings the pack bytes and recovery lines to disk, ends the journal batch and commits
+  // the catalog batch; rolls the batch back when the storage could not be synchronised
+  // or the COMMIT failed. Never throws; releases the writer lock.
+  Ending end() noexcept;
+
+ private:
+  MailArchive& archive_;
+  std::unique_lock<WriterMutex> writer_;
+  bool journalBatch_ = false;
+  bool catalogBatch_ = false;
+};
+
+// The writes of a merge. A MergeWriter holds the writer lock from beginMerge until it is
+// destroyed, so that no commit, note or seal of another thread lands in the middle of a
+// merge; its operations are the only writes a merge makes. Each throws the catalog's or
+// the journal's error unless it says otherwise.
+class MailArchive::MergeWriter {
+ public:
+  MergeWriter(const MergeWriter&) = delete;
+  MergeWriter& operator=(const MergeWriter&) = delete;
+
+  // The account as Catalog::upsertAccount finds or creates it; its id.
+  std::int64_t account(const std::string& name, const std::string& kind, const std::optional<std::string>& host,
+                       const std::optional<std::string>& username, const std::optional<std::string>& sourcePath);
+  // The mailbox `path` ("/"-delimited) of the account, created when missing; its id.
+  std::int64_t folder(std::int64_t accountID, const std::string& path);
+  // Stores one message through the ordinary ingest (deduplicated, classified, journalled).
+  // Never throws: every failure is IngestOutcome::failed.
+  IngestOutcome store(const SourceMessage& message, std::int64_t folderID);
+  // Files a stored message in one more mailbox.
+  void addToFolder(std::int64_t messageID, std::int64_t folderID, std::optional<Date> sentAt);
+  // Tags one message on behalf of `by`, journalled as "tag.applied".
+  void tag(const std::string& name, const std::string& colour, std::int64_t messageID, const std::string& by);
+  // A note with its author and time as the other archive has them; the row and its
+  // "note.added" entry are written together, so a rebuild brings the note back.
+  void carryNote(std::int64_t messageID, const std::string& messageHash, const MessageNote& note);
+  // Stores the hold and links the messages; journals "hold.placed" with `origin`.
+  void carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs, const std::string& origin);
+  void journal(AuditAction action, const std::string& subject, const AuditEntry::Details& details);
+  ChainSeal seal();
+
+ private:
+  friend class MailArchive;
+  explicit MergeWriter(MailArchive& archive);
+  MailArchive& archive_;
+  std::lock_guard<WriterMutex> writer_;
+};
+
+// The index text of one message, as ArchiveBrowsing::rebuildSearchIndex writes it.
+struct MailArchive::SearchIndexText {
+  std::int64_t messageID = 0;
+  std::string subject;
+  std::string participants;
+  std::string body;
+  std::string attachments;
+};
+
+class MailArchiveInternals {
+ public:
+  explicit MailArchiveInternals(MailArchive& archive) : archive_(archive) {}
+
+  // Preparing and committing messages (MailArchiveIngest.cpp)
+
+  // Nothing only for a message without bytes. Safe on any thread.
+  std::optional<PreparedMessage> prepareOne(const SourceMessage& source) { return archive_.prepareOne(source); }
+  // Prepares every message at most one thread per core, results in the sources' order; a
+  // message whose preparation fails or throws yields nothing (logged). Never throws.
+  std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources) {
+    return archive_.prepareBatch(sources);
+  }
+  static std::string threadKey(const ParsedMessage& parsed) { return MailArchive::threadKey(parsed); }
+  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
+    return MailArchive::attachmentNames(parsed, attachments);
+  }
+  ExtractedAttachmentText attachmentText(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
+    return archive_.attachmentText(parsed, attachments);
+  }
+  // Stores one prepared message; never throws: every failure is IngestOutcome::failed.
+  IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
+                       const std::optional<RetentionClass>& retentionClass = std::nullopt) {
+    return archive_.commit(prepared, folderID, retentionClass);
+  }
+  static Catalog::MessageInsert makeInsert(const ParsedMessage& parsed, const std::string& hash,
+                                           const MailArchive::StoredRecord& stored, std::optional<Date> internalDate,
+                                           const RetentionClass& retentionClass, std::optional<Date> expiry);
+
+  // Compression dictionaries (MailArchiveDictionaries.cpp)
+
+  // The bytes of dictionary `id` (catalog row first, then dict/%05d.dict), or nothing.
+  std::optional<Bytes> dictionary(std::uint16_t id) { return archive_.dictionary(id); }
+  // "dict/%05d.dict".
+  std::filesystem::path dictionaryPath(std::uint16_t id) const { return archive_.dictionaryPath(id); }
+
+  // Notes (MailArchiveNotes.cpp)
+
+  // Replays the journal's note entries into a rebuilt catalog; the number of notes inserted.
+  std::int64_t restoreNotes(Catalog& into) { return archive_.restoreNotes(into); }
+
+  // The writes of a batch import (MailArchiveImport.cpp; the import itself is BatchImport)
+
+  // Opens the import's log row, journals "import.started" and finds or creates the
+  // account. Throws ArchiveError::readOnly and the catalog's and journal's errors.
+  MailArchive::ImportStart beginImport(const std::string& sourceName, std::int64_t estimatedCount,
+                                       const MailArchive::IngestOptions& options) {
+    return archive_.beginImport(sourceName, estimatedCount, options);
+  }
+  // Writes what the solid-block queue holds, flushes the pack, optimises the search index
+  // (a failure is logged), closes the log row, journals "import.finished" and seals; sets
+  // summary.bytesOut. Throws the first error of those writes.
+  void finishImport(const MailArchive::ImportStart& start, const std::string& sourceName, IngestSummary& summary) {
+    archive_.finishImport(start, sourceName, summary);
+  }
+  // Ends what beginImport began, after finishImport or without it (the reader failed, or
+  // a write did): gives the write-ahead log's checkpoints back to the catalog connection
+  // once no other import runs, and lets a waiting rebuild go on. Call it exactly once for
+  // every beginImport that returned; throws nothing.
+  void endImport() noexcept { archive_.endImport(); }
+
+  // The writes of a merge (MailArchiveMerge.cpp; the merge itself is ArchiveMerge)
+
+  // Refuses a read-only archive (ArchiveError::readOnly), then waits for the writer lock.
+  MailArchive::MergeWriter beginMerge() { return archive_.beginMerge(); }
+
+  // Compliance records (MailArchiveCompliance.cpp)
+
+  // The one write of verification, control records and recorded searches: stores the
+  // catalog meta values (none for a search) in one transaction, then journals the entry
+  // (after the commit, so a journalled fact is always stored). Throws ArchiveError::readOnly
+  // before touching anything, the catalog's error (nothing stored, nothing journalled) and
+  // the journal's error (the values stay).
+  AuditEntry recordComplianceFacts(const std::vector<std::pair<std::string, std::string>>& meta, AuditAction action,
+                                   const std::string& subject, const AuditEntry::Details& details) {
+    return archive_.recordComplianceFacts(meta, action, subject, details);
+  }
+
+  // Organisation (MailArchiveOrganisation.cpp)
+
+  // The tag rules read for ingest; cleared by every change of the rules.
+  TagRuleCache& tagRuleCache() const { return archive_.tagRuleCache(); }
+
+  // The full-text index rebuilt from the stored messages (MailArchiveSearchIndex.cpp),
+  // written by ArchiveBrowsing::rebuildSearchIndex. Each refuses a read-only archive with
+  // ArchiveError::readOnly and takes the writer mutex.
+
+  // Drops the full-text index (also one this SQLite cannot use) and creates it empty with
+  // the current definition; afterwards catalog().supportsFTS() says whether that worked.
+  // Throws the catalog's error (the old index then stays).
+  void resetSearchIndex() { archive_.resetSearchIndex(); }
+  // Writes the rows in one transaction, skipping messages erased meanwhile, so that no
+  // erased message's words come back; the number written. Throws the catalog's error
+  // (none of the rows is then written).
+  std::int64_t writeSearchIndex(const std::vector<MailArchive::SearchIndexText>& rows) {
+    return archive_.writeSearchIndex(rows);
+  }
+  // Merges the index segments and journals "integrity.verified" (subject "search-index")
+  // with the number of messages processed. Throws the catalog's or the journal's error.
+  void finishSearchIndexRebuild(std::int64_t processed) { archive_.finishSearchIndexRebuild(processed); }
+
+ private:
+  MailArchive& archive_;
+};
+
+}  // namespace vb

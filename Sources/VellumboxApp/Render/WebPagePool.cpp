@@ -29,10 +29,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <map>
-#include <mutex>
 
 #include "ArchiveStore/Export/WebPagePDF.h"
 #include "VellumboxApp/Render/PageScripts.h"
@@ -358,29 +356,6 @@ void WebPagePool::render(std::string html, std::string footer, HtmlPdfRenderer::
 }
 
 bool WebPagePool::drawsOnCurrentThread() const { return QThread::currentThread() == d_->context.thread(); }
-
-std::optional<RenderedPDF> WebPagePool::renderedFromBackground(const std::string& html, const std::string& footer,
-                                                               std::chrono::milliseconds timeout) {
-  struct Cell {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::optional<RenderedPDF> pdf;
-  };
-  auto cell = std::make_shared<Cell>();
-  const auto deadline = std::chrono::steady_clock::now() + timeout + std::chrono::seconds(5);
-  render(html, footer, [cell](std::optional<RenderedPDF> pdf) {
-    {
-      std::lock_guard lock(cell->mutex);
-      cell->pdf = std::move(pdf);
-      cell->finished = true;
-    }
-    cell->done.notify_all();
-  });
-  std::unique_lock lock(cell->mutex);
-  cell->done.wait_until(lock, deadline, [&] { return cell->finished; });
-  return cell->finished ? std::move(cell->pdf) : std::nullopt;
-}
 
 namespace {
 

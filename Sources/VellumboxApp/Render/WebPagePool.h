@@ -49,10 +49,6 @@ class WebPagePool {
   void render(std::string html, std::string footer, HtmlPdfRenderer::Completion done);
   // Whether the calling thread is the one the views live on.
   bool drawsOnCurrentThread() const;
-  // For a background thread: render() and wait until the page is done or `timeout` plus
-  // 5 seconds have passed (nothing then; the page goes on and its result is dropped).
-  std::optional<RenderedPDF> renderedFromBackground(const std::string& html, const std::string& footer,
-                                                    std::chrono::milliseconds timeout);
   // What the engine's exports and reports draw with: this pool, with this footer.
   std::unique_ptr<HtmlPdfRenderer> renderer(std::string footer);
 

@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDialog>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QThread>
@@ -14,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <filesystem>
 
 #include "ArchiveStore/Core/MailArchive.h"
@@ -24,7 +23,9 @@
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Views/AboutDialog.h"
+#include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/ArchiveToolbar.h"
+#include "VellumboxApp/Views/ArchiveWindow.h"
 
 namespace {
 
@@ -38,7 +39,21 @@ void makeSampleArchive(const std::filesystem::path& folder) {
   archive->close();
 }
 
-bool write(const QPixmap& picture, const QString& name, const QDir& into) {
+std::map<std::string, vb::ScreenshotScene>& scenes() {
+  static std::map<std::string, vb::ScreenshotScene> registered;
+  return registered;
+}
+
+}  // namespace
+
+namespace vb {
+
+bool registerScreenshotScene(const char* name, ScreenshotScene scene) {
+  scenes().emplace(name, std::move(scene));
+  return true;
+}
+
+bool ScreenshotSession::write(const QPixmap& picture, const QString& name) const {
   const QString file = into.filePath(name + QStringLiteral(".png"));
   if (!picture.save(file)) {
     std::fprintf(stderr, "screenshots: could not write %s\n", file.toLocal8Bit().constData());
@@ -48,22 +63,31 @@ bool write(const QPixmap& picture, const QString& name, const QDir& into) {
   return true;
 }
 
-bool save(QWidget* widget, const QDir& into) { return write(widget->grab(), widget->objectName(), into); }
+bool ScreenshotSession::save(QWidget* widget) const { return write(widget->grab(), widget->objectName()); }
 
-void settle() {
-  for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
-}
-
-// The window with a window-modal dialog or an open menu drawn over it where it stands.
-bool saveOver(QWidget* window, QWidget* over, const QPoint& at, const QString& name, const QDir& into) {
+bool ScreenshotSession::saveOver(QWidget* over, const QPoint& at, const QString& name) const {
   QPixmap picture = window->grab();
   QPainter painter(&picture);
   painter.drawPixmap(at, over->grab());
   painter.end();
-  return write(picture, name, into);
+  return write(picture, name);
 }
 
-}  // namespace
+bool ScreenshotSession::saveSheet(QWidget* sheet, const QString& name) const {
+  const QPoint at((window->width() - sheet->width()) / 2, window->toolbar()->geometry().bottom());
+  return saveOver(sheet, at, name);
+}
+
+void ScreenshotSession::settle(const std::function<bool()>& waitFor) {
+  for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+  for (int waited = 0; waitFor && !waitFor() && waited < 100; ++waited) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+  for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+}
+
+}  // namespace vb
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -96,59 +120,28 @@ int main(int argc, char** argv) {
 
   bool written = true;
   vb::ArchiveWindow* window = application.openBlankWindow();
-  settle();
-  written &= save(window, into);
+  vb::ScreenshotSession session{window, into};
+  vb::ScreenshotSession::settle();
+  written &= session.save(window);
 
   vb::AboutDialog about(window);
   about.show();
-  settle();
-  written &= save(&about, into);
+  vb::ScreenshotSession::settle();
+  written &= session.save(&about);
   about.hide();
 
   window->model().open(vb::qtext((folder / "Sample.vellumbox").string()));
   // The figures of the status bar arrive from the background.
-  for (int waited = 0; waited < 100 && window->model().stats().messages == 0; ++waited) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(20);
-  }
-  settle();
-  written &= write(window->grab(), QStringLiteral("ArchiveWindow-open"), into);
+  vb::ScreenshotSession::settle([&] { return window->model().stats().messages > 0; });
+  written &= session.write(window->grab(), QStringLiteral("ArchiveWindow-open"));
 
-  for (QAction* entry : window->menuBar()->actions()) {
-    QMenu* menu = entry->menu();
-    if (menu == nullptr) continue;
-    const QPoint at = window->menuBar()->actionGeometry(entry).bottomLeft() + window->menuBar()->pos();
-    menu->popup(window->mapToGlobal(at));
-    settle();
-    written &= saveOver(window, menu, at, QStringLiteral("ArchiveWindow-menu-") + menu->objectName(), into);
-    menu->hide();
-  }
-
-  vb::ActivityState activity;
-  activity.title = "Importing mail from Thunderbird";
-  activity.detail = "Inbox — 1,240 of 3,980 messages";
-  activity.isIndeterminate = false;
-  activity.fraction = 0.31;
-  activity.canCancel = true;
-  window->model().setActivity(activity);
-  settle();
-  written &= write(window->grab(), QStringLiteral("ActivityBanner"), into);
-  window->model().setActivity(std::nullopt);
-
-  // A window-modal alert drawn where it opens, below the toolbar.
-  const auto saveAlert = [&](const char* objectName, const QString& name) {
-    settle();
-    if (auto* alert = window->findChild<QDialog*>(QString::fromLatin1(objectName))) {
-      const QPoint at((window->width() - alert->width()) / 2, window->toolbar()->geometry().bottom());
-      written &= saveOver(window, alert, at, name, into);
-      alert->reject();
+  for (auto& [name, scene] : scenes()) {
+    if (!scene(session)) {
+      std::fprintf(stderr, "screenshots: the scene %s failed\n", name.c_str());
+      written = false;
     }
-    settle();
-  };
-  window->model().setConfirmRebuildCatalog(true);
-  saveAlert("rebuildConfirmation", QStringLiteral("RebuildConfirmation"));
-  window->model().setErrorTitle(QStringLiteral("Could not open the archive"));
-  window->model().setErrorMessage(QStringLiteral("The folder /srv/mail/Old.vellumbox cannot be read."));
-  saveAlert("errorAlert", QStringLiteral("ErrorAlert"));
+    vb::ScreenshotSession::settle();
+  }
   return written ? 0 : 1;
 }
+

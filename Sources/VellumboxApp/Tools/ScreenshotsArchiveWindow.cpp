@@ -1,0 +1,56 @@
+// The window's own chrome over the sample archive: each menu open, the activity banner and
+// its alerts.
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Tools/ScreenshotScenes.h"
+#include "VellumboxApp/Views/ArchiveWindow.h"
+
+namespace {
+
+bool shootWindowChrome(vb::ScreenshotSession& session) {
+  vb::ArchiveWindow* window = session.window;
+  bool written = true;
+  for (QAction* entry : window->menuBar()->actions()) {
+    QMenu* menu = entry->menu();
+    if (menu == nullptr) continue;
+    const QPoint at = window->menuBar()->actionGeometry(entry).bottomLeft() + window->menuBar()->pos();
+    menu->popup(window->mapToGlobal(at));
+    vb::ScreenshotSession::settle();
+    written &= session.saveOver(menu, at, QStringLiteral("ArchiveWindow-menu-") + menu->objectName());
+    menu->hide();
+  }
+
+  vb::ActivityState activity;
+  activity.title = "Importing mail from Thunderbird";
+  activity.detail = "Inbox — 1,240 of 3,980 messages";
+  activity.isIndeterminate = false;
+  activity.fraction = 0.31;
+  activity.canCancel = true;
+  window->model().setActivity(activity);
+  vb::ScreenshotSession::settle();
+  written &= session.write(window->grab(), QStringLiteral("ActivityBanner"));
+  window->model().setActivity(std::nullopt);
+
+  // A window-modal alert drawn where it opens, below the toolbar.
+  const auto saveAlert = [&](const char* objectName, const QString& name) {
+    vb::ScreenshotSession::settle();
+    if (auto* alert = window->findChild<QDialog*>(QString::fromLatin1(objectName))) {
+      written &= session.saveSheet(alert, name);
+      alert->reject();
+    }
+    vb::ScreenshotSession::settle();
+  };
+  window->model().setConfirmRebuildCatalog(true);
+  saveAlert("rebuildConfirmation", QStringLiteral("RebuildConfirmation"));
+  window->model().setErrorTitle(QStringLiteral("Could not open the archive"));
+  window->model().setErrorMessage(QStringLiteral("The folder /srv/mail/Old.vellumbox cannot be read."));
+  saveAlert("errorAlert", QStringLiteral("ErrorAlert"));
+  return written;
+}
+
+const bool registered = vb::registerScreenshotScene("ArchiveWindow", shootWindowChrome);
+
+}  // namespace

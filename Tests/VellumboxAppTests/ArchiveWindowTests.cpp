@@ -114,6 +114,49 @@ TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {
   EXPECT_FALSE(enabling(window)[QStringLiteral("export")]);
 }
 
+TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlternative) {
+  ArchiveWindow* window = openWindow();
+  EXPECT_EQ(window->centreScreen(), nullptr);
+  window->model().open(makeArchive("Columns"));
+  using Kind = SidebarSelection::Kind;
+  struct Case {
+    SidebarSelection selection;
+    const char* centre;
+    const char* detail;
+  };
+  const std::vector<Case> cases{
+      {SidebarSelection::plain(Kind::compliance), "ComplianceView", "ArchiveSummaryView"},
+      {SidebarSelection::plain(Kind::accounts), "AccountsView", "AccountDetailView"},
+      {SidebarSelection::plain(Kind::auditLog), "AuditLogView", "ContextDetailView"},
+      {SidebarSelection::plain(Kind::holds), "HoldsView", "ContextDetailView"},
+      {SidebarSelection::plain(Kind::retention), "RetentionView", "ContextDetailView"},
+      {SidebarSelection::plain(Kind::senders), "SendersView", "ContextDetailView"},
+      {SidebarSelection::plain(Kind::duplicateFiles), "DuplicateFilesView", "MessageDetailView"},
+      {SidebarSelection::contact("ana@example.com"), "MessageListView", "MessageDetailView"},
+      {SidebarSelection::folder(3), "MessageListView", "MessageDetailView"},
+      {SidebarSelection::timeline(2024), "MessageListView", "MessageDetailView"},
+  };
+  for (const Case& entry : cases) {
+    window->model().setSelection(entry.selection);
+    EXPECT_EQ(window->centreScreen()->objectName(), QString::fromLatin1(entry.centre)) << entry.centre;
+    EXPECT_EQ(window->detailScreen()->objectName(), QString::fromLatin1(entry.detail)) << entry.detail;
+  }
+
+  QPointer<QWidget> list = window->centreScreen();
+  QPointer<QWidget> reading = window->detailScreen();
+  window->model().setSelection(SidebarSelection::folder(4));
+  window->model().setSelection(SidebarSelection::tag(1));
+  EXPECT_EQ(window->centreScreen(), list.data());
+  window->model().setSelection(SidebarSelection::contact("ana@example.com"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(list.isNull());
+  EXPECT_EQ(window->detailScreen(), reading.data());
+
+  window->model().close();
+  EXPECT_EQ(window->centreScreen(), nullptr);
+  EXPECT_EQ(window->detailScreen(), nullptr);
+}
+
 TEST_F(ArchiveWindowTest, ShortcutsTriggerTheirCommands) {
   ArchiveWindow* window = openWindow();
   window->model().open(makeArchive("Keys"));

@@ -99,9 +99,14 @@ void ArchiveWindow::buildLayout() {
   splitter_->setObjectName(QStringLiteral("splitView"));
   splitter_->setChildrenCollapsible(false);
   splitter_->addWidget(column("sidebar", 220, 340, splitter_));
-  splitter_->addWidget(column("centerColumn", 320, 760, splitter_));
+  centre_.pane = column("centerColumn", 320, 760, splitter_);
+  new QVBoxLayout(centre_.pane);
+  centre_.pane->layout()->setContentsMargins(0, 0, 0, 0);
+  splitter_->addWidget(centre_.pane);
   QWidget* detail = column("detailColumn", 0, 0, splitter_);
+  detail_.pane = detail;
   auto* detailLayout = new QVBoxLayout(detail);
+  detailLayout->setContentsMargins(0, 0, 0, 0);
   blankTitle_ = new QLabel(tr("No archive"), detail);
   blankTitle_->setObjectName(QStringLiteral("blankTitle"));
   QFont titleFont = blankTitle_->font();
@@ -163,6 +168,8 @@ void ArchiveWindow::configure() {
   });
 
   connect(&model, &AppModel::archiveChanged, this, &ArchiveWindow::updateTitle);
+  connect(&model, &AppModel::archiveChanged, this, &ArchiveWindow::chooseColumns);
+  connect(&model, &AppModel::selectionChanged, this, &ArchiveWindow::chooseColumns);
   connect(&model, &AppModel::archiveNameChanged, this, [this] {
     updateTitle();
     QTimer::singleShot(0, this, [this] { application_.setShared(model_.get()); });
@@ -222,6 +229,26 @@ void ArchiveWindow::updateTitle() {
   const QString title = open ? model_->archiveName() : tr("No archive");
   if (windowTitle() != title) setWindowTitle(title);
   blankTitle_->setVisible(!open);
+}
+
+void ArchiveWindow::chooseColumns() {
+  const bool open = model_->archive() != nullptr;
+  const SidebarSelection::Kind kind = model_->selection().kind;
+  const auto fill = [&](auto& column, auto wanted, auto make) {
+    if (column.view != nullptr && open && column.shown == wanted) return;
+    // Later: the selection may have been set by the very view that goes.
+    if (column.view != nullptr) {
+      column.view->hide();
+      column.view->deleteLater();
+    }
+    column.view = nullptr;
+    if (!open) return;
+    column.view = make(wanted, *model_, column.pane);
+    column.shown = wanted;
+    column.pane->layout()->addWidget(column.view);
+  };
+  fill(centre_, centreScreenFor(kind), &makeCentreScreen);
+  fill(detail_, detailScreenFor(kind), &makeDetailScreen);
 }
 
 void ArchiveWindow::presentSheet() {

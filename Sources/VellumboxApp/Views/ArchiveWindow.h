@@ -15,6 +15,7 @@
 
 #include "VellumboxApp/Support/ArchiveRef.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
+#include "VellumboxApp/Views/WindowColumns.h"
 
 class QLabel;
 class QSplitter;
@@ -53,6 +54,9 @@ class ArchiveWindow final : public QMainWindow {
   ArchiveCommands* commands() const { return commands_; }
   QSplitter* splitter() const { return splitter_; }
   QDialog* shownSheet() const { return sheet_; }
+  // The views the centre and detail columns show now; null while no archive is open.
+  QWidget* centreScreen() const { return centre_.view; }
+  QWidget* detailScreen() const { return detail_.view; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +69,8 @@ class ArchiveWindow final : public QMainWindow {
   // surplus waits once, briefly, for an archive or a request to arrive.
   void settle(bool patient);
   void updateTitle();
+  // Fills the centre and detail columns for the model's selection.
+  void chooseColumns();
   void presentSheet();
   void presentError();
   void presentRebuildConfirmation();
@@ -84,6 +90,14 @@ class ArchiveWindow final : public QMainWindow {
   bool settled_ = false;
   QSplitter* splitter_ = nullptr;
   QLabel* blankTitle_ = nullptr;
+  template <typename Screen>
+  struct Column {
+    QWidget* pane = nullptr;
+    QWidget* view = nullptr;
+    Screen shown{};
+  };
+  Column<CentreScreen> centre_;
+  Column<DetailScreen> detail_;
   ArchiveToolbar* toolbar_ = nullptr;
   ArchiveCommands* commands_ = nullptr;
   ArchiveStatusBar* statusBar_ = nullptr;

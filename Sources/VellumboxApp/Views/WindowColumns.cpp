@@ -1,0 +1,80 @@
+#include "VellumboxApp/Views/WindowColumns.h"
+
+#include <QWidget>
+
+namespace vb {
+
+namespace {
+
+// A screen still to be built: an empty area under the view's name.
+QWidget* blankScreen(const char* name, QWidget* parent) {
+  auto* screen = new QWidget(parent);
+  screen->setObjectName(QString::fromLatin1(name));
+  return screen;
+}
+
+}  // namespace
+
+CentreScreen centreScreenFor(SidebarSelection::Kind kind) {
+  using Kind = SidebarSelection::Kind;
+  switch (kind) {
+    case Kind::compliance: return CentreScreen::compliance;
+    case Kind::auditLog: return CentreScreen::auditLog;
+    case Kind::holds: return CentreScreen::holds;
+    case Kind::retention: return CentreScreen::retention;
+    case Kind::accounts: return CentreScreen::accounts;
+    case Kind::senders: return CentreScreen::senders;
+    case Kind::duplicateFiles: return CentreScreen::duplicateFiles;
+    case Kind::contact: return CentreScreen::contactMessages;
+    case Kind::allMail:
+    case Kind::attachments:
+    case Kind::folder:
+    case Kind::account:
+    case Kind::smartFolder:
+    case Kind::tag:
+    case Kind::timeline: return CentreScreen::messages;
+  }
+  return CentreScreen::messages;
+}
+
+DetailScreen detailScreenFor(SidebarSelection::Kind kind) {
+  using Kind = SidebarSelection::Kind;
+  switch (kind) {
+    case Kind::compliance: return DetailScreen::summary;
+    case Kind::accounts: return DetailScreen::accountDetail;
+    case Kind::auditLog:
+    case Kind::holds:
+    case Kind::retention:
+    case Kind::senders: return DetailScreen::context;
+    default: return DetailScreen::reading;
+  }
+}
+
+QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent) {
+  (void)model;
+  switch (screen) {
+    case CentreScreen::compliance: return blankScreen("ComplianceView", parent);
+    case CentreScreen::auditLog: return blankScreen("AuditLogView", parent);
+    case CentreScreen::holds: return blankScreen("HoldsView", parent);
+    case CentreScreen::retention: return blankScreen("RetentionView", parent);
+    case CentreScreen::accounts: return blankScreen("AccountsView", parent);
+    case CentreScreen::senders: return blankScreen("SendersView", parent);
+    case CentreScreen::duplicateFiles: return blankScreen("DuplicateFilesView", parent);
+    case CentreScreen::contactMessages: return blankScreen("MessageListView", parent);
+    case CentreScreen::messages: return blankScreen("MessageListView", parent);
+  }
+  return nullptr;
+}
+
+QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent) {
+  (void)model;
+  switch (screen) {
+    case DetailScreen::summary: return blankScreen("ArchiveSummaryView", parent);
+    case DetailScreen::accountDetail: return blankScreen("AccountDetailView", parent);
+    case DetailScreen::context: return blankScreen("ContextDetailView", parent);
+    case DetailScreen::reading: return blankScreen("MessageDetailView", parent);
+  }
+  return nullptr;
+}
+
+}  // namespace vb

@@ -375,6 +375,49 @@ TEST_F(ArchiveSearchTest, RecordedSearchesAreJournalled) {
   EXPECT_EQ(searches().size(), 3u);
 }
 
+TEST_F(ArchiveSearchTest, APageReadBeforeItsCountIsTheSamePageAndTheCountFollows) {
+  ArchiveSearch search(*archive);
+  struct Case {
+    const char* text;
+    std::int64_t limit;
+    std::int64_t offset;
+  };
+  for (const Case& entry : std::vector<Case>{{"", 2, 0}, {"", 10, 0}, {"", 2, 2}, {"invoice", 10, 0}, {"nowhere", 5, 0}}) {
+    SCOPED_TRACE(std::string(entry.text) + " " + std::to_string(entry.limit) + "@" + std::to_string(entry.offset));
+    SearchQuery query = with([&](SearchQuery& q) {
+      if (*entry.text != 0) q.text = entry.text;
+      q.limit = entry.limit;
+      q.offset = entry.offset;
+      q.recordInJournal = false;
+    });
+    const SearchResult whole = search.search(query);
+    const SearchResult early = search.search(query, {}, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
+    EXPECT_EQ(page(early), page(whole));
+    EXPECT_EQ(early.totalMatches, static_cast<std::int64_t>(early.hits.size()));
+    // Only a short page from the first match knows the whole count.
+    const bool knowsAll = entry.offset == 0 && whole.totalMatches < entry.limit;
+    EXPECT_EQ(early.countIsExact, knowsAll);
+    if (knowsAll) {
+      EXPECT_EQ(early.totalMatches, whole.totalMatches);
+    }
+    const ArchiveSearch::Count counted = search.count(query);
+    EXPECT_EQ(counted.total, whole.totalMatches);
+    EXPECT_TRUE(counted.isExact);
+  }
+
+  // A recorded search is journalled once, by whichever call counts it.
+  const auto recorded = [&] {
+    std::size_t found = 0;
+    for (const AuditEntry& e : journalEntries(*archive)) found += e.action == AuditAction::searchPerformed;
+    return found;
+  };
+  const SearchQuery invoice = with([](SearchQuery& q) { q.text = "invoice"; });
+  search.search(invoice, {}, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
+  EXPECT_EQ(recorded(), 0u);
+  search.count(invoice);
+  EXPECT_EQ(recorded(), 1u);
+}
+
 TEST_F(ArchiveSearchTest, CountsStopAtTheCap) {
   // Rows enough to reach the cap, made directly in the catalog: only their number matters.
   changeCatalogFile(archive->folder(), [](Catalog& catalog) {

@@ -32,10 +32,13 @@ class ArchiveReader {
   // Shared ownership of the connection, for whoever reads after this reader is gone.
   std::shared_ptr<const Catalog> sharedCatalog() const { return catalog_; }
 
-  // ArchiveSearch::search on this reader's connection. A search recorded in the journal
-  // (recordInJournal) still takes the archive's writer lock for its entry.
+  // ArchiveSearch::search and count on this reader's connection. A search recorded in the
+  // journal (recordInJournal) still takes the archive's writer lock for its entry.
   SearchResult search(const SearchQuery& query, const CancellationToken& cancel = {},
-                      std::chrono::milliseconds timeLimit = ArchiveSearch::defaultTimeLimit) const;
+                      std::chrono::milliseconds timeLimit = ArchiveSearch::defaultTimeLimit,
+                      ArchiveSearch::Counting counting = ArchiveSearch::Counting::withPage) const;
+  ArchiveSearch::Count count(const SearchQuery& query, const CancellationToken& cancel = {},
+                             std::chrono::milliseconds timeLimit = ArchiveSearch::defaultTimeLimit) const;
 
  private:
   MailArchive& archive_;

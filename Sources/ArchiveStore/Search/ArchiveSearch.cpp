@@ -35,7 +35,7 @@ SearchHit hitFrom(const Row& row) {
 ArchiveSearch::ArchiveSearch(MailArchive& archive) : ArchiveSearch(archive, archive.catalog()) {}
 
 SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationToken& cancel,
-                                   std::chrono::milliseconds timeLimit) {
+                                   std::chrono::milliseconds timeLimit, Counting counting) {
   const auto start = std::chrono::steady_clock::now();
   // SQLite reads a negative LIMIT as "no limit" and a negative OFFSET as 0: a page asked
   // for that way would silently become every match.
@@ -45,33 +45,55 @@ SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationT
 
   SearchResult result;
   result.usedFullText = statement.usesFullText();
-  std::optional<std::int64_t> counted;
   {
     const CancellationToken limited = cancel.limitedTo(timeLimit);
     limited.throwIfCancelled();
     const auto stops = catalog.stopsWith(limited);
     for (const Row& row : catalog.select(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
       result.hits.push_back(hitFrom(row));
-    counted = catalog.selectValue(statement.countSQL(), statement.parameters()).intValue();
   }
-  result.totalMatches = counted ? *counted : static_cast<std::int64_t>(result.hits.size());
-  result.countIsExact = result.totalMatches < SearchResult::countCap;
-
-  if (query.recordInJournal && !query.isEmpty()) {
-    try {
-      // The subject keeps the text as typed; bytes that are not UTF-8 are shown as U+FFFD
-      // so that the entry can be written at all.
-      if (!archive_.isReadOnly())
-        MailArchiveInternals(archive_).recordComplianceFacts(
-            {}, AuditAction::searchPerformed,
-            query.text ? unicode::repairUTF8(*query.text) : std::string("(filters only)"),
-            {{"hits", std::to_string(result.totalMatches)}, {"limit", std::to_string(query.limit)}});
-    } catch (const std::exception& e) {
-      log::warning("search", std::string("a search was not journalled: ") + e.what());
-    }
+  result.totalMatches = static_cast<std::int64_t>(result.hits.size());
+  if (counting == Counting::withPage) {
+    const Count counted = countMatches(statement, cancel, timeLimit);
+    result.totalMatches = counted.total;
+    result.countIsExact = counted.isExact;
+    journal(query, counted.total);
+  } else {
+    result.countIsExact = query.offset == 0 && result.totalMatches < query.limit;
   }
   result.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
+}
+
+ArchiveSearch::Count ArchiveSearch::count(const SearchQuery& query, const CancellationToken& cancel,
+                                          std::chrono::milliseconds timeLimit) {
+  const Count counted = countMatches(statementFor(catalog_, query), cancel, timeLimit);
+  journal(query, counted.total);
+  return counted;
+}
+
+ArchiveSearch::Count ArchiveSearch::countMatches(const SearchStatement& statement, const CancellationToken& cancel,
+                                                 std::chrono::milliseconds timeLimit) const {
+  const CancellationToken limited = cancel.limitedTo(timeLimit);
+  limited.throwIfCancelled();
+  const auto stops = catalog_.stopsWith(limited);
+  const std::int64_t total = catalog_.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0);
+  return Count{total, total < SearchResult::countCap};
+}
+
+void ArchiveSearch::journal(const SearchQuery& query, std::int64_t hits) {
+  if (!query.recordInJournal || query.isEmpty()) return;
+  try {
+    // The subject keeps the text as typed; bytes that are not UTF-8 are shown as U+FFFD
+    // so that the entry can be written at all.
+    if (!archive_.isReadOnly())
+      MailArchiveInternals(archive_).recordComplianceFacts(
+          {}, AuditAction::searchPerformed,
+          query.text ? unicode::repairUTF8(*query.text) : std::string("(filters only)"),
+          {{"hits", std::to_string(hits)}, {"limit", std::to_string(query.limit)}});
+  } catch (const std::exception& e) {
+    log::warning("search", std::string("a search was not journalled: ") + e.what());
+  }
 }
 
 SearchResult ArchiveSearch::search(std::string_view text, std::int64_t limit, std::int64_t offset,

@@ -17,6 +17,7 @@ namespace vb {
 
 class Catalog;
 class MailArchive;
+class SearchStatement;
 
 class ArchiveSearch {
  public:
@@ -35,8 +36,22 @@ class ArchiveSearch {
   // offset, the catalog's SQLiteError (a busy or damaged catalog), and OperationCancelled
   // when `cancel` is cancelled or `timeLimit` passes while its statements run (nothing is
   // journalled then). A journal that cannot be written does not fail the search.
+  //
+  // With `Counting::later` only the page is read, so that a window can show it before the
+  // count is known: totalMatches is then the page's own length, exact only when the page
+  // starting at the first match came back short, and nothing is journalled; count() gives
+  // the rest.
+  enum class Counting { withPage, later };
   SearchResult search(const SearchQuery& query, const CancellationToken& cancel = {},
-                      std::chrono::milliseconds timeLimit = defaultTimeLimit);
+                      std::chrono::milliseconds timeLimit = defaultTimeLimit, Counting counting = Counting::withPage);
+  // The capped count of the query's matches and whether it is exact; journals a recorded
+  // search like search does. Throws like search.
+  struct Count {
+    std::int64_t total = 0;
+    bool isExact = true;
+  };
+  Count count(const SearchQuery& query, const CancellationToken& cancel = {},
+              std::chrono::milliseconds timeLimit = defaultTimeLimit);
   // The typed text read by SearchQueryParser::parse, with this page and order. Throws like
   // parse and search.
   SearchResult search(std::string_view text, std::int64_t limit, std::int64_t offset, SearchQuery::Sort sort);
@@ -56,6 +71,10 @@ class ArchiveSearch {
   std::vector<std::int64_t> messageIDs(const FilterNode& matching) const;
 
  private:
+  Count countMatches(const SearchStatement& statement, const CancellationToken& cancel,
+                     std::chrono::milliseconds timeLimit) const;
+  void journal(const SearchQuery& query, std::int64_t hits);
+
   MailArchive& archive_;
   const Catalog& catalog_;
 };

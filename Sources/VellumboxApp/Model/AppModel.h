@@ -834,6 +834,11 @@ class AppModel final : public QObject {
   void followSelection(const std::set<std::int64_t>& previous);
   // reloadMessages, with `then` run after the new list is published.
   void reloadMessagesThen(std::function<void()> then);
+  // The count of the first page's query, after the page is shown; `request` is the reload's.
+  void countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
+                        std::function<void()> then);
+  void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
+  void reportSearchFailure(const std::exception_ptr& failure);
   void applyLiveSearchDefault();
   RequestGeneration searchRequests_;
   RequestGeneration pageRequests_;

@@ -2,6 +2,8 @@
 // and status line, search as you type, submitted searches and paging.
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <utility>
 #include <iterator>
 
 #include "ArchiveStore/Search/SearchQueryParser.h"
@@ -124,26 +126,22 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
     return;
   }
   const auto request = searchRequests_.next();
+  // The page is shown as soon as it is read; the count, which can take longer than the page
+  // over a large archive, follows and completes the totals and the status line.
   runOnArchive(
       *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
-        return reader.search(query, cancel);
+        return reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
       },
-      [this, request, then = std::move(then)](BackgroundOutcome<SearchResult> outcome) {
+      [this, request, query, then = std::move(then)](BackgroundOutcome<SearchResult> outcome) mutable {
         if (!searchRequests_.isCurrent(request)) return;
         if (!outcome.succeeded()) {
-          try {
-            outcome.get();
-          } catch (const std::exception& error) {
-            setErrorMessage(qtext(localised(error)));
-          }
+          reportSearchFailure(outcome.error);
           return;
         }
         SearchResult& result = *outcome.value;
         setMessages(takeRows(result));
         setTotalMatches(result.totalMatches);
         setTotalIsExact(result.countIsExact);
-        setSearchElapsed(result.elapsed);
-        setLastSearchMilliseconds(static_cast<int>(result.elapsed * 1000));
         setUsedFullText(result.usedFullText);
         std::set<std::int64_t> kept;
         for (std::int64_t id : selectedMessageIDs_)
@@ -154,9 +152,51 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
           setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
         if (selectedMessageID_ && selectedMessageIDs_.empty()) setSelectedMessageIDs({*selectedMessageID_});
         loadDetail();
-        setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
-        if (then) then();
+        // A short first page holds every match: nothing is left to count, unless the search
+        // is to be journalled with its count.
+        if (result.countIsExact && !query.recordInJournal) {
+          publishSearchTotals(result.totalMatches, true, result.elapsed, std::move(then));
+          return;
+        }
+        countMatchesThen(query, request, result.elapsed, std::move(then));
       });
+}
+
+void AppModel::countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
+                                std::function<void()> then) {
+  runOnArchive(
+      *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
+        const auto start = std::chrono::steady_clock::now();
+        const ArchiveSearch::Count counted = reader.count(query, cancel);
+        return std::pair(counted, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      },
+      [this, request, pageElapsed, then = std::move(then)](
+          BackgroundOutcome<std::pair<ArchiveSearch::Count, double>> outcome) mutable {
+        if (!searchRequests_.isCurrent(request)) return;
+        if (!outcome.succeeded()) {
+          reportSearchFailure(outcome.error);
+          return;
+        }
+        const auto& [counted, elapsed] = *outcome.value;
+        publishSearchTotals(counted.total, counted.isExact, pageElapsed + elapsed, std::move(then));
+      });
+}
+
+void AppModel::reportSearchFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+  }
+}
+
+void AppModel::publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then) {
+  setTotalMatches(total);
+  setTotalIsExact(exact);
+  setSearchElapsed(elapsed);
+  setLastSearchMilliseconds(static_cast<int>(elapsed * 1000));
+  setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
+  if (then) then();
 }
 
 void AppModel::searchTextEdited() {
@@ -214,11 +254,7 @@ void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
           messages_.insert(messages_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
           emit messagesChanged();
         } else {
-          try {
-            outcome.get();
-          } catch (const std::exception& error) {
-            setErrorMessage(qtext(localised(error)));
-          }
+          reportSearchFailure(outcome.error);
         }
         setIsLoadingMore(false);
       });

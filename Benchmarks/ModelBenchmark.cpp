@@ -150,17 +150,22 @@ int main(int argc, char** argv) {
   const auto typed = Clock::now();
   model.searchTextEdited();
   runUntil([&] { return reloaded; });
-  std::cout << "keystroke to first page: " << millisecondsSince(typed) - 180 << " ms after the delay ("
-            << model.totalMatches() << (model.totalIsExact() ? "" : "+") << " matches, "
-            << utf8(model.statusLine()) << "); main thread " << watch.takePhase() << "\n";
+  std::cout << "keystroke to first page: " << millisecondsSince(typed) - 180 << " ms after the delay; main thread "
+            << watch.takePhase() << "\n";
   QObject::disconnect(connection);
+  // The count follows the page.
+  const QString listed = model.statusLine();
+  runUntil([&] { return model.statusLine() != listed; });
+  std::cout << "keystroke to count: " << millisecondsSince(typed) - 180 << " ms after the delay ("
+            << utf8(model.statusLine()) << ")\n";
 
   // Scrolling: every page asked for when its last rows come into view.
   reloaded = false;
   connection = QObject::connect(&model, &AppModel::messagesChanged, [&] { reloaded = true; });
   model.setSearchText(QString());
+  const QString searched = model.statusLine();
   model.submitSearch();
-  runUntil([&] { return reloaded; });
+  runUntil([&] { return reloaded && model.statusLine() != searched; });
   QObject::disconnect(connection);
   std::cout << "reload of all mail: main thread " << watch.takePhase() << "\n";
   const auto scrolled = Clock::now();

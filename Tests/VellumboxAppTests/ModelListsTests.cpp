@@ -138,6 +138,22 @@ TEST_F(ModelLists, SearchListsPagesOf200WithTotalsAndStatusText) {
   drain();
   EXPECT_TRUE(model->usedFullText());
   EXPECT_TRUE(model->statusLine().endsWith(QStringLiteral(" ms · full text"))) << utf8(model->statusLine());
+
+  // The first page is shown before its matches are counted; a list scrolled to its end at
+  // once gets its next page when the count is in.
+  model->setSearchText(QString());
+  bool asked = false;
+  const auto connection = QObject::connect(model.get(), &AppModel::messagesChanged, [&] {
+    if (asked || model->messages().size() != 200u) return;
+    asked = true;
+    model->loadMoreIfNeeded(model->messages()[190]);
+  });
+  model->submitSearch();
+  drain();
+  QObject::disconnect(connection);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(model->totalMatches(), 450);
+  EXPECT_EQ(model->messages().size(), 400u);
 }
 
 TEST_F(ModelLists, ANewerQueryDropsTheResultOfAnOlderOne) {

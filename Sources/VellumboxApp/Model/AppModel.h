@@ -840,6 +840,10 @@ class AppModel final : public QObject {
   void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
   void reportSearchFailure(const std::exception_ptr& failure);
   void applyLiveSearchDefault();
+  // While the first page's count is still running, its page is all the list knows of; a
+  // page asked for meanwhile is loaded once the count says there is more.
+  bool countPending_ = false;
+  std::optional<MessageRow> pageAskedBeforeCount_;
   RequestGeneration searchRequests_;
   RequestGeneration pageRequests_;
   RequestGeneration labelRequests_;

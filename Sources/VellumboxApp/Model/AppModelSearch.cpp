@@ -117,6 +117,8 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
   setLoadedPage(0);
   // A page still being added belongs to the list this reload replaces.
   setIsLoadingMore(false);
+  countPending_ = false;
+  pageAskedBeforeCount_.reset();
   pageRequests_.invalidate();
   SearchQuery query;
   try {
@@ -139,6 +141,10 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
           return;
         }
         SearchResult& result = *outcome.value;
+        // A short first page holds every match: nothing is left to count, unless the search
+        // is to be journalled with its count. Known before the list changes, so that a view
+        // asking for the next page at once is answered once the count is in.
+        countPending_ = !result.countIsExact || query.recordInJournal;
         setMessages(takeRows(result));
         setTotalMatches(result.totalMatches);
         setTotalIsExact(result.countIsExact);
@@ -152,9 +158,7 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
           setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
         if (selectedMessageID_ && selectedMessageIDs_.empty()) setSelectedMessageIDs({*selectedMessageID_});
         loadDetail();
-        // A short first page holds every match: nothing is left to count, unless the search
-        // is to be journalled with its count.
-        if (result.countIsExact && !query.recordInJournal) {
+        if (!countPending_) {
           publishSearchTotals(result.totalMatches, true, result.elapsed, std::move(then));
           return;
         }
@@ -173,7 +177,9 @@ void AppModel::countMatchesThen(const SearchQuery& query, unsigned long long req
       [this, request, pageElapsed, then = std::move(then)](
           BackgroundOutcome<std::pair<ArchiveSearch::Count, double>> outcome) mutable {
         if (!searchRequests_.isCurrent(request)) return;
+        countPending_ = false;
         if (!outcome.succeeded()) {
+          pageAskedBeforeCount_.reset();
           reportSearchFailure(outcome.error);
           return;
         }
@@ -196,6 +202,11 @@ void AppModel::publishSearchTotals(std::int64_t total, bool exact, double elapse
   setSearchElapsed(elapsed);
   setLastSearchMilliseconds(static_cast<int>(elapsed * 1000));
   setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
+  // Room for every row the count promises, taken now: growing the list page by page would
+  // move all rows loaded so far to fresh memory now and then, a pause the scrolling user
+  // feels. The room is address space only until rows fill it.
+  messages_.reserve(static_cast<std::size_t>(std::min(totalMatches_, SearchResult::countCap)));
+  if (std::optional<MessageRow> asked = std::exchange(pageAskedBeforeCount_, std::nullopt)) loadMoreIfNeeded(*asked);
   if (then) then();
 }
 
@@ -219,6 +230,10 @@ void AppModel::submitSearch() {
 
 void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
   if (isLoadingMore_) return;
+  if (countPending_) {
+    pageAskedBeforeCount_ = currentItem;
+    return;
+  }
   if (static_cast<std::int64_t>(messages_.size()) >= totalMatches_) return;
   if (messages_.empty()) return;
   const auto found = std::find_if(messages_.begin(), messages_.end(),

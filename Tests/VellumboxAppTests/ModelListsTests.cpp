@@ -401,3 +401,48 @@ TEST_F(ModelLists, JumpToAMessageInAnotherMailbox) {
 
 }  // namespace
 }  // namespace vb
+
+namespace vb {
+namespace {
+
+TEST(ModelImagePolicy, TheArchivesOwnSettingsElseTheStandardAsItsRegimesAllow) {
+  setenv("VELLUMBOX_NO_TIMESTAMP", "1", 1);
+  archivetest::ScratchFolder scratch;
+  struct Case {
+    const char* name;
+    std::optional<std::set<ComplianceRegime>> regimes;  // none: no archive open
+    bool standardRemote;                               // the application's standard
+    std::optional<bool> ownRemote;                     // the archive's own setting, if any
+    bool inForce;
+  };
+  const std::vector<Case> cases{
+      {"no archive, standard off", std::nullopt, false, std::nullopt, false},
+      {"no archive, standard on", std::nullopt, true, std::nullopt, true},
+      {"GeBueV follows the standard", std::set{ComplianceRegime::swissGeBueV}, true, std::nullopt, true},
+      {"GDPR never follows the standard", std::set{ComplianceRegime::euGDPR}, true, std::nullopt, false},
+      {"own setting off over a standard on", std::set{ComplianceRegime::germanGoBD}, true, false, false},
+      {"own setting on over a standard off", std::set{ComplianceRegime::germanGoBD}, false, true, true},
+  };
+  int made = 0;
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    MemoryPreferenceStore preferences;
+    preferences.setValue(prefkey::internetRemoteContent, entry.standardRemote);
+    AppModel model(preferences);
+    if (entry.regimes) {
+      const auto folder = scratch.path() / ("Policy" + std::to_string(++made) + ".vellumbox");
+      auto archive = MailArchive::create(folder, "Policy", RetentionPolicy(*entry.regimes), CompressionEffort::fast);
+      if (entry.ownRemote) archive->setSenderImagePolicy(false, false, *entry.ownRemote, false, false, "Anna", "audit");
+      archive->close();
+      model.open(qtext(folder.string()));
+      ASSERT_TRUE(model.archive());
+    }
+    const SenderImagePolicy inForce = model.effectiveImagePolicy();
+    EXPECT_EQ(inForce.remoteContentEnabled, entry.inForce);
+    EXPECT_FALSE(inForce.gravatarEnabled);
+    model.close();
+  }
+}
+
+}  // namespace
+}  // namespace vb

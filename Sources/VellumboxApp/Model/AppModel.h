@@ -47,6 +47,7 @@
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "ArchiveStore/Search/SearchQuery.h"
+#include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/ComplianceReport.h"
 #include "Compliance/Journal/AuditEntry.h"
@@ -534,6 +535,9 @@ class AppModel final : public QObject {
   std::optional<std::int64_t> dragBadge(const MessageRow& row) const;
   // Refills mailboxOfMessage for the listed rows (empty inside a mailbox).
   void refreshMailboxLabels();
+  // The policy for sender pictures, remote content and links in force for the open archive:
+  // its own settings, else the application's standard, as its regimes allow.
+  SenderImagePolicy effectiveImagePolicy() const;
 
   // Statistics and smart-folder counts (AppModelStatistics.cpp).
   void loadStatsAndTimeline();

@@ -9,6 +9,7 @@
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Support/BootTiming.h"
+#include "VellumboxApp/Support/InternetAccessDefaults.h"
 
 namespace vb {
 
@@ -117,6 +118,12 @@ std::optional<std::int64_t> AppModel::dragBadge(const MessageRow& row) const {
   if (selectedMessageIDs_.size() >= 2 && selectedMessageIDs_.count(row.id))
     return static_cast<std::int64_t>(selectedMessageIDs_.size());
   return std::nullopt;
+}
+
+SenderImagePolicy AppModel::effectiveImagePolicy() const {
+  const SenderImagePolicy own = archive_ ? archive_->senderImagePolicy() : SenderImagePolicy::allOff(true);
+  const std::set<ComplianceRegime> regimes = archive_ ? archive_->manifest().policy.regimes : std::set<ComplianceRegime>{};
+  return own.resolved(InternetAccessDefaults::policy(preferences_), regimes);
 }
 
 void AppModel::refreshMailboxLabels() {

@@ -76,7 +76,8 @@ const std::set<QString> alwaysEnabled{QStringLiteral("newArchive"),    QStringLi
                                       QStringLiteral("openArchive"),   QStringLiteral("closeWindow"),
                                       QStringLiteral("quit"),          QStringLiteral("toggleSidebar"),
                                       QStringLiteral("toggleToolbar"), QStringLiteral("customizeToolbar"),
-                                      QStringLiteral("help"),          QStringLiteral("about")};
+                                      QStringLiteral("help"),          QStringLiteral("about"),
+                                      QStringLiteral("settings")};
 
 TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
   ArchiveWindow* window = openWindow();
@@ -86,7 +87,7 @@ TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
   EXPECT_EQ(statusLine(window), QStringLiteral("Open or create an archive to begin."));
   EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("sizes"))->isVisible());
   const auto states = enabling(window);
-  EXPECT_EQ(states.size(), 31u);
+  EXPECT_EQ(states.size(), 32u);
   for (const auto& [name, enabled] : states) EXPECT_EQ(enabled, alwaysEnabled.count(name) == 1) << utf8(name);
 }
 

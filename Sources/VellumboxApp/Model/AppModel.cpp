@@ -38,7 +38,11 @@ std::map<QString, std::int64_t>& viewsHandedOut() {
 }  // namespace
 
 AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
-    : QObject(parent), preferences_(preferences), toolbarSlot_(acquireToolbarSlot()) {
+    : QObject(parent),
+      preferences_(preferences),
+      toolbarSlot_(acquireToolbarSlot()),
+      // A value stored from outside the settings' choices is held to their range.
+      pageSize_(static_cast<int>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::pageSize), 100, 2000))) {
   if (auto stored = preferences_.value(prefkey::liveSearch))
     if (auto* flag = std::get_if<bool>(&*stored)) liveSearch_ = *flag;
   liveSearchTask_.setSingleShot(true);

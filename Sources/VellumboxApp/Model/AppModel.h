@@ -212,7 +212,7 @@ class AppModel final : public QObject {
   const QString& archivePath() const { return archivePath_; }
   // Unique among live models, the smallest free number from 1.
   int toolbarSlot() const { return toolbarSlot_; }
-  // Rows per page of the message list.
+  // Rows per page of the message list: the Reading settings' choice when the window opened.
   int pageSize() const { return pageSize_; }
   // The window's cancel request for its current activity, polled by the background work.
   const CancellationToken& cancelFlag() const { return cancelFlag_; }
@@ -722,7 +722,7 @@ class AppModel final : public QObject {
   // The archive (canonical path) whose scheduled collection this window runs, if any.
   std::optional<QString> scheduledCollectionKey_;
   const int toolbarSlot_;
-  const int pageSize_ = 200;
+  const int pageSize_;
   CancellationToken cancelFlag_;
   CancellationToken archiveWork_;
   std::function<void()> raiseHostWindow_;

@@ -49,6 +49,21 @@ std::string label(ArchiveTabPreference preference) {
   return {};
 }
 
+std::string explanation(ArchiveTabPreference preference) {
+  switch (preference) {
+    case ArchiveTabPreference::system:
+      return translated(VB_TRANSLATE("Vellumbox",
+                                     "Linux desktops have no system setting for tabs: each archive opens in a window of "
+                                     "its own."));
+    case ArchiveTabPreference::always:
+      return translated(VB_TRANSLATE("Vellumbox",
+                                     "Linux desktops do not group windows as tabs: each archive still opens in a window "
+                                     "of its own."));
+    case ArchiveTabPreference::never: return translated(VB_TRANSLATE("Vellumbox", "Each archive gets its own window."));
+  }
+  return {};
+}
+
 ArchiveTabPreference currentArchiveTabPreference(const PreferenceStore& store) {
   return archiveTabPreferenceFromRaw(readString(store, prefkey::archiveTabs)).value_or(ArchiveTabPreference::system);
 }

@@ -33,6 +33,8 @@ enum class ArchiveTabPreference { system, always, never };
 std::string_view rawValue(ArchiveTabPreference preference);
 std::optional<ArchiveTabPreference> archiveTabPreferenceFromRaw(std::string_view text);
 std::string label(ArchiveTabPreference preference);
+// What the choice does here, for the settings.
+std::string explanation(ArchiveTabPreference preference);
 // The stored choice: exactly "always" or "never", anything else reads as system.
 ArchiveTabPreference currentArchiveTabPreference(const PreferenceStore& store);
 

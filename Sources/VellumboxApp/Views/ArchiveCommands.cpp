@@ -9,6 +9,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
+#include "VellumboxApp/Views/SettingsWindow.h"
 
 namespace vb {
 
@@ -34,6 +35,10 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   add(file, "saveAsPDF", tr("Save as PDF or Text…"), Rule::needsArchive, [this] { model_.printMessages({}, true, false); });
   file->addSeparator();
   add(file, "openArchive", tr("Open Archive…"), Rule::always, actions_.chooseAndOpenArchive, QKeySequence(Qt::CTRL | Qt::Key_O));
+  file->addSeparator();
+  add(file, "settings", tr("Settings…"), Rule::always,
+      [this, bar] { SettingsWindow::showFor(model_.preferences(), bar->window()); }, QKeySequence(Qt::CTRL | Qt::Key_Comma))
+      ->setMenuRole(QAction::PreferencesRole);
   file->addSeparator();
   add(file, "closeWindow", tr("Close Window"), Rule::always, actions_.closeWindow, QKeySequence(Qt::CTRL | Qt::Key_W));
   add(file, "quit", tr("Quit"), Rule::always, [] { QApplication::closeAllWindows(); }, QKeySequence(Qt::CTRL | Qt::Key_Q))

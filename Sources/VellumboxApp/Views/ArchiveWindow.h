@@ -54,6 +54,8 @@ class ArchiveWindow final : public QMainWindow {
   ArchiveCommands* commands() const { return commands_; }
   QSplitter* splitter() const { return splitter_; }
   QDialog* shownSheet() const { return sheet_; }
+  // Shows the file or folder selected in the desktop's file manager.
+  static void reveal(const QString& path);
   // The views the centre and detail columns show now; null while no archive is open.
   QWidget* centreScreen() const { return centre_.view; }
   QWidget* detailScreen() const { return detail_.view; }
@@ -82,7 +84,6 @@ class ArchiveWindow final : public QMainWindow {
   void chooseAndOpenArchive();
   void saveShownMessage();
   void copyText(const QString& text, const QString& label);
-  static void reveal(const QString& path);
 
   Application& application_;
   std::unique_ptr<AppModel> model_;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -137,13 +138,11 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   if (shown == nullptr) return;
   const FilterCondition condition = *shown;
 
-  auto* field = new QToolButton(this);
+  auto* field = new QPushButton(qtext(filterfield::label(condition.field)), this);
   field->setObjectName(QStringLiteral("field"));
   field->setFixedWidth(168);
-  field->setText(qtext(filterfield::label(condition.field)));
-  field->setPopupMode(QToolButton::InstantPopup);
-  field->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  field->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding-left: 6px; }"));
+  field->setAutoDefault(false);
+  field->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; }"));
   auto* fields = new QMenu(field);
   fields->setObjectName(QStringLiteral("fieldMenu"));
   for (const smartfoldertree::FieldSection& section : smartfoldertree::fieldSections()) {

@@ -1,5 +1,5 @@
 // The sidebar over the sample archive, once as it is and once with smart folders and tags,
-// and the smart-folder sheet editing a nested filter and starting from an account. The
+// its start view in a window without an archive, and the smart-folder sheet editing a nested filter and starting from an account. The
 // folders and tags are shown through the window model only; the sample archive keeps none.
 #include <QDialog>
 #include <QSplitter>
@@ -7,6 +7,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/ArchiveWindow.h"
+#include "VellumboxApp/Views/SidebarView.h"
 #include "VellumboxApp/Views/SmartFolderSheet.h"
 
 namespace {
@@ -65,6 +66,16 @@ bool shootSidebar(vb::ScreenshotSession& session) {
   const std::string account = model.accounts().empty() ? std::string("Sample office") : model.accounts().front().name;
   model.newSmartFolderSeededWithAccount(account);
   shootSheet(QStringLiteral("SmartFolderSheet-seeded"));
+
+  // A window without an archive: the start view, with the sample archive among the recent.
+  {
+    vb::AppModel blank(model.preferences());
+    vb::SidebarView start(blank, {}, nullptr);
+    start.resize(260, sidebar->height());
+    start.show();
+    vb::ScreenshotSession::settle();
+    written &= session.write(start.grab(), QStringLiteral("SidebarView-start"));
+  }
 
   model.setSmartFolders(folders);
   model.setSmartFolderCounts(counts);

@@ -38,7 +38,6 @@ constexpr std::array symbols{
     Symbol{"plus.rectangle.on.rectangle", "list-add", QStyle::SP_FileDialogNewFolder},
     Symbol{"minus.circle", "list-remove", QStyle::SP_DialogCloseButton},
     Symbol{"pencil", "document-edit", QStyle::SP_FileDialogContentsView},
-    Symbol{"chevron.down", "go-down", QStyle::SP_ArrowDown},
     Symbol{"gearshape.2", "preferences-system", QStyle::SP_ComputerIcon},
     Symbol{"star", "starred", QStyle::SP_DialogYesButton},
     Symbol{"flag", "mail-mark-important", QStyle::SP_MessageBoxWarning},

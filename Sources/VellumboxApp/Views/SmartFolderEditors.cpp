@@ -197,8 +197,10 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   row->addWidget(value, 1);
   const std::vector<std::string> offeredValues = suggestions(condition.field, model);
   if (offeredValues.empty()) return;
-  QToolButton* pick = symbolButton("chevron.down", QString(), this);
+  auto* pick = new QToolButton(this);
   pick->setObjectName(QStringLiteral("suggestions"));
+  pick->setAutoRaise(true);
+  pick->setArrowType(Qt::DownArrow);
   pick->setPopupMode(QToolButton::InstantPopup);
   pick->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
   pick->setToolTip(tr("Choose one that is already in this archive"));

@@ -4,10 +4,17 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QPointer>
+#include <QSplitter>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "SidebarTestArchive.h"
+#include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Views/ArchiveWindow.h"
 #include "VellumboxApp/Views/SidebarView.h"
+#include "VellumboxApp/Views/SmartFolderSheet.h"
 
 namespace vb {
 namespace {
@@ -183,6 +190,35 @@ TEST_F(Sidebar, RowMenusActThroughTheModel) {
   drain();
   EXPECT_EQ(model->smartFolders().size(), 1u);
   EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
+}
+
+// In the window: the sidebar is the first column, and the model's smart-folder sheet opens
+// the editor, whose Cancel stores nothing.
+TEST(SidebarInWindow, FillsTheFirstColumnAndOpensTheSmartFolderEditor) {
+  sidebartest::SidebarArchive archive;
+  archive.open();
+  archive.model.reset();
+  Application application(archive.preferences);
+  QPointer<ArchiveWindow> window = application.openWindow(std::nullopt);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->model().open(qtext(archive.scratch.archive().string()));
+  QApplication::processEvents();
+  auto* sidebar = dynamic_cast<SidebarView*>(window->splitter()->widget(0));
+  ASSERT_NE(sidebar, nullptr);
+  EXPECT_EQ(sidebar->objectName(), QStringLiteral("sidebar"));
+  EXPECT_EQ(sidebar->minimumWidth(), 220);
+  EXPECT_EQ(sidebar->maximumWidth(), 340);
+
+  window->model().newSmartFolder();
+  auto* sheet = dynamic_cast<SmartFolderSheet*>(window->shownSheet());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+  sheet->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+  EXPECT_EQ(window->model().sheet(), std::nullopt);
+  EXPECT_TRUE(window->model().smartFolders().empty());
+  window->close();
+  QApplication::processEvents();
+  delete window.data();
 }
 
 }  // namespace

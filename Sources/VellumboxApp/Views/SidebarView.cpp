@@ -94,8 +94,8 @@ SidebarView::SidebarView(AppModel& model, std::function<void()> chooseAndOpenArc
       chooseAndOpenArchive_(std::move(chooseAndOpenArchive)),
       answered_(model.selection()) {
   setObjectName(QStringLiteral("sidebar"));
-  setMinimumWidth(minimumWidth);
-  setMaximumWidth(maximumWidth);
+  setMinimumWidth(narrowest);
+  setMaximumWidth(widest);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   pages_ = new QStackedWidget(this);
@@ -124,6 +124,8 @@ SidebarView::SidebarView(AppModel& model, std::function<void()> chooseAndOpenArc
   list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   list_->viewport()->installEventFilter(this);
   pages_->addWidget(list_);
+  // Tab from the search field lands in the list.
+  setFocusProxy(list_);
 
   connect(list_, &QTreeWidget::itemSelectionChanged, this, &SidebarView::rowChosen);
   connect(list_, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item) { hoverSmartFolder(item); });

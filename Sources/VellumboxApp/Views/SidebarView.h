@@ -31,8 +31,8 @@ class SidebarView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  static constexpr int minimumWidth = 220;
-  static constexpr int maximumWidth = 340;
+  static constexpr int narrowest = 220;
+  static constexpr int widest = 340;
   // The trailing inset of a count in a section header.
   static constexpr int headerTrailingInset = 15;
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "SidebarTestArchive.h"
@@ -61,17 +62,23 @@ class Sidebar : public ::testing::Test, public sidebartest::SidebarArchive {
     return nullptr;
   }
 
+  // Tags the newest message "Urgent" and saves a smart folder over subjects.
+  SmartFolder organise(const std::string& name, FilterOperator op, const std::string& subject) {
+    model->applyTag("Urgent", "red", {model->messages().front().id});
+    SmartFolder folder = SmartFolder::makeNew(0, Date::now());
+    folder.name = name;
+    folder.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, op, subject}});
+    model->saveSmartFolder(folder);
+    drain();
+    view->rebuildNow();
+    return folder;
+  }
+
   std::unique_ptr<SidebarView> view;
 };
 
 TEST_F(Sidebar, ListsTheArchiveInFixedSectionsWithCounts) {
-  model->applyTag("Urgent", "red", {model->messages().front().id});
-  SmartFolder invoices = SmartFolder::makeNew(0, Date::now());
-  invoices.name = "Invoices";
-  invoices.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, "Invoice"}});
-  model->saveSmartFolder(invoices);
-  drain();
-  view->rebuildNow();
+  const SmartFolder invoices = organise("Invoices", FilterOperator::contains, "Invoice");
 
   // Accounts never collected are listed by name; each block holds its non-empty mailboxes.
   EXPECT_EQ(sectionTitles(), list({"Library", "Smart Folders", "old", "work", "Years", "Tags", "Compliance"}));
@@ -157,13 +164,7 @@ TEST_F(Sidebar, MailboxSymbolsFollowTheLastPathComponent) {
 }
 
 TEST_F(Sidebar, RowMenusActThroughTheModel) {
-  model->applyTag("Urgent", "red", {model->messages().front().id});
-  SmartFolder lunch = SmartFolder::makeNew(0, Date::now());
-  lunch.name = "Lunch";
-  lunch.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, FilterOperator::isEqual, "Lunch"}});
-  model->saveSmartFolder(lunch);
-  drain();
-  view->rebuildNow();
+  const SmartFolder lunch = organise("Lunch", FilterOperator::isEqual, "Lunch");
   ASSERT_EQ(model->selection(), SidebarSelection::smartFolder(lunch.id));
 
   QMenu* tagMenu = view->contextMenuFor(view->rowFor(SidebarSelection::tag(model->tags().front().id)));
@@ -173,7 +174,21 @@ TEST_F(Sidebar, RowMenusActThroughTheModel) {
   ASSERT_TRUE(model->confirmDeleteTag());
   EXPECT_EQ(model->tags().size(), 1u);
 
-  QMenu* folderMenu = view->contextMenuFor(view->rowFor(SidebarSelection::smartFolder(lunch.id)));
+  // Hovering a smart folder swaps its count for an edit button, and leaving brings it back.
+  QTreeWidgetItem* lunchRow = view->rowFor(SidebarSelection::smartFolder(lunch.id));
+  EXPECT_EQ(lunchRow->text(1), q("1"));
+  emit view->list()->itemEntered(lunchRow, 0);
+  auto* edit = qobject_cast<QToolButton*>(view->list()->itemWidget(lunchRow, 1));
+  ASSERT_NE(edit, nullptr);
+  edit->click();
+  EXPECT_EQ(model->sheet(), AppSheet::smartFolder);
+  EXPECT_EQ(model->editingSmartFolder()->id, lunch.id);
+  model->setSheet(std::nullopt);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view->list()->viewport(), &leave);
+  EXPECT_EQ(view->list()->itemWidget(lunchRow, 1), nullptr);
+
+  QMenu* folderMenu = view->contextMenuFor(lunchRow);
   EXPECT_TRUE(action(folderMenu, "Subject is Lunch"));
   EXPECT_TRUE(action(folderMenu, "One message"));
   action(folderMenu, "Duplicate")->trigger();

@@ -146,7 +146,13 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   auto* fields = new QMenu(field);
   fields->setObjectName(QStringLiteral("fieldMenu"));
   for (const smartfoldertree::FieldSection& section : smartfoldertree::fieldSections()) {
-    fields->addSection(qtext(section.name));
+    // A heading of its own: not every widget style draws the text of a menu section.
+    if (!fields->isEmpty()) fields->addSeparator();
+    QAction* heading = fields->addAction(qtext(section.name));
+    heading->setEnabled(false);
+    QFont bold = fields->font();
+    bold.setWeight(QFont::DemiBold);
+    heading->setFont(bold);
     for (FilterField each : section.fields)
       fields->addAction(qtext(filterfield::label(each)), this, [&root, rule, each, changed] {
         smartfoldertree::chooseField(root, rule, each);

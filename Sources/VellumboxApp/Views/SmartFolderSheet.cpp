@@ -157,6 +157,8 @@ SmartFolderSheet::SmartFolderSheet(AppModel& model, QWidget* parent)
   nameField_->setFocus();
 }
 
+SmartFolderSheet::~SmartFolderSheet() { delete treeArea_->takeWidget(); }
+
 void SmartFolderSheet::load() {
   if (const std::optional<SmartFolder>& editing = model_.editingSmartFolder()) {
     existing_ = editing;

@@ -38,6 +38,8 @@ class SmartFolderSheet final : public QDialog {
   static constexpr std::int64_t breakdownLimit = 8;
 
   SmartFolderSheet(AppModel& model, QWidget* parent);
+  // The editors go before the tree they write into.
+  ~SmartFolderSheet() override;
 
   // The tree as edited, and what the last finished count found.
   const FilterNode::Group& root() const { return root_; }

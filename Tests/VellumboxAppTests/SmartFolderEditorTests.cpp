@@ -3,7 +3,9 @@
 // engine's own search finds.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +199,26 @@ TEST_F(SmartFolderEditor, GroupAndRuleControlsEditTheTree) {
   rule = direct<QWidget>(rootEditor(*editor), "RuleEditor").front();
   EXPECT_EQ(rule->findChild<QLineEdit*>(QStringLiteral("value")), nullptr);
   EXPECT_EQ(editor->root().children.front().rule()->op, Op::isEmpty);
+
+  // A retention-class rule picks from the archive's classes; a blank one shows the first
+  // and stays incomplete until one is chosen.
+  rule = direct<QWidget>(rootEditor(*editor), "RuleEditor").back();
+  for (QAction* entry : rule->findChild<QPushButton*>(QStringLiteral("field"))->menu()->actions())
+    if (entry->text() == QStringLiteral("Retention class")) entry->trigger();
+  QApplication::processEvents();
+  const UUID retentionRule = editor->root().children.at(1).id();
+  ASSERT_NE(tree::findRule(editor->root(), retentionRule), nullptr);
+  auto* classes = direct<QWidget>(rootEditor(*editor), "RuleEditor").back()->findChild<QComboBox*>(
+      QStringLiteral("retentionClass"));
+  ASSERT_NE(classes, nullptr);
+  EXPECT_EQ(classes->currentText(), QStringLiteral("Business"));
+  EXPECT_EQ(tree::findRule(editor->root(), retentionRule)->value, "");
+  EXPECT_EQ(tree::findRule(editor->root(), retentionRule)->op, Op::isEqual);
+  classes->setCurrentIndex(classes->findData(QStringLiteral("accounting")));
+  emit classes->activated(classes->currentIndex());
+  EXPECT_EQ(tree::findRule(editor->root(), retentionRule)->value, "accounting");
+  EXPECT_EQ(RuleEditor::retentionClasses(*model),
+            (std::vector<std::string>{"business", "accounting", "contract", "personnel", "transient"}));
 }
 
 TEST_F(SmartFolderEditor, SavedFolderListsWhatTheEngineFinds) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/SidebarSymbols.h"
@@ -182,9 +183,11 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   if (condition.field == FilterField::retentionClass) {
     auto* choice = new QComboBox(this);
     choice->setObjectName(QStringLiteral("retentionClass"));
-    for (const char* identifier : smartfoldertree::retentionClassChoices)
-      choice->addItem(capitalised(QString::fromLatin1(identifier)), QString::fromLatin1(identifier));
-    choice->setCurrentIndex(choice->findData(condition.value.empty() ? QStringLiteral("business") : qtext(condition.value)));
+    const std::vector<std::string> classes = retentionClasses(model);
+    for (const std::string& identifier : classes) choice->addItem(capitalised(qtext(identifier)), qtext(identifier));
+    // An empty value shows the first class until one is chosen; a value the archive has no
+    // class for shows no entry.
+    choice->setCurrentIndex(condition.value.empty() ? 0 : choice->findData(qtext(condition.value)));
     connect(choice, &QComboBox::activated, this, [&root, rule, choice, changed](int index) {
       smartfoldertree::setValue(root, rule, utf8(choice->itemData(index).toString()));
       changed(false);
@@ -219,6 +222,22 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
     });
   pick->setMenu(menu);
   row->addWidget(pick);
+}
+
+std::vector<std::string> RuleEditor::retentionClasses(const AppModel& model) {
+  std::vector<std::string> identifiers;
+  const auto add = [&](const RetentionClass& retention) {
+    if (std::find(identifiers.begin(), identifiers.end(), retention.identifier) == identifiers.end())
+      identifiers.push_back(retention.identifier);
+  };
+  if (model.archive()) {
+    const RetentionPolicy policy = model.archive()->manifest().policy;
+    add(policy.defaultClass);
+    for (const RetentionClass& retention : policy.classes) add(retention);
+  } else {
+    for (const RetentionClass& retention : RetentionClass::builtIn()) add(retention);
+  }
+  return identifiers;
 }
 
 std::vector<std::string> RuleEditor::suggestions(FilterField field, const AppModel& model) {

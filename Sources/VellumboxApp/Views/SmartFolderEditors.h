@@ -43,6 +43,9 @@ class RuleEditor final : public QWidget {
   // Values already in the archive for a field: mailbox names, account names, tags, the
   // system flags, header names followed by ": "; none for the other fields.
   static std::vector<std::string> suggestions(FilterField field, const AppModel& model);
+  // The retention-class identifiers a rule can compare with: the open archive's classes,
+  // its default first; the built-in classes while no archive is open.
+  static std::vector<std::string> retentionClasses(const AppModel& model);
 };
 
 }  // namespace vb

@@ -3,7 +3,6 @@
 // edited in place through the ids its groups and rules keep: every edit names the node it
 // changes, so the editor's rows need no positions of their own. An id that is not in the
 // tree changes nothing.
-#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,8 +58,6 @@ struct FieldSection {
 };
 std::vector<FieldSection> fieldSections();
 
-// The retention-class identifiers the rule editor offers, in order.
-inline constexpr std::array<const char*, 5> retentionClassChoices{"business", "financial", "tax", "personal", "transient"};
 // The placeholder of a rule's value field.
 std::string placeholder(FilterField field, FilterOperator op);
 

@@ -117,7 +117,8 @@ TEST(SmartFolderTree, ChangingFieldOrOperatorKeepsWhatTheNewKindAllows) {
     EXPECT_EQ(changed->value, c.expectedValue) << filterfield::label(c.from) << " → " << filterfield::label(c.to);
   }
   // An operator that takes no value keeps the value for when one comes back.
-  FilterNode::Group root{UUID::random(), Match::all, {FilterCondition{UUID::random(), Field::subject, Op::contains, "invoice"}}};
+  FilterNode::Group root{UUID::random(), Match::all,
+                         {FilterCondition{UUID::random(), Field::subject, Op::contains, "invoice"}}};
   tree::chooseOperator(root, childID(root, 0), Op::isEmpty);
   tree::chooseOperator(root, childID(root, 0), Op::contains);
   EXPECT_EQ(tree::findRule(root, childID(root, 0))->value, "invoice");
@@ -127,7 +128,8 @@ TEST(SmartFolderTree, ChangingFieldOrOperatorKeepsWhatTheNewKindAllows) {
   EXPECT_EQ(tree::placeholder(Field::header, Op::contains), "X-Spam-Flag: YES");
   std::vector<std::string> sections;
   for (const auto& section : tree::fieldSections()) sections.push_back(section.name);
-  EXPECT_EQ(sections, (std::vector<std::string>{"Content", "People", "Location", "Attachments", "Message", "Compliance"}));
+  EXPECT_EQ(sections,
+            (std::vector<std::string>{"Content", "People", "Location", "Attachments", "Message", "Compliance"}));
 }
 
 class SmartFolderEditor : public ::testing::Test, public sidebartest::SidebarArchive {
@@ -158,7 +160,8 @@ class SmartFolderEditor : public ::testing::Test, public sidebartest::SidebarArc
 
 TEST_F(SmartFolderEditor, GroupAndRuleControlsEditTheTree) {
   auto editor = sheet();
-  EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("countLine"))->text(), QStringLiteral("Add a rule to see how many messages match"));
+  EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("countLine"))->text(),
+            QStringLiteral("Add a rule to see how many messages match"));
   EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("confirm"))->isEnabled());
   EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("confirm"))->text(), QStringLiteral("Create"));
   // The root keeps its one child.

@@ -1,6 +1,7 @@
 // The sidebar over the sample archive, once as it is and once with smart folders and tags,
-// its start view in a window without an archive, and the smart-folder sheet editing a nested filter and starting from an account. The
-// folders and tags are shown through the window model only; the sample archive keeps none.
+// its start view in a window without an archive, and the smart-folder sheet editing a
+// nested filter and starting from an account. The folders and tags are shown through the
+// window model only; the sample archive keeps none.
 #include <QDialog>
 #include <QSplitter>
 

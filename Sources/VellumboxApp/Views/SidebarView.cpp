@@ -508,7 +508,8 @@ QMenu* SidebarView::contextMenuFor(QTreeWidgetItem* item) {
       case RowKind::accountHeader: return accountMenu(sections_[index]);
       case RowKind::mailbox:
         for (const FolderRow& folder : sections_[index].folders)
-          if (SidebarSelection::folder(folder.id) == row.selection) return mailboxMenu(folder, sections_[index].account);
+          if (SidebarSelection::folder(folder.id) == row.selection)
+            return mailboxMenu(folder, sections_[index].account);
         return nullptr;
       case RowKind::smartFolder: return smartFolderMenu(smartFolders_[index]);
       case RowKind::tag: return tagMenu(tags_[index]);
@@ -545,7 +546,8 @@ QMenu* SidebarView::accountMenu(const AppModel::MailboxSection& section) {
 QMenu* SidebarView::mailboxMenu(const FolderRow& folder, const AccountRow& account) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("mailboxMenu"));
-  menu->addAction(tr("Export This Mailbox…"), this, [this, id = folder.id] { exportRows(SidebarSelection::folder(id)); });
+  menu->addAction(tr("Export This Mailbox…"), this,
+                  [this, id = folder.id] { exportRows(SidebarSelection::folder(id)); });
   menu->addAction(tr("Copy Mailbox Path"), this,
                   [this, path = qtext(folder.path)] { model_.copyToPasteboard(path, path); });
   menu->addSeparator();
@@ -573,7 +575,8 @@ QMenu* SidebarView::smartFolderMenu(const SmartFolder& folder) {
   addNote(menu, qtext(folder.filter.described()));
   const auto& counts = model_.smartFolderCounts();
   if (const auto count = counts.find(folder.id); count != counts.end()) {
-    const QString amount = count->second.count == 1 ? tr("One message") : tr("%1 messages").arg(countLabel(count->second));
+    const QString amount =
+        count->second.count == 1 ? tr("One message") : tr("%1 messages").arg(countLabel(count->second));
     addNote(menu, amount + (count->second.isStale ? tr(" — count is out of date") : QString()));
   }
   return menu;

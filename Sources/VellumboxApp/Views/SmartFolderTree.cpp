@@ -44,7 +44,9 @@ bool editRule(FilterNode::Group& group, const UUID& id, const std::function<void
 
 }  // namespace
 
-FilterCondition blankRule() { return FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, {}}; }
+FilterCondition blankRule() {
+  return FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, {}};
+}
 
 FilterNode::Group blankRoot() { return FilterNode::Group{UUID::random(), FilterNode::Match::all, {blankRule()}}; }
 

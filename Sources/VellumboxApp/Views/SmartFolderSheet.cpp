@@ -141,6 +141,7 @@ SmartFolderSheet::SmartFolderSheet(AppModel& model, QWidget* parent)
   status->addWidget(mailboxLine_);
   status->addWidget(filterLine_);
   footer->addLayout(status, 1);
+  footer->addSpacing(12);
   auto* cancel = new QPushButton(tr("Cancel"), this);
   cancel->setObjectName(QStringLiteral("cancel"));
   cancel->setAutoDefault(false);

@@ -702,6 +702,11 @@ class AppModel final : public QObject {
   bool shownMessageErasable() const;
   void commitRenameAccount();
 
+  // The sidebar's compliance rows: the audit log's newest entries and a retention review
+  // (shown as busy and journalled unless `automatic`).
+  void loadAuditLog(int limit);
+  void reviewRetention(bool automatic);
+
  private:
   // Puts the archive first in the recent archives.
   static void remember(PreferenceStore& preferences, const QString& path);

@@ -15,5 +15,7 @@ void AppModel::saveSelectedMessageAsEML(const QString&) {}
 bool AppModel::shownMessageHasHTML() const { return false; }
 bool AppModel::shownMessageErasable() const { return false; }
 void AppModel::commitRenameAccount() {}
+void AppModel::loadAuditLog(int) {}
+void AppModel::reviewRetention(bool) {}
 
 }  // namespace vb

@@ -747,5 +747,225 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Tagged %@ messages “%@”</source>
         <translation>%@ Nachrichten markiert mit „%@“</translation>
     </message>
+    <message>
+        <source>No archive open</source>
+        <translation>Kein Archiv geöffnet</translation>
+    </message>
+    <message>
+        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+        <translation>Ein Archiv bewahrt Ihre E-Mails komprimiert und manipulationssicher auf, mit einer signierten Prüfkette.</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>All Mail</source>
+        <translation>Alle E-Mails</translation>
+    </message>
+    <message>
+        <source>With Attachments</source>
+        <translation>Mit Anhängen</translation>
+    </message>
+    <message>
+        <source>Senders</source>
+        <translation>Absender</translation>
+    </message>
+    <message>
+        <source>Duplicate Files</source>
+        <translation>Doppelte Dateien</translation>
+    </message>
+    <message>
+        <source>Viewing</source>
+        <translation>Angezeigt</translation>
+    </message>
+    <message>
+        <source>Smart Folders</source>
+        <translation>Intelligente Ordner</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>gerade eben</translation>
+    </message>
+    <message>
+        <source>Counted %1; the archive has changed since</source>
+        <translation>Gezählt %1; das Archiv hat sich seither geändert</translation>
+    </message>
+    <message>
+        <source>Counted %1</source>
+        <translation>Gezählt %1</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Neu …</translation>
+    </message>
+    <message>
+        <source>%1 › %2</source>
+        <translation>%1 › %2</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Audit Log</source>
+        <translation>Prüfprotokoll</translation>
+    </message>
+    <message>
+        <source>Legal Holds</source>
+        <translation>Rechtliche Aufbewahrungen</translation>
+    </message>
+    <message>
+        <source>Retention</source>
+        <translation>Aufbewahrung</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Konten</translation>
+    </message>
+    <message>
+        <source>Edit this smart folder</source>
+        <translation>Diesen intelligenten Ordner bearbeiten</translation>
+    </message>
+    <message>
+        <source>Show All Mail from This Account</source>
+        <translation>Alle E-Mails dieses Kontos zeigen</translation>
+    </message>
+    <message>
+        <source>Export This Account…</source>
+        <translation>Dieses Konto exportieren …</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Account…</source>
+        <translation>Neuer intelligenter Ordner aus diesem Konto …</translation>
+    </message>
+    <message>
+        <source>Rename Account…</source>
+        <translation>Konto umbenennen …</translation>
+    </message>
+    <message>
+        <source>%1 messages in %2 mailboxes</source>
+        <translation>%1 Nachrichten in %2 Postfächern</translation>
+    </message>
+    <message>
+        <source>Export This Mailbox…</source>
+        <translation>Dieses Postfach exportieren …</translation>
+    </message>
+    <message>
+        <source>Copy Mailbox Path</source>
+        <translation>Postfachpfad kopieren</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Update Count</source>
+        <translation>Anzahl aktualisieren</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Export These Messages…</source>
+        <translation>Diese Nachrichten exportieren …</translation>
+    </message>
+    <message>
+        <source>Copy Rules</source>
+        <translation>Regeln kopieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>One message</source>
+        <translation>Eine Nachricht</translation>
+    </message>
+    <message>
+        <source> — count is out of date</source>
+        <translation> – Anzahl ist veraltet</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Umbenennen …</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Tag…</source>
+        <translation>Neuer intelligenter Ordner aus diesem Tag …</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>Trifft zu auf</translation>
+    </message>
+    <message>
+        <source>of the following</source>
+        <translation>der folgenden</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>A nested group, for combining an “any” inside an “all”</source>
+        <translation>Eine verschachtelte Gruppe, um ein „any“ innerhalb eines „all“ zu kombinieren</translation>
+    </message>
+    <message>
+        <source>Choose one that is already in this archive</source>
+        <translation>Einen Wert wählen, der schon in diesem Archiv vorkommt</translation>
+    </message>
+    <message>
+        <source>Smart Folder</source>
+        <translation>Intelligenter Ordner</translation>
+    </message>
+    <message>
+        <source>Choose an icon</source>
+        <translation>Symbol wählen</translation>
+    </message>
+    <message>
+        <source>Smart folder name</source>
+        <translation>Name des intelligenten Ordners</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Add a rule to see how many messages match</source>
+        <translation>Fügen Sie eine Regel hinzu, um zu sehen, wie viele Nachrichten passen</translation>
+    </message>
+    <message>
+        <source>One message matches</source>
+        <translation>Eine Nachricht passt</translation>
+    </message>
+    <message>
+        <source>%1 messages match</source>
+        <translation>%1 Nachrichten passen</translation>
+    </message>
 </context>
 </TS>

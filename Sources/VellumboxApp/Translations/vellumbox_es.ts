@@ -747,5 +747,225 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Tagged %@ messages “%@”</source>
         <translation>%@ mensajes etiquetados «%@»</translation>
     </message>
+    <message>
+        <source>No archive open</source>
+        <translation>No hay ningún archivo abierto</translation>
+    </message>
+    <message>
+        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+        <translation>Un archivo guarda su correo comprimido y a prueba de manipulaciones, con una cadena de auditoría firmada.</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recientes</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
+    </message>
+    <message>
+        <source>All Mail</source>
+        <translation>Todo el correo</translation>
+    </message>
+    <message>
+        <source>With Attachments</source>
+        <translation>Con adjuntos</translation>
+    </message>
+    <message>
+        <source>Senders</source>
+        <translation>Remitentes</translation>
+    </message>
+    <message>
+        <source>Duplicate Files</source>
+        <translation>Archivos duplicados</translation>
+    </message>
+    <message>
+        <source>Viewing</source>
+        <translation>Viendo</translation>
+    </message>
+    <message>
+        <source>Smart Folders</source>
+        <translation>Carpetas inteligentes</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>hace un momento</translation>
+    </message>
+    <message>
+        <source>Counted %1; the archive has changed since</source>
+        <translation>Contado %1; el archivo ha cambiado desde entonces</translation>
+    </message>
+    <message>
+        <source>Counted %1</source>
+        <translation>Contado %1</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nueva…</translation>
+    </message>
+    <message>
+        <source>%1 › %2</source>
+        <translation>%1 › %2</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Años</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>Audit Log</source>
+        <translation>Registro de auditoría</translation>
+    </message>
+    <message>
+        <source>Legal Holds</source>
+        <translation>Retenciones legales</translation>
+    </message>
+    <message>
+        <source>Retention</source>
+        <translation>Conservación</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Cuentas</translation>
+    </message>
+    <message>
+        <source>Edit this smart folder</source>
+        <translation>Editar esta carpeta inteligente</translation>
+    </message>
+    <message>
+        <source>Show All Mail from This Account</source>
+        <translation>Mostrar todo el correo de esta cuenta</translation>
+    </message>
+    <message>
+        <source>Export This Account…</source>
+        <translation>Exportar esta cuenta…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Account…</source>
+        <translation>Carpeta inteligente nueva a partir de esta cuenta…</translation>
+    </message>
+    <message>
+        <source>Rename Account…</source>
+        <translation>Cambiar el nombre de la cuenta…</translation>
+    </message>
+    <message>
+        <source>%1 messages in %2 mailboxes</source>
+        <translation>%1 mensajes en %2 buzones</translation>
+    </message>
+    <message>
+        <source>Export This Mailbox…</source>
+        <translation>Exportar este buzón…</translation>
+    </message>
+    <message>
+        <source>Copy Mailbox Path</source>
+        <translation>Copiar la ruta del buzón</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Update Count</source>
+        <translation>Actualizar recuento</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
+    </message>
+    <message>
+        <source>Export These Messages…</source>
+        <translation>Exportar estos mensajes…</translation>
+    </message>
+    <message>
+        <source>Copy Rules</source>
+        <translation>Copiar reglas</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>One message</source>
+        <translation>Un mensaje</translation>
+    </message>
+    <message>
+        <source> — count is out of date</source>
+        <translation> — el recuento está desactualizado</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Cambiar nombre…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Tag…</source>
+        <translation>Carpeta inteligente nueva a partir de esta etiqueta…</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>Coincidir con</translation>
+    </message>
+    <message>
+        <source>of the following</source>
+        <translation>de las siguientes</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regla</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>A nested group, for combining an “any” inside an “all”</source>
+        <translation>Un grupo anidado, para combinar un «any» dentro de un «all»</translation>
+    </message>
+    <message>
+        <source>Choose one that is already in this archive</source>
+        <translation>Elegir uno que ya esté en este archivo</translation>
+    </message>
+    <message>
+        <source>Smart Folder</source>
+        <translation>Carpeta inteligente</translation>
+    </message>
+    <message>
+        <source>Choose an icon</source>
+        <translation>Elegir un icono</translation>
+    </message>
+    <message>
+        <source>Smart folder name</source>
+        <translation>Nombre de la carpeta inteligente</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Crear</translation>
+    </message>
+    <message>
+        <source>Add a rule to see how many messages match</source>
+        <translation>Añada una regla para ver cuántos mensajes coinciden</translation>
+    </message>
+    <message>
+        <source>One message matches</source>
+        <translation>Coincide un mensaje</translation>
+    </message>
+    <message>
+        <source>%1 messages match</source>
+        <translation>Coinciden %1 mensajes</translation>
+    </message>
 </context>
 </TS>

@@ -747,5 +747,225 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Tagged %@ messages “%@”</source>
         <translation>%@ messages étiquetés « %@ »</translation>
     </message>
+    <message>
+        <source>No archive open</source>
+        <translation>Aucune archive ouverte</translation>
+    </message>
+    <message>
+        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+        <translation>Une archive conserve vos e-mails sous forme compressée et infalsifiable, avec une chaîne d’audit signée.</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Récentes</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothèque</translation>
+    </message>
+    <message>
+        <source>All Mail</source>
+        <translation>Tous les messages</translation>
+    </message>
+    <message>
+        <source>With Attachments</source>
+        <translation>Avec pièces jointes</translation>
+    </message>
+    <message>
+        <source>Senders</source>
+        <translation>Expéditeurs</translation>
+    </message>
+    <message>
+        <source>Duplicate Files</source>
+        <translation>Fichiers en double</translation>
+    </message>
+    <message>
+        <source>Viewing</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Smart Folders</source>
+        <translation>Dossiers intelligents</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>à l’instant</translation>
+    </message>
+    <message>
+        <source>Counted %1; the archive has changed since</source>
+        <translation>Compté %1 ; l’archive a changé depuis</translation>
+    </message>
+    <message>
+        <source>Counted %1</source>
+        <translation>Compté %1</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nouveau…</translation>
+    </message>
+    <message>
+        <source>%1 › %2</source>
+        <translation>%1 › %2</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Années</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Étiquettes</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Tableau de bord</translation>
+    </message>
+    <message>
+        <source>Audit Log</source>
+        <translation>Journal d’audit</translation>
+    </message>
+    <message>
+        <source>Legal Holds</source>
+        <translation>Conservations légales</translation>
+    </message>
+    <message>
+        <source>Retention</source>
+        <translation>Conservation</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Comptes</translation>
+    </message>
+    <message>
+        <source>Edit this smart folder</source>
+        <translation>Modifier ce dossier intelligent</translation>
+    </message>
+    <message>
+        <source>Show All Mail from This Account</source>
+        <translation>Afficher tous les messages de ce compte</translation>
+    </message>
+    <message>
+        <source>Export This Account…</source>
+        <translation>Exporter ce compte…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Account…</source>
+        <translation>Nouveau dossier intelligent à partir de ce compte…</translation>
+    </message>
+    <message>
+        <source>Rename Account…</source>
+        <translation>Renommer le compte…</translation>
+    </message>
+    <message>
+        <source>%1 messages in %2 mailboxes</source>
+        <translation>%1 messages dans %2 boîtes</translation>
+    </message>
+    <message>
+        <source>Export This Mailbox…</source>
+        <translation>Exporter cette boîte…</translation>
+    </message>
+    <message>
+        <source>Copy Mailbox Path</source>
+        <translation>Copier le chemin de la boîte</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Update Count</source>
+        <translation>Mettre à jour le nombre</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Dupliquer</translation>
+    </message>
+    <message>
+        <source>Export These Messages…</source>
+        <translation>Exporter ces messages…</translation>
+    </message>
+    <message>
+        <source>Copy Rules</source>
+        <translation>Copier les règles</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>One message</source>
+        <translation>Un message</translation>
+    </message>
+    <message>
+        <source> — count is out of date</source>
+        <translation> — le nombre n’est plus à jour</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Renommer…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Tag…</source>
+        <translation>Nouveau dossier intelligent à partir de cette étiquette…</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>Correspondre à</translation>
+    </message>
+    <message>
+        <source>of the following</source>
+        <translation>des conditions suivantes</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Règle</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <source>A nested group, for combining an “any” inside an “all”</source>
+        <translation>Un groupe imbriqué, pour combiner un « any » dans un « all »</translation>
+    </message>
+    <message>
+        <source>Choose one that is already in this archive</source>
+        <translation>Choisir une valeur déjà présente dans cette archive</translation>
+    </message>
+    <message>
+        <source>Smart Folder</source>
+        <translation>Dossier intelligent</translation>
+    </message>
+    <message>
+        <source>Choose an icon</source>
+        <translation>Choisir une icône</translation>
+    </message>
+    <message>
+        <source>Smart folder name</source>
+        <translation>Nom du dossier intelligent</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>Add a rule to see how many messages match</source>
+        <translation>Ajoutez une règle pour voir combien de messages correspondent</translation>
+    </message>
+    <message>
+        <source>One message matches</source>
+        <translation>Un message correspond</translation>
+    </message>
+    <message>
+        <source>%1 messages match</source>
+        <translation>%1 messages correspondent</translation>
+    </message>
 </context>
 </TS>

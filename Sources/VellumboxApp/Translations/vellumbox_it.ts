@@ -747,5 +747,225 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Tagged %@ messages “%@”</source>
         <translation>%@ messaggi etichettati «%@»</translation>
     </message>
+    <message>
+        <source>No archive open</source>
+        <translation>Nessun archivio aperto</translation>
+    </message>
+    <message>
+        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+        <translation>Un archivio conserva la posta in forma compressa e a prova di manomissione, con una catena di audit firmata.</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recenti</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Libreria</translation>
+    </message>
+    <message>
+        <source>All Mail</source>
+        <translation>Tutta la posta</translation>
+    </message>
+    <message>
+        <source>With Attachments</source>
+        <translation>Con allegati</translation>
+    </message>
+    <message>
+        <source>Senders</source>
+        <translation>Mittenti</translation>
+    </message>
+    <message>
+        <source>Duplicate Files</source>
+        <translation>File duplicati</translation>
+    </message>
+    <message>
+        <source>Viewing</source>
+        <translation>In vista</translation>
+    </message>
+    <message>
+        <source>Smart Folders</source>
+        <translation>Cartelle smart</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>proprio ora</translation>
+    </message>
+    <message>
+        <source>Counted %1; the archive has changed since</source>
+        <translation>Contato %1; l’archivio è cambiato da allora</translation>
+    </message>
+    <message>
+        <source>Counted %1</source>
+        <translation>Contato %1</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nuova…</translation>
+    </message>
+    <message>
+        <source>%1 › %2</source>
+        <translation>%1 › %2</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Anni</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etichette</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Dashboard</translation>
+    </message>
+    <message>
+        <source>Audit Log</source>
+        <translation>Registro di audit</translation>
+    </message>
+    <message>
+        <source>Legal Holds</source>
+        <translation>Blocchi legali</translation>
+    </message>
+    <message>
+        <source>Retention</source>
+        <translation>Conservazione</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Edit this smart folder</source>
+        <translation>Modifica questa cartella smart</translation>
+    </message>
+    <message>
+        <source>Show All Mail from This Account</source>
+        <translation>Mostra tutta la posta di questo account</translation>
+    </message>
+    <message>
+        <source>Export This Account…</source>
+        <translation>Esporta questo account…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Account…</source>
+        <translation>Nuova cartella smart da questo account…</translation>
+    </message>
+    <message>
+        <source>Rename Account…</source>
+        <translation>Rinomina account…</translation>
+    </message>
+    <message>
+        <source>%1 messages in %2 mailboxes</source>
+        <translation>%1 messaggi in %2 caselle</translation>
+    </message>
+    <message>
+        <source>Export This Mailbox…</source>
+        <translation>Esporta questa casella…</translation>
+    </message>
+    <message>
+        <source>Copy Mailbox Path</source>
+        <translation>Copia percorso della casella</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifica…</translation>
+    </message>
+    <message>
+        <source>Update Count</source>
+        <translation>Aggiorna conteggio</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplica</translation>
+    </message>
+    <message>
+        <source>Export These Messages…</source>
+        <translation>Esporta questi messaggi…</translation>
+    </message>
+    <message>
+        <source>Copy Rules</source>
+        <translation>Copia regole</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>One message</source>
+        <translation>Un messaggio</translation>
+    </message>
+    <message>
+        <source> — count is out of date</source>
+        <translation> — conteggio non aggiornato</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Rinomina…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Tag…</source>
+        <translation>Nuova cartella smart da questa etichetta…</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>Corrisponde a</translation>
+    </message>
+    <message>
+        <source>of the following</source>
+        <translation>delle seguenti</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regola</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppo</translation>
+    </message>
+    <message>
+        <source>A nested group, for combining an “any” inside an “all”</source>
+        <translation>Un gruppo annidato, per combinare un “any” dentro un “all”</translation>
+    </message>
+    <message>
+        <source>Choose one that is already in this archive</source>
+        <translation>Scegli un valore già presente in questo archivio</translation>
+    </message>
+    <message>
+        <source>Smart Folder</source>
+        <translation>Cartella smart</translation>
+    </message>
+    <message>
+        <source>Choose an icon</source>
+        <translation>Scegli un’icona</translation>
+    </message>
+    <message>
+        <source>Smart folder name</source>
+        <translation>Nome della cartella smart</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Crea</translation>
+    </message>
+    <message>
+        <source>Add a rule to see how many messages match</source>
+        <translation>Aggiungi una regola per vedere quanti messaggi corrispondono</translation>
+    </message>
+    <message>
+        <source>One message matches</source>
+        <translation>Corrisponde un messaggio</translation>
+    </message>
+    <message>
+        <source>%1 messages match</source>
+        <translation>Corrispondono %1 messaggi</translation>
+    </message>
 </context>
 </TS>

@@ -30,6 +30,8 @@
 #include "VellumboxApp/Views/ArchiveStatusBar.h"
 #include "VellumboxApp/Views/ArchiveToolbar.h"
 #include "VellumboxApp/Views/SearchToolbarField.h"
+#include "VellumboxApp/Views/SidebarView.h"
+#include "VellumboxApp/Views/SmartFolderSheet.h"
 
 namespace vb {
 
@@ -70,6 +72,9 @@ ArchiveWindow::ArchiveWindow(Application& application, std::optional<ArchiveRef>
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(minimumWidth, minimumHeight);
   resize(defaultWidth, defaultHeight);
+  sheetFactories().try_emplace(AppSheet::smartFolder, [](AppModel& model, QWidget* window) -> QDialog* {
+    return new SmartFolderSheet(model, window);
+  });
   buildLayout();
   configure();
   updateTitle();
@@ -98,7 +103,7 @@ void ArchiveWindow::buildLayout() {
   splitter_ = new QSplitter(Qt::Horizontal, content);
   splitter_->setObjectName(QStringLiteral("splitView"));
   splitter_->setChildrenCollapsible(false);
-  splitter_->addWidget(column("sidebar", 220, 340, splitter_));
+  splitter_->addWidget(new SidebarView(*model_, [this] { chooseAndOpenArchive(); }, splitter_));
   centre_.pane = column("centerColumn", 320, 760, splitter_);
   new QVBoxLayout(centre_.pane);
   centre_.pane->layout()->setContentsMargins(0, 0, 0, 0);

@@ -136,9 +136,8 @@ void AppModel::mergeDuplicateAccounts() {
               run.merged == 0 ? filledText(VB_TRANSLATE("Vellumbox", "No duplicate accounts found"))
               : run.merged == 1
                   ? filledText(VB_TRANSLATE("Vellumbox", "Merged one duplicate account — no message was changed"))
-                  : qtext(LocalizedMessage::fill(
-                        translated(VB_TRANSLATE("Vellumbox", "Merged %lld duplicate accounts — no message was changed")),
-                        {std::to_string(run.merged)}));
+                  : filledText(VB_TRANSLATE("Vellumbox", "Merged %lld duplicate accounts — no message was changed"))
+                        .replace(QStringLiteral("%lld"), QString::number(run.merged));
           refreshAllThen([this, summary] { setStatusLine(summary); });
           setStatusLine(summary);
         } catch (const std::exception& error) {

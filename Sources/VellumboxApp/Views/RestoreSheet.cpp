@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -144,6 +145,10 @@ void RestoreSheet::showMailboxes() {
     mailboxState_->setCurrentIndex(0);
   else
     mailboxState_->setCurrentIndex(mailboxes.empty() ? 2 : 1);
+  // As tall as the state shown, not as the tallest of them.
+  QWidget* shown = mailboxState_->currentWidget();
+  const int width = std::max(mailboxState_->width(), SheetChrome::width - 80);
+  mailboxState_->setFixedHeight(shown->hasHeightForWidth() ? shown->heightForWidth(width) : shown->sizeHint().height());
   const QSignalBlocker quiet(mailbox_);
   mailbox_->clear();
   for (const std::string& path : mailboxes) mailbox_->addItem(qtext(path), qtext(path));

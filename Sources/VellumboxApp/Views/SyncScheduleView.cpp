@@ -82,8 +82,7 @@ SyncScheduleView::SyncScheduleView(AppModel& model, QWidget* parent) : QWidget(p
   column->addWidget(explanation);
 
   readOnly_ = caption(this, "readOnlyNotice");
-  readOnly_->setText(QStringLiteral("\U0001F512 ") +
-                     tr("This archive is open for reading only, because another program has it. The schedule cannot "
+  readOnly_->setText(tr("This archive is open for reading only, because another program has it. The schedule cannot "
                         "be changed from here."));
   readOnly_->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(readOnly_);
@@ -115,7 +114,7 @@ SyncScheduleView::SyncScheduleView(AppModel& model, QWidget* parent) : QWidget(p
   help_->setCursor(Qt::PointingHandCursor);
   buttons->addWidget(help_);
   notApplied_ = caption(this, "notApplied");
-  notApplied_->setText(QStringLiteral("\u24D8 ") + tr("Not applied yet"));
+  notApplied_->setText(QStringLiteral("\u26A0 ") + tr("Not applied yet"));
   notApplied_->setWordWrap(false);
   paint(notApplied_, warningColour);
   buttons->addWidget(notApplied_);
@@ -238,7 +237,7 @@ void SyncScheduleView::updateStatusLines() {
       job = QStringLiteral("\u26A0 ") +
             tr("The job exists but the timer is not active. Apply again to start it.");
     } else {
-      job = QStringLiteral("\u23F2 ") + tr("Scheduled on this computer — ") + summaryText(schedule);
+      job = tr("Scheduled on this computer — ") + summaryText(schedule);
       jobColour = palette().color(QPalette::PlaceholderText);
     }
   }

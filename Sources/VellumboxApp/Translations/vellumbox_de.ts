@@ -747,5 +747,237 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Tagged %@ messages “%@”</source>
         <translation>%@ Nachrichten markiert mit „%@“</translation>
     </message>
+    <message>
+        <source>Renamed the account to “%@”</source>
+        <translation>Konto umbenannt in „%@“</translation>
+    </message>
+    <message>
+        <source>No duplicate accounts found</source>
+        <translation>Keine doppelten Konten gefunden</translation>
+    </message>
+    <message>
+        <source>Merged one duplicate account — no message was changed</source>
+        <translation>Ein doppeltes Konto zusammengeführt – keine Nachricht wurde verändert</translation>
+    </message>
+    <message>
+        <source>Merged %lld duplicate accounts — no message was changed</source>
+        <translation>%lld doppelte Konten zusammengeführt – keine Nachricht wurde verändert</translation>
+    </message>
+    <message>
+        <source>Removed the account “%@”</source>
+        <translation>Konto „%@“ entfernt</translation>
+    </message>
+    <message>
+        <source>No longer collecting “%@” — its %@ messages stay</source>
+        <translation>„%1$@“ wird nicht mehr abgeholt – seine %2$@ Nachrichten bleiben</translation>
+    </message>
+    <message>
+        <source>Archive is open read-only</source>
+        <translation>Archiv ist nur zum Lesen geöffnet</translation>
+    </message>
+    <message>
+        <source>Syncing %@</source>
+        <translation>%@ wird abgeholt</translation>
+    </message>
+    <message>
+        <source>Collection cancelled before anything was collected</source>
+        <translation>Abholung abgebrochen, bevor etwas abgeholt wurde</translation>
+    </message>
+    <message>
+        <source>No saved sign-in for this account.</source>
+        <translation>Für dieses Konto ist keine Anmeldung gespeichert.</translation>
+    </message>
+    <message>
+        <source>Restoring to %@</source>
+        <translation>Wiederherstellen in %@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@</source>
+        <translation>%1$@ in %2$@ wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ failed</source>
+        <translation>%1$@ in %2$@ wiederhergestellt, %3$@ fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+        <translation>Die automatische Abholung ist für diese Kopie aus. Der Auftrag auf diesem Computer holt die Kopie unter %@ ab und wurde belassen, wie er ist.</translation>
+    </message>
+    <message>
+        <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>Der geplante Auftrag auf diesem Computer holt eine andere Kopie dieses Archivs ab, unter %@, deshalb wurde er nicht von hier gestartet. Wenn Sie den Zeitplan hier anwenden, wechselt der Auftrag zu dieser Kopie, und jene wird nicht mehr abgeholt.</translation>
+    </message>
+    <message>
+        <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+        <translation>Der geplante Auftrag konnte nicht gestartet werden. Wenden Sie den Zeitplan erneut an, um ihn neu einzurichten.</translation>
+    </message>
+    <message>
+        <source>Checking saved sign-ins</source>
+        <translation>Gespeicherte Anmeldungen werden geprüft</translation>
+    </message>
+    <message>
+        <source>Still not readable: %@</source>
+        <translation>Weiterhin nicht lesbar: %@</translation>
+    </message>
+    <message>
+        <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+        <translation>Die Erlaubnis wurde vorerst erteilt, aber ein unbeaufsichtigter Lauf kann die Anmeldungen weiterhin nicht lesen. Lassen Sie den Anmelde-Schlüsselbund beim Anmelden am Computer entsperren.</translation>
+    </message>
+    <message>
+        <source>%@ sign-ins can be read — scheduled collection will work</source>
+        <translation>%@ Anmeldungen sind lesbar – die geplante Abholung wird funktionieren</translation>
+    </message>
+    <message>
+        <source>Automatic collection</source>
+        <translation>Automatische Abholung</translation>
+    </message>
+    <message>
+        <source>Restore to the mail server</source>
+        <translation>Auf dem Mailserver wiederherstellen</translation>
+    </message>
+    <message>
+        <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+        <translation>Die Nachrichten werden mit ihrem ursprünglichen Datum an ein Postfach auf dem Server angehängt. Mailprogramme, die das Konto verwenden, zeigen sie bei der nächsten Aktualisierung. Im Archiv ändert sich nichts.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Mailbox</source>
+        <translation>Postfach</translation>
+    </message>
+    <message>
+        <source>Asking the server which mailboxes it has…</source>
+        <translation>Der Server wird nach seinen Postfächern gefragt …</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Ablegen in</translation>
+    </message>
+    <message>
+        <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+        <translation>Noch keine Postfächer. Der Server wird beim Öffnen gefragt; wenn nichts erschienen ist, funktioniert die Anmeldung für dieses Konto nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+        <translation>Die Kopie wird dort festgehalten, wo sie landet, sodass die nächste Abholung sie in Ruhe lässt. Ausnahme ist ein Server, der die Nummer, die er der Nachricht gegeben hat, nicht meldet: Dann kommt die Kopie bei der nächsten Abholung zurück und wird nur als dieselbe Nachricht erkannt, wenn der Server sie genau so zurückgibt, wie sie hineinging.</translation>
+    </message>
+    <message>
+        <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+        <translation>Eine Wiederherstellung wird für jede Nachricht in der Prüfkette festgehalten, mit dem Server und dem Postfach, in das sie ging.</translation>
+    </message>
+    <message>
+        <source>Collect new mail automatically</source>
+        <translation>Neue E-Mails automatisch abholen</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Woche</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Jede/n</translation>
+    </message>
+    <message>
+        <source>At</source>
+        <translation>Um</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Am</translation>
+    </message>
+    <message>
+        <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+        <translation>Die Abholung läuft auf diesem Computer, ob Vellumbox geöffnet ist oder nicht, und ein Lauf, der verpasst wurde, während der Computer schlief oder aus war, wird nachgeholt, sobald er wieder läuft. Anmeldungen, die nur in Ihrer Anwesenheit gelesen werden können, sind unbeaufsichtigt nicht nutzbar.</translation>
+    </message>
+    <message>
+        <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+        <translation>Dieses Archiv ist nur zum Lesen geöffnet, weil ein anderes Programm es hat. Der Zeitplan kann von hier aus nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Grant keyring access…</source>
+        <translation>Zugriff auf den Schlüsselbund erlauben …</translation>
+    </message>
+    <message>
+        <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+        <translation>Jede gespeicherte Anmeldung jetzt lesen, damit der Schlüsselbund fragt, solange Sie da sind, und nicht während eines geplanten Laufs</translation>
+    </message>
+    <message>
+        <source>Has not run yet.</source>
+        <translation>Noch nicht gelaufen.</translation>
+    </message>
+    <message>
+        <source>How this works…</source>
+        <translation>So funktioniert es …</translation>
+    </message>
+    <message>
+        <source>Not applied yet</source>
+        <translation>Noch nicht angewendet</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <translation>Jetzt ausführen</translation>
+    </message>
+    <message>
+        <source>Start the scheduled collection right away, the way the timer would</source>
+        <translation>Die geplante Abholung sofort starten, so wie der Timer es täte</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>every hour</source>
+        <translation>jede Stunde</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>jeden Tag um %1</translation>
+    </message>
+    <message>
+        <source>every %1 at %2</source>
+        <translation>jeden %1 um %2</translation>
+    </message>
+    <message>
+        <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>Der Auftrag auf diesem Computer holt eine andere Kopie dieses Archivs ab, unter %1, deshalb wird diese Kopie nicht abgeholt und „Jetzt ausführen“ ist hier nicht verfügbar. Wenn Sie den Zeitplan hier anwenden, wechselt der Auftrag zu dieser Kopie, und jene wird nicht mehr abgeholt.</translation>
+    </message>
+    <message>
+        <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+        <translation>Der Zeitplan ist im Archiv gesetzt, aber dieser Computer hat noch keinen Auftrag dafür. Wenden Sie ihn an, um einen anzulegen.</translation>
+    </message>
+    <message>
+        <source>The job exists but the timer is not active. Apply again to start it.</source>
+        <translation>Der Auftrag existiert, aber der Timer ist nicht aktiv. Wenden Sie den Zeitplan erneut an, um ihn zu starten.</translation>
+    </message>
+    <message>
+        <source>Scheduled on this computer — </source>
+        <translation>Auf diesem Computer geplant – </translation>
+    </message>
+    <message>
+        <source>Last run %1 — succeeded</source>
+        <translation>Letzter Lauf %1 – erfolgreich</translation>
+    </message>
+    <message>
+        <source>Last run %1 — failed</source>
+        <translation>Letzter Lauf %1 – fehlgeschlagen</translation>
+    </message>
 </context>
 </TS>

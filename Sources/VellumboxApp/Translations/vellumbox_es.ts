@@ -747,5 +747,237 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Tagged %@ messages “%@”</source>
         <translation>%@ mensajes etiquetados «%@»</translation>
     </message>
+    <message>
+        <source>Renamed the account to “%@”</source>
+        <translation>Cuenta renombrada a «%@»</translation>
+    </message>
+    <message>
+        <source>No duplicate accounts found</source>
+        <translation>No se encontraron cuentas duplicadas</translation>
+    </message>
+    <message>
+        <source>Merged one duplicate account — no message was changed</source>
+        <translation>Se fusionó una cuenta duplicada — no se modificó ningún mensaje</translation>
+    </message>
+    <message>
+        <source>Merged %lld duplicate accounts — no message was changed</source>
+        <translation>Se fusionaron %lld cuentas duplicadas — no se modificó ningún mensaje</translation>
+    </message>
+    <message>
+        <source>Removed the account “%@”</source>
+        <translation>Cuenta «%@» eliminada</translation>
+    </message>
+    <message>
+        <source>No longer collecting “%@” — its %@ messages stay</source>
+        <translation>«%1$@» ya no se recoge — sus %2$@ mensajes se conservan</translation>
+    </message>
+    <message>
+        <source>Archive is open read-only</source>
+        <translation>El archivo está abierto solo para lectura</translation>
+    </message>
+    <message>
+        <source>Syncing %@</source>
+        <translation>Recogiendo %@</translation>
+    </message>
+    <message>
+        <source>Collection cancelled before anything was collected</source>
+        <translation>Recogida cancelada antes de recoger nada</translation>
+    </message>
+    <message>
+        <source>No saved sign-in for this account.</source>
+        <translation>No hay ningún inicio de sesión guardado para esta cuenta.</translation>
+    </message>
+    <message>
+        <source>Restoring to %@</source>
+        <translation>Restaurando en %@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@</source>
+        <translation>%1$@ restaurados en %2$@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ failed</source>
+        <translation>%1$@ restaurados en %2$@, %3$@ fallidos</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+        <translation>La recogida automática está desactivada para esta copia. La tarea de este ordenador recoge la copia en %@ y se ha dejado como estaba.</translation>
+    </message>
+    <message>
+        <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>La tarea programada de este ordenador recoge otra copia de este archivo, en %@, así que no se inició desde aquí. Al aplicar la programación aquí, la tarea pasa a esta copia y la otra deja de recogerse.</translation>
+    </message>
+    <message>
+        <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+        <translation>No se pudo iniciar la tarea programada. Vuelva a aplicar la programación para reinstalarla.</translation>
+    </message>
+    <message>
+        <source>Checking saved sign-ins</source>
+        <translation>Comprobando los inicios de sesión guardados</translation>
+    </message>
+    <message>
+        <source>Still not readable: %@</source>
+        <translation>Siguen sin poder leerse: %@</translation>
+    </message>
+    <message>
+        <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+        <translation>Se dio permiso por ahora, pero una ejecución desatendida sigue sin poder leer los inicios de sesión. Haga que el llavero de sesión se desbloquee al iniciar sesión en el ordenador.</translation>
+    </message>
+    <message>
+        <source>%@ sign-ins can be read — scheduled collection will work</source>
+        <translation>Se pueden leer %@ inicios de sesión — la recogida programada funcionará</translation>
+    </message>
+    <message>
+        <source>Automatic collection</source>
+        <translation>Recogida automática</translation>
+    </message>
+    <message>
+        <source>Restore to the mail server</source>
+        <translation>Restaurar en el servidor de correo</translation>
+    </message>
+    <message>
+        <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+        <translation>Los mensajes se añaden a un buzón del servidor, con su fecha original. Los programas de correo que usan la cuenta los mostrarán en la próxima actualización. En el archivo no cambia nada.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Mensajes</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Mailbox</source>
+        <translation>Buzón</translation>
+    </message>
+    <message>
+        <source>Asking the server which mailboxes it has…</source>
+        <translation>Preguntando al servidor qué buzones tiene…</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Ponerlos en</translation>
+    </message>
+    <message>
+        <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+        <translation>Todavía no hay buzones. Se pregunta al servidor al abrir esto; si no apareció nada, el inicio de sesión de esta cuenta ya no funciona.</translation>
+    </message>
+    <message>
+        <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+        <translation>La copia se registra donde llega, así que la próxima recogida no la toca. La excepción es un servidor que no informa del número que dio al mensaje: entonces la copia vuelve en la siguiente recogida y solo se reconoce como el mismo mensaje si el servidor la devuelve exactamente como entró.</translation>
+    </message>
+    <message>
+        <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+        <translation>Una restauración se registra en la cadena de auditoría para cada mensaje, con el servidor y el buzón al que fue.</translation>
+    </message>
+    <message>
+        <source>Collect new mail automatically</source>
+        <translation>Recoger el correo nuevo automáticamente</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Día</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Cada</translation>
+    </message>
+    <message>
+        <source>At</source>
+        <translation>A las</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>El</translation>
+    </message>
+    <message>
+        <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+        <translation>La recogida se ejecuta en este ordenador esté o no abierto Vellumbox, y una ejecución perdida mientras el ordenador estaba en reposo o apagado se hace en cuanto vuelve. Los inicios de sesión que solo pueden leerse con usted presente no pueden usarse de forma desatendida.</translation>
+    </message>
+    <message>
+        <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+        <translation>Este archivo está abierto solo para lectura porque otro programa lo tiene. La programación no se puede cambiar desde aquí.</translation>
+    </message>
+    <message>
+        <source>Grant keyring access…</source>
+        <translation>Permitir el acceso al llavero…</translation>
+    </message>
+    <message>
+        <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+        <translation>Leer ahora cada inicio de sesión guardado, para que el llavero pregunte mientras usted está aquí y no durante una ejecución programada</translation>
+    </message>
+    <message>
+        <source>Has not run yet.</source>
+        <translation>Aún no se ha ejecutado.</translation>
+    </message>
+    <message>
+        <source>How this works…</source>
+        <translation>Cómo funciona…</translation>
+    </message>
+    <message>
+        <source>Not applied yet</source>
+        <translation>Aún no aplicado</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <translation>Ejecutar ahora</translation>
+    </message>
+    <message>
+        <source>Start the scheduled collection right away, the way the timer would</source>
+        <translation>Iniciar ya la recogida programada, como lo haría el temporizador</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>every hour</source>
+        <translation>cada hora</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>cada día a las %1</translation>
+    </message>
+    <message>
+        <source>every %1 at %2</source>
+        <translation>cada %1 a las %2</translation>
+    </message>
+    <message>
+        <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>La tarea de este ordenador recoge otra copia de este archivo, en %1, así que esta copia no se recoge y «Ejecutar ahora» no está disponible aquí. Al aplicar la programación aquí, la tarea pasa a esta copia y la otra deja de recogerse.</translation>
+    </message>
+    <message>
+        <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+        <translation>La programación está fijada en el archivo, pero este ordenador aún no tiene una tarea para ella. Aplíquela para crear una.</translation>
+    </message>
+    <message>
+        <source>The job exists but the timer is not active. Apply again to start it.</source>
+        <translation>La tarea existe, pero el temporizador no está activo. Vuelva a aplicar para iniciarlo.</translation>
+    </message>
+    <message>
+        <source>Scheduled on this computer — </source>
+        <translation>Programada en este ordenador — </translation>
+    </message>
+    <message>
+        <source>Last run %1 — succeeded</source>
+        <translation>Última ejecución %1 — correcta</translation>
+    </message>
+    <message>
+        <source>Last run %1 — failed</source>
+        <translation>Última ejecución %1 — fallida</translation>
+    </message>
 </context>
 </TS>

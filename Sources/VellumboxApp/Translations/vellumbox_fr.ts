@@ -747,5 +747,237 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Tagged %@ messages “%@”</source>
         <translation>%@ messages étiquetés « %@ »</translation>
     </message>
+    <message>
+        <source>Renamed the account to “%@”</source>
+        <translation>Compte renommé en « %@ »</translation>
+    </message>
+    <message>
+        <source>No duplicate accounts found</source>
+        <translation>Aucun compte en double trouvé</translation>
+    </message>
+    <message>
+        <source>Merged one duplicate account — no message was changed</source>
+        <translation>Un compte en double fusionné — aucun message n’a été modifié</translation>
+    </message>
+    <message>
+        <source>Merged %lld duplicate accounts — no message was changed</source>
+        <translation>%lld comptes en double fusionnés — aucun message n’a été modifié</translation>
+    </message>
+    <message>
+        <source>Removed the account “%@”</source>
+        <translation>Compte « %@ » supprimé</translation>
+    </message>
+    <message>
+        <source>No longer collecting “%@” — its %@ messages stay</source>
+        <translation>« %1$@ » n’est plus relevé — ses %2$@ messages restent</translation>
+    </message>
+    <message>
+        <source>Archive is open read-only</source>
+        <translation>L’archive est ouverte en lecture seule</translation>
+    </message>
+    <message>
+        <source>Syncing %@</source>
+        <translation>Relève de %@</translation>
+    </message>
+    <message>
+        <source>Collection cancelled before anything was collected</source>
+        <translation>Relève annulée avant que quoi que ce soit soit relevé</translation>
+    </message>
+    <message>
+        <source>No saved sign-in for this account.</source>
+        <translation>Aucune connexion enregistrée pour ce compte.</translation>
+    </message>
+    <message>
+        <source>Restoring to %@</source>
+        <translation>Restauration vers %@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@</source>
+        <translation>%1$@ restaurés dans %2$@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ failed</source>
+        <translation>%1$@ restaurés dans %2$@, %3$@ en échec</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+        <translation>La relève automatique est désactivée pour cette copie. La tâche de cet ordinateur relève la copie située à %@ et a été laissée telle quelle.</translation>
+    </message>
+    <message>
+        <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>La tâche planifiée de cet ordinateur relève une autre copie de cette archive, située à %@ ; elle n’a donc pas été lancée d’ici. Appliquer la planification ici déplace la tâche vers cette copie, et l’autre n’est plus relevée.</translation>
+    </message>
+    <message>
+        <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+        <translation>La tâche planifiée n’a pas pu être lancée. Appliquez à nouveau la planification pour la réinstaller.</translation>
+    </message>
+    <message>
+        <source>Checking saved sign-ins</source>
+        <translation>Vérification des connexions enregistrées</translation>
+    </message>
+    <message>
+        <source>Still not readable: %@</source>
+        <translation>Toujours illisibles : %@</translation>
+    </message>
+    <message>
+        <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+        <translation>L’autorisation a été donnée pour l’instant, mais une exécution sans surveillance ne peut toujours pas lire les connexions. Faites déverrouiller le trousseau de session lorsque vous ouvrez une session sur l’ordinateur.</translation>
+    </message>
+    <message>
+        <source>%@ sign-ins can be read — scheduled collection will work</source>
+        <translation>%@ connexions sont lisibles — la relève planifiée fonctionnera</translation>
+    </message>
+    <message>
+        <source>Automatic collection</source>
+        <translation>Relève automatique</translation>
+    </message>
+    <message>
+        <source>Restore to the mail server</source>
+        <translation>Restaurer sur le serveur de messagerie</translation>
+    </message>
+    <message>
+        <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+        <translation>Les messages sont ajoutés à une boîte aux lettres du serveur, avec leur date d’origine. Les logiciels de messagerie qui utilisent le compte les afficheront à la prochaine actualisation. Rien ne change dans l’archive.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Mailbox</source>
+        <translation>Boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>Asking the server which mailboxes it has…</source>
+        <translation>Demande au serveur quelles boîtes aux lettres il possède…</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Les placer dans</translation>
+    </message>
+    <message>
+        <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+        <translation>Aucune boîte aux lettres pour l’instant. Le serveur est interrogé à l’ouverture ; si rien n’est apparu, la connexion de ce compte ne fonctionne plus.</translation>
+    </message>
+    <message>
+        <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+        <translation>La copie est enregistrée là où elle arrive, de sorte que la prochaine relève n’y touche pas. L’exception est un serveur qui n’indique pas le numéro qu’il a donné au message : la copie revient alors à la relève suivante et n’est reconnue comme le même message que si le serveur la rend exactement telle qu’elle est entrée.</translation>
+    </message>
+    <message>
+        <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+        <translation>Une restauration est enregistrée dans la chaîne d’audit pour chaque message, avec le serveur et la boîte aux lettres de destination.</translation>
+    </message>
+    <message>
+        <source>Collect new mail automatically</source>
+        <translation>Relever automatiquement le nouveau courrier</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Semaine</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Chaque</translation>
+    </message>
+    <message>
+        <source>At</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Le</translation>
+    </message>
+    <message>
+        <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+        <translation>La relève s’exécute sur cet ordinateur, que Vellumbox soit ouvert ou non, et une exécution manquée pendant que l’ordinateur était en veille ou éteint a lieu dès son retour. Les connexions qui ne peuvent être lues qu’en votre présence ne peuvent pas servir sans surveillance.</translation>
+    </message>
+    <message>
+        <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+        <translation>Cette archive est ouverte en lecture seule, car un autre programme l’utilise. La planification ne peut pas être modifiée d’ici.</translation>
+    </message>
+    <message>
+        <source>Grant keyring access…</source>
+        <translation>Autoriser l’accès au trousseau…</translation>
+    </message>
+    <message>
+        <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+        <translation>Lire maintenant chaque connexion enregistrée, pour que le trousseau pose la question pendant que vous êtes là plutôt que pendant une exécution planifiée</translation>
+    </message>
+    <message>
+        <source>Has not run yet.</source>
+        <translation>Pas encore exécutée.</translation>
+    </message>
+    <message>
+        <source>How this works…</source>
+        <translation>Comment ça marche…</translation>
+    </message>
+    <message>
+        <source>Not applied yet</source>
+        <translation>Pas encore appliqué</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <translation>Exécuter maintenant</translation>
+    </message>
+    <message>
+        <source>Start the scheduled collection right away, the way the timer would</source>
+        <translation>Lancer tout de suite la relève planifiée, comme le ferait le minuteur</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>every hour</source>
+        <translation>toutes les heures</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>tous les jours à %1</translation>
+    </message>
+    <message>
+        <source>every %1 at %2</source>
+        <translation>chaque %1 à %2</translation>
+    </message>
+    <message>
+        <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>La tâche de cet ordinateur relève une autre copie de cette archive, située à %1 ; cette copie-ci n’est donc pas relevée et « Exécuter maintenant » n’est pas disponible ici. Appliquer la planification ici déplace la tâche vers cette copie, et l’autre n’est plus relevée.</translation>
+    </message>
+    <message>
+        <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+        <translation>La planification est définie dans l’archive, mais cet ordinateur n’a pas encore de tâche pour elle. Appliquez-la pour en créer une.</translation>
+    </message>
+    <message>
+        <source>The job exists but the timer is not active. Apply again to start it.</source>
+        <translation>La tâche existe, mais le minuteur n’est pas actif. Appliquez à nouveau pour le démarrer.</translation>
+    </message>
+    <message>
+        <source>Scheduled on this computer — </source>
+        <translation>Planifiée sur cet ordinateur — </translation>
+    </message>
+    <message>
+        <source>Last run %1 — succeeded</source>
+        <translation>Dernière exécution %1 — réussie</translation>
+    </message>
+    <message>
+        <source>Last run %1 — failed</source>
+        <translation>Dernière exécution %1 — échouée</translation>
+    </message>
 </context>
 </TS>

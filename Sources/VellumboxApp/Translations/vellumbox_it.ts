@@ -747,5 +747,237 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Tagged %@ messages “%@”</source>
         <translation>%@ messaggi etichettati «%@»</translation>
     </message>
+    <message>
+        <source>Renamed the account to “%@”</source>
+        <translation>Account rinominato in «%@»</translation>
+    </message>
+    <message>
+        <source>No duplicate accounts found</source>
+        <translation>Nessun account doppio trovato</translation>
+    </message>
+    <message>
+        <source>Merged one duplicate account — no message was changed</source>
+        <translation>Unito un account doppio — nessun messaggio è stato modificato</translation>
+    </message>
+    <message>
+        <source>Merged %lld duplicate accounts — no message was changed</source>
+        <translation>Uniti %lld account doppi — nessun messaggio è stato modificato</translation>
+    </message>
+    <message>
+        <source>Removed the account “%@”</source>
+        <translation>Account «%@» rimosso</translation>
+    </message>
+    <message>
+        <source>No longer collecting “%@” — its %@ messages stay</source>
+        <translation>«%1$@» non viene più raccolto — i suoi %2$@ messaggi restano</translation>
+    </message>
+    <message>
+        <source>Archive is open read-only</source>
+        <translation>L’archivio è aperto in sola lettura</translation>
+    </message>
+    <message>
+        <source>Syncing %@</source>
+        <translation>Raccolta di %@</translation>
+    </message>
+    <message>
+        <source>Collection cancelled before anything was collected</source>
+        <translation>Raccolta annullata prima che venisse raccolto qualcosa</translation>
+    </message>
+    <message>
+        <source>No saved sign-in for this account.</source>
+        <translation>Nessun accesso salvato per questo account.</translation>
+    </message>
+    <message>
+        <source>Restoring to %@</source>
+        <translation>Ripristino su %@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@</source>
+        <translation>%1$@ ripristinati in %2$@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ failed</source>
+        <translation>%1$@ ripristinati in %2$@, %3$@ non riusciti</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+        <translation>La raccolta automatica è disattivata per questa copia. Il processo su questo computer raccoglie la copia in %@ ed è stato lasciato com’è.</translation>
+    </message>
+    <message>
+        <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>Il processo pianificato su questo computer raccoglie un’altra copia di questo archivio, in %@, quindi non è stato avviato da qui. Applicando la pianificazione qui, il processo passa a questa copia e l’altra non viene più raccolta.</translation>
+    </message>
+    <message>
+        <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+        <translation>Non è stato possibile avviare il processo pianificato. Applica di nuovo la pianificazione per reinstallarlo.</translation>
+    </message>
+    <message>
+        <source>Checking saved sign-ins</source>
+        <translation>Verifica degli accessi salvati</translation>
+    </message>
+    <message>
+        <source>Still not readable: %@</source>
+        <translation>Ancora non leggibili: %@</translation>
+    </message>
+    <message>
+        <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+        <translation>Il permesso è stato concesso per ora, ma un’esecuzione non presidiata non riesce ancora a leggere gli accessi. Fai sbloccare il portachiavi di accesso quando accedi al computer.</translation>
+    </message>
+    <message>
+        <source>%@ sign-ins can be read — scheduled collection will work</source>
+        <translation>%@ accessi sono leggibili — la raccolta pianificata funzionerà</translation>
+    </message>
+    <message>
+        <source>Automatic collection</source>
+        <translation>Raccolta automatica</translation>
+    </message>
+    <message>
+        <source>Restore to the mail server</source>
+        <translation>Ripristina sul server di posta</translation>
+    </message>
+    <message>
+        <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+        <translation>I messaggi vengono aggiunti a una casella sul server, con la loro data originale. I programmi di posta che usano l’account li mostreranno al prossimo aggiornamento. Nell’archivio non cambia nulla.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Messaggi</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Mailbox</source>
+        <translation>Casella</translation>
+    </message>
+    <message>
+        <source>Asking the server which mailboxes it has…</source>
+        <translation>Richiesta al server delle caselle disponibili…</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Mettili in</translation>
+    </message>
+    <message>
+        <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+        <translation>Ancora nessuna casella. Il server viene interpellato all’apertura; se non è comparso nulla, l’accesso per questo account non funziona più.</translation>
+    </message>
+    <message>
+        <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+        <translation>La copia viene registrata dove arriva, così la prossima raccolta la lascia stare. Fa eccezione un server che non comunica il numero assegnato al messaggio: allora la copia torna alla raccolta successiva ed è riconosciuta come lo stesso messaggio solo se il server la restituisce esattamente come è entrata.</translation>
+    </message>
+    <message>
+        <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+        <translation>Un ripristino viene registrato nella catena di audit per ogni messaggio, con il server e la casella di destinazione.</translation>
+    </message>
+    <message>
+        <source>Collect new mail automatically</source>
+        <translation>Raccogli automaticamente la nuova posta</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Giorno</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Settimana</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Ogni</translation>
+    </message>
+    <message>
+        <source>At</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Il</translation>
+    </message>
+    <message>
+        <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+        <translation>La raccolta si esegue su questo computer che Vellumbox sia aperto o no, e un’esecuzione saltata mentre il computer era in stop o spento avviene appena torna attivo. Gli accessi leggibili solo in tua presenza non si possono usare senza presidio.</translation>
+    </message>
+    <message>
+        <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+        <translation>Questo archivio è aperto in sola lettura perché un altro programma lo usa. La pianificazione non può essere cambiata da qui.</translation>
+    </message>
+    <message>
+        <source>Grant keyring access…</source>
+        <translation>Consenti l’accesso al portachiavi…</translation>
+    </message>
+    <message>
+        <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+        <translation>Leggi ora ogni accesso salvato, così il portachiavi chiede mentre sei presente e non durante un’esecuzione pianificata</translation>
+    </message>
+    <message>
+        <source>Has not run yet.</source>
+        <translation>Non ancora eseguita.</translation>
+    </message>
+    <message>
+        <source>How this works…</source>
+        <translation>Come funziona…</translation>
+    </message>
+    <message>
+        <source>Not applied yet</source>
+        <translation>Non ancora applicato</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <translation>Esegui ora</translation>
+    </message>
+    <message>
+        <source>Start the scheduled collection right away, the way the timer would</source>
+        <translation>Avvia subito la raccolta pianificata, come farebbe il timer</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Applica</translation>
+    </message>
+    <message>
+        <source>every hour</source>
+        <translation>ogni ora</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>ogni giorno alle %1</translation>
+    </message>
+    <message>
+        <source>every %1 at %2</source>
+        <translation>ogni %1 alle %2</translation>
+    </message>
+    <message>
+        <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>Il processo su questo computer raccoglie un’altra copia di questo archivio, in %1, quindi questa copia non viene raccolta ed «Esegui ora» qui non è disponibile. Applicando la pianificazione qui, il processo passa a questa copia e l’altra non viene più raccolta.</translation>
+    </message>
+    <message>
+        <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+        <translation>La pianificazione è impostata nell’archivio, ma questo computer non ha ancora un processo per essa. Applicala per crearne uno.</translation>
+    </message>
+    <message>
+        <source>The job exists but the timer is not active. Apply again to start it.</source>
+        <translation>Il processo esiste ma il timer non è attivo. Applica di nuovo per avviarlo.</translation>
+    </message>
+    <message>
+        <source>Scheduled on this computer — </source>
+        <translation>Pianificata su questo computer — </translation>
+    </message>
+    <message>
+        <source>Last run %1 — succeeded</source>
+        <translation>Ultima esecuzione %1 — riuscita</translation>
+    </message>
+    <message>
+        <source>Last run %1 — failed</source>
+        <translation>Ultima esecuzione %1 — non riuscita</translation>
+    </message>
 </context>
 </TS>

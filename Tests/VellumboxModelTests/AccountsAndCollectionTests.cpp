@@ -294,15 +294,7 @@ TEST_F(AccountsModel, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
 // own on the keyring's bus (as the scheduled collection's test does).
 TEST_F(AccountsModel, CollectsWithTheSavedPasswordRestoresThreeMessagesAndForgetsThePassword) {
   if (!useDovecot("collect24")) return;
-  const std::string testBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  Keyrings keyrings;
-  VB_REQUIRE_KEYRINGS(keyrings);
-  if (!std::getenv(kChildBusVariable)) {
-    useSessionBus(testBus);
-    std::string output;
-    EXPECT_EQ(runOnBus(keyrings.buses["open"], output), 0) << output;
-    return;
-  }
+  VB_RUN_ON_OPEN_KEYRING();
   deliver("INBOX", "Mail", 3);
   ASSERT_EQ(dovecot.doveadm("mailbox create -u " + user_ + " Restored"), 0);
   const auto folder = makeArchive("Office");

@@ -212,15 +212,22 @@ TEST_F(AccountsModel, RenamesMergesAndRemovesAccountsWithJournalEntries) {
   EXPECT_EQ(account(*model, "Work").host, "imap.example.org");
   EXPECT_TRUE(model->duplicateAccountGroups().empty());
 
+  // An edited connection changes only the account's connection.
+  model->updateAccount(account(*model, "Home"),
+                       SyncSettings(" mail.example.com ", 993, true, "anna@example.com", {"INBOX"}, {}, false));
+  ASSERT_TRUE(processEventsUntil([&] { return account(*model, "Home").host == "mail.example.com"; }));
+  EXPECT_EQ(SyncSettings::decoded(account(*model, "Home").settings.value_or(""))->includeFolders,
+            std::vector<std::string>{"INBOX"});
+
   model->beginRemoveAccount(account(*model, "Home"));
   ASSERT_TRUE(processEventsUntil([&] { return model->removingAccount().has_value(); }));
   EXPECT_EQ(model->removalEffect(), AccountManagement::AccountRemoval::deletesTheRow());
   model->commitRemoveAccount();
   ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Removed the account “Home”"); }));
   ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 1u; }));
-  // One entry for the rename, one per merge, one for the removal.
-  EXPECT_EQ(model->archive()->journal().count(), entriesBefore + 4);
-  EXPECT_EQ(journalled(*model, AuditAction::policyChanged), policyEntriesBefore + 4);
+  // One entry each for the rename, the two merges, the connection and the removal.
+  EXPECT_EQ(model->archive()->journal().count(), entriesBefore + 5);
+  EXPECT_EQ(journalled(*model, AuditAction::policyChanged), policyEntriesBefore + 5);
 }
 
 TEST_F(AccountsModel, TheConnectionTestReportsWhatItFound) {

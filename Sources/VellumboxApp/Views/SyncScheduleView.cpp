@@ -143,9 +143,10 @@ SyncScheduleView::SyncScheduleView(AppModel& model, QWidget* parent) : QWidget(p
     load();
   });
   connect(grant_, &QPushButton::clicked, this, [this] { model_.renewCredentialAccess(); });
+  // The run records change when a run ends, which the status line then tells.
   for (auto signal : {&AppModel::agentStatusChanged, &AppModel::agentCollectsAnotherCopyChanged,
                       &AppModel::credentialsNeedGrantChanged, &AppModel::openedReadOnlyChanged,
-                      &AppModel::statusLineChanged, &AppModel::activityChanged})
+                      &AppModel::statusLineChanged})
     connect(&model_, signal, this, &SyncScheduleView::update);
   // Another archive in the window: its schedule, unless edits are pending.
   connect(&model_, &AppModel::archiveChanged, this, &SyncScheduleView::load);

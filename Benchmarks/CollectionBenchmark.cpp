@@ -1,7 +1,8 @@
 // What the IMAP path costs: the same messages (10,000 unless told) collected from the local
-// test Dovecot into a fresh archive, by mbsync into a Maildir on the same server, and
-// imported straight from that server's Maildir into another archive, each timed and printed
-// in messages per second. Then a collection killed half-way (a child process that stops
+// test Dovecot into a fresh archive, the same again through a window model (AppModel::syncIMAP,
+// every progress report shown as the window's activity), by mbsync into a Maildir on the same
+// server, and imported straight from that server's Maildir into another archive, each timed
+// and printed in messages per second. Then a collection killed half-way (a child process that stops
 // with SIGKILL once half of the messages are stored) and run again: how many messages the
 // second run fetches again.
 //
@@ -29,6 +30,8 @@
 #include <string>
 #include <utility>
 
+#include <QCoreApplication>
+
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/Timestamp.h"
@@ -36,6 +39,8 @@
 #include "MailFormats/Import/MaildirReader.h"
 #include "Support/ScratchFolder.h"
 #include "SyncEngine/IMAPArchiveSync.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Support/Preferences.h"
 
 namespace fs = std::filesystem;
 using namespace vb;
@@ -111,6 +116,22 @@ SyncProgress collectInbox(MailArchive& archive, const IMAPServer& server,
   return sync.run(inbox, {}, progress);
 }
 
+// The same collection as a window runs it; the seconds until its activity ended.
+double collectThroughWindow(const fs::path& folder, const IMAPServer& server, std::int64_t& stored) {
+  MailArchive::create(folder, "Window", RetentionPolicy(), CompressionEffort::balanced)->close();
+  MemoryPreferenceStore preferences;
+  AppModel model(preferences);
+  model.open(QString::fromStdString(folder.string()));
+  const SyncScope inbox({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"});
+  const auto start = std::chrono::steady_clock::now();
+  model.syncIMAP(server, IMAPCredentials::password(user, "secret"), QStringLiteral("Benchmark"), inbox, std::nullopt);
+  while (model.activity()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const double seconds = secondsSince(start);
+  stored = model.archive() ? model.archive()->catalog().stats().messages : 0;
+  model.close();
+  return seconds;
+}
+
 // mbsync pulling INBOX into a new Maildir: the seconds it took and the messages it wrote,
 // or nothing when it is not installed or failed.
 std::optional<std::pair<double, int>> mbsync(const fs::path& work, const std::map<std::string, std::string>& endpoints) {
@@ -140,6 +161,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: CollectionBenchmark <services folder> [messages]\n";
     return 2;
   }
+  QCoreApplication application(argc, argv);
   const fs::path services = argv[1];
   const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
   auto endpoints = readEndpoints(services);
@@ -166,6 +188,9 @@ int main(int argc, char** argv) {
   const SyncProgress progress = collectInbox(*collected, server);
   collected->close();
   const double imapSeconds = secondsSince(start);
+
+  std::int64_t windowStored = 0;
+  const double windowSeconds = collectThroughWindow(work / "window.vellumbox", server, windowStored);
 
   const auto pulled = mbsync(work.path(), endpoints);
 
@@ -208,6 +233,9 @@ int main(int argc, char** argv) {
             << " MB)\n"
             << "IMAP collection over TLS (batches of 25): " << progress.stored << " stored, " << progress.failed
             << " failed in " << formatFixed(imapSeconds, 2) << " s = " << formatFixed(imapRate, 0) << " msg/s\n";
+  std::cout << "the same through the window model: " << windowStored << " stored in " << formatFixed(windowSeconds, 2)
+            << " s = " << formatFixed(static_cast<double>(windowStored) / windowSeconds, 0) << " msg/s; "
+            << formatFixed(windowSeconds / imapSeconds, 2) << "x the engine's time (aim: at most 1.10x)\n";
   if (pulled)
     std::cout << "mbsync over TLS into a Maildir: " << pulled->second << " written in "
               << formatFixed(pulled->first, 2) << " s = "
@@ -222,5 +250,5 @@ int main(int argc, char** argv) {
             << " held; the next run asked for " << asked << ", fetched again " << resumed.duplicates << " ("
             << formatFixed(100.0 * static_cast<double>(resumed.duplicates) / count, 2) << " % of all), stored "
             << resumed.stored << ", " << heldAtEnd << " held at the end\n";
-  return progress.stored == count && summary.added == count && killed && heldAtEnd == count ? 0 : 1;
+  return progress.stored == count && windowStored == count && summary.added == count && killed && heldAtEnd == count ? 0 : 1;
 }

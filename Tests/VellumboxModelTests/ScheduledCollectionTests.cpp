@@ -74,16 +74,7 @@ TEST_F(ScheduledSync, CollectsEveryAccountFromTheServerWithTheSavedPassword) {
   Dovecot dovecot;
   findDovecot(dovecot);
   if (IsSkipped() || HasFailure()) return;
-  const std::string testBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  Keyrings keyrings;
-  VB_REQUIRE_KEYRINGS(keyrings);
-  if (!std::getenv(kChildBusVariable)) {
-    // The other tests' second processes stay on the tests' own bus.
-    useSessionBus(testBus);
-    std::string output;
-    EXPECT_EQ(runOnBus(keyrings.buses["open"], output), 0) << output;
-    return;
-  }
+  VB_RUN_ON_OPEN_KEYRING();
   const std::string user = "collect18";
   std::filesystem::remove_all(std::filesystem::path(dovecot.endpoints.at("ca")).parent_path() / "mail" / user);
   for (const char* subject : {"First", "Second"}) {

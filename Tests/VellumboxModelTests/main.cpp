@@ -39,3 +39,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
+
+// GLib keeps data of its own for each thread that talked to the Secret Service (the
+// window's worker threads) until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libglib-2.0.so\n"; }

@@ -55,6 +55,9 @@
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPConnectionReport.h"
+#include "IMAPKit/IMAPValues.h"
+#include "SyncEngine/SyncScope.h"
+#include "SyncEngine/SyncSettings.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
@@ -706,6 +709,76 @@ class AppModel final : public QObject {
   // (shown as busy and journalled unless `automatic`).
   void loadAuditLog(int limit);
   void reviewRetention(bool automatic);
+  // ---- Accounts and collection: collecting now (AppModelCollection.cpp), account
+  // operations (AppModelAccounts.cpp), saved sign-ins and the connection test
+  // (AppModelSignIns.cpp), the collection schedule (AppModelSchedule.cpp) and restoring to
+  // a server (AppModelRestore.cpp). Secrets, OAuth sign-ins and the timer come from
+  // CollectionServices; every lookup, server session and archive write runs off the main
+  // thread and reports back in the status line, the error alert or the window's activity.
+
+  // True when mail may be added to the open archive; otherwise sets the read-only error
+  // ("Archive is open read-only" with readOnlyExplanation()).
+  bool allowAddingMail();
+  // Collects one account as the window's activity ("Syncing <name>"): every progress
+  // report becomes the activity's detail ("INBOX — 1,234 stored · 2 already held · …" and
+  // the run's latest remark on a second line), the result the status line ("Synced …"),
+  // a failure the error alert. Cancel stops the run at its next check; what was stored
+  // stays. `settings` is the caller's copy; the engine records the account itself.
+  void syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
+                const SyncScope& scope, const std::optional<SyncSettings>& settings);
+  // The remarks of the current or last collection in this window, oldest first
+  // ("INBOX: UIDVALIDITY changed (7 → 9), re-enumerating"); emptied when one starts.
+  const std::vector<QString>& collectionNotes() const { return collectionNotes_; }
+
+  // Opens the account sheet on a saved account.
+  void beginEditAccount(const AccountRow& account);
+  // Shows the rename alert for the account (renamingAccount, renameAccountText).
+  void beginRenameAccount(const AccountRow& account);
+  // Renames directly (the detail pane's save): nothing for a blank or unchanged name.
+  void renameAccount(const AccountRow& account, const QString& name);
+  // Merges every group of accounts that are one login on one server into its oldest.
+  void mergeDuplicateAccounts();
+  // Prepares the removal confirmation: removingAccount and removalEffect.
+  void beginRemoveAccount(const AccountRow& account);
+  // Removes removingAccount with its saved password and sign-ins; its messages stay.
+  void commitRemoveAccount();
+  // Saves an account's edited connection and scope (no message changes).
+  void updateAccount(const AccountRow& account, const SyncSettings& settings);
+
+  // Whether an unattended run could read every saved sign-in (credentialsNeedGrant);
+  // never prompts.
+  void refreshCredentialReadability();
+  // Reads every saved sign-in with the keyring allowed to ask, as the window's activity.
+  void renewCredentialAccess();
+  // Signs in again at the provider of the account's saved OAuth sign-in.
+  void renewSignIn(const AccountRow& account);
+  // Replaces expiredSignIns after asking each saved OAuth sign-in for fresh credentials.
+  void checkProviderSignIns();
+  // Signs in to the server and keeps what it found in connectionReport.
+  void testConnection(const IMAPServer& server, const IMAPCredentials& credentials);
+  void clearConnectionReport();
+
+  // Stores the schedule in the archive and installs or removes the collection timer.
+  void applySyncSchedule(const SyncSchedule& schedule);
+  // Reads the timer's state into agentStatus and agentCollectsAnotherCopy, off the main thread.
+  void refreshSyncAgentStatus();
+  // Starts the archive's collection job now.
+  void runScheduledCollectionNow();
+
+  // Opens the restore sheet for the messages (nothing for none).
+  void beginRestore(const std::vector<MessageRow>& rows);
+  // Lists the mailboxes of the chosen account's server into restoreMailboxes.
+  void loadRestoreMailboxes();
+  // Closes the sheet and appends restoringMessages to the chosen mailbox as the window's activity.
+  void commitRestore();
+
+ signals:
+  void collectionNotesChanged();
+
+ private:
+  std::vector<QString> collectionNotes_;
+  // Listings of restore mailboxes: only the newest one's result is shown.
+  RequestGeneration restoreListings_;
 
  private:
   // Puts the archive first in the recent archives.

@@ -44,6 +44,7 @@ void AppModel::refreshAllThen(std::function<void()> then) {
                                         [&](const AccountRow& account) { return account.id == *selectedAccountID_; });
   if (!accountStillThere)
     setSelectedAccountID(accounts_.empty() ? std::nullopt : std::optional<std::int64_t>(accounts_.front().id));
+  checkProviderSignIns();
   refreshLists(std::move(then));
   BootTiming::mark("refreshAll done");
 }

@@ -57,6 +57,8 @@ void AppModel::collectScheduled() {
         QString summary;
         try {
           const ScheduledCollection::Outcome& collected = outcome.get();
+          // A sign-in that an unattended run could not read shows on the schedule screen.
+          if (!collected.failures.empty()) refreshCredentialReadability();
           FormatterCache& format = FormatterCache::shared();
           summary = collected.failures.empty()
                         ? filled(VB_TRANSLATE("Vellumbox", "Scheduled collection stored %@ new messages"),

@@ -1,971 +1,1203 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
-<context>
-    <name>Vellumbox</name>
-    <message>
-        <source>System language</source>
-        <translation>Idioma del sistema</translation>
-    </message>
-    <message>
-        <source>Follow the system setting</source>
-        <translation>Seguir el ajuste del sistema</translation>
-    </message>
-    <message>
-        <source>Add a tab</source>
-        <translation>Añadir una pestaña</translation>
-    </message>
-    <message>
-        <source>Open a new window</source>
-        <translation>Abrir una ventana nueva</translation>
-    </message>
-    <message>
-        <source>Archive created</source>
-        <translation>Archivo creado</translation>
-    </message>
-    <message>
-        <source>Policy changed</source>
-        <translation>Política modificada</translation>
-    </message>
-    <message>
-        <source>Message archived</source>
-        <translation>Mensaje archivado</translation>
-    </message>
-    <message>
-        <source>Message already held</source>
-        <translation>Mensaje ya conservado</translation>
-    </message>
-    <message>
-        <source>Pack file sealed</source>
-        <translation>Archivo de paquete sellado</translation>
-    </message>
-    <message>
-        <source>Search performed</source>
-        <translation>Búsqueda realizada</translation>
-    </message>
-    <message>
-        <source>Message opened</source>
-        <translation>Mensaje abierto</translation>
-    </message>
-    <message>
-        <source>Message exported</source>
-        <translation>Mensaje exportado</translation>
-    </message>
-    <message>
-        <source>Message erased</source>
-        <translation>Mensaje borrado</translation>
-    </message>
-    <message>
-        <source>Retention reviewed</source>
-        <translation>Conservación revisada</translation>
-    </message>
-    <message>
-        <source>Tag applied</source>
-        <translation>Etiqueta aplicada</translation>
-    </message>
-    <message>
-        <source>Tag removed</source>
-        <translation>Etiqueta quitada</translation>
-    </message>
-    <message>
-        <source>Tag deleted</source>
-        <translation>Etiqueta eliminada</translation>
-    </message>
-    <message>
-        <source>Note added</source>
-        <translation>Nota añadida</translation>
-    </message>
-    <message>
-        <source>Note edited</source>
-        <translation>Nota editada</translation>
-    </message>
-    <message>
-        <source>Note removed</source>
-        <translation>Nota eliminada</translation>
-    </message>
-    <message>
-        <source>Mailbox contents changed</source>
-        <translation>Contenido del buzón modificado</translation>
-    </message>
-    <message>
-        <source>Smart folder saved</source>
-        <translation>Carpeta inteligente guardada</translation>
-    </message>
-    <message>
-        <source>Smart folder deleted</source>
-        <translation>Carpeta inteligente eliminada</translation>
-    </message>
-    <message>
-        <source>Legal hold placed</source>
-        <translation>Retención legal aplicada</translation>
-    </message>
-    <message>
-        <source>Legal hold released</source>
-        <translation>Retención legal levantada</translation>
-    </message>
-    <message>
-        <source>Integrity verified</source>
-        <translation>Integridad verificada</translation>
-    </message>
-    <message>
-        <source>Integrity check failed</source>
-        <translation>Falló la comprobación de integridad</translation>
-    </message>
-    <message>
-        <source>Audit chain sealed</source>
-        <translation>Cadena de auditoría sellada</translation>
-    </message>
-    <message>
-        <source>Scheduled collection</source>
-        <translation>Recogida programada</translation>
-    </message>
-    <message>
-        <source>Messages not delivered by the server</source>
-        <translation>Mensajes no entregados por el servidor</translation>
-    </message>
-    <message>
-        <source>Sync started</source>
-        <translation>Sincronización iniciada</translation>
-    </message>
-    <message>
-        <source>Sync finished</source>
-        <translation>Sincronización finalizada</translation>
-    </message>
-    <message>
-        <source>Import started</source>
-        <translation>Importación iniciada</translation>
-    </message>
-    <message>
-        <source>Import finished</source>
-        <translation>Importación finalizada</translation>
-    </message>
-    <message>
-        <source>Mail</source>
-        <translation>Correo</translation>
-    </message>
-    <message>
-        <source>Compliance</source>
-        <translation>Cumplimiento</translation>
-    </message>
-    <message>
-        <source>Organisation</source>
-        <translation>Organización</translation>
-    </message>
-    <message>
-        <source>Integrity</source>
-        <translation>Integridad</translation>
-    </message>
-    <message>
-        <source>Zero KB</source>
-        <translation>Cero KB</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the calendar year</source>
-        <translation>%1$@ años desde el final del año natural</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>%1$@ años desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-        <translation>%1$@ años desde el final del ejercicio, que termina en %2$@</translation>
-    </message>
-    <message>
-        <source>Name only</source>
-        <translation>Solo el nombre</translation>
-    </message>
-    <message>
-        <source>Name and address</source>
-        <translation>Nombre y dirección</translation>
-    </message>
-    <message>
-        <source>Address only</source>
-        <translation>Solo la dirección</translation>
-    </message>
-    <message>
-        <source>(unknown sender)</source>
-        <translation>(remitente desconocido)</translation>
-    </message>
-    <message>
-        <source>Verifying the audit chain</source>
-        <translation>Verificando la cadena de auditoría</translation>
-    </message>
-    <message>
-        <source>Checking the seals</source>
-        <translation>Comprobando los sellos</translation>
-    </message>
-    <message>
-        <source>Re-hashing pack files</source>
-        <translation>Recalculando las huellas de los archivos de paquete</translation>
-    </message>
-    <message>
-        <source>Re-reading and re-hashing every message</source>
-        <translation>Releyendo y recalculando la huella de cada mensaje</translation>
-    </message>
-    <message>
-        <source>Control report</source>
-        <translation>Informe de control</translation>
-    </message>
-    <message>
-        <source>Integrity check</source>
-        <translation>Comprobación de integridad</translation>
-    </message>
-    <message>
-        <source>About %1</source>
-        <translation>Acerca de %1</translation>
-    </message>
-    <message>
-        <source>Version %1 (%2)</source>
-        <translation>Versión %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>No archive</source>
-        <translation>Ningún archivo</translation>
-    </message>
-    <message>
-        <source>Open or create an archive to begin.</source>
-        <translation>Abra o cree un archivo para empezar.</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Archivo</translation>
-    </message>
-    <message>
-        <source>Close Window</source>
-        <translation>Cerrar ventana</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>A&amp;yuda</translation>
-    </message>
-    <message>
-        <source>%@ failed</source>
-        <translation>%@ ha fallado</translation>
-    </message>
-    <message>
-        <source>Changed in the archive summary</source>
-        <translation>Cambiado en el resumen del archivo</translation>
-    </message>
-    <message>
-        <source>Mail collected from now on uses %@</source>
-        <translation>El correo recogido a partir de ahora usa %@</translation>
-    </message>
-    <message>
-        <source>Converting the archive</source>
-        <translation>Convirtiendo el archivo</translation>
-    </message>
-    <message>
-        <source>%@ messages written to %@</source>
-        <translation>%1$@ mensajes escritos en %2$@</translation>
-    </message>
-    <message>
-        <source>The conversion was cancelled; nothing was written</source>
-        <translation>La conversión se canceló; no se escribió nada</translation>
-    </message>
-    <message>
-        <source>Could not create the archive</source>
-        <translation>No se pudo crear el archivo</translation>
-    </message>
-    <message>
-        <source>There is already something there</source>
-        <translation>Ya hay algo ahí</translation>
-    </message>
-    <message>
-        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
-        <translation>Un archivo es una carpeta propia, y %@ ya está en uso. Elija otro nombre o aparte primero lo que hay ahí.</translation>
-    </message>
-    <message>
-        <source>Archive not found</source>
-        <translation>Archivo no encontrado</translation>
-    </message>
-    <message>
-        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
-        <translation>El archivo de %@ ya no está. Se ha quitado de los archivos recientes.</translation>
-    </message>
-    <message>
-        <source>Not a Vellumbox archive</source>
-        <translation>No es un archivo de Vellumbox</translation>
-    </message>
-    <message>
-        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
-        <translation>%@ no es un archivo de Vellumbox. Elija un archivo .vellumbox o importe este fichero en un archivo.</translation>
-    </message>
-    <message>
-        <source>Could not open the archive</source>
-        <translation>No se pudo abrir el archivo</translation>
-    </message>
-    <message>
-        <source>Opened %@ read-only — it is kept where nothing can be written</source>
-        <translation>%@ abierto en solo lectura — está en un lugar donde no se puede escribir nada</translation>
-    </message>
-    <message>
-        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
-        <translation>%@ abierto en solo lectura — lo escribió una versión más reciente de Vellumbox</translation>
-    </message>
-    <message>
-        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
-        <translation>Abierto para escritura en %@. Sincronizar, importar y todo lo que escribe no está disponible hasta que se cierre allí.</translation>
-    </message>
-    <message>
-        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
-        <translation>Este archivo está en un lugar donde no se puede escribir nada — un disco bloqueado, una imagen de disco abierta en solo lectura o una carpeta sin permiso de escritura. Se puede leer, buscar, verificar, imprimir y exportar; nada de lo que se haga aquí se registra en su diario.</translation>
-    </message>
-    <message>
-        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
-        <translation>Una versión más reciente de Vellumbox escribió este archivo. Esta puede leerlo, pero escribir en él podría perder lo que registra la versión más reciente.</translation>
-    </message>
-    <message>
-        <source>Open for writing elsewhere.</source>
-        <translation>Abierto para escritura en otro lugar.</translation>
-    </message>
-    <message>
-        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
-        <translation>Se pidió una recogida programada, pero este archivo está abierto solo para lectura</translation>
-    </message>
-    <message>
-        <source>Scheduled collection stored %@ new messages</source>
-        <translation>La recogida programada guardó %@ mensajes nuevos</translation>
-    </message>
-    <message>
-        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-        <translation>Recogida programada: fallaron %1$@ de %2$@ cuentas — consulte Cuentas</translation>
-    </message>
-    <message>
-        <source>Scheduled collection failed: %@</source>
-        <translation>La recogida programada falló: %@</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>New Archive…</source>
-        <translation>Archivo nuevo…</translation>
-    </message>
-    <message>
-        <source>New Window</source>
-        <translation>Ventana nueva</translation>
-    </message>
-    <message>
-        <source>New View of This Archive</source>
-        <translation>Vista nueva de este archivo</translation>
-    </message>
-    <message>
-        <source>Open Recent</source>
-        <translation>Abrir reciente</translation>
-    </message>
-    <message>
-        <source>Print…</source>
-        <translation>Imprimir…</translation>
-    </message>
-    <message>
-        <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message&apos;s digest beside it</source>
-        <translation>Un documento ordenado y paginado de los mensajes seleccionados —o de todo lo que muestra esta vista— con el resumen de cada mensaje al lado</translation>
-    </message>
-    <message>
-        <source>Save as PDF or Text…</source>
-        <translation>Guardar como PDF o texto…</translation>
-    </message>
-    <message>
-        <source>Open Archive…</source>
-        <translation>Abrir archivo…</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Salir</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>&amp;Ver</translation>
-    </message>
-    <message>
-        <source>Hide Sidebar</source>
-        <translation>Ocultar barra lateral</translation>
-    </message>
-    <message>
-        <source>Show or Hide Toolbar</source>
-        <translation>Mostrar u ocultar la barra de herramientas</translation>
-    </message>
-    <message>
-        <source>Customize Toolbar…</source>
-        <translation>Personalizar barra de herramientas…</translation>
-    </message>
-    <message>
-        <source>&amp;Archive</source>
-        <translation>&amp;Archivo</translation>
-    </message>
-    <message>
-        <source>Collect New Messages</source>
-        <translation>Recoger mensajes nuevos</translation>
-    </message>
-    <message>
-        <source>Add IMAP Account…</source>
-        <translation>Añadir cuenta IMAP…</translation>
-    </message>
-    <message>
-        <source>Import Local Mail…</source>
-        <translation>Importar correo local…</translation>
-    </message>
-    <message>
-        <source>Export…</source>
-        <translation>Exportar…</translation>
-    </message>
-    <message>
-        <source>Convert to Another Format…</source>
-        <translation>Convertir a otro formato…</translation>
-    </message>
-    <message>
-        <source>Verify Integrity</source>
-        <translation>Verificar la integridad</translation>
-    </message>
-    <message>
-        <source>Deep Verify (re-hash every message)</source>
-        <translation>Verificación a fondo (recalcular cada resumen)</translation>
-    </message>
-    <message>
-        <source>Seal Audit Chain Now</source>
-        <translation>Sellar ahora la cadena de auditoría</translation>
-    </message>
-    <message>
-        <source>Control Report…</source>
-        <translation>Informe de control…</translation>
-    </message>
-    <message>
-        <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
-        <translation>Realizar un control y redactar un informe fechado para firmar (GeBüV art. 10 apdo. 1)</translation>
-    </message>
-    <message>
-        <source>Find Gaps…</source>
-        <translation>Buscar huecos…</translation>
-    </message>
-    <message>
-        <source>Looks for mail the archive should hold and does not</source>
-        <translation>Busca el correo que el archivo debería contener y no contiene</translation>
-    </message>
-    <message>
-        <source>Rebuild Search Index</source>
-        <translation>Reconstruir el índice de búsqueda</translation>
-    </message>
-    <message>
-        <source>Import Keys from the Keyring…</source>
-        <translation>Importar claves del llavero…</translation>
-    </message>
-    <message>
-        <source>Only needed for archives created before keys moved into the archive bundle</source>
-        <translation>Solo hace falta para archivos creados antes de que las claves pasaran al archivo</translation>
-    </message>
-    <message>
-        <source>Rebuild Catalog from Pack Files…</source>
-        <translation>Reconstruir el catálogo a partir de los ficheros de paquete…</translation>
-    </message>
-    <message>
-        <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
-        <translation>Reconstruye la base de datos a partir de los propios mensajes. Úsalo si el catálogo está dañado.</translation>
-    </message>
-    <message>
-        <source>Data Subject Request…</source>
-        <translation>Solicitud del interesado…</translation>
-    </message>
-    <message>
-        <source>Review and, on approval, erase everything involving one person</source>
-        <translation>Revisar y, tras la aprobación, borrar todo lo que afecta a una persona</translation>
-    </message>
-    <message>
-        <source>New Smart Folder…</source>
-        <translation>Carpeta inteligente nueva…</translation>
-    </message>
-    <message>
-        <source>Edit Smart Folder…</source>
-        <translation>Editar carpeta inteligente…</translation>
-    </message>
-    <message>
-        <source>Update All Smart Folder Counts</source>
-        <translation>Actualizar todos los recuentos de las carpetas inteligentes</translation>
-    </message>
-    <message>
-        <source>%1 Help</source>
-        <translation>Ayuda de %1</translation>
-    </message>
-    <message>
-        <source>Clear Menu</source>
-        <translation>Borrar menú</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Show in File Manager</source>
-        <translation>Mostrar en el gestor de archivos</translation>
-    </message>
-    <message>
-        <source>Copy Path</source>
-        <translation>Copiar ruta</translation>
-    </message>
-    <message>
-        <source>Read-only</source>
-        <translation>Solo lectura</translation>
-    </message>
-    <message>
-        <source>%1
+    <context>
+        <name>Vellumbox</name>
+        <message>
+            <source>System language</source>
+            <translation>Idioma del sistema</translation>
+        </message>
+        <message>
+            <source>Follow the system setting</source>
+            <translation>Seguir el ajuste del sistema</translation>
+        </message>
+        <message>
+            <source>Add a tab</source>
+            <translation>Añadir una pestaña</translation>
+        </message>
+        <message>
+            <source>Open a new window</source>
+            <translation>Abrir una ventana nueva</translation>
+        </message>
+        <message>
+            <source>Archive created</source>
+            <translation>Archivo creado</translation>
+        </message>
+        <message>
+            <source>Policy changed</source>
+            <translation>Política modificada</translation>
+        </message>
+        <message>
+            <source>Message archived</source>
+            <translation>Mensaje archivado</translation>
+        </message>
+        <message>
+            <source>Message already held</source>
+            <translation>Mensaje ya conservado</translation>
+        </message>
+        <message>
+            <source>Pack file sealed</source>
+            <translation>Archivo de paquete sellado</translation>
+        </message>
+        <message>
+            <source>Search performed</source>
+            <translation>Búsqueda realizada</translation>
+        </message>
+        <message>
+            <source>Message opened</source>
+            <translation>Mensaje abierto</translation>
+        </message>
+        <message>
+            <source>Message exported</source>
+            <translation>Mensaje exportado</translation>
+        </message>
+        <message>
+            <source>Message erased</source>
+            <translation>Mensaje borrado</translation>
+        </message>
+        <message>
+            <source>Retention reviewed</source>
+            <translation>Conservación revisada</translation>
+        </message>
+        <message>
+            <source>Tag applied</source>
+            <translation>Etiqueta aplicada</translation>
+        </message>
+        <message>
+            <source>Tag removed</source>
+            <translation>Etiqueta quitada</translation>
+        </message>
+        <message>
+            <source>Tag deleted</source>
+            <translation>Etiqueta eliminada</translation>
+        </message>
+        <message>
+            <source>Note added</source>
+            <translation>Nota añadida</translation>
+        </message>
+        <message>
+            <source>Note edited</source>
+            <translation>Nota editada</translation>
+        </message>
+        <message>
+            <source>Note removed</source>
+            <translation>Nota eliminada</translation>
+        </message>
+        <message>
+            <source>Mailbox contents changed</source>
+            <translation>Contenido del buzón modificado</translation>
+        </message>
+        <message>
+            <source>Smart folder saved</source>
+            <translation>Carpeta inteligente guardada</translation>
+        </message>
+        <message>
+            <source>Smart folder deleted</source>
+            <translation>Carpeta inteligente eliminada</translation>
+        </message>
+        <message>
+            <source>Legal hold placed</source>
+            <translation>Retención legal aplicada</translation>
+        </message>
+        <message>
+            <source>Legal hold released</source>
+            <translation>Retención legal levantada</translation>
+        </message>
+        <message>
+            <source>Integrity verified</source>
+            <translation>Integridad verificada</translation>
+        </message>
+        <message>
+            <source>Integrity check failed</source>
+            <translation>Falló la comprobación de integridad</translation>
+        </message>
+        <message>
+            <source>Audit chain sealed</source>
+            <translation>Cadena de auditoría sellada</translation>
+        </message>
+        <message>
+            <source>Scheduled collection</source>
+            <translation>Recogida programada</translation>
+        </message>
+        <message>
+            <source>Messages not delivered by the server</source>
+            <translation>Mensajes no entregados por el servidor</translation>
+        </message>
+        <message>
+            <source>Sync started</source>
+            <translation>Sincronización iniciada</translation>
+        </message>
+        <message>
+            <source>Sync finished</source>
+            <translation>Sincronización finalizada</translation>
+        </message>
+        <message>
+            <source>Import started</source>
+            <translation>Importación iniciada</translation>
+        </message>
+        <message>
+            <source>Import finished</source>
+            <translation>Importación finalizada</translation>
+        </message>
+        <message>
+            <source>Mail</source>
+            <translation>Correo</translation>
+        </message>
+        <message>
+            <source>Compliance</source>
+            <translation>Cumplimiento</translation>
+        </message>
+        <message>
+            <source>Organisation</source>
+            <translation>Organización</translation>
+        </message>
+        <message>
+            <source>Integrity</source>
+            <translation>Integridad</translation>
+        </message>
+        <message>
+            <source>Zero KB</source>
+            <translation>Cero KB</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the calendar year</source>
+            <translation>%1$@ años desde el final del año natural</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
+            <translation>%1$@ años desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
+            <translation>%1$@ años desde el final del ejercicio, que termina en %2$@</translation>
+        </message>
+        <message>
+            <source>Name only</source>
+            <translation>Solo el nombre</translation>
+        </message>
+        <message>
+            <source>Name and address</source>
+            <translation>Nombre y dirección</translation>
+        </message>
+        <message>
+            <source>Address only</source>
+            <translation>Solo la dirección</translation>
+        </message>
+        <message>
+            <source>(unknown sender)</source>
+            <translation>(remitente desconocido)</translation>
+        </message>
+        <message>
+            <source>Verifying the audit chain</source>
+            <translation>Verificando la cadena de auditoría</translation>
+        </message>
+        <message>
+            <source>Checking the seals</source>
+            <translation>Comprobando los sellos</translation>
+        </message>
+        <message>
+            <source>Re-hashing pack files</source>
+            <translation>Recalculando las huellas de los archivos de paquete</translation>
+        </message>
+        <message>
+            <source>Re-reading and re-hashing every message</source>
+            <translation>Releyendo y recalculando la huella de cada mensaje</translation>
+        </message>
+        <message>
+            <source>Control report</source>
+            <translation>Informe de control</translation>
+        </message>
+        <message>
+            <source>Integrity check</source>
+            <translation>Comprobación de integridad</translation>
+        </message>
+        <message>
+            <source>About %1</source>
+            <translation>Acerca de %1</translation>
+        </message>
+        <message>
+            <source>Version %1 (%2)</source>
+            <translation>Versión %1 (%2)</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Cerrar</translation>
+        </message>
+        <message>
+            <source>No archive</source>
+            <translation>Ningún archivo</translation>
+        </message>
+        <message>
+            <source>Open or create an archive to begin.</source>
+            <translation>Abra o cree un archivo para empezar.</translation>
+        </message>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;Archivo</translation>
+        </message>
+        <message>
+            <source>Close Window</source>
+            <translation>Cerrar ventana</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>A&amp;yuda</translation>
+        </message>
+        <message>
+            <source>%@ failed</source>
+            <translation>%@ ha fallado</translation>
+        </message>
+        <message>
+            <source>Changed in the archive summary</source>
+            <translation>Cambiado en el resumen del archivo</translation>
+        </message>
+        <message>
+            <source>Mail collected from now on uses %@</source>
+            <translation>El correo recogido a partir de ahora usa %@</translation>
+        </message>
+        <message>
+            <source>Converting the archive</source>
+            <translation>Convirtiendo el archivo</translation>
+        </message>
+        <message>
+            <source>%@ messages written to %@</source>
+            <translation>%1$@ mensajes escritos en %2$@</translation>
+        </message>
+        <message>
+            <source>The conversion was cancelled; nothing was written</source>
+            <translation>La conversión se canceló; no se escribió nada</translation>
+        </message>
+        <message>
+            <source>Could not create the archive</source>
+            <translation>No se pudo crear el archivo</translation>
+        </message>
+        <message>
+            <source>There is already something there</source>
+            <translation>Ya hay algo ahí</translation>
+        </message>
+        <message>
+            <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+            <translation>Un archivo es una carpeta propia, y %@ ya está en uso. Elija otro nombre o aparte primero lo que hay ahí.</translation>
+        </message>
+        <message>
+            <source>Archive not found</source>
+            <translation>Archivo no encontrado</translation>
+        </message>
+        <message>
+            <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+            <translation>El archivo de %@ ya no está. Se ha quitado de los archivos recientes.</translation>
+        </message>
+        <message>
+            <source>Not a Vellumbox archive</source>
+            <translation>No es un archivo de Vellumbox</translation>
+        </message>
+        <message>
+            <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+            <translation>%@ no es un archivo de Vellumbox. Elija un archivo .vellumbox o importe este fichero en un archivo.</translation>
+        </message>
+        <message>
+            <source>Could not open the archive</source>
+            <translation>No se pudo abrir el archivo</translation>
+        </message>
+        <message>
+            <source>Opened %@ read-only — it is kept where nothing can be written</source>
+            <translation>%@ abierto en solo lectura — está en un lugar donde no se puede escribir nada</translation>
+        </message>
+        <message>
+            <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+            <translation>%@ abierto en solo lectura — lo escribió una versión más reciente de Vellumbox</translation>
+        </message>
+        <message>
+            <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+            <translation>Abierto para escritura en %@. Sincronizar, importar y todo lo que escribe no está disponible hasta que se cierre allí.</translation>
+        </message>
+        <message>
+            <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+            <translation>Este archivo está en un lugar donde no se puede escribir nada — un disco bloqueado, una imagen de disco abierta en solo lectura o una carpeta sin permiso de escritura. Se puede leer, buscar, verificar, imprimir y exportar; nada de lo que se haga aquí se registra en su diario.</translation>
+        </message>
+        <message>
+            <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+            <translation>Una versión más reciente de Vellumbox escribió este archivo. Esta puede leerlo, pero escribir en él podría perder lo que registra la versión más reciente.</translation>
+        </message>
+        <message>
+            <source>Open for writing elsewhere.</source>
+            <translation>Abierto para escritura en otro lugar.</translation>
+        </message>
+        <message>
+            <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+            <translation>Se pidió una recogida programada, pero este archivo está abierto solo para lectura</translation>
+        </message>
+        <message>
+            <source>Scheduled collection stored %@ new messages</source>
+            <translation>La recogida programada guardó %@ mensajes nuevos</translation>
+        </message>
+        <message>
+            <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+            <translation>Recogida programada: fallaron %1$@ de %2$@ cuentas — consulte Cuentas</translation>
+        </message>
+        <message>
+            <source>Scheduled collection failed: %@</source>
+            <translation>La recogida programada falló: %@</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>New Archive…</source>
+            <translation>Archivo nuevo…</translation>
+        </message>
+        <message>
+            <source>New Window</source>
+            <translation>Ventana nueva</translation>
+        </message>
+        <message>
+            <source>New View of This Archive</source>
+            <translation>Vista nueva de este archivo</translation>
+        </message>
+        <message>
+            <source>Open Recent</source>
+            <translation>Abrir reciente</translation>
+        </message>
+        <message>
+            <source>Print…</source>
+            <translation>Imprimir…</translation>
+        </message>
+        <message>
+            <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message's digest beside it</source>
+            <translation>Un documento ordenado y paginado de los mensajes seleccionados —o de todo lo que muestra esta vista— con el resumen de cada mensaje al lado</translation>
+        </message>
+        <message>
+            <source>Save as PDF or Text…</source>
+            <translation>Guardar como PDF o texto…</translation>
+        </message>
+        <message>
+            <source>Open Archive…</source>
+            <translation>Abrir archivo…</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>&amp;View</source>
+            <translation>&amp;Ver</translation>
+        </message>
+        <message>
+            <source>Hide Sidebar</source>
+            <translation>Ocultar barra lateral</translation>
+        </message>
+        <message>
+            <source>Show or Hide Toolbar</source>
+            <translation>Mostrar u ocultar la barra de herramientas</translation>
+        </message>
+        <message>
+            <source>Customize Toolbar…</source>
+            <translation>Personalizar barra de herramientas…</translation>
+        </message>
+        <message>
+            <source>&amp;Archive</source>
+            <translation>&amp;Archivo</translation>
+        </message>
+        <message>
+            <source>Collect New Messages</source>
+            <translation>Recoger mensajes nuevos</translation>
+        </message>
+        <message>
+            <source>Add IMAP Account…</source>
+            <translation>Añadir cuenta IMAP…</translation>
+        </message>
+        <message>
+            <source>Import Local Mail…</source>
+            <translation>Importar correo local…</translation>
+        </message>
+        <message>
+            <source>Export…</source>
+            <translation>Exportar…</translation>
+        </message>
+        <message>
+            <source>Convert to Another Format…</source>
+            <translation>Convertir a otro formato…</translation>
+        </message>
+        <message>
+            <source>Verify Integrity</source>
+            <translation>Verificar la integridad</translation>
+        </message>
+        <message>
+            <source>Deep Verify (re-hash every message)</source>
+            <translation>Verificación a fondo (recalcular cada resumen)</translation>
+        </message>
+        <message>
+            <source>Seal Audit Chain Now</source>
+            <translation>Sellar ahora la cadena de auditoría</translation>
+        </message>
+        <message>
+            <source>Control Report…</source>
+            <translation>Informe de control…</translation>
+        </message>
+        <message>
+            <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
+            <translation>Realizar un control y redactar un informe fechado para firmar (GeBüV art. 10 apdo. 1)</translation>
+        </message>
+        <message>
+            <source>Find Gaps…</source>
+            <translation>Buscar huecos…</translation>
+        </message>
+        <message>
+            <source>Looks for mail the archive should hold and does not</source>
+            <translation>Busca el correo que el archivo debería contener y no contiene</translation>
+        </message>
+        <message>
+            <source>Rebuild Search Index</source>
+            <translation>Reconstruir el índice de búsqueda</translation>
+        </message>
+        <message>
+            <source>Import Keys from the Keyring…</source>
+            <translation>Importar claves del llavero…</translation>
+        </message>
+        <message>
+            <source>Only needed for archives created before keys moved into the archive bundle</source>
+            <translation>Solo hace falta para archivos creados antes de que las claves pasaran al archivo</translation>
+        </message>
+        <message>
+            <source>Rebuild Catalog from Pack Files…</source>
+            <translation>Reconstruir el catálogo a partir de los ficheros de paquete…</translation>
+        </message>
+        <message>
+            <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
+            <translation>Reconstruye la base de datos a partir de los propios mensajes. Úsalo si el catálogo está dañado.</translation>
+        </message>
+        <message>
+            <source>Data Subject Request…</source>
+            <translation>Solicitud del interesado…</translation>
+        </message>
+        <message>
+            <source>Review and, on approval, erase everything involving one person</source>
+            <translation>Revisar y, tras la aprobación, borrar todo lo que afecta a una persona</translation>
+        </message>
+        <message>
+            <source>New Smart Folder…</source>
+            <translation>Carpeta inteligente nueva…</translation>
+        </message>
+        <message>
+            <source>Edit Smart Folder…</source>
+            <translation>Editar carpeta inteligente…</translation>
+        </message>
+        <message>
+            <source>Update All Smart Folder Counts</source>
+            <translation>Actualizar todos los recuentos de las carpetas inteligentes</translation>
+        </message>
+        <message>
+            <source>%1 Help</source>
+            <translation>Ayuda de %1</translation>
+        </message>
+        <message>
+            <source>Clear Menu</source>
+            <translation>Borrar menú</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Abrir</translation>
+        </message>
+        <message>
+            <source>Show in File Manager</source>
+            <translation>Mostrar en el gestor de archivos</translation>
+        </message>
+        <message>
+            <source>Copy Path</source>
+            <translation>Copiar ruta</translation>
+        </message>
+        <message>
+            <source>Read-only</source>
+            <translation>Solo lectura</translation>
+        </message>
+        <message>
+            <source>%1
 
 Click to show the archive in the file manager.</source>
-        <translation>%1
+            <translation>%1
 
 Haz clic para mostrar el archivo en el gestor de archivos.</translation>
-    </message>
-    <message>
-        <source>manual disposal</source>
-        <translation>eliminación manual</translation>
-    </message>
-    <message>
-        <source>never deletes</source>
-        <translation>nunca borra</translation>
-    </message>
-    <message>
-        <source>%1 messages</source>
-        <translation>%1 mensajes</translation>
-    </message>
-    <message>
-        <source>saved %1</source>
-        <translation>%1 ahorrados</translation>
-    </message>
-    <message>
-        <source>Toolbar</source>
-        <translation>Barra de herramientas</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>Ordenar</translation>
-    </message>
-    <message>
-        <source>Sync IMAP</source>
-        <translation>Sincronizar IMAP</translation>
-    </message>
-    <message>
-        <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
-        <translation>Recoger los mensajes nuevos de una cuenta ya configurada, o añadir una — el buzón se abre solo para lectura</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importar</translation>
-    </message>
-    <message>
-        <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
-        <translation>Importar a este archivo desde mbox, Maildir, Apple Mail, Thunderbird o ficheros .eml</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exportar</translation>
-    </message>
-    <message>
-        <source>Export the whole archive or the current view, with an index an auditor can read</source>
-        <translation>Exportar todo el archivo o la vista actual, con un índice que un auditor puede leer</translation>
-    </message>
-    <message>
-        <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
-        <translation>Cambiar entre el mensaje con formato y su texto sin formato. El contenido remoto nunca se carga.</translation>
-    </message>
-    <message>
-        <source>Formatted</source>
-        <translation>Con formato</translation>
-    </message>
-    <message>
-        <source>Plain Text</source>
-        <translation>Texto sin formato</translation>
-    </message>
-    <message>
-        <source>All Headers</source>
-        <translation>Todas las cabeceras</translation>
-    </message>
-    <message>
-        <source>Show every header exactly as received</source>
-        <translation>Mostrar cada cabecera exactamente como se recibió</translation>
-    </message>
-    <message>
-        <source>Save Message</source>
-        <translation>Guardar mensaje</translation>
-    </message>
-    <message>
-        <source>Save this one message as .eml, byte-for-byte as received</source>
-        <translation>Guardar este mensaje como .eml, byte a byte tal como se recibió</translation>
-    </message>
-    <message>
-        <source>Erase</source>
-        <translation>Borrar</translation>
-    </message>
-    <message>
-        <source>Erase this message&apos;s content by destroying its key (GDPR Art. 17)</source>
-        <translation>Borrar el contenido de este mensaje destruyendo su clave (RGPD art. 17)</translation>
-    </message>
-    <message>
-        <source>Icon and Text</source>
-        <translation>Icono y texto</translation>
-    </message>
-    <message>
-        <source>Icon Only</source>
-        <translation>Solo icono</translation>
-    </message>
-    <message>
-        <source>Text Only</source>
-        <translation>Solo texto</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Buscar</translation>
-    </message>
-    <message>
-        <source>Rendering</source>
-        <translation>Presentación</translation>
-    </message>
-    <message>
-        <source>Add Account…</source>
-        <translation>Añadir cuenta…</translation>
-    </message>
-    <message>
-        <source>Something went wrong</source>
-        <translation>Algo ha fallado</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Copy Details</source>
-        <translation>Copiar detalles</translation>
-    </message>
-    <message>
-        <source>What this means…</source>
-        <translation>Qué significa…</translation>
-    </message>
-    <message>
-        <source>the error</source>
-        <translation>el error</translation>
-    </message>
-    <message>
-        <source>Rebuild the catalog from the pack files?</source>
-        <translation>¿Reconstruir el catálogo a partir de los ficheros de paquete?</translation>
-    </message>
-    <message>
-        <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
-        <translation>La base de datos es un índice, no el registro que da fe: los mensajes, las claves y las retenciones legales están todos fuera de ella. La reconstrucción la rehace a partir de los ficheros de paquete y conserva la base actual al lado como catalog.sqlite.broken-&lt;fecha&gt;. No se borra nada, pero en un archivo grande tarda un rato.</translation>
-    </message>
-    <message>
-        <source>Rebuild</source>
-        <translation>Reconstruir</translation>
-    </message>
-    <message>
-        <source>Rename tag</source>
-        <translation>Cambiar el nombre de la etiqueta</translation>
-    </message>
-    <message>
-        <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
-        <translation>La etiqueta conserva sus mensajes. El cambio queda registrado en la cadena de auditoría.</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nombre</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Cambiar nombre</translation>
-    </message>
-    <message>
-        <source>Delete the tag “%1”?</source>
-        <translation>¿Eliminar la etiqueta «%1»?</translation>
-    </message>
-    <message>
-        <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
-        <translation>La etiqueta se quita de todos los mensajes que la llevan. No se borra ni altera ningún mensaje, y la eliminación queda registrada en la cadena de auditoría.</translation>
-    </message>
-    <message>
-        <source>Delete Tag</source>
-        <translation>Eliminar etiqueta</translation>
-    </message>
-    <message>
-        <source>Rename account</source>
-        <translation>Cambiar el nombre de la cuenta</translation>
-    </message>
-    <message>
-        <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
-        <translation>Solo la etiqueta. Los mensajes, los buzones y el historial no cambian, y el cambio queda registrado en la cadena de auditoría.</translation>
-    </message>
-    <message>
-        <source>E-mail message (*.eml)</source>
-        <translation>Mensaje de correo (*.eml)</translation>
-    </message>
-    <message>
-        <source>Copied %1</source>
-        <translation>%1 copiado</translation>
-    </message>
-    <message>
-        <source>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</source>
-        <translation>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</translation>
-    </message>
-    <message>
-        <source>Search as You Type</source>
-        <translation>Buscar mientras se escribe</translation>
-    </message>
-    <message>
-        <source>No Recent Searches</source>
-        <translation>No hay búsquedas recientes</translation>
-    </message>
-    <message>
-        <source>Recent Searches</source>
-        <translation>Búsquedas recientes</translation>
-    </message>
-    <message>
-        <source>Clear Recent Searches</source>
-        <translation>Borrar búsquedas recientes</translation>
-    </message>
-    <message>
-        <source>%@%@ messages</source>
-        <translation>%@%@ mensajes</translation>
-    </message>
-    <message>
-        <source>full text</source>
-        <translation>texto completo</translation>
-    </message>
-    <message>
-        <source>%@: one message</source>
-        <translation>%@: un mensaje</translation>
-    </message>
-    <message>
-        <source>%@: %@ messages</source>
-        <translation>%@: %@ mensajes</translation>
-    </message>
-    <message>
-        <source>Tagged “%@”</source>
-        <translation>Etiquetado «%@»</translation>
-    </message>
-    <message>
-        <source>Tagged %@ messages “%@”</source>
-        <translation>%@ mensajes etiquetados «%@»</translation>
-    </message>
-    <message>
-        <source>No archive open</source>
-        <translation>No hay ningún archivo abierto</translation>
-    </message>
-    <message>
-        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
-        <translation>Un archivo guarda su correo comprimido y a prueba de manipulaciones, con una cadena de auditoría firmada.</translation>
-    </message>
-    <message>
-        <source>Recent</source>
-        <translation>Recientes</translation>
-    </message>
-    <message>
-        <source>Library</source>
-        <translation>Biblioteca</translation>
-    </message>
-    <message>
-        <source>All Mail</source>
-        <translation>Todo el correo</translation>
-    </message>
-    <message>
-        <source>With Attachments</source>
-        <translation>Con adjuntos</translation>
-    </message>
-    <message>
-        <source>Senders</source>
-        <translation>Remitentes</translation>
-    </message>
-    <message>
-        <source>Duplicate Files</source>
-        <translation>Archivos duplicados</translation>
-    </message>
-    <message>
-        <source>Viewing</source>
-        <translation>Viendo</translation>
-    </message>
-    <message>
-        <source>Smart Folders</source>
-        <translation>Carpetas inteligentes</translation>
-    </message>
-    <message>
-        <source>just now</source>
-        <translation>hace un momento</translation>
-    </message>
-    <message>
-        <source>Counted %1; the archive has changed since</source>
-        <translation>Contado %1; el archivo ha cambiado desde entonces</translation>
-    </message>
-    <message>
-        <source>Counted %1</source>
-        <translation>Contado %1</translation>
-    </message>
-    <message>
-        <source>New…</source>
-        <translation>Nueva…</translation>
-    </message>
-    <message>
-        <source>%1 › %2</source>
-        <translation>%1 › %2</translation>
-    </message>
-    <message>
-        <source>Years</source>
-        <translation>Años</translation>
-    </message>
-    <message>
-        <source>Tags</source>
-        <translation>Etiquetas</translation>
-    </message>
-    <message>
-        <source>Dashboard</source>
-        <translation>Panel</translation>
-    </message>
-    <message>
-        <source>Audit Log</source>
-        <translation>Registro de auditoría</translation>
-    </message>
-    <message>
-        <source>Legal Holds</source>
-        <translation>Retenciones legales</translation>
-    </message>
-    <message>
-        <source>Retention</source>
-        <translation>Conservación</translation>
-    </message>
-    <message>
-        <source>Accounts</source>
-        <translation>Cuentas</translation>
-    </message>
-    <message>
-        <source>Edit this smart folder</source>
-        <translation>Editar esta carpeta inteligente</translation>
-    </message>
-    <message>
-        <source>Show All Mail from This Account</source>
-        <translation>Mostrar todo el correo de esta cuenta</translation>
-    </message>
-    <message>
-        <source>Export This Account…</source>
-        <translation>Exportar esta cuenta…</translation>
-    </message>
-    <message>
-        <source>New Smart Folder from This Account…</source>
-        <translation>Carpeta inteligente nueva a partir de esta cuenta…</translation>
-    </message>
-    <message>
-        <source>Rename Account…</source>
-        <translation>Cambiar el nombre de la cuenta…</translation>
-    </message>
-    <message>
-        <source>%1 messages in %2 mailboxes</source>
-        <translation>%1 mensajes en %2 buzones</translation>
-    </message>
-    <message>
-        <source>Export This Mailbox…</source>
-        <translation>Exportar este buzón…</translation>
-    </message>
-    <message>
-        <source>Copy Mailbox Path</source>
-        <translation>Copiar la ruta del buzón</translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation>Editar…</translation>
-    </message>
-    <message>
-        <source>Update Count</source>
-        <translation>Actualizar recuento</translation>
-    </message>
-    <message>
-        <source>Duplicate</source>
-        <translation>Duplicar</translation>
-    </message>
-    <message>
-        <source>Export These Messages…</source>
-        <translation>Exportar estos mensajes…</translation>
-    </message>
-    <message>
-        <source>Copy Rules</source>
-        <translation>Copiar reglas</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Eliminar</translation>
-    </message>
-    <message>
-        <source>One message</source>
-        <translation>Un mensaje</translation>
-    </message>
-    <message>
-        <source> — count is out of date</source>
-        <translation> — el recuento está desactualizado</translation>
-    </message>
-    <message>
-        <source>Rename…</source>
-        <translation>Cambiar nombre…</translation>
-    </message>
-    <message>
-        <source>New Smart Folder from This Tag…</source>
-        <translation>Carpeta inteligente nueva a partir de esta etiqueta…</translation>
-    </message>
-    <message>
-        <source>Match</source>
-        <translation>Coincidir con</translation>
-    </message>
-    <message>
-        <source>of the following</source>
-        <translation>de las siguientes</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Quitar</translation>
-    </message>
-    <message>
-        <source>Rule</source>
-        <translation>Regla</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>Grupo</translation>
-    </message>
-    <message>
-        <source>A nested group, for combining an “any” inside an “all”</source>
-        <translation>Un grupo anidado, para combinar un «any» dentro de un «all»</translation>
-    </message>
-    <message>
-        <source>Choose one that is already in this archive</source>
-        <translation>Elegir uno que ya esté en este archivo</translation>
-    </message>
-    <message>
-        <source>Smart Folder</source>
-        <translation>Carpeta inteligente</translation>
-    </message>
-    <message>
-        <source>Choose an icon</source>
-        <translation>Elegir un icono</translation>
-    </message>
-    <message>
-        <source>Smart folder name</source>
-        <translation>Nombre de la carpeta inteligente</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Guardar</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>Crear</translation>
-    </message>
-    <message>
-        <source>Add a rule to see how many messages match</source>
-        <translation>Añada una regla para ver cuántos mensajes coinciden</translation>
-    </message>
-    <message>
-        <source>One message matches</source>
-        <translation>Coincide un mensaje</translation>
-    </message>
-    <message>
-        <source>%1 messages match</source>
-        <translation>Coinciden %1 mensajes</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>manual disposal</source>
+            <translation>eliminación manual</translation>
+        </message>
+        <message>
+            <source>never deletes</source>
+            <translation>nunca borra</translation>
+        </message>
+        <message>
+            <source>%1 messages</source>
+            <translation>%1 mensajes</translation>
+        </message>
+        <message>
+            <source>saved %1</source>
+            <translation>%1 ahorrados</translation>
+        </message>
+        <message>
+            <source>Toolbar</source>
+            <translation>Barra de herramientas</translation>
+        </message>
+        <message>
+            <source>Sort</source>
+            <translation>Ordenar</translation>
+        </message>
+        <message>
+            <source>Sync IMAP</source>
+            <translation>Sincronizar IMAP</translation>
+        </message>
+        <message>
+            <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
+            <translation>Recoger los mensajes nuevos de una cuenta ya configurada, o añadir una — el buzón se abre solo para lectura</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importar</translation>
+        </message>
+        <message>
+            <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
+            <translation>Importar a este archivo desde mbox, Maildir, Apple Mail, Thunderbird o ficheros .eml</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Exportar</translation>
+        </message>
+        <message>
+            <source>Export the whole archive or the current view, with an index an auditor can read</source>
+            <translation>Exportar todo el archivo o la vista actual, con un índice que un auditor puede leer</translation>
+        </message>
+        <message>
+            <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
+            <translation>Cambiar entre el mensaje con formato y su texto sin formato. El contenido remoto nunca se carga.</translation>
+        </message>
+        <message>
+            <source>Formatted</source>
+            <translation>Con formato</translation>
+        </message>
+        <message>
+            <source>Plain Text</source>
+            <translation>Texto sin formato</translation>
+        </message>
+        <message>
+            <source>All Headers</source>
+            <translation>Todas las cabeceras</translation>
+        </message>
+        <message>
+            <source>Show every header exactly as received</source>
+            <translation>Mostrar cada cabecera exactamente como se recibió</translation>
+        </message>
+        <message>
+            <source>Save Message</source>
+            <translation>Guardar mensaje</translation>
+        </message>
+        <message>
+            <source>Save this one message as .eml, byte-for-byte as received</source>
+            <translation>Guardar este mensaje como .eml, byte a byte tal como se recibió</translation>
+        </message>
+        <message>
+            <source>Erase</source>
+            <translation>Borrar</translation>
+        </message>
+        <message>
+            <source>Erase this message's content by destroying its key (GDPR Art. 17)</source>
+            <translation>Borrar el contenido de este mensaje destruyendo su clave (RGPD art. 17)</translation>
+        </message>
+        <message>
+            <source>Icon and Text</source>
+            <translation>Icono y texto</translation>
+        </message>
+        <message>
+            <source>Icon Only</source>
+            <translation>Solo icono</translation>
+        </message>
+        <message>
+            <source>Text Only</source>
+            <translation>Solo texto</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Buscar</translation>
+        </message>
+        <message>
+            <source>Rendering</source>
+            <translation>Presentación</translation>
+        </message>
+        <message>
+            <source>Add Account…</source>
+            <translation>Añadir cuenta…</translation>
+        </message>
+        <message>
+            <source>Something went wrong</source>
+            <translation>Algo ha fallado</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>Aceptar</translation>
+        </message>
+        <message>
+            <source>Copy Details</source>
+            <translation>Copiar detalles</translation>
+        </message>
+        <message>
+            <source>What this means…</source>
+            <translation>Qué significa…</translation>
+        </message>
+        <message>
+            <source>the error</source>
+            <translation>el error</translation>
+        </message>
+        <message>
+            <source>Rebuild the catalog from the pack files?</source>
+            <translation>¿Reconstruir el catálogo a partir de los ficheros de paquete?</translation>
+        </message>
+        <message>
+            <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
+            <translation>La base de datos es un índice, no el registro que da fe: los mensajes, las claves y las retenciones legales están todos fuera de ella. La reconstrucción la rehace a partir de los ficheros de paquete y conserva la base actual al lado como catalog.sqlite.broken-&lt;fecha&gt;. No se borra nada, pero en un archivo grande tarda un rato.</translation>
+        </message>
+        <message>
+            <source>Rebuild</source>
+            <translation>Reconstruir</translation>
+        </message>
+        <message>
+            <source>Rename tag</source>
+            <translation>Cambiar el nombre de la etiqueta</translation>
+        </message>
+        <message>
+            <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
+            <translation>La etiqueta conserva sus mensajes. El cambio queda registrado en la cadena de auditoría.</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Nombre</translation>
+        </message>
+        <message>
+            <source>Rename</source>
+            <translation>Cambiar nombre</translation>
+        </message>
+        <message>
+            <source>Delete the tag “%1”?</source>
+            <translation>¿Eliminar la etiqueta «%1»?</translation>
+        </message>
+        <message>
+            <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
+            <translation>La etiqueta se quita de todos los mensajes que la llevan. No se borra ni altera ningún mensaje, y la eliminación queda registrada en la cadena de auditoría.</translation>
+        </message>
+        <message>
+            <source>Delete Tag</source>
+            <translation>Eliminar etiqueta</translation>
+        </message>
+        <message>
+            <source>Rename account</source>
+            <translation>Cambiar el nombre de la cuenta</translation>
+        </message>
+        <message>
+            <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
+            <translation>Solo la etiqueta. Los mensajes, los buzones y el historial no cambian, y el cambio queda registrado en la cadena de auditoría.</translation>
+        </message>
+        <message>
+            <source>E-mail message (*.eml)</source>
+            <translation>Mensaje de correo (*.eml)</translation>
+        </message>
+        <message>
+            <source>Copied %1</source>
+            <translation>%1 copiado</translation>
+        </message>
+        <message>
+            <source>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</source>
+            <translation>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</translation>
+        </message>
+        <message>
+            <source>Search as You Type</source>
+            <translation>Buscar mientras se escribe</translation>
+        </message>
+        <message>
+            <source>No Recent Searches</source>
+            <translation>No hay búsquedas recientes</translation>
+        </message>
+        <message>
+            <source>Recent Searches</source>
+            <translation>Búsquedas recientes</translation>
+        </message>
+        <message>
+            <source>Clear Recent Searches</source>
+            <translation>Borrar búsquedas recientes</translation>
+        </message>
+        <message>
+            <source>%@%@ messages</source>
+            <translation>%@%@ mensajes</translation>
+        </message>
+        <message>
+            <source>full text</source>
+            <translation>texto completo</translation>
+        </message>
+        <message>
+            <source>%@: one message</source>
+            <translation>%@: un mensaje</translation>
+        </message>
+        <message>
+            <source>%@: %@ messages</source>
+            <translation>%@: %@ mensajes</translation>
+        </message>
+        <message>
+            <source>Tagged “%@”</source>
+            <translation>Etiquetado «%@»</translation>
+        </message>
+        <message>
+            <source>Tagged %@ messages “%@”</source>
+            <translation>%@ mensajes etiquetados «%@»</translation>
+        </message>
+        <message>
+            <source>No archive open</source>
+            <translation>No hay ningún archivo abierto</translation>
+        </message>
+        <message>
+            <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+            <translation>Un archivo guarda su correo comprimido y a prueba de manipulaciones, con una cadena de auditoría firmada.</translation>
+        </message>
+        <message>
+            <source>Recent</source>
+            <translation>Recientes</translation>
+        </message>
+        <message>
+            <source>Library</source>
+            <translation>Biblioteca</translation>
+        </message>
+        <message>
+            <source>All Mail</source>
+            <translation>Todo el correo</translation>
+        </message>
+        <message>
+            <source>With Attachments</source>
+            <translation>Con adjuntos</translation>
+        </message>
+        <message>
+            <source>Senders</source>
+            <translation>Remitentes</translation>
+        </message>
+        <message>
+            <source>Duplicate Files</source>
+            <translation>Archivos duplicados</translation>
+        </message>
+        <message>
+            <source>Viewing</source>
+            <translation>Viendo</translation>
+        </message>
+        <message>
+            <source>Smart Folders</source>
+            <translation>Carpetas inteligentes</translation>
+        </message>
+        <message>
+            <source>just now</source>
+            <translation>hace un momento</translation>
+        </message>
+        <message>
+            <source>Counted %1; the archive has changed since</source>
+            <translation>Contado %1; el archivo ha cambiado desde entonces</translation>
+        </message>
+        <message>
+            <source>Counted %1</source>
+            <translation>Contado %1</translation>
+        </message>
+        <message>
+            <source>New…</source>
+            <translation>Nueva…</translation>
+        </message>
+        <message>
+            <source>%1 › %2</source>
+            <translation>%1 › %2</translation>
+        </message>
+        <message>
+            <source>Years</source>
+            <translation>Años</translation>
+        </message>
+        <message>
+            <source>Tags</source>
+            <translation>Etiquetas</translation>
+        </message>
+        <message>
+            <source>Dashboard</source>
+            <translation>Panel</translation>
+        </message>
+        <message>
+            <source>Audit Log</source>
+            <translation>Registro de auditoría</translation>
+        </message>
+        <message>
+            <source>Legal Holds</source>
+            <translation>Retenciones legales</translation>
+        </message>
+        <message>
+            <source>Retention</source>
+            <translation>Conservación</translation>
+        </message>
+        <message>
+            <source>Accounts</source>
+            <translation>Cuentas</translation>
+        </message>
+        <message>
+            <source>Edit this smart folder</source>
+            <translation>Editar esta carpeta inteligente</translation>
+        </message>
+        <message>
+            <source>Show All Mail from This Account</source>
+            <translation>Mostrar todo el correo de esta cuenta</translation>
+        </message>
+        <message>
+            <source>Export This Account…</source>
+            <translation>Exportar esta cuenta…</translation>
+        </message>
+        <message>
+            <source>New Smart Folder from This Account…</source>
+            <translation>Carpeta inteligente nueva a partir de esta cuenta…</translation>
+        </message>
+        <message>
+            <source>Rename Account…</source>
+            <translation>Cambiar el nombre de la cuenta…</translation>
+        </message>
+        <message>
+            <source>%1 messages in %2 mailboxes</source>
+            <translation>%1 mensajes en %2 buzones</translation>
+        </message>
+        <message>
+            <source>Export This Mailbox…</source>
+            <translation>Exportar este buzón…</translation>
+        </message>
+        <message>
+            <source>Copy Mailbox Path</source>
+            <translation>Copiar la ruta del buzón</translation>
+        </message>
+        <message>
+            <source>Edit…</source>
+            <translation>Editar…</translation>
+        </message>
+        <message>
+            <source>Update Count</source>
+            <translation>Actualizar recuento</translation>
+        </message>
+        <message>
+            <source>Duplicate</source>
+            <translation>Duplicar</translation>
+        </message>
+        <message>
+            <source>Export These Messages…</source>
+            <translation>Exportar estos mensajes…</translation>
+        </message>
+        <message>
+            <source>Copy Rules</source>
+            <translation>Copiar reglas</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Eliminar</translation>
+        </message>
+        <message>
+            <source>One message</source>
+            <translation>Un mensaje</translation>
+        </message>
+        <message>
+            <source> — count is out of date</source>
+            <translation> — el recuento está desactualizado</translation>
+        </message>
+        <message>
+            <source>Rename…</source>
+            <translation>Cambiar nombre…</translation>
+        </message>
+        <message>
+            <source>New Smart Folder from This Tag…</source>
+            <translation>Carpeta inteligente nueva a partir de esta etiqueta…</translation>
+        </message>
+        <message>
+            <source>Match</source>
+            <translation>Coincidir con</translation>
+        </message>
+        <message>
+            <source>of the following</source>
+            <translation>de las siguientes</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Quitar</translation>
+        </message>
+        <message>
+            <source>Rule</source>
+            <translation>Regla</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>Grupo</translation>
+        </message>
+        <message>
+            <source>A nested group, for combining an “any” inside an “all”</source>
+            <translation>Un grupo anidado, para combinar un «any» dentro de un «all»</translation>
+        </message>
+        <message>
+            <source>Choose one that is already in this archive</source>
+            <translation>Elegir uno que ya esté en este archivo</translation>
+        </message>
+        <message>
+            <source>Smart Folder</source>
+            <translation>Carpeta inteligente</translation>
+        </message>
+        <message>
+            <source>Choose an icon</source>
+            <translation>Elegir un icono</translation>
+        </message>
+        <message>
+            <source>Smart folder name</source>
+            <translation>Nombre de la carpeta inteligente</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Guardar</translation>
+        </message>
+        <message>
+            <source>Create</source>
+            <translation>Crear</translation>
+        </message>
+        <message>
+            <source>Add a rule to see how many messages match</source>
+            <translation>Añada una regla para ver cuántos mensajes coinciden</translation>
+        </message>
+        <message>
+            <source>One message matches</source>
+            <translation>Coincide un mensaje</translation>
+        </message>
+        <message>
+            <source>%1 messages match</source>
+            <translation>Coinciden %1 mensajes</translation>
+        </message>
+        <message>
+            <source>Renamed the account to “%@”</source>
+            <translation>Cuenta renombrada a «%@»</translation>
+        </message>
+        <message>
+            <source>No duplicate accounts found</source>
+            <translation>No se encontraron cuentas duplicadas</translation>
+        </message>
+        <message>
+            <source>Merged one duplicate account — no message was changed</source>
+            <translation>Se fusionó una cuenta duplicada — no se modificó ningún mensaje</translation>
+        </message>
+        <message>
+            <source>Merged %lld duplicate accounts — no message was changed</source>
+            <translation>Se fusionaron %lld cuentas duplicadas — no se modificó ningún mensaje</translation>
+        </message>
+        <message>
+            <source>Removed the account “%@”</source>
+            <translation>Cuenta «%@» eliminada</translation>
+        </message>
+        <message>
+            <source>No longer collecting “%@” — its %@ messages stay</source>
+            <translation>«%1$@» ya no se recoge — sus %2$@ mensajes se conservan</translation>
+        </message>
+        <message>
+            <source>Archive is open read-only</source>
+            <translation>El archivo está abierto solo para lectura</translation>
+        </message>
+        <message>
+            <source>Syncing %@</source>
+            <translation>Recogiendo %@</translation>
+        </message>
+        <message>
+            <source>Collection cancelled before anything was collected</source>
+            <translation>Recogida cancelada antes de recoger nada</translation>
+        </message>
+        <message>
+            <source>No saved sign-in for this account.</source>
+            <translation>No hay ningún inicio de sesión guardado para esta cuenta.</translation>
+        </message>
+        <message>
+            <source>Restoring to %@</source>
+            <translation>Restaurando en %@</translation>
+        </message>
+        <message>
+            <source>Restored %@ to %@</source>
+            <translation>%1$@ restaurados en %2$@</translation>
+        </message>
+        <message>
+            <source>Restored %@ to %@, %@ failed</source>
+            <translation>%1$@ restaurados en %2$@, %3$@ fallidos</translation>
+        </message>
+        <message>
+            <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+            <translation>La recogida automática está desactivada para esta copia. La tarea de este ordenador recoge la copia en %@ y se ha dejado como estaba.</translation>
+        </message>
+        <message>
+            <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+            <translation>La tarea programada de este ordenador recoge otra copia de este archivo, en %@, así que no se inició desde aquí. Al aplicar la programación aquí, la tarea pasa a esta copia y la otra deja de recogerse.</translation>
+        </message>
+        <message>
+            <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+            <translation>No se pudo iniciar la tarea programada. Vuelva a aplicar la programación para reinstalarla.</translation>
+        </message>
+        <message>
+            <source>Checking saved sign-ins</source>
+            <translation>Comprobando los inicios de sesión guardados</translation>
+        </message>
+        <message>
+            <source>Still not readable: %@</source>
+            <translation>Siguen sin poder leerse: %@</translation>
+        </message>
+        <message>
+            <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+            <translation>Se dio permiso por ahora, pero una ejecución desatendida sigue sin poder leer los inicios de sesión. Haga que el llavero de sesión se desbloquee al iniciar sesión en el ordenador.</translation>
+        </message>
+        <message>
+            <source>%@ sign-ins can be read — scheduled collection will work</source>
+            <translation>Se pueden leer %@ inicios de sesión — la recogida programada funcionará</translation>
+        </message>
+        <message>
+            <source>Automatic collection</source>
+            <translation>Recogida automática</translation>
+        </message>
+        <message>
+            <source>Restore to the mail server</source>
+            <translation>Restaurar en el servidor de correo</translation>
+        </message>
+        <message>
+            <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+            <translation>Los mensajes se añaden a un buzón del servidor, con su fecha original. Los programas de correo que usan la cuenta los mostrarán en la próxima actualización. En el archivo no cambia nada.</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>Restaurar</translation>
+        </message>
+        <message>
+            <source>Messages</source>
+            <translation>Mensajes</translation>
+        </message>
+        <message>
+            <source>Account</source>
+            <translation>Cuenta</translation>
+        </message>
+        <message>
+            <source>Mailbox</source>
+            <translation>Buzón</translation>
+        </message>
+        <message>
+            <source>Asking the server which mailboxes it has…</source>
+            <translation>Preguntando al servidor qué buzones tiene…</translation>
+        </message>
+        <message>
+            <source>Put them in</source>
+            <translation>Ponerlos en</translation>
+        </message>
+        <message>
+            <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+            <translation>Todavía no hay buzones. Se pregunta al servidor al abrir esto; si no apareció nada, el inicio de sesión de esta cuenta ya no funciona.</translation>
+        </message>
+        <message>
+            <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+            <translation>La copia se registra donde llega, así que la próxima recogida no la toca. La excepción es un servidor que no informa del número que dio al mensaje: entonces la copia vuelve en la siguiente recogida y solo se reconoce como el mismo mensaje si el servidor la devuelve exactamente como entró.</translation>
+        </message>
+        <message>
+            <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+            <translation>Una restauración se registra en la cadena de auditoría para cada mensaje, con el servidor y el buzón al que fue.</translation>
+        </message>
+        <message>
+            <source>Collect new mail automatically</source>
+            <translation>Recoger el correo nuevo automáticamente</translation>
+        </message>
+        <message>
+            <source>Hour</source>
+            <translation>Hora</translation>
+        </message>
+        <message>
+            <source>Day</source>
+            <translation>Día</translation>
+        </message>
+        <message>
+            <source>Week</source>
+            <translation>Semana</translation>
+        </message>
+        <message>
+            <source>Every</source>
+            <translation>Cada</translation>
+        </message>
+        <message>
+            <source>At</source>
+            <translation>A las</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>El</translation>
+        </message>
+        <message>
+            <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+            <translation>La recogida se ejecuta en este ordenador esté o no abierto Vellumbox, y una ejecución perdida mientras el ordenador estaba en reposo o apagado se hace en cuanto vuelve. Los inicios de sesión que solo pueden leerse con usted presente no pueden usarse de forma desatendida.</translation>
+        </message>
+        <message>
+            <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+            <translation>Este archivo está abierto solo para lectura porque otro programa lo tiene. La programación no se puede cambiar desde aquí.</translation>
+        </message>
+        <message>
+            <source>Grant keyring access…</source>
+            <translation>Permitir el acceso al llavero…</translation>
+        </message>
+        <message>
+            <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+            <translation>Leer ahora cada inicio de sesión guardado, para que el llavero pregunte mientras usted está aquí y no durante una ejecución programada</translation>
+        </message>
+        <message>
+            <source>Has not run yet.</source>
+            <translation>Aún no se ha ejecutado.</translation>
+        </message>
+        <message>
+            <source>How this works…</source>
+            <translation>Cómo funciona…</translation>
+        </message>
+        <message>
+            <source>Not applied yet</source>
+            <translation>Aún no aplicado</translation>
+        </message>
+        <message>
+            <source>Run Now</source>
+            <translation>Ejecutar ahora</translation>
+        </message>
+        <message>
+            <source>Start the scheduled collection right away, the way the timer would</source>
+            <translation>Iniciar ya la recogida programada, como lo haría el temporizador</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>Aplicar</translation>
+        </message>
+        <message>
+            <source>every hour</source>
+            <translation>cada hora</translation>
+        </message>
+        <message>
+            <source>every day at %1</source>
+            <translation>cada día a las %1</translation>
+        </message>
+        <message>
+            <source>every %1 at %2</source>
+            <translation>cada %1 a las %2</translation>
+        </message>
+        <message>
+            <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+            <translation>La tarea de este ordenador recoge otra copia de este archivo, en %1, así que esta copia no se recoge y «Ejecutar ahora» no está disponible aquí. Al aplicar la programación aquí, la tarea pasa a esta copia y la otra deja de recogerse.</translation>
+        </message>
+        <message>
+            <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+            <translation>La programación está fijada en el archivo, pero este ordenador aún no tiene una tarea para ella. Aplíquela para crear una.</translation>
+        </message>
+        <message>
+            <source>The job exists but the timer is not active. Apply again to start it.</source>
+            <translation>La tarea existe, pero el temporizador no está activo. Vuelva a aplicar para iniciarlo.</translation>
+        </message>
+        <message>
+            <source>Scheduled on this computer — </source>
+            <translation>Programada en este ordenador — </translation>
+        </message>
+        <message>
+            <source>Last run %1 — succeeded</source>
+            <translation>Última ejecución %1 — correcta</translation>
+        </message>
+        <message>
+            <source>Last run %1 — failed</source>
+            <translation>Última ejecución %1 — fallida</translation>
+        </message>
+    </context>
 </TS>

@@ -1,971 +1,1203 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
-<context>
-    <name>Vellumbox</name>
-    <message>
-        <source>System language</source>
-        <translation>Langue du système</translation>
-    </message>
-    <message>
-        <source>Follow the system setting</source>
-        <translation>Suivre le réglage du système</translation>
-    </message>
-    <message>
-        <source>Add a tab</source>
-        <translation>Ajouter un onglet</translation>
-    </message>
-    <message>
-        <source>Open a new window</source>
-        <translation>Ouvrir une nouvelle fenêtre</translation>
-    </message>
-    <message>
-        <source>Archive created</source>
-        <translation>Archive créée</translation>
-    </message>
-    <message>
-        <source>Policy changed</source>
-        <translation>Politique modifiée</translation>
-    </message>
-    <message>
-        <source>Message archived</source>
-        <translation>Message archivé</translation>
-    </message>
-    <message>
-        <source>Message already held</source>
-        <translation>Message déjà conservé</translation>
-    </message>
-    <message>
-        <source>Pack file sealed</source>
-        <translation>Fichier de paquet scellé</translation>
-    </message>
-    <message>
-        <source>Search performed</source>
-        <translation>Recherche effectuée</translation>
-    </message>
-    <message>
-        <source>Message opened</source>
-        <translation>Message ouvert</translation>
-    </message>
-    <message>
-        <source>Message exported</source>
-        <translation>Message exporté</translation>
-    </message>
-    <message>
-        <source>Message erased</source>
-        <translation>Message effacé</translation>
-    </message>
-    <message>
-        <source>Retention reviewed</source>
-        <translation>Conservation examinée</translation>
-    </message>
-    <message>
-        <source>Tag applied</source>
-        <translation>Étiquette appliquée</translation>
-    </message>
-    <message>
-        <source>Tag removed</source>
-        <translation>Étiquette retirée</translation>
-    </message>
-    <message>
-        <source>Tag deleted</source>
-        <translation>Étiquette supprimée</translation>
-    </message>
-    <message>
-        <source>Note added</source>
-        <translation>Note ajoutée</translation>
-    </message>
-    <message>
-        <source>Note edited</source>
-        <translation>Note modifiée</translation>
-    </message>
-    <message>
-        <source>Note removed</source>
-        <translation>Note supprimée</translation>
-    </message>
-    <message>
-        <source>Mailbox contents changed</source>
-        <translation>Contenu de la boîte aux lettres modifié</translation>
-    </message>
-    <message>
-        <source>Smart folder saved</source>
-        <translation>Dossier intelligent enregistré</translation>
-    </message>
-    <message>
-        <source>Smart folder deleted</source>
-        <translation>Dossier intelligent supprimé</translation>
-    </message>
-    <message>
-        <source>Legal hold placed</source>
-        <translation>Conservation légale imposée</translation>
-    </message>
-    <message>
-        <source>Legal hold released</source>
-        <translation>Conservation légale levée</translation>
-    </message>
-    <message>
-        <source>Integrity verified</source>
-        <translation>Intégrité vérifiée</translation>
-    </message>
-    <message>
-        <source>Integrity check failed</source>
-        <translation>Échec du contrôle d’intégrité</translation>
-    </message>
-    <message>
-        <source>Audit chain sealed</source>
-        <translation>Chaîne d’audit scellée</translation>
-    </message>
-    <message>
-        <source>Scheduled collection</source>
-        <translation>Collecte planifiée</translation>
-    </message>
-    <message>
-        <source>Messages not delivered by the server</source>
-        <translation>Messages non livrés par le serveur</translation>
-    </message>
-    <message>
-        <source>Sync started</source>
-        <translation>Synchronisation démarrée</translation>
-    </message>
-    <message>
-        <source>Sync finished</source>
-        <translation>Synchronisation terminée</translation>
-    </message>
-    <message>
-        <source>Import started</source>
-        <translation>Importation démarrée</translation>
-    </message>
-    <message>
-        <source>Import finished</source>
-        <translation>Importation terminée</translation>
-    </message>
-    <message>
-        <source>Mail</source>
-        <translation>Courrier</translation>
-    </message>
-    <message>
-        <source>Compliance</source>
-        <translation>Conformité</translation>
-    </message>
-    <message>
-        <source>Organisation</source>
-        <translation>Organisation</translation>
-    </message>
-    <message>
-        <source>Integrity</source>
-        <translation>Intégrité</translation>
-    </message>
-    <message>
-        <source>Zero KB</source>
-        <translation>Zéro Ko</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the calendar year</source>
-        <translation>%1$@ ans à compter de la fin de l’année civile</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>%1$@ ans à compter de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-        <translation>%1$@ ans à compter de la fin de l’exercice, qui se termine en %2$@</translation>
-    </message>
-    <message>
-        <source>Name only</source>
-        <translation>Nom seulement</translation>
-    </message>
-    <message>
-        <source>Name and address</source>
-        <translation>Nom et adresse</translation>
-    </message>
-    <message>
-        <source>Address only</source>
-        <translation>Adresse seulement</translation>
-    </message>
-    <message>
-        <source>(unknown sender)</source>
-        <translation>(expéditeur inconnu)</translation>
-    </message>
-    <message>
-        <source>Verifying the audit chain</source>
-        <translation>Vérification de la chaîne d’audit</translation>
-    </message>
-    <message>
-        <source>Checking the seals</source>
-        <translation>Contrôle des sceaux</translation>
-    </message>
-    <message>
-        <source>Re-hashing pack files</source>
-        <translation>Recalcul des empreintes des fichiers de paquet</translation>
-    </message>
-    <message>
-        <source>Re-reading and re-hashing every message</source>
-        <translation>Relecture et recalcul de l’empreinte de chaque message</translation>
-    </message>
-    <message>
-        <source>Control report</source>
-        <translation>Rapport de contrôle</translation>
-    </message>
-    <message>
-        <source>Integrity check</source>
-        <translation>Contrôle d’intégrité</translation>
-    </message>
-    <message>
-        <source>About %1</source>
-        <translation>À propos de %1</translation>
-    </message>
-    <message>
-        <source>Version %1 (%2)</source>
-        <translation>Version %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>No archive</source>
-        <translation>Aucune archive</translation>
-    </message>
-    <message>
-        <source>Open or create an archive to begin.</source>
-        <translation>Ouvrez ou créez une archive pour commencer.</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Fichier</translation>
-    </message>
-    <message>
-        <source>Close Window</source>
-        <translation>Fermer la fenêtre</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
-    </message>
-    <message>
-        <source>%@ failed</source>
-        <translation>Échec : %@</translation>
-    </message>
-    <message>
-        <source>Changed in the archive summary</source>
-        <translation>Modifié dans le résumé de l’archive</translation>
-    </message>
-    <message>
-        <source>Mail collected from now on uses %@</source>
-        <translation>Les e-mails collectés à partir de maintenant utilisent %@</translation>
-    </message>
-    <message>
-        <source>Converting the archive</source>
-        <translation>Conversion de l’archive</translation>
-    </message>
-    <message>
-        <source>%@ messages written to %@</source>
-        <translation>%1$@ messages écrits dans %2$@</translation>
-    </message>
-    <message>
-        <source>The conversion was cancelled; nothing was written</source>
-        <translation>La conversion a été annulée ; rien n’a été écrit</translation>
-    </message>
-    <message>
-        <source>Could not create the archive</source>
-        <translation>Impossible de créer l’archive</translation>
-    </message>
-    <message>
-        <source>There is already something there</source>
-        <translation>Il y a déjà quelque chose à cet endroit</translation>
-    </message>
-    <message>
-        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
-        <translation>Une archive est un dossier à part entière, et %@ est déjà utilisé. Choisissez un autre nom ou déplacez d’abord ce qui s’y trouve.</translation>
-    </message>
-    <message>
-        <source>Archive not found</source>
-        <translation>Archive introuvable</translation>
-    </message>
-    <message>
-        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
-        <translation>L’archive située à %@ n’existe plus. Elle a été retirée des archives récentes.</translation>
-    </message>
-    <message>
-        <source>Not a Vellumbox archive</source>
-        <translation>Pas une archive Vellumbox</translation>
-    </message>
-    <message>
-        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
-        <translation>%@ n’est pas une archive Vellumbox. Choisissez une archive .vellumbox, ou importez plutôt ce fichier dans une archive.</translation>
-    </message>
-    <message>
-        <source>Could not open the archive</source>
-        <translation>Impossible d’ouvrir l’archive</translation>
-    </message>
-    <message>
-        <source>Opened %@ read-only — it is kept where nothing can be written</source>
-        <translation>%@ ouvert en lecture seule — il se trouve à un endroit où rien ne peut être écrit</translation>
-    </message>
-    <message>
-        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
-        <translation>%@ ouvert en lecture seule — une version plus récente de Vellumbox l’a écrit</translation>
-    </message>
-    <message>
-        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
-        <translation>Ouvert en écriture dans %@. La synchronisation, l’importation et tout ce qui écrit sont indisponibles jusqu’à sa fermeture là-bas.</translation>
-    </message>
-    <message>
-        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
-        <translation>Cette archive se trouve à un endroit où rien ne peut être écrit — un disque verrouillé, une image disque ouverte en lecture seule ou un dossier sans droit d’écriture. Elle peut être lue, parcourue, vérifiée, imprimée et exportée ; rien de ce qui est fait ici n’est consigné dans son journal.</translation>
-    </message>
-    <message>
-        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
-        <translation>Une version plus récente de Vellumbox a écrit cette archive. Celle-ci peut la lire, mais y écrire pourrait perdre ce que la version plus récente enregistre.</translation>
-    </message>
-    <message>
-        <source>Open for writing elsewhere.</source>
-        <translation>Ouvert en écriture ailleurs.</translation>
-    </message>
-    <message>
-        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
-        <translation>Une collecte planifiée a été demandée, mais cette archive est ouverte en lecture seule</translation>
-    </message>
-    <message>
-        <source>Scheduled collection stored %@ new messages</source>
-        <translation>La collecte planifiée a enregistré %@ nouveaux messages</translation>
-    </message>
-    <message>
-        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-        <translation>Collecte planifiée : échec de %1$@ comptes sur %2$@ — voir Comptes</translation>
-    </message>
-    <message>
-        <source>Scheduled collection failed: %@</source>
-        <translation>Échec de la collecte planifiée : %@</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>New Archive…</source>
-        <translation>Nouvelle archive…</translation>
-    </message>
-    <message>
-        <source>New Window</source>
-        <translation>Nouvelle fenêtre</translation>
-    </message>
-    <message>
-        <source>New View of This Archive</source>
-        <translation>Nouvelle vue de cette archive</translation>
-    </message>
-    <message>
-        <source>Open Recent</source>
-        <translation>Ouvrir un élément récent</translation>
-    </message>
-    <message>
-        <source>Print…</source>
-        <translation>Imprimer…</translation>
-    </message>
-    <message>
-        <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message&apos;s digest beside it</source>
-        <translation>Un document trié et paginé des messages sélectionnés – ou de tout ce que montre cette vue – avec l’empreinte de chaque message à côté</translation>
-    </message>
-    <message>
-        <source>Save as PDF or Text…</source>
-        <translation>Enregistrer en PDF ou en texte…</translation>
-    </message>
-    <message>
-        <source>Open Archive…</source>
-        <translation>Ouvrir une archive…</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>&amp;Présentation</translation>
-    </message>
-    <message>
-        <source>Hide Sidebar</source>
-        <translation>Masquer la barre latérale</translation>
-    </message>
-    <message>
-        <source>Show or Hide Toolbar</source>
-        <translation>Afficher ou masquer la barre d’outils</translation>
-    </message>
-    <message>
-        <source>Customize Toolbar…</source>
-        <translation>Personnaliser la barre d’outils…</translation>
-    </message>
-    <message>
-        <source>&amp;Archive</source>
-        <translation>&amp;Archive</translation>
-    </message>
-    <message>
-        <source>Collect New Messages</source>
-        <translation>Relever les nouveaux messages</translation>
-    </message>
-    <message>
-        <source>Add IMAP Account…</source>
-        <translation>Ajouter un compte IMAP…</translation>
-    </message>
-    <message>
-        <source>Import Local Mail…</source>
-        <translation>Importer du courrier local…</translation>
-    </message>
-    <message>
-        <source>Export…</source>
-        <translation>Exporter…</translation>
-    </message>
-    <message>
-        <source>Convert to Another Format…</source>
-        <translation>Convertir dans un autre format…</translation>
-    </message>
-    <message>
-        <source>Verify Integrity</source>
-        <translation>Vérifier l’intégrité</translation>
-    </message>
-    <message>
-        <source>Deep Verify (re-hash every message)</source>
-        <translation>Vérification approfondie (recalculer chaque empreinte)</translation>
-    </message>
-    <message>
-        <source>Seal Audit Chain Now</source>
-        <translation>Sceller la chaîne d’audit maintenant</translation>
-    </message>
-    <message>
-        <source>Control Report…</source>
-        <translation>Rapport de contrôle…</translation>
-    </message>
-    <message>
-        <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
-        <translation>Effectuer un contrôle et rédiger un rapport daté à signer (OelDI art. 10 al. 1)</translation>
-    </message>
-    <message>
-        <source>Find Gaps…</source>
-        <translation>Chercher les lacunes…</translation>
-    </message>
-    <message>
-        <source>Looks for mail the archive should hold and does not</source>
-        <translation>Cherche le courrier que l’archive devrait contenir et ne contient pas</translation>
-    </message>
-    <message>
-        <source>Rebuild Search Index</source>
-        <translation>Reconstruire l’index de recherche</translation>
-    </message>
-    <message>
-        <source>Import Keys from the Keyring…</source>
-        <translation>Importer les clés du trousseau…</translation>
-    </message>
-    <message>
-        <source>Only needed for archives created before keys moved into the archive bundle</source>
-        <translation>Nécessaire seulement pour les archives créées avant que les clés ne passent dans l’archive</translation>
-    </message>
-    <message>
-        <source>Rebuild Catalog from Pack Files…</source>
-        <translation>Reconstruire le catalogue à partir des fichiers paquets…</translation>
-    </message>
-    <message>
-        <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
-        <translation>Reconstruit la base de données à partir des messages eux-mêmes. À utiliser si le catalogue est endommagé.</translation>
-    </message>
-    <message>
-        <source>Data Subject Request…</source>
-        <translation>Demande de la personne concernée…</translation>
-    </message>
-    <message>
-        <source>Review and, on approval, erase everything involving one person</source>
-        <translation>Examiner et, après approbation, effacer tout ce qui concerne une personne</translation>
-    </message>
-    <message>
-        <source>New Smart Folder…</source>
-        <translation>Nouveau dossier intelligent…</translation>
-    </message>
-    <message>
-        <source>Edit Smart Folder…</source>
-        <translation>Modifier le dossier intelligent…</translation>
-    </message>
-    <message>
-        <source>Update All Smart Folder Counts</source>
-        <translation>Mettre à jour tous les comptes des dossiers intelligents</translation>
-    </message>
-    <message>
-        <source>%1 Help</source>
-        <translation>Aide de %1</translation>
-    </message>
-    <message>
-        <source>Clear Menu</source>
-        <translation>Effacer le menu</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Show in File Manager</source>
-        <translation>Afficher dans le gestionnaire de fichiers</translation>
-    </message>
-    <message>
-        <source>Copy Path</source>
-        <translation>Copier le chemin</translation>
-    </message>
-    <message>
-        <source>Read-only</source>
-        <translation>Lecture seule</translation>
-    </message>
-    <message>
-        <source>%1
+    <context>
+        <name>Vellumbox</name>
+        <message>
+            <source>System language</source>
+            <translation>Langue du système</translation>
+        </message>
+        <message>
+            <source>Follow the system setting</source>
+            <translation>Suivre le réglage du système</translation>
+        </message>
+        <message>
+            <source>Add a tab</source>
+            <translation>Ajouter un onglet</translation>
+        </message>
+        <message>
+            <source>Open a new window</source>
+            <translation>Ouvrir une nouvelle fenêtre</translation>
+        </message>
+        <message>
+            <source>Archive created</source>
+            <translation>Archive créée</translation>
+        </message>
+        <message>
+            <source>Policy changed</source>
+            <translation>Politique modifiée</translation>
+        </message>
+        <message>
+            <source>Message archived</source>
+            <translation>Message archivé</translation>
+        </message>
+        <message>
+            <source>Message already held</source>
+            <translation>Message déjà conservé</translation>
+        </message>
+        <message>
+            <source>Pack file sealed</source>
+            <translation>Fichier de paquet scellé</translation>
+        </message>
+        <message>
+            <source>Search performed</source>
+            <translation>Recherche effectuée</translation>
+        </message>
+        <message>
+            <source>Message opened</source>
+            <translation>Message ouvert</translation>
+        </message>
+        <message>
+            <source>Message exported</source>
+            <translation>Message exporté</translation>
+        </message>
+        <message>
+            <source>Message erased</source>
+            <translation>Message effacé</translation>
+        </message>
+        <message>
+            <source>Retention reviewed</source>
+            <translation>Conservation examinée</translation>
+        </message>
+        <message>
+            <source>Tag applied</source>
+            <translation>Étiquette appliquée</translation>
+        </message>
+        <message>
+            <source>Tag removed</source>
+            <translation>Étiquette retirée</translation>
+        </message>
+        <message>
+            <source>Tag deleted</source>
+            <translation>Étiquette supprimée</translation>
+        </message>
+        <message>
+            <source>Note added</source>
+            <translation>Note ajoutée</translation>
+        </message>
+        <message>
+            <source>Note edited</source>
+            <translation>Note modifiée</translation>
+        </message>
+        <message>
+            <source>Note removed</source>
+            <translation>Note supprimée</translation>
+        </message>
+        <message>
+            <source>Mailbox contents changed</source>
+            <translation>Contenu de la boîte aux lettres modifié</translation>
+        </message>
+        <message>
+            <source>Smart folder saved</source>
+            <translation>Dossier intelligent enregistré</translation>
+        </message>
+        <message>
+            <source>Smart folder deleted</source>
+            <translation>Dossier intelligent supprimé</translation>
+        </message>
+        <message>
+            <source>Legal hold placed</source>
+            <translation>Conservation légale imposée</translation>
+        </message>
+        <message>
+            <source>Legal hold released</source>
+            <translation>Conservation légale levée</translation>
+        </message>
+        <message>
+            <source>Integrity verified</source>
+            <translation>Intégrité vérifiée</translation>
+        </message>
+        <message>
+            <source>Integrity check failed</source>
+            <translation>Échec du contrôle d’intégrité</translation>
+        </message>
+        <message>
+            <source>Audit chain sealed</source>
+            <translation>Chaîne d’audit scellée</translation>
+        </message>
+        <message>
+            <source>Scheduled collection</source>
+            <translation>Collecte planifiée</translation>
+        </message>
+        <message>
+            <source>Messages not delivered by the server</source>
+            <translation>Messages non livrés par le serveur</translation>
+        </message>
+        <message>
+            <source>Sync started</source>
+            <translation>Synchronisation démarrée</translation>
+        </message>
+        <message>
+            <source>Sync finished</source>
+            <translation>Synchronisation terminée</translation>
+        </message>
+        <message>
+            <source>Import started</source>
+            <translation>Importation démarrée</translation>
+        </message>
+        <message>
+            <source>Import finished</source>
+            <translation>Importation terminée</translation>
+        </message>
+        <message>
+            <source>Mail</source>
+            <translation>Courrier</translation>
+        </message>
+        <message>
+            <source>Compliance</source>
+            <translation>Conformité</translation>
+        </message>
+        <message>
+            <source>Organisation</source>
+            <translation>Organisation</translation>
+        </message>
+        <message>
+            <source>Integrity</source>
+            <translation>Intégrité</translation>
+        </message>
+        <message>
+            <source>Zero KB</source>
+            <translation>Zéro Ko</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the calendar year</source>
+            <translation>%1$@ ans à compter de la fin de l’année civile</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
+            <translation>%1$@ ans à compter de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
+            <translation>%1$@ ans à compter de la fin de l’exercice, qui se termine en %2$@</translation>
+        </message>
+        <message>
+            <source>Name only</source>
+            <translation>Nom seulement</translation>
+        </message>
+        <message>
+            <source>Name and address</source>
+            <translation>Nom et adresse</translation>
+        </message>
+        <message>
+            <source>Address only</source>
+            <translation>Adresse seulement</translation>
+        </message>
+        <message>
+            <source>(unknown sender)</source>
+            <translation>(expéditeur inconnu)</translation>
+        </message>
+        <message>
+            <source>Verifying the audit chain</source>
+            <translation>Vérification de la chaîne d’audit</translation>
+        </message>
+        <message>
+            <source>Checking the seals</source>
+            <translation>Contrôle des sceaux</translation>
+        </message>
+        <message>
+            <source>Re-hashing pack files</source>
+            <translation>Recalcul des empreintes des fichiers de paquet</translation>
+        </message>
+        <message>
+            <source>Re-reading and re-hashing every message</source>
+            <translation>Relecture et recalcul de l’empreinte de chaque message</translation>
+        </message>
+        <message>
+            <source>Control report</source>
+            <translation>Rapport de contrôle</translation>
+        </message>
+        <message>
+            <source>Integrity check</source>
+            <translation>Contrôle d’intégrité</translation>
+        </message>
+        <message>
+            <source>About %1</source>
+            <translation>À propos de %1</translation>
+        </message>
+        <message>
+            <source>Version %1 (%2)</source>
+            <translation>Version %1 (%2)</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>No archive</source>
+            <translation>Aucune archive</translation>
+        </message>
+        <message>
+            <source>Open or create an archive to begin.</source>
+            <translation>Ouvrez ou créez une archive pour commencer.</translation>
+        </message>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;Fichier</translation>
+        </message>
+        <message>
+            <source>Close Window</source>
+            <translation>Fermer la fenêtre</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Aide</translation>
+        </message>
+        <message>
+            <source>%@ failed</source>
+            <translation>Échec : %@</translation>
+        </message>
+        <message>
+            <source>Changed in the archive summary</source>
+            <translation>Modifié dans le résumé de l’archive</translation>
+        </message>
+        <message>
+            <source>Mail collected from now on uses %@</source>
+            <translation>Les e-mails collectés à partir de maintenant utilisent %@</translation>
+        </message>
+        <message>
+            <source>Converting the archive</source>
+            <translation>Conversion de l’archive</translation>
+        </message>
+        <message>
+            <source>%@ messages written to %@</source>
+            <translation>%1$@ messages écrits dans %2$@</translation>
+        </message>
+        <message>
+            <source>The conversion was cancelled; nothing was written</source>
+            <translation>La conversion a été annulée ; rien n’a été écrit</translation>
+        </message>
+        <message>
+            <source>Could not create the archive</source>
+            <translation>Impossible de créer l’archive</translation>
+        </message>
+        <message>
+            <source>There is already something there</source>
+            <translation>Il y a déjà quelque chose à cet endroit</translation>
+        </message>
+        <message>
+            <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+            <translation>Une archive est un dossier à part entière, et %@ est déjà utilisé. Choisissez un autre nom ou déplacez d’abord ce qui s’y trouve.</translation>
+        </message>
+        <message>
+            <source>Archive not found</source>
+            <translation>Archive introuvable</translation>
+        </message>
+        <message>
+            <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+            <translation>L’archive située à %@ n’existe plus. Elle a été retirée des archives récentes.</translation>
+        </message>
+        <message>
+            <source>Not a Vellumbox archive</source>
+            <translation>Pas une archive Vellumbox</translation>
+        </message>
+        <message>
+            <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+            <translation>%@ n’est pas une archive Vellumbox. Choisissez une archive .vellumbox, ou importez plutôt ce fichier dans une archive.</translation>
+        </message>
+        <message>
+            <source>Could not open the archive</source>
+            <translation>Impossible d’ouvrir l’archive</translation>
+        </message>
+        <message>
+            <source>Opened %@ read-only — it is kept where nothing can be written</source>
+            <translation>%@ ouvert en lecture seule — il se trouve à un endroit où rien ne peut être écrit</translation>
+        </message>
+        <message>
+            <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+            <translation>%@ ouvert en lecture seule — une version plus récente de Vellumbox l’a écrit</translation>
+        </message>
+        <message>
+            <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+            <translation>Ouvert en écriture dans %@. La synchronisation, l’importation et tout ce qui écrit sont indisponibles jusqu’à sa fermeture là-bas.</translation>
+        </message>
+        <message>
+            <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+            <translation>Cette archive se trouve à un endroit où rien ne peut être écrit — un disque verrouillé, une image disque ouverte en lecture seule ou un dossier sans droit d’écriture. Elle peut être lue, parcourue, vérifiée, imprimée et exportée ; rien de ce qui est fait ici n’est consigné dans son journal.</translation>
+        </message>
+        <message>
+            <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+            <translation>Une version plus récente de Vellumbox a écrit cette archive. Celle-ci peut la lire, mais y écrire pourrait perdre ce que la version plus récente enregistre.</translation>
+        </message>
+        <message>
+            <source>Open for writing elsewhere.</source>
+            <translation>Ouvert en écriture ailleurs.</translation>
+        </message>
+        <message>
+            <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+            <translation>Une collecte planifiée a été demandée, mais cette archive est ouverte en lecture seule</translation>
+        </message>
+        <message>
+            <source>Scheduled collection stored %@ new messages</source>
+            <translation>La collecte planifiée a enregistré %@ nouveaux messages</translation>
+        </message>
+        <message>
+            <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+            <translation>Collecte planifiée : échec de %1$@ comptes sur %2$@ — voir Comptes</translation>
+        </message>
+        <message>
+            <source>Scheduled collection failed: %@</source>
+            <translation>Échec de la collecte planifiée : %@</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>New Archive…</source>
+            <translation>Nouvelle archive…</translation>
+        </message>
+        <message>
+            <source>New Window</source>
+            <translation>Nouvelle fenêtre</translation>
+        </message>
+        <message>
+            <source>New View of This Archive</source>
+            <translation>Nouvelle vue de cette archive</translation>
+        </message>
+        <message>
+            <source>Open Recent</source>
+            <translation>Ouvrir un élément récent</translation>
+        </message>
+        <message>
+            <source>Print…</source>
+            <translation>Imprimer…</translation>
+        </message>
+        <message>
+            <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message's digest beside it</source>
+            <translation>Un document trié et paginé des messages sélectionnés – ou de tout ce que montre cette vue – avec l’empreinte de chaque message à côté</translation>
+        </message>
+        <message>
+            <source>Save as PDF or Text…</source>
+            <translation>Enregistrer en PDF ou en texte…</translation>
+        </message>
+        <message>
+            <source>Open Archive…</source>
+            <translation>Ouvrir une archive…</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>Quitter</translation>
+        </message>
+        <message>
+            <source>&amp;View</source>
+            <translation>&amp;Présentation</translation>
+        </message>
+        <message>
+            <source>Hide Sidebar</source>
+            <translation>Masquer la barre latérale</translation>
+        </message>
+        <message>
+            <source>Show or Hide Toolbar</source>
+            <translation>Afficher ou masquer la barre d’outils</translation>
+        </message>
+        <message>
+            <source>Customize Toolbar…</source>
+            <translation>Personnaliser la barre d’outils…</translation>
+        </message>
+        <message>
+            <source>&amp;Archive</source>
+            <translation>&amp;Archive</translation>
+        </message>
+        <message>
+            <source>Collect New Messages</source>
+            <translation>Relever les nouveaux messages</translation>
+        </message>
+        <message>
+            <source>Add IMAP Account…</source>
+            <translation>Ajouter un compte IMAP…</translation>
+        </message>
+        <message>
+            <source>Import Local Mail…</source>
+            <translation>Importer du courrier local…</translation>
+        </message>
+        <message>
+            <source>Export…</source>
+            <translation>Exporter…</translation>
+        </message>
+        <message>
+            <source>Convert to Another Format…</source>
+            <translation>Convertir dans un autre format…</translation>
+        </message>
+        <message>
+            <source>Verify Integrity</source>
+            <translation>Vérifier l’intégrité</translation>
+        </message>
+        <message>
+            <source>Deep Verify (re-hash every message)</source>
+            <translation>Vérification approfondie (recalculer chaque empreinte)</translation>
+        </message>
+        <message>
+            <source>Seal Audit Chain Now</source>
+            <translation>Sceller la chaîne d’audit maintenant</translation>
+        </message>
+        <message>
+            <source>Control Report…</source>
+            <translation>Rapport de contrôle…</translation>
+        </message>
+        <message>
+            <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
+            <translation>Effectuer un contrôle et rédiger un rapport daté à signer (OelDI art. 10 al. 1)</translation>
+        </message>
+        <message>
+            <source>Find Gaps…</source>
+            <translation>Chercher les lacunes…</translation>
+        </message>
+        <message>
+            <source>Looks for mail the archive should hold and does not</source>
+            <translation>Cherche le courrier que l’archive devrait contenir et ne contient pas</translation>
+        </message>
+        <message>
+            <source>Rebuild Search Index</source>
+            <translation>Reconstruire l’index de recherche</translation>
+        </message>
+        <message>
+            <source>Import Keys from the Keyring…</source>
+            <translation>Importer les clés du trousseau…</translation>
+        </message>
+        <message>
+            <source>Only needed for archives created before keys moved into the archive bundle</source>
+            <translation>Nécessaire seulement pour les archives créées avant que les clés ne passent dans l’archive</translation>
+        </message>
+        <message>
+            <source>Rebuild Catalog from Pack Files…</source>
+            <translation>Reconstruire le catalogue à partir des fichiers paquets…</translation>
+        </message>
+        <message>
+            <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
+            <translation>Reconstruit la base de données à partir des messages eux-mêmes. À utiliser si le catalogue est endommagé.</translation>
+        </message>
+        <message>
+            <source>Data Subject Request…</source>
+            <translation>Demande de la personne concernée…</translation>
+        </message>
+        <message>
+            <source>Review and, on approval, erase everything involving one person</source>
+            <translation>Examiner et, après approbation, effacer tout ce qui concerne une personne</translation>
+        </message>
+        <message>
+            <source>New Smart Folder…</source>
+            <translation>Nouveau dossier intelligent…</translation>
+        </message>
+        <message>
+            <source>Edit Smart Folder…</source>
+            <translation>Modifier le dossier intelligent…</translation>
+        </message>
+        <message>
+            <source>Update All Smart Folder Counts</source>
+            <translation>Mettre à jour tous les comptes des dossiers intelligents</translation>
+        </message>
+        <message>
+            <source>%1 Help</source>
+            <translation>Aide de %1</translation>
+        </message>
+        <message>
+            <source>Clear Menu</source>
+            <translation>Effacer le menu</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Ouvrir</translation>
+        </message>
+        <message>
+            <source>Show in File Manager</source>
+            <translation>Afficher dans le gestionnaire de fichiers</translation>
+        </message>
+        <message>
+            <source>Copy Path</source>
+            <translation>Copier le chemin</translation>
+        </message>
+        <message>
+            <source>Read-only</source>
+            <translation>Lecture seule</translation>
+        </message>
+        <message>
+            <source>%1
 
 Click to show the archive in the file manager.</source>
-        <translation>%1
+            <translation>%1
 
 Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation>
-    </message>
-    <message>
-        <source>manual disposal</source>
-        <translation>destruction manuelle</translation>
-    </message>
-    <message>
-        <source>never deletes</source>
-        <translation>ne supprime jamais</translation>
-    </message>
-    <message>
-        <source>%1 messages</source>
-        <translation>%1 messages</translation>
-    </message>
-    <message>
-        <source>saved %1</source>
-        <translation>%1 économisés</translation>
-    </message>
-    <message>
-        <source>Toolbar</source>
-        <translation>Barre d’outils</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>Trier</translation>
-    </message>
-    <message>
-        <source>Sync IMAP</source>
-        <translation>Relever IMAP</translation>
-    </message>
-    <message>
-        <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
-        <translation>Relever les nouveaux messages d’un compte déjà configuré, ou en ajouter un – la boîte est ouverte en lecture seule</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importer</translation>
-    </message>
-    <message>
-        <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
-        <translation>Importer dans cette archive depuis mbox, Maildir, Apple Mail, Thunderbird ou des fichiers .eml</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exporter</translation>
-    </message>
-    <message>
-        <source>Export the whole archive or the current view, with an index an auditor can read</source>
-        <translation>Exporter toute l’archive ou la vue actuelle, avec un index lisible par un auditeur</translation>
-    </message>
-    <message>
-        <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
-        <translation>Basculer entre le message mis en forme et son texte brut. Le contenu distant n’est jamais chargé.</translation>
-    </message>
-    <message>
-        <source>Formatted</source>
-        <translation>Mis en forme</translation>
-    </message>
-    <message>
-        <source>Plain Text</source>
-        <translation>Texte brut</translation>
-    </message>
-    <message>
-        <source>All Headers</source>
-        <translation>Tous les en-têtes</translation>
-    </message>
-    <message>
-        <source>Show every header exactly as received</source>
-        <translation>Afficher chaque en-tête exactement tel que reçu</translation>
-    </message>
-    <message>
-        <source>Save Message</source>
-        <translation>Enregistrer le message</translation>
-    </message>
-    <message>
-        <source>Save this one message as .eml, byte-for-byte as received</source>
-        <translation>Enregistrer ce message en .eml, octet pour octet tel que reçu</translation>
-    </message>
-    <message>
-        <source>Erase</source>
-        <translation>Effacer</translation>
-    </message>
-    <message>
-        <source>Erase this message&apos;s content by destroying its key (GDPR Art. 17)</source>
-        <translation>Effacer le contenu de ce message en détruisant sa clé (RGPD art. 17)</translation>
-    </message>
-    <message>
-        <source>Icon and Text</source>
-        <translation>Icône et texte</translation>
-    </message>
-    <message>
-        <source>Icon Only</source>
-        <translation>Icône seulement</translation>
-    </message>
-    <message>
-        <source>Text Only</source>
-        <translation>Texte seulement</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Rechercher</translation>
-    </message>
-    <message>
-        <source>Rendering</source>
-        <translation>Rendu</translation>
-    </message>
-    <message>
-        <source>Add Account…</source>
-        <translation>Ajouter un compte…</translation>
-    </message>
-    <message>
-        <source>Something went wrong</source>
-        <translation>Un problème est survenu</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Copy Details</source>
-        <translation>Copier les détails</translation>
-    </message>
-    <message>
-        <source>What this means…</source>
-        <translation>Ce que cela signifie…</translation>
-    </message>
-    <message>
-        <source>the error</source>
-        <translation>l’erreur</translation>
-    </message>
-    <message>
-        <source>Rebuild the catalog from the pack files?</source>
-        <translation>Reconstruire le catalogue à partir des fichiers paquets ?</translation>
-    </message>
-    <message>
-        <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
-        <translation>La base de données est un index, pas l’enregistrement qui fait foi : les messages, les clés et les conservations légales sont tous hors d’elle. La reconstruction la refait à partir des fichiers paquets et garde la base actuelle à côté sous le nom catalog.sqlite.broken-&lt;date&gt;. Rien n’est supprimé, mais sur une grande archive cela prend un moment.</translation>
-    </message>
-    <message>
-        <source>Rebuild</source>
-        <translation>Reconstruire</translation>
-    </message>
-    <message>
-        <source>Rename tag</source>
-        <translation>Renommer l’étiquette</translation>
-    </message>
-    <message>
-        <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
-        <translation>L’étiquette garde ses messages. Le changement est consigné dans la chaîne d’audit.</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nom</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Renommer</translation>
-    </message>
-    <message>
-        <source>Delete the tag “%1”?</source>
-        <translation>Supprimer l’étiquette « %1 » ?</translation>
-    </message>
-    <message>
-        <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
-        <translation>L’étiquette est retirée de chaque message qui la porte. Aucun message n’est supprimé ni modifié, et le retrait est consigné dans la chaîne d’audit.</translation>
-    </message>
-    <message>
-        <source>Delete Tag</source>
-        <translation>Supprimer l’étiquette</translation>
-    </message>
-    <message>
-        <source>Rename account</source>
-        <translation>Renommer le compte</translation>
-    </message>
-    <message>
-        <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
-        <translation>Le libellé seulement. Les messages, les boîtes et l’historique restent intacts, et le changement est consigné dans la chaîne d’audit.</translation>
-    </message>
-    <message>
-        <source>E-mail message (*.eml)</source>
-        <translation>Message électronique (*.eml)</translation>
-    </message>
-    <message>
-        <source>Copied %1</source>
-        <translation>%1 copié</translation>
-    </message>
-    <message>
-        <source>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</source>
-        <translation>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</translation>
-    </message>
-    <message>
-        <source>Search as You Type</source>
-        <translation>Rechercher pendant la saisie</translation>
-    </message>
-    <message>
-        <source>No Recent Searches</source>
-        <translation>Aucune recherche récente</translation>
-    </message>
-    <message>
-        <source>Recent Searches</source>
-        <translation>Recherches récentes</translation>
-    </message>
-    <message>
-        <source>Clear Recent Searches</source>
-        <translation>Effacer les recherches récentes</translation>
-    </message>
-    <message>
-        <source>%@%@ messages</source>
-        <translation>%@%@ messages</translation>
-    </message>
-    <message>
-        <source>full text</source>
-        <translation>texte intégral</translation>
-    </message>
-    <message>
-        <source>%@: one message</source>
-        <translation>%@ : un message</translation>
-    </message>
-    <message>
-        <source>%@: %@ messages</source>
-        <translation>%@ : %@ messages</translation>
-    </message>
-    <message>
-        <source>Tagged “%@”</source>
-        <translation>Étiqueté « %@ »</translation>
-    </message>
-    <message>
-        <source>Tagged %@ messages “%@”</source>
-        <translation>%@ messages étiquetés « %@ »</translation>
-    </message>
-    <message>
-        <source>No archive open</source>
-        <translation>Aucune archive ouverte</translation>
-    </message>
-    <message>
-        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
-        <translation>Une archive conserve vos e-mails sous forme compressée et infalsifiable, avec une chaîne d’audit signée.</translation>
-    </message>
-    <message>
-        <source>Recent</source>
-        <translation>Récentes</translation>
-    </message>
-    <message>
-        <source>Library</source>
-        <translation>Bibliothèque</translation>
-    </message>
-    <message>
-        <source>All Mail</source>
-        <translation>Tous les messages</translation>
-    </message>
-    <message>
-        <source>With Attachments</source>
-        <translation>Avec pièces jointes</translation>
-    </message>
-    <message>
-        <source>Senders</source>
-        <translation>Expéditeurs</translation>
-    </message>
-    <message>
-        <source>Duplicate Files</source>
-        <translation>Fichiers en double</translation>
-    </message>
-    <message>
-        <source>Viewing</source>
-        <translation>Affichage</translation>
-    </message>
-    <message>
-        <source>Smart Folders</source>
-        <translation>Dossiers intelligents</translation>
-    </message>
-    <message>
-        <source>just now</source>
-        <translation>à l’instant</translation>
-    </message>
-    <message>
-        <source>Counted %1; the archive has changed since</source>
-        <translation>Compté %1 ; l’archive a changé depuis</translation>
-    </message>
-    <message>
-        <source>Counted %1</source>
-        <translation>Compté %1</translation>
-    </message>
-    <message>
-        <source>New…</source>
-        <translation>Nouveau…</translation>
-    </message>
-    <message>
-        <source>%1 › %2</source>
-        <translation>%1 › %2</translation>
-    </message>
-    <message>
-        <source>Years</source>
-        <translation>Années</translation>
-    </message>
-    <message>
-        <source>Tags</source>
-        <translation>Étiquettes</translation>
-    </message>
-    <message>
-        <source>Dashboard</source>
-        <translation>Tableau de bord</translation>
-    </message>
-    <message>
-        <source>Audit Log</source>
-        <translation>Journal d’audit</translation>
-    </message>
-    <message>
-        <source>Legal Holds</source>
-        <translation>Conservations légales</translation>
-    </message>
-    <message>
-        <source>Retention</source>
-        <translation>Conservation</translation>
-    </message>
-    <message>
-        <source>Accounts</source>
-        <translation>Comptes</translation>
-    </message>
-    <message>
-        <source>Edit this smart folder</source>
-        <translation>Modifier ce dossier intelligent</translation>
-    </message>
-    <message>
-        <source>Show All Mail from This Account</source>
-        <translation>Afficher tous les messages de ce compte</translation>
-    </message>
-    <message>
-        <source>Export This Account…</source>
-        <translation>Exporter ce compte…</translation>
-    </message>
-    <message>
-        <source>New Smart Folder from This Account…</source>
-        <translation>Nouveau dossier intelligent à partir de ce compte…</translation>
-    </message>
-    <message>
-        <source>Rename Account…</source>
-        <translation>Renommer le compte…</translation>
-    </message>
-    <message>
-        <source>%1 messages in %2 mailboxes</source>
-        <translation>%1 messages dans %2 boîtes</translation>
-    </message>
-    <message>
-        <source>Export This Mailbox…</source>
-        <translation>Exporter cette boîte…</translation>
-    </message>
-    <message>
-        <source>Copy Mailbox Path</source>
-        <translation>Copier le chemin de la boîte</translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation>Modifier…</translation>
-    </message>
-    <message>
-        <source>Update Count</source>
-        <translation>Mettre à jour le nombre</translation>
-    </message>
-    <message>
-        <source>Duplicate</source>
-        <translation>Dupliquer</translation>
-    </message>
-    <message>
-        <source>Export These Messages…</source>
-        <translation>Exporter ces messages…</translation>
-    </message>
-    <message>
-        <source>Copy Rules</source>
-        <translation>Copier les règles</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>One message</source>
-        <translation>Un message</translation>
-    </message>
-    <message>
-        <source> — count is out of date</source>
-        <translation> — le nombre n’est plus à jour</translation>
-    </message>
-    <message>
-        <source>Rename…</source>
-        <translation>Renommer…</translation>
-    </message>
-    <message>
-        <source>New Smart Folder from This Tag…</source>
-        <translation>Nouveau dossier intelligent à partir de cette étiquette…</translation>
-    </message>
-    <message>
-        <source>Match</source>
-        <translation>Correspondre à</translation>
-    </message>
-    <message>
-        <source>of the following</source>
-        <translation>des conditions suivantes</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Retirer</translation>
-    </message>
-    <message>
-        <source>Rule</source>
-        <translation>Règle</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>Groupe</translation>
-    </message>
-    <message>
-        <source>A nested group, for combining an “any” inside an “all”</source>
-        <translation>Un groupe imbriqué, pour combiner un « any » dans un « all »</translation>
-    </message>
-    <message>
-        <source>Choose one that is already in this archive</source>
-        <translation>Choisir une valeur déjà présente dans cette archive</translation>
-    </message>
-    <message>
-        <source>Smart Folder</source>
-        <translation>Dossier intelligent</translation>
-    </message>
-    <message>
-        <source>Choose an icon</source>
-        <translation>Choisir une icône</translation>
-    </message>
-    <message>
-        <source>Smart folder name</source>
-        <translation>Nom du dossier intelligent</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>Créer</translation>
-    </message>
-    <message>
-        <source>Add a rule to see how many messages match</source>
-        <translation>Ajoutez une règle pour voir combien de messages correspondent</translation>
-    </message>
-    <message>
-        <source>One message matches</source>
-        <translation>Un message correspond</translation>
-    </message>
-    <message>
-        <source>%1 messages match</source>
-        <translation>%1 messages correspondent</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>manual disposal</source>
+            <translation>destruction manuelle</translation>
+        </message>
+        <message>
+            <source>never deletes</source>
+            <translation>ne supprime jamais</translation>
+        </message>
+        <message>
+            <source>%1 messages</source>
+            <translation>%1 messages</translation>
+        </message>
+        <message>
+            <source>saved %1</source>
+            <translation>%1 économisés</translation>
+        </message>
+        <message>
+            <source>Toolbar</source>
+            <translation>Barre d’outils</translation>
+        </message>
+        <message>
+            <source>Sort</source>
+            <translation>Trier</translation>
+        </message>
+        <message>
+            <source>Sync IMAP</source>
+            <translation>Relever IMAP</translation>
+        </message>
+        <message>
+            <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
+            <translation>Relever les nouveaux messages d’un compte déjà configuré, ou en ajouter un – la boîte est ouverte en lecture seule</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importer</translation>
+        </message>
+        <message>
+            <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
+            <translation>Importer dans cette archive depuis mbox, Maildir, Apple Mail, Thunderbird ou des fichiers .eml</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Exporter</translation>
+        </message>
+        <message>
+            <source>Export the whole archive or the current view, with an index an auditor can read</source>
+            <translation>Exporter toute l’archive ou la vue actuelle, avec un index lisible par un auditeur</translation>
+        </message>
+        <message>
+            <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
+            <translation>Basculer entre le message mis en forme et son texte brut. Le contenu distant n’est jamais chargé.</translation>
+        </message>
+        <message>
+            <source>Formatted</source>
+            <translation>Mis en forme</translation>
+        </message>
+        <message>
+            <source>Plain Text</source>
+            <translation>Texte brut</translation>
+        </message>
+        <message>
+            <source>All Headers</source>
+            <translation>Tous les en-têtes</translation>
+        </message>
+        <message>
+            <source>Show every header exactly as received</source>
+            <translation>Afficher chaque en-tête exactement tel que reçu</translation>
+        </message>
+        <message>
+            <source>Save Message</source>
+            <translation>Enregistrer le message</translation>
+        </message>
+        <message>
+            <source>Save this one message as .eml, byte-for-byte as received</source>
+            <translation>Enregistrer ce message en .eml, octet pour octet tel que reçu</translation>
+        </message>
+        <message>
+            <source>Erase</source>
+            <translation>Effacer</translation>
+        </message>
+        <message>
+            <source>Erase this message's content by destroying its key (GDPR Art. 17)</source>
+            <translation>Effacer le contenu de ce message en détruisant sa clé (RGPD art. 17)</translation>
+        </message>
+        <message>
+            <source>Icon and Text</source>
+            <translation>Icône et texte</translation>
+        </message>
+        <message>
+            <source>Icon Only</source>
+            <translation>Icône seulement</translation>
+        </message>
+        <message>
+            <source>Text Only</source>
+            <translation>Texte seulement</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Rechercher</translation>
+        </message>
+        <message>
+            <source>Rendering</source>
+            <translation>Rendu</translation>
+        </message>
+        <message>
+            <source>Add Account…</source>
+            <translation>Ajouter un compte…</translation>
+        </message>
+        <message>
+            <source>Something went wrong</source>
+            <translation>Un problème est survenu</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Copy Details</source>
+            <translation>Copier les détails</translation>
+        </message>
+        <message>
+            <source>What this means…</source>
+            <translation>Ce que cela signifie…</translation>
+        </message>
+        <message>
+            <source>the error</source>
+            <translation>l’erreur</translation>
+        </message>
+        <message>
+            <source>Rebuild the catalog from the pack files?</source>
+            <translation>Reconstruire le catalogue à partir des fichiers paquets ?</translation>
+        </message>
+        <message>
+            <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
+            <translation>La base de données est un index, pas l’enregistrement qui fait foi : les messages, les clés et les conservations légales sont tous hors d’elle. La reconstruction la refait à partir des fichiers paquets et garde la base actuelle à côté sous le nom catalog.sqlite.broken-&lt;date&gt;. Rien n’est supprimé, mais sur une grande archive cela prend un moment.</translation>
+        </message>
+        <message>
+            <source>Rebuild</source>
+            <translation>Reconstruire</translation>
+        </message>
+        <message>
+            <source>Rename tag</source>
+            <translation>Renommer l’étiquette</translation>
+        </message>
+        <message>
+            <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
+            <translation>L’étiquette garde ses messages. Le changement est consigné dans la chaîne d’audit.</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Nom</translation>
+        </message>
+        <message>
+            <source>Rename</source>
+            <translation>Renommer</translation>
+        </message>
+        <message>
+            <source>Delete the tag “%1”?</source>
+            <translation>Supprimer l’étiquette « %1 » ?</translation>
+        </message>
+        <message>
+            <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
+            <translation>L’étiquette est retirée de chaque message qui la porte. Aucun message n’est supprimé ni modifié, et le retrait est consigné dans la chaîne d’audit.</translation>
+        </message>
+        <message>
+            <source>Delete Tag</source>
+            <translation>Supprimer l’étiquette</translation>
+        </message>
+        <message>
+            <source>Rename account</source>
+            <translation>Renommer le compte</translation>
+        </message>
+        <message>
+            <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
+            <translation>Le libellé seulement. Les messages, les boîtes et l’historique restent intacts, et le changement est consigné dans la chaîne d’audit.</translation>
+        </message>
+        <message>
+            <source>E-mail message (*.eml)</source>
+            <translation>Message électronique (*.eml)</translation>
+        </message>
+        <message>
+            <source>Copied %1</source>
+            <translation>%1 copié</translation>
+        </message>
+        <message>
+            <source>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</source>
+            <translation>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</translation>
+        </message>
+        <message>
+            <source>Search as You Type</source>
+            <translation>Rechercher pendant la saisie</translation>
+        </message>
+        <message>
+            <source>No Recent Searches</source>
+            <translation>Aucune recherche récente</translation>
+        </message>
+        <message>
+            <source>Recent Searches</source>
+            <translation>Recherches récentes</translation>
+        </message>
+        <message>
+            <source>Clear Recent Searches</source>
+            <translation>Effacer les recherches récentes</translation>
+        </message>
+        <message>
+            <source>%@%@ messages</source>
+            <translation>%@%@ messages</translation>
+        </message>
+        <message>
+            <source>full text</source>
+            <translation>texte intégral</translation>
+        </message>
+        <message>
+            <source>%@: one message</source>
+            <translation>%@ : un message</translation>
+        </message>
+        <message>
+            <source>%@: %@ messages</source>
+            <translation>%@ : %@ messages</translation>
+        </message>
+        <message>
+            <source>Tagged “%@”</source>
+            <translation>Étiqueté « %@ »</translation>
+        </message>
+        <message>
+            <source>Tagged %@ messages “%@”</source>
+            <translation>%@ messages étiquetés « %@ »</translation>
+        </message>
+        <message>
+            <source>No archive open</source>
+            <translation>Aucune archive ouverte</translation>
+        </message>
+        <message>
+            <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+            <translation>Une archive conserve vos e-mails sous forme compressée et infalsifiable, avec une chaîne d’audit signée.</translation>
+        </message>
+        <message>
+            <source>Recent</source>
+            <translation>Récentes</translation>
+        </message>
+        <message>
+            <source>Library</source>
+            <translation>Bibliothèque</translation>
+        </message>
+        <message>
+            <source>All Mail</source>
+            <translation>Tous les messages</translation>
+        </message>
+        <message>
+            <source>With Attachments</source>
+            <translation>Avec pièces jointes</translation>
+        </message>
+        <message>
+            <source>Senders</source>
+            <translation>Expéditeurs</translation>
+        </message>
+        <message>
+            <source>Duplicate Files</source>
+            <translation>Fichiers en double</translation>
+        </message>
+        <message>
+            <source>Viewing</source>
+            <translation>Affichage</translation>
+        </message>
+        <message>
+            <source>Smart Folders</source>
+            <translation>Dossiers intelligents</translation>
+        </message>
+        <message>
+            <source>just now</source>
+            <translation>à l’instant</translation>
+        </message>
+        <message>
+            <source>Counted %1; the archive has changed since</source>
+            <translation>Compté %1 ; l’archive a changé depuis</translation>
+        </message>
+        <message>
+            <source>Counted %1</source>
+            <translation>Compté %1</translation>
+        </message>
+        <message>
+            <source>New…</source>
+            <translation>Nouveau…</translation>
+        </message>
+        <message>
+            <source>%1 › %2</source>
+            <translation>%1 › %2</translation>
+        </message>
+        <message>
+            <source>Years</source>
+            <translation>Années</translation>
+        </message>
+        <message>
+            <source>Tags</source>
+            <translation>Étiquettes</translation>
+        </message>
+        <message>
+            <source>Dashboard</source>
+            <translation>Tableau de bord</translation>
+        </message>
+        <message>
+            <source>Audit Log</source>
+            <translation>Journal d’audit</translation>
+        </message>
+        <message>
+            <source>Legal Holds</source>
+            <translation>Conservations légales</translation>
+        </message>
+        <message>
+            <source>Retention</source>
+            <translation>Conservation</translation>
+        </message>
+        <message>
+            <source>Accounts</source>
+            <translation>Comptes</translation>
+        </message>
+        <message>
+            <source>Edit this smart folder</source>
+            <translation>Modifier ce dossier intelligent</translation>
+        </message>
+        <message>
+            <source>Show All Mail from This Account</source>
+            <translation>Afficher tous les messages de ce compte</translation>
+        </message>
+        <message>
+            <source>Export This Account…</source>
+            <translation>Exporter ce compte…</translation>
+        </message>
+        <message>
+            <source>New Smart Folder from This Account…</source>
+            <translation>Nouveau dossier intelligent à partir de ce compte…</translation>
+        </message>
+        <message>
+            <source>Rename Account…</source>
+            <translation>Renommer le compte…</translation>
+        </message>
+        <message>
+            <source>%1 messages in %2 mailboxes</source>
+            <translation>%1 messages dans %2 boîtes</translation>
+        </message>
+        <message>
+            <source>Export This Mailbox…</source>
+            <translation>Exporter cette boîte…</translation>
+        </message>
+        <message>
+            <source>Copy Mailbox Path</source>
+            <translation>Copier le chemin de la boîte</translation>
+        </message>
+        <message>
+            <source>Edit…</source>
+            <translation>Modifier…</translation>
+        </message>
+        <message>
+            <source>Update Count</source>
+            <translation>Mettre à jour le nombre</translation>
+        </message>
+        <message>
+            <source>Duplicate</source>
+            <translation>Dupliquer</translation>
+        </message>
+        <message>
+            <source>Export These Messages…</source>
+            <translation>Exporter ces messages…</translation>
+        </message>
+        <message>
+            <source>Copy Rules</source>
+            <translation>Copier les règles</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>One message</source>
+            <translation>Un message</translation>
+        </message>
+        <message>
+            <source> — count is out of date</source>
+            <translation> — le nombre n’est plus à jour</translation>
+        </message>
+        <message>
+            <source>Rename…</source>
+            <translation>Renommer…</translation>
+        </message>
+        <message>
+            <source>New Smart Folder from This Tag…</source>
+            <translation>Nouveau dossier intelligent à partir de cette étiquette…</translation>
+        </message>
+        <message>
+            <source>Match</source>
+            <translation>Correspondre à</translation>
+        </message>
+        <message>
+            <source>of the following</source>
+            <translation>des conditions suivantes</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Retirer</translation>
+        </message>
+        <message>
+            <source>Rule</source>
+            <translation>Règle</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>Groupe</translation>
+        </message>
+        <message>
+            <source>A nested group, for combining an “any” inside an “all”</source>
+            <translation>Un groupe imbriqué, pour combiner un « any » dans un « all »</translation>
+        </message>
+        <message>
+            <source>Choose one that is already in this archive</source>
+            <translation>Choisir une valeur déjà présente dans cette archive</translation>
+        </message>
+        <message>
+            <source>Smart Folder</source>
+            <translation>Dossier intelligent</translation>
+        </message>
+        <message>
+            <source>Choose an icon</source>
+            <translation>Choisir une icône</translation>
+        </message>
+        <message>
+            <source>Smart folder name</source>
+            <translation>Nom du dossier intelligent</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Enregistrer</translation>
+        </message>
+        <message>
+            <source>Create</source>
+            <translation>Créer</translation>
+        </message>
+        <message>
+            <source>Add a rule to see how many messages match</source>
+            <translation>Ajoutez une règle pour voir combien de messages correspondent</translation>
+        </message>
+        <message>
+            <source>One message matches</source>
+            <translation>Un message correspond</translation>
+        </message>
+        <message>
+            <source>%1 messages match</source>
+            <translation>%1 messages correspondent</translation>
+        </message>
+        <message>
+            <source>Renamed the account to “%@”</source>
+            <translation>Compte renommé en « %@ »</translation>
+        </message>
+        <message>
+            <source>No duplicate accounts found</source>
+            <translation>Aucun compte en double trouvé</translation>
+        </message>
+        <message>
+            <source>Merged one duplicate account — no message was changed</source>
+            <translation>Un compte en double fusionné — aucun message n’a été modifié</translation>
+        </message>
+        <message>
+            <source>Merged %lld duplicate accounts — no message was changed</source>
+            <translation>%lld comptes en double fusionnés — aucun message n’a été modifié</translation>
+        </message>
+        <message>
+            <source>Removed the account “%@”</source>
+            <translation>Compte « %@ » supprimé</translation>
+        </message>
+        <message>
+            <source>No longer collecting “%@” — its %@ messages stay</source>
+            <translation>« %1$@ » n’est plus relevé — ses %2$@ messages restent</translation>
+        </message>
+        <message>
+            <source>Archive is open read-only</source>
+            <translation>L’archive est ouverte en lecture seule</translation>
+        </message>
+        <message>
+            <source>Syncing %@</source>
+            <translation>Relève de %@</translation>
+        </message>
+        <message>
+            <source>Collection cancelled before anything was collected</source>
+            <translation>Relève annulée avant que quoi que ce soit soit relevé</translation>
+        </message>
+        <message>
+            <source>No saved sign-in for this account.</source>
+            <translation>Aucune connexion enregistrée pour ce compte.</translation>
+        </message>
+        <message>
+            <source>Restoring to %@</source>
+            <translation>Restauration vers %@</translation>
+        </message>
+        <message>
+            <source>Restored %@ to %@</source>
+            <translation>%1$@ restaurés dans %2$@</translation>
+        </message>
+        <message>
+            <source>Restored %@ to %@, %@ failed</source>
+            <translation>%1$@ restaurés dans %2$@, %3$@ en échec</translation>
+        </message>
+        <message>
+            <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+            <translation>La relève automatique est désactivée pour cette copie. La tâche de cet ordinateur relève la copie située à %@ et a été laissée telle quelle.</translation>
+        </message>
+        <message>
+            <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+            <translation>La tâche planifiée de cet ordinateur relève une autre copie de cette archive, située à %@ ; elle n’a donc pas été lancée d’ici. Appliquer la planification ici déplace la tâche vers cette copie, et l’autre n’est plus relevée.</translation>
+        </message>
+        <message>
+            <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+            <translation>La tâche planifiée n’a pas pu être lancée. Appliquez à nouveau la planification pour la réinstaller.</translation>
+        </message>
+        <message>
+            <source>Checking saved sign-ins</source>
+            <translation>Vérification des connexions enregistrées</translation>
+        </message>
+        <message>
+            <source>Still not readable: %@</source>
+            <translation>Toujours illisibles : %@</translation>
+        </message>
+        <message>
+            <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+            <translation>L’autorisation a été donnée pour l’instant, mais une exécution sans surveillance ne peut toujours pas lire les connexions. Faites déverrouiller le trousseau de session lorsque vous ouvrez une session sur l’ordinateur.</translation>
+        </message>
+        <message>
+            <source>%@ sign-ins can be read — scheduled collection will work</source>
+            <translation>%@ connexions sont lisibles — la relève planifiée fonctionnera</translation>
+        </message>
+        <message>
+            <source>Automatic collection</source>
+            <translation>Relève automatique</translation>
+        </message>
+        <message>
+            <source>Restore to the mail server</source>
+            <translation>Restaurer sur le serveur de messagerie</translation>
+        </message>
+        <message>
+            <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+            <translation>Les messages sont ajoutés à une boîte aux lettres du serveur, avec leur date d’origine. Les logiciels de messagerie qui utilisent le compte les afficheront à la prochaine actualisation. Rien ne change dans l’archive.</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>Restaurer</translation>
+        </message>
+        <message>
+            <source>Messages</source>
+            <translation>Messages</translation>
+        </message>
+        <message>
+            <source>Account</source>
+            <translation>Compte</translation>
+        </message>
+        <message>
+            <source>Mailbox</source>
+            <translation>Boîte aux lettres</translation>
+        </message>
+        <message>
+            <source>Asking the server which mailboxes it has…</source>
+            <translation>Demande au serveur quelles boîtes aux lettres il possède…</translation>
+        </message>
+        <message>
+            <source>Put them in</source>
+            <translation>Les placer dans</translation>
+        </message>
+        <message>
+            <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+            <translation>Aucune boîte aux lettres pour l’instant. Le serveur est interrogé à l’ouverture ; si rien n’est apparu, la connexion de ce compte ne fonctionne plus.</translation>
+        </message>
+        <message>
+            <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+            <translation>La copie est enregistrée là où elle arrive, de sorte que la prochaine relève n’y touche pas. L’exception est un serveur qui n’indique pas le numéro qu’il a donné au message : la copie revient alors à la relève suivante et n’est reconnue comme le même message que si le serveur la rend exactement telle qu’elle est entrée.</translation>
+        </message>
+        <message>
+            <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+            <translation>Une restauration est enregistrée dans la chaîne d’audit pour chaque message, avec le serveur et la boîte aux lettres de destination.</translation>
+        </message>
+        <message>
+            <source>Collect new mail automatically</source>
+            <translation>Relever automatiquement le nouveau courrier</translation>
+        </message>
+        <message>
+            <source>Hour</source>
+            <translation>Heure</translation>
+        </message>
+        <message>
+            <source>Day</source>
+            <translation>Jour</translation>
+        </message>
+        <message>
+            <source>Week</source>
+            <translation>Semaine</translation>
+        </message>
+        <message>
+            <source>Every</source>
+            <translation>Chaque</translation>
+        </message>
+        <message>
+            <source>At</source>
+            <translation>À</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>Le</translation>
+        </message>
+        <message>
+            <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+            <translation>La relève s’exécute sur cet ordinateur, que Vellumbox soit ouvert ou non, et une exécution manquée pendant que l’ordinateur était en veille ou éteint a lieu dès son retour. Les connexions qui ne peuvent être lues qu’en votre présence ne peuvent pas servir sans surveillance.</translation>
+        </message>
+        <message>
+            <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+            <translation>Cette archive est ouverte en lecture seule, car un autre programme l’utilise. La planification ne peut pas être modifiée d’ici.</translation>
+        </message>
+        <message>
+            <source>Grant keyring access…</source>
+            <translation>Autoriser l’accès au trousseau…</translation>
+        </message>
+        <message>
+            <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+            <translation>Lire maintenant chaque connexion enregistrée, pour que le trousseau pose la question pendant que vous êtes là plutôt que pendant une exécution planifiée</translation>
+        </message>
+        <message>
+            <source>Has not run yet.</source>
+            <translation>Pas encore exécutée.</translation>
+        </message>
+        <message>
+            <source>How this works…</source>
+            <translation>Comment ça marche…</translation>
+        </message>
+        <message>
+            <source>Not applied yet</source>
+            <translation>Pas encore appliqué</translation>
+        </message>
+        <message>
+            <source>Run Now</source>
+            <translation>Exécuter maintenant</translation>
+        </message>
+        <message>
+            <source>Start the scheduled collection right away, the way the timer would</source>
+            <translation>Lancer tout de suite la relève planifiée, comme le ferait le minuteur</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>Appliquer</translation>
+        </message>
+        <message>
+            <source>every hour</source>
+            <translation>toutes les heures</translation>
+        </message>
+        <message>
+            <source>every day at %1</source>
+            <translation>tous les jours à %1</translation>
+        </message>
+        <message>
+            <source>every %1 at %2</source>
+            <translation>chaque %1 à %2</translation>
+        </message>
+        <message>
+            <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+            <translation>La tâche de cet ordinateur relève une autre copie de cette archive, située à %1 ; cette copie-ci n’est donc pas relevée et « Exécuter maintenant » n’est pas disponible ici. Appliquer la planification ici déplace la tâche vers cette copie, et l’autre n’est plus relevée.</translation>
+        </message>
+        <message>
+            <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+            <translation>La planification est définie dans l’archive, mais cet ordinateur n’a pas encore de tâche pour elle. Appliquez-la pour en créer une.</translation>
+        </message>
+        <message>
+            <source>The job exists but the timer is not active. Apply again to start it.</source>
+            <translation>La tâche existe, mais le minuteur n’est pas actif. Appliquez à nouveau pour le démarrer.</translation>
+        </message>
+        <message>
+            <source>Scheduled on this computer — </source>
+            <translation>Planifiée sur cet ordinateur — </translation>
+        </message>
+        <message>
+            <source>Last run %1 — succeeded</source>
+            <translation>Dernière exécution %1 — réussie</translation>
+        </message>
+        <message>
+            <source>Last run %1 — failed</source>
+            <translation>Dernière exécution %1 — échouée</translation>
+        </message>
+    </context>
 </TS>

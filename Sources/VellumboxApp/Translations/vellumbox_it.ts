@@ -1,971 +1,1203 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
-<context>
-    <name>Vellumbox</name>
-    <message>
-        <source>System language</source>
-        <translation>Lingua di sistema</translation>
-    </message>
-    <message>
-        <source>Follow the system setting</source>
-        <translation>Seguire l’impostazione di sistema</translation>
-    </message>
-    <message>
-        <source>Add a tab</source>
-        <translation>Aggiungere una scheda</translation>
-    </message>
-    <message>
-        <source>Open a new window</source>
-        <translation>Aprire una nuova finestra</translation>
-    </message>
-    <message>
-        <source>Archive created</source>
-        <translation>Archivio creato</translation>
-    </message>
-    <message>
-        <source>Policy changed</source>
-        <translation>Criteri modificati</translation>
-    </message>
-    <message>
-        <source>Message archived</source>
-        <translation>Messaggio archiviato</translation>
-    </message>
-    <message>
-        <source>Message already held</source>
-        <translation>Messaggio già presente</translation>
-    </message>
-    <message>
-        <source>Pack file sealed</source>
-        <translation>File pacchetto sigillato</translation>
-    </message>
-    <message>
-        <source>Search performed</source>
-        <translation>Ricerca eseguita</translation>
-    </message>
-    <message>
-        <source>Message opened</source>
-        <translation>Messaggio aperto</translation>
-    </message>
-    <message>
-        <source>Message exported</source>
-        <translation>Messaggio esportato</translation>
-    </message>
-    <message>
-        <source>Message erased</source>
-        <translation>Messaggio cancellato</translation>
-    </message>
-    <message>
-        <source>Retention reviewed</source>
-        <translation>Conservazione verificata</translation>
-    </message>
-    <message>
-        <source>Tag applied</source>
-        <translation>Etichetta applicata</translation>
-    </message>
-    <message>
-        <source>Tag removed</source>
-        <translation>Etichetta rimossa</translation>
-    </message>
-    <message>
-        <source>Tag deleted</source>
-        <translation>Etichetta eliminata</translation>
-    </message>
-    <message>
-        <source>Note added</source>
-        <translation>Nota aggiunta</translation>
-    </message>
-    <message>
-        <source>Note edited</source>
-        <translation>Nota modificata</translation>
-    </message>
-    <message>
-        <source>Note removed</source>
-        <translation>Nota rimossa</translation>
-    </message>
-    <message>
-        <source>Mailbox contents changed</source>
-        <translation>Contenuto della casella modificato</translation>
-    </message>
-    <message>
-        <source>Smart folder saved</source>
-        <translation>Cartella smart salvata</translation>
-    </message>
-    <message>
-        <source>Smart folder deleted</source>
-        <translation>Cartella smart eliminata</translation>
-    </message>
-    <message>
-        <source>Legal hold placed</source>
-        <translation>Blocco legale applicato</translation>
-    </message>
-    <message>
-        <source>Legal hold released</source>
-        <translation>Blocco legale rimosso</translation>
-    </message>
-    <message>
-        <source>Integrity verified</source>
-        <translation>Integrità verificata</translation>
-    </message>
-    <message>
-        <source>Integrity check failed</source>
-        <translation>Verifica di integrità non riuscita</translation>
-    </message>
-    <message>
-        <source>Audit chain sealed</source>
-        <translation>Catena di audit sigillata</translation>
-    </message>
-    <message>
-        <source>Scheduled collection</source>
-        <translation>Raccolta pianificata</translation>
-    </message>
-    <message>
-        <source>Messages not delivered by the server</source>
-        <translation>Messaggi non consegnati dal server</translation>
-    </message>
-    <message>
-        <source>Sync started</source>
-        <translation>Sincronizzazione avviata</translation>
-    </message>
-    <message>
-        <source>Sync finished</source>
-        <translation>Sincronizzazione terminata</translation>
-    </message>
-    <message>
-        <source>Import started</source>
-        <translation>Importazione avviata</translation>
-    </message>
-    <message>
-        <source>Import finished</source>
-        <translation>Importazione terminata</translation>
-    </message>
-    <message>
-        <source>Mail</source>
-        <translation>Posta</translation>
-    </message>
-    <message>
-        <source>Compliance</source>
-        <translation>Conformità</translation>
-    </message>
-    <message>
-        <source>Organisation</source>
-        <translation>Organizzazione</translation>
-    </message>
-    <message>
-        <source>Integrity</source>
-        <translation>Integrità</translation>
-    </message>
-    <message>
-        <source>Zero KB</source>
-        <translation>Zero KB</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the calendar year</source>
-        <translation>%1$@ anni dalla fine dell’anno civile</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>%1$@ anni dalla fine dell’esercizio (che termina a %2$@) o dell’anno civile, se successiva</translation>
-    </message>
-    <message>
-        <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-        <translation>%1$@ anni dalla fine dell’esercizio, che termina a %2$@</translation>
-    </message>
-    <message>
-        <source>Name only</source>
-        <translation>Solo nome</translation>
-    </message>
-    <message>
-        <source>Name and address</source>
-        <translation>Nome e indirizzo</translation>
-    </message>
-    <message>
-        <source>Address only</source>
-        <translation>Solo indirizzo</translation>
-    </message>
-    <message>
-        <source>(unknown sender)</source>
-        <translation>(mittente sconosciuto)</translation>
-    </message>
-    <message>
-        <source>Verifying the audit chain</source>
-        <translation>Verifica della catena di audit</translation>
-    </message>
-    <message>
-        <source>Checking the seals</source>
-        <translation>Controllo dei sigilli</translation>
-    </message>
-    <message>
-        <source>Re-hashing pack files</source>
-        <translation>Ricalcolo delle impronte dei file pacchetto</translation>
-    </message>
-    <message>
-        <source>Re-reading and re-hashing every message</source>
-        <translation>Rilettura e ricalcolo dell’impronta di ogni messaggio</translation>
-    </message>
-    <message>
-        <source>Control report</source>
-        <translation>Rapporto di controllo</translation>
-    </message>
-    <message>
-        <source>Integrity check</source>
-        <translation>Verifica di integrità</translation>
-    </message>
-    <message>
-        <source>About %1</source>
-        <translation>Informazioni su %1</translation>
-    </message>
-    <message>
-        <source>Version %1 (%2)</source>
-        <translation>Versione %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Chiudi</translation>
-    </message>
-    <message>
-        <source>No archive</source>
-        <translation>Nessun archivio</translation>
-    </message>
-    <message>
-        <source>Open or create an archive to begin.</source>
-        <translation>Apri o crea un archivio per iniziare.</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;File</translation>
-    </message>
-    <message>
-        <source>Close Window</source>
-        <translation>Chiudi finestra</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Aiuto</translation>
-    </message>
-    <message>
-        <source>%@ failed</source>
-        <translation>%@ non riuscito</translation>
-    </message>
-    <message>
-        <source>Changed in the archive summary</source>
-        <translation>Modificato nel riepilogo dell’archivio</translation>
-    </message>
-    <message>
-        <source>Mail collected from now on uses %@</source>
-        <translation>La posta raccolta d’ora in poi usa %@</translation>
-    </message>
-    <message>
-        <source>Converting the archive</source>
-        <translation>Conversione dell’archivio</translation>
-    </message>
-    <message>
-        <source>%@ messages written to %@</source>
-        <translation>%1$@ messaggi scritti in %2$@</translation>
-    </message>
-    <message>
-        <source>The conversion was cancelled; nothing was written</source>
-        <translation>La conversione è stata annullata; non è stato scritto nulla</translation>
-    </message>
-    <message>
-        <source>Could not create the archive</source>
-        <translation>Impossibile creare l’archivio</translation>
-    </message>
-    <message>
-        <source>There is already something there</source>
-        <translation>Lì c’è già qualcosa</translation>
-    </message>
-    <message>
-        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
-        <translation>Un archivio è una cartella a sé, e %@ è già in uso. Scegli un altro nome oppure sposta prima ciò che si trova lì.</translation>
-    </message>
-    <message>
-        <source>Archive not found</source>
-        <translation>Archivio non trovato</translation>
-    </message>
-    <message>
-        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
-        <translation>L’archivio in %@ non c’è più. È stato rimosso dagli archivi recenti.</translation>
-    </message>
-    <message>
-        <source>Not a Vellumbox archive</source>
-        <translation>Non è un archivio Vellumbox</translation>
-    </message>
-    <message>
-        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
-        <translation>%@ non è un archivio Vellumbox. Scegli un archivio .vellumbox oppure importa questo file in un archivio.</translation>
-    </message>
-    <message>
-        <source>Could not open the archive</source>
-        <translation>Impossibile aprire l’archivio</translation>
-    </message>
-    <message>
-        <source>Opened %@ read-only — it is kept where nothing can be written</source>
-        <translation>%@ aperto in sola lettura — si trova in un luogo dove non si può scrivere nulla</translation>
-    </message>
-    <message>
-        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
-        <translation>%@ aperto in sola lettura — è stato scritto da una versione più recente di Vellumbox</translation>
-    </message>
-    <message>
-        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
-        <translation>Aperto in scrittura in %@. Sincronizzazione, importazione e tutto ciò che scrive non sono disponibili finché non viene chiuso lì.</translation>
-    </message>
-    <message>
-        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
-        <translation>Questo archivio si trova in un luogo dove non si può scrivere nulla — un disco bloccato, un’immagine disco aperta in sola lettura o una cartella senza permesso di scrittura. Può essere letto, cercato, verificato, stampato ed esportato; nulla di ciò che si fa qui viene registrato nel suo giornale.</translation>
-    </message>
-    <message>
-        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
-        <translation>Una versione più recente di Vellumbox ha scritto questo archivio. Questa può leggerlo, ma scriverci potrebbe far perdere ciò che la versione più recente registra.</translation>
-    </message>
-    <message>
-        <source>Open for writing elsewhere.</source>
-        <translation>Aperto in scrittura altrove.</translation>
-    </message>
-    <message>
-        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
-        <translation>È stata richiesta una raccolta pianificata, ma questo archivio è aperto in sola lettura</translation>
-    </message>
-    <message>
-        <source>Scheduled collection stored %@ new messages</source>
-        <translation>La raccolta pianificata ha salvato %@ nuovi messaggi</translation>
-    </message>
-    <message>
-        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-        <translation>Raccolta pianificata: %1$@ account su %2$@ non riusciti — vedi Account</translation>
-    </message>
-    <message>
-        <source>Scheduled collection failed: %@</source>
-        <translation>Raccolta pianificata non riuscita: %@</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annulla</translation>
-    </message>
-    <message>
-        <source>New Archive…</source>
-        <translation>Nuovo archivio…</translation>
-    </message>
-    <message>
-        <source>New Window</source>
-        <translation>Nuova finestra</translation>
-    </message>
-    <message>
-        <source>New View of This Archive</source>
-        <translation>Nuova vista di questo archivio</translation>
-    </message>
-    <message>
-        <source>Open Recent</source>
-        <translation>Apri recenti</translation>
-    </message>
-    <message>
-        <source>Print…</source>
-        <translation>Stampa…</translation>
-    </message>
-    <message>
-        <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message&apos;s digest beside it</source>
-        <translation>Un documento ordinato e impaginato dei messaggi selezionati – o di tutto ciò che mostra questa vista – con l’impronta di ogni messaggio accanto</translation>
-    </message>
-    <message>
-        <source>Save as PDF or Text…</source>
-        <translation>Salva come PDF o testo…</translation>
-    </message>
-    <message>
-        <source>Open Archive…</source>
-        <translation>Apri archivio…</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Esci</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>&amp;Vista</translation>
-    </message>
-    <message>
-        <source>Hide Sidebar</source>
-        <translation>Nascondi barra laterale</translation>
-    </message>
-    <message>
-        <source>Show or Hide Toolbar</source>
-        <translation>Mostra o nascondi barra strumenti</translation>
-    </message>
-    <message>
-        <source>Customize Toolbar…</source>
-        <translation>Personalizza barra strumenti…</translation>
-    </message>
-    <message>
-        <source>&amp;Archive</source>
-        <translation>&amp;Archivio</translation>
-    </message>
-    <message>
-        <source>Collect New Messages</source>
-        <translation>Raccogli nuovi messaggi</translation>
-    </message>
-    <message>
-        <source>Add IMAP Account…</source>
-        <translation>Aggiungi account IMAP…</translation>
-    </message>
-    <message>
-        <source>Import Local Mail…</source>
-        <translation>Importa posta locale…</translation>
-    </message>
-    <message>
-        <source>Export…</source>
-        <translation>Esporta…</translation>
-    </message>
-    <message>
-        <source>Convert to Another Format…</source>
-        <translation>Converti in un altro formato…</translation>
-    </message>
-    <message>
-        <source>Verify Integrity</source>
-        <translation>Verifica integrità</translation>
-    </message>
-    <message>
-        <source>Deep Verify (re-hash every message)</source>
-        <translation>Verifica approfondita (ricalcola ogni impronta)</translation>
-    </message>
-    <message>
-        <source>Seal Audit Chain Now</source>
-        <translation>Sigilla ora la catena di audit</translation>
-    </message>
-    <message>
-        <source>Control Report…</source>
-        <translation>Rapporto di controllo…</translation>
-    </message>
-    <message>
-        <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
-        <translation>Eseguire un controllo e redigere un rapporto datato da firmare (OelDI art. 10 cpv. 1)</translation>
-    </message>
-    <message>
-        <source>Find Gaps…</source>
-        <translation>Cerca lacune…</translation>
-    </message>
-    <message>
-        <source>Looks for mail the archive should hold and does not</source>
-        <translation>Cerca la posta che l’archivio dovrebbe contenere e non contiene</translation>
-    </message>
-    <message>
-        <source>Rebuild Search Index</source>
-        <translation>Ricostruisci indice di ricerca</translation>
-    </message>
-    <message>
-        <source>Import Keys from the Keyring…</source>
-        <translation>Importa chiavi dal portachiavi…</translation>
-    </message>
-    <message>
-        <source>Only needed for archives created before keys moved into the archive bundle</source>
-        <translation>Serve solo per gli archivi creati prima che le chiavi passassero nell’archivio</translation>
-    </message>
-    <message>
-        <source>Rebuild Catalog from Pack Files…</source>
-        <translation>Ricostruisci il catalogo dai file pacchetto…</translation>
-    </message>
-    <message>
-        <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
-        <translation>Ricostruisce il database dai messaggi stessi. Usalo se il catalogo è danneggiato.</translation>
-    </message>
-    <message>
-        <source>Data Subject Request…</source>
-        <translation>Richiesta dell’interessato…</translation>
-    </message>
-    <message>
-        <source>Review and, on approval, erase everything involving one person</source>
-        <translation>Esamina e, dopo l’approvazione, cancella tutto ciò che riguarda una persona</translation>
-    </message>
-    <message>
-        <source>New Smart Folder…</source>
-        <translation>Nuova cartella smart…</translation>
-    </message>
-    <message>
-        <source>Edit Smart Folder…</source>
-        <translation>Modifica cartella smart…</translation>
-    </message>
-    <message>
-        <source>Update All Smart Folder Counts</source>
-        <translation>Aggiorna tutti i conteggi delle cartelle smart</translation>
-    </message>
-    <message>
-        <source>%1 Help</source>
-        <translation>Guida di %1</translation>
-    </message>
-    <message>
-        <source>Clear Menu</source>
-        <translation>Svuota menu</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Apri</translation>
-    </message>
-    <message>
-        <source>Show in File Manager</source>
-        <translation>Mostra nel gestore file</translation>
-    </message>
-    <message>
-        <source>Copy Path</source>
-        <translation>Copia percorso</translation>
-    </message>
-    <message>
-        <source>Read-only</source>
-        <translation>Sola lettura</translation>
-    </message>
-    <message>
-        <source>%1
+    <context>
+        <name>Vellumbox</name>
+        <message>
+            <source>System language</source>
+            <translation>Lingua di sistema</translation>
+        </message>
+        <message>
+            <source>Follow the system setting</source>
+            <translation>Seguire l’impostazione di sistema</translation>
+        </message>
+        <message>
+            <source>Add a tab</source>
+            <translation>Aggiungere una scheda</translation>
+        </message>
+        <message>
+            <source>Open a new window</source>
+            <translation>Aprire una nuova finestra</translation>
+        </message>
+        <message>
+            <source>Archive created</source>
+            <translation>Archivio creato</translation>
+        </message>
+        <message>
+            <source>Policy changed</source>
+            <translation>Criteri modificati</translation>
+        </message>
+        <message>
+            <source>Message archived</source>
+            <translation>Messaggio archiviato</translation>
+        </message>
+        <message>
+            <source>Message already held</source>
+            <translation>Messaggio già presente</translation>
+        </message>
+        <message>
+            <source>Pack file sealed</source>
+            <translation>File pacchetto sigillato</translation>
+        </message>
+        <message>
+            <source>Search performed</source>
+            <translation>Ricerca eseguita</translation>
+        </message>
+        <message>
+            <source>Message opened</source>
+            <translation>Messaggio aperto</translation>
+        </message>
+        <message>
+            <source>Message exported</source>
+            <translation>Messaggio esportato</translation>
+        </message>
+        <message>
+            <source>Message erased</source>
+            <translation>Messaggio cancellato</translation>
+        </message>
+        <message>
+            <source>Retention reviewed</source>
+            <translation>Conservazione verificata</translation>
+        </message>
+        <message>
+            <source>Tag applied</source>
+            <translation>Etichetta applicata</translation>
+        </message>
+        <message>
+            <source>Tag removed</source>
+            <translation>Etichetta rimossa</translation>
+        </message>
+        <message>
+            <source>Tag deleted</source>
+            <translation>Etichetta eliminata</translation>
+        </message>
+        <message>
+            <source>Note added</source>
+            <translation>Nota aggiunta</translation>
+        </message>
+        <message>
+            <source>Note edited</source>
+            <translation>Nota modificata</translation>
+        </message>
+        <message>
+            <source>Note removed</source>
+            <translation>Nota rimossa</translation>
+        </message>
+        <message>
+            <source>Mailbox contents changed</source>
+            <translation>Contenuto della casella modificato</translation>
+        </message>
+        <message>
+            <source>Smart folder saved</source>
+            <translation>Cartella smart salvata</translation>
+        </message>
+        <message>
+            <source>Smart folder deleted</source>
+            <translation>Cartella smart eliminata</translation>
+        </message>
+        <message>
+            <source>Legal hold placed</source>
+            <translation>Blocco legale applicato</translation>
+        </message>
+        <message>
+            <source>Legal hold released</source>
+            <translation>Blocco legale rimosso</translation>
+        </message>
+        <message>
+            <source>Integrity verified</source>
+            <translation>Integrità verificata</translation>
+        </message>
+        <message>
+            <source>Integrity check failed</source>
+            <translation>Verifica di integrità non riuscita</translation>
+        </message>
+        <message>
+            <source>Audit chain sealed</source>
+            <translation>Catena di audit sigillata</translation>
+        </message>
+        <message>
+            <source>Scheduled collection</source>
+            <translation>Raccolta pianificata</translation>
+        </message>
+        <message>
+            <source>Messages not delivered by the server</source>
+            <translation>Messaggi non consegnati dal server</translation>
+        </message>
+        <message>
+            <source>Sync started</source>
+            <translation>Sincronizzazione avviata</translation>
+        </message>
+        <message>
+            <source>Sync finished</source>
+            <translation>Sincronizzazione terminata</translation>
+        </message>
+        <message>
+            <source>Import started</source>
+            <translation>Importazione avviata</translation>
+        </message>
+        <message>
+            <source>Import finished</source>
+            <translation>Importazione terminata</translation>
+        </message>
+        <message>
+            <source>Mail</source>
+            <translation>Posta</translation>
+        </message>
+        <message>
+            <source>Compliance</source>
+            <translation>Conformità</translation>
+        </message>
+        <message>
+            <source>Organisation</source>
+            <translation>Organizzazione</translation>
+        </message>
+        <message>
+            <source>Integrity</source>
+            <translation>Integrità</translation>
+        </message>
+        <message>
+            <source>Zero KB</source>
+            <translation>Zero KB</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the calendar year</source>
+            <translation>%1$@ anni dalla fine dell’anno civile</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
+            <translation>%1$@ anni dalla fine dell’esercizio (che termina a %2$@) o dell’anno civile, se successiva</translation>
+        </message>
+        <message>
+            <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
+            <translation>%1$@ anni dalla fine dell’esercizio, che termina a %2$@</translation>
+        </message>
+        <message>
+            <source>Name only</source>
+            <translation>Solo nome</translation>
+        </message>
+        <message>
+            <source>Name and address</source>
+            <translation>Nome e indirizzo</translation>
+        </message>
+        <message>
+            <source>Address only</source>
+            <translation>Solo indirizzo</translation>
+        </message>
+        <message>
+            <source>(unknown sender)</source>
+            <translation>(mittente sconosciuto)</translation>
+        </message>
+        <message>
+            <source>Verifying the audit chain</source>
+            <translation>Verifica della catena di audit</translation>
+        </message>
+        <message>
+            <source>Checking the seals</source>
+            <translation>Controllo dei sigilli</translation>
+        </message>
+        <message>
+            <source>Re-hashing pack files</source>
+            <translation>Ricalcolo delle impronte dei file pacchetto</translation>
+        </message>
+        <message>
+            <source>Re-reading and re-hashing every message</source>
+            <translation>Rilettura e ricalcolo dell’impronta di ogni messaggio</translation>
+        </message>
+        <message>
+            <source>Control report</source>
+            <translation>Rapporto di controllo</translation>
+        </message>
+        <message>
+            <source>Integrity check</source>
+            <translation>Verifica di integrità</translation>
+        </message>
+        <message>
+            <source>About %1</source>
+            <translation>Informazioni su %1</translation>
+        </message>
+        <message>
+            <source>Version %1 (%2)</source>
+            <translation>Versione %1 (%2)</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Chiudi</translation>
+        </message>
+        <message>
+            <source>No archive</source>
+            <translation>Nessun archivio</translation>
+        </message>
+        <message>
+            <source>Open or create an archive to begin.</source>
+            <translation>Apri o crea un archivio per iniziare.</translation>
+        </message>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;File</translation>
+        </message>
+        <message>
+            <source>Close Window</source>
+            <translation>Chiudi finestra</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Aiuto</translation>
+        </message>
+        <message>
+            <source>%@ failed</source>
+            <translation>%@ non riuscito</translation>
+        </message>
+        <message>
+            <source>Changed in the archive summary</source>
+            <translation>Modificato nel riepilogo dell’archivio</translation>
+        </message>
+        <message>
+            <source>Mail collected from now on uses %@</source>
+            <translation>La posta raccolta d’ora in poi usa %@</translation>
+        </message>
+        <message>
+            <source>Converting the archive</source>
+            <translation>Conversione dell’archivio</translation>
+        </message>
+        <message>
+            <source>%@ messages written to %@</source>
+            <translation>%1$@ messaggi scritti in %2$@</translation>
+        </message>
+        <message>
+            <source>The conversion was cancelled; nothing was written</source>
+            <translation>La conversione è stata annullata; non è stato scritto nulla</translation>
+        </message>
+        <message>
+            <source>Could not create the archive</source>
+            <translation>Impossibile creare l’archivio</translation>
+        </message>
+        <message>
+            <source>There is already something there</source>
+            <translation>Lì c’è già qualcosa</translation>
+        </message>
+        <message>
+            <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+            <translation>Un archivio è una cartella a sé, e %@ è già in uso. Scegli un altro nome oppure sposta prima ciò che si trova lì.</translation>
+        </message>
+        <message>
+            <source>Archive not found</source>
+            <translation>Archivio non trovato</translation>
+        </message>
+        <message>
+            <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+            <translation>L’archivio in %@ non c’è più. È stato rimosso dagli archivi recenti.</translation>
+        </message>
+        <message>
+            <source>Not a Vellumbox archive</source>
+            <translation>Non è un archivio Vellumbox</translation>
+        </message>
+        <message>
+            <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+            <translation>%@ non è un archivio Vellumbox. Scegli un archivio .vellumbox oppure importa questo file in un archivio.</translation>
+        </message>
+        <message>
+            <source>Could not open the archive</source>
+            <translation>Impossibile aprire l’archivio</translation>
+        </message>
+        <message>
+            <source>Opened %@ read-only — it is kept where nothing can be written</source>
+            <translation>%@ aperto in sola lettura — si trova in un luogo dove non si può scrivere nulla</translation>
+        </message>
+        <message>
+            <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+            <translation>%@ aperto in sola lettura — è stato scritto da una versione più recente di Vellumbox</translation>
+        </message>
+        <message>
+            <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+            <translation>Aperto in scrittura in %@. Sincronizzazione, importazione e tutto ciò che scrive non sono disponibili finché non viene chiuso lì.</translation>
+        </message>
+        <message>
+            <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+            <translation>Questo archivio si trova in un luogo dove non si può scrivere nulla — un disco bloccato, un’immagine disco aperta in sola lettura o una cartella senza permesso di scrittura. Può essere letto, cercato, verificato, stampato ed esportato; nulla di ciò che si fa qui viene registrato nel suo giornale.</translation>
+        </message>
+        <message>
+            <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+            <translation>Una versione più recente di Vellumbox ha scritto questo archivio. Questa può leggerlo, ma scriverci potrebbe far perdere ciò che la versione più recente registra.</translation>
+        </message>
+        <message>
+            <source>Open for writing elsewhere.</source>
+            <translation>Aperto in scrittura altrove.</translation>
+        </message>
+        <message>
+            <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+            <translation>È stata richiesta una raccolta pianificata, ma questo archivio è aperto in sola lettura</translation>
+        </message>
+        <message>
+            <source>Scheduled collection stored %@ new messages</source>
+            <translation>La raccolta pianificata ha salvato %@ nuovi messaggi</translation>
+        </message>
+        <message>
+            <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+            <translation>Raccolta pianificata: %1$@ account su %2$@ non riusciti — vedi Account</translation>
+        </message>
+        <message>
+            <source>Scheduled collection failed: %@</source>
+            <translation>Raccolta pianificata non riuscita: %@</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annulla</translation>
+        </message>
+        <message>
+            <source>New Archive…</source>
+            <translation>Nuovo archivio…</translation>
+        </message>
+        <message>
+            <source>New Window</source>
+            <translation>Nuova finestra</translation>
+        </message>
+        <message>
+            <source>New View of This Archive</source>
+            <translation>Nuova vista di questo archivio</translation>
+        </message>
+        <message>
+            <source>Open Recent</source>
+            <translation>Apri recenti</translation>
+        </message>
+        <message>
+            <source>Print…</source>
+            <translation>Stampa…</translation>
+        </message>
+        <message>
+            <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message's digest beside it</source>
+            <translation>Un documento ordinato e impaginato dei messaggi selezionati – o di tutto ciò che mostra questa vista – con l’impronta di ogni messaggio accanto</translation>
+        </message>
+        <message>
+            <source>Save as PDF or Text…</source>
+            <translation>Salva come PDF o testo…</translation>
+        </message>
+        <message>
+            <source>Open Archive…</source>
+            <translation>Apri archivio…</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>Esci</translation>
+        </message>
+        <message>
+            <source>&amp;View</source>
+            <translation>&amp;Vista</translation>
+        </message>
+        <message>
+            <source>Hide Sidebar</source>
+            <translation>Nascondi barra laterale</translation>
+        </message>
+        <message>
+            <source>Show or Hide Toolbar</source>
+            <translation>Mostra o nascondi barra strumenti</translation>
+        </message>
+        <message>
+            <source>Customize Toolbar…</source>
+            <translation>Personalizza barra strumenti…</translation>
+        </message>
+        <message>
+            <source>&amp;Archive</source>
+            <translation>&amp;Archivio</translation>
+        </message>
+        <message>
+            <source>Collect New Messages</source>
+            <translation>Raccogli nuovi messaggi</translation>
+        </message>
+        <message>
+            <source>Add IMAP Account…</source>
+            <translation>Aggiungi account IMAP…</translation>
+        </message>
+        <message>
+            <source>Import Local Mail…</source>
+            <translation>Importa posta locale…</translation>
+        </message>
+        <message>
+            <source>Export…</source>
+            <translation>Esporta…</translation>
+        </message>
+        <message>
+            <source>Convert to Another Format…</source>
+            <translation>Converti in un altro formato…</translation>
+        </message>
+        <message>
+            <source>Verify Integrity</source>
+            <translation>Verifica integrità</translation>
+        </message>
+        <message>
+            <source>Deep Verify (re-hash every message)</source>
+            <translation>Verifica approfondita (ricalcola ogni impronta)</translation>
+        </message>
+        <message>
+            <source>Seal Audit Chain Now</source>
+            <translation>Sigilla ora la catena di audit</translation>
+        </message>
+        <message>
+            <source>Control Report…</source>
+            <translation>Rapporto di controllo…</translation>
+        </message>
+        <message>
+            <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
+            <translation>Eseguire un controllo e redigere un rapporto datato da firmare (OelDI art. 10 cpv. 1)</translation>
+        </message>
+        <message>
+            <source>Find Gaps…</source>
+            <translation>Cerca lacune…</translation>
+        </message>
+        <message>
+            <source>Looks for mail the archive should hold and does not</source>
+            <translation>Cerca la posta che l’archivio dovrebbe contenere e non contiene</translation>
+        </message>
+        <message>
+            <source>Rebuild Search Index</source>
+            <translation>Ricostruisci indice di ricerca</translation>
+        </message>
+        <message>
+            <source>Import Keys from the Keyring…</source>
+            <translation>Importa chiavi dal portachiavi…</translation>
+        </message>
+        <message>
+            <source>Only needed for archives created before keys moved into the archive bundle</source>
+            <translation>Serve solo per gli archivi creati prima che le chiavi passassero nell’archivio</translation>
+        </message>
+        <message>
+            <source>Rebuild Catalog from Pack Files…</source>
+            <translation>Ricostruisci il catalogo dai file pacchetto…</translation>
+        </message>
+        <message>
+            <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
+            <translation>Ricostruisce il database dai messaggi stessi. Usalo se il catalogo è danneggiato.</translation>
+        </message>
+        <message>
+            <source>Data Subject Request…</source>
+            <translation>Richiesta dell’interessato…</translation>
+        </message>
+        <message>
+            <source>Review and, on approval, erase everything involving one person</source>
+            <translation>Esamina e, dopo l’approvazione, cancella tutto ciò che riguarda una persona</translation>
+        </message>
+        <message>
+            <source>New Smart Folder…</source>
+            <translation>Nuova cartella smart…</translation>
+        </message>
+        <message>
+            <source>Edit Smart Folder…</source>
+            <translation>Modifica cartella smart…</translation>
+        </message>
+        <message>
+            <source>Update All Smart Folder Counts</source>
+            <translation>Aggiorna tutti i conteggi delle cartelle smart</translation>
+        </message>
+        <message>
+            <source>%1 Help</source>
+            <translation>Guida di %1</translation>
+        </message>
+        <message>
+            <source>Clear Menu</source>
+            <translation>Svuota menu</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Apri</translation>
+        </message>
+        <message>
+            <source>Show in File Manager</source>
+            <translation>Mostra nel gestore file</translation>
+        </message>
+        <message>
+            <source>Copy Path</source>
+            <translation>Copia percorso</translation>
+        </message>
+        <message>
+            <source>Read-only</source>
+            <translation>Sola lettura</translation>
+        </message>
+        <message>
+            <source>%1
 
 Click to show the archive in the file manager.</source>
-        <translation>%1
+            <translation>%1
 
 Fai clic per mostrare l’archivio nel gestore file.</translation>
-    </message>
-    <message>
-        <source>manual disposal</source>
-        <translation>eliminazione manuale</translation>
-    </message>
-    <message>
-        <source>never deletes</source>
-        <translation>non elimina mai</translation>
-    </message>
-    <message>
-        <source>%1 messages</source>
-        <translation>%1 messaggi</translation>
-    </message>
-    <message>
-        <source>saved %1</source>
-        <translation>%1 risparmiati</translation>
-    </message>
-    <message>
-        <source>Toolbar</source>
-        <translation>Barra strumenti</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>Ordina</translation>
-    </message>
-    <message>
-        <source>Sync IMAP</source>
-        <translation>Sincronizza IMAP</translation>
-    </message>
-    <message>
-        <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
-        <translation>Raccogli i nuovi messaggi da un account già configurato, o aggiungine uno – la casella è aperta in sola lettura</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importa</translation>
-    </message>
-    <message>
-        <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
-        <translation>Importa in questo archivio da mbox, Maildir, Apple Mail, Thunderbird o file .eml</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Esporta</translation>
-    </message>
-    <message>
-        <source>Export the whole archive or the current view, with an index an auditor can read</source>
-        <translation>Esporta l’intero archivio o la vista attuale, con un indice leggibile da un revisore</translation>
-    </message>
-    <message>
-        <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
-        <translation>Passa dal messaggio formattato al suo testo semplice. I contenuti remoti non vengono mai caricati.</translation>
-    </message>
-    <message>
-        <source>Formatted</source>
-        <translation>Formattato</translation>
-    </message>
-    <message>
-        <source>Plain Text</source>
-        <translation>Testo semplice</translation>
-    </message>
-    <message>
-        <source>All Headers</source>
-        <translation>Tutte le intestazioni</translation>
-    </message>
-    <message>
-        <source>Show every header exactly as received</source>
-        <translation>Mostra ogni intestazione esattamente come ricevuta</translation>
-    </message>
-    <message>
-        <source>Save Message</source>
-        <translation>Salva messaggio</translation>
-    </message>
-    <message>
-        <source>Save this one message as .eml, byte-for-byte as received</source>
-        <translation>Salva questo messaggio come .eml, byte per byte come ricevuto</translation>
-    </message>
-    <message>
-        <source>Erase</source>
-        <translation>Cancella</translation>
-    </message>
-    <message>
-        <source>Erase this message&apos;s content by destroying its key (GDPR Art. 17)</source>
-        <translation>Cancella il contenuto di questo messaggio distruggendone la chiave (GDPR art. 17)</translation>
-    </message>
-    <message>
-        <source>Icon and Text</source>
-        <translation>Icona e testo</translation>
-    </message>
-    <message>
-        <source>Icon Only</source>
-        <translation>Solo icona</translation>
-    </message>
-    <message>
-        <source>Text Only</source>
-        <translation>Solo testo</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Cerca</translation>
-    </message>
-    <message>
-        <source>Rendering</source>
-        <translation>Resa</translation>
-    </message>
-    <message>
-        <source>Add Account…</source>
-        <translation>Aggiungi account…</translation>
-    </message>
-    <message>
-        <source>Something went wrong</source>
-        <translation>Qualcosa è andato storto</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Copy Details</source>
-        <translation>Copia dettagli</translation>
-    </message>
-    <message>
-        <source>What this means…</source>
-        <translation>Cosa significa…</translation>
-    </message>
-    <message>
-        <source>the error</source>
-        <translation>l’errore</translation>
-    </message>
-    <message>
-        <source>Rebuild the catalog from the pack files?</source>
-        <translation>Ricostruire il catalogo dai file pacchetto?</translation>
-    </message>
-    <message>
-        <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
-        <translation>Il database è un indice, non la registrazione che fa fede: messaggi, chiavi e blocchi legali stanno tutti fuori. La ricostruzione lo rifà dai file pacchetto e conserva il database attuale accanto come catalog.sqlite.broken-&lt;data&gt;. Nulla viene eliminato, ma su un archivio grande richiede un po’ di tempo.</translation>
-    </message>
-    <message>
-        <source>Rebuild</source>
-        <translation>Ricostruisci</translation>
-    </message>
-    <message>
-        <source>Rename tag</source>
-        <translation>Rinomina etichetta</translation>
-    </message>
-    <message>
-        <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
-        <translation>L’etichetta mantiene i suoi messaggi. La modifica è registrata nella catena di audit.</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nome</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rinomina</translation>
-    </message>
-    <message>
-        <source>Delete the tag “%1”?</source>
-        <translation>Eliminare l’etichetta «%1»?</translation>
-    </message>
-    <message>
-        <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
-        <translation>L’etichetta viene tolta da ogni messaggio che la porta. Nessun messaggio viene eliminato o alterato, e la rimozione è registrata nella catena di audit.</translation>
-    </message>
-    <message>
-        <source>Delete Tag</source>
-        <translation>Elimina etichetta</translation>
-    </message>
-    <message>
-        <source>Rename account</source>
-        <translation>Rinomina account</translation>
-    </message>
-    <message>
-        <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
-        <translation>Solo l’etichetta. Messaggi, caselle e cronologia restano intatti, e la modifica è registrata nella catena di audit.</translation>
-    </message>
-    <message>
-        <source>E-mail message (*.eml)</source>
-        <translation>Messaggio e-mail (*.eml)</translation>
-    </message>
-    <message>
-        <source>Copied %1</source>
-        <translation>%1 copiato</translation>
-    </message>
-    <message>
-        <source>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</source>
-        <translation>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</translation>
-    </message>
-    <message>
-        <source>Search as You Type</source>
-        <translation>Cerca durante la digitazione</translation>
-    </message>
-    <message>
-        <source>No Recent Searches</source>
-        <translation>Nessuna ricerca recente</translation>
-    </message>
-    <message>
-        <source>Recent Searches</source>
-        <translation>Ricerche recenti</translation>
-    </message>
-    <message>
-        <source>Clear Recent Searches</source>
-        <translation>Cancella ricerche recenti</translation>
-    </message>
-    <message>
-        <source>%@%@ messages</source>
-        <translation>%@%@ messaggi</translation>
-    </message>
-    <message>
-        <source>full text</source>
-        <translation>testo completo</translation>
-    </message>
-    <message>
-        <source>%@: one message</source>
-        <translation>%@: un messaggio</translation>
-    </message>
-    <message>
-        <source>%@: %@ messages</source>
-        <translation>%@: %@ messaggi</translation>
-    </message>
-    <message>
-        <source>Tagged “%@”</source>
-        <translation>Etichettato «%@»</translation>
-    </message>
-    <message>
-        <source>Tagged %@ messages “%@”</source>
-        <translation>%@ messaggi etichettati «%@»</translation>
-    </message>
-    <message>
-        <source>No archive open</source>
-        <translation>Nessun archivio aperto</translation>
-    </message>
-    <message>
-        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
-        <translation>Un archivio conserva la posta in forma compressa e a prova di manomissione, con una catena di audit firmata.</translation>
-    </message>
-    <message>
-        <source>Recent</source>
-        <translation>Recenti</translation>
-    </message>
-    <message>
-        <source>Library</source>
-        <translation>Libreria</translation>
-    </message>
-    <message>
-        <source>All Mail</source>
-        <translation>Tutta la posta</translation>
-    </message>
-    <message>
-        <source>With Attachments</source>
-        <translation>Con allegati</translation>
-    </message>
-    <message>
-        <source>Senders</source>
-        <translation>Mittenti</translation>
-    </message>
-    <message>
-        <source>Duplicate Files</source>
-        <translation>File duplicati</translation>
-    </message>
-    <message>
-        <source>Viewing</source>
-        <translation>In vista</translation>
-    </message>
-    <message>
-        <source>Smart Folders</source>
-        <translation>Cartelle smart</translation>
-    </message>
-    <message>
-        <source>just now</source>
-        <translation>proprio ora</translation>
-    </message>
-    <message>
-        <source>Counted %1; the archive has changed since</source>
-        <translation>Contato %1; l’archivio è cambiato da allora</translation>
-    </message>
-    <message>
-        <source>Counted %1</source>
-        <translation>Contato %1</translation>
-    </message>
-    <message>
-        <source>New…</source>
-        <translation>Nuova…</translation>
-    </message>
-    <message>
-        <source>%1 › %2</source>
-        <translation>%1 › %2</translation>
-    </message>
-    <message>
-        <source>Years</source>
-        <translation>Anni</translation>
-    </message>
-    <message>
-        <source>Tags</source>
-        <translation>Etichette</translation>
-    </message>
-    <message>
-        <source>Dashboard</source>
-        <translation>Dashboard</translation>
-    </message>
-    <message>
-        <source>Audit Log</source>
-        <translation>Registro di audit</translation>
-    </message>
-    <message>
-        <source>Legal Holds</source>
-        <translation>Blocchi legali</translation>
-    </message>
-    <message>
-        <source>Retention</source>
-        <translation>Conservazione</translation>
-    </message>
-    <message>
-        <source>Accounts</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>Edit this smart folder</source>
-        <translation>Modifica questa cartella smart</translation>
-    </message>
-    <message>
-        <source>Show All Mail from This Account</source>
-        <translation>Mostra tutta la posta di questo account</translation>
-    </message>
-    <message>
-        <source>Export This Account…</source>
-        <translation>Esporta questo account…</translation>
-    </message>
-    <message>
-        <source>New Smart Folder from This Account…</source>
-        <translation>Nuova cartella smart da questo account…</translation>
-    </message>
-    <message>
-        <source>Rename Account…</source>
-        <translation>Rinomina account…</translation>
-    </message>
-    <message>
-        <source>%1 messages in %2 mailboxes</source>
-        <translation>%1 messaggi in %2 caselle</translation>
-    </message>
-    <message>
-        <source>Export This Mailbox…</source>
-        <translation>Esporta questa casella…</translation>
-    </message>
-    <message>
-        <source>Copy Mailbox Path</source>
-        <translation>Copia percorso della casella</translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation>Modifica…</translation>
-    </message>
-    <message>
-        <source>Update Count</source>
-        <translation>Aggiorna conteggio</translation>
-    </message>
-    <message>
-        <source>Duplicate</source>
-        <translation>Duplica</translation>
-    </message>
-    <message>
-        <source>Export These Messages…</source>
-        <translation>Esporta questi messaggi…</translation>
-    </message>
-    <message>
-        <source>Copy Rules</source>
-        <translation>Copia regole</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Elimina</translation>
-    </message>
-    <message>
-        <source>One message</source>
-        <translation>Un messaggio</translation>
-    </message>
-    <message>
-        <source> — count is out of date</source>
-        <translation> — conteggio non aggiornato</translation>
-    </message>
-    <message>
-        <source>Rename…</source>
-        <translation>Rinomina…</translation>
-    </message>
-    <message>
-        <source>New Smart Folder from This Tag…</source>
-        <translation>Nuova cartella smart da questa etichetta…</translation>
-    </message>
-    <message>
-        <source>Match</source>
-        <translation>Corrisponde a</translation>
-    </message>
-    <message>
-        <source>of the following</source>
-        <translation>delle seguenti</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Rimuovi</translation>
-    </message>
-    <message>
-        <source>Rule</source>
-        <translation>Regola</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>Gruppo</translation>
-    </message>
-    <message>
-        <source>A nested group, for combining an “any” inside an “all”</source>
-        <translation>Un gruppo annidato, per combinare un “any” dentro un “all”</translation>
-    </message>
-    <message>
-        <source>Choose one that is already in this archive</source>
-        <translation>Scegli un valore già presente in questo archivio</translation>
-    </message>
-    <message>
-        <source>Smart Folder</source>
-        <translation>Cartella smart</translation>
-    </message>
-    <message>
-        <source>Choose an icon</source>
-        <translation>Scegli un’icona</translation>
-    </message>
-    <message>
-        <source>Smart folder name</source>
-        <translation>Nome della cartella smart</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Salva</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>Crea</translation>
-    </message>
-    <message>
-        <source>Add a rule to see how many messages match</source>
-        <translation>Aggiungi una regola per vedere quanti messaggi corrispondono</translation>
-    </message>
-    <message>
-        <source>One message matches</source>
-        <translation>Corrisponde un messaggio</translation>
-    </message>
-    <message>
-        <source>%1 messages match</source>
-        <translation>Corrispondono %1 messaggi</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>manual disposal</source>
+            <translation>eliminazione manuale</translation>
+        </message>
+        <message>
+            <source>never deletes</source>
+            <translation>non elimina mai</translation>
+        </message>
+        <message>
+            <source>%1 messages</source>
+            <translation>%1 messaggi</translation>
+        </message>
+        <message>
+            <source>saved %1</source>
+            <translation>%1 risparmiati</translation>
+        </message>
+        <message>
+            <source>Toolbar</source>
+            <translation>Barra strumenti</translation>
+        </message>
+        <message>
+            <source>Sort</source>
+            <translation>Ordina</translation>
+        </message>
+        <message>
+            <source>Sync IMAP</source>
+            <translation>Sincronizza IMAP</translation>
+        </message>
+        <message>
+            <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
+            <translation>Raccogli i nuovi messaggi da un account già configurato, o aggiungine uno – la casella è aperta in sola lettura</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importa</translation>
+        </message>
+        <message>
+            <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
+            <translation>Importa in questo archivio da mbox, Maildir, Apple Mail, Thunderbird o file .eml</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Esporta</translation>
+        </message>
+        <message>
+            <source>Export the whole archive or the current view, with an index an auditor can read</source>
+            <translation>Esporta l’intero archivio o la vista attuale, con un indice leggibile da un revisore</translation>
+        </message>
+        <message>
+            <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
+            <translation>Passa dal messaggio formattato al suo testo semplice. I contenuti remoti non vengono mai caricati.</translation>
+        </message>
+        <message>
+            <source>Formatted</source>
+            <translation>Formattato</translation>
+        </message>
+        <message>
+            <source>Plain Text</source>
+            <translation>Testo semplice</translation>
+        </message>
+        <message>
+            <source>All Headers</source>
+            <translation>Tutte le intestazioni</translation>
+        </message>
+        <message>
+            <source>Show every header exactly as received</source>
+            <translation>Mostra ogni intestazione esattamente come ricevuta</translation>
+        </message>
+        <message>
+            <source>Save Message</source>
+            <translation>Salva messaggio</translation>
+        </message>
+        <message>
+            <source>Save this one message as .eml, byte-for-byte as received</source>
+            <translation>Salva questo messaggio come .eml, byte per byte come ricevuto</translation>
+        </message>
+        <message>
+            <source>Erase</source>
+            <translation>Cancella</translation>
+        </message>
+        <message>
+            <source>Erase this message's content by destroying its key (GDPR Art. 17)</source>
+            <translation>Cancella il contenuto di questo messaggio distruggendone la chiave (GDPR art. 17)</translation>
+        </message>
+        <message>
+            <source>Icon and Text</source>
+            <translation>Icona e testo</translation>
+        </message>
+        <message>
+            <source>Icon Only</source>
+            <translation>Solo icona</translation>
+        </message>
+        <message>
+            <source>Text Only</source>
+            <translation>Solo testo</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Cerca</translation>
+        </message>
+        <message>
+            <source>Rendering</source>
+            <translation>Resa</translation>
+        </message>
+        <message>
+            <source>Add Account…</source>
+            <translation>Aggiungi account…</translation>
+        </message>
+        <message>
+            <source>Something went wrong</source>
+            <translation>Qualcosa è andato storto</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Copy Details</source>
+            <translation>Copia dettagli</translation>
+        </message>
+        <message>
+            <source>What this means…</source>
+            <translation>Cosa significa…</translation>
+        </message>
+        <message>
+            <source>the error</source>
+            <translation>l’errore</translation>
+        </message>
+        <message>
+            <source>Rebuild the catalog from the pack files?</source>
+            <translation>Ricostruire il catalogo dai file pacchetto?</translation>
+        </message>
+        <message>
+            <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
+            <translation>Il database è un indice, non la registrazione che fa fede: messaggi, chiavi e blocchi legali stanno tutti fuori. La ricostruzione lo rifà dai file pacchetto e conserva il database attuale accanto come catalog.sqlite.broken-&lt;data&gt;. Nulla viene eliminato, ma su un archivio grande richiede un po’ di tempo.</translation>
+        </message>
+        <message>
+            <source>Rebuild</source>
+            <translation>Ricostruisci</translation>
+        </message>
+        <message>
+            <source>Rename tag</source>
+            <translation>Rinomina etichetta</translation>
+        </message>
+        <message>
+            <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
+            <translation>L’etichetta mantiene i suoi messaggi. La modifica è registrata nella catena di audit.</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Nome</translation>
+        </message>
+        <message>
+            <source>Rename</source>
+            <translation>Rinomina</translation>
+        </message>
+        <message>
+            <source>Delete the tag “%1”?</source>
+            <translation>Eliminare l’etichetta «%1»?</translation>
+        </message>
+        <message>
+            <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
+            <translation>L’etichetta viene tolta da ogni messaggio che la porta. Nessun messaggio viene eliminato o alterato, e la rimozione è registrata nella catena di audit.</translation>
+        </message>
+        <message>
+            <source>Delete Tag</source>
+            <translation>Elimina etichetta</translation>
+        </message>
+        <message>
+            <source>Rename account</source>
+            <translation>Rinomina account</translation>
+        </message>
+        <message>
+            <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
+            <translation>Solo l’etichetta. Messaggi, caselle e cronologia restano intatti, e la modifica è registrata nella catena di audit.</translation>
+        </message>
+        <message>
+            <source>E-mail message (*.eml)</source>
+            <translation>Messaggio e-mail (*.eml)</translation>
+        </message>
+        <message>
+            <source>Copied %1</source>
+            <translation>%1 copiato</translation>
+        </message>
+        <message>
+            <source>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</source>
+            <translation>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</translation>
+        </message>
+        <message>
+            <source>Search as You Type</source>
+            <translation>Cerca durante la digitazione</translation>
+        </message>
+        <message>
+            <source>No Recent Searches</source>
+            <translation>Nessuna ricerca recente</translation>
+        </message>
+        <message>
+            <source>Recent Searches</source>
+            <translation>Ricerche recenti</translation>
+        </message>
+        <message>
+            <source>Clear Recent Searches</source>
+            <translation>Cancella ricerche recenti</translation>
+        </message>
+        <message>
+            <source>%@%@ messages</source>
+            <translation>%@%@ messaggi</translation>
+        </message>
+        <message>
+            <source>full text</source>
+            <translation>testo completo</translation>
+        </message>
+        <message>
+            <source>%@: one message</source>
+            <translation>%@: un messaggio</translation>
+        </message>
+        <message>
+            <source>%@: %@ messages</source>
+            <translation>%@: %@ messaggi</translation>
+        </message>
+        <message>
+            <source>Tagged “%@”</source>
+            <translation>Etichettato «%@»</translation>
+        </message>
+        <message>
+            <source>Tagged %@ messages “%@”</source>
+            <translation>%@ messaggi etichettati «%@»</translation>
+        </message>
+        <message>
+            <source>No archive open</source>
+            <translation>Nessun archivio aperto</translation>
+        </message>
+        <message>
+            <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+            <translation>Un archivio conserva la posta in forma compressa e a prova di manomissione, con una catena di audit firmata.</translation>
+        </message>
+        <message>
+            <source>Recent</source>
+            <translation>Recenti</translation>
+        </message>
+        <message>
+            <source>Library</source>
+            <translation>Libreria</translation>
+        </message>
+        <message>
+            <source>All Mail</source>
+            <translation>Tutta la posta</translation>
+        </message>
+        <message>
+            <source>With Attachments</source>
+            <translation>Con allegati</translation>
+        </message>
+        <message>
+            <source>Senders</source>
+            <translation>Mittenti</translation>
+        </message>
+        <message>
+            <source>Duplicate Files</source>
+            <translation>File duplicati</translation>
+        </message>
+        <message>
+            <source>Viewing</source>
+            <translation>In vista</translation>
+        </message>
+        <message>
+            <source>Smart Folders</source>
+            <translation>Cartelle smart</translation>
+        </message>
+        <message>
+            <source>just now</source>
+            <translation>proprio ora</translation>
+        </message>
+        <message>
+            <source>Counted %1; the archive has changed since</source>
+            <translation>Contato %1; l’archivio è cambiato da allora</translation>
+        </message>
+        <message>
+            <source>Counted %1</source>
+            <translation>Contato %1</translation>
+        </message>
+        <message>
+            <source>New…</source>
+            <translation>Nuova…</translation>
+        </message>
+        <message>
+            <source>%1 › %2</source>
+            <translation>%1 › %2</translation>
+        </message>
+        <message>
+            <source>Years</source>
+            <translation>Anni</translation>
+        </message>
+        <message>
+            <source>Tags</source>
+            <translation>Etichette</translation>
+        </message>
+        <message>
+            <source>Dashboard</source>
+            <translation>Dashboard</translation>
+        </message>
+        <message>
+            <source>Audit Log</source>
+            <translation>Registro di audit</translation>
+        </message>
+        <message>
+            <source>Legal Holds</source>
+            <translation>Blocchi legali</translation>
+        </message>
+        <message>
+            <source>Retention</source>
+            <translation>Conservazione</translation>
+        </message>
+        <message>
+            <source>Accounts</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>Edit this smart folder</source>
+            <translation>Modifica questa cartella smart</translation>
+        </message>
+        <message>
+            <source>Show All Mail from This Account</source>
+            <translation>Mostra tutta la posta di questo account</translation>
+        </message>
+        <message>
+            <source>Export This Account…</source>
+            <translation>Esporta questo account…</translation>
+        </message>
+        <message>
+            <source>New Smart Folder from This Account…</source>
+            <translation>Nuova cartella smart da questo account…</translation>
+        </message>
+        <message>
+            <source>Rename Account…</source>
+            <translation>Rinomina account…</translation>
+        </message>
+        <message>
+            <source>%1 messages in %2 mailboxes</source>
+            <translation>%1 messaggi in %2 caselle</translation>
+        </message>
+        <message>
+            <source>Export This Mailbox…</source>
+            <translation>Esporta questa casella…</translation>
+        </message>
+        <message>
+            <source>Copy Mailbox Path</source>
+            <translation>Copia percorso della casella</translation>
+        </message>
+        <message>
+            <source>Edit…</source>
+            <translation>Modifica…</translation>
+        </message>
+        <message>
+            <source>Update Count</source>
+            <translation>Aggiorna conteggio</translation>
+        </message>
+        <message>
+            <source>Duplicate</source>
+            <translation>Duplica</translation>
+        </message>
+        <message>
+            <source>Export These Messages…</source>
+            <translation>Esporta questi messaggi…</translation>
+        </message>
+        <message>
+            <source>Copy Rules</source>
+            <translation>Copia regole</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Elimina</translation>
+        </message>
+        <message>
+            <source>One message</source>
+            <translation>Un messaggio</translation>
+        </message>
+        <message>
+            <source> — count is out of date</source>
+            <translation> — conteggio non aggiornato</translation>
+        </message>
+        <message>
+            <source>Rename…</source>
+            <translation>Rinomina…</translation>
+        </message>
+        <message>
+            <source>New Smart Folder from This Tag…</source>
+            <translation>Nuova cartella smart da questa etichetta…</translation>
+        </message>
+        <message>
+            <source>Match</source>
+            <translation>Corrisponde a</translation>
+        </message>
+        <message>
+            <source>of the following</source>
+            <translation>delle seguenti</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Rimuovi</translation>
+        </message>
+        <message>
+            <source>Rule</source>
+            <translation>Regola</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>Gruppo</translation>
+        </message>
+        <message>
+            <source>A nested group, for combining an “any” inside an “all”</source>
+            <translation>Un gruppo annidato, per combinare un “any” dentro un “all”</translation>
+        </message>
+        <message>
+            <source>Choose one that is already in this archive</source>
+            <translation>Scegli un valore già presente in questo archivio</translation>
+        </message>
+        <message>
+            <source>Smart Folder</source>
+            <translation>Cartella smart</translation>
+        </message>
+        <message>
+            <source>Choose an icon</source>
+            <translation>Scegli un’icona</translation>
+        </message>
+        <message>
+            <source>Smart folder name</source>
+            <translation>Nome della cartella smart</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Salva</translation>
+        </message>
+        <message>
+            <source>Create</source>
+            <translation>Crea</translation>
+        </message>
+        <message>
+            <source>Add a rule to see how many messages match</source>
+            <translation>Aggiungi una regola per vedere quanti messaggi corrispondono</translation>
+        </message>
+        <message>
+            <source>One message matches</source>
+            <translation>Corrisponde un messaggio</translation>
+        </message>
+        <message>
+            <source>%1 messages match</source>
+            <translation>Corrispondono %1 messaggi</translation>
+        </message>
+        <message>
+            <source>Renamed the account to “%@”</source>
+            <translation>Account rinominato in «%@»</translation>
+        </message>
+        <message>
+            <source>No duplicate accounts found</source>
+            <translation>Nessun account doppio trovato</translation>
+        </message>
+        <message>
+            <source>Merged one duplicate account — no message was changed</source>
+            <translation>Unito un account doppio — nessun messaggio è stato modificato</translation>
+        </message>
+        <message>
+            <source>Merged %lld duplicate accounts — no message was changed</source>
+            <translation>Uniti %lld account doppi — nessun messaggio è stato modificato</translation>
+        </message>
+        <message>
+            <source>Removed the account “%@”</source>
+            <translation>Account «%@» rimosso</translation>
+        </message>
+        <message>
+            <source>No longer collecting “%@” — its %@ messages stay</source>
+            <translation>«%1$@» non viene più raccolto — i suoi %2$@ messaggi restano</translation>
+        </message>
+        <message>
+            <source>Archive is open read-only</source>
+            <translation>L’archivio è aperto in sola lettura</translation>
+        </message>
+        <message>
+            <source>Syncing %@</source>
+            <translation>Raccolta di %@</translation>
+        </message>
+        <message>
+            <source>Collection cancelled before anything was collected</source>
+            <translation>Raccolta annullata prima che venisse raccolto qualcosa</translation>
+        </message>
+        <message>
+            <source>No saved sign-in for this account.</source>
+            <translation>Nessun accesso salvato per questo account.</translation>
+        </message>
+        <message>
+            <source>Restoring to %@</source>
+            <translation>Ripristino su %@</translation>
+        </message>
+        <message>
+            <source>Restored %@ to %@</source>
+            <translation>%1$@ ripristinati in %2$@</translation>
+        </message>
+        <message>
+            <source>Restored %@ to %@, %@ failed</source>
+            <translation>%1$@ ripristinati in %2$@, %3$@ non riusciti</translation>
+        </message>
+        <message>
+            <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+            <translation>La raccolta automatica è disattivata per questa copia. Il processo su questo computer raccoglie la copia in %@ ed è stato lasciato com’è.</translation>
+        </message>
+        <message>
+            <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+            <translation>Il processo pianificato su questo computer raccoglie un’altra copia di questo archivio, in %@, quindi non è stato avviato da qui. Applicando la pianificazione qui, il processo passa a questa copia e l’altra non viene più raccolta.</translation>
+        </message>
+        <message>
+            <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+            <translation>Non è stato possibile avviare il processo pianificato. Applica di nuovo la pianificazione per reinstallarlo.</translation>
+        </message>
+        <message>
+            <source>Checking saved sign-ins</source>
+            <translation>Verifica degli accessi salvati</translation>
+        </message>
+        <message>
+            <source>Still not readable: %@</source>
+            <translation>Ancora non leggibili: %@</translation>
+        </message>
+        <message>
+            <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+            <translation>Il permesso è stato concesso per ora, ma un’esecuzione non presidiata non riesce ancora a leggere gli accessi. Fai sbloccare il portachiavi di accesso quando accedi al computer.</translation>
+        </message>
+        <message>
+            <source>%@ sign-ins can be read — scheduled collection will work</source>
+            <translation>%@ accessi sono leggibili — la raccolta pianificata funzionerà</translation>
+        </message>
+        <message>
+            <source>Automatic collection</source>
+            <translation>Raccolta automatica</translation>
+        </message>
+        <message>
+            <source>Restore to the mail server</source>
+            <translation>Ripristina sul server di posta</translation>
+        </message>
+        <message>
+            <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+            <translation>I messaggi vengono aggiunti a una casella sul server, con la loro data originale. I programmi di posta che usano l’account li mostreranno al prossimo aggiornamento. Nell’archivio non cambia nulla.</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>Ripristina</translation>
+        </message>
+        <message>
+            <source>Messages</source>
+            <translation>Messaggi</translation>
+        </message>
+        <message>
+            <source>Account</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>Mailbox</source>
+            <translation>Casella</translation>
+        </message>
+        <message>
+            <source>Asking the server which mailboxes it has…</source>
+            <translation>Richiesta al server delle caselle disponibili…</translation>
+        </message>
+        <message>
+            <source>Put them in</source>
+            <translation>Mettili in</translation>
+        </message>
+        <message>
+            <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+            <translation>Ancora nessuna casella. Il server viene interpellato all’apertura; se non è comparso nulla, l’accesso per questo account non funziona più.</translation>
+        </message>
+        <message>
+            <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+            <translation>La copia viene registrata dove arriva, così la prossima raccolta la lascia stare. Fa eccezione un server che non comunica il numero assegnato al messaggio: allora la copia torna alla raccolta successiva ed è riconosciuta come lo stesso messaggio solo se il server la restituisce esattamente come è entrata.</translation>
+        </message>
+        <message>
+            <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+            <translation>Un ripristino viene registrato nella catena di audit per ogni messaggio, con il server e la casella di destinazione.</translation>
+        </message>
+        <message>
+            <source>Collect new mail automatically</source>
+            <translation>Raccogli automaticamente la nuova posta</translation>
+        </message>
+        <message>
+            <source>Hour</source>
+            <translation>Ora</translation>
+        </message>
+        <message>
+            <source>Day</source>
+            <translation>Giorno</translation>
+        </message>
+        <message>
+            <source>Week</source>
+            <translation>Settimana</translation>
+        </message>
+        <message>
+            <source>Every</source>
+            <translation>Ogni</translation>
+        </message>
+        <message>
+            <source>At</source>
+            <translation>Alle</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>Il</translation>
+        </message>
+        <message>
+            <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+            <translation>La raccolta si esegue su questo computer che Vellumbox sia aperto o no, e un’esecuzione saltata mentre il computer era in stop o spento avviene appena torna attivo. Gli accessi leggibili solo in tua presenza non si possono usare senza presidio.</translation>
+        </message>
+        <message>
+            <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+            <translation>Questo archivio è aperto in sola lettura perché un altro programma lo usa. La pianificazione non può essere cambiata da qui.</translation>
+        </message>
+        <message>
+            <source>Grant keyring access…</source>
+            <translation>Consenti l’accesso al portachiavi…</translation>
+        </message>
+        <message>
+            <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+            <translation>Leggi ora ogni accesso salvato, così il portachiavi chiede mentre sei presente e non durante un’esecuzione pianificata</translation>
+        </message>
+        <message>
+            <source>Has not run yet.</source>
+            <translation>Non ancora eseguita.</translation>
+        </message>
+        <message>
+            <source>How this works…</source>
+            <translation>Come funziona…</translation>
+        </message>
+        <message>
+            <source>Not applied yet</source>
+            <translation>Non ancora applicato</translation>
+        </message>
+        <message>
+            <source>Run Now</source>
+            <translation>Esegui ora</translation>
+        </message>
+        <message>
+            <source>Start the scheduled collection right away, the way the timer would</source>
+            <translation>Avvia subito la raccolta pianificata, come farebbe il timer</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>Applica</translation>
+        </message>
+        <message>
+            <source>every hour</source>
+            <translation>ogni ora</translation>
+        </message>
+        <message>
+            <source>every day at %1</source>
+            <translation>ogni giorno alle %1</translation>
+        </message>
+        <message>
+            <source>every %1 at %2</source>
+            <translation>ogni %1 alle %2</translation>
+        </message>
+        <message>
+            <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+            <translation>Il processo su questo computer raccoglie un’altra copia di questo archivio, in %1, quindi questa copia non viene raccolta ed «Esegui ora» qui non è disponibile. Applicando la pianificazione qui, il processo passa a questa copia e l’altra non viene più raccolta.</translation>
+        </message>
+        <message>
+            <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+            <translation>La pianificazione è impostata nell’archivio, ma questo computer non ha ancora un processo per essa. Applicala per crearne uno.</translation>
+        </message>
+        <message>
+            <source>The job exists but the timer is not active. Apply again to start it.</source>
+            <translation>Il processo esiste ma il timer non è attivo. Applica di nuovo per avviarlo.</translation>
+        </message>
+        <message>
+            <source>Scheduled on this computer — </source>
+            <translation>Pianificata su questo computer — </translation>
+        </message>
+        <message>
+            <source>Last run %1 — succeeded</source>
+            <translation>Ultima esecuzione %1 — riuscita</translation>
+        </message>
+        <message>
+            <source>Last run %1 — failed</source>
+            <translation>Ultima esecuzione %1 — non riuscita</translation>
+        </message>
+    </context>
 </TS>

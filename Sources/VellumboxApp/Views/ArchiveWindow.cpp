@@ -29,6 +29,7 @@
 #include "VellumboxApp/Views/ArchiveOpenDialog.h"
 #include "VellumboxApp/Views/ArchiveStatusBar.h"
 #include "VellumboxApp/Views/ArchiveToolbar.h"
+#include "VellumboxApp/Views/RestoreSheet.h"
 #include "VellumboxApp/Views/SearchToolbarField.h"
 #include "VellumboxApp/Views/SidebarView.h"
 #include "VellumboxApp/Views/SmartFolderSheet.h"
@@ -60,7 +61,9 @@ QMessageBox* alertBox(QMessageBox::Icon icon, const QString& title, const QStrin
 }  // namespace
 
 std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories() {
-  static std::map<AppSheet, SheetFactory> factories;
+  static std::map<AppSheet, SheetFactory> factories{
+      {AppSheet::restore, [](AppModel& model, QWidget* parent) -> QDialog* { return new RestoreSheet(model, parent); }},
+  };
   return factories;
 }
 

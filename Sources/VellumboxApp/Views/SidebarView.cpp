@@ -532,10 +532,7 @@ QMenu* SidebarView::accountMenu(const AppModel::MailboxSection& section) {
   menu->addAction(tr("New Smart Folder from This Account…"), this,
                   [this, name = account.name] { model_.newSmartFolderSeededWithAccount(name); });
   menu->addSeparator();
-  menu->addAction(tr("Rename Account…"), this, [this, account] {
-    model_.setRenameAccountText(qtext(account.name));
-    model_.setRenamingAccount(account);
-  });
+  menu->addAction(tr("Rename Account…"), this, [this, account] { model_.beginRenameAccount(account); });
   menu->addSeparator();
   addNote(menu, tr("%1 messages in %2 mailboxes")
                     .arg(formattedCount(section.messageCount),

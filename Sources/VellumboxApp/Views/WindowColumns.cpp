@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "VellumboxApp/Views/AccountsView.h"
+
 namespace vb {
 
 namespace {
@@ -51,13 +53,12 @@ DetailScreen detailScreenFor(SidebarSelection::Kind kind) {
 }
 
 QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent) {
-  (void)model;
   switch (screen) {
     case CentreScreen::compliance: return blankScreen("ComplianceView", parent);
     case CentreScreen::auditLog: return blankScreen("AuditLogView", parent);
     case CentreScreen::holds: return blankScreen("HoldsView", parent);
     case CentreScreen::retention: return blankScreen("RetentionView", parent);
-    case CentreScreen::accounts: return blankScreen("AccountsView", parent);
+    case CentreScreen::accounts: return new AccountsView(model, parent);
     case CentreScreen::senders: return blankScreen("SendersView", parent);
     case CentreScreen::duplicateFiles: return blankScreen("DuplicateFilesView", parent);
     case CentreScreen::contactMessages: return blankScreen("MessageListView", parent);

@@ -73,3 +73,21 @@ inline std::string uniqueAccount(const std::string& stem) {
 }
 
 }  // namespace vb::testing
+
+// For a test that reads the "open" keyring through libsecret, which keeps the first session
+// bus it meets: in the test process the test runs again in a child on that keyring's bus and
+// returns with the child's outcome; in the child it goes on. The test process keeps its own
+// session bus for its other tests.
+#define VB_RUN_ON_OPEN_KEYRING()                                                               \
+  do {                                                                                         \
+    const char* testBus_ = std::getenv("DBUS_SESSION_BUS_ADDRESS");                            \
+    const std::string ownBus_ = testBus_ ? testBus_ : "";                                      \
+    ::vb::testing::Keyrings keyrings_;                                                         \
+    VB_REQUIRE_KEYRINGS(keyrings_);                                                            \
+    if (!std::getenv(::vb::testing::kChildBusVariable)) {                                      \
+      ::vb::testing::useSessionBus(ownBus_);                                                   \
+      std::string output_;                                                                     \
+      EXPECT_EQ(::vb::testing::runOnBus(keyrings_.buses["open"], output_), 0) << output_;      \
+      return;                                                                                  \
+    }                                                                                          \
+  } while (0)

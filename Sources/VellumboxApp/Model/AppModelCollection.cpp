@@ -1,0 +1,166 @@
+// Collecting an IMAP account now, from a window: the guard against adding mail to an
+// archive open for reading only, the saved sign-in of an account, and the run itself as the
+// window's activity with live progress, its remarks, its result line and its failure.
+#include <QMetaObject>
+#include <cmath>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "SyncEngine/IMAPArchiveSync.h"
+#include "VellumboxApp/Model/AccountTexts.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/CollectionServices.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+// What the saved sign-in of an account gave.
+struct SavedSignIn {
+  std::optional<IMAPCredentials> credentials;  // none: the account sheet is needed
+  std::optional<QString> oauthFailure;         // the saved OAuth sign-in gave no credentials
+};
+
+SavedSignIn lookUpSignIn(CollectionServices& services, const SyncSettings& settings) {
+  SavedSignIn found;
+  if (services.oauth().isSignedIn(settings.username, true)) {
+    try {
+      found.credentials = services.oauth().credentials(settings.username, true);
+    } catch (const std::exception& error) {
+      found.oauthFailure = failureText(error);
+    }
+    return found;
+  }
+  if (const auto password = services.secrets().password(settings.host, settings.username, true))
+    found.credentials = IMAPCredentials::password(settings.username, *password);
+  return found;
+}
+
+std::string progressDetail(const SyncProgress& progress) {
+  FormatterCache& format = FormatterCache::shared();
+  const std::string dot = " \u00B7 ";
+  std::string parts = format.count(progress.stored) + " stored";
+  if (progress.duplicates >= 1) parts += dot + format.count(progress.duplicates) + " already held";
+  if (progress.failed >= 1) parts += dot + std::to_string(progress.failed) + " failed";
+  if (progress.bytesIn >= 1)
+    parts += dot + format.bytes(progress.bytesIn) + " downloaded \u2192 " + format.bytes(progress.bytesOut) + " stored";
+  if (const auto rate = progress.throughput.describe([&](std::int64_t bytes) { return format.bytes(bytes); });
+      rate && !rate->empty())
+    parts += dot + *rate;
+  return progress.folder + " \u2014 " + parts;
+}
+
+std::string resultLine(const SyncProgress& result) {
+  FormatterCache& format = FormatterCache::shared();
+  const double elapsed = result.throughput.elapsed();
+  const double messageRate = elapsed > 0 ? static_cast<double>(result.throughput.totalMessages()) / elapsed : 0;
+  const double byteRate = elapsed > 0 ? std::trunc(static_cast<double>(result.throughput.totalBytes()) / elapsed) : 0;
+  return "Synced " + format.count(result.stored) + " new messages from " + std::to_string(result.foldersDone) +
+         " folders \u2014 " + format.bytes(result.bytesIn) + " downloaded, stored as " + format.bytes(result.bytesOut) +
+         " \u00B7 " + std::to_string(static_cast<long long>(std::llround(messageRate))) + " msg/s, " +
+         format.bytes(static_cast<std::int64_t>(byteRate)) + "/s";
+}
+
+}  // namespace
+
+bool AppModel::allowAddingMail() {
+  if (!openedReadOnly_) return true;
+  setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "Archive is open read-only")));
+  setErrorMessage(readOnlyExplanation());
+  return false;
+}
+
+void AppModel::collect(const AccountRow& account) {
+  if (!allowAddingMail()) return;
+  const std::optional<SyncSettings> settings =
+      account.settings ? SyncSettings::decoded(*account.settings) : std::nullopt;
+  if (!settings || settings->host.empty()) {
+    beginEditAccount(account);
+    return;
+  }
+  const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  runInBackground(
+      threadPool_, this, [services, saved = *settings] { return lookUpSignIn(*services, saved); },
+      [this, account, saved = *settings](const BackgroundOutcome<SavedSignIn>& outcome) {
+        if (!outcome.succeeded()) {
+          beginEditAccount(account);
+          return;
+        }
+        const SavedSignIn& found = *outcome.value;
+        if (found.oauthFailure) {
+          if (account.username && !account.username->empty()) {
+            std::set<std::string> expired = expiredSignIns_;
+            expired.insert(*account.username);
+            setExpiredSignIns(std::move(expired));
+          }
+          setErrorMessage(*found.oauthFailure);
+          return;
+        }
+        if (!found.credentials) {
+          beginEditAccount(account);
+          return;
+        }
+        syncIMAP(saved.server(), *found.credentials, qtext(account.name), saved.scope(), saved);
+      });
+}
+
+void AppModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
+                        const SyncScope& scope, const std::optional<SyncSettings>&) {
+  if (!archive_ || !allowAddingMail()) return;
+  beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true);
+  collectionNotes_.clear();
+  emit collectionNotesChanged();
+  const std::string activityID = activity_->id;
+  const std::shared_ptr<MailArchive> archive = archive_;
+  const CancellationToken cancel = cancelFlag_;
+  const std::string name = utf8(accountName);
+  runInBackground(
+      threadPool_, this,
+      [this, archive, server, credentials, name, scope, cancel, activityID] {
+        GivenCredentials given(credentials);
+        IMAPArchiveSync sync(*archive, server, given, name);
+        // The pool is waited for before the model goes, so the reports find it whole.
+        return sync.run(scope, cancel, [this, activityID](const SyncProgress& progress) {
+          QMetaObject::invokeMethod(
+              this,
+              [this, activityID, progress] {
+                if (!activity_ || activity_->id != activityID) return;
+                if (!progress.note.empty()) {
+                  const QString note = qtext(localised(progress.note.message));
+                  if (collectionNotes_.empty() || collectionNotes_.back() != note) {
+                    collectionNotes_.push_back(note);
+                    emit collectionNotesChanged();
+                  }
+                }
+                std::string detail = progressDetail(progress);
+                if (!collectionNotes_.empty()) detail += "\n" + utf8(collectionNotes_.back());
+                activity_->detail = detail;
+                activity_->fraction = progress.fraction();
+                activity_->isIndeterminate = progress.foldersTotal == 0;
+                emit activityChanged();
+              },
+              Qt::QueuedConnection);
+        });
+      },
+      [this](const BackgroundOutcome<SyncProgress>& outcome) {
+        try {
+          const SyncProgress& result = outcome.get();
+          endActivity(qtext(resultLine(result)), std::nullopt);
+        } catch (const std::exception& error) {
+          if (IMAPError::isCancellation(error)) {
+            // Stopped before the sign-in completed: nothing was collected, nothing failed.
+            endActivity(filledText(VB_TRANSLATE("Vellumbox", "Collection cancelled before anything was collected")),
+                        std::nullopt);
+            return;
+          }
+          const auto* imap = dynamic_cast<const IMAPError*>(&error);
+          if (imap != nullptr && imap->diagnostic() && imap->diagnostic()->helpArticle)
+            setErrorHelpArticle(qtext(*imap->diagnostic()->helpArticle));
+          endActivity(std::nullopt, failureText(error));
+        }
+      });
+}
+
+}  // namespace vb

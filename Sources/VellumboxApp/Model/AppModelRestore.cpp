@@ -1,0 +1,150 @@
+// Restoring archived messages to a mailbox on one of the archive's IMAP accounts: the
+// restore sheet's state, the listing of the server's mailboxes and the restore itself as
+// the window's activity. The appending, the catalog links and the journal entries are
+// MessageRestore's; the archived messages never change.
+#include <QMetaObject>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "SyncEngine/Transfer/MessageRestore.h"
+#include "VellumboxApp/Model/AccountTexts.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/CollectionServices.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+struct RestoreTarget {
+  IMAPServer server;
+  SyncSettings settings;
+  AccountRow account;
+};
+
+// The chosen IMAP account (else the first), when its saved settings name a server.
+std::optional<RestoreTarget> restoreTarget(const std::vector<AccountRow>& imapAccounts, const std::string& chosen) {
+  if (imapAccounts.empty()) return std::nullopt;
+  auto account = std::find_if(imapAccounts.begin(), imapAccounts.end(),
+                              [&](const AccountRow& row) { return row.name == chosen; });
+  if (account == imapAccounts.end()) account = imapAccounts.begin();
+  if (!account->settings) return std::nullopt;
+  std::optional<SyncSettings> settings = SyncSettings::decoded(*account->settings);
+  if (!settings || settings->host.empty()) return std::nullopt;
+  return RestoreTarget{settings->server(), *settings, *account};
+}
+
+// The saved sign-in for the settings: OAuth tokens when saved, else the password; none
+// when neither can be had (a failed token refresh included). The keyring may ask.
+std::optional<IMAPCredentials> restoreCredentials(CollectionServices& services, const SyncSettings& settings) {
+  if (services.oauth().isSignedIn(settings.username, true)) {
+    try {
+      return services.oauth().credentials(settings.username, true);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  if (const auto password = services.secrets().password(settings.host, settings.username, true))
+    return IMAPCredentials::password(settings.username, *password);
+  return std::nullopt;
+}
+
+QString noSignIn() { return filledText(VB_TRANSLATE("Vellumbox", "No saved sign-in for this account.")); }
+
+}  // namespace
+
+void AppModel::beginRestore(const std::vector<MessageRow>& rows) {
+  if (rows.empty()) return;
+  setRestoringMessages(rows);
+  setRestoreMailboxes({});
+  setRestoreMailbox(QString());
+  const std::vector<AccountRow> imap = imapAccounts();
+  setRestoreAccountName(imap.empty() ? QString() : qtext(imap.front().name));
+  setSheet(AppSheet::restore);
+}
+
+void AppModel::loadRestoreMailboxes() {
+  if (!archive_) return;
+  const std::optional<RestoreTarget> target = restoreTarget(imapAccounts(), utf8(restoreAccountName_));
+  if (!target) return;
+  setIsListingRestoreMailboxes(true);
+  const auto listing = restoreListings_.next();
+  const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  const std::shared_ptr<MailArchive> archive = archive_;
+  runInBackground(
+      threadPool_, this,
+      [services, archive, target = *target]() -> std::optional<std::vector<std::string>> {
+        const std::optional<IMAPCredentials> credentials = restoreCredentials(*services, target.settings);
+        if (!credentials) return std::nullopt;
+        return MessageRestore(*archive, target.server, *credentials).mailboxes();
+      },
+      [this, listing](const BackgroundOutcome<std::optional<std::vector<std::string>>>& outcome) {
+        if (!restoreListings_.isCurrent(listing)) return;
+        try {
+          const std::optional<std::vector<std::string>>& listed = outcome.get();
+          if (!listed) {
+            setErrorMessage(noSignIn());
+          } else {
+            setRestoreMailboxes(*listed);
+            if (restoreMailbox_.isEmpty())
+              setRestoreMailbox(listed->empty() ? QStringLiteral("INBOX") : qtext(listed->front()));
+          }
+        } catch (const std::exception& error) {
+          setErrorMessage(failureText(error));
+        }
+        setIsListingRestoreMailboxes(false);
+      });
+}
+
+void AppModel::commitRestore() {
+  if (!archive_ || restoringMessages_.empty()) return;
+  const std::optional<RestoreTarget> target = restoreTarget(imapAccounts(), utf8(restoreAccountName_));
+  if (!target) return;
+  const std::string mailbox = restoreMailbox_.isEmpty() ? std::string("INBOX") : utf8(restoreMailbox_);
+  setSheet(std::nullopt);
+  beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Restoring to %@"), {target->account.name}), false);
+  const std::string activityID = activity_->id;
+  const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  const std::shared_ptr<MailArchive> archive = archive_;
+  runInBackground(
+      threadPool_, this,
+      [this, services, archive, target = *target, rows = restoringMessages_, mailbox, activityID,
+       cancel = cancelFlag_]() -> std::optional<MessageRestore::Outcome> {
+        const std::optional<IMAPCredentials> credentials = restoreCredentials(*services, target.settings);
+        if (!credentials) return std::nullopt;
+        // The pool is waited for before the model goes, so the reports find it whole.
+        const auto progress = [this, activityID](std::int64_t done, std::int64_t total) {
+          QMetaObject::invokeMethod(
+              this,
+              [this, activityID, done, total] {
+                updateActivity(activityID, total < 1 ? 0 : static_cast<double>(done) / static_cast<double>(total));
+              },
+              Qt::QueuedConnection);
+        };
+        return MessageRestore(*archive, target.server, *credentials)
+            .restore(rows, mailbox, target.account.id, progress, cancel);
+      },
+      [this, mailbox](const BackgroundOutcome<std::optional<MessageRestore::Outcome>>& outcome) {
+        try {
+          const std::optional<MessageRestore::Outcome>& restored = outcome.get();
+          if (!restored) {
+            endActivity(std::nullopt, noSignIn());
+          } else {
+            FormatterCache& format = FormatterCache::shared();
+            const QString summary =
+                restored->failed == 0
+                    ? filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@"), {format.count(restored->restored), mailbox})
+                    : filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ failed"),
+                                 {format.count(restored->restored), mailbox, format.count(restored->failed)});
+            endActivity(summary, std::nullopt);
+            if (!restored->failures.empty()) setErrorMessage(qtext(restored->failures.front()));
+          }
+        } catch (const std::exception& error) {
+          endActivity(std::nullopt, failureText(error));
+        }
+        setRestoringMessages({});
+      });
+}
+
+}  // namespace vb

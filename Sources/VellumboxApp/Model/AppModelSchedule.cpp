@@ -1,0 +1,144 @@
+// The archive's collection schedule from a window: storing it in the archive together with
+// the systemd user timer that carries it out, reading the timer's state, and starting the
+// job at once. systemctl runs off the main thread; the in-app run the job hands back is
+// AppModelScheduledCollection.cpp.
+#include "ArchiveStore/Core/MailArchive.h"
+#include "MailCore/LocalHostName.h"
+#include "VellumboxApp/Model/AccountTexts.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/CollectionServices.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+struct Applied {
+  std::optional<QString> status;
+  std::optional<QString> error;
+};
+
+struct AgentState {
+  JobScheduler::Status status;
+  std::optional<std::string> anotherCopy;
+};
+
+struct Kickstart {
+  std::optional<std::string> anotherCopy;  // nothing was started: the job collects that copy
+  bool started = false;
+};
+
+}  // namespace
+
+void AppModel::applySyncSchedule(const SyncSchedule& schedule) {
+  if (!archive_) return;
+  const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  runOnArchive(
+      *this,
+      [schedule, services](MailArchive& archive, const ArchiveReader&) {
+        Applied applied;
+        try {
+          archive.setSyncSchedule(schedule, currentUserName());
+        } catch (const std::exception& error) {
+          applied.error = failureText(error);
+          return applied;
+        }
+        JobScheduler scheduler = services->scheduler();
+        const std::string archiveID = archive.manifest().archiveID;
+        if (schedule.enabled) {
+          try {
+            scheduler.install(archiveID, archive.folder(), schedule);
+            applied.status = QStringLiteral("Automatic collection is on");
+          } catch (const std::exception& error) {
+            // The archive never records a schedule that no job carries out.
+            SyncSchedule off = schedule;
+            off.enabled = false;
+            try {
+              archive.setSyncSchedule(off, currentUserName());
+            } catch (const std::exception&) {
+            }
+            applied.error = failureText(error);
+          }
+        } else if (const auto other = scheduler.collectsAnotherCopy(archiveID, archive.folder())) {
+          applied.status = filledText(VB_TRANSLATE("Vellumbox",
+                                                   "Automatic collection is off for this copy. The job on this "
+                                                   "computer collects the copy at %@ and was left as it is."),
+                                      {*other});
+        } else {
+          scheduler.remove(archiveID, true);
+          applied.status = QStringLiteral("Automatic collection is off");
+        }
+        return applied;
+      },
+      [this](const BackgroundOutcome<Applied>& outcome) {
+        try {
+          const Applied& applied = outcome.get();
+          if (applied.error) setErrorMessage(*applied.error);
+          if (applied.status) setStatusLine(*applied.status);
+        } catch (const std::exception& error) {
+          setErrorMessage(failureText(error));
+        }
+        refreshSyncAgentStatus();
+        refreshAllThen([this, status = statusLine_] { setStatusLine(status); });
+      });
+}
+
+void AppModel::refreshSyncAgentStatus() {
+  if (!archive_) {
+    setAgentStatus(std::nullopt);
+    setAgentCollectsAnotherCopy(std::nullopt);
+    return;
+  }
+  const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  runOnArchive(
+      *this,
+      [services](MailArchive& archive, const ArchiveReader&) {
+        JobScheduler scheduler = services->scheduler();
+        const std::string archiveID = archive.manifest().archiveID;
+        return AgentState{scheduler.status(archiveID), scheduler.collectsAnotherCopy(archiveID, archive.folder())};
+      },
+      [this](const BackgroundOutcome<AgentState>& outcome) {
+        if (!outcome.succeeded()) return;
+        setAgentStatus(outcome.value->status);
+        setAgentCollectsAnotherCopy(outcome.value->anotherCopy ? std::optional<QString>(qtext(*outcome.value->anotherCopy))
+                                                               : std::nullopt);
+      });
+}
+
+void AppModel::runScheduledCollectionNow() {
+  if (!archive_) return;
+  const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  const QString path = archivePath_;
+  runOnArchive(
+      *this,
+      [services](MailArchive& archive, const ArchiveReader&) {
+        JobScheduler scheduler = services->scheduler();
+        const std::string archiveID = archive.manifest().archiveID;
+        Kickstart kickstart;
+        kickstart.anotherCopy = scheduler.collectsAnotherCopy(archiveID, archive.folder());
+        if (!kickstart.anotherCopy) kickstart.started = scheduler.kickstart(archiveID);
+        return kickstart;
+      },
+      [this, path](const BackgroundOutcome<Kickstart>& outcome) {
+        if (!outcome.succeeded()) return;
+        const Kickstart& kickstart = *outcome.value;
+        if (kickstart.anotherCopy) {
+          setErrorMessage(filledText(
+              VB_TRANSLATE("Vellumbox",
+                           "The scheduled job on this computer collects another copy of this archive, at %@, so it "
+                           "was not started from here. Applying the schedule here moves the job to this copy, and "
+                           "that one stops being collected."),
+              {*kickstart.anotherCopy}));
+          return;
+        }
+        if (!kickstart.started)
+          setErrorMessage(filledText(
+              VB_TRANSLATE("Vellumbox", "The scheduled job could not be started. Apply the schedule again to reinstall it.")));
+      });
+  // Recorded before the job can start, so that its hand-off back to this window finds it.
+  noteUserRequest(path);
+}
+
+}  // namespace vb

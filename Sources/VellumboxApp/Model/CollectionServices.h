@@ -1,0 +1,44 @@
+#pragma once
+// The outside services that a window's collection, sign-in, schedule and restore
+// operations reach: the desktop's secret store (mail passwords and OAuth token sets), the
+// OAuth sign-ins filed in it, and the systemd user manager that carries out the archive's
+// collection schedule. One set per process, shared by all windows; a test puts its own set
+// in place (a scheduler writing to a scratch folder through a stand-in for systemctl).
+#include <memory>
+
+#include "ArchiveStore/Schedule/JobScheduler.h"
+#include "ArchiveStore/Schedule/ProgramRunner.h"
+#include "SyncEngine/SignIn/OAuthMailAccount.h"
+#include "SyncEngine/SignIn/SecretStore.h"
+
+namespace vb {
+
+class CollectionServices {
+ public:
+  CollectionServices(std::shared_ptr<SecretStore> secrets, std::shared_ptr<ProgramRunner> programs,
+                     JobScheduler::Locations locations, JobScheduler::ProgramPaths program);
+
+  // The real services: the Secret Service on the session bus, `systemctl --user` and the
+  // current user's unit folder, this program as what the jobs start.
+  static std::shared_ptr<CollectionServices> desktop();
+  // The set in use: the desktop's unless replaced.
+  static std::shared_ptr<CollectionServices> shared();
+  // Replaces the set in use; null goes back to the desktop's. Main thread, while no work
+  // of a window uses the services.
+  static void replace(std::shared_ptr<CollectionServices> services);
+
+  // All may be used from any thread.
+  SecretStore& secrets() { return *secrets_; }
+  OAuthMailAccount& oauth() { return oauth_; }
+  // A scheduler over the services' systemctl and unit folder.
+  JobScheduler scheduler() { return JobScheduler(*programs_, locations_, program_); }
+
+ private:
+  std::shared_ptr<SecretStore> secrets_;
+  std::shared_ptr<ProgramRunner> programs_;
+  JobScheduler::Locations locations_;
+  JobScheduler::ProgramPaths program_;
+  OAuthMailAccount oauth_;
+};
+
+}  // namespace vb

@@ -1,0 +1,76 @@
+// Collection and restore over the sample archive: the collection banner with its progress
+// and latest remark, the accounts screen with the schedule, and the restore sheet.
+#include <QDialog>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Tools/ScreenshotScenes.h"
+#include "VellumboxApp/Views/AccountsView.h"
+#include "VellumboxApp/Views/ArchiveWindow.h"
+#include "VellumboxApp/Views/SyncScheduleView.h"
+
+namespace {
+
+bool shootAccounts(vb::ScreenshotSession& session) {
+  vb::ArchiveWindow* window = session.window;
+  vb::AppModel& model = window->model();
+  bool written = true;
+
+  vb::ActivityState activity;
+  activity.title = "Syncing Office";
+  activity.detail =
+      "INBOX \u2014 1,234 stored \u00B7 12 already held \u00B7 48.2 MB downloaded \u2192 21.7 MB stored \u00B7 13 "
+      "msg/s \u00B7 2.1 MB/s\nINBOX: resuming at UID 5012";
+  activity.isIndeterminate = false;
+  activity.fraction = 0.42;
+  activity.canCancel = true;
+  model.setActivity(activity);
+  vb::ScreenshotSession::settle();
+  written &= session.write(window->grab(), QStringLiteral("CollectionBanner"));
+  model.setActivity(std::nullopt);
+
+  const vb::SidebarSelection previous = model.selection();
+  model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::accounts));
+  vb::ScreenshotSession::settle([&] { return window->findChild<vb::AccountsView*>() != nullptr; });
+  if (auto* accounts = window->findChild<vb::AccountsView*>()) {
+    vb::SyncScheduleView* schedule = accounts->scheduleView();
+    vb::ScreenshotSession::settle();
+    written &= session.save(accounts);
+    // A schedule being edited: weekly, not applied yet.
+    if (auto* enabled = schedule->findChild<QWidget*>(QStringLiteral("enabled")))
+      QMetaObject::invokeMethod(enabled, "setChecked", Q_ARG(bool, true));
+    if (auto* interval = schedule->findChild<QWidget*>(QStringLiteral("interval")))
+      QMetaObject::invokeMethod(interval, "setCurrentIndex", Q_ARG(int, 2));
+    vb::ScreenshotSession::settle();
+    written &= session.write(window->grab(), QStringLiteral("SyncScheduleView-editing"));
+  }
+  model.setSelection(previous);
+  vb::ScreenshotSession::settle();
+
+  // The sample has no IMAP account: one is shown for the sheet, as its picker lists them.
+  const std::vector<vb::AccountRow> accounts = model.accounts();
+  std::vector<vb::AccountRow> withIMAP = accounts;
+  vb::AccountRow office;
+  office.id = 9999;
+  office.name = "Office";
+  office.kind = "imap";
+  withIMAP.push_back(office);
+  model.setAccounts(withIMAP);
+  std::vector<vb::MessageRow> chosen(model.messages().begin(),
+                                     model.messages().begin() + std::min<std::size_t>(3, model.messages().size()));
+  model.beginRestore(chosen);
+  vb::ScreenshotSession::settle([&] { return window->shownSheet() != nullptr; });
+  if (QDialog* sheet = window->shownSheet()) {
+    model.setRestoreMailboxes({"Archive", "INBOX", "Sent", "Projects/2024"});
+    model.setRestoreMailbox(QStringLiteral("Archive"));
+    vb::ScreenshotSession::settle();
+    written &= session.saveSheet(sheet, QStringLiteral("RestoreSheet"));
+    sheet->reject();
+    vb::ScreenshotSession::settle();
+  }
+  model.setAccounts(accounts);
+  return written;
+}
+
+const bool registered = vb::registerScreenshotScene("Accounts", shootAccounts);
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// The archive's automatic collection: on or off, every hour, every day at a time or every
+// week on a weekday at a time, whether this computer's timer carries the saved schedule,
+// how the last scheduled run went, and the buttons to apply, to run now and to let the
+// keyring ask for the saved sign-ins while the user is present. The controls edit a draft;
+// nothing is stored before "Apply", and every effect goes through the window model.
+#include <QCoreApplication>
+#include <QWidget>
+#include <functional>
+
+#include "ArchiveStore/Schedule/SyncSchedule.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QTimeEdit;
+class QVBoxLayout;
+
+namespace vb {
+
+class AppModel;
+
+class SyncScheduleView final : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  SyncScheduleView(AppModel& model, QWidget* parent);
+
+  // The schedule the controls describe; hidden controls still contribute.
+  SyncSchedule draft() const;
+  // The open archive's saved schedule, the default one without an archive.
+  SyncSchedule saved() const;
+  // The draft differs from the saved schedule (never before the first load).
+  bool changed() const;
+  // "every hour", "every day at 07:30", "every Monday at 03:00" in the interface language.
+  static QString summaryText(const SyncSchedule& schedule);
+  // The weekday's name in the interface language; 1 is Sunday, clamped to 1…7.
+  static QString weekdayName(int weekday);
+
+  // "How this works…" asks for the help article "scheduled-collection"; the button shows
+  // only while this is set.
+  std::function<void(const QString& article)> onHelpRequested;
+
+ private:
+  // Asks for the timer's state and the sign-ins' readability; takes the saved schedule
+  // into the controls unless edits are pending.
+  void load();
+  // Shows or hides the controls that depend on others, the notices and the buttons.
+  void update();
+  void updateStatusLines();
+
+  AppModel& model_;
+  bool loaded_ = false;
+  QCheckBox* enabled_;
+  QFormLayout* form_;
+  QComboBox* interval_;
+  QTimeEdit* time_;
+  QComboBox* weekday_;
+  QLabel* readOnly_;
+  QLabel* jobLine_;
+  QLabel* runLine_;
+  QLabel* failure_;
+  QPushButton* grant_;
+  QLabel* hasNotRun_;
+  QLabel* notApplied_;
+  QPushButton* help_;
+  QPushButton* runNow_;
+  QPushButton* apply_;
+};
+
+}  // namespace vb

@@ -1,0 +1,154 @@
+// The restore sheet and the schedule screen over a real archive in a window model: what
+// they show in each state of the model, and what their controls hand to it.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimeEdit>
+
+#include "ArchiveStore/Search/AccountManagement.h"
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/AccountsView.h"
+#include "VellumboxApp/Views/RestoreSheet.h"
+#include "VellumboxApp/Views/SyncScheduleView.h"
+
+namespace vb {
+namespace {
+
+class AccountsViews : public ::testing::Test {
+ protected:
+  void SetUp() override { FormatterCache::shared().setLocale("en_US"); }
+  void open(const std::function<void(MailArchive&)>& fill) {
+    {
+      auto archive = archivetest::createArchive(scratch.archive(), CompressionEffort::balanced, false);
+      fill(*archive);
+      archive->close();
+    }
+    model = std::make_unique<AppModel>(preferences);
+    model->open(qtext(scratch.archive().string()));
+    ASSERT_TRUE(model->archive());
+    model->threadPool().waitForDone();
+    QCoreApplication::processEvents();
+  }
+  template <class Widget>
+  static Widget* child(QWidget& parent, const char* name) {
+    auto* found = parent.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  archivetest::ScratchFolder scratch;
+  MemoryPreferenceStore preferences;
+  std::unique_ptr<AppModel> model;
+};
+
+TEST_F(AccountsViews, TheRestoreSheetShowsTheModelsChoiceAndOffersRestoreOnlyWithAMailbox) {
+  open([](MailArchive& archive) {
+    archive.upsertAccount("Work", "imap", std::nullopt, std::nullopt, std::nullopt);
+    archive.upsertAccount("Old mbox", "mbox", std::nullopt, std::nullopt, std::nullopt);
+  });
+  model->beginRestore(std::vector<MessageRow>(1234));
+  EXPECT_EQ(model->restoreAccountName(), QStringLiteral("Work"));
+  RestoreSheet sheet(*model, nullptr);
+  EXPECT_EQ(child<QLabel>(sheet, "messageCount")->text(), QStringLiteral("1,234"));
+  QComboBox* account = child<QComboBox>(sheet, "account");
+  ASSERT_EQ(account->count(), 1);  // the mbox account receives nothing
+  EXPECT_EQ(account->currentText(), QStringLiteral("Work"));
+  auto* state = child<QStackedWidget>(sheet, "mailboxState");
+  QPushButton* restore = child<QPushButton>(sheet, "confirm");
+  // Without saved settings there is no server to ask: the sheet says so and offers nothing.
+  EXPECT_EQ(state->currentWidget()->objectName(), QStringLiteral("noMailboxes"));
+  EXPECT_FALSE(restore->isEnabled());
+
+  model->setIsListingRestoreMailboxes(true);
+  EXPECT_EQ(state->currentWidget()->objectName(), QStringLiteral("listing"));
+  model->setRestoreMailboxes({"Archive", "INBOX"});
+  EXPECT_EQ(state->currentWidget()->objectName(), QStringLiteral("listing"));
+  EXPECT_TRUE(restore->isEnabled());  // the rule looks at the two lists only
+  model->setIsListingRestoreMailboxes(false);
+  model->setRestoreMailbox(QStringLiteral("INBOX"));
+  QComboBox* mailbox = child<QComboBox>(sheet, "mailbox");
+  EXPECT_EQ(state->currentWidget(), mailbox->parentWidget());
+  EXPECT_EQ(mailbox->currentText(), QStringLiteral("INBOX"));
+  mailbox->setCurrentIndex(0);
+  emit mailbox->activated(0);
+  EXPECT_EQ(model->restoreMailbox(), QStringLiteral("Archive"));
+
+  model->setRestoreAccountName(QStringLiteral("Gone"));
+  EXPECT_EQ(account->currentIndex(), -1);
+  model->setRestoringMessages({});
+  EXPECT_FALSE(restore->isEnabled());
+}
+
+TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
+  open([](MailArchive& archive) {
+    SyncSchedule daily;
+    daily.enabled = true;
+    daily.hour = 7;
+    daily.minute = 30;
+    archive.setSyncSchedule(daily, "test");
+  });
+  AccountsView accounts(*model, nullptr);
+  SyncScheduleView& view = *accounts.scheduleView();
+  EXPECT_EQ(child<QLabel>(accounts, "automaticCollectionHeading")->text(), QStringLiteral("Automatic collection"));
+  accounts.show();
+  EXPECT_TRUE(child<QCheckBox>(view, "enabled")->isChecked());
+  EXPECT_EQ(child<QComboBox>(view, "interval")->currentText(), QStringLiteral("Day"));
+  EXPECT_EQ(child<QTimeEdit>(view, "time")->time(), QTime(7, 30));
+  EXPECT_TRUE(child<QTimeEdit>(view, "time")->isVisible());
+  EXPECT_FALSE(child<QComboBox>(view, "weekday")->isVisible());
+  EXPECT_FALSE(child<QLabel>(view, "notApplied")->isVisible());
+  EXPECT_FALSE(child<QPushButton>(view, "apply")->isEnabled());
+  EXPECT_TRUE(child<QPushButton>(view, "runNow")->isEnabled());
+  EXPECT_TRUE(child<QLabel>(view, "hasNotRun")->isVisible());
+
+  // Hourly hides the time but keeps it in the draft; an edit is pending until applied.
+  child<QComboBox>(view, "interval")->setCurrentIndex(0);
+  EXPECT_FALSE(child<QTimeEdit>(view, "time")->isVisible());
+  EXPECT_EQ(view.draft().hour, 7);
+  EXPECT_EQ(view.draft().interval, SyncSchedule::Interval::hourly);
+  EXPECT_TRUE(child<QLabel>(view, "notApplied")->isVisible());
+  EXPECT_TRUE(child<QPushButton>(view, "apply")->isEnabled());
+  EXPECT_FALSE(child<QPushButton>(view, "runNow")->isEnabled());
+  child<QComboBox>(view, "interval")->setCurrentIndex(2);
+  EXPECT_TRUE(child<QComboBox>(view, "weekday")->isVisible());
+  EXPECT_EQ(child<QComboBox>(view, "weekday")->count(), 7);
+  child<QComboBox>(view, "interval")->setCurrentIndex(1);
+  EXPECT_FALSE(view.changed());
+
+  // The timer's state arrives later and names the saved schedule.
+  model->setAgentStatus(JobScheduler::Status{true, true, {}, std::nullopt});
+  EXPECT_TRUE(child<QLabel>(view, "jobLine")->isVisible());
+  EXPECT_TRUE(child<QLabel>(view, "jobLine")->text().endsWith(QStringLiteral("Scheduled on this computer — every day at 07:30")));
+  model->setAgentCollectsAnotherCopy(QStringLiteral("/media/anna/Backup/Mail.vellumbox"));
+  EXPECT_TRUE(child<QLabel>(view, "jobLine")->text().contains(QStringLiteral("/media/anna/Backup/Mail.vellumbox")));
+  EXPECT_FALSE(child<QPushButton>(view, "runNow")->isEnabled());
+
+  model->setOpenedReadOnly(true);
+  child<QCheckBox>(view, "enabled")->setChecked(false);
+  EXPECT_TRUE(child<QLabel>(view, "readOnlyNotice")->isVisible());
+  EXPECT_TRUE(child<QLabel>(view, "notApplied")->isVisible());
+  EXPECT_FALSE(child<QPushButton>(view, "apply")->isEnabled());
+}
+
+TEST(ScheduleWording, NamesTheIntervalWeekdayAndClockTime) {
+  SyncSchedule weekly;
+  weekly.interval = SyncSchedule::Interval::weekly;
+  weekly.weekday = 2;
+  EXPECT_EQ(SyncScheduleView::summaryText(weekly), QStringLiteral("every Monday at 03:00"));
+  weekly.weekday = 9;
+  EXPECT_EQ(SyncScheduleView::summaryText(weekly), QStringLiteral("every Saturday at 03:00"));
+  weekly.weekday = 0;
+  EXPECT_EQ(SyncScheduleView::summaryText(weekly), QStringLiteral("every Sunday at 03:00"));
+  weekly.interval = SyncSchedule::Interval::hourly;
+  EXPECT_EQ(SyncScheduleView::summaryText(weekly), QStringLiteral("every hour"));
+}
+
+}  // namespace
+}  // namespace vb

@@ -1,0 +1,368 @@
+// A window's accounts and collection against the Dovecot of Tests/Integration: collecting
+// with live progress, its remarks, cancel and a refused sign-in; renaming, merging and
+// removing accounts; the connection test; the schedule with its timer (a stand-in for
+// systemctl writes the units into a scratch folder); and restoring messages to the server,
+// with the password saved in the keyring of Tests/Integration/start-keyring.sh.
+#include <gmock/gmock.h>
+
+#include <deque>
+#include <fstream>
+#include <mutex>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Search/AccountManagement.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "IMAPKit/IMAPClient.h"
+#include "IMAPKitTests/DovecotSupport.h"
+#include "SyncEngine/SignIn/SecretServiceStore.h"
+#include "SyncEngineTests/SignIn/KeyringSupport.h"
+#include "VellumboxApp/Model/CollectionServices.h"
+#include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxModelTests/ModelTestSupport.h"
+
+namespace vb::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+// Stands in for systemctl: records the calls, fails the subcommands told to.
+class FakeSystemctl final : public ProgramRunner {
+ public:
+  ProgramResult run(const std::string& program, const std::vector<std::string>& arguments) override {
+    std::lock_guard lock(mutex_);
+    std::string call = program;
+    for (const std::string& argument : arguments) call += " " + argument;
+    calls_.push_back(call);
+    const std::string subcommand = arguments.size() > 1 ? arguments[1] : "";
+    if (failing_.count(subcommand) != 0) return {1, "Failed to " + subcommand + " unit: Access denied"};
+    if (subcommand == "is-active") return {0, "active"};
+    return {0, ""};
+  }
+  void fail(const std::string& subcommand) {
+    std::lock_guard lock(mutex_);
+    failing_.insert(subcommand);
+  }
+  std::vector<std::string> calls() {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> calls_;
+  std::set<std::string> failing_;
+};
+
+class AccountsModel : public ModelTest {
+ protected:
+  void TearDown() override {
+    CollectionServices::replace(nullptr);
+    ::unsetenv("SSL_CERT_FILE");
+  }
+  // Dovecot, with one user of these tests' own (collect21 … collect24) emptied.
+  bool useDovecot(const std::string& user) {
+    findDovecot(dovecot);
+    if (IsSkipped() || HasFailure()) return false;
+    user_ = user;
+    ::setenv("SSL_CERT_FILE", dovecot.endpoints.at("ca").c_str(), 1);
+    std::filesystem::remove_all(std::filesystem::path(dovecot.endpoints.at("ca")).parent_path() / "mail" / user);
+    return true;
+  }
+  void deliver(const std::string& mailbox, const std::string& stem, int count) {
+    for (int n = 1; n <= count; ++n) {
+      const auto file = scratch / "message.eml";
+      std::ofstream(file, std::ios::binary | std::ios::trunc)
+          << "From: Anna <anna@example.org>\r\nTo: bob@example.com\r\nSubject: " << stem << " " << n
+          << "\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\nMessage-ID: <" << stem << "." << n << "." << user_
+          << "@example.org>\r\n\r\nBody of " << stem << " " << n << ".\r\n";
+      ASSERT_EQ(dovecot.doveadm("save -u " + user_ + " -m '" + mailbox + "' < " + file.string()), 0);
+    }
+  }
+  IMAPServer server() const { return SyncSettings(settings()).server(); }
+  SyncSettings settings() const {
+    return SyncSettings("localhost", dovecot.port("imaps"), true, user_, {}, {}, false);
+  }
+  SyncScope inboxOnly() const { return SyncScope({"INBOX"}, {}, std::nullopt, std::nullopt, true, 25); }
+  std::unique_ptr<AppModel> openModel(const std::filesystem::path& folder) {
+    auto model = makeModel();
+    model->open(qpath(folder));
+    EXPECT_TRUE(model->archive());
+    return model;
+  }
+  static bool idle(AppModel& model) {
+    return processEventsUntil([&] { return !model.activity(); }, 30000);
+  }
+  std::int64_t addAccount(const std::filesystem::path& folder, const std::string& name,
+                          const std::optional<std::string>& host, const std::optional<std::string>& user) {
+    MailArchive archive(folder, false);
+    const std::int64_t id = archive.upsertAccount(name, "imap", std::nullopt, std::nullopt, std::nullopt);
+    AccountManagement(archive).updateAccountConnection(id, host, user, std::nullopt);
+    archive.close();
+    return id;
+  }
+  AccountRow account(AppModel& model, const std::string& name) {
+    for (const AccountRow& row : model.accounts())
+      if (row.name == name) return row;
+    ADD_FAILURE() << "no account " << name;
+    return {};
+  }
+  static std::size_t journalled(AppModel& model, AuditAction action) {
+    return model.archive()->journal().recent(50, action).size();
+  }
+
+  Dovecot dovecot;
+  std::string user_;
+};
+
+TEST_F(AccountsModel, AnArchiveOpenForReadingOnlyTakesNoMail) {
+  const auto newer = makeArchive("Newer");
+  markWrittenByNewerVersion(newer);
+  auto model = openModel(newer);
+  ASSERT_TRUE(model->openedReadOnly());
+  model->syncIMAP(IMAPServer{}, IMAPCredentials::password("a", "b"), QStringLiteral("Work"), SyncScope(), std::nullopt);
+  EXPECT_FALSE(model->activity());
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive is open read-only"));
+  EXPECT_EQ(model->errorMessage(), model->readOnlyExplanation());
+}
+
+TEST_F(AccountsModel, CollectsWithProgressAndTellsAChangedUIDValidity) {
+  if (!useDovecot("collect21")) return;
+  deliver("INBOX", "Mail", 3);
+  auto model = openModel(makeArchive("Office"));
+  std::vector<std::string> details;
+  QObject::connect(model.get(), &AppModel::activityChanged, [&] {
+    if (model->activity() && !model->activity()->detail.empty()) details.push_back(model->activity()->detail);
+  });
+  model->syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
+                  settings());
+  ASSERT_TRUE(model->activity());
+  EXPECT_EQ(model->activity()->title, "Syncing Work");
+  ASSERT_TRUE(idle(*model));
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage()->toStdString();
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Synced 3 new messages from 1 folders — ")))
+      << model->statusLine().toStdString();
+  EXPECT_THAT(details, Contains(HasSubstr("INBOX \u2014 3 stored \u00B7 ")));
+  EXPECT_EQ(model->archive()->catalog().stats().messages, 3);
+  ASSERT_EQ(model->accounts().size(), 1u);
+
+  const std::int64_t inbox = model->archive()->catalog().folders(std::nullopt).front().id;
+  const std::int64_t old = model->archive()->catalog().folderSyncState(inbox).uidValidity.value_or(0);
+  ASSERT_EQ(dovecot.doveadm("mailbox update --uid-validity " + std::to_string(old + 1000) + " -u " + user_ + " INBOX"),
+            0);
+  model->syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
+                  settings());
+  ASSERT_TRUE(idle(*model));
+  EXPECT_THAT(model->collectionNotes(),
+              Contains(QString::fromStdString("INBOX: UIDVALIDITY changed (" + std::to_string(old) + " \u2192 " +
+                                              std::to_string(old + 1000) + "), re-enumerating")));
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Synced 0 new messages from 1 folders — ")));
+  EXPECT_EQ(model->archive()->catalog().stats().messages, 3);
+}
+
+TEST_F(AccountsModel, ARefusedSignInAndACancelEndTheActivity) {
+  if (!useDovecot("collect22")) return;
+  auto model = openModel(makeArchive("Office"));
+  model->syncIMAP(server(), IMAPCredentials::password(user_, "wrong"), QStringLiteral("Work"), inboxOnly(),
+                  std::nullopt);
+  ASSERT_TRUE(idle(*model));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Syncing Work failed"));
+  ASSERT_TRUE(model->errorMessage());
+  EXPECT_FALSE(model->errorMessage()->isEmpty());
+  model->dismissError();
+
+  model->syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
+                  std::nullopt);
+  model->cancelActivity();
+  ASSERT_TRUE(idle(*model));
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Synced 0 new messages from 0 folders — ")))
+      << model->statusLine().toStdString();
+}
+
+TEST_F(AccountsModel, RenamesMergesAndRemovesAccountsWithJournalEntries) {
+  const auto folder = makeArchive("Office");
+  addAccount(folder, "Work", "imap.example.org", "anna@example.org");
+  addAccount(folder, "Work again", "IMAP.example.org ", "Anna@example.org");
+  addAccount(folder, "Work third", "imap.example.org", "anna@example.org");
+  addAccount(folder, "Private", "imap.example.com", "anna@example.com");
+  auto model = openModel(folder);
+  ASSERT_EQ(model->imapAccounts().size(), 4u);
+  ASSERT_EQ(model->duplicateAccountGroups().size(), 1u);
+  const auto entriesBefore = model->archive()->journal().count();
+  const std::size_t policyEntriesBefore = journalled(*model, AuditAction::policyChanged);
+
+  model->beginRenameAccount(account(*model, "Private"));
+  EXPECT_EQ(model->renameAccountText(), QStringLiteral("Private"));
+  model->setRenameAccountText(QStringLiteral("  Home  "));
+  model->commitRenameAccount();
+  EXPECT_FALSE(model->renamingAccount());
+  ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Renamed the account to “Home”"); }));
+  model->renameAccount(account(*model, "Home"), QStringLiteral("Work"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
+  EXPECT_EQ(model->errorMessage(), QStringLiteral("Another account is already called “Work”."));
+  model->dismissError();
+
+  model->mergeDuplicateAccounts();
+  ASSERT_TRUE(processEventsUntil([&] {
+    return model->statusLine() == QStringLiteral("Merged 2 duplicate accounts — no message was changed");
+  })) << model->statusLine().toStdString() << " / " << model->errorMessage().value_or(QString()).toStdString();
+  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 2u; }));
+  // The oldest of the three stays.
+  EXPECT_EQ(account(*model, "Work").host, "imap.example.org");
+  EXPECT_TRUE(model->duplicateAccountGroups().empty());
+
+  // An edited connection changes only the account's connection.
+  model->updateAccount(account(*model, "Home"),
+                       SyncSettings(" mail.example.com ", 993, true, "anna@example.com", {"INBOX"}, {}, false));
+  ASSERT_TRUE(processEventsUntil([&] { return account(*model, "Home").host == "mail.example.com"; }));
+  EXPECT_EQ(SyncSettings::decoded(account(*model, "Home").settings.value_or(""))->includeFolders,
+            std::vector<std::string>{"INBOX"});
+
+  model->beginRemoveAccount(account(*model, "Home"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->removingAccount().has_value(); }));
+  EXPECT_EQ(model->removalEffect(), AccountManagement::AccountRemoval::deletesTheRow());
+  model->commitRemoveAccount();
+  ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Removed the account “Home”"); }));
+  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 1u; }));
+  // One entry each for the rename, the two merges, the connection and the removal.
+  EXPECT_EQ(model->archive()->journal().count(), entriesBefore + 5);
+  EXPECT_EQ(journalled(*model, AuditAction::policyChanged), policyEntriesBefore + 5);
+}
+
+TEST_F(AccountsModel, TheConnectionTestReportsWhatItFound) {
+  if (!useDovecot("collect23")) return;
+  auto model = openModel(makeArchive("Office"));
+  model->testConnection(server(), IMAPCredentials::password(user_, "secret"));
+  EXPECT_TRUE(model->isTestingConnection());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->isTestingConnection(); }, 30000));
+  ASSERT_TRUE(model->connectionReport());
+  EXPECT_TRUE(model->connectionReport()->succeeded);
+
+  IMAPServer closed = server();
+  closed.port = 1;  // nothing listens there
+  model->testConnection(closed, IMAPCredentials::password(user_, "secret"));
+  ASSERT_TRUE(processEventsUntil([&] { return !model->isTestingConnection(); }, 30000));
+  ASSERT_TRUE(model->connectionReport());
+  EXPECT_FALSE(model->connectionReport()->succeeded);
+  model->clearConnectionReport();
+  EXPECT_FALSE(model->connectionReport());
+}
+
+TEST_F(AccountsModel, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
+  auto systemctl = std::make_shared<FakeSystemctl>();
+  const auto units = scratch / "units";
+  JobScheduler::ProgramPaths program;
+  program.toolPath = "/usr/local/bin/vellumbox";
+  CollectionServices::replace(std::make_shared<CollectionServices>(
+      std::make_shared<SecretServiceStore>(), systemctl,
+      JobScheduler::Locations{units, scratch / "state", "/usr/bin/systemctl"}, program));
+  auto model = openModel(makeArchive("Office"));
+  const std::string archiveID = model->archive()->manifest().archiveID;
+  const auto timer = units / (JobScheduler::unitName(archiveID) + ".timer");
+
+  SyncSchedule weekly;
+  weekly.enabled = true;
+  weekly.interval = SyncSchedule::Interval::weekly;
+  weekly.weekday = 2;
+  weekly.hour = 7;
+  weekly.minute = 30;
+  model->applySyncSchedule(weekly);
+  ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Automatic collection is on"); }));
+  EXPECT_EQ(model->archive()->syncSchedule(), weekly);
+  EXPECT_THAT(readText(timer), HasSubstr("OnCalendar=Mon *-*-* 07:30:00"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->agentStatus() && model->agentStatus()->installed; }));
+  EXPECT_FALSE(model->agentCollectsAnotherCopy());
+
+  model->runScheduledCollectionNow();
+  ASSERT_TRUE(processEventsUntil([&] {
+    const auto calls = systemctl->calls();
+    return std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find(" start ") != std::string::npos || c.find(" restart ") != std::string::npos; });
+  }));
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_TRUE(AppModel::takeUserRequest(canonicalArchivePath(model->archivePath())));
+
+  SyncSchedule off = weekly;
+  off.enabled = false;
+  model->applySyncSchedule(off);
+  ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Automatic collection is off"); }));
+  EXPECT_FALSE(std::filesystem::exists(timer));
+  EXPECT_FALSE(model->archive()->syncSchedule().enabled);
+
+  // A timer that will not start leaves the schedule stored as off, with the reason shown.
+  systemctl->fail("is-active");
+  model->applySyncSchedule(weekly);
+  ASSERT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
+  EXPECT_FALSE(model->archive()->syncSchedule().enabled);
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Automatic collection is off"));
+}
+
+// libsecret keeps the first session bus it meets, so this runs again in a process of its
+// own on the keyring's bus (as the scheduled collection's test does).
+TEST_F(AccountsModel, CollectsWithTheSavedPasswordRestoresThreeMessagesAndForgetsThePassword) {
+  if (!useDovecot("collect24")) return;
+  VB_RUN_ON_OPEN_KEYRING();
+  deliver("INBOX", "Mail", 3);
+  ASSERT_EQ(dovecot.doveadm("mailbox create -u " + user_ + " Restored"), 0);
+  const auto folder = makeArchive("Office");
+  {
+    MailArchive archive(folder, false);
+    archive.upsertAccount("Work", "imap", "localhost", user_, std::nullopt);
+    settings().save(archive, "Work");
+    archive.close();
+  }
+  SecretServiceStore keyring;
+  ASSERT_TRUE(keyring.save("secret", "localhost", user_, false, false));
+  auto model = openModel(folder);
+  model->collect(account(*model, "Work"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->statusLine().startsWith(QStringLiteral("Synced 3 new")); }, 30000))
+      << model->statusLine().toStdString();
+
+  // The restore sheet's road: open, list, choose, confirm.
+  model->reloadMessages();
+  ASSERT_TRUE(processEventsUntil([&] { return model->messages().size() == 3u; }));
+  model->beginRestore(model->messages());
+  EXPECT_EQ(model->sheet(), AppSheet::restore);
+  EXPECT_EQ(model->restoreAccountName(), QStringLiteral("Work"));
+  model->loadRestoreMailboxes();
+  EXPECT_TRUE(model->isListingRestoreMailboxes());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->isListingRestoreMailboxes(); }, 30000));
+  EXPECT_THAT(model->restoreMailboxes(), Contains("Restored"));
+  EXPECT_EQ(model->restoreMailbox(), QString::fromStdString(model->restoreMailboxes().front()));
+  model->setRestoreMailbox(QStringLiteral("Restored"));
+  const std::vector<MessageRow> chosen = model->messages();
+  model->commitRestore();
+  EXPECT_FALSE(model->sheet());
+  ASSERT_TRUE(idle(*model));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Restored 3 to Restored"));
+  EXPECT_TRUE(model->restoringMessages().empty());
+
+  IMAPClient client(server(), IMAPAccessMode::readOnly);
+  client.connect();
+  client.login(IMAPCredentials::password(user_, "secret"));
+  client.select("Restored", true);
+  std::vector<Bytes> arrived;
+  client.fetchMessages(client.searchUIDs(std::nullopt, std::nullopt, std::nullopt), 50, [&](IMAPMessage message) {
+    arrived.push_back(message.raw);
+    return true;
+  });
+  client.logout();
+  std::vector<Bytes> archived;
+  for (const MessageRow& row : chosen) archived.push_back(model->archive()->rawMessage(row));
+  std::sort(arrived.begin(), arrived.end());
+  std::sort(archived.begin(), archived.end());
+  EXPECT_EQ(arrived, archived);
+
+  model->beginRemoveAccount(account(*model, "Work"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->removingAccount().has_value(); }));
+  EXPECT_EQ(model->removalEffect(), AccountManagement::AccountRemoval::keepsMessages(3));
+  model->commitRemoveAccount();
+  ASSERT_TRUE(processEventsUntil([&] {
+    return model->statusLine() == QStringLiteral("No longer collecting “Work” — its 3 messages stay");
+  }));
+  EXPECT_FALSE(keyring.exists("localhost", user_));
+  EXPECT_EQ(model->archive()->catalog().stats().messages, 3);
+}
+
+}  // namespace
+}  // namespace vb::testing

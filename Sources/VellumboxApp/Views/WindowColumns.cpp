@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "VellumboxApp/Views/MessageListView.h"
+
 namespace vb {
 
 namespace {
@@ -60,8 +62,8 @@ QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent)
     case CentreScreen::accounts: return blankScreen("AccountsView", parent);
     case CentreScreen::senders: return blankScreen("SendersView", parent);
     case CentreScreen::duplicateFiles: return blankScreen("DuplicateFilesView", parent);
-    case CentreScreen::contactMessages: return blankScreen("MessageListView", parent);
-    case CentreScreen::messages: return blankScreen("MessageListView", parent);
+    case CentreScreen::contactMessages: return new MessageListView(model, parent);
+    case CentreScreen::messages: return new MessageListView(model, parent);
   }
   return nullptr;
 }

@@ -21,16 +21,12 @@ DragExport::~DragExport() {
 
 bool DragExport::makeFolder() {
   if (!folder_.isEmpty()) return true;
-  if (folderFailed_) return false;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   QString base = runtime != nullptr && *runtime != '\0' ? QString::fromLocal8Bit(runtime) : QDir::tempPath();
   // mkdtemp makes a new folder of its own, readable by the user alone, or fails: never one
   // that somebody prepared.
   QByteArray pattern = QFile::encodeName(QDir(base).filePath(QStringLiteral("Vellumbox-Drag-XXXXXX")));
-  if (mkdtemp(pattern.data()) == nullptr) {
-    folderFailed_ = true;
-    return false;
-  }
+  if (mkdtemp(pattern.data()) == nullptr) return false;
   ::chmod(pattern.constData(), S_IRWXU);
   folder_ = QFile::decodeName(pattern);
   return true;

@@ -17,6 +17,8 @@ namespace vb {
 class MailArchive;
 
 class DragExport final : public QObject {
+  Q_OBJECT
+
  public:
   explicit DragExport(QObject* parent = nullptr);
   ~DragExport() override;
@@ -33,7 +35,6 @@ class DragExport final : public QObject {
   QString freePath(const std::string& name) const;
 
   QString folder_;
-  bool folderFailed_ = false;
   // Written files by archive folder and message id.
   std::map<std::pair<QString, std::int64_t>, QString> written_;
 };

@@ -171,8 +171,10 @@ void MessageNotesView::rebuild() {
   composerField_ = nullptr;
   editorField_ = nullptr;
   if (body_) {
+    // Later: the click that asked for this may come from inside the old body.
     column_->removeWidget(body_);
     body_->hide();
+    body_->setParent(nullptr);
     body_->deleteLater();
   }
   column_->removeWidget(tags_);

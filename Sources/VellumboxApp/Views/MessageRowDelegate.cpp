@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <cmath>
 
 #include "MailCore/ByteScanner.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -194,7 +195,8 @@ std::vector<MessageRowDelegate::Piece> MessageRowDelegate::pieces(const MessageR
   const QString erasedTitle = tr("erased");
   const int erasedWidth = message.erased ? markSize + 3 + small.horizontalAdvance(erasedTitle) : 0;
   if (mailbox) {
-    const int wanted = markSize + 3 + small.horizontalAdvance(mailbox->text);
+    // Room for the whole text, rounded up: eliding to its bare advance may cut it.
+    const int wanted = markSize + 3 + static_cast<int>(std::ceil(QFontMetricsF(caption2Font(font)).horizontalAdvance(mailbox->text))) + 2;
     const int room = rightEdge - marksWidth - leftEdge - senderMinimum -
                      (message.erased ? erasedWidth + markSpacing : 0) - markSpacing;
     const int width = std::min(wanted, room);

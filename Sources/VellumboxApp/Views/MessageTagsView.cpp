@@ -145,6 +145,7 @@ void MessageTagsView::rebuild() {
     // Later: a chip may be running its own context menu right now.
     if (QWidget* chip = item->widget(); chip != add_) {
       chip->hide();
+      chip->setParent(nullptr);
       chip->deleteLater();
     }
     delete item;

@@ -52,7 +52,10 @@ class NewTagSheet final : public SheetChrome {
     notice_->setFont(small);
     contentLayout()->addWidget(notice_);
     connect(name, &QLineEdit::textChanged, this, [this](const QString& text) { model_.setNewTagName(text); });
-    connect(&model_, &AppModel::newTagNameChanged, this, [this] { refresh(); });
+    connect(&model_, &AppModel::newTagNameChanged, this, [this, name] {
+      if (name->text() != model_.newTagName()) name->setText(model_.newTagName());
+      refresh();
+    });
     connect(&model_, &AppModel::tagsChanged, this, [this] { refresh(); });
     refresh();
   }

@@ -65,8 +65,6 @@ bool shootMessageList(vb::ScreenshotSession& session) {
                   [&] { added = true; });
     vb::ScreenshotSession::settle([&] { return added; });
   }
-  model.setTagsForSelection({{1, "Orchard matter", "green", {}, 0}, {2, "Disclosed", "orange", {}, 0},
-                             {3, "Privileged", "red", {}, 0}, {4, "Board", "purple", {}, 0}});
   QWidget pane;
   pane.setObjectName(QStringLiteral("MessageNotesView"));
   pane.setAttribute(Qt::WA_DontShowOnScreen);
@@ -78,6 +76,10 @@ bool shootMessageList(vb::ScreenshotSession& session) {
   column->addStretch(1);
   pane.show();
   vb::ScreenshotSession::settle([&] { return !notes->notes().empty(); });
+  model.setTagsForSelection({{1, "Orchard matter", "green", {}, 0}, {2, "Disclosed", "orange", {}, 0},
+                             {3, "Privileged", "red", {}, 0}, {4, "Board minutes", "purple", {}, 0},
+                             {5, "Follow up", "grey", {}, 0}});
+  vb::ScreenshotSession::settle();
   written &= session.save(&pane);
 
   model.beginNewTag({model.messages()[1], model.messages()[2], model.messages()[4]});

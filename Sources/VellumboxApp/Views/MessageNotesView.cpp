@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <pwd.h>
@@ -219,7 +220,8 @@ QWidget* MessageNotesView::header() {
     count->setObjectName(QStringLiteral("noteCount"));
     line->addWidget(count);
   }
-  QLabel* info = label(QStringLiteral("ⓘ"), 7, QFont::Normal, QPalette::PlaceholderText, row);
+  QLabel* info = label(QString(), 7, QFont::Normal, QPalette::PlaceholderText, row);
+  info->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(11, 11));
   info->setToolTip(tr("Tags and notes are stored beside the message, never in it — the archived bytes and their "
                       "digest stay exactly as received. Adding, changing or removing one is recorded in the audit "
                       "chain with who did it and when."));

@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QToolTip>
 #include <cmath>
 
@@ -115,6 +116,28 @@ QString glyphOf(Kind kind) {
     case Kind::answered: return QStringLiteral("↩");
     case Kind::draft: return QStringLiteral("✎");
     default: return {};
+  }
+}
+
+// Up to three wrapped lines, the last one cut with an ellipsis when the text goes on.
+void drawSnippet(QPainter& painter, const QRect& rect, const QString& text) {
+  const QFontMetrics metrics(painter.font());
+  QTextLayout layout(text, painter.font());
+  layout.beginLayout();
+  std::vector<std::pair<int, int>> lines;
+  for (int line = 0; line < snippetLines; ++line) {
+    QTextLine next = layout.createLine();
+    if (!next.isValid()) break;
+    next.setLineWidth(rect.width());
+    lines.emplace_back(next.textStart(), next.textLength());
+  }
+  layout.endLayout();
+  int baseline = rect.top() + metrics.ascent();
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    QString shown = text.mid(lines[line].first, line + 1 == lines.size() ? -1 : lines[line].second).trimmed();
+    if (line + 1 == lines.size()) shown = metrics.elidedText(shown, Qt::ElideRight, rect.width());
+    painter.drawText(QPoint(rect.left(), baseline), shown);
+    baseline += metrics.lineSpacing();
   }
 }
 
@@ -261,6 +284,7 @@ void MessageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QColor orange = selected ? text : QColor(255, 149, 0);
 
   painter->save();
+  painter->setClipRect(option.rect);
   for (const Piece& piece : piecesAt(option, index)) {
     painter->setFont(fontOf(piece.kind, option.font));
     switch (piece.kind) {
@@ -308,7 +332,7 @@ void MessageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         break;
       case Kind::snippet:
         painter->setPen(secondary);
-        painter->drawText(piece.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, piece.text);
+        drawSnippet(*painter, piece.rect, piece.text);
         break;
     }
   }

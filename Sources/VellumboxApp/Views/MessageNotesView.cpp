@@ -20,17 +20,11 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/MessageTagsView.h"
+#include "VellumboxApp/Views/SizedFont.h"
 
 namespace vb {
 
 namespace {
-
-QFont sizedFont(const QWidget* widget, qreal points, QFont::Weight weight = QFont::Normal) {
-  QFont font = widget->font();
-  font.setPointSizeF(points);
-  font.setWeight(weight);
-  return font;
-}
 
 QLabel* label(const QString& text, qreal points, QFont::Weight weight, QPalette::ColorRole role, QWidget* parent) {
   auto* shown = new QLabel(text, parent);

@@ -17,20 +17,10 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/ColourSwatches.h"
 #include "VellumboxApp/Views/FlowLayout.h"
+#include "VellumboxApp/Views/SizedFont.h"
 #include "VellumboxApp/Views/TagPalette.h"
 
 namespace vb {
-
-namespace {
-
-QFont sizedFont(const QWidget* widget, qreal points, QFont::Weight weight = QFont::Normal) {
-  QFont font = widget->font();
-  font.setPointSizeF(points);
-  font.setWeight(weight);
-  return font;
-}
-
-}  // namespace
 
 QString trimmedOfBlanks(const QString& text) {
   qsizetype first = 0, last = text.size();

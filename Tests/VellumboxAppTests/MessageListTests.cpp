@@ -358,6 +358,12 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   drain();
   EXPECT_EQ(model->searchText(), QStringLiteral("subject:") + qtext(all[1].subject));
   EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
+  auto sender = menuFor(0);
+  item(*sender, "showContact")->trigger();
+  drain();
+  EXPECT_EQ(model->selection(), SidebarSelection::contact("bob@example.org"));
+  item(*sender, "copySender")->trigger();
+  EXPECT_EQ(pasted.back(), QStringLiteral("bob@example.org"));
 }
 
 TEST_F(MessageListTest, DraggedMessagesAreWrittenAsFilesInAPrivateFolder) {

@@ -152,8 +152,11 @@ void MessageContextMenu::copyValues(const char* which) {
 
 void MessageContextMenu::erase() {
   model_.setSelectedMessageIDs({message_.id});
-  model_.setSelectedMessageID(message_.id);
-  model_.loadDetail();
+  // Selecting it usually shows it already; load it only when it is not the shown message.
+  if (model_.selectedMessageID() != message_.id) {
+    model_.setSelectedMessageID(message_.id);
+    model_.loadDetail();
+  }
   model_.setPendingErasure(message_.id);
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -314,6 +315,10 @@ QWidget* MessageNotesView::composer() {
     rebuild();
   });
   connect(add, &QPushButton::clicked, this, [this] { this->add(); });
+  // Return writes a new line in the note; Ctrl+Return adds it.
+  auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), composerField_);
+  submit->setContext(Qt::WidgetShortcut);
+  connect(submit, &QShortcut::activated, this, [this] { this->add(); });
   return box;
 }
 
@@ -345,6 +350,9 @@ QWidget* MessageNotesView::editor(const MessageNote&) {
     rebuild();
   });
   connect(save, &QPushButton::clicked, this, [this] { commitEdit(); });
+  auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), editorField_);
+  submit->setContext(Qt::WidgetShortcut);
+  connect(submit, &QShortcut::activated, this, [this] { commitEdit(); });
   return box;
 }
 

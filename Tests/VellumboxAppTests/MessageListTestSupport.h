@@ -11,6 +11,7 @@
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
 
 namespace vb::listtest {
 
@@ -32,6 +33,9 @@ class ListFixture : public ::testing::Test {
   archivetest::ScratchFolder scratch;
   MemoryPreferenceStore preferences;
   std::unique_ptr<AppModel> model;
+
+  // The rows built date formatters in this process's time zone: later tests start afresh.
+  void TearDown() override { FormatterCache::shared().empty(); }
 
   void drain() {
     for (int round = 0; round < 50; ++round) {

@@ -28,7 +28,10 @@ using Kind = MessageRowDelegate::Piece::Kind;
 
 class MessageListTest : public listtest::ListFixture {
  protected:
-  void TearDown() override { qunsetenv("XDG_RUNTIME_DIR"); }
+  void TearDown() override {
+    qunsetenv("XDG_RUNTIME_DIR");
+    ListFixture::TearDown();
+  }
 
   std::unique_ptr<QWidget> window;
   MessageListView* view = nullptr;

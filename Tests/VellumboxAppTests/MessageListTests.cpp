@@ -141,6 +141,20 @@ TEST_F(MessageListTest, AQueryThatMatchesNothingSaysSo) {
   EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("emptyState"));
 }
 
+TEST_F(MessageListTest, AContactsHeaderShowsOnceItsSummaryArrived) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 3); });
+  showList();
+  auto* header = new QLabel(QStringLiteral("Anna Berg"));
+  view->setContactHeader(header);
+  EXPECT_FALSE(header->isVisibleTo(view));
+  model->setSelection(SidebarSelection::contact("anna@example.org"));
+  EXPECT_FALSE(header->isVisibleTo(view));
+  model->setContactSummary(Catalog::ContactSummary{});
+  EXPECT_TRUE(header->isVisibleTo(view));
+  model->setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+  EXPECT_FALSE(header->isVisibleTo(view));
+}
+
 TEST_F(MessageListTest, RowsShowEveryMarkInOrderWithItsHelp) {
   openArchive([](MailArchive& archive) {
     listtest::put(archive, message(1, "Plain"));

@@ -255,8 +255,24 @@ MessageListView::MessageListView(AppModel& model, QWidget* parent) : QWidget(par
 
   for (auto change : {&AppModel::archiveChanged, &AppModel::statsChanged, &AppModel::selectionChanged,
                       &AppModel::messagesChanged, &AppModel::totalMatchesChanged, &AppModel::totalIsExactChanged,
-                      &AppModel::searchElapsedChanged, &AppModel::usedFullTextChanged, &AppModel::foldersChanged})
+                      &AppModel::searchElapsedChanged, &AppModel::usedFullTextChanged, &AppModel::foldersChanged,
+                      &AppModel::contactSummaryChanged})
     connect(&model_, change, this, [this] { refresh(); });
+  refresh();
+}
+
+void MessageListView::setContactHeader(QWidget* header) {
+  delete contactHeader_;
+  delete contactDivider_;
+  contactHeader_ = header;
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  line->setForegroundRole(QPalette::Mid);
+  contactDivider_ = line;
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  column->insertWidget(0, contactDivider_);
+  column->insertWidget(0, contactHeader_);
   refresh();
 }
 
@@ -286,6 +302,12 @@ QString MessageListView::resultText() const {
 void MessageListView::refresh() {
   const bool emptyArchive = model_.archive() && model_.stats().messages == 0;
   header_->setVisible(!emptyArchive);
+  if (contactHeader_) {
+    const bool contact = !emptyArchive && model_.selection().kind == SidebarSelection::Kind::contact &&
+                         model_.contactSummary().has_value();
+    contactHeader_->setVisible(contact);
+    contactDivider_->setVisible(contact);
+  }
   divider_->setVisible(!emptyArchive);
   title_->setText(headline());
   fullText_->setVisible(model_.usedFullText());

@@ -53,6 +53,9 @@ class MessageListView final : public QWidget {
  public:
   MessageListView(AppModel& model, QWidget* parent);
   MessageList* list() const { return list_; }
+  // Puts a contact's header above the header bar; it shows while a contact is selected and
+  // its summary has arrived. The view takes ownership.
+  void setContactHeader(QWidget* header);
   // The header texts: the selection's title and "1,234 · 12 ms".
   QString headline() const;
   QString resultText() const;
@@ -61,6 +64,8 @@ class MessageListView final : public QWidget {
   void refresh();
 
   AppModel& model_;
+  QWidget* contactHeader_ = nullptr;
+  QWidget* contactDivider_ = nullptr;
   QWidget* header_;
   QWidget* divider_;
   QLabel* title_;

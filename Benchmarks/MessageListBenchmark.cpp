@@ -5,6 +5,7 @@
 // longer than 16 ms to scroll and draw, the slowest frame, and the process's resident memory
 // before and after, with the number of rows the list then holds.
 #include <QApplication>
+#include <QPixmap>
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
 
   MessageList* list = view->list();
   QScrollBar* bar = list->verticalScrollBar();
+  // Drawn into a pixmap of the viewport's size: the offscreen platform may skip a repaint.
+  QPixmap canvas(list->viewport()->size());
   std::vector<double> frames;
   long frame = 0;
   // Scroll a third of the view per frame, as a quick flick of the wheel does.
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     bar->setValue(bar->value() + step);
     QApplication::processEvents();
-    list->viewport()->repaint();
+    list->viewport()->render(&canvas);
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (bar->value() >= bar->maximum()) {
       if (!list->rows()->canFetchMore({})) {

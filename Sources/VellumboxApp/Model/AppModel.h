@@ -705,6 +705,31 @@ class AppModel final : public QObject {
   bool shownMessageErasable() const;
   void commitRenameAccount();
 
+  // ---- Message list actions (AppModelMessageActions.cpp) and notes beside a message
+  // (AppModelNotes.cpp).
+  // The rows a message's context menu acts on: the loaded selected rows, in list order, when
+  // `row` is one of two or more selected messages; otherwise `row` alone.
+  std::vector<MessageRow> contextTargets(const MessageRow& row) const;
+  // The ids of the tags that every row carries (a failed lookup counts as carrying none).
+  std::set<std::int64_t> tagsCarriedByAll(const std::vector<MessageRow>& rows) const;
+  // Whether the open archive's policy erases content by destroying its key.
+  bool archiveShredsContent() const;
+  // Selects the rows and presents the export sheet, which exports the selection.
+  void exportMessages(const std::vector<MessageRow>& rows);
+  // Writes the archived bytes of the rows as .eml files in the background: one row into
+  // the file `destination`, several into the folder `destination`, each named after its
+  // subject (a name already used in the batch, whatever its letter case, gets a number).
+  // The status line says how many were saved, how many failed, and where.
+  void saveMessagesAsEML(const std::vector<MessageRow>& rows, const QString& destination);
+  // The notes of a message, oldest first (none when they cannot be read); `done` runs on the
+  // main thread unless `receiver` is gone by then.
+  void loadNotes(std::int64_t messageID, QObject* receiver, std::function<void(std::vector<MessageNote>)> done);
+  // Note changes, journalled by the archive under the login user; a failure goes to the
+  // error alert and `done` runs only after a success.
+  void addNote(std::int64_t messageID, const QString& body, QObject* receiver, std::function<void()> done);
+  void editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done);
+  void removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done);
+
   // The sidebar's compliance rows: the audit log's newest entries and a retention review
   // (shown as busy and journalled unless `automatic`).
   void loadAuditLog(int limit);

@@ -1199,5 +1199,269 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
             <source>Last run %1 — failed</source>
             <translation>Letzter Lauf %1 – fehlgeschlagen</translation>
         </message>
+        <message>
+            <source>Saved the message as .eml to %@</source>
+            <translation>Nachricht als .eml in %@ gesichert</translation>
+        </message>
+        <message>
+            <source>Saved %@ messages as .eml to %@</source>
+            <translation>%1$@ Nachrichten als .eml in %2$@ gesichert</translation>
+        </message>
+        <message>
+            <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
+            <translation>%1$@ Nachrichten als .eml in %2$@ gesichert; %3$@ konnten nicht gesichert werden</translation>
+        </message>
+        <message>
+            <source>grey</source>
+            <translation>Grau</translation>
+        </message>
+        <message>
+            <source>red</source>
+            <translation>Rot</translation>
+        </message>
+        <message>
+            <source>orange</source>
+            <translation>Orange</translation>
+        </message>
+        <message>
+            <source>yellow</source>
+            <translation>Gelb</translation>
+        </message>
+        <message>
+            <source>green</source>
+            <translation>Grün</translation>
+        </message>
+        <message>
+            <source>blue</source>
+            <translation>Blau</translation>
+        </message>
+        <message>
+            <source>purple</source>
+            <translation>Violett</translation>
+        </message>
+        <message>
+            <source>pink</source>
+            <translation>Rosa</translation>
+        </message>
+        <message>
+            <source> Messages</source>
+            <translation> Nachrichten</translation>
+        </message>
+        <message>
+            <source>%1 messages selected</source>
+            <translation>%1 Nachrichten ausgewählt</translation>
+        </message>
+        <message>
+            <source>Show All Mail with %1</source>
+            <translation>Alle E-Mails mit %1 zeigen</translation>
+        </message>
+        <message>
+            <source>Show This Conversation</source>
+            <translation>Diese Unterhaltung zeigen</translation>
+        </message>
+        <message>
+            <source>Tag%1</source>
+            <translation>Tags für:%1</translation>
+        </message>
+        <message>
+            <source>Restore%1 to the Mail Server…</source>
+            <translation>Auf dem Mailserver wiederherstellen:%1 …</translation>
+        </message>
+        <message>
+            <source>Restore to the Mail Server…</source>
+            <translation>Auf dem Mailserver wiederherstellen …</translation>
+        </message>
+        <message>
+            <source>Print%1…</source>
+            <translation>Drucken:%1 …</translation>
+        </message>
+        <message>
+            <source>Save%1 as .eml…</source>
+            <translation>Als .eml sichern:%1 …</translation>
+        </message>
+        <message>
+            <source>Save as .eml…</source>
+            <translation>Als .eml sichern …</translation>
+        </message>
+        <message>
+            <source>Export%1…</source>
+            <translation>Exportieren:%1 …</translation>
+        </message>
+        <message>
+            <source>Copy Subjects</source>
+            <translation>Betreffzeilen kopieren</translation>
+        </message>
+        <message>
+            <source>Copy Subject</source>
+            <translation>Betreff kopieren</translation>
+        </message>
+        <message>
+            <source>Copy Message-IDs</source>
+            <translation>Message-IDs kopieren</translation>
+        </message>
+        <message>
+            <source>Copy Message-ID</source>
+            <translation>Message-ID kopieren</translation>
+        </message>
+        <message>
+            <source>Copy SHA-256 Digests</source>
+            <translation>SHA-256-Hashwerte kopieren</translation>
+        </message>
+        <message>
+            <source>Copy SHA-256</source>
+            <translation>SHA-256 kopieren</translation>
+        </message>
+        <message>
+            <source>Copy Sender Address</source>
+            <translation>Absenderadresse kopieren</translation>
+        </message>
+        <message>
+            <source>Place a Legal Hold…</source>
+            <translation>Rechtliche Aufbewahrung verhängen …</translation>
+        </message>
+        <message>
+            <source>Erase This Message…</source>
+            <translation>Diese Nachricht löschen …</translation>
+        </message>
+        <message>
+            <source>New Tag…</source>
+            <translation>Neues Tag …</translation>
+        </message>
+        <message>
+            <source>Choose where to save %1 messages</source>
+            <translation>Wählen Sie, wo %1 Nachrichten gesichert werden</translation>
+        </message>
+        <message>
+            <source>Nothing matches this view.</source>
+            <translation>Nichts passt zu dieser Ansicht.</translation>
+        </message>
+        <message>
+            <source>%1%2 · %3 ms</source>
+            <translation>%1%2 · %3 ms</translation>
+        </message>
+        <message>
+            <source>edited %1</source>
+            <translation>bearbeitet %1</translation>
+        </message>
+        <message>
+            <source>Add a note</source>
+            <translation>Notiz hinzufügen</translation>
+        </message>
+        <message>
+            <source>Annotations</source>
+            <translation>Anmerkungen</translation>
+        </message>
+        <message>
+            <source>Tags and notes are stored beside the message, never in it — the archived bytes and their digest stay exactly as received. Adding, changing or removing one is recorded in the audit chain with who did it and when.</source>
+            <translation>Tags und Notizen werden neben der Nachricht gespeichert, nie in ihr – die archivierten Bytes und ihr Hashwert bleiben genau wie empfangen. Hinzufügen, Ändern oder Entfernen wird in der Prüfkette mit Person und Zeitpunkt festgehalten.</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Kopieren</translation>
+        </message>
+        <message>
+            <source>the note</source>
+            <translation>die Notiz</translation>
+        </message>
+        <message>
+            <source>Note</source>
+            <translation>Notiz</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Hinzufügen</translation>
+        </message>
+        <message>
+            <source>Size of the message as received</source>
+            <translation>Größe der Nachricht wie empfangen</translation>
+        </message>
+        <message>
+            <source>%1, and one other mailbox</source>
+            <translation>%1 und ein weiteres Postfach</translation>
+        </message>
+        <message>
+            <source>%1, and %2 other mailboxes</source>
+            <translation>%1 und %2 weitere Postfächer</translation>
+        </message>
+        <message>
+            <source>Flagged</source>
+            <translation>Markiert</translation>
+        </message>
+        <message>
+            <source>Answered</source>
+            <translation>Beantwortet</translation>
+        </message>
+        <message>
+            <source>Draft</source>
+            <translation>Entwurf</translation>
+        </message>
+        <message>
+            <source>Marked for deletion on the server</source>
+            <translation>Auf dem Server zum Löschen markiert</translation>
+        </message>
+        <message>
+            <source>Unread</source>
+            <translation>Ungelesen</translation>
+        </message>
+        <message>
+            <source>erased</source>
+            <translation>gelöscht</translation>
+        </message>
+        <message>
+            <source>Remove this tag from the message</source>
+            <translation>Dieses Tag von der Nachricht entfernen</translation>
+        </message>
+        <message>
+            <source>Show Everything Tagged “%1”</source>
+            <translation>Alles mit dem Tag „%1“ zeigen</translation>
+        </message>
+        <message>
+            <source>Remove from This Message</source>
+            <translation>Von dieser Nachricht entfernen</translation>
+        </message>
+        <message>
+            <source>Tags are the archive's own words about a message, kept apart from the flags the mail server gave it. Applying and removing one is recorded in the audit chain.</source>
+            <translation>Tags sind die eigenen Worte des Archivs über eine Nachricht, getrennt von den Markierungen des Mailservers. Vergeben und Entfernen wird in der Prüfkette festgehalten.</translation>
+        </message>
+        <message>
+            <source>Tag</source>
+            <translation>Tag</translation>
+        </message>
+        <message>
+            <source>Existing</source>
+            <translation>Vorhanden</translation>
+        </message>
+        <message>
+            <source>Tag name</source>
+            <translation>Name des Tags</translation>
+        </message>
+        <message>
+            <source>New tag</source>
+            <translation>Neues Tag</translation>
+        </message>
+        <message>
+            <source>A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart from the flags the mail server gave it. Applying one is recorded in the audit chain.</source>
+            <translation>Ein Tag ist das eigene Wort des Archivs über eine Nachricht – ein Mandat, ein Fall, eine Offenlegung –, getrennt von den Markierungen des Mailservers. Das Vergeben wird in der Prüfkette festgehalten.</translation>
+        </message>
+        <message>
+            <source>Add Tag</source>
+            <translation>Tag hinzufügen</translation>
+        </message>
+        <message>
+            <source>Tag %1 Messages</source>
+            <translation>%1 Nachrichten taggen</translation>
+        </message>
+        <message>
+            <source>Orchard matter, disclosed March 2026, …</source>
+            <translation>Mandat Orchard, offengelegt März 2026, …</translation>
+        </message>
+        <message>
+            <source>Colour</source>
+            <translation>Farbe</translation>
+        </message>
+        <message>
+            <source>A tag with this name already exists; the messages will be added to it.</source>
+            <translation>Ein Tag mit diesem Namen gibt es schon; die Nachrichten werden ihm hinzugefügt.</translation>
+        </message>
     </context>
 </TS>

@@ -1199,5 +1199,269 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
             <source>Last run %1 — failed</source>
             <translation>Última ejecución %1 — fallida</translation>
         </message>
+        <message>
+            <source>Saved the message as .eml to %@</source>
+            <translation>Mensaje guardado como .eml en %@</translation>
+        </message>
+        <message>
+            <source>Saved %@ messages as .eml to %@</source>
+            <translation>%1$@ mensajes guardados como .eml en %2$@</translation>
+        </message>
+        <message>
+            <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
+            <translation>%1$@ mensajes guardados como .eml en %2$@; %3$@ no se pudieron guardar</translation>
+        </message>
+        <message>
+            <source>grey</source>
+            <translation>gris</translation>
+        </message>
+        <message>
+            <source>red</source>
+            <translation>rojo</translation>
+        </message>
+        <message>
+            <source>orange</source>
+            <translation>naranja</translation>
+        </message>
+        <message>
+            <source>yellow</source>
+            <translation>amarillo</translation>
+        </message>
+        <message>
+            <source>green</source>
+            <translation>verde</translation>
+        </message>
+        <message>
+            <source>blue</source>
+            <translation>azul</translation>
+        </message>
+        <message>
+            <source>purple</source>
+            <translation>morado</translation>
+        </message>
+        <message>
+            <source>pink</source>
+            <translation>rosa</translation>
+        </message>
+        <message>
+            <source> Messages</source>
+            <translation> mensajes</translation>
+        </message>
+        <message>
+            <source>%1 messages selected</source>
+            <translation>%1 mensajes seleccionados</translation>
+        </message>
+        <message>
+            <source>Show All Mail with %1</source>
+            <translation>Mostrar todo el correo con %1</translation>
+        </message>
+        <message>
+            <source>Show This Conversation</source>
+            <translation>Mostrar esta conversación</translation>
+        </message>
+        <message>
+            <source>Tag%1</source>
+            <translation>Etiquetas para:%1</translation>
+        </message>
+        <message>
+            <source>Restore%1 to the Mail Server…</source>
+            <translation>Restaurar en el servidor de correo:%1…</translation>
+        </message>
+        <message>
+            <source>Restore to the Mail Server…</source>
+            <translation>Restaurar en el servidor de correo…</translation>
+        </message>
+        <message>
+            <source>Print%1…</source>
+            <translation>Imprimir:%1…</translation>
+        </message>
+        <message>
+            <source>Save%1 as .eml…</source>
+            <translation>Guardar como .eml:%1…</translation>
+        </message>
+        <message>
+            <source>Save as .eml…</source>
+            <translation>Guardar como .eml…</translation>
+        </message>
+        <message>
+            <source>Export%1…</source>
+            <translation>Exportar:%1…</translation>
+        </message>
+        <message>
+            <source>Copy Subjects</source>
+            <translation>Copiar los asuntos</translation>
+        </message>
+        <message>
+            <source>Copy Subject</source>
+            <translation>Copiar el asunto</translation>
+        </message>
+        <message>
+            <source>Copy Message-IDs</source>
+            <translation>Copiar los Message-ID</translation>
+        </message>
+        <message>
+            <source>Copy Message-ID</source>
+            <translation>Copiar el Message-ID</translation>
+        </message>
+        <message>
+            <source>Copy SHA-256 Digests</source>
+            <translation>Copiar los resúmenes SHA-256</translation>
+        </message>
+        <message>
+            <source>Copy SHA-256</source>
+            <translation>Copiar SHA-256</translation>
+        </message>
+        <message>
+            <source>Copy Sender Address</source>
+            <translation>Copiar la dirección del remitente</translation>
+        </message>
+        <message>
+            <source>Place a Legal Hold…</source>
+            <translation>Aplicar una retención legal…</translation>
+        </message>
+        <message>
+            <source>Erase This Message…</source>
+            <translation>Borrar este mensaje…</translation>
+        </message>
+        <message>
+            <source>New Tag…</source>
+            <translation>Nueva etiqueta…</translation>
+        </message>
+        <message>
+            <source>Choose where to save %1 messages</source>
+            <translation>Elija dónde guardar %1 mensajes</translation>
+        </message>
+        <message>
+            <source>Nothing matches this view.</source>
+            <translation>Nada coincide con esta vista.</translation>
+        </message>
+        <message>
+            <source>%1%2 · %3 ms</source>
+            <translation>%1%2 · %3 ms</translation>
+        </message>
+        <message>
+            <source>edited %1</source>
+            <translation>editada %1</translation>
+        </message>
+        <message>
+            <source>Add a note</source>
+            <translation>Añadir una nota</translation>
+        </message>
+        <message>
+            <source>Annotations</source>
+            <translation>Anotaciones</translation>
+        </message>
+        <message>
+            <source>Tags and notes are stored beside the message, never in it — the archived bytes and their digest stay exactly as received. Adding, changing or removing one is recorded in the audit chain with who did it and when.</source>
+            <translation>Las etiquetas y las notas se guardan junto al mensaje, nunca dentro de él: los bytes archivados y su resumen quedan exactamente como se recibieron. Añadir, cambiar o quitar una queda registrado en la cadena de auditoría con quién lo hizo y cuándo.</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Copiar</translation>
+        </message>
+        <message>
+            <source>the note</source>
+            <translation>la nota</translation>
+        </message>
+        <message>
+            <source>Note</source>
+            <translation>Nota</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Añadir</translation>
+        </message>
+        <message>
+            <source>Size of the message as received</source>
+            <translation>Tamaño del mensaje tal como se recibió</translation>
+        </message>
+        <message>
+            <source>%1, and one other mailbox</source>
+            <translation>%1 y otro buzón</translation>
+        </message>
+        <message>
+            <source>%1, and %2 other mailboxes</source>
+            <translation>%1 y otros %2 buzones</translation>
+        </message>
+        <message>
+            <source>Flagged</source>
+            <translation>Marcado</translation>
+        </message>
+        <message>
+            <source>Answered</source>
+            <translation>Respondido</translation>
+        </message>
+        <message>
+            <source>Draft</source>
+            <translation>Borrador</translation>
+        </message>
+        <message>
+            <source>Marked for deletion on the server</source>
+            <translation>Marcado para eliminar en el servidor</translation>
+        </message>
+        <message>
+            <source>Unread</source>
+            <translation>No leído</translation>
+        </message>
+        <message>
+            <source>erased</source>
+            <translation>borrado</translation>
+        </message>
+        <message>
+            <source>Remove this tag from the message</source>
+            <translation>Quitar esta etiqueta del mensaje</translation>
+        </message>
+        <message>
+            <source>Show Everything Tagged “%1”</source>
+            <translation>Mostrar todo lo etiquetado «%1»</translation>
+        </message>
+        <message>
+            <source>Remove from This Message</source>
+            <translation>Quitar de este mensaje</translation>
+        </message>
+        <message>
+            <source>Tags are the archive's own words about a message, kept apart from the flags the mail server gave it. Applying and removing one is recorded in the audit chain.</source>
+            <translation>Las etiquetas son las palabras propias del archivo sobre un mensaje, separadas de las marcas del servidor de correo. Aplicarlas y quitarlas queda registrado en la cadena de auditoría.</translation>
+        </message>
+        <message>
+            <source>Tag</source>
+            <translation>Etiqueta</translation>
+        </message>
+        <message>
+            <source>Existing</source>
+            <translation>Existentes</translation>
+        </message>
+        <message>
+            <source>Tag name</source>
+            <translation>Nombre de la etiqueta</translation>
+        </message>
+        <message>
+            <source>New tag</source>
+            <translation>Nueva etiqueta</translation>
+        </message>
+        <message>
+            <source>A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart from the flags the mail server gave it. Applying one is recorded in the audit chain.</source>
+            <translation>Una etiqueta es la palabra propia del archivo sobre un mensaje —un asunto, un caso, una divulgación—, separada de las marcas del servidor de correo. Aplicarla queda registrado en la cadena de auditoría.</translation>
+        </message>
+        <message>
+            <source>Add Tag</source>
+            <translation>Añadir etiqueta</translation>
+        </message>
+        <message>
+            <source>Tag %1 Messages</source>
+            <translation>Etiquetar %1 mensajes</translation>
+        </message>
+        <message>
+            <source>Orchard matter, disclosed March 2026, …</source>
+            <translation>Asunto Orchard, divulgado marzo 2026, …</translation>
+        </message>
+        <message>
+            <source>Colour</source>
+            <translation>Color</translation>
+        </message>
+        <message>
+            <source>A tag with this name already exists; the messages will be added to it.</source>
+            <translation>Ya existe una etiqueta con este nombre; los mensajes se añadirán a ella.</translation>
+        </message>
     </context>
 </TS>

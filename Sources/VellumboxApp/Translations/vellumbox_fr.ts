@@ -1199,5 +1199,269 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
             <source>Last run %1 — failed</source>
             <translation>Dernière exécution %1 — échouée</translation>
         </message>
+        <message>
+            <source>Saved the message as .eml to %@</source>
+            <translation>Message enregistré en .eml dans %@</translation>
+        </message>
+        <message>
+            <source>Saved %@ messages as .eml to %@</source>
+            <translation>%1$@ messages enregistrés en .eml dans %2$@</translation>
+        </message>
+        <message>
+            <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
+            <translation>%1$@ messages enregistrés en .eml dans %2$@ ; %3$@ n’ont pas pu être enregistrés</translation>
+        </message>
+        <message>
+            <source>grey</source>
+            <translation>gris</translation>
+        </message>
+        <message>
+            <source>red</source>
+            <translation>rouge</translation>
+        </message>
+        <message>
+            <source>orange</source>
+            <translation>orange</translation>
+        </message>
+        <message>
+            <source>yellow</source>
+            <translation>jaune</translation>
+        </message>
+        <message>
+            <source>green</source>
+            <translation>vert</translation>
+        </message>
+        <message>
+            <source>blue</source>
+            <translation>bleu</translation>
+        </message>
+        <message>
+            <source>purple</source>
+            <translation>violet</translation>
+        </message>
+        <message>
+            <source>pink</source>
+            <translation>rose</translation>
+        </message>
+        <message>
+            <source> Messages</source>
+            <translation> messages</translation>
+        </message>
+        <message>
+            <source>%1 messages selected</source>
+            <translation>%1 messages sélectionnés</translation>
+        </message>
+        <message>
+            <source>Show All Mail with %1</source>
+            <translation>Afficher tous les messages avec %1</translation>
+        </message>
+        <message>
+            <source>Show This Conversation</source>
+            <translation>Afficher cette conversation</translation>
+        </message>
+        <message>
+            <source>Tag%1</source>
+            <translation>Tags pour :%1</translation>
+        </message>
+        <message>
+            <source>Restore%1 to the Mail Server…</source>
+            <translation>Restaurer sur le serveur de messagerie :%1…</translation>
+        </message>
+        <message>
+            <source>Restore to the Mail Server…</source>
+            <translation>Restaurer sur le serveur de messagerie…</translation>
+        </message>
+        <message>
+            <source>Print%1…</source>
+            <translation>Imprimer :%1…</translation>
+        </message>
+        <message>
+            <source>Save%1 as .eml…</source>
+            <translation>Enregistrer en .eml :%1…</translation>
+        </message>
+        <message>
+            <source>Save as .eml…</source>
+            <translation>Enregistrer en .eml…</translation>
+        </message>
+        <message>
+            <source>Export%1…</source>
+            <translation>Exporter :%1…</translation>
+        </message>
+        <message>
+            <source>Copy Subjects</source>
+            <translation>Copier les objets</translation>
+        </message>
+        <message>
+            <source>Copy Subject</source>
+            <translation>Copier l’objet</translation>
+        </message>
+        <message>
+            <source>Copy Message-IDs</source>
+            <translation>Copier les Message-ID</translation>
+        </message>
+        <message>
+            <source>Copy Message-ID</source>
+            <translation>Copier le Message-ID</translation>
+        </message>
+        <message>
+            <source>Copy SHA-256 Digests</source>
+            <translation>Copier les empreintes SHA-256</translation>
+        </message>
+        <message>
+            <source>Copy SHA-256</source>
+            <translation>Copier le SHA-256</translation>
+        </message>
+        <message>
+            <source>Copy Sender Address</source>
+            <translation>Copier l’adresse de l’expéditeur</translation>
+        </message>
+        <message>
+            <source>Place a Legal Hold…</source>
+            <translation>Placer une conservation légale…</translation>
+        </message>
+        <message>
+            <source>Erase This Message…</source>
+            <translation>Effacer ce message…</translation>
+        </message>
+        <message>
+            <source>New Tag…</source>
+            <translation>Nouveau tag…</translation>
+        </message>
+        <message>
+            <source>Choose where to save %1 messages</source>
+            <translation>Choisissez où enregistrer %1 messages</translation>
+        </message>
+        <message>
+            <source>Nothing matches this view.</source>
+            <translation>Rien ne correspond à cette vue.</translation>
+        </message>
+        <message>
+            <source>%1%2 · %3 ms</source>
+            <translation>%1%2 · %3 ms</translation>
+        </message>
+        <message>
+            <source>edited %1</source>
+            <translation>modifiée %1</translation>
+        </message>
+        <message>
+            <source>Add a note</source>
+            <translation>Ajouter une note</translation>
+        </message>
+        <message>
+            <source>Annotations</source>
+            <translation>Annotations</translation>
+        </message>
+        <message>
+            <source>Tags and notes are stored beside the message, never in it — the archived bytes and their digest stay exactly as received. Adding, changing or removing one is recorded in the audit chain with who did it and when.</source>
+            <translation>Les tags et les notes sont conservés à côté du message, jamais dedans — les octets archivés et leur empreinte restent exactement tels que reçus. Chaque ajout, modification ou suppression est consigné dans la chaîne d’audit avec son auteur et sa date.</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Copier</translation>
+        </message>
+        <message>
+            <source>the note</source>
+            <translation>la note</translation>
+        </message>
+        <message>
+            <source>Note</source>
+            <translation>Note</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Ajouter</translation>
+        </message>
+        <message>
+            <source>Size of the message as received</source>
+            <translation>Taille du message tel que reçu</translation>
+        </message>
+        <message>
+            <source>%1, and one other mailbox</source>
+            <translation>%1 et une autre boîte aux lettres</translation>
+        </message>
+        <message>
+            <source>%1, and %2 other mailboxes</source>
+            <translation>%1 et %2 autres boîtes aux lettres</translation>
+        </message>
+        <message>
+            <source>Flagged</source>
+            <translation>Signalé</translation>
+        </message>
+        <message>
+            <source>Answered</source>
+            <translation>Répondu</translation>
+        </message>
+        <message>
+            <source>Draft</source>
+            <translation>Brouillon</translation>
+        </message>
+        <message>
+            <source>Marked for deletion on the server</source>
+            <translation>Marqué pour suppression sur le serveur</translation>
+        </message>
+        <message>
+            <source>Unread</source>
+            <translation>Non lu</translation>
+        </message>
+        <message>
+            <source>erased</source>
+            <translation>effacé</translation>
+        </message>
+        <message>
+            <source>Remove this tag from the message</source>
+            <translation>Retirer ce tag du message</translation>
+        </message>
+        <message>
+            <source>Show Everything Tagged “%1”</source>
+            <translation>Afficher tout ce qui porte le tag « %1 »</translation>
+        </message>
+        <message>
+            <source>Remove from This Message</source>
+            <translation>Retirer de ce message</translation>
+        </message>
+        <message>
+            <source>Tags are the archive's own words about a message, kept apart from the flags the mail server gave it. Applying and removing one is recorded in the audit chain.</source>
+            <translation>Les tags sont les mots propres de l’archive sur un message, distincts des indicateurs posés par le serveur de messagerie. Chaque ajout ou retrait est consigné dans la chaîne d’audit.</translation>
+        </message>
+        <message>
+            <source>Tag</source>
+            <translation>Tag</translation>
+        </message>
+        <message>
+            <source>Existing</source>
+            <translation>Existants</translation>
+        </message>
+        <message>
+            <source>Tag name</source>
+            <translation>Nom du tag</translation>
+        </message>
+        <message>
+            <source>New tag</source>
+            <translation>Nouveau tag</translation>
+        </message>
+        <message>
+            <source>A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart from the flags the mail server gave it. Applying one is recorded in the audit chain.</source>
+            <translation>Un tag est le mot propre de l’archive sur un message — une affaire, un dossier, une communication — distinct des indicateurs du serveur de messagerie. Son application est consignée dans la chaîne d’audit.</translation>
+        </message>
+        <message>
+            <source>Add Tag</source>
+            <translation>Ajouter le tag</translation>
+        </message>
+        <message>
+            <source>Tag %1 Messages</source>
+            <translation>Ajouter le tag à %1 messages</translation>
+        </message>
+        <message>
+            <source>Orchard matter, disclosed March 2026, …</source>
+            <translation>Affaire Orchard, communiqué mars 2026, …</translation>
+        </message>
+        <message>
+            <source>Colour</source>
+            <translation>Couleur</translation>
+        </message>
+        <message>
+            <source>A tag with this name already exists; the messages will be added to it.</source>
+            <translation>Un tag de ce nom existe déjà ; les messages y seront ajoutés.</translation>
+        </message>
     </context>
 </TS>

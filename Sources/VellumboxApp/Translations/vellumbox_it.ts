@@ -1199,5 +1199,269 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
             <source>Last run %1 — failed</source>
             <translation>Ultima esecuzione %1 — non riuscita</translation>
         </message>
+        <message>
+            <source>Saved the message as .eml to %@</source>
+            <translation>Messaggio salvato come .eml in %@</translation>
+        </message>
+        <message>
+            <source>Saved %@ messages as .eml to %@</source>
+            <translation>%1$@ messaggi salvati come .eml in %2$@</translation>
+        </message>
+        <message>
+            <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
+            <translation>%1$@ messaggi salvati come .eml in %2$@; %3$@ non è stato possibile salvarli</translation>
+        </message>
+        <message>
+            <source>grey</source>
+            <translation>grigio</translation>
+        </message>
+        <message>
+            <source>red</source>
+            <translation>rosso</translation>
+        </message>
+        <message>
+            <source>orange</source>
+            <translation>arancione</translation>
+        </message>
+        <message>
+            <source>yellow</source>
+            <translation>giallo</translation>
+        </message>
+        <message>
+            <source>green</source>
+            <translation>verde</translation>
+        </message>
+        <message>
+            <source>blue</source>
+            <translation>blu</translation>
+        </message>
+        <message>
+            <source>purple</source>
+            <translation>viola</translation>
+        </message>
+        <message>
+            <source>pink</source>
+            <translation>rosa</translation>
+        </message>
+        <message>
+            <source> Messages</source>
+            <translation> messaggi</translation>
+        </message>
+        <message>
+            <source>%1 messages selected</source>
+            <translation>%1 messaggi selezionati</translation>
+        </message>
+        <message>
+            <source>Show All Mail with %1</source>
+            <translation>Mostra tutta la posta con %1</translation>
+        </message>
+        <message>
+            <source>Show This Conversation</source>
+            <translation>Mostra questa conversazione</translation>
+        </message>
+        <message>
+            <source>Tag%1</source>
+            <translation>Tag per:%1</translation>
+        </message>
+        <message>
+            <source>Restore%1 to the Mail Server…</source>
+            <translation>Ripristina sul server di posta:%1…</translation>
+        </message>
+        <message>
+            <source>Restore to the Mail Server…</source>
+            <translation>Ripristina sul server di posta…</translation>
+        </message>
+        <message>
+            <source>Print%1…</source>
+            <translation>Stampa:%1…</translation>
+        </message>
+        <message>
+            <source>Save%1 as .eml…</source>
+            <translation>Salva come .eml:%1…</translation>
+        </message>
+        <message>
+            <source>Save as .eml…</source>
+            <translation>Salva come .eml…</translation>
+        </message>
+        <message>
+            <source>Export%1…</source>
+            <translation>Esporta:%1…</translation>
+        </message>
+        <message>
+            <source>Copy Subjects</source>
+            <translation>Copia gli oggetti</translation>
+        </message>
+        <message>
+            <source>Copy Subject</source>
+            <translation>Copia l’oggetto</translation>
+        </message>
+        <message>
+            <source>Copy Message-IDs</source>
+            <translation>Copia i Message-ID</translation>
+        </message>
+        <message>
+            <source>Copy Message-ID</source>
+            <translation>Copia il Message-ID</translation>
+        </message>
+        <message>
+            <source>Copy SHA-256 Digests</source>
+            <translation>Copia le impronte SHA-256</translation>
+        </message>
+        <message>
+            <source>Copy SHA-256</source>
+            <translation>Copia SHA-256</translation>
+        </message>
+        <message>
+            <source>Copy Sender Address</source>
+            <translation>Copia l’indirizzo del mittente</translation>
+        </message>
+        <message>
+            <source>Place a Legal Hold…</source>
+            <translation>Applica un blocco legale…</translation>
+        </message>
+        <message>
+            <source>Erase This Message…</source>
+            <translation>Cancella questo messaggio…</translation>
+        </message>
+        <message>
+            <source>New Tag…</source>
+            <translation>Nuovo tag…</translation>
+        </message>
+        <message>
+            <source>Choose where to save %1 messages</source>
+            <translation>Scegli dove salvare %1 messaggi</translation>
+        </message>
+        <message>
+            <source>Nothing matches this view.</source>
+            <translation>Nulla corrisponde a questa vista.</translation>
+        </message>
+        <message>
+            <source>%1%2 · %3 ms</source>
+            <translation>%1%2 · %3 ms</translation>
+        </message>
+        <message>
+            <source>edited %1</source>
+            <translation>modificata %1</translation>
+        </message>
+        <message>
+            <source>Add a note</source>
+            <translation>Aggiungi una nota</translation>
+        </message>
+        <message>
+            <source>Annotations</source>
+            <translation>Annotazioni</translation>
+        </message>
+        <message>
+            <source>Tags and notes are stored beside the message, never in it — the archived bytes and their digest stay exactly as received. Adding, changing or removing one is recorded in the audit chain with who did it and when.</source>
+            <translation>Tag e note sono conservati accanto al messaggio, mai al suo interno — i byte archiviati e la loro impronta restano esattamente come ricevuti. Ogni aggiunta, modifica o rimozione è registrata nella catena di audit con chi l’ha fatta e quando.</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Copia</translation>
+        </message>
+        <message>
+            <source>the note</source>
+            <translation>la nota</translation>
+        </message>
+        <message>
+            <source>Note</source>
+            <translation>Nota</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Aggiungi</translation>
+        </message>
+        <message>
+            <source>Size of the message as received</source>
+            <translation>Dimensione del messaggio come ricevuto</translation>
+        </message>
+        <message>
+            <source>%1, and one other mailbox</source>
+            <translation>%1 e un’altra casella</translation>
+        </message>
+        <message>
+            <source>%1, and %2 other mailboxes</source>
+            <translation>%1 e altre %2 caselle</translation>
+        </message>
+        <message>
+            <source>Flagged</source>
+            <translation>Contrassegnato</translation>
+        </message>
+        <message>
+            <source>Answered</source>
+            <translation>Risposto</translation>
+        </message>
+        <message>
+            <source>Draft</source>
+            <translation>Bozza</translation>
+        </message>
+        <message>
+            <source>Marked for deletion on the server</source>
+            <translation>Contrassegnato per l’eliminazione sul server</translation>
+        </message>
+        <message>
+            <source>Unread</source>
+            <translation>Non letto</translation>
+        </message>
+        <message>
+            <source>erased</source>
+            <translation>cancellato</translation>
+        </message>
+        <message>
+            <source>Remove this tag from the message</source>
+            <translation>Rimuovi questo tag dal messaggio</translation>
+        </message>
+        <message>
+            <source>Show Everything Tagged “%1”</source>
+            <translation>Mostra tutto con il tag «%1»</translation>
+        </message>
+        <message>
+            <source>Remove from This Message</source>
+            <translation>Rimuovi da questo messaggio</translation>
+        </message>
+        <message>
+            <source>Tags are the archive's own words about a message, kept apart from the flags the mail server gave it. Applying and removing one is recorded in the audit chain.</source>
+            <translation>I tag sono le parole dell’archivio su un messaggio, separate dai contrassegni del server di posta. Applicarli e rimuoverli è registrato nella catena di audit.</translation>
+        </message>
+        <message>
+            <source>Tag</source>
+            <translation>Tag</translation>
+        </message>
+        <message>
+            <source>Existing</source>
+            <translation>Esistenti</translation>
+        </message>
+        <message>
+            <source>Tag name</source>
+            <translation>Nome del tag</translation>
+        </message>
+        <message>
+            <source>New tag</source>
+            <translation>Nuovo tag</translation>
+        </message>
+        <message>
+            <source>A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart from the flags the mail server gave it. Applying one is recorded in the audit chain.</source>
+            <translation>Un tag è la parola dell’archivio su un messaggio — una pratica, un caso, una divulgazione — separata dai contrassegni del server di posta. Applicarlo è registrato nella catena di audit.</translation>
+        </message>
+        <message>
+            <source>Add Tag</source>
+            <translation>Aggiungi tag</translation>
+        </message>
+        <message>
+            <source>Tag %1 Messages</source>
+            <translation>Applica il tag a %1 messaggi</translation>
+        </message>
+        <message>
+            <source>Orchard matter, disclosed March 2026, …</source>
+            <translation>Pratica Orchard, divulgato marzo 2026, …</translation>
+        </message>
+        <message>
+            <source>Colour</source>
+            <translation>Colore</translation>
+        </message>
+        <message>
+            <source>A tag with this name already exists; the messages will be added to it.</source>
+            <translation>Esiste già un tag con questo nome; i messaggi verranno aggiunti a esso.</translation>
+        </message>
     </context>
 </TS>

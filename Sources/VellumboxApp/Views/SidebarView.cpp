@@ -21,6 +21,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/SidebarSymbols.h"
+#include "VellumboxApp/Views/TagPalette.h"
 
 namespace vb {
 
@@ -41,20 +42,6 @@ class DepthIndentDelegate final : public QStyledItemDelegate {
 };
 
 QColor attentionColour() { return QColor(0xE6, 0x7E, 0x00); }
-
-QColor tagColour(const std::string& name) {
-  static const std::array<std::pair<std::string_view, QColor>, 8> palette{{{"grey", QColor(0x8E, 0x8E, 0x93)},
-                                                                           {"red", QColor(0xE5, 0x3E, 0x3E)},
-                                                                           {"orange", QColor(0xF0, 0x8C, 0x00)},
-                                                                           {"yellow", QColor(0xE0, 0xB4, 0x00)},
-                                                                           {"green", QColor(0x34, 0xA8, 0x53)},
-                                                                           {"blue", QColor(0x2F, 0x7B, 0xF6)},
-                                                                           {"purple", QColor(0x9B, 0x59, 0xD0)},
-                                                                           {"pink", QColor(0xE8, 0x5A, 0xA0)}}};
-  for (const auto& [colour, value] : palette)
-    if (colour == name) return value;
-  return palette.front().second;
-}
 
 QIcon dot(const QColor& colour) {
   QPixmap picture(16, 16);
@@ -396,7 +383,7 @@ void SidebarView::rebuildList() {
     QTreeWidgetItem* tagSection = addSection(tr("Tags"));
     for (std::size_t index = 0; index < tags_.size(); ++index)
       setCount(addRow(tagSection, {RowKind::tag, SidebarSelection::tag(tags_[index].id), static_cast<int>(index)},
-                      qtext(tags_[index].name), dot(tagColour(tags_[index].colour))),
+                      qtext(tags_[index].name), dot(tagColour(tags_[index].colour, palette()))),
                tags_[index].messageCount);
   }
 

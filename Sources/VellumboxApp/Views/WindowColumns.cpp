@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "VellumboxApp/Views/AccountsView.h"
+#include "VellumboxApp/Views/MessageListView.h"
 
 namespace vb {
 
@@ -61,8 +62,8 @@ QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent)
     case CentreScreen::accounts: return new AccountsView(model, parent);
     case CentreScreen::senders: return blankScreen("SendersView", parent);
     case CentreScreen::duplicateFiles: return blankScreen("DuplicateFilesView", parent);
-    case CentreScreen::contactMessages: return blankScreen("MessageListView", parent);
-    case CentreScreen::messages: return blankScreen("MessageListView", parent);
+    case CentreScreen::contactMessages: return new MessageListView(model, parent);
+    case CentreScreen::messages: return new MessageListView(model, parent);
   }
   return nullptr;
 }

@@ -1,0 +1,71 @@
+// Notes beside a message: read from the window's catalog connection, changed through the
+// archive, which trims the text and journals every change ("note.added", "note.edited",
+// "note.removed") on behalf of the login user.
+#include <QPointer>
+
+#include "MailCore/LocalHostName.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+// Runs a note change and hands a success to `done` while `receiver` lives; a failure goes
+// to the window's error alert.
+template <class Change>
+void changeNote(AppModel& model, QObject* receiver, Change change, std::function<void()> done) {
+  runOnArchive(
+      model, [change = std::move(change)](MailArchive& archive, const ArchiveReader&) { change(archive); },
+      [&model, guard = QPointer<QObject>(receiver), done = std::move(done)](const BackgroundOutcome<void>& outcome) {
+        try {
+          outcome.get();
+        } catch (const std::exception& error) {
+          model.setErrorMessage(qtext(localised(error)));
+          return;
+        }
+        if (guard && done) done();
+      });
+}
+
+}  // namespace
+
+void AppModel::loadNotes(std::int64_t messageID, QObject* receiver,
+                         std::function<void(std::vector<MessageNote>)> done) {
+  if (!archive_) {
+    done({});
+    return;
+  }
+  runOnArchive(
+      *this,
+      [messageID](MailArchive&, const ArchiveReader& reader) {
+        try {
+          return reader.catalog().notes(messageID);
+        } catch (const std::exception&) {
+          return std::vector<MessageNote>{};
+        }
+      },
+      [guard = QPointer<QObject>(receiver), done = std::move(done)](const BackgroundOutcome<std::vector<MessageNote>>& outcome) {
+        if (guard) done(outcome.succeeded() ? *outcome.value : std::vector<MessageNote>{});
+      });
+}
+
+void AppModel::addNote(std::int64_t messageID, const QString& body, QObject* receiver, std::function<void()> done) {
+  changeNote(
+      *this, receiver,
+      [messageID, text = utf8(body)](MailArchive& archive) { archive.addNote(messageID, text, currentUserName()); },
+      std::move(done));
+}
+
+void AppModel::editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done) {
+  changeNote(
+      *this, receiver, [note, text = utf8(body)](MailArchive& archive) { archive.editNote(note, text); }, std::move(done));
+}
+
+void AppModel::removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done) {
+  changeNote(*this, receiver, [note](MailArchive& archive) { archive.removeNote(note); }, std::move(done));
+}
+
+}  // namespace vb

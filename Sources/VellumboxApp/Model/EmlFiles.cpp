@@ -1,0 +1,28 @@
+#include "VellumboxApp/Model/EmlFiles.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+
+namespace vb {
+
+bool writeEmlFile(const QString& path, const Bytes& bytes, const std::optional<Date>& sentAt) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) return false;
+  if (sentAt) {
+    // The date is a courtesy to file managers: a failure leaves the file as it is.
+    QFile written(path);
+    if (written.open(QIODevice::ReadWrite)) {
+      const QDateTime when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(sentAt->secondsSince1970 * 1000));
+      written.setFileTime(when, QFileDevice::FileModificationTime);
+    }
+  }
+  return true;
+}
+
+}  // namespace vb

@@ -1,0 +1,88 @@
+#include "VellumboxApp/Support/DragFileNames.h"
+
+#include <algorithm>
+
+namespace vb {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string trimmed(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && isBlank(text[first])) ++first;
+  while (last > first && isBlank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string withoutLeadingDots(std::string text) {
+  const std::size_t dots = text.find_first_not_of('.');
+  return dots == std::string::npos ? std::string() : text.substr(dots);
+}
+
+// Number of UTF-8 characters (code points) in `text`.
+std::size_t characterCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first `limit` characters of `text`.
+std::string firstCharacters(std::string_view text, std::size_t limit) {
+  std::size_t seen = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (seen == limit) return std::string(text.substr(0, at));
+    ++seen;
+  }
+  return std::string(text);
+}
+
+}  // namespace
+
+std::string cutToBytes(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return std::string(text);
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string dragFileName(std::string_view subject) {
+  static constexpr std::string_view extension = ".eml";
+  std::string name;
+  name.reserve(subject.size());
+  for (char c : subject) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == ':' || c == '\\')
+      name += '-';
+    else if (byte < 0x20 || byte == 0x7F)
+      name += ' ';
+    else
+      name += c;
+  }
+  name = withoutLeadingDots(trimmed(name));
+  // Cutting may uncover trailing blanks; a name never ends in one.
+  name = trimmed(cutToBytes(name, maximumFileNameBytes - extension.size()));
+  if (name.empty()) name = "message";
+  return name + std::string(extension);
+}
+
+std::string emlName(std::string_view subject) {
+  std::string name = subject.empty() ? std::string("message") : std::string(subject);
+  for (char& c : name)
+    if (std::string_view("/\\:?%*|\"<>").find(c) != std::string_view::npos) c = '-';
+  name = withoutLeadingDots(trimmed(name));
+  if (name.empty()) name = "message";
+  return characterCount(name) > 80 ? firstCharacters(name, 80) : name;
+}
+
+std::string numberedFileName(std::string_view name, int number) {
+  const std::size_t dot = name.rfind('.');
+  const bool hasExtension = dot != std::string_view::npos && dot > 0;
+  const std::string_view base = hasExtension ? name.substr(0, dot) : name;
+  const std::string_view extension = hasExtension ? name.substr(dot) : std::string_view();
+  const std::string suffix = " " + std::to_string(number) + std::string(extension);
+  const std::size_t room = maximumFileNameBytes > suffix.size() ? maximumFileNameBytes - suffix.size() : 0;
+  return cutToBytes(base, room) + suffix;
+}
+
+}  // namespace vb

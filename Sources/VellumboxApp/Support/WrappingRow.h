@@ -1,0 +1,34 @@
+#pragma once
+// Lines up items from left to right like words in a paragraph, carrying them over onto a
+// further line when the width runs out. Every item keeps its own (ideal) size: the layout
+// never narrows one, and an item wider than the line stands alone on it. Lines are
+// left-aligned, their items share the line's top edge, and a line is as tall as its
+// tallest item; `spacing` separates neighbours on a line and consecutive lines.
+#include <optional>
+#include <vector>
+
+namespace vb {
+
+struct WrappingRow {
+  struct Size {
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+  };
+  struct Point {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+  };
+
+  double spacing = 0;
+
+  // The size for a proposed width: that width when one is given (whatever the items need),
+  // otherwise the one line's width including a spacing after the last item.
+  Size sizeThatFits(std::optional<double> proposedWidth, const std::vector<Size>& items) const;
+  // The top-left corner of every item inside bounds from minX to maxX starting at minY;
+  // lines below the bounds' height are placed all the same.
+  std::vector<Point> place(double minX, double maxX, double minY, const std::vector<Size>& items) const;
+};
+
+}  // namespace vb

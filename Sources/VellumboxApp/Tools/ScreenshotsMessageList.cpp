@@ -1,0 +1,98 @@
+// The message list over the sample archive: rows with every mark, a multiple selection with
+// its context menu, the notes and tag chips beside a message, and the new-tag sheet.
+#include <QDialog>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Tools/ScreenshotScenes.h"
+#include "VellumboxApp/Views/ArchiveWindow.h"
+#include "VellumboxApp/Views/MessageListModel.h"
+#include "VellumboxApp/Views/MessageListView.h"
+#include "VellumboxApp/Views/MessageNotesView.h"
+
+namespace {
+
+// Filings with the server's flags for the first rows, so that every mark shows once.
+void showMarks(vb::AppModel& model) {
+  const std::vector<vb::MessageRow>& rows = model.messages();
+  const std::vector<std::set<std::string>> flags = {
+      {}, {"\\Seen", "\\Flagged"}, {"\\Seen", "\\Answered"}, {"\\Seen"}, {"\\Draft"},
+      {"\\Seen", "\\Deleted"}, {"\\Seen", "\\Flagged", "\\Answered"}, {}};
+  std::map<std::int64_t, vb::Catalog::Filing> filings = model.mailboxOfMessage();
+  for (std::size_t at = 0; at < rows.size() && at < flags.size(); ++at)
+    filings[rows[at].id] = {at % 3 == 0 ? "INBOX" : "INBOX/Projects", static_cast<std::int64_t>(at % 3), flags[at]};
+  model.setMailboxOfMessage(filings);
+}
+
+bool shootMessageList(vb::ScreenshotSession& session) {
+  vb::ArchiveWindow* window = session.window;
+  vb::AppModel& model = window->model();
+  vb::ScreenshotSession::settle([&] { return !model.messages().empty(); });
+  auto* view = dynamic_cast<vb::MessageListView*>(window->findChild<QWidget*>(QStringLiteral("MessageListView")));
+  if (!view || model.messages().size() < 6) return false;
+  bool written = true;
+
+  showMarks(model);
+  model.setSelectedMessageIDs({model.messages()[0].id});
+  vb::ScreenshotSession::settle();
+  written &= session.write(window->grab(), QStringLiteral("MessageList"));
+
+  model.setSelectedMessageIDs({model.messages()[1].id, model.messages()[2].id, model.messages()[4].id});
+  vb::ScreenshotSession::settle();
+  vb::MessageList* list = view->list();
+  QMenu* menu = list->contextMenuFor(2);
+  const QPoint at = list->visualRect(list->rows()->index(2)).center();
+  menu->popup(list->mapToGlobal(at));
+  vb::ScreenshotSession::settle();
+  written &= session.saveOver(menu, list->mapTo(window, at), QStringLiteral("MessageContextMenu"));
+  menu->close();
+
+  // The notes beside the shown message, with one note the first time the sample is used.
+  const vb::MessageRow shown = model.messages()[1];
+  model.setSelectedMessageIDs({shown.id});
+  bool read = false, hasNotes = false;
+  model.loadNotes(shown.id, window, [&](std::vector<vb::MessageNote> notes) {
+    hasNotes = !notes.empty();
+    read = true;
+  });
+  vb::ScreenshotSession::settle([&] { return read; });
+  if (!hasNotes) {
+    bool added = false;
+    model.addNote(shown.id,
+                  QStringLiteral("Forwarded to counsel on 12 March; keep with the Orchard disclosure bundle."), window,
+                  [&] { added = true; });
+    vb::ScreenshotSession::settle([&] { return added; });
+  }
+  QWidget pane;
+  pane.setObjectName(QStringLiteral("MessageNotesView"));
+  pane.setAttribute(Qt::WA_DontShowOnScreen);
+  pane.resize(380, 240);
+  auto* column = new QVBoxLayout(&pane);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* notes = new vb::MessageNotesView(model, shown.id, &pane);
+  column->addWidget(notes);
+  column->addStretch(1);
+  pane.show();
+  vb::ScreenshotSession::settle([&] { return !notes->notes().empty(); });
+  model.setTagsForSelection({{1, "Orchard matter", "green", {}, 0}, {2, "Disclosed", "orange", {}, 0},
+                             {3, "Privileged", "red", {}, 0}, {4, "Board minutes", "purple", {}, 0},
+                             {5, "Follow up", "grey", {}, 0}});
+  vb::ScreenshotSession::settle();
+  written &= session.save(&pane);
+
+  model.beginNewTag({model.messages()[1], model.messages()[2], model.messages()[4]});
+  model.setNewTagName(QStringLiteral("Orchard matter"));
+  vb::ScreenshotSession::settle([&] { return window->shownSheet() != nullptr; });
+  if (QDialog* sheet = window->shownSheet()) {
+    written &= session.saveSheet(sheet, QStringLiteral("NewTagSheet"));
+    sheet->reject();
+  }
+  vb::ScreenshotSession::settle();
+  return written;
+}
+
+const bool registered = vb::registerScreenshotScene("MessageList", shootMessageList);
+
+}  // namespace

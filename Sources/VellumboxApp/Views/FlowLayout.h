@@ -1,0 +1,36 @@
+#pragma once
+// A layout that lines up its widgets from left to right and wraps them onto further lines
+// when the width runs out, like words in a paragraph (WrappingRow). Every widget keeps its
+// size hint; the layout's height follows its width.
+#include <QLayout>
+#include <QList>
+
+#include "VellumboxApp/Support/WrappingRow.h"
+
+namespace vb {
+
+class FlowLayout final : public QLayout {
+ public:
+  // `spacing` separates neighbours on a line and consecutive lines.
+  explicit FlowLayout(int spacing, QWidget* parent = nullptr);
+  ~FlowLayout() override;
+
+  void addItem(QLayoutItem* item) override;
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+  QLayoutItem* takeAt(int index) override;
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& rect) override;
+
+ private:
+  std::vector<WrappingRow::Size> itemSizes() const;
+
+  WrappingRow row_;
+  QList<QLayoutItem*> items_;
+};
+
+}  // namespace vb

@@ -1,0 +1,35 @@
+#pragma once
+// The context menu of a message, for the message list's rows (and any other view that shows
+// a message): showing related mail, tags, restore, printing, saving, export, copying, a legal
+// hold and erasure. It acts on the window model's context targets of the clicked message,
+// read afresh when an item is chosen; every action is a call on the window model.
+#include <QCoreApplication>
+#include <QMenu>
+
+#include "ArchiveStore/Catalog/CatalogRows.h"
+
+namespace vb {
+
+class AppModel;
+
+class MessageContextMenu final : public QMenu {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  MessageContextMenu(AppModel& model, MessageRow message, QWidget* parent);
+
+  // "" for one target, " 3 Messages" for three.
+  static QString countLabel(std::size_t targets);
+
+ private:
+  void build();
+  void addTagsMenu(const std::vector<MessageRow>& targets, const QString& title);
+  void saveAsEML();
+  void copyValues(const char* which);
+  void erase();
+
+  AppModel& model_;
+  MessageRow message_;
+};
+
+}  // namespace vb

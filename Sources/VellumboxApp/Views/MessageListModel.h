@@ -1,0 +1,40 @@
+#pragma once
+// The rows of the message list as an item model over the window model's loaded messages:
+// it holds nothing but their ids (to tell an appended page from a new list) and asks the
+// window model for the next page when the view scrolls near the end, so the list never
+// holds more than the pages the window model has loaded.
+#include <QAbstractListModel>
+#include <cstdint>
+#include <vector>
+
+#include "ArchiveStore/Catalog/CatalogRows.h"
+
+namespace vb {
+
+class AppModel;
+
+class MessageListModel final : public QAbstractListModel {
+ public:
+  static constexpr int messageIDRole = Qt::UserRole + 1;
+
+  MessageListModel(AppModel& model, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+
+  // The message of a row; null outside the list.
+  const MessageRow* message(int row) const;
+  // The row of a message id; -1 when it is not listed.
+  int rowOf(std::int64_t id) const;
+
+ private:
+  void follow();
+
+  AppModel& model_;
+  std::vector<std::int64_t> ids_;
+};
+
+}  // namespace vb

@@ -1,0 +1,79 @@
+#pragma once
+// The centre column of an archive window for every sidebar selection that lists messages: a
+// header bar with the selection's title, the number of matches and the time the search
+// took, then the list of the window model's loaded messages, or an empty state. The list's
+// selection is the model's selectedMessageIDs; rows are paged in as the list nears its end;
+// each row has the message context menu and can be dragged out as an .eml file.
+#include <QCoreApplication>
+#include <QListView>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+
+namespace vb {
+
+class AppModel;
+class DragExport;
+class MessageListModel;
+class MessageRowDelegate;
+
+// The list itself: selection, context menu and drag-out of its rows.
+class MessageList final : public QListView {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  MessageList(AppModel& model, QWidget* parent);
+  MessageListModel* rows() const { return rows_; }
+  // The files a drag of the selected rows (or of `row` alone when it is not selected)
+  // carries, written now; erased and unreadable messages give none.
+  QList<QUrl> dragFiles(int row);
+  // The drag folder of the window (made on the first drag).
+  DragExport& dragExport();
+  // The context menu of a row, as a right click opens it.
+  QMenu* contextMenuFor(int row);
+
+ protected:
+  void startDrag(Qt::DropActions supportedActions) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void showModelSelection();
+  void takeViewSelection();
+
+  AppModel& model_;
+  MessageListModel* rows_;
+  MessageRowDelegate* delegate_;
+  bool syncing_ = false;
+};
+
+class MessageListView final : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  MessageListView(AppModel& model, QWidget* parent);
+  MessageList* list() const { return list_; }
+  // Puts a contact's header above the header bar; it shows while a contact is selected and
+  // its summary has arrived. The view takes ownership.
+  void setContactHeader(QWidget* header);
+  // The header texts: the selection's title and "1,234 · 12 ms".
+  QString headline() const;
+  QString resultText() const;
+
+ private:
+  void refresh();
+
+  AppModel& model_;
+  QWidget* contactHeader_ = nullptr;
+  QWidget* contactDivider_ = nullptr;
+  QWidget* header_;
+  QWidget* divider_;
+  QLabel* title_;
+  QLabel* fullText_;
+  QLabel* result_;
+  QStackedWidget* body_;
+  MessageList* list_;
+  QLabel* nothing_;
+};
+
+}  // namespace vb

@@ -1,0 +1,17 @@
+#pragma once
+// The sheet that names a new tag, gives it a colour and applies it to the messages it was
+// opened for (AppModel::beginNewTag). It edits only the window model's newTagName and
+// newTagColour; a name the archive has already (letter case aside) is announced, and
+// confirming then adds the messages to that tag.
+#include <QCoreApplication>
+
+class QDialog;
+class QWidget;
+
+namespace vb {
+
+class AppModel;
+
+QDialog* makeNewTagSheet(AppModel& model, QWidget* window);
+
+}  // namespace vb

@@ -1,0 +1,460 @@
+// The message list on real archives: rows and their marks, paging as the list scrolls, the
+// selection bound to the window model, the context menu's targets and every command, and
+// messages dragged out as .eml files.
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTest>
+#include <sys/stat.h>
+
+#include "MessageListTestSupport.h"
+#include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Views/MessageContextMenu.h"
+#include "VellumboxApp/Views/MessageListModel.h"
+#include "VellumboxApp/Views/MessageListView.h"
+#include "VellumboxApp/Views/MessageRowDelegate.h"
+
+namespace vb {
+namespace {
+
+using listtest::message;
+using Kind = MessageRowDelegate::Piece::Kind;
+
+class MessageListTest : public listtest::ListFixture {
+ protected:
+  void TearDown() override {
+    qunsetenv("XDG_RUNTIME_DIR");
+    ListFixture::TearDown();
+  }
+
+  std::unique_ptr<QWidget> window;
+  MessageListView* view = nullptr;
+
+  void showList() {
+    window = std::make_unique<QWidget>();
+    window->resize(460, 700);
+    view = new MessageListView(*model, window.get());
+    view->resize(460, 700);
+    window->show();
+    drain();
+  }
+
+  std::vector<MessageRow> rows(std::initializer_list<int> at) const {
+    std::vector<MessageRow> picked;
+    for (int index : at) picked.push_back(model->messages()[static_cast<std::size_t>(index)]);
+    return picked;
+  }
+
+  std::set<std::int64_t> ids(std::initializer_list<int> at) const {
+    std::set<std::int64_t> picked;
+    for (const MessageRow& row : rows(at)) picked.insert(row.id);
+    return picked;
+  }
+
+  // The titles of a menu's actions, separators as "-", disabled ones in brackets.
+  static std::vector<std::string> titles(const QMenu& menu) {
+    std::vector<std::string> out;
+    for (QAction* action : menu.actions()) {
+      if (action->isSeparator()) {
+        out.push_back("-");
+        continue;
+      }
+      const std::string text = utf8(action->text());
+      out.push_back(action->isEnabled() ? text : "[" + text + "]");
+    }
+    return out;
+  }
+
+  static QAction* item(QMenu& menu, const char* name) {
+    for (QAction* action : menu.actions())
+      if (action->objectName() == QLatin1String(name)) return action;
+    return nullptr;
+  }
+
+  std::unique_ptr<QMenu> menuFor(int row) { return std::unique_ptr<QMenu>(view->list()->contextMenuFor(row)); }
+};
+
+void storeMany(MailArchive& archive, int count) {
+  std::vector<SourceMessage> messages;
+  for (int number = 0; number < count; ++number) messages.push_back(archivetest::source(message(number, "Invoice " + std::to_string(number))));
+  const MailArchive::IngestOptions options("work", "imap", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_EQ(archive.ingestAll(archivetest::MessageList(messages), options).added, count);
+}
+
+TEST_F(MessageListTest, RowsArePagedInAsTheListScrollsAndTheHeaderTellsTheResult) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 450); });
+  showList();
+  MessageList* list = view->list();
+  EXPECT_EQ(list->rows()->rowCount(), 200);
+  EXPECT_EQ(view->headline(), QStringLiteral("All Mail"));
+  EXPECT_TRUE(view->resultText().startsWith(QStringLiteral("450 · "))) << utf8(view->resultText());
+  EXPECT_TRUE(view->resultText().endsWith(QStringLiteral(" ms")));
+
+  // Scrolling to the end asks for the next page, which is appended below the loaded rows.
+  const std::int64_t firstID = model->messages().front().id;
+  for (int page = 0; page < 3; ++page) {
+    list->scrollToBottom();
+    QApplication::processEvents();
+    drain();
+  }
+  EXPECT_EQ(list->rows()->rowCount(), 450);
+  EXPECT_EQ(model->messages().front().id, firstID);
+  EXPECT_FALSE(list->rows()->canFetchMore({}));
+
+  // An inexact count is followed by "+"; a year has no grouping; elapsed time in whole ms.
+  model->setTotalIsExact(false);
+  model->setSearchElapsed(0.0354);
+  EXPECT_EQ(view->resultText(), QStringLiteral("450+ · 35 ms"));
+  model->setSelection(SidebarSelection::timeline(2024));
+  EXPECT_EQ(view->headline(), QStringLiteral("2024"));
+  model->setSelection(SidebarSelection::folder(987654));
+  EXPECT_EQ(view->headline(), QStringLiteral("Mailbox"));
+  model->setSelection(SidebarSelection::contact("anna@example.org"));
+  EXPECT_EQ(view->headline(), QStringLiteral("anna@example.org"));
+}
+
+TEST_F(MessageListTest, EmptyStatesFollowTheArchiveAndTheQuery) {
+  openArchive([](MailArchive&) {});
+  showList();
+  auto* body = view->findChild<QStackedWidget*>();
+  ASSERT_NE(body, nullptr);
+  // An archive without messages: nothing at all, not even the header.
+  EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("resultHeader"))->isVisible());
+  EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("blank"));
+}
+
+TEST_F(MessageListTest, AQueryThatMatchesNothingSaysSo) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 3); });
+  showList();
+  auto* body = view->findChild<QStackedWidget*>();
+  EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("messageList"));
+  model->setSearchText(QStringLiteral("subject:nothingcanmatchthis"));
+  model->submitSearch();
+  drain();
+  EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("resultHeader"))->isVisible());
+  EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("emptyState"));
+}
+
+TEST_F(MessageListTest, AContactsHeaderShowsOnceItsSummaryArrived) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 3); });
+  showList();
+  auto* header = new QLabel(QStringLiteral("Anna Berg"));
+  view->setContactHeader(header);
+  EXPECT_FALSE(header->isVisibleTo(view));
+  model->setSelection(SidebarSelection::contact("anna@example.org"));
+  EXPECT_FALSE(header->isVisibleTo(view));
+  model->setContactSummary(Catalog::ContactSummary{});
+  EXPECT_TRUE(header->isVisibleTo(view));
+  model->setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+  EXPECT_FALSE(header->isVisibleTo(view));
+}
+
+TEST_F(MessageListTest, RowsShowEveryMarkInOrderWithItsHelp) {
+  openArchive([](MailArchive& archive) {
+    listtest::put(archive, message(1, "Plain"));
+    listtest::put(archive, message(2, ""));
+  });
+  const MessageRow plain = model->messages()[0].subject == "Plain" ? model->messages()[0] : model->messages()[1];
+  const QRect bounds(0, 0, 900, MessageRowDelegate::rowHeight(QApplication::font()));
+  const auto kinds = [&](const MessageRow& row, const MessageRowDelegate::Context& context) {
+    std::vector<Kind> out;
+    for (const auto& piece : MessageRowDelegate::pieces(row, context, bounds, QApplication::font())) out.push_back(piece.kind);
+    return out;
+  };
+  Catalog::Filing filing{"INBOX/Projects", 0, {}};
+  const struct {
+    std::set<std::string> flags;
+    std::int64_t others;
+    bool showsMailbox;
+    bool erased;
+    bool attachments;
+    std::vector<Kind> expected;
+  } cases[] = {
+      {{"\\Seen"}, 0, true, false, false, {Kind::sender, Kind::mailbox, Kind::size, Kind::date, Kind::subject, Kind::snippet}},
+      {{}, 0, true, false, false, {Kind::unread, Kind::sender, Kind::mailbox, Kind::size, Kind::date, Kind::subject, Kind::snippet}},
+      {{"\\Seen", "\\Flagged", "\\Answered", "\\Draft", "\\Deleted", "$Junk"}, 0, true, false, true,
+       {Kind::sender, Kind::flagged, Kind::answered, Kind::draft, Kind::deleted, Kind::attachment, Kind::mailbox,
+        Kind::size, Kind::date, Kind::subject, Kind::snippet}},
+      {{"\\Flagged"}, 0, false, true, false,
+       {Kind::unread, Kind::sender, Kind::erased, Kind::flagged, Kind::size, Kind::date, Kind::subject, Kind::snippet}},
+  };
+  for (const auto& c : cases) {
+    filing.flags = c.flags;
+    MessageRow row = plain;
+    row.erased = c.erased;
+    row.hasAttachments = c.attachments;
+    EXPECT_EQ(kinds(row, {&filing, c.showsMailbox, PersonDisplay::name}), c.expected) << c.flags.size();
+  }
+  // Without a filing: no unread dot, flag marks or mailbox mark.
+  EXPECT_EQ(kinds(plain, {nullptr, true, PersonDisplay::name}),
+            (std::vector<Kind>{Kind::sender, Kind::size, Kind::date, Kind::subject, Kind::snippet}));
+
+  const auto piece = [&](const MessageRow& row, const MessageRowDelegate::Context& context, Kind kind) {
+    for (const auto& found : MessageRowDelegate::pieces(row, context, bounds, QApplication::font()))
+      if (found.kind == kind) return found;
+    return MessageRowDelegate::Piece{kind, {}, QStringLiteral("<absent>"), {}};
+  };
+  const struct {
+    std::int64_t others;
+    const char* text;
+    const char* help;
+  } mailboxes[] = {{0, "Projects", "INBOX/Projects"},
+                   {1, "Projects +1", "INBOX/Projects, and one other mailbox"},
+                   {5, "Projects +5", "INBOX/Projects, and 5 other mailboxes"}};
+  for (const auto& m : mailboxes) {
+    filing.others = m.others;
+    const auto mark = piece(plain, {&filing, true, PersonDisplay::name}, Kind::mailbox);
+    EXPECT_EQ(mark.text, QString::fromUtf8(m.text));
+    EXPECT_EQ(mark.help, QString::fromUtf8(m.help));
+  }
+  EXPECT_EQ(piece(plain, {&filing, true, PersonDisplay::name}, Kind::sender).text, QStringLiteral("Anna Berg"));
+  EXPECT_EQ(piece(plain, {&filing, true, PersonDisplay::name}, Kind::sender).help, QStringLiteral("anna@example.org"));
+  EXPECT_EQ(piece(plain, {&filing, true, PersonDisplay::nameAndAddress}, Kind::sender).text,
+            QStringLiteral("Anna Berg <anna@example.org>"));
+  filing.flags = {"\\Flagged"};
+  EXPECT_EQ(piece(plain, {&filing, true, PersonDisplay::name}, Kind::flagged).help, QStringLiteral("Flagged"));
+  EXPECT_EQ(piece(plain, {&filing, true, PersonDisplay::name}, Kind::size).help,
+            QStringLiteral("Size of the message as received"));
+  const MessageRow untitled = model->messages()[0].subject.empty() ? model->messages()[0] : model->messages()[1];
+  EXPECT_EQ(piece(untitled, {nullptr, true, PersonDisplay::name}, Kind::subject).text, QStringLiteral("(no subject)"));
+  // Everything fits into the row's height.
+  for (const auto& found : MessageRowDelegate::pieces(plain, {&filing, true, PersonDisplay::name}, bounds, QApplication::font()))
+    EXPECT_LE(found.rect.bottom(), bounds.bottom()) << static_cast<int>(found.kind);
+}
+
+TEST_F(MessageListTest, SelectionIsTheModelsAndClicksFollowTheListsRules) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 5); });
+  showList();
+  MessageList* list = view->list();
+  const auto click = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(list->rows()->index(row)).center());
+    drain();
+  };
+  click(1);
+  EXPECT_EQ(model->selectedMessageIDs(), ids({1}));
+  EXPECT_EQ(model->selectedMessageID(), model->messages()[1].id);
+  click(3, Qt::ControlModifier);
+  click(4, Qt::ControlModifier);
+  EXPECT_EQ(model->selectedMessageIDs(), ids({1, 3, 4}));
+  click(3, Qt::ControlModifier);
+  EXPECT_EQ(model->selectedMessageIDs(), ids({1, 4}));
+  // A plain click inside a larger selection reduces it to that row.
+  click(4);
+  EXPECT_EQ(model->selectedMessageIDs(), ids({4}));
+
+  // The model's selection shows in the list.
+  model->setSelectedMessageIDs(ids({0, 2}));
+  std::set<int> shown;
+  for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) shown.insert(index.row());
+  EXPECT_EQ(shown, (std::set<int>{0, 2}));
+  // Emptying the selection clears the shown message.
+  model->setSelectedMessageIDs({});
+  drain();
+  EXPECT_FALSE(model->selectedMessageID());
+}
+
+TEST_F(MessageListTest, ContextMenuShowsTheItemsOfItsTargets) {
+  openArchive(
+      [](MailArchive& archive) {
+        listtest::put(archive, message(1, "Alpha"));
+        listtest::put(archive, message(2, "Beta", "<>", false));
+        listtest::put(archive, message(3, "Gamma"));
+      },
+      true);
+  showList();
+  // One message: the show items, the sender address, and erasing it.
+  auto one = menuFor(0);
+  const std::string sender = utf8(qtext(model->messages()[0].displayFrom()));
+  EXPECT_EQ(titles(*one),
+            (std::vector<std::string>{"Show All Mail with " + sender, "Show This Conversation", "-", "Tags", "-",
+                                      "Restore to the Mail Server…", "-", "Print…", "Save as .eml…", "Export…", "-",
+                                      "Copy Subject", "Copy Message-ID", "Copy SHA-256", "Copy Sender Address", "-",
+                                      "Place a Legal Hold…", "Erase This Message…"}));
+  // Three selected and the clicked row among them: the whole selection, counted.
+  model->setSelectedMessageIDs(ids({0, 1, 2}));
+  auto three = menuFor(1);
+  EXPECT_EQ(titles(*three),
+            (std::vector<std::string>{"[3 messages selected]", "-", "Tag 3 Messages", "-",
+                                      "Restore 3 Messages to the Mail Server…", "-", "Print 3 Messages…",
+                                      "Save 3 Messages as .eml…", "Export 3 Messages…", "-", "Copy Subjects",
+                                      "Copy Message-IDs", "Copy SHA-256 Digests", "-", "Place a Legal Hold…",
+                                      "Erase This Message…"}));
+  // A row outside a multiple selection: that row alone, and the selection stays.
+  model->setSelectedMessageIDs(ids({0, 2}));
+  auto outside = menuFor(1);
+  EXPECT_EQ(titles(*outside).front(), "Tags");
+  EXPECT_EQ(model->selectedMessageIDs(), ids({0, 2}));
+  EXPECT_EQ(model->contextTargets(model->messages()[1]), rows({1}));
+  EXPECT_EQ(model->contextTargets(model->messages()[2]), rows({0, 2}));
+}
+
+TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
+  openArchive(
+      [](MailArchive& archive) {
+        listtest::put(archive, message(1, "Alpha"));
+        listtest::put(archive, message(2, "Beta", "Bob <bob@example.org>", false));
+        listtest::put(archive, message(3, "Gamma"));
+      },
+      true);
+  std::vector<QString> pasted;
+  model->putOnPasteboard = [&](const QString& text) { pasted.push_back(text); };
+  showList();
+  const std::vector<MessageRow> all = model->messages();
+  model->setSelectedMessageIDs(ids({0, 1, 2}));
+
+  auto menu = menuFor(0);
+  item(*menu, "copySubjects")->trigger();
+  EXPECT_EQ(pasted.back(), qtext(all[0].subject + "\n" + all[1].subject + "\n" + all[2].subject));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Copied 3 subjects"));
+  item(*menu, "copyMessageIDs")->trigger();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Copied 2 Message-IDs"));
+  EXPECT_EQ(pasted.back().count(QLatin1Char('\n')), 1);
+  item(*menu, "copyDigests")->trigger();
+  EXPECT_EQ(pasted.back(), qtext(all[0].sha256 + "\n" + all[1].sha256 + "\n" + all[2].sha256));
+
+  item(*menu, "export")->trigger();
+  EXPECT_EQ(model->sheet(), AppSheet::exportMessages);
+  EXPECT_EQ(model->selectedMessageIDs(), ids({0, 1, 2}));
+  model->setSheet(std::nullopt);
+  item(*menu, "legalHold")->trigger();
+  EXPECT_EQ(model->sheet(), AppSheet::newHold);
+  model->setSheet(std::nullopt);
+  // The messages came from an IMAP account, so they can go back to its server.
+  EXPECT_TRUE(item(*menu, "restore")->isEnabled());
+  model->beginRestore(model->contextTargets(all[0]));
+  EXPECT_EQ(model->sheet(), AppSheet::restore);
+  EXPECT_EQ(model->restoringMessages().size(), 3u);
+  model->setSheet(std::nullopt);
+
+  // New Tag… from the submenu opens the sheet for all targets; a tag toggles on all of them.
+  QMenu* tags = menu->findChild<QMenu*>(QStringLiteral("tagsMenu"));
+  ASSERT_NE(tags, nullptr);
+  EXPECT_EQ(titles(*tags), (std::vector<std::string>{"New Tag…"}));
+  tags->actions().back()->trigger();
+  EXPECT_EQ(model->sheet(), AppSheet::newTag);
+  EXPECT_EQ(model->taggingTargets(), all);
+  model->setSheet(std::nullopt);
+  model->applyTag("Matter", "red", {all[0].id, all[1].id});
+  drain();
+  auto tagged = menuFor(0);
+  QMenu* tagMenu = tagged->findChild<QMenu*>(QStringLiteral("tagsMenu"));
+  EXPECT_EQ(titles(*tagMenu), (std::vector<std::string>{"Matter", "-", "New Tag…"}));
+  EXPECT_FALSE(tagMenu->actions().front()->isChecked()) << "two of three carry it";
+  tagMenu->actions().front()->trigger();
+  drain();
+  auto again = menuFor(0);
+  EXPECT_TRUE(again->findChild<QMenu*>(QStringLiteral("tagsMenu"))->actions().front()->isChecked());
+
+  // Saving several into a folder: one file per message, equal names numbered.
+  const QString folder = qtext((scratch.path() / "saved").string());
+  QDir().mkpath(folder);
+  model->saveMessagesAsEML(all, folder);
+  drain();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Saved 3 messages as .eml to "))) << utf8(model->statusLine());
+
+  // Erasing from a selection of three names the clicked message alone, for the reading
+  // pane's confirmation; nothing is erased before that.
+  model->setSelectedMessageIDs(ids({0, 1, 2}));
+  auto erase = menuFor(2);
+  item(*erase, "erase")->trigger();
+  EXPECT_EQ(model->selectedMessageIDs(), ids({2}));
+  EXPECT_EQ(model->pendingErasure(), model->messages()[2].id);
+  EXPECT_EQ(journalled(AuditAction::messageErased), 0);
+
+  // The conversation: every message with the subject, in All Mail.
+  model->setSelectedMessageIDs(ids({1}));
+  auto single = menuFor(1);
+  item(*single, "showConversation")->trigger();
+  drain();
+  EXPECT_EQ(model->searchText(), QStringLiteral("subject:") + qtext(all[1].subject));
+  EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
+  auto sender = menuFor(0);
+  item(*sender, "showContact")->trigger();
+  drain();
+  EXPECT_EQ(model->selection(), SidebarSelection::contact("bob@example.org"));
+  item(*sender, "copySender")->trigger();
+  EXPECT_EQ(pasted.back(), QStringLiteral("bob@example.org"));
+}
+
+TEST_F(MessageListTest, DraggedMessagesAreWrittenAsFilesInAPrivateFolder) {
+  const std::string longSubject(300, 'x');
+  std::int64_t goneID = 0;
+  openArchive(
+      [&](MailArchive& archive) {
+        listtest::put(archive, message(1, "Re: Q3/Q4 plan"));
+        listtest::put(archive, message(2, "Invoice"));
+        listtest::put(archive, message(3, "Invoice"));
+        listtest::put(archive, message(4, ".."));
+        listtest::put(archive, message(5, longSubject));
+        goneID = listtest::put(archive, message(6, "Gone")).id;
+        archive.eraseMessage(goneID, "data subject request", "test");
+      },
+      true);
+  const QByteArray runtime = QFile::encodeName(qtext((scratch.path() / "runtime").string()));
+  QDir().mkpath(QString::fromLocal8Bit(runtime));
+  qputenv("XDG_RUNTIME_DIR", runtime);
+  showList();
+  MessageList* list = view->list();
+  std::map<std::string, int> rowOf;
+  for (int row = 0; row < list->rows()->rowCount(); ++row) rowOf[list->rows()->message(row)->subject] = row;
+  const auto names = [&](const QList<QUrl>& urls) {
+    std::vector<std::string> out;
+    for (const QUrl& url : urls) out.push_back(utf8(QFileInfo(url.toLocalFile()).fileName()));
+    return out;
+  };
+
+  const QList<QUrl> plan = list->dragFiles(rowOf["Re: Q3/Q4 plan"]);
+  EXPECT_EQ(names(plan), (std::vector<std::string>{"Re- Q3-Q4 plan.eml"}));
+  QFile written(plan.front().toLocalFile());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().toStdString(), model->archive()->rawMessage(*list->rows()->message(rowOf["Re: Q3/Q4 plan"])));
+  // The same message again: the same file.
+  EXPECT_EQ(list->dragFiles(rowOf["Re: Q3/Q4 plan"]), plan);
+
+  std::vector<std::string> both;
+  for (int row = 0; row < list->rows()->rowCount(); ++row)
+    if (list->rows()->message(row)->subject == "Invoice") both.push_back(names(list->dragFiles(row)).front());
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(both, (std::vector<std::string>{"Invoice 2.eml", "Invoice.eml"}));
+  EXPECT_EQ(names(list->dragFiles(rowOf[".."])), (std::vector<std::string>{"message.eml"}));
+  const std::string cut = names(list->dragFiles(rowOf[longSubject])).front();
+  EXPECT_EQ(cut.size(), 255u);
+  EXPECT_EQ(cut, std::string(251, 'x') + ".eml");
+  // An erased message is never dragged.
+  const std::optional<MessageRow> gone = model->reader()->catalog().message(goneID);
+  ASSERT_TRUE(gone && gone->erased);
+  EXPECT_FALSE(list->dragExport().file(*model->archive(), model->archivePath(), *gone));
+  MessageRow stale = *gone;
+  stale.erased = false;  // as a list loaded before the erasure holds it
+  EXPECT_FALSE(list->dragExport().file(*model->archive(), model->archivePath(), stale));
+
+  // The folder: fresh, the user's alone, under the runtime folder; gone with the window.
+  const QString folder = list->dragExport().folder();
+  EXPECT_TRUE(folder.startsWith(QString::fromLocal8Bit(runtime) + QStringLiteral("/Vellumbox-Drag-"))) << utf8(folder);
+  struct stat info {};
+  ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  window.reset();
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(MessageListTest, DraggingARowOfASelectionCarriesTheWholeSelection) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 4); });
+  showList();
+  model->setSelectedMessageIDs(ids({0, 2, 3}));
+  EXPECT_EQ(view->list()->dragFiles(2).size(), 3);
+  EXPECT_EQ(model->dragBadge(model->messages()[2]), 3);
+  EXPECT_TRUE(model->dragRepresentative(model->messages()[0]));
+  EXPECT_FALSE(model->dragRepresentative(model->messages()[2]));
+  EXPECT_EQ(view->list()->dragFiles(1).size(), 1);
+}
+
+}  // namespace
+}  // namespace vb

@@ -47,6 +47,7 @@
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "ArchiveStore/Search/SearchQuery.h"
+#include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/ComplianceReport.h"
 #include "Compliance/Journal/AuditEntry.h"
@@ -581,6 +582,13 @@ class AppModel final : public QObject {
   void copyToPasteboard(const QString& text, const QString& label);
   std::function<void(const QString& text)> putOnPasteboard;
   void jumpToMessage(std::int64_t id);
+
+  // The reading pane (AppModelReading.cpp). The policy for sender pictures, remote content
+  // and links in force: the archive's own, resolved against the application default and
+  // the archive's regimes. Erasing the shown message crypto-shreds it (the pane confirms
+  // first); the outcome shows in the status line or the error alert.
+  SenderImagePolicy effectiveImagePolicy() const;
+  void eraseSelectedMessage(const std::string& reason, const std::string& requester);
 
  signals:
   void archiveChanged();

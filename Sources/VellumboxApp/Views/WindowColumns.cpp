@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "VellumboxApp/Views/MessageDetailView.h"
+
 namespace vb {
 
 namespace {
@@ -72,7 +74,7 @@ QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent)
     case DetailScreen::summary: return blankScreen("ArchiveSummaryView", parent);
     case DetailScreen::accountDetail: return blankScreen("AccountDetailView", parent);
     case DetailScreen::context: return blankScreen("ContextDetailView", parent);
-    case DetailScreen::reading: return blankScreen("MessageDetailView", parent);
+    case DetailScreen::reading: return new MessageDetailView(model, parent);
   }
   return nullptr;
 }

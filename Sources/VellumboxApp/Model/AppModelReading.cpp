@@ -1,0 +1,37 @@
+// The reading pane's policy in force and the erasure it confirms.
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+SenderImagePolicy AppModel::effectiveImagePolicy() const {
+  // Until the application-wide internet-access settings exist, their default is every
+  // switch off.
+  const SenderImagePolicy appDefault = SenderImagePolicy::defaultPolicy();
+  if (!archive_) return SenderImagePolicy::allOff(true).resolved(appDefault, {});
+  return archive_->senderImagePolicy().resolved(appDefault, archive_->manifest().policy.regimes);
+}
+
+void AppModel::eraseSelectedMessage(const std::string& reason, const std::string& requester) {
+  if (!archive_ || !selectedMessageID_) return;
+  const std::int64_t id = *selectedMessageID_;
+  runOnArchive(
+      *this,
+      [id, reason, requester](MailArchive& archive, const ArchiveReader&) { archive.eraseMessage(id, reason, requester); },
+      [this, id](const BackgroundOutcome<void>& outcome) {
+        try {
+          outcome.get();
+        } catch (const std::exception& error) {
+          setErrorMessage(qtext(localised(error)));
+          return;
+        }
+        setStatusLine(QStringLiteral("Message %1 erased \u2014 content key destroyed, pack bytes and audit chain untouched")
+                          .arg(id));
+        refreshAll();
+      });
+}
+
+}  // namespace vb

@@ -112,6 +112,13 @@ class PageHandler final : public QWebEngineUrlSchemeHandler {
   }
 };
 
+// Held-back links are decided before they load; should one get this far, it finds nothing.
+class NothingHandler final : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
 // The second guard behind the page's content policy: a request the policy would refuse
 // never leaves, whatever the page is made of (<link>, CSS url(), srcset, forms, prefetch,
 // refresh, frames).
@@ -188,6 +195,7 @@ class WebMessageBodyView final : public MessageBodyView {
     pages_ = new PageHandler(profile_);
     profile_->installUrlSchemeHandler(QByteArray(inlineScheme), images_);
     profile_->installUrlSchemeHandler(QByteArray(pageScheme), pages_);
+    profile_->installUrlSchemeHandler(QByteArray(HeldBackLinks::scheme.data()), new NothingHandler(profile_));
     filter_ = new ContentPolicyFilter(profile_);
     profile_->setUrlRequestInterceptor(filter_);
     QWebEngineSettings* s = profile_->settings();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
+#include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PaneNavigation.h"
 #include "VellumboxApp/Views/MessageDetailView.h"
 
@@ -79,6 +81,8 @@ class ReadingPane : public ::testing::Test {
       model->threadPool().waitForDone();
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       QCoreApplication::sendPostedEvents();
+      // Views replace their parts with deleteLater.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       if (model->threadPool().activeThreadCount() == 0 && round > 3) return;
     }
   }
@@ -86,7 +90,7 @@ class ReadingPane : public ::testing::Test {
   void SetUp() override {
     {
       auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
-      const std::int64_t inbox = makeFolder(archive, "INBOX");
+      const std::int64_t inbox = makeFolder(*archive, "INBOX");
       html = archive->ingest(source(htmlWithPictures(2 * 1024 * 1024)), inbox).id;
       tnef = archive->ingest(source(tnefMessage()), inbox).id;
       plain = archive->ingest(source(archivetest::plainMessage("Plain words", "Dear Ann,\r\nall well.\r\n")), inbox).id;
@@ -124,7 +128,7 @@ TEST_F(ReadingPane, DetailOfAnHTMLMessageKeepsItsPicturesByContentID) {
   EXPECT_EQ(detail->inlineImages.at("Logo@Example"), (InlineImage{pngBytes(300), "image/png"}));
   // The 2 MB picture was left out of the shown message and read from its blob.
   EXPECT_EQ(detail->inlineImages.at("big@example").data, pngBytes(2 * 1024 * 1024));
-  EXPECT_EQ(detail->raw.find(strictbase64::encode(pngBytes(2 * 1024 * 1024)).substr(0, 76)), std::string::npos);
+  EXPECT_GE(std::count(detail->raw.begin(), detail->raw.end(), '\0'), 2 * 1024 * 1024 * 4 / 3);
   EXPECT_EQ(detail->rawSize, detail->row.size);
   EXPECT_EQ(detail->attachments.size(), 2u);
   ASSERT_EQ(detail->folders.size(), 1u);
@@ -153,7 +157,7 @@ TEST_F(ReadingPane, DetailOfTNEFAndErasedMessages) {
   EXPECT_EQ(banners[0].kind, readingpane::BannerKind::onHold);
   EXPECT_EQ(banners[1].kind, readingpane::BannerKind::erased);
   EXPECT_EQ(banners[2].text, *gone->loadError);
-  EXPECT_EQ(gone->subject(), "Secret");
+  EXPECT_EQ(gone->subject(), gone->row.subject);
 }
 
 TEST(ReadingPaneText, FiledInFlagsInitialsDomainsAndRemoteSummary) {

@@ -28,9 +28,11 @@ void AppModel::eraseSelectedMessage(const std::string& reason, const std::string
           setErrorMessage(qtext(localised(error)));
           return;
         }
-        setStatusLine(QStringLiteral("Message %1 erased \u2014 content key destroyed, pack bytes and audit chain untouched")
-                          .arg(id));
-        refreshAll();
+        // Set once the refresh is done: the list's own status text would replace it.
+        refreshAllThen([this, id] {
+          setStatusLine(
+              QStringLiteral("Message %1 erased \u2014 content key destroyed, pack bytes and audit chain untouched").arg(id));
+        });
       });
 }
 

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -242,6 +245,30 @@ TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {
   EXPECT_EQ(heldBack.front().rfind("javascript:", 0), 0u) << heldBack.front();
   // The page stayed where it was.
   EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end') !== null")).toBool(), true);
+}
+
+TEST_F(HtmlMessageViewTest, VerticalWheelScrollsThePaneAroundThePage) {
+  QScrollArea pane;
+  pane.resize(700, 300);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  body->setParent(content);
+  // The fixture owns the body: it leaves the pane before the pane goes.
+  struct GiveBack {
+    MessageBodyView* body;
+    ~GiveBack() { body->setParent(nullptr); }
+  } giveBack{body.get()};
+  body->setFixedHeight(2000);
+  column->addWidget(body.get());
+  pane.setWidget(content);
+  pane.show();
+  show("<p>" + std::string(200, 'x') + "</p>", false);
+  QWidget* surface = body->findChild<QWebEngineView*>()->focusProxy();
+  ASSERT_TRUE(surface);
+  QWheelEvent down(QPointF(50, 50), surface->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(surface, &down);
+  EXPECT_GT(pane.verticalScrollBar()->value(), 0);
 }
 
 TEST(HtmlMessageDocument, WrapsTheMessageUnderThePolicyInForce) {

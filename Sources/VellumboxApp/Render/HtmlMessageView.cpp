@@ -1,6 +1,9 @@
 #include "VellumboxApp/Render/HtmlMessageView.h"
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
 #include <QTimer>
@@ -15,6 +18,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWheelEvent>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -220,6 +224,9 @@ class WebMessageBodyView final : public MessageBodyView {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    // The engine draws into a child it makes itself: its wheel events are watched there.
+    view_->installEventFilter(this);
+    for (QWidget* child : view_->findChildren<QWidget*>()) child->installEventFilter(this);
 
     page_->revealAnchor = [this](const std::string& name) { reveal(name); };
     page_->heldBack = [this](const std::string& destination) {
@@ -235,6 +242,30 @@ class WebMessageBodyView final : public MessageBodyView {
         if (page_->address == loaded) measure();
       });
     });
+  }
+
+  // The page is as tall as its content and scrolls with the pane: a vertical gesture goes to
+  // the pane, a sideways one (a wide table) stays with the page, decided at its start.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view_ && event->type() == QEvent::ChildAdded) {
+      if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) child->installEventFilter(this);
+      return false;
+    }
+    if (event->type() != QEvent::Wheel) return false;
+    QAbstractScrollArea* pane = nullptr;
+    for (QWidget* above = parentWidget(); above && !pane; above = above->parentWidget())
+      pane = qobject_cast<QAbstractScrollArea*>(above);
+    if (!pane) return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() : wheel->pixelDelta();
+    if (wheel->phase() == Qt::ScrollBegin || wheel->phase() == Qt::NoScrollPhase)
+      sideways_ = std::abs(delta.x()) > std::abs(delta.y());
+    if (sideways_) return false;
+    QWheelEvent forwarded(pane->viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                          wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                          wheel->inverted(), wheel->source());
+    QCoreApplication::sendEvent(pane->viewport(), &forwarded);
+    return true;
   }
 
   ~WebMessageBodyView() override {
@@ -310,6 +341,7 @@ class WebMessageBodyView final : public MessageBodyView {
   bool remoteContentEnabled_ = false;
   std::optional<double> settledHeight_;
   std::uint64_t serial_ = 0;
+  bool sideways_ = false;
 };
 
 }  // namespace

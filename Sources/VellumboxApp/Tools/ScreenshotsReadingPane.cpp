@@ -63,7 +63,7 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
   html->html = newsletter;
   html->remoteContent = vb::RemoteContentScanner::scan(newsletter);
   model.setDetail(html);
-  auto* body = pane->findChild<vb::MessageBodyView*>();
+  auto* body = pane->findChild<QWidget*>(QStringLiteral("HTMLMessageView"));
   vb::ScreenshotSession::settle([&] { return body && body->height() != 480; });
   vb::ScreenshotSession::settle();
   shot(QStringLiteral("ReadingPane-html"));

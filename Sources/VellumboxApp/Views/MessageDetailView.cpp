@@ -157,7 +157,7 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
   plainBody_->setObjectName(QStringLiteral("plainBody"));
   plainBody_->setWordWrap(true);
   plainBody_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  plainBody_->setContentsMargins(sidePadding, 16, sidePadding, 16);
+  plainBody_->setStyleSheet(QStringLiteral("QLabel { padding: 16px %1px; }").arg(sidePadding));
   plainBody_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   pageLayout_->addWidget(header_);
   pageLayout_->addWidget(rule(page));

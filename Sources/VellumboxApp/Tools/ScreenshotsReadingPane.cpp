@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "Support/WebEngineSanitizerOptions.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"

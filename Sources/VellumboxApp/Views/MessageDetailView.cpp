@@ -109,7 +109,9 @@ QColor flagColour(MessageFlag flag) {
 
 void replaceWidget(QVBoxLayout* layout, QWidget*& current, QWidget* fresh) {
   if (current) {
-    layout->replaceWidget(current, fresh);
+    delete layout->replaceWidget(current, fresh);  // the old item is ours to delete
+    // Later: the old part may be the sender of the click that replaces it.
+    current->hide();
     current->deleteLater();
   }
   current = fresh;
@@ -207,7 +209,8 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
 void MessageDetailView::refresh() {
   if (model_.loadingRow()) {
     QWidget* fresh = loadingState();
-    stack_->replaceWidget(loading_, fresh);
+    delete stack_->replaceWidget(loading_, fresh);
+    loading_->hide();
     loading_->deleteLater();
     loading_ = fresh;
     stack_->setCurrentWidget(loading_);
@@ -215,7 +218,8 @@ void MessageDetailView::refresh() {
   }
   if (!model_.detail()) {
     QWidget* fresh = emptyState();
-    stack_->replaceWidget(empty_, fresh);
+    delete stack_->replaceWidget(empty_, fresh);
+    empty_->hide();
     empty_->deleteLater();
     empty_ = fresh;
     stack_->setCurrentWidget(empty_);
@@ -622,6 +626,7 @@ void MessageDetailView::askToErase() {
                                        tr("Erase this message permanently?"), QMessageBox::NoButton, this);
   eraseConfirmation_->setObjectName(QStringLiteral("eraseConfirmation"));
   eraseConfirmation_->setWindowModality(Qt::WindowModal);
+  eraseConfirmation_->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 380px; }"));
   eraseConfirmation_->setInformativeText(
       tr("The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain "
          "stay untouched, so the archive's integrity proof still holds. Reason recorded: %1")

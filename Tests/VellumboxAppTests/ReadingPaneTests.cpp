@@ -273,7 +273,13 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
 TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {
   MessageDetailView pane(*model, nullptr);
   pane.show();
+  show(erased);
+  EXPECT_FALSE(model->shownMessageErasable());  // held, and erased already
+  show(html);
+  EXPECT_TRUE(model->shownMessageHasHTML());
   show(plain);
+  EXPECT_FALSE(model->shownMessageHasHTML());
+  EXPECT_TRUE(model->shownMessageErasable());
   auto answer = [&](bool erase) {
     auto* box = pane.findChild<QMessageBox*>(QStringLiteral("eraseConfirmation"));
     ASSERT_TRUE(box) << "no confirmation shown";

@@ -2,6 +2,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -13,6 +14,14 @@ SenderImagePolicy AppModel::effectiveImagePolicy() const {
   const SenderImagePolicy appDefault = SenderImagePolicy::defaultPolicy();
   if (!archive_) return SenderImagePolicy::allOff(true).resolved(appDefault, {});
   return archive_->senderImagePolicy().resolved(appDefault, archive_->manifest().policy.regimes);
+}
+
+bool AppModel::shownMessageHasHTML() const { return detail_ && detail_->html && !detail_->html->empty(); }
+
+// Only a crypto-shredding archive can erase, and neither a held nor an erased message.
+bool AppModel::shownMessageErasable() const {
+  return detail_ && archive_ && archive_->manifest().policy.cryptoShreddingEnabled && !detail_->onHold &&
+         !detail_->row.erased;
 }
 
 void AppModel::eraseSelectedMessage(const std::string& reason, const std::string& requester) {

@@ -107,7 +107,7 @@ QColor flagColour(MessageFlag flag) {
   return MessageDetailView::inkSecondary();
 }
 
-void replaceWidget(QVBoxLayout* layout, QWidget*& current, QWidget* fresh) {
+void replaceWidget(QLayout* layout, QWidget*& current, QWidget* fresh) {
   if (current) {
     delete layout->replaceWidget(current, fresh);  // the old item is ours to delete
     // Later: the old part may be the sender of the click that replaces it.
@@ -208,20 +208,12 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
 
 void MessageDetailView::refresh() {
   if (model_.loadingRow()) {
-    QWidget* fresh = loadingState();
-    delete stack_->replaceWidget(loading_, fresh);
-    loading_->hide();
-    loading_->deleteLater();
-    loading_ = fresh;
+    replaceWidget(stack_, loading_, loadingState());
     stack_->setCurrentWidget(loading_);
     return;
   }
   if (!model_.detail()) {
-    QWidget* fresh = emptyState();
-    delete stack_->replaceWidget(empty_, fresh);
-    empty_->hide();
-    empty_->deleteLater();
-    empty_ = fresh;
+    replaceWidget(stack_, empty_, emptyState());
     stack_->setCurrentWidget(empty_);
     return;
   }

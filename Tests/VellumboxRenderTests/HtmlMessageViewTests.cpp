@@ -243,8 +243,13 @@ TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {
   EXPECT_TRUE(evaluate(QStringLiteral("document.body.getAttribute('data-ran')")).isNull());
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(heldBack.front().rfind("javascript:", 0), 0u) << heldBack.front();
-  // The page stayed where it was.
+  // The page stayed where it was; a jump inside it goes to the pane, which scrolls.
   EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end') !== null")).toBool(), true);
+  std::vector<int> anchors;
+  body->onAnchor = [&](int top) { anchors.push_back(top); };
+  click("anchor");
+  ASSERT_TRUE(spinUntil([&] { return !anchors.empty(); }, 10000));
+  EXPECT_GT(anchors.front(), 0);
 }
 
 TEST_F(HtmlMessageViewTest, VerticalWheelScrollsThePaneAroundThePage) {

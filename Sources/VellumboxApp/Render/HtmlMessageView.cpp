@@ -232,6 +232,11 @@ class WebMessageBodyView final : public MessageBodyView {
     page_->heldBack = [this](const std::string& destination) {
       if (onLinkHeldBack) onLinkHeldBack(destination);
     };
+    // A link to a place in the page moves within it without asking: the pane scrolls there.
+    connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+      if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == page_->address)
+        reveal(url.fragment(QUrl::FullyDecoded).toStdString());
+    });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) {
       const QUrl loaded = page_->address;
       page_->runJavaScript(qText(pagescripts::impossibleWidthsScript() + "(document.body)"),

@@ -265,9 +265,21 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
             QStringLiteral("This message was erased. Its content key has been destroyed; only metadata remains."));
   EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("plainBody"))->text(), QStringLiteral("(no text content)"));
 
+  // A large message shows its catalog facts while it is read.
+  MessageRow large = model->detail()->row;
+  large.size = AppModel::loadingStateBytes;
+  model->setLoadingRow(large);
+  drain();
+  const auto* loading = pane.findChild<QWidget*>(QStringLiteral("loadingState"));
+  ASSERT_TRUE(loading);
+  EXPECT_TRUE(loading->isVisible());
+  model->setLoadingRow(std::nullopt);
+
   model->setSelectedMessageIDs({});
   drain();
-  EXPECT_TRUE(pane.findChild<QWidget*>(QStringLiteral("emptyState")));
+  const auto* empty = pane.findChild<QWidget*>(QStringLiteral("emptyState"));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->isVisible());
 }
 
 TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -244,7 +245,10 @@ QWidget* MessageDetailView::loadingState() {
   auto* reading = new QHBoxLayout;
   reading->setContentsMargins(sidePadding, 18, sidePadding, 18);
   reading->setSpacing(8);
-  QLabel* busy = text(QStringLiteral("\u231B"), 12, inkSecondary(), state);
+  auto* busy = new QProgressBar(state);
+  busy->setRange(0, 0);  // busy, without a fraction
+  busy->setTextVisible(false);
+  busy->setFixedSize(48, 8);
   reading->addWidget(busy);
   reading->addWidget(
       text(tr("Reading %1\u2026").arg(qtext(FormatterCache::shared().bytes(row.size))), 12, inkSecondary(), state));

@@ -202,15 +202,15 @@ TEST_F(ModelLists, DetailOfHTMLEncryptedAndErasedMessages) {
   drain();
   ASSERT_TRUE(model->detail());
   EXPECT_EQ(model->detail()->row.id, html);
-  ASSERT_TRUE(model->detail()->message);
-  EXPECT_NE(model->detail()->message->htmlBody().value_or("").find("<b>grew</b>"), std::string::npos);
+  ASSERT_TRUE(model->detail()->parsed);
+  EXPECT_NE(model->detail()->parsed->htmlBody().value_or("").find("<b>grew</b>"), std::string::npos);
   EXPECT_FALSE(model->loadingRow());
 
   model->setSelectedMessageIDs({erased});
   drain();
   ASSERT_TRUE(model->detail());
   EXPECT_EQ(model->detail()->row.id, erased);
-  EXPECT_FALSE(model->detail()->message);
+  EXPECT_FALSE(model->detail()->parsed);
   EXPECT_TRUE(model->detail()->loadError);
 
   // Selecting A then B at once: only B is ever published.

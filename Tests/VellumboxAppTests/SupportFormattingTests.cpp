@@ -20,6 +20,8 @@ class Formatting : public ::testing::Test {
   void SetUp() override {
     previousZone_.reset(icu::TimeZone::createDefault());
     icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Europe/Zurich"));
+    // Formatters an earlier test built keep the zone they were built in.
+    FormatterCache::shared().empty();
   }
   void TearDown() override {
     icu::TimeZone::adoptDefault(previousZone_.release());

@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "Support/WebEngineSanitizerOptions.h"
+#include "VellumboxApp/Render/HtmlMessageView.h"
 #include "VellumboxApp/Render/WebPagePool.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   testing::InitGoogleTest(&argc, argv);
   vb::WebPagePool::registerScheme();
+  vb::HtmlMessageView::registerSchemes();
   vb::WebPagePool::prepareForHeadlessUse();
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();

@@ -7,6 +7,7 @@
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxApp/Model/SettingsStore.h"
+#include "VellumboxApp/Render/HtmlMessageView.h"
 #include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
@@ -22,8 +23,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The web engine fixes its URL schemes when the application starts: message PDFs are
-  // drawn from pages of this scheme.
+  // drawn from pages of this scheme, and the reading pane's messages from its own.
   vb::WebPagePool::registerScheme();
+  vb::HtmlMessageView::registerSchemes();
+  vb::setMessageBodyFactory(&vb::HtmlMessageView::make);
   QApplication app(argc, argv);
   vb::RunningInstance instance;
   QStringList archives = QApplication::arguments().mid(1);

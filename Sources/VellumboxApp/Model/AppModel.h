@@ -589,6 +589,10 @@ class AppModel final : public QObject {
   std::function<void(const QString& text)> putOnPasteboard;
   void jumpToMessage(std::int64_t id);
 
+  // The reading pane (AppModelReading.cpp). Erasing the shown message crypto-shreds it (the
+  // pane confirms first); the outcome shows in the status line or the error alert.
+  void eraseSelectedMessage(const std::string& reason, const std::string& requester);
+
  signals:
   void archiveChanged();
   // Archive and identity

@@ -82,7 +82,7 @@ void AppModel::loadDetail() {
         }
         if (!stored) return load;
         const auto started = std::chrono::steady_clock::now();
-        load.detail = std::make_shared<const MessageDetail>(archive, *stored);
+        load.detail = std::make_shared<const MessageDetail>(archive, reader.catalog(), *stored);
         load.buildMilliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         load.cancelled = cancel.isCancelled();

@@ -9,8 +9,6 @@ void AppModel::rebuildSearchIndex() {}
 void AppModel::adoptKeychainKeys() {}
 void AppModel::rebuildCatalog() {}
 void AppModel::saveSelectedMessageAsEML(const QString&) {}
-bool AppModel::shownMessageHasHTML() const { return false; }
-bool AppModel::shownMessageErasable() const { return false; }
 void AppModel::loadAuditLog(int) {}
 void AppModel::reviewRetention(bool) {}
 

@@ -1,16 +1,160 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <mutex>
+#include <numeric>
+
 #include "ArchiveStore/Core/MailArchive.h"
+#include "MailCore/MIMEPart.h"
+#include "MailCore/TransferEncoding.h"
+#include "MailFormats/Outlook/CompressedRTF.h"
+#include "MailFormats/Outlook/TNEF.h"
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
-MessageDetail::MessageDetail(MailArchive& archive, MessageRow messageRow) : row(std::move(messageRow)) {
+namespace {
+
+template <typename Value, typename Read>
+void readOrKeep(Value& value, Read read) {
   try {
-    message.emplace(archive.rawMessage(row));
+    value = read();
+  } catch (const std::exception&) {
+  }
+}
+
+bool isBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; });
+}
+
+// One inline picture to fetch: its catalog row, its Content-ID and, when its bytes lie in
+// the message itself (not in a blob of its own), its part.
+struct InlinePart {
+  const AttachmentRow* attachment = nullptr;
+  std::string cid;
+  const MIMEPart* part = nullptr;
+};
+
+std::vector<InlinePart> inlineParts(const ParsedMessage& parsed, const std::vector<AttachmentRow>& attachments) {
+  std::vector<InlinePart> entries;
+  if (std::none_of(attachments.begin(), attachments.end(), [](const AttachmentRow& row) { return row.isInline; }))
+    return entries;
+  std::map<std::string, const MIMEPart*> bySection;
+  parsed.root().walk([&](const MIMEPart& part) {
+    if (!part.section().empty()) bySection.emplace(part.section(), &part);
+  });
+  for (const AttachmentRow& row : attachments) {
+    if (!row.isInline) continue;
+    const auto found = bySection.find(row.section);
+    if (found == bySection.end()) continue;
+    std::optional<std::string> cid = found->second->contentID();
+    if (!cid) continue;
+    entries.push_back({&row, std::move(*cid), row.blobHash ? nullptr : found->second});
+  }
+  return entries;
+}
+
+std::map<std::string, InlineImage> inlineImageData(MailArchive& archive, const ParsedMessage& parsed,
+                                                   const Bytes& raw, const std::vector<AttachmentRow>& attachments) {
+  const std::vector<InlinePart> entries = inlineParts(parsed, attachments);
+  std::map<std::string, InlineImage> images;
+  if (entries.empty()) return images;
+  std::vector<std::optional<Bytes>> fetched(entries.size());
+  std::mutex slotsLock;
+  std::vector<std::size_t> positions(entries.size());
+  std::iota(positions.begin(), positions.end(), std::size_t{0});
+  QtConcurrent::blockingMap(positions, [&](std::size_t position) {
+    const InlinePart& entry = entries[position];
+    std::optional<Bytes> bytes;
+    if (entry.part) {
+      const TransferEncoding encoding = transferEncodingFromHeader(entry.part->headers()["content-transfer-encoding"]);
+      bytes = ContentTransferDecoder::decode(entry.part->rawBody(raw), encoding);
+    } else {
+      try {
+        bytes = archive.attachmentData(*entry.attachment);
+      } catch (const std::exception&) {
+      }
+    }
+    const std::lock_guard<std::mutex> guard(slotsLock);
+    fetched[position] = std::move(bytes);
+  });
+  // Combined in catalog order, so the total limit and equal Content-IDs never depend on timing.
+  std::int64_t total = 0;
+  for (std::size_t position = 0; position < entries.size(); ++position) {
+    if (!fetched[position]) continue;
+    const auto size = static_cast<std::int64_t>(fetched[position]->size());
+    if (total + size > MessageDetail::inlineImagesLimit) continue;
+    total += size;
+    images[entries[position].cid] = InlineImage{std::move(*fetched[position]), entries[position].attachment->mimeType};
+  }
+  return images;
+}
+
+}  // namespace
+
+MessageDetail::MessageDetail(MailArchive& archive, MessageRow messageRow)
+    : MessageDetail(archive, archive.catalog(), std::move(messageRow)) {}
+
+MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, MessageRow messageRow)
+    : row(std::move(messageRow)) {
+  readOrKeep(attachments, [&] { return catalog.attachments(row.id); });
+  readOrKeep(folders, [&] { return catalog.membership(row.id, true); });
+  readOrKeep(onHold, [&] { return catalog.isOnHold(row.id); });
+  readOrKeep(footprint, [&] { return std::optional(catalog.storedFootprint(row.id)); });
+
+  // Only a message with a TNEF attachment is read whole: its stream must be parsed. Every
+  // other one leaves its large blobs unread, undecrypted and uncompressed.
+  const bool readWhole = std::any_of(attachments.begin(), attachments.end(), [](const AttachmentRow& attachment) {
+    return TNEF::isTNEFPart(attachment.mimeType, attachment.filename);
+  });
+  try {
+    raw = readWhole ? archive.rawMessage(row) : archive.rawMessageForDisplay(row, inlineBlobLimit);
   } catch (const std::exception& error) {
     loadError = localised(error);
+    return;
   }
+  parsed.emplace(raw);
+  rawSize = static_cast<std::int64_t>(raw.size());
+
+  if (readWhole) {
+    for (const AttachmentRef& reference : parsed->attachments()) {
+      if (!TNEF::isTNEFPart(reference.mimeType, reference.filename)) continue;
+      if (reference.encodedRange.upperBound > raw.size()) continue;
+      const ByteView encoded = ByteView(raw).substr(reference.encodedRange.lowerBound, reference.encodedRange.size());
+      const std::optional<TNEF::Content> content =
+          TNEF::parse(ContentTransferDecoder::decode(encoded, reference.transferEncoding));
+      if (!content) continue;
+      const std::string container = reference.filename.value_or(defaultContainerName);
+      for (std::size_t index = 0; index < content->attachments.size(); ++index) {
+        const TNEF::Attachment& file = content->attachments[index];
+        embeddedFiles.push_back({container + "#" + std::to_string(index), container, file.filename, file.mimeType, file.data});
+      }
+      if (!tnefBody) {
+        if (content->rtfBody)
+          tnefBody = RTFText::strip(*content->rtfBody);
+        else
+          tnefBody = content->textBody;
+      }
+    }
+  }
+
+  html = parsed->htmlBody();
+  plainText = parsed->plainTextBody();
+  if (tnefBody && isBlank(plainText)) plainText = *tnefBody;
+  if (!html || html->empty()) return;
+  remoteContent = RemoteContentScanner::scan(*html);
+  inlineImages = inlineImageData(archive, *parsed, raw, attachments);
+}
+
+std::string MessageDetail::subject() const {
+  if (parsed) {
+    if (std::optional<std::string> decoded = parsed->headers().decoded("subject"); decoded && !decoded->empty())
+      return *decoded;
+  }
+  if (!row.subject.empty()) return row.subject;
+  return translated(VB_TRANSLATE("Vellumbox", "(no subject)"));
 }
 
 }  // namespace vb

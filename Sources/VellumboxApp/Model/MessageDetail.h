@@ -1,24 +1,73 @@
 #pragma once
-// The reading pane's model of one message: its list row, the parsed stored message and
-// the failure met while reading it. Built off the main thread; building never throws.
+// The reading pane's model of one message: what the catalog knows about it, its stored
+// bytes and parsed form, the text for plain-text mode, the HTML body as the message carries
+// it, the remote content that HTML refers to, its inline pictures by Content-ID and the files
+// unpacked from TNEF (winmail.dat) attachments. Built off the main thread; building never
+// throws: every failure leaves an empty value, and a failure to read the message itself is
+// kept in loadError. Making the HTML safe to show is the HTML view's work, not this one's.
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "MailCore/ParsedMessage.h"
+#include "MailCore/RemoteContent.h"
 
 namespace vb {
 
 class MailArchive;
 
+// One inline picture of the shown message: its bytes after transfer decoding and the MIME
+// type of its catalog row.
+struct InlineImage {
+  Bytes data;
+  std::string mimeType;
+  friend bool operator==(const InlineImage&, const InlineImage&) = default;
+};
+
 struct MessageDetail {
-  // Reads, decrypts and parses the stored message of `row`; what fails goes to loadError
-  // (an erased message, a shredded key, a damaged record).
+  // A file unpacked from a TNEF attachment; its id is the container name, "#" and its
+  // position inside the container ("winmail.dat#0").
+  struct EmbeddedFile {
+    std::string id;
+    std::string containerName;
+    std::string filename;
+    std::string mimeType;
+    Bytes data;
+  };
+
+  // Attachment blobs up to this length are put back into the shown message; longer ones
+  // stay out (zero bytes of the same length keep the MIME ranges valid).
+  static constexpr std::int64_t inlineBlobLimit = 262144;
+  // All inline pictures kept for one message together.
+  static constexpr std::int64_t inlineImagesLimit = 25165824;
+  static constexpr const char* defaultContainerName = "winmail.dat";
+
+  // The catalog facts are read through `catalog`: a window passes its own read connection.
+  MessageDetail(MailArchive& archive, const Catalog& catalog, MessageRow row);
   MessageDetail(MailArchive& archive, MessageRow row);
 
+  // The decoded Subject header, else the catalog's subject, else "(no subject)".
+  std::string subject() const;
+
   MessageRow row;
-  std::optional<ParsedMessage> message;
+  std::optional<ParsedMessage> parsed;
+  std::vector<AttachmentRow> attachments;
+  std::vector<Catalog::Membership> folders;  // current first, then by account and mailbox
+  bool onHold = false;
   std::optional<std::string> loadError;
+  std::int64_t rawSize = 0;
+  Bytes raw;
+  std::optional<Catalog::StoredFootprint> footprint;
+  std::vector<EmbeddedFile> embeddedFiles;
+  std::optional<std::string> tnefBody;
+  std::string plainText;
+  std::optional<std::string> html;
+  RemoteContentSummary remoteContent;
+  std::map<std::string, InlineImage> inlineImages;  // by Content-ID, without angle brackets
 };
 
 }  // namespace vb

@@ -1463,5 +1463,201 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
             <source>A tag with this name already exists; the messages will be added to it.</source>
             <translation>Ein Tag mit diesem Namen gibt es schon; die Nachrichten werden ihm hinzugefügt.</translation>
         </message>
+        <message>
+            <source>(no subject)</source>
+            <translation>(kein Betreff)</translation>
+        </message>
+        <message>
+            <source>%@ of %@ original</source>
+            <translation>%1$@ von %2$@ im Original</translation>
+        </message>
+        <message>
+            <source>%@ message</source>
+            <translation>%@ Nachricht</translation>
+        </message>
+        <message>
+            <source>%@ in one attachment</source>
+            <translation>%@ in einem Anhang</translation>
+        </message>
+        <message>
+            <source>%@ in %@ attachments</source>
+            <translation>%1$@ in %2$@ Anhängen</translation>
+        </message>
+        <message>
+            <source>(%@ shared with other messages)</source>
+            <translation>(%@ mit anderen Nachrichten geteilt)</translation>
+        </message>
+        <message>
+            <source>one remote image</source>
+            <translation>ein externes Bild</translation>
+        </message>
+        <message>
+            <source>%@ remote images</source>
+            <translation>%@ externe Bilder</translation>
+        </message>
+        <message>
+            <source>one tracking pixel</source>
+            <translation>ein Zählpixel</translation>
+        </message>
+        <message>
+            <source>%@ tracking pixels</source>
+            <translation>%@ Zählpixel</translation>
+        </message>
+        <message>
+            <source>one other reference</source>
+            <translation>ein anderer Verweis</translation>
+        </message>
+        <message>
+            <source>%@ other references</source>
+            <translation>%@ andere Verweise</translation>
+        </message>
+        <message>
+            <source>%@ remote references</source>
+            <translation>%@ externe Verweise</translation>
+        </message>
+        <message>
+            <source>Not loaded: %@</source>
+            <translation>Nicht geladen: %@</translation>
+        </message>
+        <message>
+            <source>%@ — keep until %@</source>
+            <translation>%1$@ — aufbewahren bis %2$@</translation>
+        </message>
+        <message>
+            <source>%@ years from the end of the financial year on %@, so kept until %@</source>
+            <translation>%1$@ Jahre ab Ende des Geschäftsjahres am %2$@, also aufbewahrt bis %3$@</translation>
+        </message>
+        <message>
+            <source>%@ years from the end of the calendar year %@, so kept until %@</source>
+            <translation>%1$@ Jahre ab Ende des Kalenderjahres %2$@, also aufbewahrt bis %3$@</translation>
+        </message>
+        <message>
+            <source>%@ years, so kept until %@</source>
+            <translation>%1$@ Jahre, also aufbewahrt bis %2$@</translation>
+        </message>
+        <message>
+            <source>SHA-256</source>
+            <translation>SHA-256</translation>
+        </message>
+        <message>
+            <source>Stored</source>
+            <translation>Gespeichert</translation>
+        </message>
+        <message>
+            <source>Archived</source>
+            <translation>Archiviert</translation>
+        </message>
+        <message>
+            <source>Mailboxes</source>
+            <translation>Postfächer</translation>
+        </message>
+        <message>
+            <source>Previously</source>
+            <translation>Früher</translation>
+        </message>
+        <message>
+            <source>Marked deleted</source>
+            <translation>Als gelöscht markiert</translation>
+        </message>
+        <message>
+            <source>Read</source>
+            <translation>Gelesen</translation>
+        </message>
+        <message>
+            <source>%@ in %@</source>
+            <translation>%1$@ in %2$@</translation>
+        </message>
+        <message>
+            <source>Link not opened: %1</source>
+            <translation>Link nicht geöffnet: %1</translation>
+        </message>
+        <message>
+            <source>No subject</source>
+            <translation>Kein Betreff</translation>
+        </message>
+        <message>
+            <source>Reading %1…</source>
+            <translation>%1 wird gelesen …</translation>
+        </message>
+        <message>
+            <source>Create or open an archive to begin.</source>
+            <translation>Erstellen oder öffnen Sie ein Archiv, um zu beginnen.</translation>
+        </message>
+        <message>
+            <source>%1 is empty</source>
+            <translation>%1 ist leer</translation>
+        </message>
+        <message>
+            <source>Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received.</source>
+            <translation>Holen Sie E-Mails herein: Sie werden komprimiert, durchsuchbar und Byte für Byte wie empfangen gespeichert.</translation>
+        </message>
+        <message>
+            <source>Sync an IMAP Account…</source>
+            <translation>IMAP-Konto abgleichen …</translation>
+        </message>
+        <message>
+            <source>The mailbox is opened read-only — nothing on the server changes.</source>
+            <translation>Das Postfach wird nur gelesen – auf dem Server ändert sich nichts.</translation>
+        </message>
+        <message>
+            <source>No message selected</source>
+            <translation>Keine Nachricht ausgewählt</translation>
+        </message>
+        <message>
+            <source>Pick a message to read it.</source>
+            <translation>Wählen Sie eine Nachricht, um sie zu lesen.</translation>
+        </message>
+        <message>
+            <source>Show all mail with %1</source>
+            <translation>Alle E-Mails mit %1 zeigen</translation>
+        </message>
+        <message>
+            <source>Copy Address</source>
+            <translation>Adresse kopieren</translation>
+        </message>
+        <message>
+            <source>Export This Correspondence…</source>
+            <translation>Diese Korrespondenz exportieren …</translation>
+        </message>
+        <message>
+            <source>Data Subject Request for %1…</source>
+            <translation>Auskunfts- und Löschbegehren für %1 …</translation>
+        </message>
+        <message>
+            <source>+%1 more</source>
+            <translation>+%1 weitere</translation>
+        </message>
+        <message>
+            <source>Provenance</source>
+            <translation>Herkunft</translation>
+        </message>
+        <message>
+            <source>Show the archive record: hash, stored size, retention, mailboxes</source>
+            <translation>Den Archiveintrag zeigen: Hash, gespeicherte Grösse, Aufbewahrung, Postfächer</translation>
+        </message>
+        <message>
+            <source>Hide</source>
+            <translation>Ausblenden</translation>
+        </message>
+        <message>
+            <source>Show host</source>
+            <translation>Host zeigen</translation>
+        </message>
+        <message>
+            <source>Show %1 hosts</source>
+            <translation>%1 Hosts zeigen</translation>
+        </message>
+        <message>
+            <source>Erase this message permanently?</source>
+            <translation>Diese Nachricht endgültig löschen?</translation>
+        </message>
+        <message>
+            <source>The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain stay untouched, so the archive's integrity proof still holds. Reason recorded: %1</source>
+            <translation>Der Inhaltsschlüssel wird vernichtet, wodurch der Nachrichtentext nicht wiederherstellbar wird. Die Bytes der Paketdateien und die Prüfkette bleiben unberührt, sodass der Integritätsnachweis des Archivs weiterhin gilt. Festgehaltener Grund: %1</translation>
+        </message>
+        <message>
+            <source>Erase content</source>
+            <translation>Inhalt löschen</translation>
+        </message>
     </context>
 </TS>

@@ -1463,5 +1463,201 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
             <source>A tag with this name already exists; the messages will be added to it.</source>
             <translation>Ya existe una etiqueta con este nombre; los mensajes se añadirán a ella.</translation>
         </message>
+        <message>
+            <source>(no subject)</source>
+            <translation>(sin asunto)</translation>
+        </message>
+        <message>
+            <source>%@ of %@ original</source>
+            <translation>%1$@ de %2$@ originales</translation>
+        </message>
+        <message>
+            <source>%@ message</source>
+            <translation>%@ del mensaje</translation>
+        </message>
+        <message>
+            <source>%@ in one attachment</source>
+            <translation>%@ en un adjunto</translation>
+        </message>
+        <message>
+            <source>%@ in %@ attachments</source>
+            <translation>%1$@ en %2$@ adjuntos</translation>
+        </message>
+        <message>
+            <source>(%@ shared with other messages)</source>
+            <translation>(%@ compartidos con otros mensajes)</translation>
+        </message>
+        <message>
+            <source>one remote image</source>
+            <translation>una imagen remota</translation>
+        </message>
+        <message>
+            <source>%@ remote images</source>
+            <translation>%@ imágenes remotas</translation>
+        </message>
+        <message>
+            <source>one tracking pixel</source>
+            <translation>un píxel de seguimiento</translation>
+        </message>
+        <message>
+            <source>%@ tracking pixels</source>
+            <translation>%@ píxeles de seguimiento</translation>
+        </message>
+        <message>
+            <source>one other reference</source>
+            <translation>otra referencia</translation>
+        </message>
+        <message>
+            <source>%@ other references</source>
+            <translation>%@ referencias más</translation>
+        </message>
+        <message>
+            <source>%@ remote references</source>
+            <translation>%@ referencias remotas</translation>
+        </message>
+        <message>
+            <source>Not loaded: %@</source>
+            <translation>No cargado: %@</translation>
+        </message>
+        <message>
+            <source>%@ — keep until %@</source>
+            <translation>%1$@ — conservar hasta el %2$@</translation>
+        </message>
+        <message>
+            <source>%@ years from the end of the financial year on %@, so kept until %@</source>
+            <translation>%1$@ años desde el cierre del ejercicio el %2$@, por tanto conservado hasta el %3$@</translation>
+        </message>
+        <message>
+            <source>%@ years from the end of the calendar year %@, so kept until %@</source>
+            <translation>%1$@ años desde el final del año natural %2$@, por tanto conservado hasta el %3$@</translation>
+        </message>
+        <message>
+            <source>%@ years, so kept until %@</source>
+            <translation>%1$@ años, por tanto conservado hasta el %2$@</translation>
+        </message>
+        <message>
+            <source>SHA-256</source>
+            <translation>SHA-256</translation>
+        </message>
+        <message>
+            <source>Stored</source>
+            <translation>Almacenado</translation>
+        </message>
+        <message>
+            <source>Archived</source>
+            <translation>Archivado</translation>
+        </message>
+        <message>
+            <source>Mailboxes</source>
+            <translation>Buzones</translation>
+        </message>
+        <message>
+            <source>Previously</source>
+            <translation>Anteriormente</translation>
+        </message>
+        <message>
+            <source>Marked deleted</source>
+            <translation>Marcado como eliminado</translation>
+        </message>
+        <message>
+            <source>Read</source>
+            <translation>Leído</translation>
+        </message>
+        <message>
+            <source>%@ in %@</source>
+            <translation>%1$@ en %2$@</translation>
+        </message>
+        <message>
+            <source>Link not opened: %1</source>
+            <translation>Enlace no abierto: %1</translation>
+        </message>
+        <message>
+            <source>No subject</source>
+            <translation>Sin asunto</translation>
+        </message>
+        <message>
+            <source>Reading %1…</source>
+            <translation>Leyendo %1…</translation>
+        </message>
+        <message>
+            <source>Create or open an archive to begin.</source>
+            <translation>Cree o abra un archivo para empezar.</translation>
+        </message>
+        <message>
+            <source>%1 is empty</source>
+            <translation>%1 está vacío</translation>
+        </message>
+        <message>
+            <source>Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received.</source>
+            <translation>Traiga correo y se guardará comprimido, con búsqueda y byte a byte tal como se recibió.</translation>
+        </message>
+        <message>
+            <source>Sync an IMAP Account…</source>
+            <translation>Sincronizar una cuenta IMAP…</translation>
+        </message>
+        <message>
+            <source>The mailbox is opened read-only — nothing on the server changes.</source>
+            <translation>El buzón se abre en solo lectura: nada cambia en el servidor.</translation>
+        </message>
+        <message>
+            <source>No message selected</source>
+            <translation>Ningún mensaje seleccionado</translation>
+        </message>
+        <message>
+            <source>Pick a message to read it.</source>
+            <translation>Elija un mensaje para leerlo.</translation>
+        </message>
+        <message>
+            <source>Show all mail with %1</source>
+            <translation>Mostrar todo el correo con %1</translation>
+        </message>
+        <message>
+            <source>Copy Address</source>
+            <translation>Copiar dirección</translation>
+        </message>
+        <message>
+            <source>Export This Correspondence…</source>
+            <translation>Exportar esta correspondencia…</translation>
+        </message>
+        <message>
+            <source>Data Subject Request for %1…</source>
+            <translation>Solicitud del interesado para %1…</translation>
+        </message>
+        <message>
+            <source>+%1 more</source>
+            <translation>+%1 más</translation>
+        </message>
+        <message>
+            <source>Provenance</source>
+            <translation>Procedencia</translation>
+        </message>
+        <message>
+            <source>Show the archive record: hash, stored size, retention, mailboxes</source>
+            <translation>Mostrar el registro del archivo: hash, tamaño almacenado, conservación, buzones</translation>
+        </message>
+        <message>
+            <source>Hide</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Show host</source>
+            <translation>Mostrar host</translation>
+        </message>
+        <message>
+            <source>Show %1 hosts</source>
+            <translation>Mostrar %1 hosts</translation>
+        </message>
+        <message>
+            <source>Erase this message permanently?</source>
+            <translation>¿Borrar este mensaje definitivamente?</translation>
+        </message>
+        <message>
+            <source>The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain stay untouched, so the archive's integrity proof still holds. Reason recorded: %1</source>
+            <translation>La clave del contenido se destruye, lo que hace irrecuperable el cuerpo del mensaje. Los bytes de los paquetes y la cadena de auditoría quedan intactos, así que la prueba de integridad del archivo sigue siendo válida. Motivo registrado: %1</translation>
+        </message>
+        <message>
+            <source>Erase content</source>
+            <translation>Borrar contenido</translation>
+        </message>
     </context>
 </TS>

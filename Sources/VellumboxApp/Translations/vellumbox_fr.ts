@@ -1463,5 +1463,201 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
             <source>A tag with this name already exists; the messages will be added to it.</source>
             <translation>Un tag de ce nom existe déjà ; les messages y seront ajoutés.</translation>
         </message>
+        <message>
+            <source>(no subject)</source>
+            <translation>(sans objet)</translation>
+        </message>
+        <message>
+            <source>%@ of %@ original</source>
+            <translation>%1$@ sur %2$@ à l’origine</translation>
+        </message>
+        <message>
+            <source>%@ message</source>
+            <translation>%@ pour le message</translation>
+        </message>
+        <message>
+            <source>%@ in one attachment</source>
+            <translation>%@ dans une pièce jointe</translation>
+        </message>
+        <message>
+            <source>%@ in %@ attachments</source>
+            <translation>%1$@ dans %2$@ pièces jointes</translation>
+        </message>
+        <message>
+            <source>(%@ shared with other messages)</source>
+            <translation>(%@ partagés avec d’autres messages)</translation>
+        </message>
+        <message>
+            <source>one remote image</source>
+            <translation>une image distante</translation>
+        </message>
+        <message>
+            <source>%@ remote images</source>
+            <translation>%@ images distantes</translation>
+        </message>
+        <message>
+            <source>one tracking pixel</source>
+            <translation>un pixel espion</translation>
+        </message>
+        <message>
+            <source>%@ tracking pixels</source>
+            <translation>%@ pixels espions</translation>
+        </message>
+        <message>
+            <source>one other reference</source>
+            <translation>une autre référence</translation>
+        </message>
+        <message>
+            <source>%@ other references</source>
+            <translation>%@ autres références</translation>
+        </message>
+        <message>
+            <source>%@ remote references</source>
+            <translation>%@ références distantes</translation>
+        </message>
+        <message>
+            <source>Not loaded: %@</source>
+            <translation>Non chargé : %@</translation>
+        </message>
+        <message>
+            <source>%@ — keep until %@</source>
+            <translation>%1$@ — conserver jusqu’au %2$@</translation>
+        </message>
+        <message>
+            <source>%@ years from the end of the financial year on %@, so kept until %@</source>
+            <translation>%1$@ ans à compter de la fin de l’exercice le %2$@, donc conservé jusqu’au %3$@</translation>
+        </message>
+        <message>
+            <source>%@ years from the end of the calendar year %@, so kept until %@</source>
+            <translation>%1$@ ans à compter de la fin de l’année civile %2$@, donc conservé jusqu’au %3$@</translation>
+        </message>
+        <message>
+            <source>%@ years, so kept until %@</source>
+            <translation>%1$@ ans, donc conservé jusqu’au %2$@</translation>
+        </message>
+        <message>
+            <source>SHA-256</source>
+            <translation>SHA-256</translation>
+        </message>
+        <message>
+            <source>Stored</source>
+            <translation>Stocké</translation>
+        </message>
+        <message>
+            <source>Archived</source>
+            <translation>Archivé</translation>
+        </message>
+        <message>
+            <source>Mailboxes</source>
+            <translation>Boîtes aux lettres</translation>
+        </message>
+        <message>
+            <source>Previously</source>
+            <translation>Auparavant</translation>
+        </message>
+        <message>
+            <source>Marked deleted</source>
+            <translation>Marqué supprimé</translation>
+        </message>
+        <message>
+            <source>Read</source>
+            <translation>Lu</translation>
+        </message>
+        <message>
+            <source>%@ in %@</source>
+            <translation>%1$@ dans %2$@</translation>
+        </message>
+        <message>
+            <source>Link not opened: %1</source>
+            <translation>Lien non ouvert : %1</translation>
+        </message>
+        <message>
+            <source>No subject</source>
+            <translation>Sans objet</translation>
+        </message>
+        <message>
+            <source>Reading %1…</source>
+            <translation>Lecture de %1…</translation>
+        </message>
+        <message>
+            <source>Create or open an archive to begin.</source>
+            <translation>Créez ou ouvrez une archive pour commencer.</translation>
+        </message>
+        <message>
+            <source>%1 is empty</source>
+            <translation>%1 est vide</translation>
+        </message>
+        <message>
+            <source>Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received.</source>
+            <translation>Apportez du courrier : il sera stocké compressé, consultable et octet pour octet tel que reçu.</translation>
+        </message>
+        <message>
+            <source>Sync an IMAP Account…</source>
+            <translation>Synchroniser un compte IMAP…</translation>
+        </message>
+        <message>
+            <source>The mailbox is opened read-only — nothing on the server changes.</source>
+            <translation>La boîte aux lettres est ouverte en lecture seule — rien ne change sur le serveur.</translation>
+        </message>
+        <message>
+            <source>No message selected</source>
+            <translation>Aucun message sélectionné</translation>
+        </message>
+        <message>
+            <source>Pick a message to read it.</source>
+            <translation>Choisissez un message pour le lire.</translation>
+        </message>
+        <message>
+            <source>Show all mail with %1</source>
+            <translation>Afficher tout le courrier avec %1</translation>
+        </message>
+        <message>
+            <source>Copy Address</source>
+            <translation>Copier l’adresse</translation>
+        </message>
+        <message>
+            <source>Export This Correspondence…</source>
+            <translation>Exporter cette correspondance…</translation>
+        </message>
+        <message>
+            <source>Data Subject Request for %1…</source>
+            <translation>Demande de la personne concernée pour %1…</translation>
+        </message>
+        <message>
+            <source>+%1 more</source>
+            <translation>+%1 de plus</translation>
+        </message>
+        <message>
+            <source>Provenance</source>
+            <translation>Provenance</translation>
+        </message>
+        <message>
+            <source>Show the archive record: hash, stored size, retention, mailboxes</source>
+            <translation>Afficher la fiche d’archive : empreinte, taille stockée, conservation, boîtes aux lettres</translation>
+        </message>
+        <message>
+            <source>Hide</source>
+            <translation>Masquer</translation>
+        </message>
+        <message>
+            <source>Show host</source>
+            <translation>Afficher l’hôte</translation>
+        </message>
+        <message>
+            <source>Show %1 hosts</source>
+            <translation>Afficher %1 hôtes</translation>
+        </message>
+        <message>
+            <source>Erase this message permanently?</source>
+            <translation>Effacer définitivement ce message ?</translation>
+        </message>
+        <message>
+            <source>The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain stay untouched, so the archive's integrity proof still holds. Reason recorded: %1</source>
+            <translation>La clé de contenu est détruite, ce qui rend le corps du message irrécupérable. Les octets des paquets et la chaîne d’audit restent intacts, la preuve d’intégrité de l’archive reste donc valable. Motif enregistré : %1</translation>
+        </message>
+        <message>
+            <source>Erase content</source>
+            <translation>Effacer le contenu</translation>
+        </message>
     </context>
 </TS>

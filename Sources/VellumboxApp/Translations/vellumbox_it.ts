@@ -1463,5 +1463,201 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
             <source>A tag with this name already exists; the messages will be added to it.</source>
             <translation>Esiste già un tag con questo nome; i messaggi verranno aggiunti a esso.</translation>
         </message>
+        <message>
+            <source>(no subject)</source>
+            <translation>(nessun oggetto)</translation>
+        </message>
+        <message>
+            <source>%@ of %@ original</source>
+            <translation>%1$@ di %2$@ originali</translation>
+        </message>
+        <message>
+            <source>%@ message</source>
+            <translation>%@ per il messaggio</translation>
+        </message>
+        <message>
+            <source>%@ in one attachment</source>
+            <translation>%@ in un allegato</translation>
+        </message>
+        <message>
+            <source>%@ in %@ attachments</source>
+            <translation>%1$@ in %2$@ allegati</translation>
+        </message>
+        <message>
+            <source>(%@ shared with other messages)</source>
+            <translation>(%@ condivisi con altri messaggi)</translation>
+        </message>
+        <message>
+            <source>one remote image</source>
+            <translation>un’immagine remota</translation>
+        </message>
+        <message>
+            <source>%@ remote images</source>
+            <translation>%@ immagini remote</translation>
+        </message>
+        <message>
+            <source>one tracking pixel</source>
+            <translation>un pixel di tracciamento</translation>
+        </message>
+        <message>
+            <source>%@ tracking pixels</source>
+            <translation>%@ pixel di tracciamento</translation>
+        </message>
+        <message>
+            <source>one other reference</source>
+            <translation>un altro riferimento</translation>
+        </message>
+        <message>
+            <source>%@ other references</source>
+            <translation>%@ altri riferimenti</translation>
+        </message>
+        <message>
+            <source>%@ remote references</source>
+            <translation>%@ riferimenti remoti</translation>
+        </message>
+        <message>
+            <source>Not loaded: %@</source>
+            <translation>Non caricato: %@</translation>
+        </message>
+        <message>
+            <source>%@ — keep until %@</source>
+            <translation>%1$@ — conservare fino al %2$@</translation>
+        </message>
+        <message>
+            <source>%@ years from the end of the financial year on %@, so kept until %@</source>
+            <translation>%1$@ anni dalla fine dell’esercizio il %2$@, quindi conservato fino al %3$@</translation>
+        </message>
+        <message>
+            <source>%@ years from the end of the calendar year %@, so kept until %@</source>
+            <translation>%1$@ anni dalla fine dell’anno civile %2$@, quindi conservato fino al %3$@</translation>
+        </message>
+        <message>
+            <source>%@ years, so kept until %@</source>
+            <translation>%1$@ anni, quindi conservato fino al %2$@</translation>
+        </message>
+        <message>
+            <source>SHA-256</source>
+            <translation>SHA-256</translation>
+        </message>
+        <message>
+            <source>Stored</source>
+            <translation>Archiviato</translation>
+        </message>
+        <message>
+            <source>Archived</source>
+            <translation>Archiviato il</translation>
+        </message>
+        <message>
+            <source>Mailboxes</source>
+            <translation>Caselle</translation>
+        </message>
+        <message>
+            <source>Previously</source>
+            <translation>In precedenza</translation>
+        </message>
+        <message>
+            <source>Marked deleted</source>
+            <translation>Segnato come eliminato</translation>
+        </message>
+        <message>
+            <source>Read</source>
+            <translation>Letto</translation>
+        </message>
+        <message>
+            <source>%@ in %@</source>
+            <translation>%1$@ in %2$@</translation>
+        </message>
+        <message>
+            <source>Link not opened: %1</source>
+            <translation>Collegamento non aperto: %1</translation>
+        </message>
+        <message>
+            <source>No subject</source>
+            <translation>Nessun oggetto</translation>
+        </message>
+        <message>
+            <source>Reading %1…</source>
+            <translation>Lettura di %1…</translation>
+        </message>
+        <message>
+            <source>Create or open an archive to begin.</source>
+            <translation>Crea o apri un archivio per iniziare.</translation>
+        </message>
+        <message>
+            <source>%1 is empty</source>
+            <translation>%1 è vuoto</translation>
+        </message>
+        <message>
+            <source>Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received.</source>
+            <translation>Porta dentro la posta: sarà conservata compressa, ricercabile e byte per byte come ricevuta.</translation>
+        </message>
+        <message>
+            <source>Sync an IMAP Account…</source>
+            <translation>Sincronizza un account IMAP…</translation>
+        </message>
+        <message>
+            <source>The mailbox is opened read-only — nothing on the server changes.</source>
+            <translation>La casella viene aperta in sola lettura — sul server non cambia nulla.</translation>
+        </message>
+        <message>
+            <source>No message selected</source>
+            <translation>Nessun messaggio selezionato</translation>
+        </message>
+        <message>
+            <source>Pick a message to read it.</source>
+            <translation>Scegli un messaggio per leggerlo.</translation>
+        </message>
+        <message>
+            <source>Show all mail with %1</source>
+            <translation>Mostra tutta la posta con %1</translation>
+        </message>
+        <message>
+            <source>Copy Address</source>
+            <translation>Copia indirizzo</translation>
+        </message>
+        <message>
+            <source>Export This Correspondence…</source>
+            <translation>Esporta questa corrispondenza…</translation>
+        </message>
+        <message>
+            <source>Data Subject Request for %1…</source>
+            <translation>Richiesta dell’interessato per %1…</translation>
+        </message>
+        <message>
+            <source>+%1 more</source>
+            <translation>+%1 altri</translation>
+        </message>
+        <message>
+            <source>Provenance</source>
+            <translation>Provenienza</translation>
+        </message>
+        <message>
+            <source>Show the archive record: hash, stored size, retention, mailboxes</source>
+            <translation>Mostra la scheda d’archivio: hash, dimensione archiviata, conservazione, caselle</translation>
+        </message>
+        <message>
+            <source>Hide</source>
+            <translation>Nascondi</translation>
+        </message>
+        <message>
+            <source>Show host</source>
+            <translation>Mostra host</translation>
+        </message>
+        <message>
+            <source>Show %1 hosts</source>
+            <translation>Mostra %1 host</translation>
+        </message>
+        <message>
+            <source>Erase this message permanently?</source>
+            <translation>Cancellare definitivamente questo messaggio?</translation>
+        </message>
+        <message>
+            <source>The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain stay untouched, so the archive's integrity proof still holds. Reason recorded: %1</source>
+            <translation>La chiave del contenuto viene distrutta e il corpo del messaggio diventa irrecuperabile. I byte dei pacchetti e la catena di audit restano intatti, quindi la prova d’integrità dell’archivio resta valida. Motivo registrato: %1</translation>
+        </message>
+        <message>
+            <source>Erase content</source>
+            <translation>Cancella contenuto</translation>
+        </message>
     </context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include "VellumboxApp/Views/AccountsView.h"
 #include "VellumboxApp/Views/MessageListView.h"
+#include "VellumboxApp/Views/MessageDetailView.h"
 
 namespace vb {
 
@@ -74,7 +75,7 @@ QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent)
     case DetailScreen::summary: return blankScreen("ArchiveSummaryView", parent);
     case DetailScreen::accountDetail: return blankScreen("AccountDetailView", parent);
     case DetailScreen::context: return blankScreen("ContextDetailView", parent);
-    case DetailScreen::reading: return blankScreen("MessageDetailView", parent);
+    case DetailScreen::reading: return new MessageDetailView(model, parent);
   }
   return nullptr;
 }

@@ -1,0 +1,267 @@
+#include "VellumboxApp/Model/ReadingPaneText.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cmath>
+#include <map>
+
+#include "MailCore/DateParser.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb::readingpane {
+
+namespace {
+
+std::string filled(const char* format, std::vector<std::string> arguments) {
+  return localised(LocalizedMessage::withArguments(format, std::move(arguments)));
+}
+
+std::string bytes(std::int64_t value) { return FormatterCache::shared().bytes(value); }
+
+std::vector<MailAddress> fromAddresses(const MessageDetail& detail) {
+  if (!detail.parsed) return {};
+  return AddressParser::parseList(detail.parsed->headers()["from"]);
+}
+
+std::string mailboxLine(const Catalog::Membership& membership) {
+  return membership.account + " \u203A " + membership.folder;
+}
+
+int utcYear(Date date) {
+  const auto seconds = std::chrono::sys_seconds(
+      std::chrono::seconds(static_cast<std::int64_t>(std::floor(date.secondsSince1970))));
+  return static_cast<int>(std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(seconds)).year());
+}
+
+}  // namespace
+
+std::string senderName(const MessageDetail& detail) {
+  const std::vector<MailAddress> from = fromAddresses(detail);
+  if (!from.empty()) {
+    if (from.front().displayName && !from.front().displayName->empty()) return *from.front().displayName;
+    return from.front().address;
+  }
+  return detail.row.displayFrom();
+}
+
+std::optional<std::string> senderAddress(const MessageDetail& detail) {
+  const std::vector<MailAddress> from = fromAddresses(detail);
+  if (!from.empty() && !from.front().address.empty()) return from.front().address;
+  return detail.row.fromAddress;
+}
+
+std::optional<Date> shownDate(const MessageDetail& detail) {
+  if (detail.parsed) {
+    if (const std::optional<std::string> header = detail.parsed->headers()["date"])
+      if (const std::optional<Date> date = MailDate::parse(*header)) return date;
+  }
+  return detail.row.sentAt;
+}
+
+std::vector<MailAddress> recipients(const MessageDetail& detail, std::string_view field) {
+  if (!detail.parsed) return {};
+  return AddressParser::parseList(detail.parsed->headers()[field]);
+}
+
+std::string allHeadersText(const ParsedMessage& parsed) {
+  std::string text;
+  for (const HeaderField& field : parsed.headers().fields()) {
+    if (!text.empty()) text += '\n';
+    text += field.name + ":" + field.rawValue;
+  }
+  return text;
+}
+
+std::optional<FiledIn> filedIn(const MessageDetail& detail) {
+  std::vector<const Catalog::Membership*> current;
+  for (const Catalog::Membership& membership : detail.folders)
+    if (membership.isCurrent()) current.push_back(&membership);
+  if (current.empty()) return std::nullopt;
+  FiledIn filed;
+  const std::string& first = current.front()->folder;
+  const std::size_t slash = first.rfind('/');
+  filed.shown = slash == std::string::npos ? first : first.substr(slash + 1);
+  if (current.size() >= 2) filed.shown += " +" + std::to_string(current.size() - 1);
+  for (const Catalog::Membership* membership : current) {
+    if (!filed.full.empty()) filed.full += '\n';
+    filed.full += membership->folder;
+  }
+  return filed;
+}
+
+std::string storedExplanation(const MessageDetail& detail) {
+  const std::string original = bytes(detail.row.size);
+  if (!detail.footprint || detail.footprint->attachmentCount < 1)
+    return filled(VB_TRANSLATE("Vellumbox", "%@ of %@ original"), {bytes(detail.row.storedSize), original});
+  const Catalog::StoredFootprint& footprint = *detail.footprint;
+  std::string text = filled(VB_TRANSLATE("Vellumbox", "%@ of %@ original"), {bytes(footprint.total()), original});
+  text += " \u2014 ";
+  text += filled(VB_TRANSLATE("Vellumbox", "%@ message"), {bytes(footprint.record)});
+  text += ", ";
+  if (footprint.attachmentCount == 1)
+    text += filled(VB_TRANSLATE("Vellumbox", "%@ in one attachment"), {bytes(footprint.attachments)});
+  else
+    text += filled(VB_TRANSLATE("Vellumbox", "%@ in %@ attachments"),
+                   {bytes(footprint.attachments), FormatterCache::shared().count(footprint.attachmentCount)});
+  if (footprint.sharedCount >= 1)
+    text += " " + filled(VB_TRANSLATE("Vellumbox", "(%@ shared with other messages)"), {bytes(footprint.sharedBytes)});
+  return text;
+}
+
+std::string remoteSummaryText(const RemoteContentSummary& summary) {
+  std::vector<std::string> phrases;
+  const std::int64_t images = summary.imageCount();
+  const std::int64_t trackers = summary.trackerCount();
+  const std::int64_t others = summary.count() - images - trackers;
+  FormatterCache& format = FormatterCache::shared();
+  if (images == 1) phrases.push_back(translated(VB_TRANSLATE("Vellumbox", "one remote image")));
+  if (images > 1) phrases.push_back(filled(VB_TRANSLATE("Vellumbox", "%@ remote images"), {format.count(images)}));
+  if (trackers == 1) phrases.push_back(translated(VB_TRANSLATE("Vellumbox", "one tracking pixel")));
+  if (trackers > 1) phrases.push_back(filled(VB_TRANSLATE("Vellumbox", "%@ tracking pixels"), {format.count(trackers)}));
+  if (others == 1) phrases.push_back(translated(VB_TRANSLATE("Vellumbox", "one other reference")));
+  if (others > 1) phrases.push_back(filled(VB_TRANSLATE("Vellumbox", "%@ other references"), {format.count(others)}));
+  if (others < 1 && phrases.empty())
+    phrases.push_back(filled(VB_TRANSLATE("Vellumbox", "%@ remote references"), {format.count(summary.count())}));
+  std::string joined;
+  for (const std::string& phrase : phrases) joined += (joined.empty() ? "" : ", ") + phrase;
+  return filled(VB_TRANSLATE("Vellumbox", "Not loaded: %@"), {joined});
+}
+
+std::string retentionExplanation(const MessageDetail& detail, const RetentionPolicy* policy) {
+  const MessageRow& row = detail.row;
+  const std::string keepUntil = Format::retentionDate(row.expiresAt);
+  const std::optional<RetentionClass> retentionClass =
+      policy ? policy->retentionClass(row.retentionClass) : std::nullopt;
+  if (!retentionClass)
+    return filled(VB_TRANSLATE("Vellumbox", "%@ \u2014 keep until %@"), {row.retentionClass, keepUntil});
+  const std::string years = FormatterCache::shared().count(policy->years(retentionClass));
+  const Date base = row.sentAt ? std::min(*row.sentAt, row.ingestedAt) : row.ingestedAt;
+  const RetentionPolicy::PeriodStart start = policy->periodStart(base, retentionClass);
+  std::string sentence;
+  switch (start.basis) {
+    case RetentionPolicy::PeriodBasis::financialYear:
+      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years from the end of the financial year on %@, so kept until %@"),
+                        {years, Format::retentionDate(start.date), keepUntil});
+      break;
+    case RetentionPolicy::PeriodBasis::calendarYear:
+      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years from the end of the calendar year %@, so kept until %@"),
+                        {years, std::to_string(utcYear(start.date)), keepUntil});
+      break;
+    case RetentionPolicy::PeriodBasis::messageDate:
+      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years, so kept until %@"), {years, keepUntil});
+      break;
+  }
+  return row.retentionClass + " \u2014 " + sentence;
+}
+
+std::vector<ProvenanceRow> provenanceRows(const MessageDetail& detail, const RetentionPolicy* policy) {
+  std::vector<ProvenanceRow> rows;
+  rows.push_back({translated(VB_TRANSLATE("Vellumbox", "SHA-256")), detail.row.sha256, true});
+  rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Stored")), storedExplanation(detail), false});
+  rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Archived")), Format::fullDate(detail.row.ingestedAt), false});
+  rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Retention")), retentionExplanation(detail, policy), false});
+  std::string current;
+  std::string past;
+  for (const Catalog::Membership& membership : detail.folders) {
+    if (membership.isCurrent()) {
+      current += (current.empty() ? "" : ", ") + mailboxLine(membership);
+    } else {
+      past += (past.empty() ? "" : ", ") + mailboxLine(membership) + " until " + Format::dateOnly(membership.removedAt);
+    }
+  }
+  if (!current.empty()) rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Mailboxes")), current, false});
+  if (!past.empty()) rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Previously")), past, false});
+  if (!past.empty() && current.empty())
+    rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Note")),
+                    "no longer in any mailbox on the server \u2014 kept here", false});
+  return rows;
+}
+
+std::vector<Banner> banners(const MessageDetail& detail) {
+  std::vector<Banner> shown;
+  if (detail.onHold)
+    shown.push_back({BannerKind::onHold, "Under an active legal hold \u2014 erasure and retention disposal are blocked"});
+  if (detail.row.erased)
+    shown.push_back({BannerKind::erased,
+                     "This message was erased. Its content key has been destroyed; only metadata remains."});
+  if (detail.loadError) shown.push_back({BannerKind::loadError, *detail.loadError});
+  return shown;
+}
+
+std::vector<FlagBadge> flagBadges(const std::vector<Catalog::Membership>& memberships) {
+  std::map<MessageFlag, std::vector<std::string>> carriedIn;
+  for (const Catalog::Membership& membership : memberships) {
+    if (!membership.isCurrent()) continue;
+    std::size_t start = 0;
+    while (start < membership.flags.size()) {
+      std::size_t end = membership.flags.find(' ', start);
+      if (end == std::string::npos) end = membership.flags.size();
+      if (end > start)
+        if (const auto flag = messageFlagFromIMAP(std::string_view(membership.flags).substr(start, end - start)))
+          carriedIn[*flag].push_back(membership.folder);
+      start = end + 1;
+    }
+  }
+  std::vector<FlagBadge> badges;
+  for (MessageFlag flag : {MessageFlag::flagged, MessageFlag::answered, MessageFlag::draft, MessageFlag::deleted,
+                           MessageFlag::seen})
+    if (const auto found = carriedIn.find(flag); found != carriedIn.end()) badges.push_back({flag, found->second});
+  return badges;
+}
+
+std::string flagLabel(MessageFlag flag) {
+  switch (flag) {
+    case MessageFlag::flagged: return translated(VB_TRANSLATE("Vellumbox", "Flagged"));
+    case MessageFlag::answered: return translated(VB_TRANSLATE("Vellumbox", "Answered"));
+    case MessageFlag::draft: return translated(VB_TRANSLATE("Vellumbox", "Draft"));
+    case MessageFlag::deleted: return translated(VB_TRANSLATE("Vellumbox", "Marked deleted"));
+    case MessageFlag::seen: return translated(VB_TRANSLATE("Vellumbox", "Read"));
+    case MessageFlag::recent: return translated(VB_TRANSLATE("Vellumbox", "Recent"));
+  }
+  return {};
+}
+
+std::string flagTooltip(const FlagBadge& badge) {
+  std::string mailboxes;
+  for (const std::string& mailbox : badge.mailboxes) mailboxes += (mailboxes.empty() ? "" : ", ") + mailbox;
+  return filled(VB_TRANSLATE("Vellumbox", "%@ in %@"), {flagLabel(badge.flag), mailboxes});
+}
+
+std::string initials(std::string_view name) {
+  const QStringList words = qtext(name).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QString letters;
+  for (qsizetype index = 0; index < std::min<qsizetype>(2, words.size()); ++index) {
+    const QString& word = words[index];
+    // A letter outside the basic plane is two UTF-16 units.
+    letters += word.left(word.front().isHighSurrogate() ? 2 : 1);
+  }
+  letters = letters.toUpper();
+  return letters.isEmpty() ? std::string("?") : utf8(letters);
+}
+
+double fallbackHue(std::string_view name) {
+  // FNV-1a: the same name keeps its colour from run to run.
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (unsigned char c : name) {
+    hash ^= c;
+    hash *= 1099511628211ULL;
+  }
+  return static_cast<double>(hash % 360) / 360.0;
+}
+
+std::optional<std::string> contactDomain(std::string_view address) {
+  std::optional<std::string> last;
+  std::size_t start = 0;
+  while (start <= address.size()) {
+    std::size_t end = address.find('@', start);
+    if (end == std::string_view::npos) end = address.size();
+    if (end > start) last = std::string(address.substr(start, end - start));
+    start = end + 1;
+  }
+  return last;
+}
+
+}  // namespace vb::readingpane

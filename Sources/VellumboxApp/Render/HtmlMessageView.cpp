@@ -1,0 +1,395 @@
+#include "VellumboxApp/Render/HtmlMessageView.h"
+
+#include <QAbstractScrollArea>
+#include <QBuffer>
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+#include <QWheelEvent>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include "MailCore/HeldBackLinks.h"
+#include "MailCore/RemoteContent.h"
+#include "MailCore/URLParts.h"
+#include "VellumboxApp/Render/PageScripts.h"
+#include "VellumboxApp/Support/BootTiming.h"
+#include "VellumboxApp/Support/PaneNavigation.h"
+
+namespace vb::HtmlMessageView {
+
+namespace {
+
+// Added to the measured page, the largest height told, and the change that counts.
+constexpr double heightSlack = 12;
+constexpr double largestHeight = 1000000;
+constexpr double heightTolerance = 2;
+// The second measurement catches pictures and fonts that arrived after the load.
+constexpr int secondMeasurementMs = 250;
+
+QString qText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::function<void(const QUrl&)>& linkOpener() {
+  static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return opener;
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+const char* const styleSheet = R"(:root { color-scheme: light; }
+html, body { background: #ffffff; color: #1c1c1e; }
+body { font: 14px -apple-system, "SF Pro Text", "Helvetica Neue", "Noto Sans", "DejaVu Sans", sans-serif; margin: 0; padding: 16px 22px; line-height: 1.45; word-wrap: break-word; overflow-wrap: anywhere; }
+img { max-width: 100%; height: auto; }
+table { max-width: 100%; }
+/* Quoted replies bring their own 40 px indent; a thread of them would end as a narrow column. */
+blockquote { border-left: 3px solid #c7c7cc; margin: 6px 0 6px 6px !important; padding-left: 12px !important; color: #6c6c70; }
+blockquote blockquote blockquote blockquote { margin-left: 0 !important; padding-left: 8px !important; }
+a { text-decoration: underline; color: #0b62c4; }
+pre { white-space: pre-wrap; })";
+
+// The inline pictures of the page being shown, by row id, "/" and Content-ID; replaced
+// whole for every page, so a late request for the previous message finds nothing.
+class InlineImageHandler final : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+  void setImages(std::map<std::string, InlineImage> images) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    images_ = std::move(images);
+  }
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    const QByteArray address = job->requestUrl().toEncoded();
+    const std::size_t prefix = std::string_view(inlineScheme).size() + 1;
+    const std::string key = address.size() > static_cast<qsizetype>(prefix)
+                                ? url::percentDecoded(std::string_view(address.constData() + prefix,
+                                                                       static_cast<std::size_t>(address.size()) - prefix))
+                                      .value_or(std::string())
+                                : std::string();
+    std::optional<InlineImage> image;
+    {
+      const std::lock_guard<std::mutex> guard(lock_);
+      if (const auto found = images_.find(key); found != images_.end()) image = found->second;
+    }
+    if (!image) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    auto* body = new QBuffer(job);
+    body->setData(QByteArray::fromStdString(image->data));
+    job->reply(QByteArray::fromStdString(image->mimeType), body);
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<std::string, InlineImage> images_;
+};
+
+// Serves the one page the view shows, under the address it was handed.
+class PageHandler final : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  QUrl address;
+  QByteArray page;
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    if (job->requestUrl().adjusted(QUrl::RemoveFragment) != address) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    auto* body = new QBuffer(job);
+    body->setData(page);
+    job->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
+  }
+};
+
+// Held-back links are decided before they load; should one get this far, it finds nothing.
+class NothingHandler final : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+// The second guard behind the page's content policy: a request the policy would refuse
+// never leaves, whatever the page is made of (<link>, CSS url(), srcset, forms, prefetch,
+// refresh, frames).
+class ContentPolicyFilter final : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  std::atomic<bool> remoteContentEnabled = false;
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QString scheme = info.requestUrl().scheme();
+    if (scheme == QLatin1String("data") || scheme == QLatin1String(inlineScheme) || scheme == QLatin1String(pageScheme))
+      return;
+    const auto type = info.resourceType();
+    const bool picturesStylesOrFonts = type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
+                                       type == QWebEngineUrlRequestInfo::ResourceTypeStylesheet ||
+                                       type == QWebEngineUrlRequestInfo::ResourceTypeFontResource;
+    const bool allowed = remoteContentEnabled && scheme == QLatin1String("https") && picturesStylesOrFonts &&
+                         info.navigationType() != QWebEngineUrlRequestInfo::NavigationTypeFormSubmitted;
+    if (!allowed) info.block(true);
+  }
+};
+
+class MessagePage final : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+  QUrl address;  // of the page handed over last
+  bool awaitingLoad = false;
+  bool opensLinks = false;
+  std::vector<std::string> linkDestinations;
+  std::function<void(const std::string& name)> revealAnchor;
+  std::function<void(const std::string& destination)> heldBack;
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    // The page's own address plays the part of the blank document the policy expects.
+    std::optional<std::string> asked = url.toEncoded().toStdString();
+    if (url.adjusted(QUrl::RemoveFragment) == address)
+      asked = url.hasFragment() ? "about:blank#" + url.fragment(QUrl::FullyEncoded).toStdString() : "about:blank";
+    if (!isMainFrame && asked == "about:blank") asked = url.toEncoded().toStdString();
+    const PaneNavigation decision = PaneNavigation::decide(asked, type == NavigationTypeLinkClicked && isMainFrame,
+                                                           awaitingLoad && isMainFrame, opensLinks, linkDestinations);
+    switch (decision.kind) {
+      case PaneNavigation::Kind::document:
+        awaitingLoad = false;
+        return true;
+      case PaneNavigation::Kind::anchor:
+        if (revealAnchor) revealAnchor(decision.target);
+        return false;
+      case PaneNavigation::Kind::browser:
+        linkOpener()(QUrl::fromEncoded(QByteArray::fromStdString(decision.target)));
+        return false;
+      case PaneNavigation::Kind::refused:
+        if (type == NavigationTypeLinkClicked && heldBack) {
+          const std::optional<std::string> destination = HeldBackLinks::destination(*asked, linkDestinations);
+          heldBack(destination.value_or(url.toString().toStdString()));
+        }
+        return false;
+    }
+    return false;
+  }
+};
+
+class WebMessageBodyView final : public MessageBodyView {
+ public:
+  explicit WebMessageBodyView(QWidget* parent) : MessageBodyView(parent) {
+    static bool firstMade = false;
+    if (!std::exchange(firstMade, true)) BootTiming::mark("reading pane web view created");
+    setObjectName(QStringLiteral("HTMLMessageView"));
+    // Off the record (no storage name): no cookie, cache or storage outlives the view.
+    profile_ = new QWebEngineProfile(this);
+    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    images_ = new InlineImageHandler(profile_);
+    pages_ = new PageHandler(profile_);
+    profile_->installUrlSchemeHandler(QByteArray(inlineScheme), images_);
+    profile_->installUrlSchemeHandler(QByteArray(pageScheme), pages_);
+    profile_->installUrlSchemeHandler(QByteArray(HeldBackLinks::scheme.data()), new NothingHandler(profile_));
+    filter_ = new ContentPolicyFilter(profile_);
+    profile_->setUrlRequestInterceptor(filter_);
+    QWebEngineSettings* s = profile_->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+
+    view_ = new QWebEngineView(this);
+    page_ = new MessagePage(profile_, view_);
+    page_->setBackgroundColor(Qt::white);
+    view_->setPage(page_);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    // The engine draws into a child it makes itself: its wheel events are watched there.
+    view_->installEventFilter(this);
+    for (QWidget* child : view_->findChildren<QWidget*>()) child->installEventFilter(this);
+
+    page_->revealAnchor = [this](const std::string& name) { reveal(name); };
+    page_->heldBack = [this](const std::string& destination) {
+      if (onLinkHeldBack) onLinkHeldBack(destination);
+    };
+    // A link to a place in the page moves within it without asking: the pane scrolls there.
+    connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+      if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == page_->address)
+        reveal(url.fragment(QUrl::FullyDecoded).toStdString());
+    });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) {
+      const QUrl loaded = page_->address;
+      page_->runJavaScript(qText(pagescripts::impossibleWidthsScript() + "(document.body)"),
+                           QWebEngineScript::ApplicationWorld, [self = QPointer(this)](const QVariant&) {
+                             if (self) self->measure();
+                           });
+      QTimer::singleShot(secondMeasurementMs, this, [this, loaded] {
+        if (page_->address == loaded) measure();
+      });
+    });
+  }
+
+  // The page is as tall as its content and scrolls with the pane: a vertical gesture goes to
+  // the pane, a sideways one (a wide table) stays with the page, decided at its start.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view_ && event->type() == QEvent::ChildAdded) {
+      if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) child->installEventFilter(this);
+      return false;
+    }
+    if (event->type() != QEvent::Wheel) return false;
+    QAbstractScrollArea* pane = nullptr;
+    for (QWidget* above = parentWidget(); above && !pane; above = above->parentWidget())
+      pane = qobject_cast<QAbstractScrollArea*>(above);
+    if (!pane) return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() : wheel->pixelDelta();
+    if (wheel->phase() == Qt::ScrollBegin || wheel->phase() == Qt::NoScrollPhase)
+      sideways_ = std::abs(delta.x()) > std::abs(delta.y());
+    if (sideways_) return false;
+    QWheelEvent forwarded(pane->viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                          wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                          wheel->inverted(), wheel->source());
+    QCoreApplication::sendEvent(pane->viewport(), &forwarded);
+    return true;
+  }
+
+  ~WebMessageBodyView() override {
+    delete view_;  // the page goes before its profile
+  }
+
+  void showMessage(const MessageBodyContent& content) override {
+    page_->opensLinks = content.openLinksEnabled;
+    Document built = document(content);
+    if (built.page == loadedPage_ && remoteContentEnabled_ == content.remoteContentEnabled) return;
+    std::map<std::string, InlineImage> table;
+    const std::string prefix = std::to_string(content.messageID) + "/";
+    for (const auto& [cid, image] : content.inlineImages) table.emplace(prefix + cid, image);
+    images_->setImages(std::move(table));
+    loadedPage_ = std::move(built.page);
+    remoteContentEnabled_ = content.remoteContentEnabled;
+    filter_->remoteContentEnabled = content.remoteContentEnabled;
+    settledHeight_.reset();
+    page_->linkDestinations = std::move(built.linkDestinations);
+    BootTiming::handoff(static_cast<std::int64_t>(loadedPage_.size()), static_cast<std::int64_t>(content.inlineImages.size()));
+    page_->address = QUrl(QStringLiteral("%1:%2").arg(QLatin1String(pageScheme)).arg(++serial_));
+    pages_->address = page_->address;
+    pages_->page = QByteArray::fromStdString(loadedPage_);
+    page_->awaitingLoad = true;
+    page_->load(page_->address);
+  }
+
+ private:
+  void measure() {
+    page_->runJavaScript(
+        QStringLiteral("document.body ? document.body.scrollHeight : "
+                       "(document.documentElement ? document.documentElement.scrollHeight : 0)"),
+        QWebEngineScript::ApplicationWorld, [self = QPointer(this)](const QVariant& answer) {
+          if (!self) return;
+          bool ok = false;
+          const double measured = answer.toDouble(&ok);
+          if (!ok || !(measured > 0)) return;
+          const double height = std::min(measured + heightSlack, largestHeight);
+          if (self->settledHeight_ && std::abs(*self->settledHeight_ - height) < heightTolerance) return;
+          self->settledHeight_ = height;
+          if (self->onHeight) self->onHeight(static_cast<int>(std::ceil(height)));
+        });
+  }
+
+  void reveal(const std::string& name) {
+    // The page is as tall as its content: the pane scrolls, not the page.
+    const std::string quoted = "\"" + [&] {
+      std::string escaped;
+      for (char c : name) {
+        if (c == '"' || c == '\\') escaped += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        escaped += c;
+      }
+      return escaped;
+    }() + "\"";
+    page_->runJavaScript(
+        qText("(function (n) { var e = document.getElementById(n) || document.getElementsByName(n)[0];"
+              " return e ? e.getBoundingClientRect().top + window.scrollY : null; })(" + quoted + ")"),
+        QWebEngineScript::ApplicationWorld, [self = QPointer(this)](const QVariant& answer) {
+          bool ok = false;
+          const double top = answer.toDouble(&ok);
+          if (self && ok && self->onAnchor) self->onAnchor(static_cast<int>(top));
+        });
+  }
+
+  QWebEngineProfile* profile_ = nullptr;
+  InlineImageHandler* images_ = nullptr;
+  PageHandler* pages_ = nullptr;
+  ContentPolicyFilter* filter_ = nullptr;
+  QWebEngineView* view_ = nullptr;
+  MessagePage* page_ = nullptr;
+  std::string loadedPage_;
+  bool remoteContentEnabled_ = false;
+  std::optional<double> settledHeight_;
+  std::uint64_t serial_ = 0;
+  bool sideways_ = false;
+};
+
+}  // namespace
+
+void registerSchemes() {
+  for (const char* name : {inlineScheme, pageScheme, HeldBackLinks::scheme.data()}) {
+    QWebEngineUrlScheme scheme{QByteArray(name)};
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+  }
+}
+
+MessageBodyView* make(QWidget* parent) { return new WebMessageBodyView(parent); }
+
+std::string contentSecurityPolicy(bool remoteContentEnabled) {
+  if (remoteContentEnabled)
+    return "default-src 'none'; img-src data: https: vb-inline:; style-src 'unsafe-inline' https:; "
+           "font-src data: https:; form-action 'none';";
+  return "default-src 'none'; img-src data: vb-inline:; style-src 'unsafe-inline'; font-src data:; "
+         "form-action 'none';";
+}
+
+Document document(const MessageBodyContent& content) {
+  std::string html = RemoteContentScanner::withoutConnectionHints(content.html, content.remoteContentEnabled);
+  const std::string prefix = std::string(inlineScheme) + ":" + std::to_string(content.messageID) + "/";
+  for (const auto& entry : content.inlineImages) {
+    const std::string& cid = entry.first;
+    replaceAll(html, "cid:" + cid, prefix + cid);
+    replaceAll(html, "cid:%22" + cid + "%22", prefix + cid);
+  }
+  const HeldBackLinks links(html);
+  std::string page = "<!DOCTYPE html>\n<html><head>\n<meta charset=\"utf-8\">\n"
+                     "<meta http-equiv=\"Content-Security-Policy\"\n      content=\"";
+  page += contentSecurityPolicy(content.remoteContentEnabled);
+  page += "\">\n<meta http-equiv=\"x-dns-prefetch-control\" content=\"off\">\n<style>\n";
+  page += styleSheet;
+  page += "\n</style>\n</head><body>";
+  page += links.html();
+  page += "</body></html>";
+  return {std::move(page), links.destinations()};
+}
+
+void setLinkOpener(std::function<void(const QUrl&)> opener) { linkOpener() = std::move(opener); }
+
+}  // namespace vb::HtmlMessageView

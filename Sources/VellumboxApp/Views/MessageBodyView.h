@@ -1,0 +1,44 @@
+#pragma once
+// The HTML body of the reading pane as the pane sees it: a widget that shows one message's
+// HTML under the content policy in force and tells the pane how tall the page is, where an
+// anchor lies and which link it did not open. The web engine that draws it lives in Render/;
+// the program installs its factory at start, so the shell and its tests build and run
+// without the engine (the pane then shows the plain text).
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "VellumboxApp/Model/MessageDetail.h"
+
+namespace vb {
+
+struct MessageBodyContent {
+  std::string html;
+  std::map<std::string, InlineImage> inlineImages;
+  std::int64_t messageID = 0;
+  bool remoteContentEnabled = false;
+  bool openLinksEnabled = false;
+};
+
+class MessageBodyView : public QWidget {
+ public:
+  using QWidget::QWidget;
+  // Loads the page only when its text changed; the link setting applies at once.
+  virtual void showMessage(const MessageBodyContent& content) = 0;
+
+  // The height of the laid-out page in pixels, each time it settles anew.
+  std::function<void(int height)> onHeight;
+  // A jump to an anchor of the page: its distance from the top of the page.
+  std::function<void(int top)> onAnchor;
+  // A clicked link that was not opened, as the message wrote it.
+  std::function<void(const std::string& destination)> onLinkHeldBack;
+};
+
+using MessageBodyFactory = std::function<MessageBodyView*(QWidget* parent)>;
+// Installed once, before the first window opens.
+void setMessageBodyFactory(MessageBodyFactory factory);
+const MessageBodyFactory& messageBodyFactory();
+
+}  // namespace vb

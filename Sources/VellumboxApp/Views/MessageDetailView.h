@@ -1,0 +1,77 @@
+#pragma once
+// The reading pane: the detail column of an archive window. It shows the window model's
+// `detail` as one scrolling page — header (subject, sender picture and chip, recipients,
+// flag badges, state banners, every header line on request), the provenance band, a place
+// for the attachment strip, the remote-content notice and the body, as HTML through the
+// installed MessageBodyView or as plain text — a loading state while a large message is
+// read, and an empty state otherwise. It confirms every erasure asked for from the toolbar
+// or a context menu. It reads only the model and acts only through it.
+#include <QCoreApplication>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+class QMessageBox;
+
+namespace vb {
+
+class AppModel;
+class MessageBodyView;
+struct MessageDetail;
+
+class MessageDetailView : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  MessageDetailView(AppModel& model, QWidget* parent);
+
+  // Recorded with an erasure from this pane.
+  static constexpr const char* defaultEraseReason = "Data subject request under GDPR Art. 17";
+
+  // The pane's four fixed colours: the message is always dark ink on white paper.
+  static QColor paper();
+  static QColor ink();
+  static QColor inkSecondary();
+  static QColor hairline();
+
+ private:
+  void refresh();
+  void showMessage(const MessageDetail& detail);
+  void showBody(const MessageDetail& detail);
+  void askToErase();
+  QWidget* header(const MessageDetail& detail);
+  QWidget* senderLine(const MessageDetail& detail);
+  QWidget* recipientLine(const QString& label, const MessageDetail& detail, const char* field);
+  QWidget* provenanceSection(const MessageDetail& detail);
+  QWidget* remoteNotice(const MessageDetail& detail);
+  QWidget* emptyState();
+  QWidget* loadingState();
+  QWidget* contactChip(const QString& label, const std::string& name, const std::string& address, bool sender);
+
+  AppModel& model_;
+  QStackedLayout* stack_ = nullptr;
+  QWidget* loading_ = nullptr;
+  QWidget* empty_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QVBoxLayout* pageLayout_ = nullptr;
+  QWidget* header_ = nullptr;
+  QWidget* provenance_ = nullptr;
+  QWidget* attachmentSlot_ = nullptr;
+  QWidget* notice_ = nullptr;
+  MessageBodyView* htmlBody_ = nullptr;
+  QLabel* plainBody_ = nullptr;
+  QMessageBox* eraseConfirmation_ = nullptr;
+
+  bool showProvenance_ = false;
+  bool expandedRemoteHosts_ = false;
+  int htmlHeight_ = 480;
+  std::int64_t shownRowID_ = -1;
+  std::string eraseReason_ = defaultEraseReason;
+  std::string eraseRequester_;
+};
+
+}  // namespace vb

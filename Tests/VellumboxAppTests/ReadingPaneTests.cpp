@@ -1,0 +1,316 @@
+// The reading pane on real archives: the message detail of each kind of message (HTML with
+// inline and blob-stored pictures, TNEF, erased), the texts of its header and provenance,
+// the link policy's decisions, and the pane itself — header, recipients, banners, body,
+// empty states and the erase confirmation.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "Foundation/StrictBase64.h"
+#include "MailFormatsTests/TnefWriter.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingPaneText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/PaneNavigation.h"
+#include "VellumboxApp/Views/MessageDetailView.h"
+
+namespace vb {
+namespace {
+
+using archivetest::createArchive;
+using archivetest::makeFolder;
+using archivetest::source;
+
+std::string pngBytes(std::size_t size) {
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  for (std::size_t i = bytes.size(); i < size; ++i) bytes += static_cast<char>('a' + i % 26);
+  return bytes;
+}
+
+std::string wrapped(const std::string& base64) {
+  std::string out;
+  for (std::size_t at = 0; at < base64.size(); at += 76) out += base64.substr(at, 76) + "\r\n";
+  return out;
+}
+
+// An HTML message with a remote picture, a small inline picture whose Content-ID carries
+// angle brackets and capitals, and a large one (stored as a blob of its own).
+Bytes htmlWithPictures(std::size_t largeSize) {
+  return "From: \"Bob Baker\" <bob@example.org>\r\nTo: a@example.org, b@example.org, c@example.org, d@example.org, "
+         "e@example.org, f@example.org\r\nSubject: Pictures\r\nDate: 2 Apr 2023 10:00:00 +0000\r\n"
+         "Message-ID: <pictures@example.org>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=r\r\n\r\n"
+         "--r\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+         "<p>Logo <img src=\"cid:Logo@Example\"> <img src=\"cid:big@example\"> "
+         "<img src=\"https://tracker.example.com/p.gif\" width=1 height=1></p>\r\n"
+         "--r\r\nContent-Type: image/png\r\nContent-ID: <Logo@Example>\r\nContent-Transfer-Encoding: base64\r\n"
+         "Content-Disposition: inline\r\n\r\n" + wrapped(strictbase64::encode(pngBytes(300))) +
+         "--r\r\nContent-Type: image/png\r\nContent-ID: <big@example>\r\nContent-Transfer-Encoding: base64\r\n"
+         "Content-Disposition: inline\r\n\r\n" + wrapped(strictbase64::encode(pngBytes(largeSize))) + "--r--\r\n";
+}
+
+Bytes tnefMessage() {
+  testing::TnefWriter writer;
+  writer.message(testing::TnefWriter::attBody, "Text inside winmail");
+  writer.beginAttachment()
+      .attachment(testing::TnefWriter::attAttachTitle, Bytes("inner.txt", 10))
+      .attachment(testing::TnefWriter::attAttachData, "inner file");
+  return "From: carol@example.org\r\nSubject: Outlook\r\nMIME-Version: 1.0\r\n"
+         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n\r\n\r\n"
+         "--b\r\nContent-Type: application/ms-tnef\r\nContent-Disposition: attachment\r\n"
+         "Content-Transfer-Encoding: base64\r\n\r\n" + wrapped(strictbase64::encode(writer.bytes())) + "--b--\r\n";
+}
+
+class ReadingPane : public ::testing::Test {
+ protected:
+  archivetest::ScratchFolder scratch;
+  MemoryPreferenceStore preferences;
+  std::unique_ptr<AppModel> model;
+  std::int64_t html = 0, tnef = 0, plain = 0, erased = 0;
+
+  void drain() {
+    for (int round = 0; round < 50; ++round) {
+      model->threadPool().waitForDone();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      QCoreApplication::sendPostedEvents();
+      // Views replace their parts with deleteLater.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (model->threadPool().activeThreadCount() == 0 && round > 3) return;
+    }
+  }
+
+  void SetUp() override {
+    {
+      auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+      const std::int64_t inbox = makeFolder(*archive, "INBOX");
+      html = archive->ingest(source(htmlWithPictures(2 * 1024 * 1024)), inbox).id;
+      tnef = archive->ingest(source(tnefMessage()), inbox).id;
+      plain = archive->ingest(source(archivetest::plainMessage("Plain words", "Dear Ann,\r\nall well.\r\n")), inbox).id;
+      erased = archive->ingest(source(archivetest::plainMessage("Secret")), inbox).id;
+      archive->eraseMessage(erased, "request", "dpo");
+      LegalHold hold;
+      hold.id = "h1";
+      hold.name = "Case";
+      hold.createdAt = Date::now();
+      hold.criteria.pinnedMessageHashes = {archive->catalog().message(erased)->sha256};
+      archive->placeHold(hold);
+      archive->close();
+    }
+    model = std::make_unique<AppModel>(preferences);
+    model->open(qtext(scratch.archive().string()));
+    ASSERT_TRUE(model->archive());
+    drain();
+  }
+
+  std::shared_ptr<const MessageDetail> show(std::int64_t id) {
+    model->setSelectedMessageIDs({id});
+    drain();
+    EXPECT_TRUE(model->detail() && model->detail()->row.id == id);
+    return model->detail();
+  }
+};
+
+TEST_F(ReadingPane, DetailOfAnHTMLMessageKeepsItsPicturesByContentID) {
+  const auto detail = show(html);
+  ASSERT_TRUE(detail->parsed);
+  EXPECT_FALSE(detail->loadError);
+  ASSERT_TRUE(detail->html);
+  EXPECT_EQ(detail->remoteContent.hosts(), std::vector<std::string>{"tracker.example.com"});
+  ASSERT_EQ(detail->inlineImages.size(), 2u);
+  EXPECT_EQ(detail->inlineImages.at("Logo@Example"), (InlineImage{pngBytes(300), "image/png"}));
+  // The 2 MB picture was left out of the shown message and read from its blob.
+  EXPECT_EQ(detail->inlineImages.at("big@example").data, pngBytes(2 * 1024 * 1024));
+  EXPECT_GE(std::count(detail->raw.begin(), detail->raw.end(), '\0'), 2 * 1024 * 1024 * 4 / 3);
+  EXPECT_EQ(detail->rawSize, detail->row.size);
+  EXPECT_EQ(detail->attachments.size(), 2u);
+  ASSERT_EQ(detail->folders.size(), 1u);
+  EXPECT_TRUE(detail->footprint);
+  EXPECT_EQ(detail->subject(), "Pictures");
+}
+
+TEST_F(ReadingPane, DetailOfTNEFAndErasedMessages) {
+  const auto outlook = show(tnef);
+  ASSERT_EQ(outlook->embeddedFiles.size(), 1u);
+  EXPECT_EQ(outlook->embeddedFiles[0].id, "winmail.dat#0");
+  EXPECT_EQ(outlook->embeddedFiles[0].filename, "inner.txt");
+  EXPECT_EQ(outlook->embeddedFiles[0].data, "inner file");
+  // The message's own text is blank, so the text inside winmail.dat is shown.
+  EXPECT_EQ(outlook->plainText, "Text inside winmail");
+
+  const auto gone = show(erased);
+  EXPECT_FALSE(gone->parsed);
+  EXPECT_TRUE(gone->loadError);
+  EXPECT_TRUE(gone->raw.empty());
+  EXPECT_EQ(gone->rawSize, 0);
+  EXPECT_TRUE(gone->onHold);
+  EXPECT_EQ(gone->folders.size(), 1u);
+  const auto banners = readingpane::banners(*gone);
+  ASSERT_EQ(banners.size(), 3u);
+  EXPECT_EQ(banners[0].kind, readingpane::BannerKind::onHold);
+  EXPECT_EQ(banners[1].kind, readingpane::BannerKind::erased);
+  EXPECT_EQ(banners[2].text, *gone->loadError);
+  EXPECT_EQ(gone->subject(), gone->row.subject);
+}
+
+TEST(ReadingPaneText, FiledInFlagsInitialsDomainsAndRemoteSummary) {
+  Catalog::Membership inbox{"INBOX", "work", "\\Seen", std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  Catalog::Membership archived{"Archive/2024", "work", "\\FLAGGED \\seen $Label \\Recent", {}, {}, {}, {}};
+  Catalog::Membership left{"Old", "work", "\\Answered", {}, {}, {}, Date::fromSecondsSince1970(1.7e9)};
+  const auto badges = readingpane::flagBadges({archived, inbox, left});
+  ASSERT_EQ(badges.size(), 2u);
+  EXPECT_EQ(badges[0].flag, MessageFlag::flagged);
+  EXPECT_EQ(badges[0].mailboxes, std::vector<std::string>{"Archive/2024"});
+  EXPECT_EQ(readingpane::flagTooltip(badges[1]), "Read in Archive/2024, INBOX");
+  EXPECT_TRUE(readingpane::flagBadges({left}).empty());
+
+  for (const auto& [name, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"anna maria bauer", "AM"}, {"zoë", "Z"}, {"   ", "?"}, {"", "?"}, {"Émile Zola", "ÉZ"}})
+    EXPECT_EQ(readingpane::initials(name), expected) << name;
+  EXPECT_EQ(readingpane::fallbackHue("Ann"), readingpane::fallbackHue("Ann"));
+
+  EXPECT_EQ(readingpane::contactDomain("ann@example.org"), "example.org");
+  EXPECT_EQ(readingpane::contactDomain("ann"), "ann");
+  EXPECT_EQ(readingpane::contactDomain("ann@"), "ann");
+
+  RemoteContentSummary summary = RemoteContentScanner::scan(
+      "<img src=\"https://a.example/1.png\"><img src=\"https://a.example/2.png\">"
+      "<link rel=stylesheet href=\"https://b.example/s.css\">");
+  EXPECT_EQ(readingpane::remoteSummaryText(summary), "Not loaded: 2 remote images, one other reference");
+  EXPECT_EQ(summary.hosts(), (std::vector<std::string>{"a.example", "b.example"}));
+}
+
+TEST_F(ReadingPane, ProvenanceExplainsStorageRetentionAndMailboxes) {
+  const auto detail = show(plain);
+  const RetentionPolicy policy = model->archive()->manifest().policy;
+  const auto rows = readingpane::provenanceRows(*detail, &policy);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].value, detail->row.sha256);
+  EXPECT_TRUE(rows[0].monospaced);
+  EXPECT_EQ(rows[4].label, "Mailboxes");
+  EXPECT_EQ(rows[4].value, "work \u203A INBOX");
+  EXPECT_EQ(rows[3].value.rfind(detail->row.retentionClass + " \u2014 ", 0), 0u) << rows[3].value;
+  // Without an archive's policy the class and its stored date stand alone.
+  EXPECT_EQ(readingpane::retentionExplanation(*detail, nullptr),
+            detail->row.retentionClass + " \u2014 keep until " + Format::retentionDate(detail->row.expiresAt));
+}
+
+TEST(PaneNavigationDecision, OnlyTheDocumentAnchorsAndAllowedLinksPass) {
+  using Kind = PaneNavigation::Kind;
+  const std::vector<std::string> links{"https://example.org/a", "#top", "mailto:ann@example.org", "javascript:alert(1)",
+                                       "ftp://example.org/f"};
+  struct Case {
+    std::optional<std::string> url;
+    bool clicked, awaiting, opens;
+    Kind kind;
+    std::string target;
+  };
+  const std::vector<Case> cases{
+      {"about:blank", false, true, false, Kind::document, ""},
+      {std::nullopt, false, true, false, Kind::document, ""},
+      {"about:blank", false, false, false, Kind::refused, ""},
+      {"about:blank#part%201", true, true, false, Kind::anchor, "part 1"},
+      {"about:blank%23end", true, false, false, Kind::anchor, "end"},
+      {"vellumbox-link:1", true, false, false, Kind::anchor, "top"},
+      {"VELLUMBOX-LINK:0", true, false, true, Kind::browser, "https://example.org/a"},
+      {"vellumbox-link:0", true, false, false, Kind::refused, ""},
+      {"vellumbox-link:2", true, false, true, Kind::browser, "mailto:ann@example.org"},
+      {"vellumbox-link:3", true, false, true, Kind::refused, ""},
+      {"vellumbox-link:4", true, false, true, Kind::refused, ""},
+      {"vellumbox-link:5", true, false, true, Kind::refused, ""},
+      {"vellumbox-link:-1", true, false, true, Kind::refused, ""},
+      {"tel:+41000000", true, false, true, Kind::refused, ""},
+      {"https://example.org/form", false, false, true, Kind::refused, ""},
+      {"https://example.org/direct", true, false, true, Kind::browser, "https://example.org/direct"},
+      {"https://example.org/direct", true, false, false, Kind::refused, ""},
+  };
+  for (const Case& c : cases) {
+    const PaneNavigation decision = PaneNavigation::decide(c.url, c.clicked, c.awaiting, c.opens, links);
+    EXPECT_EQ(decision.kind, c.kind) << c.url.value_or("(none)");
+    EXPECT_EQ(decision.target, c.target) << c.url.value_or("(none)");
+  }
+}
+
+TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
+  MessageDetailView pane(*model, nullptr);
+  pane.resize(760, 900);
+  pane.show();
+  show(html);
+  const auto* subject = pane.findChild<QLabel*>(QStringLiteral("subject"));
+  ASSERT_TRUE(subject);
+  EXPECT_EQ(subject->text(), QStringLiteral("Pictures"));
+  EXPECT_EQ(pane.findChild<QToolButton*>(QStringLiteral("senderChip"))->text(),
+            QStringLiteral("Bob Baker  <bob@example.org>"));
+  EXPECT_EQ(pane.findChildren<QToolButton*>(QStringLiteral("recipientChip")).size(), 4);
+  EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("moreRecipients"))->text(), QStringLiteral("+2 more"));
+  EXPECT_FALSE(pane.findChild<QWidget*>(QStringLiteral("recipients-cc")));
+  EXPECT_TRUE(pane.findChildren<QWidget*>(QStringLiteral("banner")).isEmpty());
+  // Without the web engine installed the pane shows the text.
+  EXPECT_TRUE(pane.findChild<QLabel*>(QStringLiteral("plainBody"))->isVisible());
+
+  show(erased);
+  QApplication::processEvents();
+  QStringList banners;
+  for (const QLabel* label : pane.findChildren<QLabel*>(QStringLiteral("bannerText"))) banners << label->text();
+  ASSERT_EQ(banners.size(), 3);
+  EXPECT_EQ(banners[0], QStringLiteral("Under an active legal hold \u2014 erasure and retention disposal are blocked"));
+  EXPECT_EQ(banners[1],
+            QStringLiteral("This message was erased. Its content key has been destroyed; only metadata remains."));
+  EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("plainBody"))->text(), QStringLiteral("(no text content)"));
+
+  // A large message shows its catalog facts while it is read.
+  MessageRow large = model->detail()->row;
+  large.size = AppModel::loadingStateBytes;
+  model->setLoadingRow(large);
+  drain();
+  const auto* loading = pane.findChild<QWidget*>(QStringLiteral("loadingState"));
+  ASSERT_TRUE(loading);
+  EXPECT_TRUE(loading->isVisible());
+  model->setLoadingRow(std::nullopt);
+
+  model->setSelectedMessageIDs({});
+  drain();
+  const auto* empty = pane.findChild<QWidget*>(QStringLiteral("emptyState"));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->isVisible());
+}
+
+TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {
+  MessageDetailView pane(*model, nullptr);
+  pane.show();
+  show(erased);
+  EXPECT_FALSE(model->shownMessageErasable());  // held, and erased already
+  show(html);
+  EXPECT_TRUE(model->shownMessageHasHTML());
+  show(plain);
+  EXPECT_FALSE(model->shownMessageHasHTML());
+  EXPECT_TRUE(model->shownMessageErasable());
+  auto answer = [&](bool erase) {
+    auto* box = pane.findChild<QMessageBox*>(QStringLiteral("eraseConfirmation"));
+    ASSERT_TRUE(box) << "no confirmation shown";
+    EXPECT_TRUE(box->informativeText().endsWith(QStringLiteral("Reason recorded: Data subject request under GDPR Art. 17")));
+    for (QAbstractButton* button : box->buttons())
+      if (button->text() == (erase ? QStringLiteral("Erase content") : QStringLiteral("Cancel"))) button->click();
+    drain();
+  };
+  model->setEraseRequested(true);
+  EXPECT_FALSE(model->eraseRequested());
+  answer(false);
+  EXPECT_FALSE(model->archive()->catalog().message(plain)->erased);
+
+  model->setPendingErasure(plain);
+  answer(true);
+  EXPECT_FALSE(model->pendingErasure());
+  EXPECT_TRUE(model->archive()->catalog().message(plain)->erased);
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Message %1 erased").arg(plain)));
+}
+
+}  // namespace
+}  // namespace vb

@@ -1,0 +1,294 @@
+// The reading pane's HTML body in the real web engine, against an HTTPS server on the
+// loopback interface (its certificate made here with openssl and accepted for that server
+// only): with remote content off nothing of a message reaches the server — pictures, style
+// sheets, fonts, CSS pictures, srcset, prefetch, frames, refresh, form posts and clicked
+// links; with it on, pictures and style sheets load and still nothing else does. Inline
+// pictures come from the message; a hostile message runs nothing.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTest>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "Foundation/FileIO.h"
+#include "Support/RunCommand.h"
+#include "Support/ScratchFolder.h"
+#include "VellumboxApp/Render/HtmlMessageView.h"
+
+namespace vb {
+namespace {
+
+bool spinUntil(const std::function<bool()>& done, int milliseconds = 30000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+QByteArray pngOfSize(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// Answers every request and remembers the path of each one.
+class ProbeServer {
+ public:
+  ProbeServer() {
+    const std::string key = folder_.file("key.pem").string();
+    const std::string certificate = folder_.file("certificate.pem").string();
+    const int status = testing::runCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                                           " -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" +
+                                           certificate + "' 2>/dev/null");
+    EXPECT_EQ(status, 0) << "openssl could not make the test certificate";
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(QByteArray::fromStdString(fileio::readFile(certificate))));
+    configuration.setPrivateKey(QSslKey(QByteArray::fromStdString(fileio::readFile(key)), QSsl::Rsa));
+    server_.setSslConfiguration(configuration);
+    QObject::connect(&server_, &QSslServer::pendingConnectionAvailable, &server_, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) serve(socket);
+    });
+    EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+  }
+
+  QString origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(server_.serverPort()); }
+  quint16 port() const { return server_.serverPort(); }
+  const std::multiset<std::string>& requests() const { return requests_; }
+  bool saw(const std::string& path) const { return requests_.count(path) > 0; }
+
+ private:
+  void serve(QTcpSocket* socket) {
+    auto received = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
+      received->append(socket->readAll());
+      if (!received->contains("\r\n\r\n")) return;
+      const QList<QByteArray> requestLine = received->left(received->indexOf("\r\n")).split(' ');
+      const QByteArray path = requestLine.value(1);
+      requests_.insert(path.toStdString());
+      QByteArray type = "text/plain";
+      QByteArray body = "ok";
+      if (path.endsWith(".png")) {
+        type = "image/png";
+        body = pngOfSize(30, 10);
+      } else if (path.endsWith(".css")) {
+        type = "text/css";
+        body = "p { color: green; }";
+      }
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                    "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n" + body);
+      socket->disconnectFromHost();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  }
+
+  testing::ScratchFolder folder_{"probe-server"};
+  QSslServer server_;
+  std::multiset<std::string> requests_;
+};
+
+class HtmlMessageViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HtmlMessageView::setLinkOpener([this](const QUrl& url) { opened.push_back(url.toString().toStdString()); });
+    body.reset(HtmlMessageView::make(nullptr));
+    body->resize(700, 480);
+    body->onHeight = [this](int height) { heights.push_back(height); };
+    body->onLinkHeldBack = [this](const std::string& destination) { heldBack.push_back(destination); };
+    page = body->findChild<QWebEngineView*>()->page();
+    // The probe's own certificate, and only for the probe.
+    QObject::connect(page, &QWebEnginePage::certificateError, page, [this](const QWebEngineCertificateError& error) {
+      QWebEngineCertificateError answer = error;
+      if (error.url().host() == QLatin1String("127.0.0.1") && error.url().port() == server.port())
+        answer.acceptCertificate();
+      else
+        answer.rejectCertificate();
+    });
+    body->show();
+  }
+
+  void TearDown() override { HtmlMessageView::setLinkOpener({}); }
+
+  // Shows the message and waits until its page is laid out.
+  void show(const std::string& html, bool remote, bool links = true, std::map<std::string, InlineImage> images = {},
+            std::int64_t id = 7) {
+    const std::size_t before = heights.size();
+    body->showMessage(MessageBodyContent{html, std::move(images), id, remote, links});
+    ASSERT_TRUE(spinUntil([&] { return heights.size() > before; })) << "the page was not laid out";
+  }
+
+  QVariant evaluate(const QString& script) {
+    std::optional<QVariant> answer;
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) { answer = value; });
+    EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }));
+    return answer.value_or(QVariant());
+  }
+
+  // A click of the mouse in the middle of the element, as a reader makes it.
+  void click(const char* id) {
+    const QVariantList rect =
+        evaluate(QStringLiteral("(function (e) { var r = e.getBoundingClientRect(); return [r.left + r.width / 2,"
+                                " r.top + r.height / 2]; })(document.getElementById('%1'))")
+                     .arg(QLatin1String(id)))
+            .toList();
+    ASSERT_EQ(rect.size(), 2) << id;
+    QWidget* surface = body->findChild<QWebEngineView*>()->focusProxy();
+    ASSERT_TRUE(surface);
+    const QPoint at(static_cast<int>(rect[0].toDouble()), static_cast<int>(rect[1].toDouble()));
+    QTest::mouseMove(surface, at);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+  }
+
+  // Requests reach the server in order per connection only; a picture loaded with remote
+  // content on, after everything else was tried, is the sign that anything earlier had its
+  // chance to arrive.
+  void waitForSentinel() {
+    show("<p>sentinel</p><img src=\"" + server.origin().toStdString() + "/sentinel.png\">", true);
+    ASSERT_TRUE(spinUntil([&] { return server.saw("/sentinel.png"); }));
+  }
+
+  std::string hostileAndRemote() const {
+    const std::string o = server.origin().toStdString();
+    return "<link rel=\"stylesheet\" href=\"" + o + "/link.css\">"
+           "<link rel=\"prefetch\" href=\"" + o + "/prefetch\">"
+           "<style>@font-face { font-family: Probe; src: url(" + o + "/font.woff); }"
+           " p { font-family: Probe; background: url(" + o + "/background.png); }"
+           " @import url(" + o + "/import.css);</style>"
+           "<meta http-equiv=\"refresh\" content=\"0; url=" + o + "/refresh\">"
+           "<p>Hello</p><img src=\"" + o + "/picture.png\"><img srcset=\"" + o + "/srcset.png 2x\">"
+           "<iframe src=\"" + o + "/frame\"></iframe>"
+           "<form id=\"form\" method=\"post\" action=\"" + o + "/post\"><input name=\"a\" value=\"b\"></form>"
+           "<a id=\"link\" href=\"" + o + "/click\">click</a>";
+  }
+
+  ProbeServer server;
+  std::unique_ptr<MessageBodyView> body;
+  QWebEnginePage* page = nullptr;
+  std::vector<int> heights;
+  std::vector<std::string> opened;
+  std::vector<std::string> heldBack;
+};
+
+TEST_F(HtmlMessageViewTest, RemoteContentOffReachesNothing) {
+  show(hostileAndRemote(), false);
+  evaluate(QStringLiteral("document.getElementById('form').submit(); 1"));
+  click("link");
+  ASSERT_TRUE(spinUntil([&] { return !opened.empty(); }));
+  // The clicked link went to the desktop, as the message wrote it, not to the page.
+  EXPECT_EQ(opened, std::vector<std::string>{server.origin().toStdString() + "/click"});
+  waitForSentinel();
+  EXPECT_EQ(server.requests(), std::multiset<std::string>{"/sentinel.png"});
+}
+
+TEST_F(HtmlMessageViewTest, RemoteContentOnLoadsPicturesAndStylesOnly) {
+  show(hostileAndRemote(), true, false);
+  ASSERT_TRUE(spinUntil([&] { return server.saw("/picture.png") && server.saw("/link.css"); }));
+  evaluate(QStringLiteral("document.getElementById('form').submit(); 1"));
+  click("link");
+  ASSERT_TRUE(spinUntil([&] { return !heldBack.empty(); }));
+  waitForSentinel();
+  for (const char* never : {"/prefetch", "/refresh", "/frame", "/post", "/click"}) EXPECT_FALSE(server.saw(never)) << never;
+  // Links may not open: the click is shown, not followed.
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(heldBack, std::vector<std::string>{server.origin().toStdString() + "/click"});
+}
+
+TEST_F(HtmlMessageViewTest, InlinePicturesComeFromTheMessage) {
+  const std::string png = pngOfSize(20, 20).toStdString();
+  std::map<std::string, InlineImage> images{{"Part1@Example", {png, "image/png"}}, {"with space", {png, "image/png"}}};
+  show("<img id=\"plain\" src=\"cid:Part1@Example\"><img id=\"quoted\" src=\"cid:%22Part1@Example%22\">"
+       "<img id=\"capital\" src=\"CID:Part1@Example\"><img id=\"space\" src=\"cid:with space\">"
+       "<img id=\"other\" src=\"vb-inline:8/Part1@Example\">",
+       false, false, images);
+  const QString widths = QStringLiteral(
+      "['plain','quoted','capital','space','other'].map(function (id) {"
+      " return document.getElementById(id).naturalWidth; }).join(',')");
+  ASSERT_TRUE(spinUntil([&] { return evaluate(widths).toString().startsWith(QStringLiteral("20,20")); }));
+  // A prefix in capitals stays as written, and another message's pictures are not served.
+  EXPECT_EQ(evaluate(widths).toString(), QStringLiteral("20,20,0,20,0"));
+}
+
+TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {
+  show("<script>document.body.setAttribute('data-ran', 'script')</script>"
+       "<img src=\"data:,broken\" onerror=\"document.body.setAttribute('data-ran', 'handler')\">"
+       "<body onload=\"document.body.setAttribute('data-ran', 'onload')\">"
+       "<a id=\"js\" href=\"javascript:document.body.setAttribute('data-ran', 'link')\">js</a>"
+       "<iframe srcdoc=\"<script>parent.document.body.setAttribute('data-ran', 'frame')</script>\"></iframe>"
+       "<svg><script>document.body.setAttribute('data-ran', 'svg')</script></svg>"
+       "<a id=\"anchor\" href=\"#end\">down</a><p id=\"end\">end</p>",
+       false, true);
+  click("js");
+  ASSERT_TRUE(spinUntil([&] { return !heldBack.empty(); }));
+  EXPECT_TRUE(evaluate(QStringLiteral("document.body.getAttribute('data-ran')")).isNull());
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(heldBack.front().rfind("javascript:", 0), 0u) << heldBack.front();
+  // The page stayed where it was; a jump inside it goes to the pane, which scrolls.
+  EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end') !== null")).toBool(), true);
+  std::vector<int> anchors;
+  body->onAnchor = [&](int top) { anchors.push_back(top); };
+  click("anchor");
+  ASSERT_TRUE(spinUntil([&] { return !anchors.empty(); }, 10000));
+  EXPECT_GT(anchors.front(), 0);
+}
+
+TEST_F(HtmlMessageViewTest, VerticalWheelScrollsThePaneAroundThePage) {
+  QScrollArea pane;
+  pane.resize(700, 300);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  body->setParent(content);
+  // The fixture owns the body: it leaves the pane before the pane goes.
+  struct GiveBack {
+    MessageBodyView* body;
+    ~GiveBack() { body->setParent(nullptr); }
+  } giveBack{body.get()};
+  body->setFixedHeight(2000);
+  column->addWidget(body.get());
+  pane.setWidget(content);
+  pane.show();
+  show("<p>" + std::string(200, 'x') + "</p>", false);
+  QWidget* surface = body->findChild<QWebEngineView*>()->focusProxy();
+  ASSERT_TRUE(surface);
+  QWheelEvent down(QPointF(50, 50), surface->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(surface, &down);
+  EXPECT_GT(pane.verticalScrollBar()->value(), 0);
+}
+
+TEST(HtmlMessageDocument, WrapsTheMessageUnderThePolicyInForce) {
+  const HtmlMessageView::Document off = HtmlMessageView::document(
+      {"<a href=\"https://example.org/x\">x</a><img src=\"cid:a\">", {{"a", {"x", "image/png"}}}, 42, false, false});
+  EXPECT_NE(off.page.find("content=\"default-src 'none'; img-src data: vb-inline:; style-src 'unsafe-inline'; "
+                          "font-src data:; form-action 'none';\""),
+            std::string::npos);
+  EXPECT_NE(off.page.find("src=\"vb-inline:42/a\""), std::string::npos);
+  EXPECT_EQ(off.page.find("https://example.org"), std::string::npos);
+  EXPECT_EQ(off.linkDestinations, std::vector<std::string>{"https://example.org/x"});
+  const HtmlMessageView::Document on = HtmlMessageView::document({"<p>x</p>", {}, 1, true, false});
+  EXPECT_NE(on.page.find("img-src data: https: vb-inline:; style-src 'unsafe-inline' https:; font-src data: https:;"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace vb

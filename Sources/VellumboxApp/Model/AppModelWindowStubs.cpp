@@ -2,18 +2,10 @@
 
 namespace vb {
 
-void AppModel::printMessages(const std::vector<std::int64_t>&, bool, bool) {}
 void AppModel::beginAddAccount() {}
 void AppModel::collect(const AccountRow&) {}
 std::vector<AccountRow> AppModel::imapAccounts() const { return {}; }
-void AppModel::runVerification(bool) {}
-void AppModel::sealNow() {}
-void AppModel::rebuildSearchIndex() {}
-void AppModel::adoptKeychainKeys() {}
-void AppModel::rebuildCatalog() {}
-void AppModel::saveSelectedMessageAsEML(const QString&) {}
 bool AppModel::shownMessageHasHTML() const { return false; }
-bool AppModel::shownMessageErasable() const { return false; }
 void AppModel::commitRenameAccount() {}
 
 }  // namespace vb

@@ -362,6 +362,7 @@ TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
   EXPECT_FALSE(model->activity());
 
   // To the printer: a PDF of the whole list in a private folder, handed to the print dialog.
+  model->setSelectedMessageIDs({});
   QString printed;
   model->presentForPrinting = [&](const QString& path) { printed = path; };
   runToEnd([&] { model->printMessages({}, true, true); });

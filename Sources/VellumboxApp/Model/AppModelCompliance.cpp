@@ -33,6 +33,11 @@ QString verificationStatus(const ComplianceReport& report) {
 
 }  // namespace
 
+QString cancelledJobStatus(const std::string& title) {
+  return qtext(
+      LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ was cancelled; nothing was changed")), {title}));
+}
+
 QString AppModel::controlReportFileName(Date now) {
   const QDateTime utc = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now.secondsSince1970 * 1000), QTimeZone::utc());
   return QStringLiteral("control-") + utc.date().toString(Qt::ISODate) + QStringLiteral(".pdf");

@@ -2,9 +2,8 @@
 // the approved erasure of what the review found, and the erasure of the shown message.
 // Erasure destroys content keys; the archive refuses held and erased messages, journals
 // and seals.
-#include "ArchiveStore/Core/DisposalApproval.h"
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -39,11 +38,7 @@ void AppModel::reviewErasure(const QString& participant) {
 
 void AppModel::eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
   if (!archive_ || !erasureReview_) return;
-  DisposalApproval approval;
-  approval.messageIDs = erasureReview_->erasableIDs;
-  approval.approvedBy = utf8(approvedBy);
-  approval.reason = utf8(reason);
-  approval.confirmation = utf8(confirmation);
+  const DisposalApproval approval = approvalAsTyped(erasureReview_->erasableIDs, approvedBy, reason, confirmation);
   DisposalResult result;
   try {
     result = archive_->eraseApproved(approval);

@@ -42,7 +42,11 @@ void AppModel::reviewRetention(bool automatic) {
   runOnArchive(
       *this, [automatic](MailArchive& archive, const ArchiveReader&) { return archive.reviewRetention(Date::now(), !automatic); },
       [this, automatic](const BackgroundOutcome<RetentionOutcome>& outcome) {
+        std::int64_t expired = 0;
+        std::int64_t heldBack = 0;
         try {
+          expired = outcome.get().expiredCount;
+          heldBack = outcome.get().heldBackCount;
           setRetentionPreview(outcome.get());
         } catch (const std::exception& error) {
           setReviewingRetention(false);
@@ -52,17 +56,16 @@ void AppModel::reviewRetention(bool automatic) {
         }
         setReviewingRetention(false);
         if (automatic) return;
-        const RetentionOutcome& review = *retentionPreview_;
         FormatterCache& formatter = FormatterCache::shared();
         std::string note;
-        if (review.expiredCount == 0) {
+        if (expired == 0) {
           note = translated(VB_TRANSLATE("Vellumbox", "Nothing has passed its retention period"));
         } else {
           note = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ past their period")),
-                                        {formatter.count(review.expiredCount)});
-          if (review.heldBackCount >= 1)
+                                        {formatter.count(expired)});
+          if (heldBack >= 1)
             note += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ held back by a legal hold")),
-                                           {formatter.count(review.heldBackCount)});
+                                           {formatter.count(heldBack)});
         }
         setRetentionReviewNote(qtext(note));
         setStatusLine(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Reviewed — %@")), {note})));
@@ -71,11 +74,7 @@ void AppModel::reviewRetention(bool automatic) {
 
 void AppModel::disposeReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
   if (!archive_ || !retentionPreview_) return;
-  DisposalApproval approval;
-  approval.messageIDs = retentionPreview_->eligibleIDs;
-  approval.approvedBy = utf8(approvedBy);
-  approval.reason = utf8(reason);
-  approval.confirmation = utf8(confirmation);
+  const DisposalApproval approval = approvalAsTyped(retentionPreview_->eligibleIDs, approvedBy, reason, confirmation);
   DisposalResult result;
   try {
     result = archive_->disposeApproved(approval, Date::now());

@@ -1,5 +1,5 @@
 #pragma once
-// The long compliance and maintenance commands of a window: one archive operation run on
+// What the compliance commands of a window share. The long ones: one archive operation run on
 // the window's pool as its one activity. Progress reaches the activity as one queued call
 // per report, dropped when the window is gone or another job took the activity; the job
 // ends the activity with the status its caller makes of the result, or with the failure.
@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/CancellationToken.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -52,6 +54,9 @@ class ActivityProgress {
   std::string activityID_;
 };
 
+// "<title> was cancelled; nothing was changed", in the interface language.
+QString cancelledJobStatus(const std::string& title);
+
 // Nothing without an archive. `work(archive, progress, cancel)` runs on the pool;
 // `succeeded(result)` runs on the main thread and gives the status line (an empty optional
 // leaves it as it is). A job the user
@@ -72,9 +77,7 @@ void runComplianceJob(AppModel& model, const QString& title, bool indeterminate,
           outcome.get();
         } catch (const OperationCancelled& cancelled) {
           if (cancelled.kind == OperationCancelled::Kind::cancelled) {
-            const std::string name = model.activity() ? model.activity()->title : std::string();
-            model.endActivity(qtext(LocalizedMessage::fill(
-                                  translated(VB_TRANSLATE("Vellumbox", "%@ was cancelled; nothing was changed")), {name})),
+            model.endActivity(cancelledJobStatus(model.activity() ? model.activity()->title : std::string()),
                               std::nullopt);
           } else {
             model.endActivity(std::nullopt, qtext(localised(cancelled)));
@@ -86,6 +89,18 @@ void runComplianceJob(AppModel& model, const QString& title, bool indeterminate,
         }
         model.endActivity(succeeded(*outcome.value), std::nullopt);
       });
+}
+
+// A person's approval of erasing or disposing of reviewed messages, as typed: the archive
+// checks the phrase, the approver and the reason.
+inline DisposalApproval approvalAsTyped(std::vector<std::int64_t> ids, const QString& approvedBy, const QString& reason,
+                                        const QString& confirmation) {
+  DisposalApproval approval;
+  approval.messageIDs = std::move(ids);
+  approval.approvedBy = utf8(approvedBy);
+  approval.reason = utf8(reason);
+  approval.confirmation = utf8(confirmation);
+  return approval;
 }
 
 }  // namespace vb

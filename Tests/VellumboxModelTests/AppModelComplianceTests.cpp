@@ -251,6 +251,50 @@ TEST_F(AppModelCompliance, ARetentionReviewIsJournalledOnlyWhenAPersonAsks) {
   EXPECT_EQ(lastAction(), "policy.changed");
 }
 
+TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisposal) {
+  LegalHold hold{"case-b", "Case B", "Litigation", "Legal", Date::now(), std::nullopt, {}};
+  hold.criteria.searchTerms = {"Contract"};
+  model->placeHold(hold);
+
+  RetentionPolicy policy = model->archive()->manifest().policy;
+  policy.disposalPolicy = DisposalPolicy::manualApproval;
+  // Without a regime's minimum, a one-year period has long passed for mail of 2023.
+  policy.regimes.clear();
+  policy.defaultClass.years = 1;
+  for (RetentionClass& retentionClass : policy.classes) retentionClass.years = 1;
+  ASSERT_TRUE(policy.movesRetentionDates(model->archive()->manifest().policy));
+  std::vector<std::string> details;
+  const auto connection = QObject::connect(model.get(), &AppModel::activityChanged, [&] {
+    if (model->activity() && !model->activity()->detail.empty()) details.push_back(model->activity()->detail);
+  });
+  model->updatePolicy(policy, QStringLiteral("Shorter periods"));
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+  ASSERT_TRUE(model->activity());
+  EXPECT_EQ(model->activity()->title, "Working out keep-until dates");
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
+  QObject::disconnect(connection);
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Keep-until dates worked out again: 3 moved. Nothing was deleted."));
+  EXPECT_EQ(details, std::vector<std::string>{"3 of 3"});  // the last report always shows
+
+  model->reviewRetention(false);
+  ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — 2 past their period, 1 held back by a legal hold"));
+  model->disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Period over"), QStringLiteral("DISPOSE"));
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Disposed of 2 messages"));
+  EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
+  EXPECT_FALSE(model->archive()->catalog().message(ids[2])->erased);
+  // The review that follows a disposal replaces its status.
+  ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — Nothing has passed its retention period"));
+
+  // Only every 500th report of a recomputation, and its last, reaches the window.
+  std::vector<std::int64_t> shown;
+  for (std::int64_t done = 1; done <= 1234; ++done)
+    if (AppModel::recomputeReportShown(done, 1234)) shown.push_back(done);
+  EXPECT_EQ(shown, (std::vector<std::int64_t>{500, 1000, 1234}));
+}
+
 TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
   model->close();
   markWrittenByNewerVersion(folder);

@@ -29,6 +29,16 @@ bool processEventsUntil(Condition done, int milliseconds = 10000) {
   return done();
 }
 
+// Runs the model's background work and the hand-backs it posts, which may start more work,
+// until three rounds in a row find nothing running.
+inline void settle(AppModel& model) {
+  for (int idle = 0, round = 0; idle < 3 && round < 200; ++round) {
+    model.threadPool().waitForDone();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    idle = model.threadPool().activeThreadCount() == 0 ? idle + 1 : 0;
+  }
+}
+
 // Makes the archive look written by a newer format version, which this build only reads.
 inline void markWrittenByNewerVersion(const std::filesystem::path& folder) {
   auto manifest = nlohmann::json::parse(readText(folder / "archive.json"));

@@ -41,5 +41,6 @@ int main(int argc, char** argv) {
 }
 
 // GLib keeps data of its own for each thread that talked to the Secret Service (the
-// window's worker threads) until the process ends.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libglib-2.0.so\n"; }
+// window's worker threads) until the process ends, and fontconfig keeps its font lists
+// for the life of the process (every run that typesets a PDF).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libglib-2.0.so\nleak:libfontconfig.so\n"; }

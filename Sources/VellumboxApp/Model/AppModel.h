@@ -24,6 +24,10 @@
 //   statistics and smart-folder counts              AppModelStatistics.cpp
 //   smart folders, tags                             AppModelSmartFolders.cpp, AppModelTags.cpp
 //   sidebar figures, contacts and jumping           AppModelSidebar.cpp, AppModelContacts.cpp
+//   controls, erasure, audit log, retention, holds  AppModelCompliance.cpp, AppModelErasure.cpp,
+//                                                   AppModelAuditLog.cpp, AppModelRetention.cpp,
+//                                                   AppModelHolds.cpp
+//   saving and printing messages                    AppModelSaving.cpp, AppModelPrinting.cpp
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -53,6 +57,7 @@
 #include "Compliance/Journal/AuditEntry.h"
 #include "Compliance/LegalHold.h"
 #include "Compliance/RetentionPolicy.h"
+#include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPConnectionReport.h"
 #include "IMAPKit/IMAPValues.h"
@@ -589,9 +594,6 @@ class AppModel final : public QObject {
   std::function<void(const QString& text)> putOnPasteboard;
   void jumpToMessage(std::int64_t id);
 
-  // The reading pane (AppModelReading.cpp). Erasing the shown message crypto-shreds it (the
-  // pane confirms first); the outcome shows in the status line or the error alert.
-  void eraseSelectedMessage(const std::string& reason, const std::string& requester);
 
  signals:
   void archiveChanged();
@@ -709,6 +711,55 @@ class AppModel final : public QObject {
   bool shownMessageErasable() const;
   void commitRenameAccount();
 
+  // ---- Compliance from the window: controls, repairs, erasure, the audit log, retention,
+  // holds, saving and printing. Long commands run as the window's activity; quick ones call
+  // the archive here and show a refusal in the error alert; the archive journals them all.
+
+  // Controls and repairs (AppModelCompliance.cpp). A deep verification attributed to `by`,
+  // its signed-on-paper report written at `path`; revealWrittenFile shows it afterwards.
+  void writeControlReport(const QString& path, const QString& by, const std::optional<QString>& role,
+                          const std::optional<QString>& note);
+  // The proposed name of a control report written now: "control-<UTC date>.pdf".
+  static QString controlReportFileName(Date now);
+  // Installed by the window: shows a written file in the file manager.
+  std::function<void(const QString& path)> revealWrittenFile;
+
+  // Erasure (AppModelErasure.cpp; the shown message's in AppModelReading.cpp, where the
+  // pane confirms it first; the outcome shows in the status line or the error alert).
+  void reviewErasure(const QString& participant);
+  void eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation);
+  void eraseSelectedMessage(const QString& reason, const QString& requester);
+
+  // The audit log (AppModelAuditLog.cpp): the newest `limit` entries the filter admits; a
+  // category looks among the newest four times `limit` only.
+  void loadAuditLog(std::int64_t limit);
+  static QString auditFilterLabel(const AuditFilter& filter);
+
+  // Retention, disposal and policy (AppModelRetention.cpp).
+  void reviewRetention(bool automatic);
+  void disposeReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation);
+  void updatePolicy(const RetentionPolicy& policy, const QString& reason);
+  void recordOrganisationalFacts(const std::optional<QString>& secondCopy, const std::optional<QString>& procedure);
+  void reclassify();
+  // Only every 500th report of the recomputation, and its last, reaches the activity.
+  static bool recomputeReportShown(std::int64_t done, std::int64_t total) { return done % 500 == 0 || done == total; }
+
+  // Legal holds and the completeness check (AppModelHolds.cpp).
+  void placeHold(const LegalHold& hold);
+  void releaseHold(const LegalHold& hold, const QString& reason);
+  void findGaps();
+
+  // Saving messages and attachments (AppModelSaving.cpp); the window chose the paths.
+  void saveAttachment(const AttachmentRow& attachment, const QString& path);
+
+  // Printing (AppModelPrinting.cpp). Installed by the window: the destination of a saved
+  // report (".txt" for plain text), nothing when the user cancels; a renderer that draws
+  // the report's pages (absent: the engine typesets them itself); and the print dialog for
+  // a written PDF.
+  std::function<std::optional<QString>()> chooseReportDestination;
+  std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> makePageRenderer;
+  std::function<void(const QString& pdfPath)> presentForPrinting;
+
   // ---- Message list actions (AppModelMessageActions.cpp) and notes beside a message
   // (AppModelNotes.cpp).
   // The rows a message's context menu acts on: the loaded selected rows, in list order, when
@@ -734,10 +785,6 @@ class AppModel final : public QObject {
   void editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done);
   void removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done);
 
-  // The sidebar's compliance rows: the audit log's newest entries and a retention review
-  // (shown as busy and journalled unless `automatic`).
-  void loadAuditLog(int limit);
-  void reviewRetention(bool automatic);
   // ---- Accounts and collection: collecting now (AppModelCollection.cpp), account
   // operations (AppModelAccounts.cpp), saved sign-ins and the connection test
   // (AppModelSignIns.cpp), the collection schedule (AppModelSchedule.cpp) and restoring to

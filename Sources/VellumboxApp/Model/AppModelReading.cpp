@@ -12,13 +12,14 @@ bool AppModel::shownMessageHasHTML() const { return detail_ && detail_->html && 
 
 // Only a crypto-shredding archive can erase, and neither a held nor an erased message.
 bool AppModel::shownMessageErasable() const {
-  return detail_ && archive_ && archive_->manifest().policy.cryptoShreddingEnabled && !detail_->onHold &&
-         !detail_->row.erased;
+  return detail_ && archive_ && !archive_->isReadOnly() && archive_->manifest().policy.cryptoShreddingEnabled &&
+         !detail_->onHold && !detail_->row.erased;
 }
 
-void AppModel::eraseSelectedMessage(const std::string& reason, const std::string& requester) {
+void AppModel::eraseSelectedMessage(const QString& typedReason, const QString& typedRequester) {
   if (!archive_ || !selectedMessageID_) return;
   const std::int64_t id = *selectedMessageID_;
+  const std::string reason = utf8(typedReason), requester = utf8(typedRequester);
   runOnArchive(
       *this,
       [id, reason, requester](MailArchive& archive, const ArchiveReader&) { archive.eraseMessage(id, reason, requester); },

@@ -1659,5 +1659,97 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
             <source>Erase content</source>
             <translation>Inhalt löschen</translation>
         </message>
+        <message>
+            <source>Integrity check found problems</source>
+            <translation>Die Integritätsprüfung hat Probleme gefunden</translation>
+        </message>
+        <message>
+            <source>Everything checked is satisfied</source>
+            <translation>Alles Geprüfte ist erfüllt</translation>
+        </message>
+        <message>
+            <source>Technically sound — one requirement still outstanding</source>
+            <translation>Technisch einwandfrei — eine Anforderung ist noch offen</translation>
+        </message>
+        <message>
+            <source>Technically sound — %@ requirements still outstanding</source>
+            <translation>Technisch einwandfrei — %@ Anforderungen sind noch offen</translation>
+        </message>
+        <message>
+            <source>Deep integrity check</source>
+            <translation>Gründliche Integritätsprüfung</translation>
+        </message>
+        <message>
+            <source>Rebuilding the search index</source>
+            <translation>Suchindex wird neu aufgebaut</translation>
+        </message>
+        <message>
+            <source>Rebuilding the catalog from the pack files</source>
+            <translation>Katalog wird aus den Paketdateien neu aufgebaut</translation>
+        </message>
+        <message>
+            <source>No private temporary folder could be made for printing.</source>
+            <translation>Für den Druck konnte kein privater temporärer Ordner angelegt werden.</translation>
+        </message>
+        <message>
+            <source>Correspondence</source>
+            <translation>Korrespondenz</translation>
+        </message>
+        <message>
+            <source>Preparing the document</source>
+            <translation>Dokument wird vorbereitet</translation>
+        </message>
+        <message>
+            <source>The retention review failed: %@</source>
+            <translation>Die Aufbewahrungsprüfung ist fehlgeschlagen: %@</translation>
+        </message>
+        <message>
+            <source>Nothing has passed its retention period</source>
+            <translation>Nichts hat seine Aufbewahrungsfrist überschritten</translation>
+        </message>
+        <message>
+            <source>%@ past their period</source>
+            <translation>%@ über ihrer Frist</translation>
+        </message>
+        <message>
+            <source>, %@ held back by a legal hold</source>
+            <translation>, %@ durch eine Aufbewahrungspflicht (Legal Hold) zurückbehalten</translation>
+        </message>
+        <message>
+            <source>Reviewed — %@</source>
+            <translation>Geprüft — %@</translation>
+        </message>
+        <message>
+            <source>Working out keep-until dates</source>
+            <translation>Aufbewahrungsdaten werden berechnet</translation>
+        </message>
+        <message>
+            <source>Keep-until dates worked out again: %@ moved. Nothing was deleted.</source>
+            <translation>Aufbewahrungsdaten neu berechnet: %@ verschoben. Nichts wurde gelöscht.</translation>
+        </message>
+        <message>
+            <source>Re-applying retention rules</source>
+            <translation>Aufbewahrungsregeln werden erneut angewendet</translation>
+        </message>
+        <message>
+            <source>PDF</source>
+            <translation>PDF</translation>
+        </message>
+        <message>
+            <source>Plain text</source>
+            <translation>Reiner Text</translation>
+        </message>
+        <message>
+            <source>Save as PDF or Text</source>
+            <translation>Als PDF oder Text sichern</translation>
+        </message>
+        <message>
+            <source>Print</source>
+            <translation>Drucken</translation>
+        </message>
+        <message>
+            <source>%@ was cancelled; nothing was changed</source>
+            <translation>%@ wurde abgebrochen; nichts wurde geändert</translation>
+        </message>
     </context>
 </TS>

@@ -1659,5 +1659,97 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
             <source>Erase content</source>
             <translation>Borrar contenido</translation>
         </message>
+        <message>
+            <source>Integrity check found problems</source>
+            <translation>La comprobación de integridad encontró problemas</translation>
+        </message>
+        <message>
+            <source>Everything checked is satisfied</source>
+            <translation>Todo lo comprobado se cumple</translation>
+        </message>
+        <message>
+            <source>Technically sound — one requirement still outstanding</source>
+            <translation>Técnicamente correcto — queda un requisito pendiente</translation>
+        </message>
+        <message>
+            <source>Technically sound — %@ requirements still outstanding</source>
+            <translation>Técnicamente correcto — quedan %@ requisitos pendientes</translation>
+        </message>
+        <message>
+            <source>Deep integrity check</source>
+            <translation>Comprobación de integridad a fondo</translation>
+        </message>
+        <message>
+            <source>Rebuilding the search index</source>
+            <translation>Reconstruyendo el índice de búsqueda</translation>
+        </message>
+        <message>
+            <source>Rebuilding the catalog from the pack files</source>
+            <translation>Reconstruyendo el catálogo a partir de los archivos de paquetes</translation>
+        </message>
+        <message>
+            <source>No private temporary folder could be made for printing.</source>
+            <translation>No se pudo crear una carpeta temporal privada para imprimir.</translation>
+        </message>
+        <message>
+            <source>Correspondence</source>
+            <translation>Correspondencia</translation>
+        </message>
+        <message>
+            <source>Preparing the document</source>
+            <translation>Preparando el documento</translation>
+        </message>
+        <message>
+            <source>The retention review failed: %@</source>
+            <translation>La revisión de conservación falló: %@</translation>
+        </message>
+        <message>
+            <source>Nothing has passed its retention period</source>
+            <translation>Nada ha superado su período de conservación</translation>
+        </message>
+        <message>
+            <source>%@ past their period</source>
+            <translation>%@ fuera de su período</translation>
+        </message>
+        <message>
+            <source>, %@ held back by a legal hold</source>
+            <translation>, %@ retenidos por una retención legal</translation>
+        </message>
+        <message>
+            <source>Reviewed — %@</source>
+            <translation>Revisado — %@</translation>
+        </message>
+        <message>
+            <source>Working out keep-until dates</source>
+            <translation>Calculando las fechas de conservación</translation>
+        </message>
+        <message>
+            <source>Keep-until dates worked out again: %@ moved. Nothing was deleted.</source>
+            <translation>Fechas de conservación recalculadas: %@ movidas. No se eliminó nada.</translation>
+        </message>
+        <message>
+            <source>Re-applying retention rules</source>
+            <translation>Volviendo a aplicar las reglas de conservación</translation>
+        </message>
+        <message>
+            <source>PDF</source>
+            <translation>PDF</translation>
+        </message>
+        <message>
+            <source>Plain text</source>
+            <translation>Texto sin formato</translation>
+        </message>
+        <message>
+            <source>Save as PDF or Text</source>
+            <translation>Guardar como PDF o texto</translation>
+        </message>
+        <message>
+            <source>Print</source>
+            <translation>Imprimir</translation>
+        </message>
+        <message>
+            <source>%@ was cancelled; nothing was changed</source>
+            <translation>%@ se canceló; no se cambió nada</translation>
+        </message>
     </context>
 </TS>

@@ -1659,5 +1659,97 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
             <source>Erase content</source>
             <translation>Effacer le contenu</translation>
         </message>
+        <message>
+            <source>Integrity check found problems</source>
+            <translation>La vérification d’intégrité a trouvé des problèmes</translation>
+        </message>
+        <message>
+            <source>Everything checked is satisfied</source>
+            <translation>Tout ce qui a été vérifié est satisfait</translation>
+        </message>
+        <message>
+            <source>Technically sound — one requirement still outstanding</source>
+            <translation>Techniquement correct — une exigence reste en suspens</translation>
+        </message>
+        <message>
+            <source>Technically sound — %@ requirements still outstanding</source>
+            <translation>Techniquement correct — %@ exigences restent en suspens</translation>
+        </message>
+        <message>
+            <source>Deep integrity check</source>
+            <translation>Vérification d’intégrité approfondie</translation>
+        </message>
+        <message>
+            <source>Rebuilding the search index</source>
+            <translation>Reconstruction de l’index de recherche</translation>
+        </message>
+        <message>
+            <source>Rebuilding the catalog from the pack files</source>
+            <translation>Reconstruction du catalogue à partir des fichiers de paquets</translation>
+        </message>
+        <message>
+            <source>No private temporary folder could be made for printing.</source>
+            <translation>Impossible de créer un dossier temporaire privé pour l’impression.</translation>
+        </message>
+        <message>
+            <source>Correspondence</source>
+            <translation>Correspondance</translation>
+        </message>
+        <message>
+            <source>Preparing the document</source>
+            <translation>Préparation du document</translation>
+        </message>
+        <message>
+            <source>The retention review failed: %@</source>
+            <translation>L’examen de conservation a échoué : %@</translation>
+        </message>
+        <message>
+            <source>Nothing has passed its retention period</source>
+            <translation>Rien n’a dépassé sa durée de conservation</translation>
+        </message>
+        <message>
+            <source>%@ past their period</source>
+            <translation>%@ au-delà de leur durée</translation>
+        </message>
+        <message>
+            <source>, %@ held back by a legal hold</source>
+            <translation>, %@ retenus par une conservation légale</translation>
+        </message>
+        <message>
+            <source>Reviewed — %@</source>
+            <translation>Examiné — %@</translation>
+        </message>
+        <message>
+            <source>Working out keep-until dates</source>
+            <translation>Calcul des dates de conservation</translation>
+        </message>
+        <message>
+            <source>Keep-until dates worked out again: %@ moved. Nothing was deleted.</source>
+            <translation>Dates de conservation recalculées : %@ déplacées. Rien n’a été supprimé.</translation>
+        </message>
+        <message>
+            <source>Re-applying retention rules</source>
+            <translation>Réapplication des règles de conservation</translation>
+        </message>
+        <message>
+            <source>PDF</source>
+            <translation>PDF</translation>
+        </message>
+        <message>
+            <source>Plain text</source>
+            <translation>Texte brut</translation>
+        </message>
+        <message>
+            <source>Save as PDF or Text</source>
+            <translation>Enregistrer en PDF ou en texte</translation>
+        </message>
+        <message>
+            <source>Print</source>
+            <translation>Imprimer</translation>
+        </message>
+        <message>
+            <source>%@ was cancelled; nothing was changed</source>
+            <translation>%@ a été annulé ; rien n’a été modifié</translation>
+        </message>
     </context>
 </TS>

@@ -1659,5 +1659,97 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
             <source>Erase content</source>
             <translation>Cancella contenuto</translation>
         </message>
+        <message>
+            <source>Integrity check found problems</source>
+            <translation>La verifica di integrità ha trovato problemi</translation>
+        </message>
+        <message>
+            <source>Everything checked is satisfied</source>
+            <translation>Tutto ciò che è stato verificato è soddisfatto</translation>
+        </message>
+        <message>
+            <source>Technically sound — one requirement still outstanding</source>
+            <translation>Tecnicamente a posto — un requisito è ancora in sospeso</translation>
+        </message>
+        <message>
+            <source>Technically sound — %@ requirements still outstanding</source>
+            <translation>Tecnicamente a posto — %@ requisiti sono ancora in sospeso</translation>
+        </message>
+        <message>
+            <source>Deep integrity check</source>
+            <translation>Verifica di integrità approfondita</translation>
+        </message>
+        <message>
+            <source>Rebuilding the search index</source>
+            <translation>Ricostruzione dell’indice di ricerca</translation>
+        </message>
+        <message>
+            <source>Rebuilding the catalog from the pack files</source>
+            <translation>Ricostruzione del catalogo dai file dei pacchetti</translation>
+        </message>
+        <message>
+            <source>No private temporary folder could be made for printing.</source>
+            <translation>Impossibile creare una cartella temporanea privata per la stampa.</translation>
+        </message>
+        <message>
+            <source>Correspondence</source>
+            <translation>Corrispondenza</translation>
+        </message>
+        <message>
+            <source>Preparing the document</source>
+            <translation>Preparazione del documento</translation>
+        </message>
+        <message>
+            <source>The retention review failed: %@</source>
+            <translation>La revisione della conservazione non è riuscita: %@</translation>
+        </message>
+        <message>
+            <source>Nothing has passed its retention period</source>
+            <translation>Nulla ha superato il periodo di conservazione</translation>
+        </message>
+        <message>
+            <source>%@ past their period</source>
+            <translation>%@ oltre il periodo</translation>
+        </message>
+        <message>
+            <source>, %@ held back by a legal hold</source>
+            <translation>, %@ trattenuti da un blocco legale</translation>
+        </message>
+        <message>
+            <source>Reviewed — %@</source>
+            <translation>Revisionato — %@</translation>
+        </message>
+        <message>
+            <source>Working out keep-until dates</source>
+            <translation>Calcolo delle date di conservazione</translation>
+        </message>
+        <message>
+            <source>Keep-until dates worked out again: %@ moved. Nothing was deleted.</source>
+            <translation>Date di conservazione ricalcolate: %@ spostate. Nulla è stato eliminato.</translation>
+        </message>
+        <message>
+            <source>Re-applying retention rules</source>
+            <translation>Riapplicazione delle regole di conservazione</translation>
+        </message>
+        <message>
+            <source>PDF</source>
+            <translation>PDF</translation>
+        </message>
+        <message>
+            <source>Plain text</source>
+            <translation>Testo semplice</translation>
+        </message>
+        <message>
+            <source>Save as PDF or Text</source>
+            <translation>Salva come PDF o testo</translation>
+        </message>
+        <message>
+            <source>Print</source>
+            <translation>Stampa</translation>
+        </message>
+        <message>
+            <source>%@ was cancelled; nothing was changed</source>
+            <translation>%@ è stato annullato; nulla è stato modificato</translation>
+        </message>
     </context>
 </TS>

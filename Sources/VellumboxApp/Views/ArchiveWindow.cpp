@@ -29,6 +29,7 @@
 #include "VellumboxApp/Views/ArchiveOpenDialog.h"
 #include "VellumboxApp/Views/ArchiveStatusBar.h"
 #include "VellumboxApp/Views/ArchiveToolbar.h"
+#include "VellumboxApp/Views/PrintMessages.h"
 #include "VellumboxApp/Views/RestoreSheet.h"
 #include "VellumboxApp/Views/SearchToolbarField.h"
 #include "VellumboxApp/Views/SidebarView.h"
@@ -169,6 +170,9 @@ void ArchiveWindow::configure() {
   // Queued: the model asks while it is still at work in its own operation.
   model.requestClose = [this] { QTimer::singleShot(0, this, &QWidget::close); };
   model.isWindowActive = [this] { return isActiveWindow(); };
+  model.revealWrittenFile = &reveal;
+  model.chooseReportDestination = [this] { return PrintMessages::chooseReportFile(this); };
+  model.presentForPrinting = [this](const QString& pdf) { PrintMessages::printPDF(this, pdf); };
   model.setHostWindow([this] {
     showNormal();
     raise();

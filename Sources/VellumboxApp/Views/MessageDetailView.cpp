@@ -636,7 +636,7 @@ void MessageDetailView::askToErase() {
     const bool confirmed = eraseConfirmation_->clickedButton() == erase;
     eraseConfirmation_->deleteLater();
     eraseConfirmation_ = nullptr;
-    if (confirmed) model_.eraseSelectedMessage(eraseReason_, eraseRequester_);
+    if (confirmed) model_.eraseSelectedMessage(qtext(eraseReason_), qtext(eraseRequester_));
     model_.setPendingErasure(std::nullopt);
   });
   eraseConfirmation_->open();

@@ -1,0 +1,167 @@
+// Controlling and repairing the open archive from the window: the control report, the
+// integrity verification, the rebuilt search index and catalog, sealing now and adopting
+// keys kept outside the archive. The archive does the work and journals it.
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "ArchiveStore/Compliance/ControlRecords.h"
+#include "ArchiveStore/Compliance/IntegrityVerifier.h"
+#include "ArchiveStore/Search/ArchiveBrowsing.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Support/Formatting.h"
+
+namespace vb {
+
+namespace {
+
+// The step an integrity report names, in the interface language, or `fallback` between steps.
+std::string phaseTitle(const IntegrityPhase& phase, const char* fallback) {
+  return phase.empty() ? translated(fallback) : localised(phase.message);
+}
+
+QString verificationStatus(const ComplianceReport& report) {
+  if (!report.allPassed()) return qtext(translated(VB_TRANSLATE("Vellumbox", "Integrity check found problems")));
+  const std::size_t outstanding = report.outstanding().size();
+  if (outstanding == 0) return qtext(translated(VB_TRANSLATE("Vellumbox", "Everything checked is satisfied")));
+  if (outstanding == 1)
+    return qtext(translated(VB_TRANSLATE("Vellumbox", "Technically sound — one requirement still outstanding")));
+  return qtext(LocalizedMessage::fill(
+      translated(VB_TRANSLATE("Vellumbox", "Technically sound — %@ requirements still outstanding")),
+      {FormatterCache::shared().count(static_cast<std::int64_t>(outstanding))}));
+}
+
+}  // namespace
+
+QString cancelledJobStatus(const std::string& title) {
+  return qtext(
+      LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ was cancelled; nothing was changed")), {title}));
+}
+
+QString AppModel::controlReportFileName(Date now) {
+  const QDateTime utc = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now.secondsSince1970 * 1000), QTimeZone::utc());
+  return QStringLiteral("control-") + utc.date().toString(Qt::ISODate) + QStringLiteral(".pdf");
+}
+
+void AppModel::writeControlReport(const QString& path, const QString& by, const std::optional<QString>& role,
+                                  const std::optional<QString>& note) {
+  const auto optionalText = [](const std::optional<QString>& text) {
+    return text ? std::optional(utf8(*text)) : std::nullopt;
+  };
+  const char* title = VB_TRANSLATE("Vellumbox", "Control report");
+  QPointer<AppModel> model(this);
+  runComplianceJob(
+      *this, qtext(translated(title)), true,
+      [to = utf8(path), by = utf8(by), role = optionalText(role), note = optionalText(note), title](
+          MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
+        return ControlRecords(archive).writeControlReport(
+            to, by, role, note, reportLanguage::current(), [&](const IntegrityProgress& report) {
+              progress.post([report, title](ActivityState& state) {
+                state.title = phaseTitle(report.phase, title);
+                state.fraction = report.total < 1 ? 0 : static_cast<double>(report.checked) / report.total;
+                state.isIndeterminate = report.total == 0;
+              });
+            });
+      },
+      [model](const std::filesystem::path& written) {
+        if (model && model->revealWrittenFile) model->revealWrittenFile(qtext(written.string()));
+        return QStringLiteral("Control report written — sign the printed copy");
+      });
+}
+
+void AppModel::runVerification(bool deep) {
+  const char* title = deep ? VB_TRANSLATE("Vellumbox", "Deep integrity check") : VB_TRANSLATE("Vellumbox", "Integrity check");
+  runComplianceJob(
+      *this, qtext(translated(title)), !deep,
+      [deep](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+        return IntegrityVerifier(archive).verifyIntegrity(
+            deep,
+            [&](const IntegrityProgress& report) {
+              progress.post([report](ActivityState& state) {
+                state.title = phaseTitle(report.phase, VB_TRANSLATE("Vellumbox", "Integrity check"));
+                if (report.total < 1) {
+                  state.detail.clear();
+                  state.isIndeterminate = true;
+                  return;
+                }
+                state.detail = FormatterCache::shared().count(report.checked) + " of " +
+                               FormatterCache::shared().count(report.total);
+                if (report.failures >= 1) state.detail += " — " + std::to_string(report.failures) + " failed";
+                state.fraction = static_cast<double>(report.checked) / report.total;
+                state.isIndeterminate = false;
+              });
+            },
+            cancel);
+      },
+      [this](const ComplianceReport& report) {
+        setReport(report);
+        setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance));
+        return verificationStatus(report);
+      });
+}
+
+void AppModel::rebuildSearchIndex() {
+  runComplianceJob(
+      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))), false,
+      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
+        return ArchiveBrowsing(archive).rebuildSearchIndex(
+            [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); });
+      },
+      [](std::int64_t indexed) {
+        return QStringLiteral("Search index rebuilt over %1 messages").arg(indexed);
+      });
+}
+
+void AppModel::rebuildCatalog() {
+  // Runs to its end once started: a half-built catalog is not worth stopping for.
+  runComplianceJob(
+      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false,
+      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
+        return archive.rebuildCatalog([&](const MailArchive::RebuildProgress& report) {
+          progress.post([report](ActivityState& state) {
+            state.detail = "pack " + std::to_string(report.packsDone) + "/" + std::to_string(report.packsTotal) + " — " +
+                           std::to_string(report.messages) + " messages, " + std::to_string(report.blobs) +
+                           " attachments";
+            state.fraction =
+                report.packsTotal < 1 ? 0 : static_cast<double>(report.packsDone) / report.packsTotal;
+          });
+        });
+      },
+      [](const MailArchive::RebuildProgress& rebuilt) {
+        QString status = QStringLiteral("Rebuilt: %1 messages, %2 attachments, %3 legal holds restored")
+                             .arg(rebuilt.messages)
+                             .arg(rebuilt.blobs)
+                             .arg(rebuilt.holds);
+        if (rebuilt.skipped >= 1) status += QStringLiteral(", %1 skipped").arg(rebuilt.skipped);
+        return status;
+      });
+}
+
+void AppModel::sealNow() {
+  if (!archive_) return;
+  try {
+    const ChainSeal seal = archive_->sealNow();
+    setStatusLine(QStringLiteral("Sealed chain at entry %1 (seal #%2)").arg(seal.entryCount).arg(seal.sealNumber));
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+  }
+}
+
+void AppModel::adoptKeychainKeys() {
+  if (!archive_) return;
+  try {
+    const std::vector<std::string> moved = archive_->adoptKeychainKeys();
+    if (moved.empty()) {
+      setStatusLine(QStringLiteral("No keychain keys found for this archive — it already carries its own."));
+      return;
+    }
+    QStringList names;
+    for (const std::string& name : moved) names << qtext(name);
+    setStatusLine(QStringLiteral("Adopted %1 key(s) into the archive; the keychain is no longer needed.")
+                      .arg(names.join(QStringLiteral(" and "))));
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+  }
+}
+
+}  // namespace vb

@@ -1,0 +1,66 @@
+// Legal holds and the completeness check from the window. A hold keeps what its criteria
+// match from erasure and disposal until it is released; the archive journals both.
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+std::vector<LegalHold> allHolds(MailArchive& archive) {
+  try {
+    return archive.holds(false);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+void AppModel::placeHold(const LegalHold& hold) {
+  if (!archive_) return;
+  const QString name = qtext(hold.name);  // `hold` may be one of `holds`, replaced below
+  std::int64_t covered = 0;
+  try {
+    covered = archive_->placeHold(hold);
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+    return;
+  }
+  // Joined, not filled in: a name may hold "%1" itself.
+  setStatusLine(QStringLiteral("Hold \"") + name + QStringLiteral("\" covers ") + QString::number(covered) +
+                QStringLiteral(" messages"));
+  setHolds(allHolds(*archive_));
+}
+
+void AppModel::releaseHold(const LegalHold& hold, const QString& reason) {
+  if (!archive_) return;
+  // The hold may be one of `holds`, which the reload below replaces.
+  const QString name = qtext(hold.name);
+  try {
+    archive_->releaseHold(hold.id, utf8(reason));
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+    return;
+  }
+  setHolds(allHolds(*archive_));
+  setStatusLine(QStringLiteral("Released hold \"") + name + QStringLiteral("\""));
+}
+
+void AppModel::findGaps() {
+  if (!archive_) return;
+  setFindingGaps(true);
+  // An empty time zone is the computer's own.
+  runOnArchive(
+      *this, [](MailArchive& archive, const ArchiveReader&) { return archive.findGaps(GapOptions{}); },
+      [this](const BackgroundOutcome<GapReport>& outcome) {
+        // A failed check shows nothing and leaves no stale report behind.
+        setGapReport(outcome.value);
+        setFindingGaps(false);
+      });
+}
+
+}  // namespace vb

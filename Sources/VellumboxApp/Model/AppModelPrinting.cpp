@@ -1,0 +1,83 @@
+// Printing chosen messages, or the whole current list: the archive writes a report of
+// them (PDF drawn page by page by the window's renderer, or plain text) off the main
+// thread; the window then prints the PDF or shows the saved file.
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "ArchiveStore/Compliance/PrintableReport.h"
+#include "ArchiveStore/Search/UUID.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceJob.h"
+
+namespace vb {
+
+namespace {
+
+// The files handed to the printer live in a private folder of this process (mode 0700,
+// an unguessable name), removed with everything in it when the program ends.
+QString printFolder() {
+  static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vellumbox-print-XXXXXX"));
+  return folder.isValid() ? folder.path() : QString();
+}
+
+}  // namespace
+
+void AppModel::printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter) {
+  if (!archive_) return;
+  std::vector<std::int64_t> chosen = ids;
+  if (chosen.empty())
+    for (const MessageRow& row : selectedRows(messages_, selectedMessageIDs_)) chosen.push_back(row.id);
+
+  QString destination;
+  if (toPrinter) {
+    const QString folder = printFolder();
+    if (folder.isEmpty()) {
+      setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "No private temporary folder could be made for printing."))));
+      return;
+    }
+    destination = folder + QStringLiteral("/Vellumbox-print-") + qtext(UUID::random().uuidString()) + QStringLiteral(".pdf");
+  } else {
+    const std::optional<QString> chosenFile = chooseReportDestination ? chooseReportDestination() : std::nullopt;
+    if (!chosenFile || chosenFile->isEmpty()) return;
+    destination = *chosenFile;
+  }
+
+  // With no message chosen the report covers what the list shows: all its matches.
+  std::optional<SearchQuery> query;
+  std::string title;
+  if (chosen.empty()) {
+    query = currentQuery(0);
+    query->limit = PrintableReport::queryLimit;
+    title = utf8(archiveName_);
+  } else {
+    title = translated(VB_TRANSLATE("Vellumbox", "Correspondence"));
+  }
+  const ArchiveManifest manifest = archive_->manifest();
+  const std::string footer = "Vellumbox \u00B7 " + manifest.name + " \u00B7 " + manifest.archiveID;
+  // Made here, on the thread its pages are drawn on; used from the worker.
+  std::shared_ptr<HtmlPdfRenderer> renderer = makePageRenderer ? makePageRenderer(footer) : nullptr;
+
+  QPointer<AppModel> model(this);
+  runComplianceJob(
+      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true,
+      [file = utf8(destination), query, chosen, title, includeBodies, renderer](
+          MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+        try {
+          return PrintableReport(archive).writePrintableReport(
+              file, query, chosen, title, includeBodies, reportLanguage::current(), renderer.get(),
+              [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); }, cancel);
+        } catch (const PrintableReport::Error& error) {
+          if (error.kind() == PrintableReport::Error::Kind::cancelled)
+            throw OperationCancelled(OperationCancelled::Kind::cancelled);
+          throw;
+        }
+      },
+      [model, toPrinter](const std::filesystem::path& written) -> std::optional<QString> {
+        const QString path = qtext(written.string());
+        if (model && toPrinter && model->presentForPrinting) model->presentForPrinting(path);
+        if (model && !toPrinter && model->revealWrittenFile) model->revealWrittenFile(path);
+        return std::nullopt;
+      });
+}
+
+}  // namespace vb

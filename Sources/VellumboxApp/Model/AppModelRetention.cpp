@@ -1,0 +1,157 @@
+// Retention from the window: the review of what has passed its period, the approved
+// disposal of what the review found, policy changes with the keep-until dates they move,
+// re-applying the classification rules and recording organisational facts. Nothing is
+// deleted without a named person's approval; the archive journals and seals.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "ArchiveStore/Compliance/ControlRecords.h"
+#include "ArchiveStore/Core/DisposalApproval.h"
+#include "MailCore/LocalHostName.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Support/Formatting.h"
+
+namespace vb {
+
+namespace {
+
+// The person's full name as the account database gives it, else the login name:
+// organisational facts are recorded under a person's name, not an account.
+std::string fullUserName() {
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_gecos) {
+    std::string name(entry->pw_gecos);
+    name = name.substr(0, name.find(','));
+    if (!name.empty()) return name;
+  }
+  return currentUserName();
+}
+
+}  // namespace
+
+void AppModel::reviewRetention(bool automatic) {
+  if (!archive_) return;
+  if (!automatic) {
+    setReviewingRetention(true);
+    setRetentionReviewNote(std::nullopt);
+  }
+  // Only a review a person asked for is journalled.
+  runOnArchive(
+      *this, [automatic](MailArchive& archive, const ArchiveReader&) { return archive.reviewRetention(Date::now(), !automatic); },
+      [this, automatic](const BackgroundOutcome<RetentionOutcome>& outcome) {
+        std::int64_t expired = 0;
+        std::int64_t heldBack = 0;
+        try {
+          expired = outcome.get().expiredCount;
+          heldBack = outcome.get().heldBackCount;
+          setRetentionPreview(outcome.get());
+        } catch (const std::exception& error) {
+          setReviewingRetention(false);
+          setErrorMessage(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "The retention review failed: %@")),
+                                                       {localised(error)})));
+          return;
+        }
+        setReviewingRetention(false);
+        if (automatic) return;
+        FormatterCache& formatter = FormatterCache::shared();
+        std::string note;
+        if (expired == 0) {
+          note = translated(VB_TRANSLATE("Vellumbox", "Nothing has passed its retention period"));
+        } else {
+          note = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ past their period")),
+                                        {formatter.count(expired)});
+          if (heldBack >= 1)
+            note += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ held back by a legal hold")),
+                                           {formatter.count(heldBack)});
+        }
+        setRetentionReviewNote(qtext(note));
+        setStatusLine(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Reviewed — %@")), {note})));
+      });
+}
+
+void AppModel::disposeReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
+  if (!archive_ || !retentionPreview_) return;
+  const DisposalApproval approval = approvalAsTyped(retentionPreview_->eligibleIDs, approvedBy, reason, confirmation);
+  DisposalResult result;
+  try {
+    result = archive_->disposeApproved(approval, Date::now());
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+    return;
+  }
+  QString status = QStringLiteral("Disposed of %1 messages").arg(result.erased);
+  if (result.skippedOnHold >= 1) status += QStringLiteral(", %1 kept under legal hold").arg(result.skippedOnHold);
+  if (result.skippedNoLongerExpired >= 1)
+    status += QStringLiteral(", %1 no longer expired").arg(result.skippedNoLongerExpired);
+  setStatusLine(status);
+  reviewRetention(false);
+  refreshAll();
+}
+
+void AppModel::updatePolicy(const RetentionPolicy& policy, const QString& reason) {
+  if (!archive_) return;
+  const bool moves = policy.movesRetentionDates(archive_->manifest().policy);
+  try {
+    archive_->updatePolicy(policy, utf8(reason));
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+    return;
+  }
+  setStatusLine(QStringLiteral("Retention policy updated — ") + qtext(std::string(label(policy.disposalPolicy))));
+  refreshAll();
+  if (!moves) return;
+  runComplianceJob(
+      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Working out keep-until dates"))), false,
+      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+        return archive.recomputeRetentionDates(
+            [&](std::int64_t done, std::int64_t total) {
+              if (recomputeReportShown(done, total)) progress.counts(done, total);
+            },
+            cancel);
+      },
+      [](std::int64_t moved) {
+        return qtext(LocalizedMessage::fill(
+            translated(VB_TRANSLATE("Vellumbox", "Keep-until dates worked out again: %@ moved. Nothing was deleted.")),
+            {FormatterCache::shared().count(moved)}));
+      });
+}
+
+void AppModel::recordOrganisationalFacts(const std::optional<QString>& secondCopy,
+                                         const std::optional<QString>& procedure) {
+  if (!archive_ || (!secondCopy && !procedure)) return;
+  const auto optionalText = [](const std::optional<QString>& text) {
+    return text ? std::optional(utf8(*text)) : std::nullopt;
+  };
+  try {
+    ControlRecords(*archive_).recordOrganisationalFact(optionalText(secondCopy), optionalText(procedure), std::nullopt,
+                                                       fullUserName());
+  } catch (const std::exception& error) {
+    setErrorMessage(qtext(localised(error)));
+    return;
+  }
+  refreshAll();
+}
+
+void AppModel::reclassify() {
+  runComplianceJob(
+      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Re-applying retention rules"))), false,
+      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+        // The map's order is the class names' byte order, which for UTF-8 is Unicode order.
+        const std::map<std::string, std::int64_t> perClass = archive.reclassify(
+            [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); }, cancel);
+        std::string joined;
+        for (const auto& [name, count] : perClass)
+          joined += (joined.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+        return joined;
+      },
+      [this](const std::string& joined) {
+        // The review that follows puts its own status in place of this one when it ends.
+        QMetaObject::invokeMethod(this, [this] { reviewRetention(false); }, Qt::QueuedConnection);
+        return QStringLiteral("Reclassified: ") + qtext(joined) + QStringLiteral(". Nothing was deleted.");
+      });
+}
+
+}  // namespace vb

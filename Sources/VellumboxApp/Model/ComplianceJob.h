@@ -1,0 +1,106 @@
+#pragma once
+// What the compliance commands of a window share. The long ones: one archive operation run on
+// the window's pool as its one activity. Progress reaches the activity as one queued call
+// per report, dropped when the window is gone or another job took the activity; the job
+// ends the activity with the status its caller makes of the result, or with the failure.
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ArchiveStore/Core/DisposalApproval.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/CancellationToken.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+// Hands progress of one job to its activity, from any thread.
+class ActivityProgress {
+ public:
+  ActivityProgress(AppModel& model, std::string activityID) : model_(&model), activityID_(std::move(activityID)) {}
+
+  // `change` edits the activity on the main thread, while it is still this job's.
+  void post(std::function<void(ActivityState&)> change) const {
+    // Queued on the application object: the model may be gone by the time it runs.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [model = model_, id = activityID_, change = std::move(change)] {
+          if (!model || !model->activity() || model->activity()->id != id) return;
+          ActivityState state = *model->activity();
+          change(state);
+          model->setActivity(state);
+        },
+        Qt::QueuedConnection);
+  }
+  // The common form of a pair of counts: "1200 of 5630" and the fraction done.
+  void counts(std::int64_t done, std::int64_t total) const {
+    post([done, total](ActivityState& state) {
+      state.detail = std::to_string(done) + " of " + std::to_string(total);
+      state.fraction = total < 1 ? 0 : static_cast<double>(done) / static_cast<double>(total);
+    });
+  }
+
+ private:
+  QPointer<AppModel> model_;
+  std::string activityID_;
+};
+
+// "<title> was cancelled; nothing was changed", in the interface language.
+QString cancelledJobStatus(const std::string& title);
+
+// Nothing without an archive. `work(archive, progress, cancel)` runs on the pool;
+// `succeeded(result)` runs on the main thread and gives the status line (an empty optional
+// leaves it as it is). A job the user
+// cancelled (where the operation honours the window's cancel request) ends with a status
+// saying nothing changed, not with an alert.
+template <class Work, class Succeeded>
+void runComplianceJob(AppModel& model, const QString& title, bool indeterminate, Work work, Succeeded succeeded) {
+  const std::shared_ptr<MailArchive> archive = model.archive();
+  if (!archive) return;
+  model.beginActivity(title, indeterminate);
+  const ActivityProgress progress(model, model.activity()->id);
+  const CancellationToken cancel = model.cancelFlag();
+  runInBackground(
+      model.threadPool(), &model,
+      [archive, progress, cancel, work = std::move(work)]() mutable { return work(*archive, progress, cancel); },
+      [&model, succeeded = std::move(succeeded)](const auto& outcome) mutable {
+        try {
+          outcome.get();
+        } catch (const OperationCancelled& cancelled) {
+          if (cancelled.kind == OperationCancelled::Kind::cancelled) {
+            model.endActivity(cancelledJobStatus(model.activity() ? model.activity()->title : std::string()),
+                              std::nullopt);
+          } else {
+            model.endActivity(std::nullopt, qtext(localised(cancelled)));
+          }
+          return;
+        } catch (const std::exception& error) {
+          model.endActivity(std::nullopt, qtext(localised(error)));
+          return;
+        }
+        model.endActivity(succeeded(*outcome.value), std::nullopt);
+      });
+}
+
+// A person's approval of erasing or disposing of reviewed messages, as typed: the archive
+// checks the phrase, the approver and the reason.
+inline DisposalApproval approvalAsTyped(std::vector<std::int64_t> ids, const QString& approvedBy, const QString& reason,
+                                        const QString& confirmation) {
+  DisposalApproval approval;
+  approval.messageIDs = std::move(ids);
+  approval.approvedBy = utf8(approvedBy);
+  approval.reason = utf8(reason);
+  approval.confirmation = utf8(confirmation);
+  return approval;
+}
+
+}  // namespace vb

@@ -1,0 +1,24 @@
+#pragma once
+// The window's side of printing messages: the save dialog of a printed report with its
+// choice of format, and the print dialog that sends a written PDF to a printer.
+#include <QCoreApplication>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace vb {
+
+class PrintMessages {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  // Where to save a report: "correspondence.pdf" proposed, "PDF" or "Plain text" chosen by
+  // the file type, whose extension follows the choice. Nothing when cancelled.
+  static std::optional<QString> chooseReportFile(QWidget* parent);
+  // Shows the print dialog for the PDF and hands it to the chosen CUPS queue with `lp`, or
+  // copies it where "Print to File" points; without `lp` the PDF opens in the default viewer.
+  static void printPDF(QWidget* parent, const QString& pdfPath);
+};
+
+}  // namespace vb

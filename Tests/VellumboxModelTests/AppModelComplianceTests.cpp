@@ -1,0 +1,447 @@
+// The window's compliance commands on real archives: controls and repairs as activities,
+// erasure and holds with the archive's refusals, the audit log's filters, retention,
+// saving and printing, each with the journal entry the archive writes.
+#include <QFile>
+#include <QFileInfo>
+#include <future>
+
+#include "ArchiveStore/Compliance/PrintableReport.h"
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Support/PopplerTools.h"
+#include "VellumboxModelTests/ModelTestSupport.h"
+
+namespace vb::testing {
+namespace {
+
+using archivetest::journalActions;
+using archivetest::makeFolder;
+using archivetest::plainMessage;
+using archivetest::source;
+
+QString readAll(const std::filesystem::path& path) {
+  QFile file(qpath(path));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString pdfWords(const std::filesystem::path& path) { return QString::fromStdString(pdfText(path)); }
+
+class AppModelCompliance : public ModelTest {
+ protected:
+  // An archive with crypto-shredding on and the messages "Invoice", "invoice" and
+  // "Contract", opened in a fresh window model.
+  void SetUp() override {
+    folder = scratch / "Office.vellumbox";
+    {
+      auto archive = archivetest::createArchive(folder, CompressionEffort::balanced, true);
+      const std::int64_t inbox = makeFolder(*archive);
+      for (const char* subject : {"Invoice", "invoice", "Contract"})
+        ids.push_back(archive->ingest(source(plainMessage(subject)), inbox).id);
+      archive->close();
+    }
+    model = makeModel();
+    model->open(qpath(folder));
+    ASSERT_TRUE(model->archive());
+    ASSERT_TRUE(processEventsUntil([&] { return model->messages().size() == 3; }));
+  }
+  void TearDown() override {
+    if (model) model->close();
+  }
+  // Runs a long command to its end; the details its activity showed meanwhile.
+  std::vector<std::string> runToEnd(const std::function<void()>& command) {
+    std::vector<std::string> details;
+    const auto connection = QObject::connect(model.get(), &AppModel::activityChanged, [&] {
+      if (model->activity() && !model->activity()->detail.empty()) details.push_back(model->activity()->detail);
+    });
+    command();
+    EXPECT_TRUE(model->activity());
+    EXPECT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
+    QObject::disconnect(connection);
+    return details;
+  }
+  std::string lastAction() { return journalActions(*model->archive()).back(); }
+
+  std::filesystem::path folder;
+  std::vector<std::int64_t> ids;
+  std::unique_ptr<AppModel> model;
+};
+
+TEST_F(AppModelCompliance, LongCommandsEndWithTheirStatusAndProgress) {
+  struct Case {
+    std::function<void(AppModel&)> command;
+    QString status;
+    std::string progress;  // a detail the activity showed, if any must be seen
+  };
+  const std::vector<Case> cases = {
+      {[](AppModel& m) { m.rebuildSearchIndex(); }, QStringLiteral("Search index rebuilt over 3 messages"), "3 of 3"},
+      {[](AppModel& m) { m.rebuildCatalog(); },
+       QStringLiteral("Rebuilt: 3 messages, 0 attachments, 0 legal holds restored"), ""},
+      {[](AppModel& m) { m.reclassify(); }, QStringLiteral("Reclassified: 3 business. Nothing was deleted."),
+       "3 of 3"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> details = runToEnd([&] { c.command(*model); });
+    EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+    // The reclassification's follow-up review may already have replaced its status.
+    EXPECT_TRUE(model->statusLine() == c.status || model->statusLine().startsWith(QStringLiteral("Reviewed — ")))
+        << model->statusLine().toStdString();
+    if (!c.progress.empty()) {
+      EXPECT_NE(std::find(details.begin(), details.end(), c.progress), details.end());
+    }
+  }
+  EXPECT_EQ(model->messages().size(), 3u);
+}
+
+TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {
+  runToEnd([&] { model->runVerification(false); });
+  ASSERT_TRUE(model->report());
+  EXPECT_TRUE(model->report()->allPassed());
+  EXPECT_EQ(model->selection().kind, SidebarSelection::Kind::compliance);
+  EXPECT_NE(model->statusLine(), QStringLiteral("Integrity check found problems"));
+  EXPECT_EQ(lastAction(), "integrity.verified");
+
+  // A byte changed in the middle of a pack file: the deep check re-reads every message.
+  model->close();
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "packs")) {
+    if (entry.path().extension() != ".pack") continue;
+    Bytes bytes = fileio::readFile(entry.path());
+    bytes[bytes.size() / 2] ^= 0x5a;
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    fileio::writeFileAtomically(entry.path(), bytes);
+  }
+  model->open(qpath(folder));
+  ASSERT_TRUE(model->archive());
+  runToEnd([&] { model->runVerification(true); });
+  ASSERT_TRUE(model->report());
+  EXPECT_FALSE(model->report()->allPassed());
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Integrity check found problems"));
+  EXPECT_EQ(lastAction(), "integrity.failed");
+}
+
+TEST_F(AppModelCompliance, ACancelledVerificationChangesNothing) {
+  // The pool is held up until Cancel has been pressed, so the job starts cancelled.
+  model->threadPool().setMaxThreadCount(1);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  model->threadPool().start([released] { released.wait(); });
+  const std::size_t entries = journalActions(*model->archive()).size();
+  model->runVerification(true);
+  model->cancelActivity();
+  release.set_value();
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Deep integrity check was cancelled; nothing was changed"));
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_FALSE(model->report());
+  EXPECT_EQ(journalActions(*model->archive()).size(), entries);
+}
+
+TEST_F(AppModelCompliance, QuickCommandsSetTheStatusLineAndNothingWithoutArchive) {
+  model->sealNow();
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Sealed chain at entry "))) << model->statusLine().toStdString();
+  EXPECT_EQ(lastAction(), "chain.sealed");
+  model->adoptKeychainKeys();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("No keychain keys found for this archive — it already carries its own."));
+
+  model->close();
+  const QString before = model->statusLine();
+  model->sealNow();
+  model->rebuildSearchIndex();
+  model->runVerification(false);
+  model->placeHold(LegalHold{});
+  model->reviewErasure(QStringLiteral("anna"));
+  model->printMessages({}, true, true);
+  EXPECT_EQ(model->statusLine(), before);
+  EXPECT_FALSE(model->activity());
+  EXPECT_FALSE(model->errorMessage());
+}
+
+TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
+  LegalHold hold;
+  hold.id = "case-a";
+  hold.name = "Case \"A\" %1";
+  hold.reason = "Litigation";
+  hold.custodian = "Legal";
+  hold.createdAt = Date::now();
+  hold.criteria.searchTerms = {"Contract"};
+  model->placeHold(hold);
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Case \"A\" %1\" covers 1 messages"));
+  ASSERT_EQ(model->holds().size(), 1u);
+  EXPECT_EQ(lastAction(), "hold.placed");
+
+  // Blank participants are not searched, and leave no audit entry.
+  const std::size_t entries = journalActions(*model->archive()).size();
+  model->reviewErasure(QStringLiteral(" \t "));
+  EXPECT_FALSE(model->erasureReview());
+  EXPECT_EQ(journalActions(*model->archive()).size(), entries);
+
+  model->reviewErasure(QStringLiteral("bob@example.com"));
+  ASSERT_TRUE(model->erasureReview());
+  EXPECT_EQ(model->erasureReview()->erasableCount, 2);
+  EXPECT_EQ(model->erasureReview()->heldBackCount, 1);
+
+  // The phrase is compared exactly; the review stays for a second try.
+  model->eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("dispose"));
+  EXPECT_EQ(model->errorMessage(), QStringLiteral("Type DISPOSE exactly to confirm."));
+  EXPECT_TRUE(model->erasureReview());
+  model->dismissError();
+  model->eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("DISPOSE"));
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Erased 2 messages"));
+  EXPECT_FALSE(model->erasureReview());
+  EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
+
+  // The held message is refused, with the status line left alone (once the lists the
+  // erasure reloaded have settled).
+  settle(*model);
+  model->setSelectedMessageID(ids[2]);
+  settle(*model);
+  const QString status = model->statusLine();
+  model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
+  EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
+  EXPECT_EQ(model->statusLine(), status);
+  EXPECT_FALSE(model->archive()->catalog().message(ids[2])->erased);
+  model->dismissError();
+
+  model->releaseHold(model->holds()[0], QStringLiteral("Settled"));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Released hold \"Case \"A\" %1\""));
+  ASSERT_EQ(model->holds().size(), 1u);
+  EXPECT_FALSE(model->holds()[0].isActive());
+  EXPECT_EQ(lastAction(), "hold.released");
+  model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
+  const QString erased =
+      QStringLiteral("Message %1 erased — content key destroyed, pack bytes and audit chain untouched").arg(ids[2]);
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == erased; }));
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_TRUE(model->archive()->catalog().message(ids[2])->erased);
+}
+
+TEST_F(AppModelCompliance, ARetentionReviewIsJournalledOnlyWhenAPersonAsks) {
+  const std::size_t entries = journalActions(*model->archive()).size();
+  const QString status = model->statusLine();
+  model->reviewRetention(true);
+  ASSERT_TRUE(processEventsUntil([&] { return model->retentionPreview().has_value(); }));
+  EXPECT_EQ(model->statusLine(), status);
+  EXPECT_FALSE(model->retentionReviewNote());
+  EXPECT_EQ(journalActions(*model->archive()).size(), entries);
+
+  model->reviewRetention(false);
+  EXPECT_TRUE(model->reviewingRetention());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
+  EXPECT_EQ(model->retentionReviewNote(), QStringLiteral("Nothing has passed its retention period"));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — Nothing has passed its retention period"));
+  EXPECT_EQ(lastAction(), "retention.applied");
+
+  // A report-only policy refuses any disposal.
+  model->disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Expired"), QStringLiteral("DISPOSE"));
+  EXPECT_TRUE(model->errorMessage());
+  model->dismissError();
+
+  RetentionPolicy policy = model->archive()->manifest().policy;
+  policy.disposalPolicy = DisposalPolicy::manualApproval;
+  model->updatePolicy(policy, QStringLiteral("Allow reviewed disposal"));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Retention policy updated — Allow manual disposal after review"));
+  EXPECT_EQ(model->archive()->manifest().policy.disposalPolicy, DisposalPolicy::manualApproval);
+  EXPECT_FALSE(model->activity());  // the keep-until dates did not move
+
+  model->recordOrganisationalFacts(std::nullopt, std::nullopt);
+  const std::size_t beforeFacts = journalActions(*model->archive()).size();
+  model->recordOrganisationalFacts(QString(), std::nullopt);
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_EQ(journalActions(*model->archive()).size(), beforeFacts + 1);
+  EXPECT_EQ(lastAction(), "policy.changed");
+}
+
+TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisposal) {
+  LegalHold hold{"case-b", "Case B", "Litigation", "Legal", Date::now(), std::nullopt, {}};
+  hold.criteria.searchTerms = {"Contract"};
+  model->placeHold(hold);
+
+  RetentionPolicy policy = model->archive()->manifest().policy;
+  policy.disposalPolicy = DisposalPolicy::manualApproval;
+  // Without a regime's minimum, a one-year period has long passed for mail of 2023.
+  policy.regimes.clear();
+  policy.defaultClass.years = 1;
+  for (RetentionClass& retentionClass : policy.classes) retentionClass.years = 1;
+  ASSERT_TRUE(policy.movesRetentionDates(model->archive()->manifest().policy));
+  std::vector<std::string> details;
+  const auto connection = QObject::connect(model.get(), &AppModel::activityChanged, [&] {
+    if (model->activity() && !model->activity()->detail.empty()) details.push_back(model->activity()->detail);
+  });
+  model->updatePolicy(policy, QStringLiteral("Shorter periods"));
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+  ASSERT_TRUE(model->activity());
+  EXPECT_EQ(model->activity()->title, "Working out keep-until dates");
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
+  QObject::disconnect(connection);
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Keep-until dates worked out again: 3 moved. Nothing was deleted."));
+  EXPECT_EQ(details, std::vector<std::string>{"3 of 3"});  // the last report always shows
+
+  model->reviewRetention(false);
+  ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — 2 past their period, 1 held back by a legal hold"));
+  model->disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Period over"), QStringLiteral("DISPOSE"));
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Disposed of 2 messages"));
+  EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
+  EXPECT_FALSE(model->archive()->catalog().message(ids[2])->erased);
+  // The review that follows a disposal replaces its status.
+  ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — Nothing has passed its retention period"));
+
+  // Only every 500th report of a recomputation, and its last, reaches the window.
+  std::vector<std::int64_t> shown;
+  for (std::int64_t done = 1; done <= 1234; ++done)
+    if (AppModel::recomputeReportShown(done, 1234)) shown.push_back(done);
+  EXPECT_EQ(shown, (std::vector<std::int64_t>{500, 1000, 1234}));
+}
+
+TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
+  model->close();
+  markWrittenByNewerVersion(folder);
+  model->open(qpath(folder));
+  ASSERT_TRUE(model->archive());
+  ASSERT_TRUE(model->openedReadOnly());
+  // The list the opening loads finishes first: its status line is not a refusal's.
+  settle(*model);
+  const QString status = model->statusLine();
+  const std::vector<std::function<void()>> writes = {
+      [&] { model->sealNow(); },
+      [&] { model->placeHold(LegalHold{"h", "Hold", "r", "c", Date::now(), std::nullopt, {}}); },
+      [&] {
+        model->setSelectedMessageID(ids[0]);
+        model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
+      },
+      [&] { model->updatePolicy(model->archive()->manifest().policy, QStringLiteral("Again")); },
+  };
+  for (const auto& write : writes) {
+    write();
+    EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
+    EXPECT_EQ(model->statusLine(), status);
+    model->dismissError();
+  }
+  EXPECT_FALSE(model->archive()->catalog().message(ids[0])->erased);
+}
+
+TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {
+  model->sealNow();
+  struct Case {
+    AuditFilter filter;
+    QString label;
+  };
+  const std::vector<Case> cases = {
+      {AuditFilter{}, QStringLiteral("Everything")},
+      {AuditFilter{AuditActionCategory::integrity}, QStringLiteral("All Integrity")},
+      {AuditFilter{AuditAction::messageIngested}, QStringLiteral("Message archived")},
+  };
+  const std::vector<AuditEntry> all = model->archive()->journal().recent(1000);
+  for (const Case& c : cases) {
+    model->setAuditFilter(c.filter);
+    model->loadAuditLog(2);
+    EXPECT_EQ(AppModel::auditFilterLabel(c.filter), c.label);
+    std::vector<AuditEntry> expected;
+    for (const AuditEntry& entry : all)
+      if (c.filter.admits(entry.action) && expected.size() < 2) expected.push_back(entry);
+    ASSERT_EQ(model->auditEntries().size(), expected.size()) << c.label.toStdString();
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(model->auditEntries()[i].seq, expected[i].seq);
+  }
+}
+
+TEST_F(AppModelCompliance, TheCompletenessCheckFillsItsReport) {
+  model->findGaps();
+  EXPECT_TRUE(model->findingGaps());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->findingGaps(); }));
+  ASSERT_TRUE(model->gapReport());
+  EXPECT_EQ(model->gapReport()->coverage.messages, 3);
+}
+
+TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
+  const std::filesystem::path out = scratch / "saved";
+  std::filesystem::create_directories(out);
+  std::vector<MessageRow> rows;
+  for (const std::int64_t id : ids) rows.push_back(*model->archive()->catalog().message(id));
+
+  model->saveMessagesAsEML(rows, qpath(out));
+  const QString savedThree = QStringLiteral("Saved 3 messages as .eml to ") + qpath(out);
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == savedThree; })) << model->statusLine().toStdString();
+  EXPECT_EQ(readAll(out / "Invoice.eml"), QString::fromStdString(plainMessage("Invoice")));
+  EXPECT_EQ(readAll(out / "invoice 2.eml"), QString::fromStdString(plainMessage("invoice")));
+  EXPECT_TRUE(std::filesystem::exists(out / "Contract.eml"));
+
+  model->setSelectedMessageID(ids[2]);
+  model->saveSelectedMessageAsEML(qpath(out / "chosen.eml"));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Saved chosen.eml"));
+  EXPECT_EQ(readAll(out / "chosen.eml"), QString::fromStdString(plainMessage("Contract")));
+
+  // An erased message cannot be read back: it counts as failed, the others are saved.
+  model->archive()->eraseMessage(ids[0], "Request", "Bob");
+  rows[0] = *model->archive()->catalog().message(ids[0]);
+  model->saveMessagesAsEML(rows, qpath(out));
+  const QString savedTwo = QStringLiteral("Saved 2 messages as .eml to ") + qpath(out) + QStringLiteral("; 1 could not be saved");
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == savedTwo; })) << model->statusLine().toStdString();
+  EXPECT_FALSE(model->errorMessage());
+
+  // A context menu acts on the whole selection only from inside it.
+  model->setSelectedMessageIDs({ids[0], ids[1]});
+  EXPECT_EQ(model->contextTargets(rows[1]).size(), 2u);
+  EXPECT_EQ(model->contextTargets(rows[2]).size(), 1u);
+}
+
+TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
+  for (const char* name : {"report.txt", "report.pdf"}) {
+    const std::filesystem::path file = scratch / name;
+    model->chooseReportDestination = [&] { return std::optional(qpath(file)); };
+    QString revealed;
+    model->revealWrittenFile = [&](const QString& path) { revealed = path; };
+    runToEnd([&] { model->printMessages({ids[2]}, true, false); });
+    EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(revealed, qpath(file));
+    // The PDF sets subjects in spaced capitals; its title and count show what it holds.
+    const QString text = file.extension() == ".txt" ? readAll(file) : pdfWords(file);
+    EXPECT_TRUE(text.contains(file.extension() == ".txt" ? QStringLiteral("Contract") : QStringLiteral("1 message")))
+        << name << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Correspondence"))) << name;
+    EXPECT_FALSE(text.contains(QStringLiteral("Invoice"))) << name;
+    EXPECT_EQ(lastAction(), "message.exported");
+  }
+
+  // A cancelled save panel leaves no trace.
+  model->chooseReportDestination = [] { return std::optional<QString>(); };
+  model->printMessages({ids[0]}, true, false);
+  EXPECT_FALSE(model->activity());
+
+  // To the printer: a PDF of the whole list in a private folder, handed to the print dialog.
+  model->setSelectedMessageIDs({});
+  QString printed;
+  model->presentForPrinting = [&](const QString& path) { printed = path; };
+  runToEnd([&] { model->printMessages({}, true, true); });
+  ASSERT_FALSE(printed.isEmpty());
+  const QFileInfo file(printed);
+  EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("Vellumbox-print-")));
+  EXPECT_EQ(QFile::permissions(file.absolutePath()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+  const QString text = pdfWords(printed.toStdString());
+  EXPECT_TRUE(text.contains(QStringLiteral("· 3 messages"))) << text.toStdString();
+}
+
+TEST_F(AppModelCompliance, WritesTheControlReportAndShowsIt) {
+  EXPECT_EQ(AppModel::controlReportFileName(Date::fromSecondsSince1970(1741910400)),  // 2025-03-14 00:00 UTC
+            QStringLiteral("control-2025-03-14.pdf"));
+  const std::filesystem::path file = scratch / "control.pdf";
+  QString revealed;
+  model->revealWrittenFile = [&](const QString& path) { revealed = path; };
+  runToEnd([&] { model->writeControlReport(qpath(file), QStringLiteral("Dora Auditor"), QStringLiteral("Controller"),
+                                           std::nullopt); });
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Control report written — sign the printed copy"));
+  EXPECT_EQ(revealed, qpath(file));
+  EXPECT_TRUE(pdfWords(file).contains(QStringLiteral("Dora Auditor")));
+  EXPECT_EQ(lastAction(), "integrity.verified");
+
+  // Nobody named: the control is refused and the alert names the activity.
+  runToEnd([&] { model->writeControlReport(qpath(scratch / "nobody.pdf"), QStringLiteral("  "), std::nullopt, std::nullopt); });
+  EXPECT_TRUE(model->errorMessage());
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Control report failed"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "nobody.pdf"));
+}
+
+}  // namespace
+}  // namespace vb::testing

@@ -29,6 +29,10 @@
 #include "VellumboxApp/Views/ArchiveOpenDialog.h"
 #include "VellumboxApp/Views/ArchiveStatusBar.h"
 #include "VellumboxApp/Views/ArchiveToolbar.h"
+#include "VellumboxApp/Views/ConversionSheet.h"
+#include "VellumboxApp/Views/ExportSheet.h"
+#include "VellumboxApp/Views/ImportSheet.h"
+#include "VellumboxApp/Views/NewArchiveSheet.h"
 #include "VellumboxApp/Views/SearchToolbarField.h"
 
 namespace vb {
@@ -58,7 +62,12 @@ QMessageBox* alertBox(QMessageBox::Icon icon, const QString& title, const QStrin
 }  // namespace
 
 std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories() {
-  static std::map<AppSheet, SheetFactory> factories;
+  static std::map<AppSheet, SheetFactory> factories{
+      {AppSheet::newArchive, [](AppModel& model, QWidget* window) { return new NewArchiveSheet(model, window); }},
+      {AppSheet::importSource, [](AppModel& model, QWidget* window) { return new ImportSheet(model, window); }},
+      {AppSheet::exportMessages, [](AppModel& model, QWidget* window) { return new ExportSheet(model, window); }},
+      {AppSheet::convert, [](AppModel& model, QWidget* window) { return new ConvertSheet(model, window); }},
+  };
   return factories;
 }
 

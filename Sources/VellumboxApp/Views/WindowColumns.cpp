@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include "VellumboxApp/Views/ArchiveSummaryView.h"
+#include "VellumboxApp/Views/DuplicateFilesView.h"
+#include "VellumboxApp/Views/SendersView.h"
+
 namespace vb {
 
 namespace {
@@ -51,15 +55,14 @@ DetailScreen detailScreenFor(SidebarSelection::Kind kind) {
 }
 
 QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent) {
-  (void)model;
   switch (screen) {
     case CentreScreen::compliance: return blankScreen("ComplianceView", parent);
     case CentreScreen::auditLog: return blankScreen("AuditLogView", parent);
     case CentreScreen::holds: return blankScreen("HoldsView", parent);
     case CentreScreen::retention: return blankScreen("RetentionView", parent);
     case CentreScreen::accounts: return blankScreen("AccountsView", parent);
-    case CentreScreen::senders: return blankScreen("SendersView", parent);
-    case CentreScreen::duplicateFiles: return blankScreen("DuplicateFilesView", parent);
+    case CentreScreen::senders: return new SendersView(model, parent);
+    case CentreScreen::duplicateFiles: return new DuplicateFilesView(model, parent);
     case CentreScreen::contactMessages: return blankScreen("MessageListView", parent);
     case CentreScreen::messages: return blankScreen("MessageListView", parent);
   }
@@ -67,9 +70,8 @@ QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent)
 }
 
 QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent) {
-  (void)model;
   switch (screen) {
-    case DetailScreen::summary: return blankScreen("ArchiveSummaryView", parent);
+    case DetailScreen::summary: return new ArchiveSummaryView(model, parent);
     case DetailScreen::accountDetail: return blankScreen("AccountDetailView", parent);
     case DetailScreen::context: return blankScreen("ContextDetailView", parent);
     case DetailScreen::reading: return blankScreen("MessageDetailView", parent);

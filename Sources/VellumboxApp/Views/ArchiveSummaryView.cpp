@@ -52,15 +52,12 @@ QHBoxLayout* boundedRow(QVBoxLayout* column, QWidget* parent) {
   auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  column->addWidget(holder, 0, Qt::AlignLeft);
-  holder->setMinimumWidth(std::min(ArchiveSummaryView::rowWidth, 360));
+  column->addWidget(holder);
   return row;
 }
 
 QLabel* boundedText(const QString& text, QWidget* parent) {
-  QLabel* label = styledLabel(text, TextStyle::caption2, true, parent, true);
-  label->setMaximumWidth(ArchiveSummaryView::rowWidth);
-  return label;
+  return styledLabel(text, TextStyle::caption2, true, parent, true);
 }
 
 QLabel* figure(const QString& text, bool medium, QWidget* parent) {
@@ -97,6 +94,7 @@ ArchiveSummaryView::ArchiveSummaryView(AppModel& model, QWidget* parent) : QScro
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // Many properties change together on a reload: one redraw after them.
   const auto later = [this] {
     if (rebuildQueued_) return;
@@ -123,6 +121,8 @@ void ArchiveSummaryView::setAccountCommands(AccountCommands commands) {
 void ArchiveSummaryView::rebuild() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("summaryPage"));
+  // Every row and text at most the row width: the page itself is no wider.
+  page->setMaximumWidth(rowWidth + 40);
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(16);
@@ -229,7 +229,6 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
     auto* holder = new QWidget(page);
     holder->setObjectName(QStringLiteral("account-") + qtext(account.name));
     holder->setMaximumWidth(rowWidth);
-    holder->setMinimumWidth(360);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -285,7 +284,7 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
       add(tr("Remove…"), commands_.remove);
       menu.exec(holder->mapToGlobal(at));
     });
-    column->addWidget(holder, 0, Qt::AlignLeft);
+    column->addWidget(holder);
   }
 }
 

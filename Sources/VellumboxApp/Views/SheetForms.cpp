@@ -27,10 +27,7 @@ QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidge
   label->setFont(styledFont(label->font(), style));
   label->setTextFormat(Qt::PlainText);
   if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
-  if (wraps) {
-    label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-  }
+  label->setWordWrap(wraps);
   return label;
 }
 

@@ -18,6 +18,8 @@ class AppModel;
 class ElidedLabel;
 
 class ConvertSheet final : public SheetChrome {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
  public:
   ConvertSheet(AppModel& model, QWidget* parent);
 

@@ -27,6 +27,8 @@ class ElidedLabel;
 class ExportFileNameSection;
 
 class ExportSheet final : public SheetChrome {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
  public:
   enum class ExportChoice { portable, mbox, maildir, eml, pdf };
   static constexpr std::array allChoices{ExportChoice::portable, ExportChoice::mbox, ExportChoice::maildir,

@@ -24,6 +24,8 @@ class AppModel;
 class ElidedLabel;
 
 class ImportSheet final : public SheetChrome {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
  public:
   struct State {
     std::optional<QString> source;

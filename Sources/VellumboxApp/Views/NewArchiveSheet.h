@@ -23,6 +23,8 @@ class AppModel;
 class ElidedLabel;
 
 class NewArchiveSheet final : public SheetChrome {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
  public:
   // What the user has entered; every showing starts from these values.
   struct Draft {

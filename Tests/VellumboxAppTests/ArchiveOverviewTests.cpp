@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -35,14 +36,7 @@ class ArchiveOverview : public ::testing::Test {
  protected:
   void SetUp() override { archivetest::disableTimestamps(); }
 
-  void drain() {
-    for (int round = 0; round < 100; ++round) {
-      model->threadPool().waitForDone();
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents();
-      if (model->threadPool().activeThreadCount() == 0 && round > 3) return;
-    }
-  }
+  void drain() { testing::drain(*model); }
 
   // A new archive at `folder` holding `messages`, opened in the window model.
   void openArchive(const fs::path& folder, const std::vector<std::string>& messages, bool encrypted = false) {

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -37,15 +38,7 @@ class ArchiveSheets : public ::testing::Test {
  protected:
   void SetUp() override { archivetest::disableTimestamps(); }
 
-  // Runs the model's background work and its hand-backs until both are idle.
-  void drain() {
-    for (int round = 0; round < 200; ++round) {
-      model->threadPool().waitForDone();
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents();
-      if (model->threadPool().activeThreadCount() == 0 && !model->activity() && round > 3) return;
-    }
-  }
+  void drain() { testing::drain(*model); }
 
   void openArchive(int messages) {
     {

@@ -40,16 +40,10 @@ ConvertSheet::ConvertSheet(AppModel& model, QWidget* parent)
 
   QVBoxLayout* archiveRows = nullptr;
   column->addWidget(section(tr("New archive"), form, &archiveRows));
-  auto* destinationRow = new QHBoxLayout();
-  destinationLabel_ = new ElidedLabel(form);
-  destinationLabel_->setObjectName(QStringLiteral("destination"));
-  destinationLabel_->setFont(styledFont(destinationLabel_->font(), TextStyle::caption));
-  auto* choose = new QPushButton(tr("Choose…"), form);
-  choose->setObjectName(QStringLiteral("chooseDestination"));
-  choose->setAutoDefault(false);
-  destinationRow->addWidget(destinationLabel_, 1);
-  destinationRow->addWidget(choose);
-  archiveRows->addLayout(destinationRow);
+  destinationRow_ = new ChosenPathRow(tr("No location chosen"), form);
+  destinationRow_->setObjectName(QStringLiteral("destination"));
+  QPushButton* choose = destinationRow_->chooseButton();
+  archiveRows->addWidget(destinationRow_);
   auto* nameForm = new QFormLayout();
   name_ = new QLineEdit(form);
   name_->setObjectName(QStringLiteral("name"));
@@ -122,8 +116,7 @@ void ConvertSheet::choose() {
 }
 
 void ConvertSheet::update() {
-  destinationLabel_->setFullText(destination_ ? *destination_ : tr("No location chosen"));
-  showAsChosen(destinationLabel_, destination_.has_value());
+  destinationRow_->setPath(destination_);
   explanation_->setText(qtext(localised(explanation(effort_))));
   setConfirmDisabled(!destination_);
 }

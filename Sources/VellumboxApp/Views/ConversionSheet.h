@@ -15,7 +15,7 @@ class QLineEdit;
 namespace vb {
 
 class AppModel;
-class ElidedLabel;
+class ChosenPathRow;
 
 class ConvertSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -38,7 +38,7 @@ class ConvertSheet final : public SheetChrome {
   AppModel& model_;
   CompressionEffort effort_ = CompressionEffort::smallest;
   std::optional<QString> destination_;
-  ElidedLabel* destinationLabel_;
+  ChosenPathRow* destinationRow_;
   QLineEdit* name_;
   QComboBox* effortPicker_;
   QLabel* explanation_;

@@ -91,16 +91,10 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
   auto* form = new QWidget(this);
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 6, 0);
-  auto* destinationRow = new QHBoxLayout();
-  destinationLabel_ = new ElidedLabel(form);
-  destinationLabel_->setObjectName(QStringLiteral("destination"));
-  destinationLabel_->setFont(styledFont(destinationLabel_->font(), TextStyle::caption));
-  auto* choose = new QPushButton(tr("Choose…"), form);
-  choose->setObjectName(QStringLiteral("chooseDestination"));
-  choose->setAutoDefault(false);
-  destinationRow->addWidget(destinationLabel_, 1);
-  destinationRow->addWidget(choose);
-  column->addLayout(destinationRow);
+  destinationRow_ = new ChosenPathRow(tr("No destination chosen"), form);
+  destinationRow_->setObjectName(QStringLiteral("destination"));
+  QPushButton* choose = destinationRow_->chooseButton();
+  column->addWidget(destinationRow_);
 
   auto* rows = new QFormLayout();
   format_ = new QComboBox(form);
@@ -318,8 +312,7 @@ void ExportSheet::confirm() {
 }
 
 void ExportSheet::update() {
-  destinationLabel_->setFullText(destination_ ? *destination_ : tr("No destination chosen"));
-  showAsChosen(destinationLabel_, destination_.has_value());
+  destinationRow_->setPath(destination_);
   explanation_->setText(QString::fromUtf8(choiceExplanations[static_cast<std::size_t>(choice_)]));
   const bool pdf = choice_ == ExportChoice::pdf;
   pictures_->setVisible(pdf);

@@ -23,7 +23,7 @@ class QSpinBox;
 namespace vb {
 
 class AppModel;
-class ElidedLabel;
+class ChosenPathRow;
 class ExportFileNameSection;
 
 class ExportSheet final : public SheetChrome {
@@ -57,7 +57,7 @@ class ExportSheet final : public SheetChrome {
   std::optional<QString> destination_;
   ExportChoice choice_ = ExportChoice::portable;
   ExportScope scope_ = ExportScope::currentView;
-  ElidedLabel* destinationLabel_;
+  ChosenPathRow* destinationRow_;
   QComboBox* format_;
   QLabel* explanation_;
   QComboBox* scopePicker_;

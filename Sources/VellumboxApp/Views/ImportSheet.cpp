@@ -126,16 +126,10 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
 
   QVBoxLayout* sourceRows = nullptr;
   column->addWidget(section(tr("Source"), form, &sourceRows));
-  auto* sourceRow = new QHBoxLayout();
-  source_ = new ElidedLabel(form);
+  source_ = new ChosenPathRow(tr("Nothing chosen"), form);
   source_->setObjectName(QStringLiteral("source"));
-  source_->setFont(styledFont(source_->font(), TextStyle::caption));
-  auto* choose = new QPushButton(tr("Choose…"), form);
-  choose->setObjectName(QStringLiteral("chooseSource"));
-  choose->setAutoDefault(false);
-  sourceRow->addWidget(source_, 1);
-  sourceRow->addWidget(choose);
-  sourceRows->addLayout(sourceRow);
+  QPushButton* choose = source_->chooseButton();
+  sourceRows->addWidget(source_);
 
   detectedRows_ = new QWidget(form);
   auto* detectedForm = new QFormLayout(detectedRows_);
@@ -336,8 +330,7 @@ void ImportSheet::confirm() {
 }
 
 void ImportSheet::update() {
-  source_->setFullText(state_.source ? *state_.source : tr("Nothing chosen"));
-  showAsChosen(source_, state_.source.has_value());
+  source_->setPath(state_.source);
   accountName_->setPlaceholderText(state_.source ? QFileInfo(*state_.source).fileName() : QStringLiteral("Import"));
   const bool showsDetection = state_.source && !state_.access;
   detectedRows_->setVisible(showsDetection);

@@ -21,7 +21,7 @@ class QWidget;
 namespace vb {
 
 class AppModel;
-class ElidedLabel;
+class ChosenPathRow;
 
 class ImportSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -67,7 +67,7 @@ class ImportSheet final : public SheetChrome {
 
   AppModel& model_;
   State state_;
-  ElidedLabel* source_;
+  ChosenPathRow* source_;
   QWidget* detectedRows_;
   QLabel* detected_;
   QLabel* messages_;

@@ -46,16 +46,10 @@ NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
   name_->setObjectName(QStringLiteral("name"));
   fields->addRow(tr("Name"), name_);
   column->addLayout(fields);
-  auto* locationRow = new QHBoxLayout();
-  location_ = new ElidedLabel(form);
+  location_ = new ChosenPathRow(tr("No location chosen"), form);
   location_->setObjectName(QStringLiteral("location"));
-  location_->setFont(styledFont(location_->font(), TextStyle::caption));
-  auto* choose = new QPushButton(tr("Choose…"), form);
-  choose->setObjectName(QStringLiteral("chooseLocation"));
-  choose->setAutoDefault(false);
-  locationRow->addWidget(location_, 1);
-  locationRow->addWidget(choose);
-  column->addLayout(locationRow);
+  QPushButton* choose = location_->chooseButton();
+  column->addWidget(location_);
 
   QVBoxLayout* regimeRows = nullptr;
   column->addWidget(section(tr("Regimes this archive must satisfy"), form, &regimeRows));
@@ -125,8 +119,7 @@ void NewArchiveSheet::chooseLocation() {
 }
 
 void NewArchiveSheet::update() {
-  location_->setFullText(draft_.location ? *draft_.location : tr("No location chosen"));
-  showAsChosen(location_, draft_.location.has_value());
+  location_->setPath(draft_.location);
   effortExplanation_->setText(qtext(localised(explanation(draft_.effort))));
   const std::optional<std::vector<std::string>> effect = draft_.effect();
   effectSection_->setVisible(effect.has_value());

@@ -20,7 +20,7 @@ class QVBoxLayout;
 namespace vb {
 
 class AppModel;
-class ElidedLabel;
+class ChosenPathRow;
 
 class NewArchiveSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -53,7 +53,7 @@ class NewArchiveSheet final : public SheetChrome {
   AppModel& model_;
   Draft draft_;
   QLineEdit* name_;
-  ElidedLabel* location_;
+  ChosenPathRow* location_;
   QComboBox* effort_;
   QLabel* effortExplanation_;
   QGroupBox* effectSection_;

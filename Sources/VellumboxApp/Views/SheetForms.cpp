@@ -1,6 +1,9 @@
 #include "VellumboxApp/Views/SheetForms.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -50,6 +53,26 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedLabel::refit() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, qMax(20, width()))); }
+
+ChosenPathRow::ChosenPathRow(const QString& absentText, QWidget* parent)
+    : QWidget(parent), absentText_(absentText) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  path_ = new ElidedLabel(this);
+  path_->setObjectName(QStringLiteral("path"));
+  path_->setFont(styledFont(path_->font(), TextStyle::caption));
+  choose_ = new QPushButton(QCoreApplication::translate("Vellumbox", "Choose…"), this);
+  choose_->setObjectName(QStringLiteral("choose"));
+  choose_->setAutoDefault(false);
+  row->addWidget(path_, 1);
+  row->addWidget(choose_);
+  setPath(std::nullopt);
+}
+
+void ChosenPathRow::setPath(const std::optional<QString>& path) {
+  path_->setFullText(path ? *path : absentText_);
+  showAsChosen(path_, path.has_value());
+}
 
 QGroupBox* section(const QString& heading, QWidget* parent, QVBoxLayout** layout) {
   auto* group = new QGroupBox(heading, parent);

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QPushButton;
 class QGroupBox;
 class QVBoxLayout;
 class QWidget;
@@ -34,6 +35,19 @@ class ElidedLabel : public QLabel {
  private:
   void refit();
   QString full_;
+};
+// A chosen file or folder on one line (the absent text, dimmed, while none is chosen)
+// with the "Choose…" button at its trailing edge.
+class ChosenPathRow : public QWidget {
+ public:
+  ChosenPathRow(const QString& absentText, QWidget* parent);
+  QPushButton* chooseButton() const { return choose_; }
+  void setPath(const std::optional<QString>& path);
+
+ private:
+  QString absentText_;
+  ElidedLabel* path_;
+  QPushButton* choose_;
 };
 // A titled group (the heading may be empty) whose layout the caller fills.
 QGroupBox* section(const QString& heading, QWidget* parent, QVBoxLayout** layout);

@@ -537,9 +537,10 @@ class AppModel final : public QObject {
                       const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles);
   // The report language that matches the interface language (English when none does).
   static ReportLanguage interfaceReportLanguage();
-  // Installed by the application: what PDF pages are drawn with (footer on every page);
-  // without it the PDF format fails with the engine's explanation.
-  std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
+  // Installed once by the application for every window: what PDF pages are drawn with
+  // (the footer on every page); without it the PDF format fails with the engine's
+  // explanation.
+  inline static std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
 
   // ---- The window's lists: search and paging, the shown message, smart folders, tags,
   // sidebar figures and contacts. Every engine call runs on the window's thread pool; its

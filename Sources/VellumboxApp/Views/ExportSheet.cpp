@@ -55,6 +55,13 @@ std::optional<MessageReport::ImageHandling> imagesFromRaw(const std::string& tex
   return std::nullopt;
 }
 
+// The folder last chosen, while it still exists.
+std::optional<QString> rememberedFolder(const PreferenceStore& preferences) {
+  const QString path = qtext(readString(preferences, prefkey::lastExportFolder));
+  if (path.isEmpty() || !QFileInfo(path).isDir()) return std::nullopt;
+  return path;
+}
+
 QLabel* secondaryNote(const QString& text, QWidget* parent) {
   return styledLabel(text, TextStyle::caption, true, parent, true);
 }
@@ -84,9 +91,7 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
   setObjectName(QStringLiteral("ExportSheet"));
   PreferenceStore& preferences = model_.preferences();
   choice_ = choiceFromRaw(readString(preferences, prefkey::exportFormat)).value_or(ExportChoice::portable);
-  if (const auto remembered = preferences.value(lastExportFolderKey))
-    if (const auto* path = std::get_if<std::string>(&*remembered); path && QFileInfo(qtext(*path)).isDir())
-      destination_ = qtext(*path);
+  destination_ = rememberedFolder(preferences);
 
   auto* form = new QWidget(this);
   auto* column = new QVBoxLayout(form);
@@ -279,16 +284,12 @@ void ExportSheet::fillScopes() {
 
 void ExportSheet::setDestination(const QString& folder) {
   destination_ = folder;
-  model_.preferences().setValue(lastExportFolderKey, utf8(folder));
+  model_.preferences().setValue(prefkey::lastExportFolder, utf8(folder));
   update();
 }
 
 void ExportSheet::choose() {
-  QString start;
-  if (const auto remembered = model_.preferences().value(lastExportFolderKey))
-    if (const auto* path = std::get_if<std::string>(&*remembered); path && QFileInfo(qtext(*path)).isDir())
-      start = qtext(*path);
-  QFileDialog panel(this, QString(), start);
+  QFileDialog panel(this, QString(), rememberedFolder(model_.preferences()).value_or(QString()));
   panel.setFileMode(QFileDialog::Directory);
   panel.setOption(QFileDialog::ShowDirsOnly);
   panel.setLabelText(QFileDialog::Accept, tr("Export Here"));

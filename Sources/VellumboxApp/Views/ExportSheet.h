@@ -36,8 +36,6 @@ class ExportSheet final : public SheetChrome {
   static std::string_view rawValue(ExportChoice choice);
   // The writer's format; none for the portable export.
   static std::optional<ExportFormat> formatOf(ExportChoice choice);
-  // Where the last chosen destination is remembered (a folder path).
-  static constexpr const char* lastExportFolderKey = "lastExportFolder";
 
   ExportSheet(AppModel& model, QWidget* parent);
 

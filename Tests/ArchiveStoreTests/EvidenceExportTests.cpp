@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <mutex>
 
 #include "ArchiveStore/Export/EvidenceExport.h"
 #include "Foundation/ISO8601.h"
@@ -425,6 +426,42 @@ TEST_F(EvidenceExportTest, WithARendererThePDFFormatWritesOnePDFPerMessage) {
   for (const auto& entry : fs::recursive_directory_iterator(out / "messages"))
     if (entry.path().extension() == ".pdf") ++pdfs;
   EXPECT_EQ(pdfs, 3);
+}
+
+TEST_F(EvidenceExportTest, PDFPagesLeaveThePicturesOutWhenAsked) {
+  struct Recording final : HtmlPdfRenderer {
+    void render(const std::string& html, Completion done) override {
+      {
+        std::lock_guard lock(mutex);
+        pages.push_back(html);
+      }
+      done(std::nullopt);
+    }
+    bool drawsOnCurrentThread() const override { return false; }
+    std::mutex mutex;
+    std::vector<std::string> pages;
+  };
+  const std::int64_t inbox = makeFolder(*archive_, "Pictures");
+  ASSERT_EQ(archive_
+                ->ingest(source("From: ann@example.org\r\nSubject: Chart\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\n"
+                                "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>See <img "
+                                "alt=\"chart\" src=\"data:image/png;base64,iVBORw0KGgo=\"></p>\r\n"),
+                         inbox)
+                .kind,
+            IngestOutcome::Kind::stored);
+  for (const bool omits : {false, true}) {
+    Recording renderer;
+    EvidenceExport::Options options;
+    options.format = ExportFormat::pdf;
+    options.includeEvidence = false;
+    options.omitsImages = omits;
+    options.renderHTML = &renderer;
+    SearchQuery query;
+    query.subject = "Chart";
+    EvidenceExport(*archive_).exportMessages(query, exports_.path() / (omits ? "without" : "with"), options);
+    ASSERT_EQ(renderer.pages.size(), 1u);
+    EXPECT_EQ(renderer.pages[0].find("<img") == std::string::npos, omits);
+  }
 }
 
 TEST_F(EvidenceExportTest, MailboxNamesFromServersStayInsideTheExport) {

@@ -125,8 +125,9 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     settings.archiveName = manifest.name;
     settings.archiveID = manifest.archiveID;
     settings.producer = manifest.createdBy.empty() ? "Vellumbox" : manifest.createdBy;
-    settings.images = options.fetchesLinkedResources ? MessageReport::ImageHandling::includingLinked
-                                                     : MessageReport::ImageHandling::included;
+    settings.images = options.omitsImages              ? MessageReport::ImageHandling::omitted
+                      : options.fetchesLinkedResources ? MessageReport::ImageHandling::includingLinked
+                                                       : MessageReport::ImageHandling::included;
     settings.attachesFiles = options.attachFiles;
     auto pdf = std::make_unique<PDFExporter>(destination / "messages", std::move(settings), options.renderHTML);
     pdfWriter = pdf.get();

@@ -92,6 +92,8 @@ class EvidenceExport {
     ExportNaming naming{std::string(ExportNaming::sequenceAndHash)};
     // Only PDF pages use these; they are journalled for every format.
     bool fetchesLinkedResources = false;
+    // PDF pages only: draw no pictures at all (fetchesLinkedResources then has no effect).
+    bool omitsImages = false;
     bool attachFiles = false;
     // PDF pages only: the language of their captions, and the application's renderer,
     // which must outlive the export (the "pdf" format is refused without one).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxApp/Model/SettingsStore.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
   for (QString& argument : archives)
     if (argument.startsWith(QStringLiteral("file:"))) argument = QUrl(argument).toLocalFile();
   if (!instance.becomeTheRunningInstance(archives)) return 0;
+  // Message PDFs of every window are drawn by one pool of off-screen pages.
+  vb::WebPagePool pages;
+  vb::AppModel::pdfRenderer = [&pages](const std::string& footer) { return pages.renderer(footer); };
   vb::SettingsStore preferences;
   vb::Application application(preferences);
   application.openBlankWindow();

@@ -28,6 +28,7 @@
 //                                                   AppModelAuditLog.cpp, AppModelRetention.cpp,
 //                                                   AppModelHolds.cpp
 //   saving and printing messages                    AppModelSaving.cpp, AppModelPrinting.cpp
+//   importing local mail, exporting messages        AppModelImport.cpp, AppModelExport.cpp
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -47,6 +48,8 @@
 #include "ArchiveStore/Compliance/GapReport.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/ComplianceReview.h"
+#include "ArchiveStore/Export/HtmlPdfRenderer.h"
+#include "ArchiveStore/Export/MessageReport.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "ArchiveStore/Search/FilterNode.h"
@@ -63,6 +66,8 @@
 #include "IMAPKit/IMAPValues.h"
 #include "SyncEngine/SyncScope.h"
 #include "SyncEngine/SyncSettings.h"
+#include "MailFormats/Export/ExportNaming.h"
+#include "MailFormats/Export/Exporters.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
@@ -284,6 +289,8 @@ class AppModel final : public QObject {
   // it showed.
   void createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
                      CompressionEffort effort);
+  // The policy a new archive gets from its regimes (what the new-archive sheet previews).
+  static RetentionPolicy newArchivePolicy(const std::set<ComplianceRegime>& regimes);
 
   // Compression effort and conversion (AppModelConversion.cpp). The effort for mail
   // collected from now on; nothing when the archive already has it.
@@ -510,6 +517,39 @@ class AppModel final : public QObject {
   void setStatusLine(QString value);
   const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
   void setPendingImportSource(std::optional<QString> value);
+
+  // ---- Importing local mail and exporting messages (AppModelImport.cpp, AppModelExport.cpp).
+  // Each starts the window's activity and returns at once; progress, the summary and
+  // failures reach the window through the activity, the status line and the error alert.
+
+  // Imports the mailbox file or folder at `path` into the open archive, filed under the
+  // account `accountName` (its kind the detected kind of source), the messages given
+  // `retentionClass` (none: the policy classifies each). Nothing without an archive; an
+  // archive open read-only gets the error alert instead. Cancel stops at the next message
+  // and keeps what was stored.
+  void importSource(const QString& path, const QString& accountName,
+                    const std::optional<RetentionClass>& retentionClass);
+  // The messages an export of `scope` takes: the selection, the list's current query
+  // (search text and sidebar selection, every match, not only the rows loaded) or the
+  // whole archive.
+  SearchQuery exportQuery(ExportScope scope);
+  // A new folder inside `folder`, "<archive> <yyyy-MM-dd> <kind>" (" 2", " 3" … while that
+  // name is taken).
+  QString newExportFolder(const QString& folder, const QString& kind) const;
+  // The portable export of the scope's messages into a new folder inside `folder`, with a
+  // transport zip beside it when `alsoZip`.
+  void exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
+                      std::int64_t maxInlineMB, bool alsoZip);
+  // The scope's messages in `format` into a new folder inside `folder`, with the evidence
+  // files when asked; the naming applies to .eml and PDF, pictures and attachments to PDF.
+  void exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
+                      const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles);
+  // The report language that matches the interface language (English when none does).
+  static ReportLanguage interfaceReportLanguage();
+  // Installed once by the application for every window: what PDF pages are drawn with
+  // (the footer on every page); without it the PDF format fails with the engine's
+  // explanation.
+  inline static std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
 
   // ---- The window's lists: search and paging, the shown message, smart folders, tags,
   // sidebar figures and contacts. Every engine call runs on the window's thread pool; its

@@ -10,10 +10,14 @@
 
 namespace vb {
 
+RetentionPolicy AppModel::newArchivePolicy(const std::set<ComplianceRegime>& regimes) {
+  return RetentionPolicy(regimes, RetentionClass::businessCorrespondence(), RetentionClass::builtIn(), std::nullopt,
+                         std::nullopt, 1000, DisposalPolicy::reportOnly, {});
+}
+
 void AppModel::createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
                              CompressionEffort effort) {
-  const RetentionPolicy policy(regimes, RetentionClass::businessCorrespondence(), RetentionClass::builtIn(),
-                               std::nullopt, std::nullopt, 1000, DisposalPolicy::reportOnly, {});
+  const RetentionPolicy policy = newArchivePolicy(regimes);
   std::shared_ptr<MailArchive> created;
   std::shared_ptr<const ArchiveReader> reader;
   try {

@@ -67,6 +67,7 @@ const std::vector<PreferenceDefault>& preferenceDefaults() {
       {prefkey::exportNamePattern, S("{yyyy}-{MM}-{dd} - {subject}")},
       {prefkey::exportPDFImages, S("included")},
       {prefkey::exportPDFAttachFiles, false},
+      {prefkey::lastExportFolder, S("")},
   };
   return table;
 }

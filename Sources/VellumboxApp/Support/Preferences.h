@@ -37,8 +37,8 @@ class MemoryPreferenceStore final : public PreferenceStore {
 };
 
 // Every key the application reads or writes, with its default. The macOS-only keys
-// (AppleLanguages, NSQuitAlwaysKeepsWindows, the security-scoped bookmark lastExportFolder)
-// and the store-review counters have no Linux counterpart and are not kept.
+// (AppleLanguages, NSQuitAlwaysKeepsWindows) and the store-review counters have no Linux
+// counterpart and are not kept; the last export folder is kept as its path.
 namespace prefkey {
 inline constexpr const char* appLanguage = "appLanguage";
 inline constexpr const char* reopenLastArchive = "reopenLastArchive";
@@ -74,6 +74,8 @@ inline constexpr const char* exportPortableZip = "exportPortableZip";
 inline constexpr const char* exportNamePattern = "exportNamePattern";
 inline constexpr const char* exportPDFImages = "exportPDFImages";
 inline constexpr const char* exportPDFAttachFiles = "exportPDFAttachFiles";
+// The folder last chosen for an export; empty for none.
+inline constexpr const char* lastExportFolder = "lastExportFolder";
 }  // namespace prefkey
 
 struct PreferenceDefault {

@@ -1751,5 +1751,625 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
             <source>%@ was cancelled; nothing was changed</source>
             <translation>%@ wurde abgebrochen; nichts wurde geändert</translation>
         </message>
+        <message>
+            <source>Exported %@ messages to %@</source>
+            <translation>%@ Nachrichten nach %@ exportiert</translation>
+        </message>
+        <message>
+            <source>Building a portable export</source>
+            <translation>Portablen Export erstellen</translation>
+        </message>
+        <message>
+            <source>Writing the .zip</source>
+            <translation>.zip wird geschrieben</translation>
+        </message>
+        <message>
+            <source>The export was cancelled; %@ is incomplete</source>
+            <translation>Der Export wurde abgebrochen; %@ ist unvollständig</translation>
+        </message>
+        <message>
+            <source>Exporting messages</source>
+            <translation>Nachrichten werden exportiert</translation>
+        </message>
+        <message>
+            <source>, %@ could not be exported</source>
+            <translation>, %@ konnten nicht exportiert werden</translation>
+        </message>
+        <message>
+            <source>, %@ not mail (see Settings ▸ General)</source>
+            <translation>, %@ keine E-Mail (siehe Einstellungen ▸ Allgemein)</translation>
+        </message>
+        <message>
+            <source>, %@ not imported</source>
+            <translation>, %@ nicht importiert</translation>
+        </message>
+        <message>
+            <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
+            <translation>%@ konnten nicht gelesen oder gespeichert werden und sind nicht im Archiv. Der Import ist im Prüfprotokoll verzeichnet, diese als fehlgeschlagen gezählt.</translation>
+        </message>
+        <message>
+            <source>Importing %@</source>
+            <translation>Importiere %@</translation>
+        </message>
+        <message>
+            <source>Some messages were not imported</source>
+            <translation>Einige Nachrichten wurden nicht importiert</translation>
+        </message>
+        <message>
+            <source>Messages and attachments</source>
+            <translation>Nachrichten und Anhänge</translation>
+        </message>
+        <message>
+            <source>Database and search index</source>
+            <translation>Datenbank und Suchindex</translation>
+        </message>
+        <message>
+            <source>Audit chain and seals</source>
+            <translation>Prüfkette und Siegel</translation>
+        </message>
+        <message>
+            <source>Content keys</source>
+            <translation>Inhaltsschlüssel</translation>
+        </message>
+        <message>
+            <source>Everything else</source>
+            <translation>Alles andere</translation>
+        </message>
+        <message>
+            <source>Nothing is stored yet.</source>
+            <translation>Noch ist nichts gespeichert.</translation>
+        </message>
+        <message>
+            <source>Attachments</source>
+            <translation>Anhänge</translation>
+        </message>
+        <message>
+            <source>Deduplicated blobs</source>
+            <translation>Deduplizierte Blobs</translation>
+        </message>
+        <message>
+            <source>Original</source>
+            <translation>Original</translation>
+        </message>
+        <message>
+            <source>Saved</source>
+            <translation>Eingespart</translation>
+        </message>
+        <message>
+            <source>Space saved</source>
+            <translation>Platz gespart</translation>
+        </message>
+        <message>
+            <source>Pack files</source>
+            <translation>Paketdateien</translation>
+        </message>
+        <message>
+            <source>Erased</source>
+            <translation>Gelöscht</translation>
+        </message>
+        <message>
+            <source>One mailbox is listed under more than one name</source>
+            <translation>Ein Postfach ist unter mehr als einem Namen aufgeführt</translation>
+        </message>
+        <message>
+            <source>%1 mailboxes are listed under more than one name</source>
+            <translation>%1 Postfächer sind unter mehr als einem Namen aufgeführt</translation>
+        </message>
+        <message>
+            <source>Same server and user. Merging combines the listings; no message is added, removed or altered.</source>
+            <translation>Gleicher Server und Benutzer. Zusammenführen vereint die Einträge; keine Nachricht wird hinzugefügt, entfernt oder verändert.</translation>
+        </message>
+        <message>
+            <source>Merge</source>
+            <translation>Zusammenführen</translation>
+        </message>
+        <message>
+            <source>Sign-in expired</source>
+            <translation>Anmeldung abgelaufen</translation>
+        </message>
+        <message>
+            <source>Sign In Again…</source>
+            <translation>Erneut anmelden…</translation>
+        </message>
+        <message>
+            <source>synced %1</source>
+            <translation>synchronisiert %1</translation>
+        </message>
+        <message>
+            <source>Edit Connection…</source>
+            <translation>Verbindung bearbeiten…</translation>
+        </message>
+        <message>
+            <source>Copy Source Path</source>
+            <translation>Quellpfad kopieren</translation>
+        </message>
+        <message>
+            <source>Remove…</source>
+            <translation>Entfernen…</translation>
+        </message>
+        <message>
+            <source>Storage</source>
+            <translation>Speicherung</translation>
+        </message>
+        <message>
+            <source>Compression</source>
+            <translation>Komprimierung</translation>
+        </message>
+        <message>
+            <source>Applies to mail collected from now on. What is already stored keeps the compression it was written with — a pack is sealed and its digest is in the audit chain, so recompressing it would mean rewriting evidence.</source>
+            <translation>Gilt für E-Mails, die ab jetzt gesammelt werden. Bereits Gespeichertes behält die Komprimierung, mit der es geschrieben wurde – ein Pack ist versiegelt und sein Hashwert steht in der Prüfkette, erneutes Komprimieren hiesse also Beweismittel umschreiben.</translation>
+        </message>
+        <message>
+            <source>Internet resources for %1</source>
+            <translation>Internetinhalte für %1</translation>
+        </message>
+        <message>
+            <source>Whether opening a message in this archive may fetch anything from other servers. Every archive starts on Standard, the app's own setting; what is set here instead is recorded in this archive's audit chain.</source>
+            <translation>Ob das Öffnen einer Nachricht in diesem Archiv etwas von anderen Servern laden darf. Jedes Archiv beginnt mit „Standard“, der Einstellung der App; was hier stattdessen festgelegt wird, steht in der Prüfkette dieses Archivs.</translation>
+        </message>
+        <message>
+            <source>On disk</source>
+            <translation>Auf dem Datenträger</translation>
+        </message>
+        <message>
+            <source>What the file manager shows for this folder. "Stored" above counts the messages and attachments alone.</source>
+            <translation>Was der Dateimanager für diesen Ordner anzeigt. "Gespeichert" oben zählt nur die Nachrichten und Anhänge.</translation>
+        </message>
+        <message>
+            <source>rebuildable</source>
+            <translation>wiederherstellbar</translation>
+        </message>
+        <message>
+            <source>Total</source>
+            <translation>Gesamt</translation>
+        </message>
+        <message>
+            <source>Attachments by type</source>
+            <translation>Anhänge nach Typ</translation>
+        </message>
+        <message>
+            <source>one file</source>
+            <translation>eine Datei</translation>
+        </message>
+        <message>
+            <source>%1 files</source>
+            <translation>%1 Dateien</translation>
+        </message>
+        <message>
+            <source>Stop collecting this account?</source>
+            <translation>Dieses Konto nicht mehr sammeln?</translation>
+        </message>
+        <message>
+            <source>Stop Collecting</source>
+            <translation>Nicht mehr sammeln</translation>
+        </message>
+        <message>
+            <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+            <translation>%1 Nachrichten wurden unter „%2“ gesammelt, und alle bleiben, mit ihren Postfächern und ihrem Verlauf – archivierte E-Mails zu löschen ist Vernichtung, ein anderer Vorgang mit eigener Freigabe. Was wegfällt, ist die Verbindung: die gespeicherten Einstellungen, das Passwort im Schlüsselbund und jede Anmeldung beim Anbieter. Bis es neu eingerichtet wird, wird von diesem Konto nichts mehr gesammelt.</translation>
+        </message>
+        <message>
+            <source>Remove this account?</source>
+            <translation>Dieses Konto entfernen?</translation>
+        </message>
+        <message>
+            <source>Nothing was ever collected under “%1”, so the entry goes and nothing else changes. The saved password and any provider sign-in are removed from this computer.</source>
+            <translation>Unter „%1“ wurde nie etwas gesammelt, daher verschwindet nur der Eintrag, und sonst ändert sich nichts. Das gespeicherte Passwort und jede Anmeldung beim Anbieter werden von diesem Computer entfernt.</translation>
+        </message>
+        <message>
+            <source>Actions</source>
+            <translation>Aktionen</translation>
+        </message>
+        <message>
+            <source>Search Everywhere for This Address</source>
+            <translation>Überall nach dieser Adresse suchen</translation>
+        </message>
+        <message>
+            <source>Place a Legal Hold on This Correspondence…</source>
+            <translation>Diese Korrespondenz unter rechtliche Aufbewahrung stellen…</translation>
+        </message>
+        <message>
+            <source>%1 files · %2 saved</source>
+            <translation>%1 Dateien · %2 eingespart</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>Aktualisieren</translation>
+        </message>
+        <message>
+            <source>No file appears twice</source>
+            <translation>Keine Datei kommt doppelt vor</translation>
+        </message>
+        <message>
+            <source>Every attachment in this archive is unique so far.</source>
+            <translation>Jeder Anhang in diesem Archiv ist bisher einzigartig.</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>%1× </source>
+            <translation>%1× </translation>
+        </message>
+        <message>
+            <source>saves %1</source>
+            <translation>spart %1</translation>
+        </message>
+        <message>
+            <source>%1 appears in</source>
+            <translation>%1 kommt vor in</translation>
+        </message>
+        <message>
+            <source>Show Messages Carrying This File</source>
+            <translation>Nachrichten mit dieser Datei zeigen</translation>
+        </message>
+        <message>
+            <source>Search for This File Name</source>
+            <translation>Nach diesem Dateinamen suchen</translation>
+        </message>
+        <message>
+            <source>File names</source>
+            <translation>Dateinamen</translation>
+        </message>
+        <message>
+            <source>Date and subject</source>
+            <translation>Datum und Betreff</translation>
+        </message>
+        <message>
+            <source>Date, time and subject</source>
+            <translation>Datum, Uhrzeit und Betreff</translation>
+        </message>
+        <message>
+            <source>Number and hash</source>
+            <translation>Nummer und Hash</translation>
+        </message>
+        <message>
+            <source>Custom…</source>
+            <translation>Eigenes…</translation>
+        </message>
+        <message>
+            <source>Pattern</source>
+            <translation>Muster</translation>
+        </message>
+        <message>
+            <source>Example</source>
+            <translation>Beispiel</translation>
+        </message>
+        <message>
+            <source>Every message would be named the same. They will not overwrite each other — the second becomes “(2)” — but nothing in the name says which is which.</source>
+            <translation>Jede Nachricht hiesse gleich. Sie überschreiben einander nicht – die zweite wird zu „(2)“ –, aber nichts im Namen sagt, welche welche ist.</translation>
+        </message>
+        <message>
+            <source>Placeholders: %1</source>
+            <translation>Platzhalter: %1</translation>
+        </message>
+        <message>
+            <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
+            <translation>Zwei Nachrichten, die denselben Namen bekämen, werden nummeriert statt ersetzt, damit nichts Exportiertes durch einen geteilten Namen verloren geht.</translation>
+        </message>
+        <message>
+            <source>Show All Mail with This Contact</source>
+            <translation>Alle E-Mails mit diesem Kontakt zeigen</translation>
+        </message>
+        <message>
+            <source>Only Messages They Sent</source>
+            <translation>Nur von ihm gesendete Nachrichten</translation>
+        </message>
+        <message>
+            <source>Convert to Another Format</source>
+            <translation>In ein anderes Format umwandeln</translation>
+        </message>
+        <message>
+            <source>Writes a second archive holding the same mail, compressed the way you choose. The original is read and not changed — its compression cannot be, because its packs are sealed and their digests are in the audit chain.</source>
+            <translation>Schreibt ein zweites Archiv mit denselben E-Mails, komprimiert wie gewählt. Das Original wird gelesen und nicht verändert – seine Komprimierung kann es auch nicht werden, denn seine Packs sind versiegelt und ihre Hashwerte stehen in der Prüfkette.</translation>
+        </message>
+        <message>
+            <source>Convert</source>
+            <translation>Umwandeln</translation>
+        </message>
+        <message>
+            <source>New archive</source>
+            <translation>Neues Archiv</translation>
+        </message>
+        <message>
+            <source>Choose…</source>
+            <translation>Wählen…</translation>
+        </message>
+        <message>
+            <source>Store records as</source>
+            <translation>Datensätze speichern als</translation>
+        </message>
+        <message>
+            <source>What comes across</source>
+            <translation>Was übernommen wird</translation>
+        </message>
+        <message>
+            <source>Every message, byte for byte — the digests are unchanged, so the two archives can be compared record by record</source>
+            <translation>Jede Nachricht, Byte für Byte – die Hashwerte bleiben gleich, sodass sich die beiden Archive Datensatz für Datensatz vergleichen lassen</translation>
+        </message>
+        <message>
+            <source>Accounts, mailboxes and which mailboxes each message was in</source>
+            <translation>Konten, Postfächer und in welchen Postfächern jede Nachricht lag</translation>
+        </message>
+        <message>
+            <source>Tags, notes and legal holds</source>
+            <translation>Tags, Notizen und rechtliche Aufbewahrungen</translation>
+        </message>
+        <message>
+            <source>The original's journal and seals, kept whole inside the new archive as evidence of where its contents came from</source>
+            <translation>Das Prüfprotokoll und die Siegel des Originals, vollständig im neuen Archiv aufbewahrt als Nachweis, woher sein Inhalt stammt</translation>
+        </message>
+        <message>
+            <source>The original's audit chain is not continued in the copy. A chain is a sequence of entries hashed onto each other; carrying it over would be claiming that things which happened in one archive happened in the other. The new archive starts its own, and its first entries say what it was made from and at which chain head.</source>
+            <translation>Die Prüfkette des Originals wird in der Kopie nicht fortgesetzt. Eine Kette ist eine Folge von Einträgen, die aufeinander gehasht sind; sie zu übernehmen hiesse behaupten, was in einem Archiv geschah, sei im anderen geschehen. Das neue Archiv beginnt eine eigene, und ihre ersten Einträge sagen, woraus es entstand und bei welchem Kettenkopf.</translation>
+        </message>
+        <message>
+            <source>Where should the converted archive go?</source>
+            <translation>Wohin soll das umgewandelte Archiv?</translation>
+        </message>
+        <message>
+            <source>No location chosen</source>
+            <translation>Kein Ort gewählt</translation>
+        </message>
+        <message>
+            <source>Messages are written out byte-for-byte as received, with an index an examiner can read without this app.</source>
+            <translation>Nachrichten werden Byte für Byte so geschrieben, wie sie empfangen wurden, mit einem Verzeichnis, das ein Prüfer ohne diese App lesen kann.</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Format</translation>
+        </message>
+        <message>
+            <source>Pictures</source>
+            <translation>Bilder</translation>
+        </message>
+        <message>
+            <source>Include them</source>
+            <translation>Einbeziehen</translation>
+        </message>
+        <message>
+            <source>Leave them out</source>
+            <translation>Weglassen</translation>
+        </message>
+        <message>
+            <source>Include them, and fetch what the message links to</source>
+            <translation>Einbeziehen und laden, worauf die Nachricht verweist</translation>
+        </message>
+        <message>
+            <source>Pictures in the message</source>
+            <translation>Bilder in der Nachricht</translation>
+        </message>
+        <message>
+            <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+            <translation>Beim Zeichnen jeder Nachricht werden die Server kontaktiert, auf die sie verweist. Ein Zählpixel in zehn Jahre alter Post meldet dann, dass die Nachricht dargestellt wurde, wann und von welcher Adresse aus – und ein Bild, das nicht mehr existiert, erscheint einfach nicht. Der Export wird im Protokoll als solcher vermerkt.</translation>
+        </message>
+        <message>
+            <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
+            <translation>Ein Signaturblock, eine gescannte Quittung, die Grafik, auf die sich ein Absatz bezieht – behalten, sind sie Teil dessen, was die Nachricht sagte. Weggelassen sind die Dateien ein Bruchteil so gross, was ein Ordner mit viertausend Nachrichten meist will. So oder so wird nichts geladen: Gezeichnet werden nur die Bilder, die die Nachricht selbst enthielt.</translation>
+        </message>
+        <message>
+            <source>Embed attachments in the PDFs</source>
+            <translation>Anhänge in die PDFs einbetten</translation>
+        </message>
+        <message>
+            <source>The attachments become part of the PDF: clicking an attachment's name in the message header opens it, and PDF viewers with an attachments list show them there too. Each PDF grows by the size of its attachments.</source>
+            <translation>Die Anhänge werden Teil des PDF: Ein Klick auf den Namen eines Anhangs im Nachrichtenkopf öffnet ihn, und PDF-Betrachter mit einer Anhangsliste zeigen sie auch dort. Jedes PDF wächst um die Grösse seiner Anhänge.</translation>
+        </message>
+        <message>
+            <source>Portable HTML</source>
+            <translation>Portables HTML</translation>
+        </message>
+        <message>
+            <source>Title shown in the viewer</source>
+            <translation>Titel im Betrachter</translation>
+        </message>
+        <message>
+            <source>Include attachment files</source>
+            <translation>Anhangsdateien einbeziehen</translation>
+        </message>
+        <message>
+            <source>Inline up to %1 MB of message text</source>
+            <translation>Bis zu %1 MB Nachrichtentext einbetten</translation>
+        </message>
+        <message>
+            <source>Also written: reimport-manifest.json, for putting the messages back on an IMAP server with their mailboxes, flags and delivery times.</source>
+            <translation>Ebenfalls geschrieben: reimport-manifest.json, um die Nachrichten mit ihren Postfächern, Markierungen und Zustellzeiten wieder auf einen IMAP-Server zu bringen.</translation>
+        </message>
+        <message>
+            <source>Best for exports up to a few thousand messages: the page carries its text and its search index inside it.</source>
+            <translation>Am besten für Exporte bis zu einigen tausend Nachrichten: Die Seite trägt ihren Text und ihren Suchindex in sich.</translation>
+        </message>
+        <message>
+            <source>Also write a .zip for sending</source>
+            <translation>Zusätzlich ein .zip zum Versenden schreiben</translation>
+        </message>
+        <message>
+            <source>The folder is what you open; the .zip is what you send. A .sha256 is written beside it, so whoever receives it can check that what arrived is what left.</source>
+            <translation>Den Ordner öffnen Sie; das .zip versenden Sie. Daneben wird eine .sha256 geschrieben, damit der Empfänger prüfen kann, dass ankam, was abging.</translation>
+        </message>
+        <message>
+            <source>Evidence</source>
+            <translation>Beweismittel</translation>
+        </message>
+        <message>
+            <source>Include the compliance report, audit journal and seals</source>
+            <translation>Compliance-Bericht, Prüfprotokoll und Siegel beilegen</translation>
+        </message>
+        <message>
+            <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
+            <translation>Der Exportordner erhält eine README.txt, die erklärt, wie die Hash-Kette und die Ed25519-Siegel mit Standardwerkzeugen geprüft werden.</translation>
+        </message>
+        <message>
+            <source>The %1 selected</source>
+            <translation>Die %1 ausgewählten</translation>
+        </message>
+        <message>
+            <source>What this view shows (%1)</source>
+            <translation>Was diese Ansicht zeigt (%1)</translation>
+        </message>
+        <message>
+            <source>The whole archive (%1)</source>
+            <translation>Das ganze Archiv (%1)</translation>
+        </message>
+        <message>
+            <source>Export Here</source>
+            <translation>Hierher exportieren</translation>
+        </message>
+        <message>
+            <source>No destination chosen</source>
+            <translation>Kein Ziel gewählt</translation>
+        </message>
+        <message>
+            <source>mbox file</source>
+            <translation>mbox-Datei</translation>
+        </message>
+        <message>
+            <source>Apple Mail store</source>
+            <translation>Apple-Mail-Ablage</translation>
+        </message>
+        <message>
+            <source>Apple Mail .mbox package</source>
+            <translation>Apple-Mail-.mbox-Paket</translation>
+        </message>
+        <message>
+            <source>Folder of messages</source>
+            <translation>Ordner mit Nachrichten</translation>
+        </message>
+        <message>
+            <source>Single message</source>
+            <translation>Einzelne Nachricht</translation>
+        </message>
+        <message>
+            <source>MH folder</source>
+            <translation>MH-Ordner</translation>
+        </message>
+        <message>
+            <source>Thunderbird profile</source>
+            <translation>Thunderbird-Profil</translation>
+        </message>
+        <message>
+            <source>Folder of mbox files</source>
+            <translation>Ordner mit mbox-Dateien</translation>
+        </message>
+        <message>
+            <source>Vellumbox portable export</source>
+            <translation>Portabler Vellumbox-Export</translation>
+        </message>
+        <message>
+            <source>Outlook for Mac archive</source>
+            <translation>Outlook-für-Mac-Archiv</translation>
+        </message>
+        <message>
+            <source>Outlook data file (PST or OST)</source>
+            <translation>Outlook-Datendatei (PST oder OST)</translation>
+        </message>
+        <message>
+            <source>Outlook message</source>
+            <translation>Outlook-Nachricht</translation>
+        </message>
+        <message>
+            <source>Folder of Outlook messages</source>
+            <translation>Ordner mit Outlook-Nachrichten</translation>
+        </message>
+        <message>
+            <source>Unrecognised</source>
+            <translation>Nicht erkannt</translation>
+        </message>
+        <message>
+            <source>%1 cannot be read: its permissions do not allow it. They can be checked in the file manager under Properties ▸ Permissions.</source>
+            <translation>%1 kann nicht gelesen werden: Die Zugriffsrechte erlauben es nicht. Sie lassen sich im Dateimanager unter Eigenschaften ▸ Berechtigungen prüfen.</translation>
+        </message>
+        <message>
+            <source>Vellumbox may not read %1. Choose the folder yourself in the Open panel, or allow access to it and check again.</source>
+            <translation>Vellumbox darf %1 nicht lesen. Wählen Sie den Ordner selbst im Öffnen-Dialog, oder erlauben Sie den Zugriff und prüfen Sie erneut.</translation>
+        </message>
+        <message>
+            <source>Import Local Mail</source>
+            <translation>Lokale E-Mails importieren</translation>
+        </message>
+        <message>
+            <source>mbox, Maildir, Apple Mail, Thunderbird profiles, MH folders, Outlook archives (.olm, .pst, .ost) and loose .eml files are all recognised automatically.</source>
+            <translation>mbox, Maildir, Apple Mail, Thunderbird-Profile, MH-Ordner, Outlook-Archive (.olm, .pst, .ost) und lose .eml-Dateien werden alle automatisch erkannt.</translation>
+        </message>
+        <message>
+            <source>Source</source>
+            <translation>Quelle</translation>
+        </message>
+        <message>
+            <source>Detected</source>
+            <translation>Erkannt</translation>
+        </message>
+        <message>
+            <source>Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages.</source>
+            <translation>Hier ist nichts Erkennbares. Wählen Sie eine mbox-Datei, ein Maildir oder einen Ordner mit Nachrichten.</translation>
+        </message>
+        <message>
+            <source>Use the Apple Mail store in ~/Library/Mail</source>
+            <translation>Apple-Mail-Ablage in ~/Library/Mail verwenden</translation>
+        </message>
+        <message>
+            <source>Choose the folder myself</source>
+            <translation>Ordner selbst wählen</translation>
+        </message>
+        <message>
+            <source>Check Again</source>
+            <translation>Erneut prüfen</translation>
+        </message>
+        <message>
+            <source>Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, with the original headers wherever Outlook kept them — and is marked as a rendering in the archive and in every compliance report. Where the mailbox itself is still reachable, collecting from the server gives the originals.</source>
+            <translation>Outlook-Ablagen speichern Felder, keine Nachrichten. Was importiert wird, wird daraus wieder aufgebaut – getreu, mit den Originalkopfzeilen, wo Outlook sie behielt – und im Archiv und in jedem Compliance-Bericht als Nachbildung gekennzeichnet. Wo das Postfach selbst noch erreichbar ist, liefert das Sammeln vom Server die Originale.</translation>
+        </message>
+        <message>
+            <source>Classification</source>
+            <translation>Einordnung</translation>
+        </message>
+        <message>
+            <source>%1 — %2 years</source>
+            <translation>%1 – %2 Jahre</translation>
+        </message>
+        <message>
+            <source>Account label</source>
+            <translation>Kontobezeichnung</translation>
+        </message>
+        <message>
+            <source>Retention class</source>
+            <translation>Aufbewahrungsklasse</translation>
+        </message>
+        <message>
+            <source>No Apple Mail store found in ~/Library/Mail on this computer.</source>
+            <translation>Keine Apple-Mail-Ablage in ~/Library/Mail auf diesem Computer gefunden.</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Auswählen</translation>
+        </message>
+        <message>
+            <source>Nothing chosen</source>
+            <translation>Nichts gewählt</translation>
+        </message>
+        <message>
+            <source>counting…</source>
+            <translation>wird gezählt…</translation>
+        </message>
+        <message>
+            <source>New Archive</source>
+            <translation>Neues Archiv</translation>
+        </message>
+        <message>
+            <source>An archive stores mail in compressed, tamper-evident pack files with a signed audit chain.</source>
+            <translation>Ein Archiv speichert E-Mails in komprimierten, manipulationssicheren Paketdateien mit einer signierten Prüfkette.</translation>
+        </message>
+        <message>
+            <source>Regimes this archive must satisfy</source>
+            <translation>Regelwerke, die dieses Archiv erfüllen muss</translation>
+        </message>
+        <message>
+            <source>Effect</source>
+            <translation>Wirkung</translation>
+        </message>
+        <message>
+            <source>Where should the archive live?</source>
+            <translation>Wo soll das Archiv liegen?</translation>
+        </message>
     </context>
 </TS>

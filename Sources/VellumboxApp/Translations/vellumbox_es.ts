@@ -1751,5 +1751,625 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
             <source>%@ was cancelled; nothing was changed</source>
             <translation>%@ se canceló; no se cambió nada</translation>
         </message>
+        <message>
+            <source>Exported %@ messages to %@</source>
+            <translation>%@ mensajes exportados a %@</translation>
+        </message>
+        <message>
+            <source>Building a portable export</source>
+            <translation>Creando una exportación portátil</translation>
+        </message>
+        <message>
+            <source>Writing the .zip</source>
+            <translation>Escribiendo el .zip</translation>
+        </message>
+        <message>
+            <source>The export was cancelled; %@ is incomplete</source>
+            <translation>La exportación se canceló; %@ está incompleta</translation>
+        </message>
+        <message>
+            <source>Exporting messages</source>
+            <translation>Exportando mensajes</translation>
+        </message>
+        <message>
+            <source>, %@ could not be exported</source>
+            <translation>, %@ no se pudieron exportar</translation>
+        </message>
+        <message>
+            <source>, %@ not mail (see Settings ▸ General)</source>
+            <translation>, %@ no son correo (ver Ajustes ▸ General)</translation>
+        </message>
+        <message>
+            <source>, %@ not imported</source>
+            <translation>, %@ sin importar</translation>
+        </message>
+        <message>
+            <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
+            <translation>%@ no se pudieron leer ni guardar y no están en el archivo. La importación consta en el registro de auditoría, donde figuran como fallidos.</translation>
+        </message>
+        <message>
+            <source>Importing %@</source>
+            <translation>Importando %@</translation>
+        </message>
+        <message>
+            <source>Some messages were not imported</source>
+            <translation>Algunos mensajes no se importaron</translation>
+        </message>
+        <message>
+            <source>Messages and attachments</source>
+            <translation>Mensajes y adjuntos</translation>
+        </message>
+        <message>
+            <source>Database and search index</source>
+            <translation>Base de datos e índice de búsqueda</translation>
+        </message>
+        <message>
+            <source>Audit chain and seals</source>
+            <translation>Cadena de auditoría y sellos</translation>
+        </message>
+        <message>
+            <source>Content keys</source>
+            <translation>Claves de contenido</translation>
+        </message>
+        <message>
+            <source>Everything else</source>
+            <translation>Todo lo demás</translation>
+        </message>
+        <message>
+            <source>Nothing is stored yet.</source>
+            <translation>Todavía no hay nada guardado.</translation>
+        </message>
+        <message>
+            <source>Attachments</source>
+            <translation>Adjuntos</translation>
+        </message>
+        <message>
+            <source>Deduplicated blobs</source>
+            <translation>Blobs deduplicados</translation>
+        </message>
+        <message>
+            <source>Original</source>
+            <translation>Original</translation>
+        </message>
+        <message>
+            <source>Saved</source>
+            <translation>Ahorrado</translation>
+        </message>
+        <message>
+            <source>Space saved</source>
+            <translation>Espacio ahorrado</translation>
+        </message>
+        <message>
+            <source>Pack files</source>
+            <translation>Archivos pack</translation>
+        </message>
+        <message>
+            <source>Erased</source>
+            <translation>Borrados</translation>
+        </message>
+        <message>
+            <source>One mailbox is listed under more than one name</source>
+            <translation>Un buzón figura con más de un nombre</translation>
+        </message>
+        <message>
+            <source>%1 mailboxes are listed under more than one name</source>
+            <translation>%1 buzones figuran con más de un nombre</translation>
+        </message>
+        <message>
+            <source>Same server and user. Merging combines the listings; no message is added, removed or altered.</source>
+            <translation>Mismo servidor y usuario. Fusionar combina las entradas; ningún mensaje se añade, se quita ni se altera.</translation>
+        </message>
+        <message>
+            <source>Merge</source>
+            <translation>Fusionar</translation>
+        </message>
+        <message>
+            <source>Sign-in expired</source>
+            <translation>Inicio de sesión caducado</translation>
+        </message>
+        <message>
+            <source>Sign In Again…</source>
+            <translation>Volver a iniciar sesión…</translation>
+        </message>
+        <message>
+            <source>synced %1</source>
+            <translation>sincronizado %1</translation>
+        </message>
+        <message>
+            <source>Edit Connection…</source>
+            <translation>Editar conexión…</translation>
+        </message>
+        <message>
+            <source>Copy Source Path</source>
+            <translation>Copiar ruta de origen</translation>
+        </message>
+        <message>
+            <source>Remove…</source>
+            <translation>Quitar…</translation>
+        </message>
+        <message>
+            <source>Storage</source>
+            <translation>Almacenamiento</translation>
+        </message>
+        <message>
+            <source>Compression</source>
+            <translation>Compresión</translation>
+        </message>
+        <message>
+            <source>Applies to mail collected from now on. What is already stored keeps the compression it was written with — a pack is sealed and its digest is in the audit chain, so recompressing it would mean rewriting evidence.</source>
+            <translation>Se aplica al correo recogido a partir de ahora. Lo ya guardado conserva la compresión con la que se escribió: un pack está sellado y su huella está en la cadena de auditoría, así que recomprimirlo sería reescribir una prueba.</translation>
+        </message>
+        <message>
+            <source>Internet resources for %1</source>
+            <translation>Recursos de Internet para %1</translation>
+        </message>
+        <message>
+            <source>Whether opening a message in this archive may fetch anything from other servers. Every archive starts on Standard, the app's own setting; what is set here instead is recorded in this archive's audit chain.</source>
+            <translation>Si abrir un mensaje de este archivo puede descargar algo de otros servidores. Todo archivo empieza en Estándar, el ajuste de la app; lo que se fije aquí en su lugar queda registrado en la cadena de auditoría de este archivo.</translation>
+        </message>
+        <message>
+            <source>On disk</source>
+            <translation>En disco</translation>
+        </message>
+        <message>
+            <source>What the file manager shows for this folder. "Stored" above counts the messages and attachments alone.</source>
+            <translation>Lo que el gestor de archivos muestra para esta carpeta. "Guardado" arriba cuenta solo los mensajes y los adjuntos.</translation>
+        </message>
+        <message>
+            <source>rebuildable</source>
+            <translation>reconstruible</translation>
+        </message>
+        <message>
+            <source>Total</source>
+            <translation>Total</translation>
+        </message>
+        <message>
+            <source>Attachments by type</source>
+            <translation>Adjuntos por tipo</translation>
+        </message>
+        <message>
+            <source>one file</source>
+            <translation>un archivo</translation>
+        </message>
+        <message>
+            <source>%1 files</source>
+            <translation>%1 archivos</translation>
+        </message>
+        <message>
+            <source>Stop collecting this account?</source>
+            <translation>¿Dejar de recoger esta cuenta?</translation>
+        </message>
+        <message>
+            <source>Stop Collecting</source>
+            <translation>Dejar de recoger</translation>
+        </message>
+        <message>
+            <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+            <translation>Se recogieron %1 mensajes bajo «%2» y todos se quedan, con sus buzones y su historial: borrar correo archivado es una eliminación, un acto distinto con su propia aprobación. Lo que desaparece es la conexión: los ajustes guardados, la contraseña del llavero y cualquier inicio de sesión en el proveedor. No se recogerá nada más de ella hasta que se configure de nuevo.</translation>
+        </message>
+        <message>
+            <source>Remove this account?</source>
+            <translation>¿Quitar esta cuenta?</translation>
+        </message>
+        <message>
+            <source>Nothing was ever collected under “%1”, so the entry goes and nothing else changes. The saved password and any provider sign-in are removed from this computer.</source>
+            <translation>Nunca se recogió nada bajo «%1», así que la entrada desaparece y nada más cambia. La contraseña guardada y cualquier inicio de sesión en el proveedor se quitan de este ordenador.</translation>
+        </message>
+        <message>
+            <source>Actions</source>
+            <translation>Acciones</translation>
+        </message>
+        <message>
+            <source>Search Everywhere for This Address</source>
+            <translation>Buscar esta dirección en todas partes</translation>
+        </message>
+        <message>
+            <source>Place a Legal Hold on This Correspondence…</source>
+            <translation>Aplicar una retención legal a esta correspondencia…</translation>
+        </message>
+        <message>
+            <source>%1 files · %2 saved</source>
+            <translation>%1 archivos · %2 ahorrados</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>Actualizar</translation>
+        </message>
+        <message>
+            <source>No file appears twice</source>
+            <translation>Ningún archivo aparece dos veces</translation>
+        </message>
+        <message>
+            <source>Every attachment in this archive is unique so far.</source>
+            <translation>Hasta ahora cada adjunto de este archivo es único.</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>%1× </source>
+            <translation>%1× </translation>
+        </message>
+        <message>
+            <source>saves %1</source>
+            <translation>ahorra %1</translation>
+        </message>
+        <message>
+            <source>%1 appears in</source>
+            <translation>%1 aparece en</translation>
+        </message>
+        <message>
+            <source>Show Messages Carrying This File</source>
+            <translation>Mostrar los mensajes que llevan este archivo</translation>
+        </message>
+        <message>
+            <source>Search for This File Name</source>
+            <translation>Buscar este nombre de archivo</translation>
+        </message>
+        <message>
+            <source>File names</source>
+            <translation>Nombres de archivo</translation>
+        </message>
+        <message>
+            <source>Date and subject</source>
+            <translation>Fecha y asunto</translation>
+        </message>
+        <message>
+            <source>Date, time and subject</source>
+            <translation>Fecha, hora y asunto</translation>
+        </message>
+        <message>
+            <source>Number and hash</source>
+            <translation>Número y hash</translation>
+        </message>
+        <message>
+            <source>Custom…</source>
+            <translation>Personalizado…</translation>
+        </message>
+        <message>
+            <source>Pattern</source>
+            <translation>Patrón</translation>
+        </message>
+        <message>
+            <source>Example</source>
+            <translation>Ejemplo</translation>
+        </message>
+        <message>
+            <source>Every message would be named the same. They will not overwrite each other — the second becomes “(2)” — but nothing in the name says which is which.</source>
+            <translation>Todos los mensajes se llamarían igual. No se sobrescribirán —el segundo pasa a ser «(2)»—, pero nada en el nombre dice cuál es cuál.</translation>
+        </message>
+        <message>
+            <source>Placeholders: %1</source>
+            <translation>Marcadores: %1</translation>
+        </message>
+        <message>
+            <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
+            <translation>Dos mensajes que tomarían el mismo nombre se numeran en lugar de reemplazarse, así nada exportado se pierde por compartir un nombre.</translation>
+        </message>
+        <message>
+            <source>Show All Mail with This Contact</source>
+            <translation>Mostrar todo el correo con este contacto</translation>
+        </message>
+        <message>
+            <source>Only Messages They Sent</source>
+            <translation>Solo los mensajes que envió</translation>
+        </message>
+        <message>
+            <source>Convert to Another Format</source>
+            <translation>Convertir a otro formato</translation>
+        </message>
+        <message>
+            <source>Writes a second archive holding the same mail, compressed the way you choose. The original is read and not changed — its compression cannot be, because its packs are sealed and their digests are in the audit chain.</source>
+            <translation>Escribe un segundo archivo con el mismo correo, comprimido como elijas. El original se lee y no se cambia: su compresión no puede cambiarse, porque sus packs están sellados y sus huellas están en la cadena de auditoría.</translation>
+        </message>
+        <message>
+            <source>Convert</source>
+            <translation>Convertir</translation>
+        </message>
+        <message>
+            <source>New archive</source>
+            <translation>Archivo nuevo</translation>
+        </message>
+        <message>
+            <source>Choose…</source>
+            <translation>Elegir…</translation>
+        </message>
+        <message>
+            <source>Store records as</source>
+            <translation>Guardar los registros como</translation>
+        </message>
+        <message>
+            <source>What comes across</source>
+            <translation>Lo que se traslada</translation>
+        </message>
+        <message>
+            <source>Every message, byte for byte — the digests are unchanged, so the two archives can be compared record by record</source>
+            <translation>Cada mensaje, byte a byte: las huellas no cambian, así que los dos archivos pueden compararse registro a registro</translation>
+        </message>
+        <message>
+            <source>Accounts, mailboxes and which mailboxes each message was in</source>
+            <translation>Cuentas, buzones y en qué buzones estaba cada mensaje</translation>
+        </message>
+        <message>
+            <source>Tags, notes and legal holds</source>
+            <translation>Etiquetas, notas y retenciones legales</translation>
+        </message>
+        <message>
+            <source>The original's journal and seals, kept whole inside the new archive as evidence of where its contents came from</source>
+            <translation>El registro y los sellos del original, conservados íntegros en el archivo nuevo como prueba de la procedencia de su contenido</translation>
+        </message>
+        <message>
+            <source>The original's audit chain is not continued in the copy. A chain is a sequence of entries hashed onto each other; carrying it over would be claiming that things which happened in one archive happened in the other. The new archive starts its own, and its first entries say what it was made from and at which chain head.</source>
+            <translation>La cadena de auditoría del original no continúa en la copia. Una cadena es una sucesión de entradas encadenadas por hash; trasladarla sería afirmar que lo que ocurrió en un archivo ocurrió en el otro. El archivo nuevo empieza la suya, y sus primeras entradas dicen de qué se hizo y en qué cabeza de cadena.</translation>
+        </message>
+        <message>
+            <source>Where should the converted archive go?</source>
+            <translation>¿Dónde debe ir el archivo convertido?</translation>
+        </message>
+        <message>
+            <source>No location chosen</source>
+            <translation>Ninguna ubicación elegida</translation>
+        </message>
+        <message>
+            <source>Messages are written out byte-for-byte as received, with an index an examiner can read without this app.</source>
+            <translation>Los mensajes se escriben byte a byte tal como se recibieron, con un índice que un examinador puede leer sin esta app.</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Formato</translation>
+        </message>
+        <message>
+            <source>Pictures</source>
+            <translation>Imágenes</translation>
+        </message>
+        <message>
+            <source>Include them</source>
+            <translation>Incluirlas</translation>
+        </message>
+        <message>
+            <source>Leave them out</source>
+            <translation>Omitirlas</translation>
+        </message>
+        <message>
+            <source>Include them, and fetch what the message links to</source>
+            <translation>Incluirlas y descargar lo que enlaza el mensaje</translation>
+        </message>
+        <message>
+            <source>Pictures in the message</source>
+            <translation>Imágenes del mensaje</translation>
+        </message>
+        <message>
+            <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+            <translation>Dibujar cada mensaje contactará con los servidores a los que enlaza. Un píxel de seguimiento en correo de hace diez años informará entonces de que el mensaje se mostró, cuándo y desde qué dirección, y una imagen que ya no existe simplemente no aparecerá. La exportación queda registrada en el registro como tal.</translation>
+        </message>
+        <message>
+            <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
+            <translation>Un bloque de firma, un recibo escaneado, el gráfico al que remite un párrafo: conservados, forman parte de lo que decía el mensaje. Omitidos, los archivos ocupan una fracción, que es lo que suele querer una carpeta de cuatro mil mensajes. En ambos casos no se descarga nada: solo se dibujan las imágenes que llevaba el propio mensaje.</translation>
+        </message>
+        <message>
+            <source>Embed attachments in the PDFs</source>
+            <translation>Incrustar los adjuntos en los PDF</translation>
+        </message>
+        <message>
+            <source>The attachments become part of the PDF: clicking an attachment's name in the message header opens it, and PDF viewers with an attachments list show them there too. Each PDF grows by the size of its attachments.</source>
+            <translation>Los adjuntos pasan a formar parte del PDF: al hacer clic en el nombre de un adjunto en la cabecera del mensaje se abre, y los visores de PDF con lista de adjuntos también los muestran ahí. Cada PDF crece en el tamaño de sus adjuntos.</translation>
+        </message>
+        <message>
+            <source>Portable HTML</source>
+            <translation>HTML portátil</translation>
+        </message>
+        <message>
+            <source>Title shown in the viewer</source>
+            <translation>Título que muestra el visor</translation>
+        </message>
+        <message>
+            <source>Include attachment files</source>
+            <translation>Incluir los archivos adjuntos</translation>
+        </message>
+        <message>
+            <source>Inline up to %1 MB of message text</source>
+            <translation>Incluir hasta %1 MB de texto de los mensajes</translation>
+        </message>
+        <message>
+            <source>Also written: reimport-manifest.json, for putting the messages back on an IMAP server with their mailboxes, flags and delivery times.</source>
+            <translation>También se escribe reimport-manifest.json, para devolver los mensajes a un servidor IMAP con sus buzones, marcas y horas de entrega.</translation>
+        </message>
+        <message>
+            <source>Best for exports up to a few thousand messages: the page carries its text and its search index inside it.</source>
+            <translation>Ideal para exportaciones de hasta unos miles de mensajes: la página lleva dentro su texto y su índice de búsqueda.</translation>
+        </message>
+        <message>
+            <source>Also write a .zip for sending</source>
+            <translation>Escribir también un .zip para enviar</translation>
+        </message>
+        <message>
+            <source>The folder is what you open; the .zip is what you send. A .sha256 is written beside it, so whoever receives it can check that what arrived is what left.</source>
+            <translation>La carpeta es lo que abres; el .zip es lo que envías. Al lado se escribe un .sha256, para que quien lo reciba compruebe que lo que llegó es lo que salió.</translation>
+        </message>
+        <message>
+            <source>Evidence</source>
+            <translation>Pruebas</translation>
+        </message>
+        <message>
+            <source>Include the compliance report, audit journal and seals</source>
+            <translation>Incluir el informe de cumplimiento, el registro de auditoría y los sellos</translation>
+        </message>
+        <message>
+            <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
+            <translation>La carpeta de exportación recibe un README.txt que explica cómo verificar la cadena de hash y los sellos Ed25519 con herramientas estándar.</translation>
+        </message>
+        <message>
+            <source>The %1 selected</source>
+            <translation>Los %1 seleccionados</translation>
+        </message>
+        <message>
+            <source>What this view shows (%1)</source>
+            <translation>Lo que muestra esta vista (%1)</translation>
+        </message>
+        <message>
+            <source>The whole archive (%1)</source>
+            <translation>Todo el archivo (%1)</translation>
+        </message>
+        <message>
+            <source>Export Here</source>
+            <translation>Exportar aquí</translation>
+        </message>
+        <message>
+            <source>No destination chosen</source>
+            <translation>Ningún destino elegido</translation>
+        </message>
+        <message>
+            <source>mbox file</source>
+            <translation>Archivo mbox</translation>
+        </message>
+        <message>
+            <source>Apple Mail store</source>
+            <translation>Almacén de Apple Mail</translation>
+        </message>
+        <message>
+            <source>Apple Mail .mbox package</source>
+            <translation>Paquete .mbox de Apple Mail</translation>
+        </message>
+        <message>
+            <source>Folder of messages</source>
+            <translation>Carpeta de mensajes</translation>
+        </message>
+        <message>
+            <source>Single message</source>
+            <translation>Mensaje suelto</translation>
+        </message>
+        <message>
+            <source>MH folder</source>
+            <translation>Carpeta MH</translation>
+        </message>
+        <message>
+            <source>Thunderbird profile</source>
+            <translation>Perfil de Thunderbird</translation>
+        </message>
+        <message>
+            <source>Folder of mbox files</source>
+            <translation>Carpeta de archivos mbox</translation>
+        </message>
+        <message>
+            <source>Vellumbox portable export</source>
+            <translation>Exportación portátil de Vellumbox</translation>
+        </message>
+        <message>
+            <source>Outlook for Mac archive</source>
+            <translation>Archivo de Outlook para Mac</translation>
+        </message>
+        <message>
+            <source>Outlook data file (PST or OST)</source>
+            <translation>Archivo de datos de Outlook (PST u OST)</translation>
+        </message>
+        <message>
+            <source>Outlook message</source>
+            <translation>Mensaje de Outlook</translation>
+        </message>
+        <message>
+            <source>Folder of Outlook messages</source>
+            <translation>Carpeta de mensajes de Outlook</translation>
+        </message>
+        <message>
+            <source>Unrecognised</source>
+            <translation>No reconocido</translation>
+        </message>
+        <message>
+            <source>%1 cannot be read: its permissions do not allow it. They can be checked in the file manager under Properties ▸ Permissions.</source>
+            <translation>%1 no se puede leer: sus permisos no lo permiten. Pueden comprobarse en el gestor de archivos en Propiedades ▸ Permisos.</translation>
+        </message>
+        <message>
+            <source>Vellumbox may not read %1. Choose the folder yourself in the Open panel, or allow access to it and check again.</source>
+            <translation>Vellumbox no puede leer %1. Elige tú la carpeta en el panel Abrir, o permite el acceso y vuelve a comprobarlo.</translation>
+        </message>
+        <message>
+            <source>Import Local Mail</source>
+            <translation>Importar correo local</translation>
+        </message>
+        <message>
+            <source>mbox, Maildir, Apple Mail, Thunderbird profiles, MH folders, Outlook archives (.olm, .pst, .ost) and loose .eml files are all recognised automatically.</source>
+            <translation>mbox, Maildir, Apple Mail, perfiles de Thunderbird, carpetas MH, archivos de Outlook (.olm, .pst, .ost) y archivos .eml sueltos se reconocen todos automáticamente.</translation>
+        </message>
+        <message>
+            <source>Source</source>
+            <translation>Origen</translation>
+        </message>
+        <message>
+            <source>Detected</source>
+            <translation>Detectado</translation>
+        </message>
+        <message>
+            <source>Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages.</source>
+            <translation>Aquí no hay nada reconocible. Señala un archivo mbox, un Maildir o una carpeta de mensajes.</translation>
+        </message>
+        <message>
+            <source>Use the Apple Mail store in ~/Library/Mail</source>
+            <translation>Usar el almacén de Apple Mail en ~/Library/Mail</translation>
+        </message>
+        <message>
+            <source>Choose the folder myself</source>
+            <translation>Elegir yo la carpeta</translation>
+        </message>
+        <message>
+            <source>Check Again</source>
+            <translation>Comprobar de nuevo</translation>
+        </message>
+        <message>
+            <source>Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, with the original headers wherever Outlook kept them — and is marked as a rendering in the archive and in every compliance report. Where the mailbox itself is still reachable, collecting from the server gives the originals.</source>
+            <translation>Los almacenes de Outlook guardan campos, no mensajes. Lo que se importa se reconstruye a partir de ellos —fielmente, con las cabeceras originales donde Outlook las conservó— y se marca como una representación en el archivo y en cada informe de cumplimiento. Donde el buzón aún sea accesible, recogerlo del servidor da los originales.</translation>
+        </message>
+        <message>
+            <source>Classification</source>
+            <translation>Clasificación</translation>
+        </message>
+        <message>
+            <source>%1 — %2 years</source>
+            <translation>%1 — %2 años</translation>
+        </message>
+        <message>
+            <source>Account label</source>
+            <translation>Etiqueta de la cuenta</translation>
+        </message>
+        <message>
+            <source>Retention class</source>
+            <translation>Clase de conservación</translation>
+        </message>
+        <message>
+            <source>No Apple Mail store found in ~/Library/Mail on this computer.</source>
+            <translation>No se encontró ningún almacén de Apple Mail en ~/Library/Mail en este ordenador.</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Seleccionar</translation>
+        </message>
+        <message>
+            <source>Nothing chosen</source>
+            <translation>Nada elegido</translation>
+        </message>
+        <message>
+            <source>counting…</source>
+            <translation>contando…</translation>
+        </message>
+        <message>
+            <source>New Archive</source>
+            <translation>Archivo nuevo</translation>
+        </message>
+        <message>
+            <source>An archive stores mail in compressed, tamper-evident pack files with a signed audit chain.</source>
+            <translation>Un archivo guarda el correo en archivos pack comprimidos y a prueba de manipulación, con una cadena de auditoría firmada.</translation>
+        </message>
+        <message>
+            <source>Regimes this archive must satisfy</source>
+            <translation>Normativas que este archivo debe cumplir</translation>
+        </message>
+        <message>
+            <source>Effect</source>
+            <translation>Efecto</translation>
+        </message>
+        <message>
+            <source>Where should the archive live?</source>
+            <translation>¿Dónde debe estar el archivo?</translation>
+        </message>
     </context>
 </TS>

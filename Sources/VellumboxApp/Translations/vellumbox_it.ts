@@ -1751,5 +1751,625 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
             <source>%@ was cancelled; nothing was changed</source>
             <translation>%@ è stato annullato; nulla è stato modificato</translation>
         </message>
+        <message>
+            <source>Exported %@ messages to %@</source>
+            <translation>%@ messaggi esportati in %@</translation>
+        </message>
+        <message>
+            <source>Building a portable export</source>
+            <translation>Creazione di un’esportazione portatile</translation>
+        </message>
+        <message>
+            <source>Writing the .zip</source>
+            <translation>Scrittura del .zip</translation>
+        </message>
+        <message>
+            <source>The export was cancelled; %@ is incomplete</source>
+            <translation>L’esportazione è stata annullata; %@ è incompleta</translation>
+        </message>
+        <message>
+            <source>Exporting messages</source>
+            <translation>Esportazione dei messaggi</translation>
+        </message>
+        <message>
+            <source>, %@ could not be exported</source>
+            <translation>, %@ non è stato possibile esportarli</translation>
+        </message>
+        <message>
+            <source>, %@ not mail (see Settings ▸ General)</source>
+            <translation>, %@ non sono e-mail (vedi Impostazioni ▸ Generali)</translation>
+        </message>
+        <message>
+            <source>, %@ not imported</source>
+            <translation>, %@ non importati</translation>
+        </message>
+        <message>
+            <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
+            <translation>%@ non sono stati letti o salvati e non sono nell’archivio. L’importazione è registrata nel giornale di audit, dove sono contati come non riusciti.</translation>
+        </message>
+        <message>
+            <source>Importing %@</source>
+            <translation>Importazione: %@</translation>
+        </message>
+        <message>
+            <source>Some messages were not imported</source>
+            <translation>Alcuni messaggi non sono stati importati</translation>
+        </message>
+        <message>
+            <source>Messages and attachments</source>
+            <translation>Messaggi e allegati</translation>
+        </message>
+        <message>
+            <source>Database and search index</source>
+            <translation>Database e indice di ricerca</translation>
+        </message>
+        <message>
+            <source>Audit chain and seals</source>
+            <translation>Catena di audit e sigilli</translation>
+        </message>
+        <message>
+            <source>Content keys</source>
+            <translation>Chiavi dei contenuti</translation>
+        </message>
+        <message>
+            <source>Everything else</source>
+            <translation>Tutto il resto</translation>
+        </message>
+        <message>
+            <source>Nothing is stored yet.</source>
+            <translation>Non è ancora salvato nulla.</translation>
+        </message>
+        <message>
+            <source>Attachments</source>
+            <translation>Allegati</translation>
+        </message>
+        <message>
+            <source>Deduplicated blobs</source>
+            <translation>Blob deduplicati</translation>
+        </message>
+        <message>
+            <source>Original</source>
+            <translation>Originale</translation>
+        </message>
+        <message>
+            <source>Saved</source>
+            <translation>Risparmiato</translation>
+        </message>
+        <message>
+            <source>Space saved</source>
+            <translation>Spazio risparmiato</translation>
+        </message>
+        <message>
+            <source>Pack files</source>
+            <translation>File pack</translation>
+        </message>
+        <message>
+            <source>Erased</source>
+            <translation>Cancellati</translation>
+        </message>
+        <message>
+            <source>One mailbox is listed under more than one name</source>
+            <translation>Una casella è elencata con più di un nome</translation>
+        </message>
+        <message>
+            <source>%1 mailboxes are listed under more than one name</source>
+            <translation>%1 caselle sono elencate con più di un nome</translation>
+        </message>
+        <message>
+            <source>Same server and user. Merging combines the listings; no message is added, removed or altered.</source>
+            <translation>Stesso server e utente. L’unione combina le voci; nessun messaggio viene aggiunto, rimosso o modificato.</translation>
+        </message>
+        <message>
+            <source>Merge</source>
+            <translation>Unisci</translation>
+        </message>
+        <message>
+            <source>Sign-in expired</source>
+            <translation>Accesso scaduto</translation>
+        </message>
+        <message>
+            <source>Sign In Again…</source>
+            <translation>Accedi di nuovo…</translation>
+        </message>
+        <message>
+            <source>synced %1</source>
+            <translation>sincronizzato %1</translation>
+        </message>
+        <message>
+            <source>Edit Connection…</source>
+            <translation>Modifica connessione…</translation>
+        </message>
+        <message>
+            <source>Copy Source Path</source>
+            <translation>Copia percorso di origine</translation>
+        </message>
+        <message>
+            <source>Remove…</source>
+            <translation>Rimuovi…</translation>
+        </message>
+        <message>
+            <source>Storage</source>
+            <translation>Archiviazione</translation>
+        </message>
+        <message>
+            <source>Compression</source>
+            <translation>Compressione</translation>
+        </message>
+        <message>
+            <source>Applies to mail collected from now on. What is already stored keeps the compression it was written with — a pack is sealed and its digest is in the audit chain, so recompressing it would mean rewriting evidence.</source>
+            <translation>Vale per la posta raccolta da ora in poi. Ciò che è già salvato mantiene la compressione con cui è stato scritto: un pack è sigillato e la sua impronta è nella catena di audit, quindi ricomprimerlo vorrebbe dire riscrivere una prova.</translation>
+        </message>
+        <message>
+            <source>Internet resources for %1</source>
+            <translation>Risorse Internet per %1</translation>
+        </message>
+        <message>
+            <source>Whether opening a message in this archive may fetch anything from other servers. Every archive starts on Standard, the app's own setting; what is set here instead is recorded in this archive's audit chain.</source>
+            <translation>Se l’apertura di un messaggio di questo archivio può scaricare qualcosa da altri server. Ogni archivio parte da Standard, l’impostazione dell’app; ciò che si imposta qui al suo posto è registrato nella catena di audit di questo archivio.</translation>
+        </message>
+        <message>
+            <source>On disk</source>
+            <translation>Su disco</translation>
+        </message>
+        <message>
+            <source>What the file manager shows for this folder. "Stored" above counts the messages and attachments alone.</source>
+            <translation>Ciò che il file manager mostra per questa cartella. "Salvato" qui sopra conta solo i messaggi e gli allegati.</translation>
+        </message>
+        <message>
+            <source>rebuildable</source>
+            <translation>ricostruibile</translation>
+        </message>
+        <message>
+            <source>Total</source>
+            <translation>Totale</translation>
+        </message>
+        <message>
+            <source>Attachments by type</source>
+            <translation>Allegati per tipo</translation>
+        </message>
+        <message>
+            <source>one file</source>
+            <translation>un file</translation>
+        </message>
+        <message>
+            <source>%1 files</source>
+            <translation>%1 file</translation>
+        </message>
+        <message>
+            <source>Stop collecting this account?</source>
+            <translation>Smettere di raccogliere questo account?</translation>
+        </message>
+        <message>
+            <source>Stop Collecting</source>
+            <translation>Interrompi la raccolta</translation>
+        </message>
+        <message>
+            <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+            <translation>%1 messaggi sono stati raccolti sotto “%2” e restano tutti, con le loro caselle e la loro cronologia: cancellare posta archiviata è uno smaltimento, un atto diverso con una propria approvazione. Ciò che se ne va è la connessione: le impostazioni salvate, la password nel portachiavi e ogni accesso presso il provider. Non verrà più raccolto nulla finché non sarà configurato di nuovo.</translation>
+        </message>
+        <message>
+            <source>Remove this account?</source>
+            <translation>Rimuovere questo account?</translation>
+        </message>
+        <message>
+            <source>Nothing was ever collected under “%1”, so the entry goes and nothing else changes. The saved password and any provider sign-in are removed from this computer.</source>
+            <translation>Sotto “%1” non è mai stato raccolto nulla, quindi la voce scompare e nient’altro cambia. La password salvata e ogni accesso presso il provider vengono rimossi da questo computer.</translation>
+        </message>
+        <message>
+            <source>Actions</source>
+            <translation>Azioni</translation>
+        </message>
+        <message>
+            <source>Search Everywhere for This Address</source>
+            <translation>Cerca ovunque questo indirizzo</translation>
+        </message>
+        <message>
+            <source>Place a Legal Hold on This Correspondence…</source>
+            <translation>Applica un blocco legale a questa corrispondenza…</translation>
+        </message>
+        <message>
+            <source>%1 files · %2 saved</source>
+            <translation>%1 file · %2 risparmiati</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>Aggiorna</translation>
+        </message>
+        <message>
+            <source>No file appears twice</source>
+            <translation>Nessun file compare due volte</translation>
+        </message>
+        <message>
+            <source>Every attachment in this archive is unique so far.</source>
+            <translation>Finora ogni allegato di questo archivio è unico.</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>%1× </source>
+            <translation>%1× </translation>
+        </message>
+        <message>
+            <source>saves %1</source>
+            <translation>risparmia %1</translation>
+        </message>
+        <message>
+            <source>%1 appears in</source>
+            <translation>%1 compare in</translation>
+        </message>
+        <message>
+            <source>Show Messages Carrying This File</source>
+            <translation>Mostra i messaggi che contengono questo file</translation>
+        </message>
+        <message>
+            <source>Search for This File Name</source>
+            <translation>Cerca questo nome di file</translation>
+        </message>
+        <message>
+            <source>File names</source>
+            <translation>Nomi dei file</translation>
+        </message>
+        <message>
+            <source>Date and subject</source>
+            <translation>Data e oggetto</translation>
+        </message>
+        <message>
+            <source>Date, time and subject</source>
+            <translation>Data, ora e oggetto</translation>
+        </message>
+        <message>
+            <source>Number and hash</source>
+            <translation>Numero e hash</translation>
+        </message>
+        <message>
+            <source>Custom…</source>
+            <translation>Personalizzato…</translation>
+        </message>
+        <message>
+            <source>Pattern</source>
+            <translation>Schema</translation>
+        </message>
+        <message>
+            <source>Example</source>
+            <translation>Esempio</translation>
+        </message>
+        <message>
+            <source>Every message would be named the same. They will not overwrite each other — the second becomes “(2)” — but nothing in the name says which is which.</source>
+            <translation>Tutti i messaggi avrebbero lo stesso nome. Non si sovrascriveranno: il secondo diventa “(2)”, ma nel nome nulla dice quale sia quale.</translation>
+        </message>
+        <message>
+            <source>Placeholders: %1</source>
+            <translation>Segnaposto: %1</translation>
+        </message>
+        <message>
+            <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
+            <translation>Due messaggi che avrebbero lo stesso nome vengono numerati anziché sostituiti, così nulla di esportato va perso per un nome condiviso.</translation>
+        </message>
+        <message>
+            <source>Show All Mail with This Contact</source>
+            <translation>Mostra tutta la posta con questo contatto</translation>
+        </message>
+        <message>
+            <source>Only Messages They Sent</source>
+            <translation>Solo i messaggi inviati da questo contatto</translation>
+        </message>
+        <message>
+            <source>Convert to Another Format</source>
+            <translation>Converti in un altro formato</translation>
+        </message>
+        <message>
+            <source>Writes a second archive holding the same mail, compressed the way you choose. The original is read and not changed — its compression cannot be, because its packs are sealed and their digests are in the audit chain.</source>
+            <translation>Scrive un secondo archivio con la stessa posta, compressa come scegli. L’originale viene letto e non modificato: la sua compressione non può esserlo, perché i suoi pack sono sigillati e le loro impronte sono nella catena di audit.</translation>
+        </message>
+        <message>
+            <source>Convert</source>
+            <translation>Converti</translation>
+        </message>
+        <message>
+            <source>New archive</source>
+            <translation>Nuovo archivio</translation>
+        </message>
+        <message>
+            <source>Choose…</source>
+            <translation>Scegli…</translation>
+        </message>
+        <message>
+            <source>Store records as</source>
+            <translation>Salva i record come</translation>
+        </message>
+        <message>
+            <source>What comes across</source>
+            <translation>Cosa viene trasferito</translation>
+        </message>
+        <message>
+            <source>Every message, byte for byte — the digests are unchanged, so the two archives can be compared record by record</source>
+            <translation>Ogni messaggio, byte per byte: le impronte non cambiano, quindi i due archivi si possono confrontare record per record</translation>
+        </message>
+        <message>
+            <source>Accounts, mailboxes and which mailboxes each message was in</source>
+            <translation>Account, caselle e in quali caselle si trovava ogni messaggio</translation>
+        </message>
+        <message>
+            <source>Tags, notes and legal holds</source>
+            <translation>Tag, note e blocchi legali</translation>
+        </message>
+        <message>
+            <source>The original's journal and seals, kept whole inside the new archive as evidence of where its contents came from</source>
+            <translation>Il giornale e i sigilli dell’originale, conservati interi nel nuovo archivio come prova della provenienza del suo contenuto</translation>
+        </message>
+        <message>
+            <source>The original's audit chain is not continued in the copy. A chain is a sequence of entries hashed onto each other; carrying it over would be claiming that things which happened in one archive happened in the other. The new archive starts its own, and its first entries say what it was made from and at which chain head.</source>
+            <translation>La catena di audit dell’originale non prosegue nella copia. Una catena è una sequenza di voci legate tra loro da hash; riprenderla significherebbe affermare che ciò che è accaduto in un archivio è accaduto nell’altro. Il nuovo archivio ne inizia una propria, e le sue prime voci dicono da cosa è stato creato e a quale testa della catena.</translation>
+        </message>
+        <message>
+            <source>Where should the converted archive go?</source>
+            <translation>Dove va l’archivio convertito?</translation>
+        </message>
+        <message>
+            <source>No location chosen</source>
+            <translation>Nessuna posizione scelta</translation>
+        </message>
+        <message>
+            <source>Messages are written out byte-for-byte as received, with an index an examiner can read without this app.</source>
+            <translation>I messaggi vengono scritti byte per byte come ricevuti, con un indice che un revisore può leggere senza questa app.</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Formato</translation>
+        </message>
+        <message>
+            <source>Pictures</source>
+            <translation>Immagini</translation>
+        </message>
+        <message>
+            <source>Include them</source>
+            <translation>Includile</translation>
+        </message>
+        <message>
+            <source>Leave them out</source>
+            <translation>Omettile</translation>
+        </message>
+        <message>
+            <source>Include them, and fetch what the message links to</source>
+            <translation>Includile e scarica ciò a cui il messaggio rimanda</translation>
+        </message>
+        <message>
+            <source>Pictures in the message</source>
+            <translation>Immagini nel messaggio</translation>
+        </message>
+        <message>
+            <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+            <translation>Disegnare ogni messaggio contatterà i server a cui rimanda. Un pixel di tracciamento in una posta di dieci anni fa segnalerà allora che il messaggio è stato visualizzato, quando e da quale indirizzo, e un’immagine che non esiste più semplicemente non comparirà. L’esportazione è registrata nel giornale come tale.</translation>
+        </message>
+        <message>
+            <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
+            <translation>Un blocco firma, una ricevuta scansionata, il grafico a cui rimanda un paragrafo: conservati, fanno parte di ciò che il messaggio diceva. Omessi, i file sono una frazione delle dimensioni, cosa che di solito vuole un raccoglitore di quattromila messaggi. In ogni caso non si scarica nulla: vengono disegnate solo le immagini contenute nel messaggio stesso.</translation>
+        </message>
+        <message>
+            <source>Embed attachments in the PDFs</source>
+            <translation>Incorpora gli allegati nei PDF</translation>
+        </message>
+        <message>
+            <source>The attachments become part of the PDF: clicking an attachment's name in the message header opens it, and PDF viewers with an attachments list show them there too. Each PDF grows by the size of its attachments.</source>
+            <translation>Gli allegati diventano parte del PDF: un clic sul nome di un allegato nell’intestazione del messaggio lo apre, e i visualizzatori PDF con un elenco di allegati li mostrano anche lì. Ogni PDF cresce delle dimensioni dei suoi allegati.</translation>
+        </message>
+        <message>
+            <source>Portable HTML</source>
+            <translation>HTML portatile</translation>
+        </message>
+        <message>
+            <source>Title shown in the viewer</source>
+            <translation>Titolo mostrato nel visualizzatore</translation>
+        </message>
+        <message>
+            <source>Include attachment files</source>
+            <translation>Includi i file allegati</translation>
+        </message>
+        <message>
+            <source>Inline up to %1 MB of message text</source>
+            <translation>Includi fino a %1 MB di testo dei messaggi</translation>
+        </message>
+        <message>
+            <source>Also written: reimport-manifest.json, for putting the messages back on an IMAP server with their mailboxes, flags and delivery times.</source>
+            <translation>Viene scritto anche reimport-manifest.json, per rimettere i messaggi su un server IMAP con le loro caselle, i flag e gli orari di consegna.</translation>
+        </message>
+        <message>
+            <source>Best for exports up to a few thousand messages: the page carries its text and its search index inside it.</source>
+            <translation>Ideale per esportazioni fino a qualche migliaio di messaggi: la pagina contiene il suo testo e il suo indice di ricerca.</translation>
+        </message>
+        <message>
+            <source>Also write a .zip for sending</source>
+            <translation>Scrivi anche un .zip da inviare</translation>
+        </message>
+        <message>
+            <source>The folder is what you open; the .zip is what you send. A .sha256 is written beside it, so whoever receives it can check that what arrived is what left.</source>
+            <translation>La cartella è ciò che apri; il .zip è ciò che invii. Accanto viene scritto un .sha256, così chi lo riceve può verificare che ciò che è arrivato sia ciò che è partito.</translation>
+        </message>
+        <message>
+            <source>Evidence</source>
+            <translation>Prove</translation>
+        </message>
+        <message>
+            <source>Include the compliance report, audit journal and seals</source>
+            <translation>Includi il rapporto di conformità, il giornale di audit e i sigilli</translation>
+        </message>
+        <message>
+            <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
+            <translation>La cartella di esportazione riceve un README.txt che spiega come verificare la catena di hash e i sigilli Ed25519 con strumenti standard.</translation>
+        </message>
+        <message>
+            <source>The %1 selected</source>
+            <translation>I %1 selezionati</translation>
+        </message>
+        <message>
+            <source>What this view shows (%1)</source>
+            <translation>Ciò che mostra questa vista (%1)</translation>
+        </message>
+        <message>
+            <source>The whole archive (%1)</source>
+            <translation>L’intero archivio (%1)</translation>
+        </message>
+        <message>
+            <source>Export Here</source>
+            <translation>Esporta qui</translation>
+        </message>
+        <message>
+            <source>No destination chosen</source>
+            <translation>Nessuna destinazione scelta</translation>
+        </message>
+        <message>
+            <source>mbox file</source>
+            <translation>File mbox</translation>
+        </message>
+        <message>
+            <source>Apple Mail store</source>
+            <translation>Archivio di Apple Mail</translation>
+        </message>
+        <message>
+            <source>Apple Mail .mbox package</source>
+            <translation>Pacchetto .mbox di Apple Mail</translation>
+        </message>
+        <message>
+            <source>Folder of messages</source>
+            <translation>Cartella di messaggi</translation>
+        </message>
+        <message>
+            <source>Single message</source>
+            <translation>Messaggio singolo</translation>
+        </message>
+        <message>
+            <source>MH folder</source>
+            <translation>Cartella MH</translation>
+        </message>
+        <message>
+            <source>Thunderbird profile</source>
+            <translation>Profilo di Thunderbird</translation>
+        </message>
+        <message>
+            <source>Folder of mbox files</source>
+            <translation>Cartella di file mbox</translation>
+        </message>
+        <message>
+            <source>Vellumbox portable export</source>
+            <translation>Esportazione portatile di Vellumbox</translation>
+        </message>
+        <message>
+            <source>Outlook for Mac archive</source>
+            <translation>Archivio di Outlook per Mac</translation>
+        </message>
+        <message>
+            <source>Outlook data file (PST or OST)</source>
+            <translation>File di dati di Outlook (PST o OST)</translation>
+        </message>
+        <message>
+            <source>Outlook message</source>
+            <translation>Messaggio di Outlook</translation>
+        </message>
+        <message>
+            <source>Folder of Outlook messages</source>
+            <translation>Cartella di messaggi di Outlook</translation>
+        </message>
+        <message>
+            <source>Unrecognised</source>
+            <translation>Non riconosciuto</translation>
+        </message>
+        <message>
+            <source>%1 cannot be read: its permissions do not allow it. They can be checked in the file manager under Properties ▸ Permissions.</source>
+            <translation>%1 non può essere letto: i suoi permessi non lo consentono. Si possono controllare nel file manager in Proprietà ▸ Permessi.</translation>
+        </message>
+        <message>
+            <source>Vellumbox may not read %1. Choose the folder yourself in the Open panel, or allow access to it and check again.</source>
+            <translation>Vellumbox non può leggere %1. Scegli tu la cartella nel pannello Apri, oppure consentine l’accesso e controlla di nuovo.</translation>
+        </message>
+        <message>
+            <source>Import Local Mail</source>
+            <translation>Importa posta locale</translation>
+        </message>
+        <message>
+            <source>mbox, Maildir, Apple Mail, Thunderbird profiles, MH folders, Outlook archives (.olm, .pst, .ost) and loose .eml files are all recognised automatically.</source>
+            <translation>mbox, Maildir, Apple Mail, profili di Thunderbird, cartelle MH, archivi di Outlook (.olm, .pst, .ost) e file .eml sparsi vengono tutti riconosciuti automaticamente.</translation>
+        </message>
+        <message>
+            <source>Source</source>
+            <translation>Origine</translation>
+        </message>
+        <message>
+            <source>Detected</source>
+            <translation>Rilevato</translation>
+        </message>
+        <message>
+            <source>Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages.</source>
+            <translation>Niente di riconoscibile qui. Indica un file mbox, una Maildir o una cartella di messaggi.</translation>
+        </message>
+        <message>
+            <source>Use the Apple Mail store in ~/Library/Mail</source>
+            <translation>Usa l’archivio di Apple Mail in ~/Library/Mail</translation>
+        </message>
+        <message>
+            <source>Choose the folder myself</source>
+            <translation>Scelgo io la cartella</translation>
+        </message>
+        <message>
+            <source>Check Again</source>
+            <translation>Controlla di nuovo</translation>
+        </message>
+        <message>
+            <source>Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, with the original headers wherever Outlook kept them — and is marked as a rendering in the archive and in every compliance report. Where the mailbox itself is still reachable, collecting from the server gives the originals.</source>
+            <translation>Gli archivi di Outlook conservano campi, non messaggi. Ciò che viene importato è ricostruito da essi, fedelmente, con le intestazioni originali dove Outlook le ha conservate, ed è contrassegnato come rappresentazione nell’archivio e in ogni rapporto di conformità. Dove la casella stessa è ancora raggiungibile, la raccolta dal server fornisce gli originali.</translation>
+        </message>
+        <message>
+            <source>Classification</source>
+            <translation>Classificazione</translation>
+        </message>
+        <message>
+            <source>%1 — %2 years</source>
+            <translation>%1 — %2 anni</translation>
+        </message>
+        <message>
+            <source>Account label</source>
+            <translation>Etichetta dell’account</translation>
+        </message>
+        <message>
+            <source>Retention class</source>
+            <translation>Classe di conservazione</translation>
+        </message>
+        <message>
+            <source>No Apple Mail store found in ~/Library/Mail on this computer.</source>
+            <translation>Nessun archivio di Apple Mail trovato in ~/Library/Mail su questo computer.</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Seleziona</translation>
+        </message>
+        <message>
+            <source>Nothing chosen</source>
+            <translation>Nulla di scelto</translation>
+        </message>
+        <message>
+            <source>counting…</source>
+            <translation>conteggio…</translation>
+        </message>
+        <message>
+            <source>New Archive</source>
+            <translation>Nuovo archivio</translation>
+        </message>
+        <message>
+            <source>An archive stores mail in compressed, tamper-evident pack files with a signed audit chain.</source>
+            <translation>Un archivio conserva la posta in file pack compressi e a prova di manomissione, con una catena di audit firmata.</translation>
+        </message>
+        <message>
+            <source>Regimes this archive must satisfy</source>
+            <translation>Normative che questo archivio deve rispettare</translation>
+        </message>
+        <message>
+            <source>Effect</source>
+            <translation>Effetto</translation>
+        </message>
+        <message>
+            <source>Where should the archive live?</source>
+            <translation>Dove deve stare l’archivio?</translation>
+        </message>
     </context>
 </TS>

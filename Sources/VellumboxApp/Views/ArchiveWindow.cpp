@@ -31,6 +31,10 @@
 #include "VellumboxApp/Views/ArchiveToolbar.h"
 #include "VellumboxApp/Views/PrintMessages.h"
 #include "VellumboxApp/Views/RestoreSheet.h"
+#include "VellumboxApp/Views/ConversionSheet.h"
+#include "VellumboxApp/Views/ExportSheet.h"
+#include "VellumboxApp/Views/ImportSheet.h"
+#include "VellumboxApp/Views/NewArchiveSheet.h"
 #include "VellumboxApp/Views/SearchToolbarField.h"
 #include "VellumboxApp/Views/SidebarView.h"
 #include "VellumboxApp/Views/SmartFolderSheet.h"
@@ -63,6 +67,10 @@ QMessageBox* alertBox(QMessageBox::Icon icon, const QString& title, const QStrin
 
 std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories() {
   static std::map<AppSheet, SheetFactory> factories{
+      {AppSheet::newArchive, [](AppModel& model, QWidget* window) { return new NewArchiveSheet(model, window); }},
+      {AppSheet::importSource, [](AppModel& model, QWidget* window) { return new ImportSheet(model, window); }},
+      {AppSheet::exportMessages, [](AppModel& model, QWidget* window) { return new ExportSheet(model, window); }},
+      {AppSheet::convert, [](AppModel& model, QWidget* window) { return new ConvertSheet(model, window); }},
       {AppSheet::restore, [](AppModel& model, QWidget* parent) -> QDialog* { return new RestoreSheet(model, parent); }},
   };
   return factories;

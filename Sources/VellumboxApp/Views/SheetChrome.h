@@ -25,8 +25,8 @@ class SheetChrome : public QDialog {
     QString confirmTitle;
     std::function<void()> onConfirm;
     // Back is shown only when both are given.
-    QString backTitle;
-    std::function<void()> onBack;
+    QString backTitle{};
+    std::function<void()> onBack{};
     // False: confirming leaves the sheet open and the sheet decides what comes next.
     bool confirmDismisses = true;
   };

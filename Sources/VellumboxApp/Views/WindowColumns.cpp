@@ -5,6 +5,12 @@
 #include "VellumboxApp/Views/AccountsView.h"
 #include "VellumboxApp/Views/MessageListView.h"
 #include "VellumboxApp/Views/MessageDetailView.h"
+#include "VellumboxApp/Views/ArchiveSummaryView.h"
+#include "VellumboxApp/Views/DuplicateFilesView.h"
+#include "VellumboxApp/Views/ContactHeader.h"
+#include "VellumboxApp/Views/SendersView.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
 
@@ -15,6 +21,34 @@ QWidget* blankScreen(const char* name, QWidget* parent) {
   auto* screen = new QWidget(parent);
   screen->setObjectName(QString::fromLatin1(name));
   return screen;
+}
+
+// A contact's messages: the list with the contact's header above it, made anew whenever the
+// contact's figures arrive.
+QWidget* contactMessages(AppModel& model, QWidget* parent) {
+  auto* list = new MessageListView(model, parent);
+  const auto showHeader = [&model, list] {
+    if (!model.contactSummary()) return;
+    auto* header = new ContactHeaderView(model, *model.contactSummary(), model.contactFolders(), list);
+    header->requestErasureReview = [&model](const std::string& address) { model.reviewErasure(qtext(address)); };
+    list->setContactHeader(header);
+  };
+  QObject::connect(&model, &AppModel::contactSummaryChanged, list, showHeader);
+  QObject::connect(&model, &AppModel::contactFoldersChanged, list, showHeader);
+  showHeader();
+  return list;
+}
+
+// The archive's overview, whose account rows act through the window model.
+QWidget* archiveSummary(AppModel& model, QWidget* parent) {
+  auto* summary = new ArchiveSummaryView(model, parent);
+  summary->setAccountCommands({[&model](const AccountRow& account) { model.beginEditAccount(account); },
+                               [&model](const AccountRow& account) { model.beginRenameAccount(account); },
+                               [&model](const AccountRow& account) { model.beginRemoveAccount(account); },
+                               [&model] { model.commitRemoveAccount(); },
+                               [&model](const AccountRow& account) { model.renewSignIn(account); },
+                               [&model] { model.mergeDuplicateAccounts(); }});
+  return summary;
 }
 
 }  // namespace
@@ -61,18 +95,17 @@ QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent)
     case CentreScreen::holds: return blankScreen("HoldsView", parent);
     case CentreScreen::retention: return blankScreen("RetentionView", parent);
     case CentreScreen::accounts: return new AccountsView(model, parent);
-    case CentreScreen::senders: return blankScreen("SendersView", parent);
-    case CentreScreen::duplicateFiles: return blankScreen("DuplicateFilesView", parent);
-    case CentreScreen::contactMessages: return new MessageListView(model, parent);
+    case CentreScreen::senders: return new SendersView(model, parent);
+    case CentreScreen::duplicateFiles: return new DuplicateFilesView(model, parent);
+    case CentreScreen::contactMessages: return contactMessages(model, parent);
     case CentreScreen::messages: return new MessageListView(model, parent);
   }
   return nullptr;
 }
 
 QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent) {
-  (void)model;
   switch (screen) {
-    case DetailScreen::summary: return blankScreen("ArchiveSummaryView", parent);
+    case DetailScreen::summary: return archiveSummary(model, parent);
     case DetailScreen::accountDetail: return blankScreen("AccountDetailView", parent);
     case DetailScreen::context: return blankScreen("ContextDetailView", parent);
     case DetailScreen::reading: return new MessageDetailView(model, parent);

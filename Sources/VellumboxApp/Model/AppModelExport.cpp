@@ -1,0 +1,170 @@
+// Exporting messages of the window's archive into a new folder, as the window's activity:
+// the portable export with its offline viewer, or mbox, Maildir, .eml and PDF files with
+// the evidence an examiner checks.
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Export/EvidenceExport.h"
+#include "ArchiveStore/Export/PortableExport.h"
+#include "ArchiveStore/Export/TransportArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+// Hands the export's progress to the window's activity, from the exporting thread.
+template <class Progress>
+std::function<void(const Progress&)> activityProgress(AppModel* receiver, const std::string& activityID) {
+  const QPointer<AppModel> model(receiver);
+  return [model, activityID](const Progress& progress) {
+    const double fraction =
+        progress.total < 1 ? 0 : static_cast<double>(progress.written) / static_cast<double>(progress.total);
+    const QString detail = qtext(exportDetail(progress.written, progress.total, progress.bytes,
+                                              progress.messagesPerSecond, progress.bytesPerSecond));
+    QMetaObject::invokeMethod(
+        model, [model, activityID, fraction, detail] {
+          if (model) model->updateActivity(activityID, fraction, detail);
+        },
+        Qt::QueuedConnection);
+  };
+}
+
+QString exportedLine(std::int64_t written, const QString& folder) {
+  return qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Exported %@ messages to %@")),
+                                      {FormatterCache::shared().count(written), utf8(QFileInfo(folder).fileName())}));
+}
+
+}  // namespace
+
+ReportLanguage AppModel::interfaceReportLanguage() {
+  return reportLanguage::matching(FormatterCache::shared().localeID());
+}
+
+SearchQuery AppModel::exportQuery(ExportScope scope) {
+  SearchQuery query;
+  switch (scope) {
+    case ExportScope::selection:
+      query.messageIDs = std::vector<std::int64_t>(selectedMessageIDs_.begin(), selectedMessageIDs_.end());
+      break;
+    case ExportScope::currentView: query = currentQuery(0); break;
+    case ExportScope::everything: break;
+  }
+  // The export journals itself; the query is no search of the user's.
+  query.recordInJournal = false;
+  return query;
+}
+
+QString AppModel::newExportFolder(const QString& folder, const QString& kind) const {
+  const QString base = qtext(ExportNaming::sanitised(utf8(archiveName_))) + QLatin1Char(' ') +
+                       QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ') + kind;
+  const QDir inside(folder);
+  QString name = base;
+  for (int number = 2; QFileInfo::exists(inside.filePath(name)); ++number)
+    name = base + QLatin1Char(' ') + QString::number(number);
+  return inside.filePath(name);
+}
+
+void AppModel::exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
+                              std::int64_t maxInlineMB, bool alsoZip) {
+  if (!archive_) return;
+  const QString target = newExportFolder(folder, QStringLiteral("portable"));
+  const SearchQuery query = exportQuery(scope);
+  PortableExport::Options options;
+  options.maxInlineBytes = maxInlineMB * 1048576;
+  options.includeAttachmentFiles = includeAttachments;
+  options.title = utf8(title);
+  options.language = interfaceReportLanguage();
+  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Building a portable export"))), false);
+  const std::string activityID = activity_->id;
+  const std::shared_ptr<MailArchive> archive = archive_;
+  const CancellationToken cancel = cancelFlag_;
+  const auto progress = activityProgress<PortableExport::Progress>(this, activityID);
+  const QPointer<AppModel> model(this);
+  const QString zipping = qtext(translated(VB_TRANSLATE("Vellumbox", "Writing the .zip")));
+  runInBackground(
+      threadPool_, this,
+      [=] {
+        const PortableExport::Result result =
+            PortableExport(*archive).exportPortable(query, utf8(target), options, cancel, progress);
+        if (alsoZip) {
+          QMetaObject::invokeMethod(
+              model, [model, activityID, zipping] {
+                if (model) model->updateActivity(activityID, 1, zipping);
+              },
+              Qt::QueuedConnection);
+          TransportArchive::zip(utf8(target));
+        }
+        return result.messages;
+      },
+      [this, target](const BackgroundOutcome<std::int64_t>& outcome) {
+        try {
+          endActivity(exportedLine(outcome.get(), target), std::nullopt);
+        } catch (const OperationCancelled& cancelled) {
+          if (cancelled.kind != OperationCancelled::Kind::cancelled) {
+            endActivity(std::nullopt, qtext(localised(cancelled)));
+            return;
+          }
+          endActivity(qtext(LocalizedMessage::fill(
+                          translated(VB_TRANSLATE("Vellumbox", "The export was cancelled; %@ is incomplete")),
+                          {utf8(QFileInfo(target).fileName())})),
+                      std::nullopt);
+        } catch (const std::exception& error) {
+          endActivity(std::nullopt, qtext(localised(error)));
+        }
+      });
+}
+
+void AppModel::exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
+                              const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles) {
+  if (!archive_) return;
+  const QString target = newExportFolder(folder, qtext(rawValue(format)));
+  const SearchQuery query = exportQuery(scope);
+  EvidenceExport::Options options;
+  options.format = format;
+  options.includeEvidence = includeEvidence;
+  if (format == ExportFormat::eml || format == ExportFormat::pdf) options.naming = naming;
+  options.omitsImages = images == MessageReport::ImageHandling::omitted;
+  options.fetchesLinkedResources = images == MessageReport::ImageHandling::includingLinked;
+  options.attachFiles = format == ExportFormat::pdf && attachFiles;
+  options.language = interfaceReportLanguage();
+  // The renderer lives as long as the export that draws with it.
+  std::shared_ptr<HtmlPdfRenderer> renderer;
+  if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(utf8(archiveName_));
+  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting messages"))), false);
+  const std::string activityID = activity_->id;
+  const std::shared_ptr<MailArchive> archive = archive_;
+  const CancellationToken cancel = cancelFlag_;
+  const auto progress = activityProgress<EvidenceExport::Progress>(this, activityID);
+  runInBackground(
+      threadPool_, this,
+      [=]() mutable {
+        options.renderHTML = renderer.get();
+        return EvidenceExport(*archive).exportMessages(query, utf8(target), options, cancel, progress);
+      },
+      [this, target](const BackgroundOutcome<EvidenceExport::Summary>& outcome) {
+        try {
+          const EvidenceExport::Summary& summary = outcome.get();
+          QString line = exportedLine(summary.written, target);
+          if (summary.cancelled)
+            line = qtext(LocalizedMessage::fill(
+                translated(VB_TRANSLATE("Vellumbox", "The export was cancelled; %@ is incomplete")),
+                {utf8(QFileInfo(target).fileName())}));
+          else if (summary.skipped > 0)
+            line += qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ could not be exported")),
+                                                 {FormatterCache::shared().count(summary.skipped)}));
+          endActivity(line, std::nullopt);
+        } catch (const std::exception& error) {
+          endActivity(std::nullopt, qtext(localised(error)));
+        }
+      });
+}
+
+}  // namespace vb

@@ -1,0 +1,142 @@
+// Importing a local mailbox file or folder into the window's archive as the window's activity.
+#include <QMetaObject>
+#include <QPointer>
+#include <cstdio>
+#include <memory>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "MailFormats/Import/SourceDetector.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+// How many failures the alert lists before it stops with "…".
+constexpr std::size_t listedFailures = 5;
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!text.empty()) text += separator;
+    text += part;
+  }
+  return text;
+}
+
+// "120 stored · 3 already held · 1 failed · 4 MB read · 85 msg/s · INBOX"
+QString progressDetail(const ImportActivity& activity) {
+  FormatterCache& format = FormatterCache::shared();
+  std::vector<std::string> parts{format.count(activity.added) + " stored"};
+  if (activity.duplicates >= 1) parts.push_back(format.count(activity.duplicates) + " already held");
+  if (activity.failed >= 1) parts.push_back(std::to_string(activity.failed) + " failed");
+  if (activity.notMail >= 1) parts.push_back(std::to_string(activity.notMail) + " not mail");
+  if (activity.bytesIn >= 1) parts.push_back(format.bytes(activity.bytesIn) + " read");
+  if (activity.messagesPerSecond > 0) {
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.0f msg/s", activity.messagesPerSecond);
+    parts.emplace_back(rate);
+  }
+  std::string detail = joined(parts, " \u00b7 ");
+  if (!activity.folder.empty()) detail += " \u00b7 " + activity.folder;
+  return qtext(detail);
+}
+
+QString summaryLine(const IngestSummary& summary) {
+  FormatterCache& format = FormatterCache::shared();
+  std::string line = "Imported " + format.count(summary.added) + " messages, " + format.count(summary.duplicates) +
+                     " already held";
+  if (summary.notMail >= 1)
+    line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not mail (see Settings ▸ General)")),
+                                   {format.count(summary.notMail)});
+  if (summary.failed >= 1)
+    line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not imported")),
+                                   {format.count(summary.failed)});
+  const std::int64_t percent =
+      summary.bytesIn >= 1 ? static_cast<std::int64_t>(static_cast<double>(summary.bytesOut) * 100.0 /
+                                                       static_cast<double>(summary.bytesIn))
+                           : 100;
+  line += " \u2014 " + format.bytes(summary.bytesIn) + " read, stored as " + format.bytes(summary.bytesOut) + " (" +
+          std::to_string(percent) + "%)";
+  const double elapsed = summary.throughput.elapsed();
+  const double messageRate = elapsed > 0 ? static_cast<double>(summary.throughput.totalMessages()) / elapsed : 0;
+  const auto byteRate =
+      elapsed > 0 ? static_cast<std::int64_t>(static_cast<double>(summary.throughput.totalBytes()) / elapsed) : 0;
+  char rate[64];
+  std::snprintf(rate, sizeof rate, " \u00b7 %.0f msg/s, ", messageRate);
+  line += rate + format.bytes(byteRate) + "/s";
+  return qtext(line);
+}
+
+QString failureList(const IngestSummary& summary) {
+  std::string text = LocalizedMessage::fill(
+      translated(VB_TRANSLATE("Vellumbox", "%@ could not be read or stored and are not in the archive. The import is "
+                                           "recorded in the audit journal with them counted as failed.")),
+      {FormatterCache::shared().count(summary.failed)});
+  text += "\n";
+  for (std::size_t index = 0; index < summary.failures.size() && index < listedFailures; ++index)
+    text += "\n" + localised(summary.failures[index].message);
+  if (summary.failures.size() > listedFailures) text += "\n\u2026";
+  return qtext(text);
+}
+
+}  // namespace
+
+void AppModel::importSource(const QString& path, const QString& accountName,
+                            const std::optional<RetentionClass>& retentionClass) {
+  if (!archive_) return;
+  if (openedReadOnly_) {
+    setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive is open read-only"))));
+    setErrorMessage(readOnlyExplanation());
+    return;
+  }
+  const std::filesystem::path source(utf8(path));
+  const MailSourceKind kind = SourceDetector::detect(source);
+  beginActivity(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Importing %@")),
+                                             {std::string(label(kind))})),
+                false);
+  const std::string activityID = activity_->id;
+  MailArchive::IngestOptions options(utf8(accountName), std::string(rawValue(kind)), std::nullopt, std::nullopt,
+                                     source.string(), retentionClass);
+  options.reindexDuplicates = true;
+  options.archivesFilesThatAreNotMail = readBool(preferences_, prefkey::archivesFilesThatAreNotMail);
+  const std::shared_ptr<MailArchive> archive = archive_;
+  const CancellationToken cancel = cancelFlag_;
+  const QPointer<AppModel> model(this);
+  runInBackground(
+      threadPool_, this,
+      [=] {
+        const std::unique_ptr<MessageImporter> importer = SourceDetector::importer(source, kind);
+        const std::int64_t estimate = importer->estimatedCount();
+        return archive->ingestAll(*importer, options, cancel, [&](const ImportActivity& activity) {
+          const double fraction =
+              estimate < 1 ? 0 : std::min(1.0, static_cast<double>(activity.processed()) / static_cast<double>(estimate));
+          const QString detail = progressDetail(activity);
+          QMetaObject::invokeMethod(
+              model,
+              [model, activityID, fraction, detail, indeterminate = estimate < 1] {
+                if (!model || !model->activity_ || model->activity_->id != activityID) return;
+                model->activity_->isIndeterminate = indeterminate;
+                model->updateActivity(activityID, fraction, detail);
+              },
+              Qt::QueuedConnection);
+        });
+      },
+      [this](const BackgroundOutcome<IngestSummary>& outcome) {
+        try {
+          const IngestSummary& summary = outcome.get();
+          if (summary.failed >= 1) {
+            setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Some messages were not imported"))));
+            setErrorMessage(failureList(summary));
+          }
+          endActivity(summaryLine(summary), std::nullopt);
+        } catch (const std::exception& error) {
+          endActivity(std::nullopt, qtext(localised(error)));
+        }
+      });
+}
+
+}  // namespace vb

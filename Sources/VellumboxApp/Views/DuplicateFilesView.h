@@ -1,0 +1,58 @@
+#pragma once
+// Attachment contents stored in more than one message of the open archive, largest saving
+// first, with the space that storing each once saves; for a chosen file, the messages that
+// carry it. From a file the user jumps to a message, copies its SHA-256 or searches for
+// its name. Only reads.
+#include <QCoreApplication>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QStackedWidget;
+
+namespace vb {
+
+class AppModel;
+
+class DuplicateFilesView final : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  explicit DuplicateFilesView(AppModel& model, QWidget* parent = nullptr);
+
+  // Reloads the list in the background; the chosen file stays chosen.
+  void load();
+  // Chooses a file (none: no file) and lists the messages that carry it.
+  void select(const std::optional<std::string>& contentHash);
+  const std::vector<Catalog::DuplicateFile>& duplicates() const { return duplicates_; }
+  const std::vector<Catalog::SharedAttachment>& carriers() const { return carriers_; }
+  bool loading() const { return loading_; }
+
+  // "%@ files · %@ saved" over the listed files.
+  static QString summary(const std::vector<Catalog::DuplicateFile>& files);
+
+ private:
+  void loadCarriers();
+  void showList();
+  void showCarriers();
+  void openMenu(const QPoint& at);
+
+  AppModel& model_;
+  std::vector<Catalog::DuplicateFile> duplicates_;
+  std::optional<Catalog::DuplicateFile> selected_;
+  std::vector<Catalog::SharedAttachment> carriers_;
+  bool loading_ = true;
+  QLabel* summary_;
+  QStackedWidget* content_;
+  QListWidget* files_;
+  QWidget* carriersPane_;
+  QLabel* carriersHeading_;
+  QListWidget* carrierList_;
+};
+
+}  // namespace vb

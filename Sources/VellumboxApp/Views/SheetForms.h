@@ -1,0 +1,59 @@
+#pragma once
+// Small pieces the archive sheets and overview screens share: captions in the secondary
+// colour, a path on one line shortened in the middle, a section with a heading, and a
+// text style scaled from the window's font.
+#include <QLabel>
+#include <QString>
+#include <optional>
+
+class QBoxLayout;
+class QPushButton;
+class QGroupBox;
+class QVBoxLayout;
+class QWidget;
+
+namespace vb {
+
+enum class TextStyle { title, title3, headline, callout, caption, caption2 };
+
+// The window font scaled for a style; `weight` overrides the style's own.
+QFont styledFont(const QFont& base, TextStyle style, std::optional<QFont::Weight> weight = std::nullopt);
+// A label in a style, in the secondary (dimmed) colour when asked; wrapping labels take
+// every line they need.
+QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidget* parent, bool wraps = false);
+// A one-line label that shortens its text in the middle to the width it is given.
+class ElidedLabel : public QLabel {
+ public:
+  explicit ElidedLabel(QWidget* parent);
+  void setFullText(const QString& text);
+  const QString& fullText() const { return full_; }
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void refit();
+  QString full_;
+};
+// A chosen file or folder on one line (the absent text, dimmed, while none is chosen)
+// with the "Choose…" button at its trailing edge.
+class ChosenPathRow : public QWidget {
+ public:
+  ChosenPathRow(const QString& absentText, QWidget* parent);
+  QPushButton* chooseButton() const { return choose_; }
+  void setPath(const std::optional<QString>& path);
+
+ private:
+  QString absentText_;
+  ElidedLabel* path_;
+  QPushButton* choose_;
+};
+// A titled group (the heading may be empty) whose layout the caller fills.
+QGroupBox* section(const QString& heading, QWidget* parent, QVBoxLayout** layout);
+// Primary or secondary text colour for a label showing a chosen value or its absence.
+void showAsChosen(QWidget* label, bool chosen);
+// A vertical scroll area `height` points high holding `content`, for a sheet's form.
+QWidget* formScroller(QWidget* content, int height, QWidget* parent);
+
+}  // namespace vb

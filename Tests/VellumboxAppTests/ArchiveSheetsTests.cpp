@@ -1,0 +1,390 @@
+// The new-archive, import, export and conversion sheets: their drafts and what enables
+// confirming, as tables, and creating, importing and exporting end to end through the
+// sheets on real archives and the engine's fixtures.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <fstream>
+
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "ModelDrain.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/ConversionSheet.h"
+#include "VellumboxApp/Views/ExportFileNameSection.h"
+#include "VellumboxApp/Views/ExportSheet.h"
+#include "VellumboxApp/Views/ImportSheet.h"
+#include "VellumboxApp/Views/NewArchiveSheet.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using archivetest::createArchive;
+using archivetest::makeFolder;
+using archivetest::source;
+
+const fs::path fixtures = fs::path(VB_FIXTURES_DIR) / "import";
+
+class ArchiveSheets : public ::testing::Test {
+ protected:
+  void SetUp() override { archivetest::disableTimestamps(); }
+
+  void drain() { testing::drain(*model); }
+
+  void openArchive(int messages) {
+    {
+      auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, false);
+      const std::int64_t inbox = makeFolder(*archive);
+      for (int number = 0; number < messages; ++number)
+        archive->ingest(source(archivetest::plainMessage("Report " + std::to_string(number))), inbox);
+      archive->close();
+    }
+    model->open(qtext(scratch.archive().string()));
+    ASSERT_TRUE(model->archive());
+    drain();
+  }
+
+  template <class Widget>
+  Widget* child(QWidget* sheet, const char* name) {
+    auto* found = sheet->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  static bool confirmEnabled(QWidget* sheet) {
+    return sheet->findChild<QPushButton*>(QStringLiteral("confirm"))->isEnabled();
+  }
+  static void confirm(QWidget* sheet) { sheet->findChild<QPushButton*>(QStringLiteral("confirm"))->click(); }
+
+  archivetest::ScratchFolder scratch;
+  MemoryPreferenceStore preferences;
+  std::unique_ptr<AppModel> model = std::make_unique<AppModel>(preferences);
+};
+
+TEST_F(ArchiveSheets, NewArchiveDraftNeedsALocationAndAName) {
+  struct Case {
+    QString name;
+    std::optional<QString> location;
+    bool disabled;
+  };
+  for (const Case& test : {Case{QStringLiteral("Mail Archive"), std::nullopt, true},
+                           Case{QStringLiteral("Mail Archive"), QStringLiteral("/tmp/a"), false},
+                           Case{QString(), QStringLiteral("/tmp/a"), true},
+                           Case{QStringLiteral("   "), QStringLiteral("/tmp/a"), false}}) {
+    NewArchiveSheet::Draft draft;
+    draft.name = test.name;
+    draft.location = test.location;
+    EXPECT_EQ(draft.confirmDisabled(), test.disabled) << utf8(test.name);
+  }
+  for (const auto& [name, file] : {std::pair{"Mail Archive", "Mail-Archive.vellumbox"},
+                                   std::pair{"Q1 2025 Archive", "Q1-2025-Archive.vellumbox"},
+                                   std::pair{" x/y ", "-x/y-.vellumbox"}}) {
+    NewArchiveSheet::Draft draft;
+    draft.name = QString::fromUtf8(name);
+    EXPECT_EQ(draft.proposedFileName(), QString::fromUtf8(file));
+  }
+  NewArchiveSheet::Draft none;
+  none.regimes.clear();
+  EXPECT_FALSE(none.effect());
+  NewArchiveSheet::Draft swiss;
+  ASSERT_TRUE(swiss.effect());
+  EXPECT_EQ(*swiss.effect(), AppModel::newArchivePolicy({ComplianceRegime::swissGeBueV}).summary());
+}
+
+TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {
+  NewArchiveSheet sheet(*model, nullptr);
+  EXPECT_FALSE(confirmEnabled(&sheet));
+  child<QLineEdit>(&sheet, "name")->setText(QStringLiteral("Büro 2026"));
+  child<QCheckBox>(&sheet, "ch-gebuev")->setChecked(false);
+  EXPECT_TRUE(child<QGroupBox>(&sheet, "effect")->isHidden());
+  child<QCheckBox>(&sheet, "eu-gdpr")->setChecked(true);
+  EXPECT_FALSE(child<QGroupBox>(&sheet, "effect")->isHidden());
+  QComboBox* effort = child<QComboBox>(&sheet, "compression");
+  effort->setCurrentIndex(effort->findData(static_cast<int>(CompressionEffort::smallest)));
+  EXPECT_EQ(child<QLabel>(&sheet, "effortExplanation")->text(),
+            qtext(localised(explanation(CompressionEffort::smallest))));
+  const fs::path folder = scratch.path() / "Buero.vellumbox";
+  sheet.setLocation(qtext(folder.string()));
+  ASSERT_TRUE(confirmEnabled(&sheet));
+  confirm(&sheet);
+
+  ASSERT_TRUE(model->archive());
+  const ArchiveManifest manifest = model->archive()->manifest();
+  EXPECT_EQ(manifest.name, "Büro 2026");
+  EXPECT_EQ(manifest.compressionEffort, CompressionEffort::smallest);
+  EXPECT_EQ(manifest.policy.regimes, std::set{ComplianceRegime::euGDPR});
+  EXPECT_TRUE(manifest.policy.cryptoShreddingEnabled);
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Created Büro 2026 — ")));
+}
+
+TEST_F(ArchiveSheets, NewArchiveSheetRefusesAFolderInUse) {
+  const fs::path taken = scratch.path() / "Taken";
+  fs::create_directories(taken);
+  std::ofstream(taken / "notes.txt") << "mine";
+  NewArchiveSheet sheet(*model, nullptr);
+  sheet.setLocation(qtext(taken.string()));
+  confirm(&sheet);
+  EXPECT_FALSE(model->archive());
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("There is already something there"));
+  EXPECT_TRUE(fs::exists(taken / "notes.txt"));
+  EXPECT_FALSE(fs::exists(taken / "archive.json"));
+}
+
+TEST_F(ArchiveSheets, ImportSuggestsAnAccountLabelFromTheSource) {
+  struct Case {
+    const char* path;
+    MailSourceKind kind;
+    const char* label;
+  };
+  for (const Case& test : {Case{"/home/a/Projekte.mbox", MailSourceKind::mbox, "Projekte"},
+                           Case{"/home/a/Exports/Inbox.mbox", MailSourceKind::mbox, "Exports"},
+                           Case{"/srv/Sales/Maildir", MailSourceKind::maildir, "Sales"},
+                           Case{"/x/y/z/ab.mbx", MailSourceKind::mbox, "ab"},
+                           Case{"/Users/a/Library/Mail/V10", MailSourceKind::appleMail, "Apple Mail"},
+                           Case{"/home/a/.thunderbird/x.default", MailSourceKind::thunderbirdProfile, "Thunderbird"},
+                           Case{"/mail", MailSourceKind::mboxFolder, "mail"},
+                           Case{"/", MailSourceKind::mboxFolder, "Import"}})
+    EXPECT_EQ(ImportSheet::suggestedName(QString::fromUtf8(test.path), test.kind), QString::fromUtf8(test.label))
+        << test.path;
+}
+
+TEST_F(ArchiveSheets, ImportSheetChecksTheSourceBeforeItCanStart) {
+  openArchive(0);
+  ImportSheet sheet(*model, nullptr);
+  EXPECT_FALSE(confirmEnabled(&sheet));
+  sheet.apply(qtext((fixtures / "maildir").string()));
+  EXPECT_TRUE(sheet.state().counting);
+  EXPECT_EQ(child<QLabel>(&sheet, "detected")->text(), QStringLiteral("Maildir"));
+  EXPECT_FALSE(confirmEnabled(&sheet));
+  drain();
+  EXPECT_FALSE(sheet.state().counting);
+  EXPECT_GE(sheet.state().estimated, 1);
+  EXPECT_TRUE(confirmEnabled(&sheet));
+  EXPECT_EQ(sheet.state().accountName, QStringLiteral("import")) << "a folder named maildir says nothing";
+
+  // A folder with nothing recognisable: named, but it cannot be imported.
+  const fs::path odd = scratch.path() / "odd";
+  fs::create_directories(odd);
+  sheet.apply(qtext(odd.string()));
+  drain();
+  EXPECT_EQ(sheet.state().kind, MailSourceKind::unknown);
+  EXPECT_FALSE(child<QLabel>(&sheet, "unrecognised")->isHidden());
+  EXPECT_FALSE(confirmEnabled(&sheet));
+}
+
+TEST_F(ArchiveSheets, ALateCheckOfAnEarlierSourceIsDropped) {
+  openArchive(0);
+  ImportSheet sheet(*model, nullptr);
+  sheet.apply(qtext((fixtures / "maildir").string()));
+  sheet.apply(qtext((fixtures / "mboxrd-crlf.mbox").string()));
+  drain();
+  EXPECT_EQ(sheet.state().source, qtext((fixtures / "mboxrd-crlf.mbox").string()));
+  EXPECT_EQ(sheet.state().kind, MailSourceKind::mbox);
+  EXPECT_EQ(sheet.state().estimated, -1) << "the mbox reader cannot estimate; the maildir's count is not taken";
+  EXPECT_TRUE(confirmEnabled(&sheet));
+}
+
+TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
+  openArchive(0);
+  model->setPendingImportSource(qtext((fixtures / "mboxrd-crlf.mbox").string()));
+  ImportSheet sheet(*model, nullptr);
+  EXPECT_FALSE(model->pendingImportSource()) << "taken once, when the sheet is shown";
+  drain();
+  child<QLineEdit>(&sheet, "accountName")->setText(QString());
+  QComboBox* retention = child<QComboBox>(&sheet, "retentionClass");
+  retention->setCurrentIndex(retention->findData(QStringLiteral("contract")));
+  confirm(&sheet);
+  ASSERT_TRUE(model->activity());
+  EXPECT_EQ(qtext(model->activity()->title), QStringLiteral("Importing mbox file"));
+  drain();
+
+  EXPECT_FALSE(model->activity());
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Imported 3 messages, 0 already held — ")))
+      << utf8(model->statusLine());
+  EXPECT_EQ(model->stats().messages, 3);
+  const auto imported = std::find_if(model->accounts().begin(), model->accounts().end(),
+                                    [](const AccountRow& account) { return account.kind == "mbox"; });
+  ASSERT_NE(imported, model->accounts().end());
+  EXPECT_EQ(imported->name, "mboxrd-crlf") << "the emptied label falls back to the suggestion";
+  SearchQuery everything;
+  everything.recordInJournal = false;
+  for (const SearchHit& hit : model->reader()->search(everything).hits)
+    EXPECT_EQ(hit.message.retentionClass, "contract");
+}
+
+TEST_F(ArchiveSheets, ImportIntoAReadOnlyArchiveStartsNothing) {
+  openArchive(0);
+  model->setOpenedReadOnly(true);
+  model->importSource(qtext((fixtures / "maildir").string()), QStringLiteral("x"), std::nullopt);
+  EXPECT_FALSE(model->activity());
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive is open read-only"));
+}
+
+TEST_F(ArchiveSheets, FileNamePresetsAndTheirExample) {
+  using Preset = ExportFileNameSection::NamePreset;
+  for (const auto& [pattern, preset] : {std::pair{"{yyyy}-{MM}-{dd} - {subject}", Preset::date},
+                                        std::pair{"{yyyy}-{MM}-{dd} {HH}.{mm}.{ss} - {subject}", Preset::dateTime},
+                                        std::pair{"{seq}-{id}", Preset::sequence},
+                                        std::pair{"{seq}-{id} ", Preset::custom}, std::pair{"", Preset::custom}})
+    EXPECT_EQ(ExportFileNameSection::presetFor(pattern), preset) << pattern;
+  struct Case {
+    const char* pattern;
+    const char* extension;
+    const char* timeZone;
+    const char* example;
+  };
+  for (const Case& test :
+       {Case{"{yyyy}-{MM}-{dd} - {subject}", "eml", "UTC", "2026-09-10 - Rechnung Q3.eml"},
+        Case{"{yyyy}-{MM}-{dd} {HH}.{mm}.{ss} - {subject}", "pdf", "UTC", "2026-09-10 00.26.40 - Rechnung Q3.pdf"},
+        Case{"{seq}-{id}", "pdf", "UTC", "1-a1b2c3d4e5f60718.pdf"},
+        Case{"{yyyy}-{MM}-{dd}", "eml", "America/New_York", "2026-09-09.eml"}})
+    EXPECT_EQ(ExportFileNameSection::exampleName(test.pattern, std::nullopt, test.extension, test.timeZone),
+              test.example);
+}
+
+TEST_F(ArchiveSheets, FileNameSectionFollowsThePatternAndWarns) {
+  ExportFileNameSection section(preferences, nullptr);
+  auto* presets = child<QComboBox>(&section, "pattern");
+  auto* field = child<QLineEdit>(&section, "patternField");
+  auto* warning = child<QLabel>(&section, "sameNameWarning");
+  EXPECT_EQ(presets->currentIndex(), 0);
+  EXPECT_TRUE(field->isHidden());
+  EXPECT_TRUE(warning->isHidden());
+  presets->activated(3);
+  presets->setCurrentIndex(3);
+  EXPECT_FALSE(field->isHidden());
+  EXPECT_EQ(field->text(), QStringLiteral("{yyyy}-{MM}-{dd} - {subject}"));
+  field->setText(QStringLiteral("{yyyy}-{MM}"));
+  field->textEdited(field->text());
+  EXPECT_EQ(readString(preferences, prefkey::exportNamePattern), "{yyyy}-{MM}");
+  EXPECT_FALSE(warning->isHidden());
+  field->setText(QStringLiteral("{seq}-{id}"));
+  field->textEdited(field->text());
+  EXPECT_EQ(presets->currentIndex(), 3) << "the open field keeps the picker on Custom…";
+  section.settle();
+  EXPECT_EQ(presets->currentIndex(), 2);
+  EXPECT_TRUE(field->isHidden());
+}
+
+TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
+  openArchive(3);
+  model->setSelectedMessageIDs({});
+  {
+    ExportSheet first(*model, nullptr);
+    EXPECT_EQ(first.choice(), ExportSheet::ExportChoice::portable);
+    EXPECT_FALSE(first.destination());
+    EXPECT_FALSE(confirmEnabled(&first));
+    EXPECT_EQ(child<QLineEdit>(&first, "title")->text(), QStringLiteral("Mail Export"));
+    EXPECT_EQ(child<QSpinBox>(&first, "inlineMB")->value(), 250);
+    EXPECT_TRUE(child<QLabel>(&first, "zipNote")->isHidden());
+    EXPECT_EQ(child<QComboBox>(&first, "scope")->count(), 2) << "nothing selected: no selection option";
+    child<QComboBox>(&first, "format")->setCurrentIndex(4);
+    EXPECT_FALSE(child<QGroupBox>(&first, "pictures")->isHidden());
+    EXPECT_FALSE(child<QGroupBox>(&first, "fileNames")->isHidden());
+    child<QComboBox>(&first, "images")->setCurrentIndex(2);
+    EXPECT_FALSE(child<QLabel>(&first, "linkedWarning")->isHidden());
+    child<QComboBox>(&first, "format")->setCurrentIndex(1);
+    EXPECT_TRUE(child<QGroupBox>(&first, "pictures")->isHidden());
+    EXPECT_FALSE(child<QGroupBox>(&first, "evidence")->isHidden());
+    QSpinBox* inlineMB = child<QSpinBox>(&first, "inlineMB");
+    for (const int expected : {200, 150, 100, 50, 10, 10}) {
+      inlineMB->stepDown();
+      EXPECT_EQ(inlineMB->value(), expected);
+    }
+    first.setDestination(qtext(scratch.path().string()));
+  }
+  model->setSelectedMessageIDs({model->messages()[0].id, model->messages()[1].id});
+  ExportSheet second(*model, nullptr);
+  EXPECT_EQ(second.choice(), ExportSheet::ExportChoice::mbox);
+  EXPECT_EQ(second.destination(), qtext(scratch.path().string()));
+  EXPECT_EQ(second.scope(), ExportScope::selection);
+  EXPECT_EQ(child<QComboBox>(&second, "scope")->itemText(0), QStringLiteral("The 2 selected"));
+  EXPECT_EQ(child<QComboBox>(&second, "images")->currentIndex(), 2);
+  EXPECT_EQ(readInteger(preferences, prefkey::exportPortableInlineMB), 10);
+}
+
+TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {
+  openArchive(3);
+  const fs::path into = scratch.path() / "out";
+  fs::create_directories(into);
+  preferences.setValue(prefkey::exportFormat, std::string("eml"));
+  preferences.setValue(prefkey::exportNamePattern, std::string("{seq} {subject}"));
+  model->setSelectedMessageIDs({model->messages()[0].id, model->messages()[2].id});
+  ExportSheet sheet(*model, nullptr);
+  sheet.setDestination(qtext(into.string()));
+  confirm(&sheet);
+  ASSERT_TRUE(model->activity());
+  drain();
+  EXPECT_FALSE(model->errorMessage()) << utf8(model->errorMessage().value_or(QString()));
+  std::vector<fs::path> made(fs::directory_iterator(into), fs::directory_iterator{});
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(made[0].filename().string().starts_with("Test ")) << made[0];
+  EXPECT_TRUE(made[0].filename().string().ends_with(" eml")) << made[0];
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(made[0] / "messages"))
+    if (entry.is_regular_file()) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_TRUE(files[0].starts_with("1 Report ")) << files[0];
+  EXPECT_TRUE(fs::exists(made[0] / "index.csv"));
+  EXPECT_TRUE(fs::exists(made[0] / "README.txt"));
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Exported 2 messages to "))) << utf8(model->statusLine());
+
+  // A second export the same day goes into a folder of its own.
+  model->exportMessages(qtext(into.string()), ExportFormat::mboxrd, ExportScope::everything, false,
+                        ExportNaming{"{seq}"}, MessageReport::ImageHandling::included, false);
+  drain();
+  EXPECT_EQ(std::distance(fs::directory_iterator(into), fs::directory_iterator{}), 2);
+}
+
+TEST_F(ArchiveSheets, APortableExportWritesItsViewerAndTheZip) {
+  openArchive(2);
+  const fs::path into = scratch.path() / "out";
+  fs::create_directories(into);
+  model->exportPortable(qtext(into.string()), ExportScope::everything, QStringLiteral(" Title "), true, 10, true);
+  drain();
+  EXPECT_FALSE(model->errorMessage()) << utf8(model->errorMessage().value_or(QString()));
+  std::vector<fs::path> made;
+  for (const auto& entry : fs::directory_iterator(into))
+    if (entry.is_directory()) made.push_back(entry.path());
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(made[0].filename().string().ends_with(" portable")) << made[0];
+  EXPECT_TRUE(fs::exists(made[0] / "index.html"));
+  EXPECT_TRUE(fs::exists(fs::path(made[0].string() + ".zip")));
+  EXPECT_TRUE(fs::exists(fs::path(made[0].string() + ".zip.sha256")));
+}
+
+TEST_F(ArchiveSheets, ConversionProposesACopyName) {
+  for (const auto& [name, archive, file] :
+       {std::tuple{"", "Mail Archive", "Mail-Archive-kopie.vellumbox"},
+        std::tuple{"Q1 Copy", "Mail Archive", "Q1-Copy-kopie.vellumbox"},
+        std::tuple{" padded ", "Mail Archive", "-padded--kopie.vellumbox"}})
+    EXPECT_EQ(ConvertSheet::suggestedFileName(QString::fromUtf8(name), QString::fromUtf8(archive)),
+              QString::fromUtf8(file));
+}
+
+TEST_F(ArchiveSheets, ConversionSheetWritesTheCopyWithTheChosenEffort) {
+  openArchive(2);
+  ConvertSheet sheet(*model, nullptr);
+  EXPECT_EQ(sheet.effort(), CompressionEffort::smallest);
+  EXPECT_FALSE(confirmEnabled(&sheet));
+  const fs::path copy = scratch.path() / "Copy.vellumbox";
+  sheet.setDestination(qtext(copy.string()));
+  confirm(&sheet);
+  drain();
+  EXPECT_FALSE(model->errorMessage()) << utf8(model->errorMessage().value_or(QString()));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("2 messages written to Copy.vellumbox"));
+  MailArchive converted(copy, true);
+  EXPECT_EQ(converted.manifest().compressionEffort, CompressionEffort::smallest);
+}
+
+}  // namespace
+}  // namespace vb

@@ -30,8 +30,8 @@ bool shootAccounts(vb::ScreenshotSession& session) {
 
   const vb::SidebarSelection previous = model.selection();
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::accounts));
-  vb::ScreenshotSession::settle([&] { return window->findChild<vb::AccountsView*>() != nullptr; });
-  if (auto* accounts = window->findChild<vb::AccountsView*>()) {
+  vb::ScreenshotSession::settle();
+  if (auto* accounts = dynamic_cast<vb::AccountsView*>(window->centreScreen())) {
     vb::SyncScheduleView* schedule = accounts->scheduleView();
     vb::ScreenshotSession::settle();
     written &= session.save(accounts);

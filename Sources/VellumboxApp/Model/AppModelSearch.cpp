@@ -149,6 +149,9 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
         setTotalMatches(result.totalMatches);
         setTotalIsExact(result.countIsExact);
         setUsedFullText(result.usedFullText);
+        // The page's own time until the count adds its share.
+        setSearchElapsed(result.elapsed);
+        setLastSearchMilliseconds(static_cast<int>(result.elapsed * 1000));
         std::set<std::int64_t> kept;
         for (std::int64_t id : selectedMessageIDs_)
           if (lists(messages_, id)) kept.insert(id);

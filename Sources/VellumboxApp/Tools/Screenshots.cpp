@@ -131,8 +131,12 @@ int main(int argc, char** argv) {
   about.hide();
 
   window->model().open(vb::qtext((folder / "Sample.vellumbox").string()));
-  // The figures of the status bar arrive from the background.
-  vb::ScreenshotSession::settle([&] { return window->model().stats().messages > 0; });
+  // The figures of the status bar, the list's count and the shown message arrive from the
+  // background.
+  vb::ScreenshotSession::settle([&] {
+    vb::AppModel& model = window->model();
+    return model.stats().messages > 0 && model.detail() && model.threadPool().activeThreadCount() == 0;
+  });
   written &= session.write(window->grab(), QStringLiteral("ArchiveWindow-open"));
 
   for (auto& [name, scene] : scenes()) {

@@ -175,6 +175,9 @@ TEST_F(ArchiveWindowTest, ShortcutsTriggerTheirCommands) {
     QTest::keyClick(window, c.keys.key(), c.keys.keyboardModifiers());
     EXPECT_EQ(window->model().sheet(), c.sheet) << c.keys.key();
   }
+  // The last sheet goes first: a window-modal sheet keeps the window's own shortcuts away.
+  window->model().setSheet(std::nullopt);
+  QApplication::processEvents();
   QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(window->toolbar()->isVisible());
   QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);

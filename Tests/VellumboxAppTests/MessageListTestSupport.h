@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxAppTests/ModelDrain.h"
 
 namespace vb::listtest {
 
@@ -37,17 +38,7 @@ class ListFixture : public ::testing::Test {
   // The rows built date formatters in this process's time zone: later tests start afresh.
   void TearDown() override { FormatterCache::shared().empty(); }
 
-  void drain() {
-    for (int round = 0; round < 50; ++round) {
-      model->threadPool().waitForDone();
-      QApplication::processEvents(QEventLoop::AllEvents);
-      QApplication::sendPostedEvents();
-      if (model->threadPool().activeThreadCount() == 0 && round > 3) {
-        QApplication::processEvents(QEventLoop::AllEvents);
-        if (model->threadPool().activeThreadCount() == 0) return;
-      }
-    }
-  }
+  void drain() { vb::testing::drain(*model); }
 
   // Makes the archive (crypto-shredding on when asked), lets `fill` store messages, and
   // opens it in a window model; the list shows its first page.

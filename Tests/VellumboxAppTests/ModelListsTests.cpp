@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxAppTests/ModelDrain.h"
 
 namespace vb {
 namespace {
@@ -41,17 +42,7 @@ class ModelLists : public ::testing::Test {
   std::unique_ptr<AppModel> model;
 
   // Runs the model's background work and its hand-backs until both are idle.
-  void drain() {
-    for (int round = 0; round < 50; ++round) {
-      model->threadPool().waitForDone();
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents();
-      if (model->threadPool().activeThreadCount() == 0 && round > 3) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (model->threadPool().activeThreadCount() == 0) return;
-      }
-    }
-  }
+  void drain() { vb::testing::drain(*model); }
 
   // Creates the archive, lets `fill` store messages in it, and opens it in a window model.
   void openArchive(const std::function<void(MailArchive&)>& fill, bool encrypted = false) {

@@ -10,6 +10,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxAppTests/ModelDrain.h"
 
 namespace vb::sidebartest {
 
@@ -50,13 +51,7 @@ class SidebarArchive {
   }
 
   // Runs the model's background work and the hand-backs until both are idle.
-  void drain() {
-    for (int round = 0; round < 8; ++round) {
-      model->threadPool().waitForDone();
-      QApplication::processEvents(QEventLoop::AllEvents);
-      QApplication::sendPostedEvents();
-    }
-  }
+  void drain() { vb::testing::drain(*model); }
 
   std::int64_t folderID(const std::string& path) const {
     for (const FolderRow& folder : model->folders())

@@ -9,6 +9,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Support/PopplerTools.h"
+#include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
 namespace vb::testing {
@@ -192,9 +193,9 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
 
   // The held message is refused, with the status line left alone (once the lists the
   // erasure reloaded have settled).
-  settle(*model);
+  drain(*model);
   model->setSelectedMessageID(ids[2]);
-  settle(*model);
+  drain(*model);
   const QString status = model->statusLine();
   model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
   EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
@@ -284,8 +285,11 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
   EXPECT_EQ(model->statusLine(), QStringLiteral("Disposed of 2 messages"));
   EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
   EXPECT_FALSE(model->archive()->catalog().message(ids[2])->erased);
-  // The review that follows a disposal replaces its status.
-  ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
+  // The review that follows a disposal, once the list is reloaded, replaces its status.
+  EXPECT_TRUE(processEventsUntil(
+      [&] { return model->statusLine() == QStringLiteral("Reviewed — Nothing has passed its retention period"); }))
+      << model->statusLine().toStdString();
+  drain(*model);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — Nothing has passed its retention period"));
 
   // Only every 500th report of a recomputation, and its last, reaches the window.
@@ -302,7 +306,7 @@ TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
   ASSERT_TRUE(model->archive());
   ASSERT_TRUE(model->openedReadOnly());
   // The list the opening loads finishes first: its status line is not a refusal's.
-  settle(*model);
+  drain(*model);
   const QString status = model->statusLine();
   const std::vector<std::function<void()>> writes = {
       [&] { model->sealNow(); },

@@ -15,6 +15,7 @@
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxAppTests/ModelDrain.h"
 
 // gtest shows a QString as its text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -27,16 +28,6 @@ bool processEventsUntil(Condition done, int milliseconds = 10000) {
   QDeadlineTimer deadline(milliseconds);
   while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
-}
-
-// Runs the model's background work and the hand-backs it posts, which may start more work,
-// until three rounds in a row find nothing running.
-inline void settle(AppModel& model) {
-  for (int idle = 0, round = 0; idle < 3 && round < 200; ++round) {
-    model.threadPool().waitForDone();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    idle = model.threadPool().activeThreadCount() == 0 ? idle + 1 : 0;
-  }
 }
 
 // Makes the archive look written by a newer format version, which this build only reads.

@@ -87,8 +87,8 @@ void AppModel::disposeReviewed(const QString& approvedBy, const QString& reason,
   if (result.skippedNoLongerExpired >= 1)
     status += QStringLiteral(", %1 no longer expired").arg(result.skippedNoLongerExpired);
   setStatusLine(status);
-  reviewRetention(false);
-  refreshAll();
+  // The review follows the reloaded list, so that its status is the one left standing.
+  refreshAllThen([this] { reviewRetention(false); });
 }
 
 void AppModel::updatePolicy(const RetentionPolicy& policy, const QString& reason) {

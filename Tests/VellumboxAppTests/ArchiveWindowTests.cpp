@@ -175,9 +175,12 @@ TEST_F(ArchiveWindowTest, ShortcutsTriggerTheirCommands) {
     QTest::keyClick(window, c.keys.key(), c.keys.keyboardModifiers());
     EXPECT_EQ(window->model().sheet(), c.sheet) << c.keys.key();
   }
-  // The last sheet goes first: a window-modal sheet keeps the window's own shortcuts away.
+  // The last sheet goes first: a window-modal sheet keeps the window's own shortcuts away,
+  // and the window is active again once it is gone.
   window->model().setSheet(std::nullopt);
   QApplication::processEvents();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(window->toolbar()->isVisible());
   QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);

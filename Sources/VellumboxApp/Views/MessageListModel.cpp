@@ -77,8 +77,10 @@ Qt::ItemFlags MessageListModel::flags(const QModelIndex& index) const {
 }
 
 bool MessageListModel::canFetchMore(const QModelIndex& parent) const {
+  // While the first page's count is still running the total is only the page's length and
+  // not exact: the window model keeps a page asked for then until the count is in.
   return !parent.isValid() && !ids_.empty() && !model_.isLoadingMore() &&
-         static_cast<std::int64_t>(model_.messages().size()) < model_.totalMatches();
+         (static_cast<std::int64_t>(model_.messages().size()) < model_.totalMatches() || !model_.totalIsExact());
 }
 
 void MessageListModel::fetchMore(const QModelIndex& parent) {

@@ -1,8 +1,7 @@
 #pragma once
 // Messages dragged out of a window become real .eml files that any drop target can take.
-// Each window has one drag folder, made fresh and private (0700) under $XDG_RUNTIME_DIR (or
-// the temporary folder when that is unset) at the first drag, and removed with everything
-// in it when the window goes. A message is written once and its file reused while it
+// Each window has one private drag folder, made at the first drag and removed with
+// everything in it when the window goes. A message is written once and its file reused while it
 // exists; erased messages and messages that cannot be read give no file.
 #include <QObject>
 #include <QString>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "VellumboxApp/Model/PrivateFolder.h"
 
 namespace vb {
 
@@ -21,20 +21,15 @@ class DragExport final : public QObject {
 
  public:
   explicit DragExport(QObject* parent = nullptr);
-  ~DragExport() override;
 
   // The file with the message's archived bytes, written first when needed; none for an
   // erased message or when the message cannot be read or written.
   std::optional<QString> file(MailArchive& archive, const QString& archivePath, const MessageRow& row);
   // The drag folder; empty until the first file was asked for or when it could not be made.
-  const QString& folder() const { return folder_; }
+  const QString& folder() const { return folder_.path(); }
 
  private:
-  bool makeFolder();
-  // A free path in the drag folder for `name`: the name itself, or "name 2.eml", "name 3.eml", …
-  QString freePath(const std::string& name) const;
-
-  QString folder_;
+  PrivateFolder folder_{QStringLiteral("Vellumbox-Drag")};
   // Written files by archive folder and message id.
   std::map<std::pair<QString, std::int64_t>, QString> written_;
 };

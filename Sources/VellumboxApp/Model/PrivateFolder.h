@@ -1,0 +1,32 @@
+#pragma once
+// Files that leave the archive for a moment — dragged out, previewed, handed to another
+// program — are written into a folder of our own: made fresh and private (0700) under
+// $XDG_RUNTIME_DIR (or the temporary folder when that is unset) when first needed, and
+// removed with everything in it when its owner goes.
+#include <QString>
+#include <string>
+
+namespace vb {
+
+class PrivateFolder {
+ public:
+  // `prefix` names the folder, e.g. "Vellumbox-Drag" gives "Vellumbox-Drag-a1B2c3".
+  explicit PrivateFolder(QString prefix);
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  // Makes the folder unless it exists; false when it could not be made.
+  bool make();
+  // The folder; empty until made.
+  const QString& path() const { return path_; }
+  // A path in the folder not taken yet for the already cleaned file name `name`: the name
+  // itself, or "name 2.ext", "name 3.ext", … Needs the folder made.
+  QString freePath(const std::string& name) const;
+
+ private:
+  QString prefix_;
+  QString path_;
+};
+
+}  // namespace vb

@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
   QPixmap canvas(list->viewport()->size());
   std::vector<double> frames;
   long frame = 0;
-  // Scroll a third of the view per frame, as a quick flick of the wheel does.
-  const int step = list->viewport()->height() / 3;
+  // Scroll a third of the window's height per frame, as a quick flick of the wheel does; not
+  // the viewport's, whose size the offscreen platform may not have laid out yet.
+  const int step = window.height() / 3;
   for (; frame < frameLimit; ++frame) {
     const auto start = Clock::now();
     bar->setValue(bar->value() + step);

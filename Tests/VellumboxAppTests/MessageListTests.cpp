@@ -141,6 +141,16 @@ TEST_F(MessageListTest, AQueryThatMatchesNothingSaysSo) {
   EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("emptyState"));
 }
 
+TEST_F(MessageListTest, RowsShowBeforeTheArchivesStatisticsArrive) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 3); });
+  showList();
+  // A large archive's statistics come after its first page; until then they count nothing.
+  model->setStats({});
+  auto* body = view->findChild<QStackedWidget*>();
+  EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("messageList"));
+  EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("resultHeader"))->isVisible());
+}
+
 TEST_F(MessageListTest, AContactsHeaderShowsOnceItsSummaryArrived) {
   openArchive([](MailArchive& archive) { storeMany(archive, 3); });
   showList();

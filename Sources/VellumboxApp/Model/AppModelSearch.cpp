@@ -261,7 +261,9 @@ void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
   const auto pageRequest = pageRequests_.next();
   runOnArchive(
       *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
-        return reader.search(query, cancel);
+        // The list's totals are known already: counting again with every page would cost
+        // as much as the first count each time.
+        return reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
       },
       [this, pageRequest](BackgroundOutcome<SearchResult> outcome) {
         if (!pageRequests_.isCurrent(pageRequest)) return;

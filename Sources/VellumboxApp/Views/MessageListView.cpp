@@ -300,7 +300,9 @@ QString MessageListView::resultText() const {
 }
 
 void MessageListView::refresh() {
-  const bool emptyArchive = model_.archive() && model_.stats().messages == 0;
+  // The statistics of a large archive arrive after its first page: until then their count
+  // is 0, and a list that has rows is not the list of an empty archive.
+  const bool emptyArchive = model_.archive() && model_.stats().messages == 0 && model_.messages().empty();
   header_->setVisible(!emptyArchive);
   if (contactHeader_) {
     const bool contact = !emptyArchive && model_.selection().kind == SidebarSelection::Kind::contact &&

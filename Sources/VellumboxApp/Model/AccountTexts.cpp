@@ -6,10 +6,6 @@
 
 namespace vb {
 
-QString filledText(const char* english, const std::vector<std::string>& arguments) {
-  return qtext(LocalizedMessage::fill(translated(english), arguments));
-}
-
 QString failureText(const std::exception& error) {
   const auto* imap = dynamic_cast<const IMAPError*>(&error);
   if (imap == nullptr || !imap->diagnostic()) return qtext(localised(error));

@@ -4,13 +4,11 @@
 // the user with (a diagnosed IMAP failure with its detail and hints).
 #include <QString>
 #include <exception>
-#include <string>
-#include <vector>
+
+#include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
 
-// `english` translated into the interface language, "%@" and "%1$@" filled in order.
-QString filledText(const char* english, const std::vector<std::string>& arguments = {});
 // The error in the interface language; for a diagnosed IMAP failure its summary, detail
 // and hints, one per line.
 QString failureText(const std::exception& error);

@@ -8,6 +8,7 @@
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Support/Formatting.h"
 
@@ -65,7 +66,7 @@ void AppModel::writeControlReport(const QString& path, const QString& by, const 
       },
       [model](const std::filesystem::path& written) {
         if (model && model->revealWrittenFile) model->revealWrittenFile(qtext(written.string()));
-        return QStringLiteral("Control report written — sign the printed copy");
+        return filledText(VB_TRANSLATE("Vellumbox", "Control report written — sign the printed copy"));
       });
 }
 
@@ -84,9 +85,11 @@ void AppModel::runVerification(bool deep) {
                   state.isIndeterminate = true;
                   return;
                 }
-                state.detail = FormatterCache::shared().count(report.checked) + " of " +
-                               FormatterCache::shared().count(report.total);
-                if (report.failures >= 1) state.detail += " — " + std::to_string(report.failures) + " failed";
+                FormatterCache& format = FormatterCache::shared();
+                state.detail = LocalizedMessage::fill(
+                    translated(report.failures >= 1 ? VB_TRANSLATE("Vellumbox", "%@ of %@ — %@ failed")
+                                                    : VB_TRANSLATE("Vellumbox", "%@ of %@")),
+                    {format.count(report.checked), format.count(report.total), format.count(report.failures)});
                 state.fraction = static_cast<double>(report.checked) / report.total;
                 state.isIndeterminate = false;
               });
@@ -108,7 +111,7 @@ void AppModel::rebuildSearchIndex() {
             [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); });
       },
       [](std::int64_t indexed) {
-        return QStringLiteral("Search index rebuilt over %1 messages").arg(indexed);
+        return filledText(VB_TRANSLATE("Vellumbox", "Search index rebuilt over %@ messages"), {FormatterCache::shared().count(indexed)});
       });
 }
 
@@ -141,7 +144,8 @@ void AppModel::sealNow() {
   if (!archive_) return;
   try {
     const ChainSeal seal = archive_->sealNow();
-    setStatusLine(QStringLiteral("Sealed chain at entry %1 (seal #%2)").arg(seal.entryCount).arg(seal.sealNumber));
+    setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Sealed chain at entry %@ (seal #%@)"),
+                             {std::to_string(seal.entryCount), std::to_string(seal.sealNumber)}));
   } catch (const std::exception& error) {
     setErrorMessage(qtext(localised(error)));
   }
@@ -152,13 +156,13 @@ void AppModel::adoptKeychainKeys() {
   try {
     const std::vector<std::string> moved = archive_->adoptKeychainKeys();
     if (moved.empty()) {
-      setStatusLine(QStringLiteral("No keychain keys found for this archive — it already carries its own."));
+      setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "No keychain keys found for this archive — it already carries its own.")));
       return;
     }
     QStringList names;
     for (const std::string& name : moved) names << qtext(name);
-    setStatusLine(QStringLiteral("Adopted %1 key(s) into the archive; the keychain is no longer needed.")
-                      .arg(names.join(QStringLiteral(" and "))));
+    setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Adopted %@ key(s) into the archive; the keychain is no longer needed."),
+                             {utf8(names.join(filledText(VB_TRANSLATE("Vellumbox", " and "))))}));
   } catch (const std::exception& error) {
     setErrorMessage(qtext(localised(error)));
   }

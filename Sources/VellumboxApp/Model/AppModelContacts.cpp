@@ -50,7 +50,7 @@ void AppModel::showContact(const std::string& address) {
 
 void AppModel::copyToPasteboard(const QString& text, const QString& label) {
   if (putOnPasteboard) putOnPasteboard(text);
-  setStatusLine(QStringLiteral("Copied ") + label);
+  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Copied %@"), {utf8(label)}));
 }
 
 void AppModel::jumpToMessage(std::int64_t id) {
@@ -79,8 +79,8 @@ void AppModel::jumpToMessage(std::int64_t id) {
           setSelectedMessageID(row.id);
           setSelectedMessageIDs({row.id});
           loadDetail();
-          setStatusLine(QStringLiteral("Showing ") +
-                        (row.subject.empty() ? QStringLiteral("(no subject)") : qtext(row.subject)));
+          setStatusLine(row.subject.empty() ? filledText(VB_TRANSLATE("Vellumbox", "Showing (no subject)"))
+                                            : filledText(VB_TRANSLATE("Vellumbox", "Showing %@"), {row.subject}));
         };
         if (listed()) {
           show();

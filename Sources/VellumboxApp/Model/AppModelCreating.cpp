@@ -56,10 +56,10 @@ void AppModel::createArchive(const QString& path, const QString& name, const std
   remember(preferences_, target);
   if (onArchiveOpened) onArchiveOpened(target);
   refreshAll();
-  setStatusLine(QStringLiteral("Created ") + name + QStringLiteral(" — ") + QString::number(policy.minimumYears()) +
-                QStringLiteral(" year retention, ") +
-                (policy.disposalPolicy == DisposalPolicy::reportOnly ? QStringLiteral("never deletes anything")
-                                                                     : QStringLiteral("manual disposal")));
+  setStatusLine(filledText(policy.disposalPolicy == DisposalPolicy::reportOnly
+                               ? VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, never deletes anything")
+                               : VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, manual disposal"),
+                           {utf8(name), std::to_string(policy.minimumYears())}));
 }
 
 }  // namespace vb

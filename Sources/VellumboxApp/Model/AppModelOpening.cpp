@@ -42,9 +42,6 @@ std::shared_ptr<MailArchive> openWaitingForOurs(const QString& path) {
   }
 }
 
-QString filled(const char* english, const QString& argument) {
-  return qtext(LocalizedMessage::fill(translated(english), {utf8(argument)}));
-}
 
 }  // namespace
 
@@ -86,16 +83,14 @@ void AppModel::open(const QString& path) {
     if (!std::filesystem::exists(utf8(target), missing)) {
       forgetRecent(preferences_, target);
       setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive not found"))));
-      setErrorMessage(filled(VB_TRANSLATE("Vellumbox", "The archive at %@ is no longer there. It has been removed "
-                                                       "from the recent archives."),
-                             target));
+      setErrorMessage(filledText(VB_TRANSLATE("Vellumbox", "The archive at %@ is no longer there. It has been removed "
+                                                       "from the recent archives."), {utf8(target)}));
     } else if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
                archiveError && archiveError->kind() == ArchiveError::Kind::notAnArchive) {
       forgetRecent(preferences_, target);
       setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Not a Vellumbox archive"))));
-      setErrorMessage(filled(VB_TRANSLATE("Vellumbox", "%@ is not a Vellumbox archive. Choose a .vellumbox archive, "
-                                                       "or import this file into an archive instead."),
-                             target));
+      setErrorMessage(filledText(VB_TRANSLATE("Vellumbox", "%@ is not a Vellumbox archive. Choose a .vellumbox archive, "
+                                                       "or import this file into an archive instead."), {utf8(target)}));
     } else {
       setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not open the archive"))));
       setErrorMessage(qtext(localised(error)));
@@ -116,13 +111,13 @@ void AppModel::open(const QString& path) {
   setSelection(SidebarSelection{});
   setSearchText(QString());
   if (!openedReadOnly_)
-    setStatusLine(QStringLiteral("Opened ") + name);
+    setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@"), {utf8(name)}));
   else if (archive_->storage() != StorageAccess::writable)
-    setStatusLine(filled(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — it is kept where nothing can be written"), name));
+    setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — it is kept where nothing can be written"), {utf8(name)}));
   else if (!lockNotice_ && archive_->newerFormatNotice())
-    setStatusLine(filled(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — a newer version of Vellumbox wrote it"), name));
+    setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — a newer version of Vellumbox wrote it"), {utf8(name)}));
   else
-    setStatusLine(QStringLiteral("Opened ") + name + QStringLiteral(" read-only — it is open for writing elsewhere"));
+    setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — it is open for writing elsewhere"), {utf8(name)}));
   if (onArchiveOpened) onArchiveOpened(target);
   if (!archive_->isReadOnly()) {
     // A collection job installed for an archive that has since moved, or by an older
@@ -169,7 +164,7 @@ void AppModel::close() {
   countTask_.cancel();
   detailTask_.cancel();
   setArchive(nullptr, QString(), nullptr);
-  setArchiveName(QStringLiteral("No archive"));
+  setArchiveName(filledText(VB_TRANSLATE("Vellumbox", "No archive")));
   setOpenedReadOnly(false);
   setLockNotice(std::nullopt);
 }
@@ -195,9 +190,8 @@ void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& p
 
 QString AppModel::readOnlyExplanation() const {
   if (lockNotice_)
-    return filled(VB_TRANSLATE("Vellumbox", "Open for writing in %@. Syncing, importing and anything else that "
-                                            "writes is unavailable until it is closed there."),
-                  *lockNotice_);
+    return filledText(VB_TRANSLATE("Vellumbox", "Open for writing in %@. Syncing, importing and anything else that "
+                                            "writes is unavailable until it is closed there."), {utf8(*lockNotice_)});
   if (archive_ && archive_->storage() != StorageAccess::writable)
     return qtext(translated(VB_TRANSLATE(
         "Vellumbox", "This archive is kept where nothing can be written — a locked disk, a disk image opened "

@@ -33,7 +33,8 @@ void AppModel::eraseSelectedMessage(const QString& typedReason, const QString& t
         // Set once the refresh is done: the list's own status text would replace it.
         refreshAllThen([this, id] {
           setStatusLine(
-              QStringLiteral("Message %1 erased \u2014 content key destroyed, pack bytes and audit chain untouched").arg(id));
+              filledText(VB_TRANSLATE("Vellumbox", "Message %@ erased — content key destroyed, pack bytes and audit chain untouched"),
+                         {std::to_string(id)}));
         });
       });
 }

@@ -25,7 +25,7 @@ void AppModel::saveAttachment(const AttachmentRow& attachment, const QString& pa
     setErrorMessage(qtext(localised(error)));
     return;
   }
-  setStatusLine(QStringLiteral("Saved ") + qtext(attachment.displayName()));
+  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {attachment.displayName()}));
 }
 
 void AppModel::saveSelectedMessageAsEML(const QString& path) {
@@ -43,7 +43,7 @@ void AppModel::saveSelectedMessageAsEML(const QString& path) {
     setErrorMessage(qtext(localised(error)));
     return;
   }
-  setStatusLine(QStringLiteral("Saved ") + QFileInfo(path).fileName());
+  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {utf8(QFileInfo(path).fileName())}));
 }
 
 }  // namespace vb

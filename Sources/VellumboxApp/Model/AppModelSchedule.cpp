@@ -50,7 +50,7 @@ void AppModel::applySyncSchedule(const SyncSchedule& schedule) {
         if (schedule.enabled) {
           try {
             scheduler.install(archiveID, archive.folder(), schedule);
-            applied.status = QStringLiteral("Automatic collection is on");
+            applied.status = filledText(VB_TRANSLATE("Vellumbox", "Automatic collection is on"));
           } catch (const std::exception& error) {
             // The archive never records a schedule that no job carries out.
             SyncSchedule off = schedule;
@@ -68,7 +68,7 @@ void AppModel::applySyncSchedule(const SyncSchedule& schedule) {
                                       {*other});
         } else {
           scheduler.remove(archiveID, true);
-          applied.status = QStringLiteral("Automatic collection is off");
+          applied.status = filledText(VB_TRANSLATE("Vellumbox", "Automatic collection is off"));
         }
         return applied;
       },

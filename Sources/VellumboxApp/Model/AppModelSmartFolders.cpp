@@ -102,7 +102,7 @@ void AppModel::saveSmartFolder(const SmartFolder& folder) {
         setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
         reloadMessagesThen([this, saved] {
-          setStatusLine(QStringLiteral("Saved smart folder “") + qtext(saved.name) + QStringLiteral("”"));
+          setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved smart folder “%@”"), {saved.name}));
           refreshSmartFolderCount(saved);
         });
       });

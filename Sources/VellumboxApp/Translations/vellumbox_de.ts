@@ -2643,5 +2643,89 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Show in Files</source>
         <translation>Im Dateimanager zeigen</translation>
     </message>
+    <message>
+        <source>Control report written — sign the printed copy</source>
+        <translation>Kontrollbericht geschrieben – unterschreiben Sie die gedruckte Fassung</translation>
+    </message>
+    <message>
+        <source>%@ of %@ — %@ failed</source>
+        <translation>%1$@ von %2$@ – %3$@ fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%1$@ von %2$@</translation>
+    </message>
+    <message>
+        <source>Search index rebuilt over %@ messages</source>
+        <translation>Suchindex über %@ Nachrichten neu aufgebaut</translation>
+    </message>
+    <message>
+        <source>Sealed chain at entry %@ (seal #%@)</source>
+        <translation>Kette bei Eintrag %1$@ versiegelt (Siegel Nr. %2$@)</translation>
+    </message>
+    <message>
+        <source>No keychain keys found for this archive — it already carries its own.</source>
+        <translation>Keine Schlüssel im Schlüsselbund für dieses Archiv gefunden – es trägt bereits seine eigenen.</translation>
+    </message>
+    <message>
+        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
+        <translation>%@ in das Archiv übernommen; der Schlüsselbund wird nicht mehr gebraucht.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>Copied %@</source>
+        <translation>%@ kopiert</translation>
+    </message>
+    <message>
+        <source>Showing (no subject)</source>
+        <translation>Angezeigt: (kein Betreff)</translation>
+    </message>
+    <message>
+        <source>Showing %@</source>
+        <translation>Angezeigt: %@</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, never deletes anything</source>
+        <translation>%1$@ angelegt – %2$@ Jahre Aufbewahrung, löscht nie etwas</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, manual disposal</source>
+        <translation>%1$@ angelegt – %2$@ Jahre Aufbewahrung, Vernichtung von Hand</translation>
+    </message>
+    <message>
+        <source>Opened %@</source>
+        <translation>%@ geöffnet</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is open for writing elsewhere</source>
+        <translation>%@ schreibgeschützt geöffnet – es ist anderswo zum Schreiben geöffnet</translation>
+    </message>
+    <message>
+        <source>Message %@ erased — content key destroyed, pack bytes and audit chain untouched</source>
+        <translation>Nachricht %@ gelöscht – Inhaltsschlüssel vernichtet, Paketdaten und Prüfkette unverändert</translation>
+    </message>
+    <message>
+        <source>Saved %@</source>
+        <translation>%@ gesichert</translation>
+    </message>
+    <message>
+        <source>Automatic collection is on</source>
+        <translation>Automatische Abholung ist eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off</source>
+        <translation>Automatische Abholung ist ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Saved smart folder “%@”</source>
+        <translation>Intelligenten Ordner „%@“ gesichert</translation>
+    </message>
+    <message>
+        <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
+        <translation>Vellumbox konnte sich nicht selbst neu starten. Beenden Sie es und öffnen Sie es erneut.</translation>
+    </message>
 </context>
 </TS>

@@ -2643,5 +2643,89 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Show in Files</source>
         <translation>Mostrar en el gestor de archivos</translation>
     </message>
+    <message>
+        <source>Control report written — sign the printed copy</source>
+        <translation>Informe de control escrito: firme la copia impresa</translation>
+    </message>
+    <message>
+        <source>%@ of %@ — %@ failed</source>
+        <translation>%1$@ de %2$@ — %3$@ fallidos</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%1$@ de %2$@</translation>
+    </message>
+    <message>
+        <source>Search index rebuilt over %@ messages</source>
+        <translation>Índice de búsqueda reconstruido sobre %@ mensajes</translation>
+    </message>
+    <message>
+        <source>Sealed chain at entry %@ (seal #%@)</source>
+        <translation>Cadena sellada en la entrada %1$@ (sello n.º %2$@)</translation>
+    </message>
+    <message>
+        <source>No keychain keys found for this archive — it already carries its own.</source>
+        <translation>No se encontraron claves del llavero para este archivo: ya lleva las suyas.</translation>
+    </message>
+    <message>
+        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
+        <translation>%@ incorporada(s) al archivo; el llavero ya no es necesario.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> y </translation>
+    </message>
+    <message>
+        <source>Copied %@</source>
+        <translation>%@ copiado</translation>
+    </message>
+    <message>
+        <source>Showing (no subject)</source>
+        <translation>Mostrando: (sin asunto)</translation>
+    </message>
+    <message>
+        <source>Showing %@</source>
+        <translation>Mostrando: %@</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, never deletes anything</source>
+        <translation>%1$@ creado: conservación de %2$@ años, nunca elimina nada</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, manual disposal</source>
+        <translation>%1$@ creado: conservación de %2$@ años, eliminación manual</translation>
+    </message>
+    <message>
+        <source>Opened %@</source>
+        <translation>%@ abierto</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is open for writing elsewhere</source>
+        <translation>%@ abierto en modo de solo lectura: está abierto para escritura en otro lugar</translation>
+    </message>
+    <message>
+        <source>Message %@ erased — content key destroyed, pack bytes and audit chain untouched</source>
+        <translation>Mensaje %@ borrado: clave de contenido destruida, bytes del paquete y cadena de auditoría intactos</translation>
+    </message>
+    <message>
+        <source>Saved %@</source>
+        <translation>%@ guardado</translation>
+    </message>
+    <message>
+        <source>Automatic collection is on</source>
+        <translation>La recogida automática está activada</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off</source>
+        <translation>La recogida automática está desactivada</translation>
+    </message>
+    <message>
+        <source>Saved smart folder “%@”</source>
+        <translation>Carpeta inteligente «%@» guardada</translation>
+    </message>
+    <message>
+        <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
+        <translation>Vellumbox no pudo reiniciarse por sí solo. Ciérrelo y vuelva a abrirlo.</translation>
+    </message>
 </context>
 </TS>

@@ -2373,11 +2373,11 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
-        <translation>Les bureaux Linux n’ont pas de réglage système pour les onglets : chaque archive s’ouvre dans sa propre fenêtre.</translation>
+        <translation>Les bureaux Linux n’ont pas de réglage système pour les onglets&#xa0;: chaque archive s’ouvre dans sa propre fenêtre.</translation>
     </message>
     <message>
         <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
-        <translation>Les bureaux Linux ne regroupent pas les fenêtres en onglets : chaque archive s’ouvre toujours dans sa propre fenêtre.</translation>
+        <translation>Les bureaux Linux ne regroupent pas les fenêtres en onglets&#xa0;: chaque archive s’ouvre toujours dans sa propre fenêtre.</translation>
     </message>
     <message>
         <source>Each archive gets its own window.</source>
@@ -2437,7 +2437,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
-        <translation>Les archives ouvertes au moment de quitter l’application sont rétablies automatiquement, quel que soit leur nombre. Cette option concerne un lancement où il n’y a rien à rétablir : elle ouvre la dernière archive utilisée dans la fenêtre vide au lieu de la laisser vide.</translation>
+        <translation>Les archives ouvertes au moment de quitter l’application sont rétablies automatiquement, quel que soit leur nombre. Cette option concerne un lancement où il n’y a rien à rétablir&#xa0;: elle ouvre la dernière archive utilisée dans la fenêtre vide au lieu de la laisser vide.</translation>
     </message>
     <message>
         <source>Windows</source>
@@ -2457,7 +2457,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>A folder handed over for archiving often has more in it than mail: a PDF, a photo, a note. Left off, those are counted and named in the import report instead of being archived as messages with no sender and no date. Turned on, they are archived exactly as they are, which is what you want when nothing may be left behind.</source>
-        <translation>Un dossier remis pour archivage contient souvent autre chose que des courriels : un PDF, une photo, une note. Option désactivée, ces fichiers sont comptés et nommés dans le rapport d’importation au lieu d’être archivés comme des messages sans expéditeur ni date. Option activée, ils sont archivés tels quels, ce qui convient lorsque rien ne doit être laissé de côté.</translation>
+        <translation>Un dossier remis pour archivage contient souvent autre chose que des courriels&#xa0;: un PDF, une photo, une note. Option désactivée, ces fichiers sont comptés et nommés dans le rapport d’importation au lieu d’être archivés comme des messages sans expéditeur ni date. Option activée, ils sont archivés tels quels, ce qui convient lorsque rien ne doit être laissé de côté.</translation>
     </message>
     <message>
         <source>Where new archives go</source>
@@ -2489,7 +2489,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>A display name is chosen by the sender, so it is neither unique nor reliable — two firms can both appear as “Buchhaltung”, and a name can be anyone&apos;s. Showing the address as well is what lets someone tell them apart.</source>
-        <translation>Le nom affiché est choisi par l’expéditeur ; il n’est donc ni unique ni fiable – deux entreprises peuvent toutes deux apparaître sous le nom « Buchhaltung », et un nom peut appartenir à n’importe qui. C’est l’affichage de l’adresse en plus qui permet de les distinguer.</translation>
+        <translation>Le nom affiché est choisi par l’expéditeur&#x202f;; il n’est donc ni unique ni fiable – deux entreprises peuvent toutes deux apparaître sous le nom «&#x202f;Buchhaltung&#x202f;», et un nom peut appartenir à n’importe qui. C’est l’affichage de l’adresse en plus qui permet de les distinguer.</translation>
     </message>
     <message>
         <source>Searching</source>
@@ -2525,7 +2525,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>The standard for every archive: a new archive starts with it and follows it until its own settings say otherwise. An archive kept under GDPR or SEC 17a-4 does not follow it — there, reaching the internet has to be authorised by name in the archive itself.</source>
-        <translation>Le réglage par défaut de toutes les archives : une nouvelle archive part de ce réglage et le suit jusqu’à ce que ses propres paramètres en disposent autrement. Une archive tenue selon le RGPD ou la règle SEC 17a-4 ne le suit pas – l’accès à Internet doit alors être autorisé nominativement dans l’archive elle-même.</translation>
+        <translation>Le réglage par défaut de toutes les archives&#xa0;: une nouvelle archive part de ce réglage et le suit jusqu’à ce que ses propres paramètres en disposent autrement. Une archive tenue selon le RGPD ou la règle SEC 17a-4 ne le suit pas – l’accès à Internet doit alors être autorisé nominativement dans l’archive elle-même.</translation>
     </message>
     <message>
         <source>Load remote images, styles and fonts in messages</source>
@@ -2533,7 +2533,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Nearly all marketing mail carries a tracking pixel, so with this on, reading an archived message becomes visible to its sender — years after it arrived. Scripts, frames and forms stay blocked either way.</source>
-        <translation>Presque tous les courriels marketing contiennent un pixel de suivi : avec cette option activée, la lecture d’un message archivé devient visible pour son expéditeur – des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas.</translation>
+        <translation>Presque tous les courriels marketing contiennent un pixel de suivi&#xa0;: avec cette option activée, la lecture d’un message archivé devient visible pour son expéditeur – des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas.</translation>
     </message>
     <message>
         <source>Open links in messages</source>
@@ -2557,7 +2557,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Both ask a third party about a correspondent: Gravatar receives a hash of the address, and BIMI fetches the logo from the sender&apos;s own server, which tells that sender the message was opened.</source>
-        <translation>Les deux interrogent un tiers au sujet d’un correspondant : Gravatar reçoit un hachage de l’adresse, et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui indique à celui-ci que le message a été ouvert.</translation>
+        <translation>Les deux interrogent un tiers au sujet d’un correspondant&#xa0;: Gravatar reçoit un hachage de l’adresse, et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui indique à celui-ci que le message a été ouvert.</translation>
     </message>
     <message>
         <source>What a new account starts with</source>
@@ -2625,7 +2625,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>There is no setting here for automatic disposal because there is no such mode. An elapsed retention period is permission to dispose, never an instruction: disposal takes a named approval, a reason and a typed confirmation, on a list someone has looked at. This is set per archive, in the archive.</source>
-        <translation>Il n’existe ici aucun réglage d’élimination automatique, car ce mode n’existe pas. Une durée de conservation échue autorise l’élimination, sans jamais l’imposer : l’élimination exige une approbation nominative, un motif et une confirmation saisie au clavier, sur une liste que quelqu’un a examinée. Cela se règle archive par archive, dans l’archive elle-même.</translation>
+        <translation>Il n’existe ici aucun réglage d’élimination automatique, car ce mode n’existe pas. Une durée de conservation échue autorise l’élimination, sans jamais l’imposer&#xa0;: l’élimination exige une approbation nominative, un motif et une confirmation saisie au clavier, sur une liste que quelqu’un a examinée. Cela se règle archive par archive, dans l’archive elle-même.</translation>
     </message>
     <message>
         <source>Mail archiving that satisfies Swiss GeBüV/OR 957–958f, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
@@ -2637,11 +2637,95 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
-        <translation>La même archive, pilotable par script : synchroniser, exporter, vérifier, interroger. La collecte planifiée passe par cet outil.</translation>
+        <translation>La même archive, pilotable par script&#xa0;: synchroniser, exporter, vérifier, interroger. La collecte planifiée passe par cet outil.</translation>
     </message>
     <message>
         <source>Show in Files</source>
         <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Control report written — sign the printed copy</source>
+        <translation>Rapport de contrôle écrit — signez l’exemplaire imprimé</translation>
+    </message>
+    <message>
+        <source>%@ of %@ — %@ failed</source>
+        <translation>%1$@ sur %2$@ — %3$@ en échec</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%1$@ sur %2$@</translation>
+    </message>
+    <message>
+        <source>Search index rebuilt over %@ messages</source>
+        <translation>Index de recherche reconstruit sur %@ messages</translation>
+    </message>
+    <message>
+        <source>Sealed chain at entry %@ (seal #%@)</source>
+        <translation>Chaîne scellée à l’entrée %1$@ (sceau n° %2$@)</translation>
+    </message>
+    <message>
+        <source>No keychain keys found for this archive — it already carries its own.</source>
+        <translation>Aucune clé du trousseau trouvée pour cette archive — elle porte déjà les siennes.</translation>
+    </message>
+    <message>
+        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
+        <translation>%@ reprise(s) dans l’archive ; le trousseau n’est plus nécessaire.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
+        <source>Copied %@</source>
+        <translation>%@ copié</translation>
+    </message>
+    <message>
+        <source>Showing (no subject)</source>
+        <translation>Affiché : (sans objet)</translation>
+    </message>
+    <message>
+        <source>Showing %@</source>
+        <translation>Affiché : %@</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, never deletes anything</source>
+        <translation>%1$@ créée — conservation de %2$@ ans, ne supprime jamais rien</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, manual disposal</source>
+        <translation>%1$@ créée — conservation de %2$@ ans, destruction manuelle</translation>
+    </message>
+    <message>
+        <source>Opened %@</source>
+        <translation>%@ ouverte</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is open for writing elsewhere</source>
+        <translation>%@ ouverte en lecture seule — elle est ouverte en écriture ailleurs</translation>
+    </message>
+    <message>
+        <source>Message %@ erased — content key destroyed, pack bytes and audit chain untouched</source>
+        <translation>Message %@ effacé — clé de contenu détruite, octets du paquet et chaîne d’audit intacts</translation>
+    </message>
+    <message>
+        <source>Saved %@</source>
+        <translation>%@ enregistré</translation>
+    </message>
+    <message>
+        <source>Automatic collection is on</source>
+        <translation>La collecte automatique est activée</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off</source>
+        <translation>La collecte automatique est désactivée</translation>
+    </message>
+    <message>
+        <source>Saved smart folder “%@”</source>
+        <translation>Dossier intelligent « %@ » enregistré</translation>
+    </message>
+    <message>
+        <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
+        <translation>Vellumbox n’a pas pu redémarrer de lui-même. Quittez-le et ouvrez-le à nouveau.</translation>
     </message>
 </context>
 </TS>

@@ -2643,5 +2643,89 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Show in Files</source>
         <translation>Mostra nel file manager</translation>
     </message>
+    <message>
+        <source>Control report written — sign the printed copy</source>
+        <translation>Rapporto di controllo scritto — firmate la copia stampata</translation>
+    </message>
+    <message>
+        <source>%@ of %@ — %@ failed</source>
+        <translation>%1$@ di %2$@ — %3$@ non riusciti</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%1$@ di %2$@</translation>
+    </message>
+    <message>
+        <source>Search index rebuilt over %@ messages</source>
+        <translation>Indice di ricerca ricostruito su %@ messaggi</translation>
+    </message>
+    <message>
+        <source>Sealed chain at entry %@ (seal #%@)</source>
+        <translation>Catena sigillata alla voce %1$@ (sigillo n. %2$@)</translation>
+    </message>
+    <message>
+        <source>No keychain keys found for this archive — it already carries its own.</source>
+        <translation>Nessuna chiave del portachiavi trovata per questo archivio: contiene già le proprie.</translation>
+    </message>
+    <message>
+        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
+        <translation>%@ acquisita/e nell’archivio; il portachiavi non serve più.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> e </translation>
+    </message>
+    <message>
+        <source>Copied %@</source>
+        <translation>%@ copiato</translation>
+    </message>
+    <message>
+        <source>Showing (no subject)</source>
+        <translation>Visualizzato: (nessun oggetto)</translation>
+    </message>
+    <message>
+        <source>Showing %@</source>
+        <translation>Visualizzato: %@</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, never deletes anything</source>
+        <translation>%1$@ creato — conservazione di %2$@ anni, non elimina mai nulla</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, manual disposal</source>
+        <translation>%1$@ creato — conservazione di %2$@ anni, eliminazione manuale</translation>
+    </message>
+    <message>
+        <source>Opened %@</source>
+        <translation>%@ aperto</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is open for writing elsewhere</source>
+        <translation>%@ aperto in sola lettura — è aperto in scrittura altrove</translation>
+    </message>
+    <message>
+        <source>Message %@ erased — content key destroyed, pack bytes and audit chain untouched</source>
+        <translation>Messaggio %@ cancellato — chiave del contenuto distrutta, byte del pacchetto e catena di audit intatti</translation>
+    </message>
+    <message>
+        <source>Saved %@</source>
+        <translation>%@ salvato</translation>
+    </message>
+    <message>
+        <source>Automatic collection is on</source>
+        <translation>La raccolta automatica è attiva</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off</source>
+        <translation>La raccolta automatica è disattivata</translation>
+    </message>
+    <message>
+        <source>Saved smart folder “%@”</source>
+        <translation>Cartella intelligente «%@» salvata</translation>
+    </message>
+    <message>
+        <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
+        <translation>Vellumbox non è riuscito a riavviarsi da solo. Chiudetelo e apritelo di nuovo.</translation>
+    </message>
 </context>
 </TS>

@@ -213,13 +213,16 @@ QWidget* SettingsWindow::generalPane() {
   language->addWidget(restart);
   // The choice itself is stored by the picker; it applies from the next start.
   connect(picker, &QComboBox::currentIndexChanged, restart, &QWidget::show);
-  connect(relaunch, &QPushButton::clicked, this, [] {
+  connect(relaunch, &QPushButton::clicked, this, [restartText] {
     // The new instance waits until this one has let go of its archives and its name on
     // the session bus; the program and its arguments are passed as arguments, never as
-    // shell text.
+    // shell text. This one quits only once the new one is on its way.
     QStringList arguments{QStringLiteral("-c"), QStringLiteral("sleep 1; exec \"$0\" \"$@\""),
                           QCoreApplication::applicationFilePath()};
-    QProcess::startDetached(QStringLiteral("/bin/sh"), arguments);
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"), arguments)) {
+      restartText->setText(tr("Vellumbox could not start again by itself. Quit it and open it again."));
+      return;
+    }
     QApplication::closeAllWindows();
     QCoreApplication::quit();
   });

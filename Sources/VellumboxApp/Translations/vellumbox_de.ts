@@ -2727,5 +2727,13 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
         <translation>Vellumbox konnte sich nicht selbst neu starten. Beenden Sie es und öffnen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>(unnamed)</source>
+        <translation>(ohne Namen)</translation>
+    </message>
+    <message>
+        <source>(no text content)</source>
+        <translation>(kein Textinhalt)</translation>
+    </message>
 </context>
 </TS>

@@ -2727,5 +2727,13 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
         <translation>Vellumbox no pudo reiniciarse por sí solo. Ciérrelo y vuelva a abrirlo.</translation>
     </message>
+    <message>
+        <source>(unnamed)</source>
+        <translation>(sin nombre)</translation>
+    </message>
+    <message>
+        <source>(no text content)</source>
+        <translation>(sin contenido de texto)</translation>
+    </message>
 </context>
 </TS>

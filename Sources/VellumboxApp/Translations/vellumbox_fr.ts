@@ -2727,5 +2727,13 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
         <translation>Vellumbox n’a pas pu redémarrer de lui-même. Quittez-le et ouvrez-le à nouveau.</translation>
     </message>
+    <message>
+        <source>(unnamed)</source>
+        <translation>(sans nom)</translation>
+    </message>
+    <message>
+        <source>(no text content)</source>
+        <translation>(aucun contenu texte)</translation>
+    </message>
 </context>
 </TS>

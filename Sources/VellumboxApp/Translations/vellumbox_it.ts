@@ -2727,5 +2727,13 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
         <translation>Vellumbox non è riuscito a riavviarsi da solo. Chiudetelo e apritelo di nuovo.</translation>
     </message>
+    <message>
+        <source>(unnamed)</source>
+        <translation>(senza nome)</translation>
+    </message>
+    <message>
+        <source>(no text content)</source>
+        <translation>(nessun contenuto di testo)</translation>
+    </message>
 </context>
 </TS>

@@ -184,7 +184,7 @@ void DuplicateFilesView::showList() {
     line->addWidget(icon);
     auto* names = new QVBoxLayout();
     names->setSpacing(1);
-    names->addWidget(styledLabel(file.filename ? qtext(*file.filename) : QStringLiteral("(unnamed)"),
+    names->addWidget(styledLabel(file.filename ? qtext(*file.filename) : tr("(unnamed)"),
                                  TextStyle::callout, false, row));
     names->addWidget(styledLabel(tr("%1 · %2").arg(qtext(file.mimeType), bytes(file.size)), TextStyle::caption2,
                                  true, row));
@@ -221,7 +221,7 @@ void DuplicateFilesView::showCarriers() {
     auto* lines = new QVBoxLayout(row);
     lines->setContentsMargins(8, 2, 8, 2);
     lines->setSpacing(1);
-    lines->addWidget(styledLabel(message.subject.empty() ? QStringLiteral("(no subject)") : qtext(message.subject),
+    lines->addWidget(styledLabel(message.subject.empty() ? tr("(no subject)") : qtext(message.subject),
                                  TextStyle::callout, false, row));
     lines->addWidget(styledLabel(qtext(format(display, message.fromName, message.fromAddress)), TextStyle::caption2,
                                  true, row));

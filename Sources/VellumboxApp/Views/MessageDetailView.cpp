@@ -321,7 +321,7 @@ void MessageDetailView::showBody(const MessageDetail& detail) {
     plainBody_->hide();
   } else {
     if (htmlBody_) htmlBody_->hide();
-    plainBody_->setText(detail.plainText.empty() ? QStringLiteral("(no text content)") : qtext(detail.plainText));
+    plainBody_->setText(detail.plainText.empty() ? tr("(no text content)") : qtext(detail.plainText));
     plainBody_->show();
   }
 }
@@ -446,7 +446,7 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
     });
   }
   if (const std::optional<std::string> domain = readingpane::contactDomain(address)) {
-    menu->addAction(QStringLiteral("Show All Mail with ") + qtext(*domain), this, [this, domain = *domain] {
+    menu->addAction(tr("Show All Mail with %1").arg(qtext(*domain)), this, [this, domain = *domain] {
       model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
       model_.setSearchText(qtext("participant:" + domain));
       model_.reloadMessages();

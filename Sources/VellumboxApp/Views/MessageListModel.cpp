@@ -1,5 +1,6 @@
 #include "VellumboxApp/Views/MessageListModel.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "VellumboxApp/Model/AppModel.h"
@@ -66,7 +67,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return qtext(row->displayFrom()) + QStringLiteral(" — ") +
-             (row->subject.empty() ? QStringLiteral("(no subject)") : qtext(row->subject));
+             (row->subject.empty() ? QCoreApplication::translate("Vellumbox", "(no subject)") : qtext(row->subject));
     default: return {};
   }
 }

@@ -243,7 +243,7 @@ std::vector<MessageRowDelegate::Piece> MessageRowDelegate::pieces(const MessageR
   const int width = bounds.width() - 2 * sideMargin;
   int top = lineTop + lineHeight + padding;
   const QFontMetrics callout(calloutFont(font));
-  const QString subject = message.subject.empty() ? QStringLiteral("(no subject)") : qtext(message.subject);
+  const QString subject = message.subject.empty() ? tr("(no subject)") : qtext(message.subject);
   shown.push_back({Kind::subject, QRect(bounds.left() + sideMargin, top, width, callout.height()),
                    callout.elidedText(subject, Qt::ElideRight, width), {}});
   top += callout.height() + padding;

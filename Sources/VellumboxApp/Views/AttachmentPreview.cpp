@@ -324,6 +324,7 @@ class AttachmentPreviewSheet final : public QDialog {
     for (QWidget* old : {content_, panel_}) {
       if (!old) continue;
       area_->removeWidget(old);
+      old->hide();
       old->deleteLater();
     }
     panel_ = nullptr;

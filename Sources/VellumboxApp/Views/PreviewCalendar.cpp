@@ -52,10 +52,9 @@ QLabel* text(const QString& value, QWidget* parent, double pointSize, bool selec
   return label;
 }
 
+// A style sheet, not the palette: the card's own style sheet reaches every label inside it.
 void colour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
+  widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 QColor statusColour(const std::optional<std::string>& status) {

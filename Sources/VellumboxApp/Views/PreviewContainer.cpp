@@ -201,7 +201,9 @@ void ContainerPreviewView::fillList() {
     return;
   }
   for (const ContainerEntry* entry : visibleEntries()) {
-    QString text = qtext(entry->name()) + QLatin1Char('\n') + detailsLine(*entry);
+    // A folder listed as "reports/" has no last component of its own.
+    const std::string name = entry->name().empty() ? entry->path : entry->name();
+    QString text = qtext(name) + QLatin1Char('\n') + detailsLine(*entry);
     if (!entry->extractable && !entry->isDirectory) text += QStringLiteral("   ") + tr("cannot be opened here");
     auto* item = new QListWidgetItem(text, list_);
     item->setData(pathRole, qtext(entry->path));
@@ -246,6 +248,7 @@ QString ContainerPreviewView::materialise(const ContainerEntry& entry) {
 void ContainerPreviewView::showInner() {
   if (innerContent_) {
     inner_->removeWidget(innerContent_);
+    innerContent_->hide();
     innerContent_->deleteLater();
   }
   auto* content = new QWidget(this);

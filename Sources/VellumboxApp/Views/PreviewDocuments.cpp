@@ -240,6 +240,7 @@ QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* pare
   auto* browser = new MarkdownPage(opensLinks, stack);
   browser->setObjectName(QStringLiteral("markdownPage"));
   browser->setFrameShape(QFrame::NoFrame);
+  browser->document()->setDocumentMargin(14);
   auto* loading = new QLabel(Texts::tr("Loading…"), stack);
   loading->setAlignment(Qt::AlignCenter);
   stack->addWidget(loading);

@@ -113,6 +113,7 @@ TablePreviewView::TablePreviewView(DelimitedText table, QWidget* parent) : QWidg
   numbers.setStyleHint(QFont::Monospace);
   numbers.setFamily(QStringLiteral("monospace"));
   grid_->verticalHeader()->setFont(numbers);
+  grid_->verticalHeader()->setMinimumWidth(58);
   // Widths from the first rows only: measuring all 5,000 would hold up the window.
   grid_->horizontalHeader()->setResizeContentsPrecision(200);
   grid_->resizeColumnsToContents();

@@ -23,11 +23,11 @@ FilePreviewView::FilePreviewView(QString path, std::string mimeType, int depth, 
   runInBackground(
       *QThreadPool::globalInstance(), this, [path = path_, mime = mimeType_] { return PreviewKind::read(path, mime); },
       [this](BackgroundOutcome<PreviewKind> outcome) {
-        if (outcome.succeeded()) show(std::move(*outcome.value));
+        if (outcome.succeeded()) present(std::move(*outcome.value));
       });
 }
 
-void FilePreviewView::show(PreviewKind loaded) {
+void FilePreviewView::present(PreviewKind loaded) {
   kind_ = loaded.kind;
   switch (loaded.kind) {
     case PreviewKind::Kind::calendar:
@@ -54,6 +54,7 @@ void FilePreviewView::show(PreviewKind loaded) {
 void FilePreviewView::replacePreview(QWidget* preview) {
   if (preview_) {
     layout_->removeWidget(preview_);
+    preview_->hide();
     preview_->deleteLater();
   }
   preview_ = preview;

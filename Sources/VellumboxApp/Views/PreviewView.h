@@ -31,7 +31,7 @@ class FilePreviewView : public QWidget {
   QWidget* preview() const { return preview_; }
 
  private:
-  void show(PreviewKind loaded);
+  void present(PreviewKind loaded);
   void replacePreview(QWidget* preview);
 
   QString path_;

@@ -2373,11 +2373,11 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
-        <translation>Les bureaux Linux n’ont pas de réglage système pour les onglets : chaque archive s’ouvre dans sa propre fenêtre.</translation>
+        <translation>Les bureaux Linux n’ont pas de réglage système pour les onglets&#xa0;: chaque archive s’ouvre dans sa propre fenêtre.</translation>
     </message>
     <message>
         <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
-        <translation>Les bureaux Linux ne regroupent pas les fenêtres en onglets : chaque archive s’ouvre toujours dans sa propre fenêtre.</translation>
+        <translation>Les bureaux Linux ne regroupent pas les fenêtres en onglets&#xa0;: chaque archive s’ouvre toujours dans sa propre fenêtre.</translation>
     </message>
     <message>
         <source>Each archive gets its own window.</source>
@@ -2437,7 +2437,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
-        <translation>Les archives ouvertes au moment de quitter l’application sont rétablies automatiquement, quel que soit leur nombre. Cette option concerne un lancement où il n’y a rien à rétablir : elle ouvre la dernière archive utilisée dans la fenêtre vide au lieu de la laisser vide.</translation>
+        <translation>Les archives ouvertes au moment de quitter l’application sont rétablies automatiquement, quel que soit leur nombre. Cette option concerne un lancement où il n’y a rien à rétablir&#xa0;: elle ouvre la dernière archive utilisée dans la fenêtre vide au lieu de la laisser vide.</translation>
     </message>
     <message>
         <source>Windows</source>
@@ -2457,7 +2457,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>A folder handed over for archiving often has more in it than mail: a PDF, a photo, a note. Left off, those are counted and named in the import report instead of being archived as messages with no sender and no date. Turned on, they are archived exactly as they are, which is what you want when nothing may be left behind.</source>
-        <translation>Un dossier remis pour archivage contient souvent autre chose que des courriels : un PDF, une photo, une note. Option désactivée, ces fichiers sont comptés et nommés dans le rapport d’importation au lieu d’être archivés comme des messages sans expéditeur ni date. Option activée, ils sont archivés tels quels, ce qui convient lorsque rien ne doit être laissé de côté.</translation>
+        <translation>Un dossier remis pour archivage contient souvent autre chose que des courriels&#xa0;: un PDF, une photo, une note. Option désactivée, ces fichiers sont comptés et nommés dans le rapport d’importation au lieu d’être archivés comme des messages sans expéditeur ni date. Option activée, ils sont archivés tels quels, ce qui convient lorsque rien ne doit être laissé de côté.</translation>
     </message>
     <message>
         <source>Where new archives go</source>
@@ -2489,7 +2489,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>A display name is chosen by the sender, so it is neither unique nor reliable — two firms can both appear as “Buchhaltung”, and a name can be anyone&apos;s. Showing the address as well is what lets someone tell them apart.</source>
-        <translation>Le nom affiché est choisi par l’expéditeur ; il n’est donc ni unique ni fiable – deux entreprises peuvent toutes deux apparaître sous le nom « Buchhaltung », et un nom peut appartenir à n’importe qui. C’est l’affichage de l’adresse en plus qui permet de les distinguer.</translation>
+        <translation>Le nom affiché est choisi par l’expéditeur&#x202f;; il n’est donc ni unique ni fiable – deux entreprises peuvent toutes deux apparaître sous le nom «&#x202f;Buchhaltung&#x202f;», et un nom peut appartenir à n’importe qui. C’est l’affichage de l’adresse en plus qui permet de les distinguer.</translation>
     </message>
     <message>
         <source>Searching</source>
@@ -2525,7 +2525,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>The standard for every archive: a new archive starts with it and follows it until its own settings say otherwise. An archive kept under GDPR or SEC 17a-4 does not follow it — there, reaching the internet has to be authorised by name in the archive itself.</source>
-        <translation>Le réglage par défaut de toutes les archives : une nouvelle archive part de ce réglage et le suit jusqu’à ce que ses propres paramètres en disposent autrement. Une archive tenue selon le RGPD ou la règle SEC 17a-4 ne le suit pas – l’accès à Internet doit alors être autorisé nominativement dans l’archive elle-même.</translation>
+        <translation>Le réglage par défaut de toutes les archives&#xa0;: une nouvelle archive part de ce réglage et le suit jusqu’à ce que ses propres paramètres en disposent autrement. Une archive tenue selon le RGPD ou la règle SEC 17a-4 ne le suit pas – l’accès à Internet doit alors être autorisé nominativement dans l’archive elle-même.</translation>
     </message>
     <message>
         <source>Load remote images, styles and fonts in messages</source>
@@ -2533,7 +2533,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Nearly all marketing mail carries a tracking pixel, so with this on, reading an archived message becomes visible to its sender — years after it arrived. Scripts, frames and forms stay blocked either way.</source>
-        <translation>Presque tous les courriels marketing contiennent un pixel de suivi : avec cette option activée, la lecture d’un message archivé devient visible pour son expéditeur – des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas.</translation>
+        <translation>Presque tous les courriels marketing contiennent un pixel de suivi&#xa0;: avec cette option activée, la lecture d’un message archivé devient visible pour son expéditeur – des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas.</translation>
     </message>
     <message>
         <source>Open links in messages</source>
@@ -2557,7 +2557,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Both ask a third party about a correspondent: Gravatar receives a hash of the address, and BIMI fetches the logo from the sender&apos;s own server, which tells that sender the message was opened.</source>
-        <translation>Les deux interrogent un tiers au sujet d’un correspondant : Gravatar reçoit un hachage de l’adresse, et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui indique à celui-ci que le message a été ouvert.</translation>
+        <translation>Les deux interrogent un tiers au sujet d’un correspondant&#xa0;: Gravatar reçoit un hachage de l’adresse, et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui indique à celui-ci que le message a été ouvert.</translation>
     </message>
     <message>
         <source>What a new account starts with</source>
@@ -2625,7 +2625,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>There is no setting here for automatic disposal because there is no such mode. An elapsed retention period is permission to dispose, never an instruction: disposal takes a named approval, a reason and a typed confirmation, on a list someone has looked at. This is set per archive, in the archive.</source>
-        <translation>Il n’existe ici aucun réglage d’élimination automatique, car ce mode n’existe pas. Une durée de conservation échue autorise l’élimination, sans jamais l’imposer : l’élimination exige une approbation nominative, un motif et une confirmation saisie au clavier, sur une liste que quelqu’un a examinée. Cela se règle archive par archive, dans l’archive elle-même.</translation>
+        <translation>Il n’existe ici aucun réglage d’élimination automatique, car ce mode n’existe pas. Une durée de conservation échue autorise l’élimination, sans jamais l’imposer&#xa0;: l’élimination exige une approbation nominative, un motif et une confirmation saisie au clavier, sur une liste que quelqu’un a examinée. Cela se règle archive par archive, dans l’archive elle-même.</translation>
     </message>
     <message>
         <source>Mail archiving that satisfies Swiss GeBüV/OR 957–958f, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
@@ -2637,11 +2637,271 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
-        <translation>La même archive, pilotable par script : synchroniser, exporter, vérifier, interroger. La collecte planifiée passe par cet outil.</translation>
+        <translation>La même archive, pilotable par script&#xa0;: synchroniser, exporter, vérifier, interroger. La collecte planifiée passe par cet outil.</translation>
     </message>
     <message>
         <source>Show in Files</source>
         <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>The private folder for the preview could not be made.</source>
+        <translation>Le dossier privé de l’aperçu n’a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>Open a file that can run as a program?</source>
+        <translation>Ouvrir un fichier qui peut s’exécuter comme programme ?</translation>
+    </message>
+    <message>
+        <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
+        <translation>« %1 » peut s’exécuter comme programme sur cet ordinateur à l’ouverture. Ne l’ouvrez que si vous faites confiance à sa provenance.</translation>
+    </message>
+    <message>
+        <source>Could not open the file</source>
+        <translation>Impossible d’ouvrir le fichier</translation>
+    </message>
+    <message>
+        <source>The private copy for the other program could not be written.</source>
+        <translation>La copie privée destinée à l’autre programme n’a pas pu être écrite.</translation>
+    </message>
+    <message>
+        <source>Attachment Preview</source>
+        <translation>Aperçu de la pièce jointe</translation>
+    </message>
+    <message>
+        <source>Drag out to save</source>
+        <translation>Faire glisser pour enregistrer</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Enregistrer…</translation>
+    </message>
+    <message>
+        <source>Open a temporary copy in the default application</source>
+        <translation>Ouvrir une copie temporaire dans l’application par défaut</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>Show the file&apos;s metadata beside the preview</source>
+        <translation>Afficher les métadonnées du fichier à côté de l’aperçu</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
+        <translation>La copie d’aperçu se trouve dans un dossier temporaire et est supprimée à la fermeture de cette fenêtre.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be extracted</source>
+        <translation>%1 n’ont pas pu être extraites</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Préparation de l’aperçu…</translation>
+    </message>
+    <message>
+        <source>Nothing to preview</source>
+        <translation>Rien à afficher</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Placement</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>The attachment could not be read.</source>
+        <translation>La pièce jointe n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>Time zone %1</source>
+        <translation>Fuseau horaire %1</translation>
+    </message>
+    <message>
+        <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
+        <translation>%1 acceptée(s) · %2 provisoire(s) · %3 refusée(s) · %4 sans réponse</translation>
+    </message>
+    <message>
+        <source>Revision %1</source>
+        <translation>Révision %1</translation>
+    </message>
+    <message>
+        <source>Sent %1</source>
+        <translation>Envoyé %1</translation>
+    </message>
+    <message>
+        <source>Shown as free</source>
+        <translation>Affiché comme libre</translation>
+    </message>
+    <message>
+        <source>This calendar file contains no events.</source>
+        <translation>Ce fichier de calendrier ne contient aucun événement.</translation>
+    </message>
+    <message>
+        <source>Written by %1</source>
+        <translation>Créé avec %1</translation>
+    </message>
+    <message>
+        <source>System files</source>
+        <translation>Fichiers système</translation>
+    </message>
+    <message>
+        <source>One file · %1 unpacked</source>
+        <translation>Un fichier · %1 décompressé</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 unpacked</source>
+        <translation>%1 fichiers · %2 décompressés</translation>
+    </message>
+    <message>
+        <source>Nothing inside</source>
+        <translation>Rien à l’intérieur</translation>
+    </message>
+    <message>
+        <source>The archive is empty, or its listing could not be read.</source>
+        <translation>L’archive est vide, ou son contenu n’a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>cannot be opened here</source>
+        <translation>ne peut pas être ouvert ici</translation>
+    </message>
+    <message>
+        <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
+        <translation>Cet élément est stocké avec une méthode que l’application ne sait pas lire, ou il est chiffré.</translation>
+    </message>
+    <message>
+        <source>The member could not be extracted.</source>
+        <translation>L’élément n’a pas pu être extrait.</translation>
+    </message>
+    <message>
+        <source>Cannot open this member</source>
+        <translation>Impossible d’ouvrir cet élément</translation>
+    </message>
+    <message>
+        <source>Nested too deeply</source>
+        <translation>Imbrication trop profonde</translation>
+    </message>
+    <message>
+        <source>Save this out to look inside it.</source>
+        <translation>Enregistrez-le pour voir son contenu.</translation>
+    </message>
+    <message>
+        <source>Select a file</source>
+        <translation>Choisissez un fichier</translation>
+    </message>
+    <message>
+        <source>Pick something on the left to look inside it.</source>
+        <translation>Choisissez un élément à gauche pour voir son contenu.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Copier le nom</translation>
+    </message>
+    <message>
+        <source>Not a readable image</source>
+        <translation>Image illisible</translation>
+    </message>
+    <message>
+        <source>The bytes were extracted, but they do not decode as an image.</source>
+        <translation>Les données ont été extraites, mais elles ne se décodent pas en image.</translation>
+    </message>
+    <message>
+        <source>Click to fit the window</source>
+        <translation>Cliquer pour ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>Click to view at actual size</source>
+        <translation>Cliquer pour afficher en taille réelle</translation>
+    </message>
+    <message>
+        <source>Showing the first 512 KB</source>
+        <translation>Affichage des 512 premiers Ko</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Chargement…</translation>
+    </message>
+    <message>
+        <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
+        <translation>Ce type de fichier n’a pas d’aperçu ici. Le programme que votre bureau utilise pour lui peut en ouvrir une copie privée.</translation>
+    </message>
+    <message>
+        <source>Open With Default Application</source>
+        <translation>Ouvrir avec l’application par défaut</translation>
+    </message>
+    <message>
+        <source>Attached message</source>
+        <translation>Message joint</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Message-ID</source>
+        <translation>Message-ID</translation>
+    </message>
+    <message>
+        <source>semicolons</source>
+        <translation>points-virgules</translation>
+    </message>
+    <message>
+        <source>commas</source>
+        <translation>virgules</translation>
+    </message>
+    <message>
+        <source>tabs</source>
+        <translation>tabulations</translation>
+    </message>
+    <message>
+        <source>pipes</source>
+        <translation>barres verticales</translation>
+    </message>
+    <message>
+        <source>%1 rows · %2 columns</source>
+        <translation>%1 lignes · %2 colonnes</translation>
+    </message>
+    <message>
+        <source>separated by %1 · %2</source>
+        <translation>séparé par des %1 · %2</translation>
+    </message>
+    <message>
+        <source>Row numbers</source>
+        <translation>Numéros de ligne</translation>
+    </message>
+    <message>
+        <source>Showing the first %1 rows. Save the file to see the rest.</source>
+        <translation>Affichage des %1 premières lignes. Enregistrez le fichier pour voir la suite.</translation>
     </message>
 </context>
 </TS>

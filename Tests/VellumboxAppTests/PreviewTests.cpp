@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -336,6 +338,15 @@ TEST_F(PreviewFiles, ContainerListsSortedMembersAndHidesSystemFiles) {
   }());
   EXPECT_EQ(QFileInfo(view.innerPath()).fileName(), QStringLiteral("report.txt"));
   settle();
+
+  // Dragged out, a member is a file of its own.
+  auto* list = view.findChild<QListWidget*>(QStringLiteral("containerMembers"));
+  ASSERT_TRUE(list);
+  const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("file10.txt"), Qt::MatchStartsWith);
+  ASSERT_EQ(found.size(), 1);
+  std::unique_ptr<QMimeData> dragged(list->model()->mimeData({list->model()->index(list->row(found[0]), 0)}));
+  ASSERT_EQ(dragged->urls().size(), 1);
+  EXPECT_EQ(readAll(dragged->urls()[0].toLocalFile()), "ten");
   EXPECT_TRUE(child<FilePreviewView>(view, "FilePreviewView"));
 }
 

@@ -8,14 +8,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMimeDatabase>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QThreadPool>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "Foundation/FileIO.h"
@@ -51,6 +54,30 @@ QString detailsLine(const ContainerEntry& entry) {
   if (entry.modified) parts << qtext(Format::shortDate(entry.modified));
   return parts.join(QStringLiteral("   "));
 }
+
+// Members dragged out become files: unpacked into the view's private folder when the drag
+// starts; a member that cannot be unpacked carries nothing.
+class MemberList final : public QListWidget {
+ public:
+  using Materialise = std::function<QString(const QListWidgetItem*)>;
+  MemberList(Materialise materialise, QWidget* parent) : QListWidget(parent), materialise_(std::move(materialise)) {
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+  }
+
+ protected:
+  QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override {
+    QList<QUrl> files;
+    for (const QListWidgetItem* item : items)
+      if (const QString file = materialise_(item); !file.isEmpty()) files << QUrl::fromLocalFile(file);
+    auto* data = new QMimeData;
+    data->setUrls(files);
+    return data;
+  }
+
+ private:
+  Materialise materialise_;
+};
 
 }  // namespace
 
@@ -108,7 +135,12 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   auto* progressLayout = new QVBoxLayout(progressPage);
   progressLayout->addWidget(progress, 0, Qt::AlignCenter);
   listStack_->addWidget(progressPage);
-  list_ = new QListWidget(listStack_);
+  list_ = new MemberList(
+      [this](const QListWidgetItem* item) {
+        const ContainerEntry* entry = entryOf(item);
+        return entry && entry->extractable ? materialise(*entry) : QString();
+      },
+      listStack_);
   list_->setObjectName(QStringLiteral("containerMembers"));
   list_->setFrameShape(QFrame::NoFrame);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);

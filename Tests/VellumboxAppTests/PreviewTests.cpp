@@ -35,6 +35,7 @@
 #include "VellumboxApp/Model/PreviewSession.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/DragFileNames.h"
+#include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/AttachmentPreview.h"
 #include "VellumboxApp/Views/PreviewCalendar.h"
 #include "VellumboxApp/Views/PreviewContainer.h"
@@ -55,6 +56,8 @@ template <class View>
 View* child(const QObject& parent, const char* name) {
   return dynamic_cast<View*>(parent.findChild<QWidget*>(QString::fromLatin1(name)));
 }
+
+QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
 
 void settle() {
   for (int round = 0; round < 5; ++round) {
@@ -250,6 +253,18 @@ TEST_F(PreviewFiles, QuotedTableKeepsItsFieldsAndHeader) {
   EXPECT_FALSE(table->findChild<QLabel*>(QStringLiteral("truncationNote")));
   table->findChild<QCheckBox*>(QStringLiteral("rowNumbers"))->setChecked(false);
   EXPECT_TRUE(table->grid()->verticalHeader()->isHidden());
+
+  // A table cut at the reader's limit says so; ragged rows get empty cells.
+  std::string long_ = "Day|Amount\n";
+  for (int row = 0; row < 6000; ++row) long_ += std::to_string(row) + (row == 0 ? "\n" : "|7\n");
+  auto parsed = DelimitedText::parse(long_, std::nullopt);
+  ASSERT_TRUE(parsed);
+  TablePreviewView cut(std::move(*parsed), nullptr);
+  EXPECT_EQ(cut.findChild<QLabel*>(QStringLiteral("truncationNote"))->text(),
+            QStringLiteral("Showing the first %1 rows. Save the file to see the rest.").arg(count(5000)));
+  EXPECT_EQ(cut.findChild<QLabel*>(QStringLiteral("tableSize"))->text(), QStringLiteral("%1 rows · 2 columns").arg(count(4999)));
+  EXPECT_EQ(cut.findChild<QLabel*>(QStringLiteral("tableDelimiter"))->text(), QStringLiteral("separated by pipes · UTF-8"));
+  EXPECT_EQ(cut.grid()->model()->index(0, 1).data().toString(), QString());
 }
 
 TEST(CalendarTexts, DurationsAndAllDayEvents) {

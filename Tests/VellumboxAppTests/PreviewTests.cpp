@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -204,6 +205,25 @@ TEST_F(PreviewFiles, PicturesStandAsTheirOrientationSaysAndClicksToggleTheSize) 
   EXPECT_TRUE(broken.findChild<QLabel*>(QStringLiteral("emptyTitle")));
   broken.toggle();
   EXPECT_FALSE(broken.isActualSize());
+}
+
+TEST_F(PreviewFiles, MarkdownPagesOpenWebLinksOnlyWhenAllowed) {
+  std::vector<QUrl> opened;
+  setDefaultApplicationOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  for (const bool opensLinks : {false, true}) {
+    std::unique_ptr<QWidget> preview(makeMarkdownPreview(file("notes.md"), opensLinks, nullptr));
+    settle();
+    auto* page = preview->findChild<QTextBrowser*>(QStringLiteral("markdownPage"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Minutes")));
+    for (const char* link : {"#agenda", "https://example.org/x", "file:///etc/passwd", "ftp://example.org/"})
+      emit page->anchorClicked(QUrl(QString::fromLatin1(link)));
+  }
+  setDefaultApplicationOpener({});
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
 }
 
 TEST(PreviewText, DecodesEveryEncodingAndCutsAtHalfAMegabyte) {
@@ -599,6 +619,14 @@ TEST_F(PreviewSheet, WalksTheAttachmentsAndRemovesItsFilesWhenClosed) {
   settle();
   EXPECT_EQ(sheet->findChild<QPlainTextEdit*>(QStringLiteral("previewText"))->toPlainText(),
             QStringLiteral("first minutes"));
+
+  // The arrow keys move through the attachments, also from a focused button.
+  sheet->findChild<QPushButton*>(QStringLiteral("doneButton"))->setFocus();
+  QTest::keyClick(sheet, Qt::Key_Right);
+  EXPECT_EQ(position->text(), QStringLiteral("2 of 3"));
+  QTest::keyClick(sheet, Qt::Key_Left);
+  QTest::keyClick(sheet, Qt::Key_Left);
+  EXPECT_EQ(position->text(), QStringLiteral("1 of 3"));
 
   sheet->findChild<QPushButton*>(QStringLiteral("doneButton"))->click();
   settle();

@@ -70,7 +70,7 @@ class OpenedFiles final : public QObject {
 // Opens the written copy, asking first when it could run as a program.
 void handOver(QWidget* window, const QString& copy) {
   if (!mayRunAsProgram(copy)) {
-    opener()(QUrl::fromLocalFile(copy));
+    handToDesktop(QUrl::fromLocalFile(copy));
     return;
   }
   auto* question = new QMessageBox(QMessageBox::Warning, Texts::tr("Open a file that can run as a program?"),
@@ -84,7 +84,7 @@ void handOver(QWidget* window, const QString& copy) {
   question->setWindowModality(Qt::WindowModal);
   question->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(question, &QMessageBox::finished, window, [question, open, copy](int) {
-    if (question->clickedButton() == open) opener()(QUrl::fromLocalFile(copy));
+    if (question->clickedButton() == open) handToDesktop(QUrl::fromLocalFile(copy));
   });
   question->open();
 }
@@ -382,6 +382,11 @@ class AttachmentPreviewSheet final : public QDialog {
 void setAttachmentInfoPanelFactory(AttachmentInfoPanelFactory factory) { infoPanelFactory() = std::move(factory); }
 
 void setDefaultApplicationOpener(DefaultApplicationOpener open) { opener() = std::move(open); }
+
+bool handToDesktop(const QUrl& url) {
+  if (opener()) return opener()(url);
+  return QDesktopServices::openUrl(url);
+}
 
 void showAttachmentPreview(QWidget* window, AppModel& model, std::vector<AttachmentRow> attachments,
                            std::size_t first) {

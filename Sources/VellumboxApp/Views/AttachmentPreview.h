@@ -35,8 +35,10 @@ using AttachmentInfoPanelFactory =
     std::function<QWidget*(AppModel& model, const AttachmentRow& attachment, const QString& path, QWidget* parent)>;
 void setAttachmentInfoPanelFactory(AttachmentInfoPanelFactory factory);
 
-// How a file is handed to the desktop: QDesktopServices::openUrl unless a test installs its own.
+// How a file or link is handed to the desktop: QDesktopServices::openUrl unless a test installs
+// its own.
 using DefaultApplicationOpener = std::function<bool(const QUrl& file)>;
 void setDefaultApplicationOpener(DefaultApplicationOpener opener);
+bool handToDesktop(const QUrl& url);
 
 }  // namespace vb

@@ -1,7 +1,6 @@
 #include "VellumboxApp/Views/PreviewDocuments.h"
 
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -66,7 +65,7 @@ class MarkdownPage : public QTextBrowser {
       scrollToAnchor(url.fragment());
     } else if (opensLinks_ && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                                scheme == QLatin1String("mailto"))) {
-      QDesktopServices::openUrl(url);
+      handToDesktop(url);
     }
   }
   bool opensLinks_;

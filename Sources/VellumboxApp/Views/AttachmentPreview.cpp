@@ -60,7 +60,8 @@ class OpenedFiles final : public QObject {
   explicit OpenedFiles(QWidget* window) : QObject(window) { setObjectName(QStringLiteral("openedFiles")); }
   static OpenedFiles& of(QWidget* window) {
     QWidget* top = window->window();
-    if (auto* existing = top->findChild<OpenedFiles*>(QStringLiteral("openedFiles"), Qt::FindDirectChildrenOnly))
+    // No moc for this class: found by its name, then checked for its type.
+    if (auto* existing = dynamic_cast<OpenedFiles*>(top->findChild<QObject*>(QStringLiteral("openedFiles"), Qt::FindDirectChildrenOnly)))
       return *existing;
     return *new OpenedFiles(top);
   }

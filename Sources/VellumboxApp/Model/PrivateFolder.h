@@ -5,6 +5,7 @@
 // removed with everything in it when its owner goes.
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace vb {
 
@@ -23,6 +24,10 @@ class PrivateFolder {
   // A path in the folder not taken yet for the already cleaned file name `name`: the name
   // itself, or "name 2.ext", "name 3.ext", … Needs the folder made.
   QString freePath(const std::string& name) const;
+  // Writes `bytes` as a new file under freePath(name), readable and writable by the user
+  // alone (never executable), making the folder first; the file's path, or empty when it
+  // could not be written (nothing is left behind then).
+  QString writeFile(const std::string& name, std::string_view bytes);
 
  private:
   QString prefix_;

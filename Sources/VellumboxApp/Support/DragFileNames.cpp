@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Foundation/Unicode.h"
+
 namespace vb {
 
 namespace {
@@ -37,6 +39,22 @@ std::string firstCharacters(std::string_view text, std::size_t limit) {
   return std::string(text);
 }
 
+// Separators as "-", control characters as blanks.
+std::string withoutSeparators(std::string_view text) {
+  std::string name;
+  name.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == ':' || c == '\\')
+      name += '-';
+    else if (byte < 0x20 || byte == 0x7F)
+      name += ' ';
+    else
+      name += c;
+  }
+  return name;
+}
+
 }  // namespace
 
 std::string cutToBytes(std::string_view text, std::size_t bytes) {
@@ -48,18 +66,7 @@ std::string cutToBytes(std::string_view text, std::size_t bytes) {
 
 std::string dragFileName(std::string_view subject) {
   static constexpr std::string_view extension = ".eml";
-  std::string name;
-  name.reserve(subject.size());
-  for (char c : subject) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || c == ':' || c == '\\')
-      name += '-';
-    else if (byte < 0x20 || byte == 0x7F)
-      name += ' ';
-    else
-      name += c;
-  }
-  name = withoutLeadingDots(trimmed(name));
+  std::string name = withoutLeadingDots(trimmed(withoutSeparators(subject)));
   // Cutting may uncover trailing blanks; a name never ends in one.
   name = trimmed(cutToBytes(name, maximumFileNameBytes - extension.size()));
   if (name.empty()) name = "message";
@@ -73,6 +80,15 @@ std::string emlName(std::string_view subject) {
   name = withoutLeadingDots(trimmed(name));
   if (name.empty()) name = "message";
   return characterCount(name) > 80 ? firstCharacters(name, 80) : name;
+}
+
+std::string attachmentFileName(std::string_view name, std::string_view extension, std::size_t position) {
+  std::string cleaned = withoutLeadingDots(trimmed(withoutSeparators(name)));
+  if (cleaned.empty()) cleaned = "attachment-" + std::to_string(position + 1);
+  const std::size_t dot = cleaned.rfind('.');
+  if (dot == std::string::npos && !extension.empty()) cleaned += "." + std::string(extension);
+  cleaned = trimmed(cutToBytes(unicode::prefixCharacters(cleaned, 120), maximumFileNameBytes));
+  return cleaned.empty() ? "attachment-" + std::to_string(position + 1) : cleaned;
 }
 
 std::string numberedFileName(std::string_view name, int number) {

@@ -25,6 +25,13 @@ std::string emlName(std::string_view subject);
 // "Invoice.eml", 2 → "Invoice 2.eml"; "notes", 3 → "notes 3".
 std::string numberedFileName(std::string_view name, int number);
 
+// The name under which an attachment (or a container member) is written for a preview or for
+// another program: `name` with "/", ":" and "\" turned into "-", control characters into
+// blanks, blanks trimmed and leading dots removed (so "..", hidden files and paths never
+// come out), "attachment-<position + 1>" when nothing is left; `extension` (without its dot,
+// may be empty) appended when the name has none; at most 120 characters and 255 bytes.
+std::string attachmentFileName(std::string_view name, std::string_view extension, std::size_t position);
+
 // `text` cut to at most `bytes` bytes without splitting a UTF-8 sequence.
 std::string cutToBytes(std::string_view text, std::size_t bytes);
 

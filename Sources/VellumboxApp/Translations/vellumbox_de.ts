@@ -2735,5 +2735,265 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>(no text content)</source>
         <translation>(kein Textinhalt)</translation>
     </message>
+    <message>
+        <source>The private folder for the preview could not be made.</source>
+        <translation>Der private Ordner für die Vorschau konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Open a file that can run as a program?</source>
+        <translation>Eine Datei öffnen, die als Programm laufen kann?</translation>
+    </message>
+    <message>
+        <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
+        <translation>„%1“ kann beim Öffnen als Programm auf diesem Computer laufen. Öffnen Sie die Datei nur, wenn Sie ihrer Herkunft vertrauen.</translation>
+    </message>
+    <message>
+        <source>Could not open the file</source>
+        <translation>Die Datei konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>The private copy for the other program could not be written.</source>
+        <translation>Die private Kopie für das andere Programm konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Attachment Preview</source>
+        <translation>Anhangvorschau</translation>
+    </message>
+    <message>
+        <source>Drag out to save</source>
+        <translation>Zum Sichern herausziehen</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Sichern …</translation>
+    </message>
+    <message>
+        <source>Open a temporary copy in the default application</source>
+        <translation>Eine temporäre Kopie im Standardprogramm öffnen</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Show the file&apos;s metadata beside the preview</source>
+        <translation>Die Metadaten der Datei neben der Vorschau zeigen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
+        <translation>Die Vorschaukopie liegt in einem temporären Ordner und wird gelöscht, wenn dieses Fenster geschlossen wird.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be extracted</source>
+        <translation>%1 konnten nicht entpackt werden</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Vorschau wird vorbereitet …</translation>
+    </message>
+    <message>
+        <source>Nothing to preview</source>
+        <translation>Nichts zur Vorschau</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Placement</source>
+        <translation>Platzierung</translation>
+    </message>
+    <message>
+        <source>The attachment could not be read.</source>
+        <translation>Der Anhang konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Time zone %1</source>
+        <translation>Zeitzone %1</translation>
+    </message>
+    <message>
+        <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
+        <translation>%1 zugesagt · %2 vorläufig · %3 abgesagt · %4 ohne Antwort</translation>
+    </message>
+    <message>
+        <source>Revision %1</source>
+        <translation>Revision %1</translation>
+    </message>
+    <message>
+        <source>Sent %1</source>
+        <translation>Gesendet %1</translation>
+    </message>
+    <message>
+        <source>Shown as free</source>
+        <translation>Als frei angezeigt</translation>
+    </message>
+    <message>
+        <source>This calendar file contains no events.</source>
+        <translation>Diese Kalenderdatei enthält keine Termine.</translation>
+    </message>
+    <message>
+        <source>Written by %1</source>
+        <translation>Erstellt mit %1</translation>
+    </message>
+    <message>
+        <source>System files</source>
+        <translation>Systemdateien</translation>
+    </message>
+    <message>
+        <source>One file · %1 unpacked</source>
+        <translation>Eine Datei · %1 entpackt</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 unpacked</source>
+        <translation>%1 Dateien · %2 entpackt</translation>
+    </message>
+    <message>
+        <source>Nothing inside</source>
+        <translation>Nichts enthalten</translation>
+    </message>
+    <message>
+        <source>The archive is empty, or its listing could not be read.</source>
+        <translation>Das Archiv ist leer, oder sein Inhaltsverzeichnis konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>cannot be opened here</source>
+        <translation>kann hier nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
+        <translation>Dieser Eintrag ist mit einem Verfahren gespeichert, das die App nicht lesen kann, oder er ist verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>The member could not be extracted.</source>
+        <translation>Der Eintrag konnte nicht entpackt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot open this member</source>
+        <translation>Dieser Eintrag kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Nested too deeply</source>
+        <translation>Zu tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>Save this out to look inside it.</source>
+        <translation>Sichern Sie dies, um hineinzusehen.</translation>
+    </message>
+    <message>
+        <source>Select a file</source>
+        <translation>Datei auswählen</translation>
+    </message>
+    <message>
+        <source>Pick something on the left to look inside it.</source>
+        <translation>Wählen Sie links etwas aus, um hineinzusehen.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Namen kopieren</translation>
+    </message>
+    <message>
+        <source>Not a readable image</source>
+        <translation>Kein lesbares Bild</translation>
+    </message>
+    <message>
+        <source>The bytes were extracted, but they do not decode as an image.</source>
+        <translation>Die Daten wurden entpackt, lassen sich aber nicht als Bild lesen.</translation>
+    </message>
+    <message>
+        <source>Click to fit the window</source>
+        <translation>Klicken, um an das Fenster anzupassen</translation>
+    </message>
+    <message>
+        <source>Click to view at actual size</source>
+        <translation>Klicken für Originalgröße</translation>
+    </message>
+    <message>
+        <source>Showing the first 512 KB</source>
+        <translation>Die ersten 512 KB werden angezeigt</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Wird geladen …</translation>
+    </message>
+    <message>
+        <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
+        <translation>Für diese Art von Datei gibt es hier keine Vorschau. Das Programm, das Ihr Desktop dafür verwendet, kann eine private Kopie öffnen.</translation>
+    </message>
+    <message>
+        <source>Open With Default Application</source>
+        <translation>Mit Standardprogramm öffnen</translation>
+    </message>
+    <message>
+        <source>Attached message</source>
+        <translation>Angehängte Nachricht</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Kopie</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Message-ID</source>
+        <translation>Message-ID</translation>
+    </message>
+    <message>
+        <source>semicolons</source>
+        <translation>Semikolons</translation>
+    </message>
+    <message>
+        <source>commas</source>
+        <translation>Kommas</translation>
+    </message>
+    <message>
+        <source>tabs</source>
+        <translation>Tabulatoren</translation>
+    </message>
+    <message>
+        <source>pipes</source>
+        <translation>senkrechte Striche</translation>
+    </message>
+    <message>
+        <source>%1 rows · %2 columns</source>
+        <translation>%1 Zeilen · %2 Spalten</translation>
+    </message>
+    <message>
+        <source>separated by %1 · %2</source>
+        <translation>getrennt durch %1 · %2</translation>
+    </message>
+    <message>
+        <source>Row numbers</source>
+        <translation>Zeilennummern</translation>
+    </message>
+    <message>
+        <source>Showing the first %1 rows. Save the file to see the rest.</source>
+        <translation>Die ersten %1 Zeilen werden angezeigt. Sichern Sie die Datei, um den Rest zu sehen.</translation>
+    </message>
 </context>
 </TS>

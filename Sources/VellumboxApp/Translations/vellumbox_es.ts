@@ -2735,5 +2735,265 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>(no text content)</source>
         <translation>(sin contenido de texto)</translation>
     </message>
+    <message>
+        <source>The private folder for the preview could not be made.</source>
+        <translation>No se pudo crear la carpeta privada de la vista previa.</translation>
+    </message>
+    <message>
+        <source>Open a file that can run as a program?</source>
+        <translation>¿Abrir un archivo que puede ejecutarse como programa?</translation>
+    </message>
+    <message>
+        <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
+        <translation>«%1» puede ejecutarse como programa en este equipo al abrirlo. Ábralo solo si confía en su procedencia.</translation>
+    </message>
+    <message>
+        <source>Could not open the file</source>
+        <translation>No se pudo abrir el archivo</translation>
+    </message>
+    <message>
+        <source>The private copy for the other program could not be written.</source>
+        <translation>No se pudo escribir la copia privada para el otro programa.</translation>
+    </message>
+    <message>
+        <source>Attachment Preview</source>
+        <translation>Vista previa del adjunto</translation>
+    </message>
+    <message>
+        <source>Drag out to save</source>
+        <translation>Arrastre para guardar</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Guardar…</translation>
+    </message>
+    <message>
+        <source>Open a temporary copy in the default application</source>
+        <translation>Abrir una copia temporal en la aplicación predeterminada</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Show the file&apos;s metadata beside the preview</source>
+        <translation>Mostrar los metadatos del archivo junto a la vista previa</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
+        <translation>La copia de la vista previa está en una carpeta temporal y se elimina al cerrar esta ventana.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be extracted</source>
+        <translation>%1 no se pudieron extraer</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Preparando la vista previa…</translation>
+    </message>
+    <message>
+        <source>Nothing to preview</source>
+        <translation>Nada que previsualizar</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Placement</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>The attachment could not be read.</source>
+        <translation>No se pudo leer el adjunto.</translation>
+    </message>
+    <message>
+        <source>Time zone %1</source>
+        <translation>Zona horaria %1</translation>
+    </message>
+    <message>
+        <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
+        <translation>%1 aceptadas · %2 provisionales · %3 rechazadas · %4 sin respuesta</translation>
+    </message>
+    <message>
+        <source>Revision %1</source>
+        <translation>Revisión %1</translation>
+    </message>
+    <message>
+        <source>Sent %1</source>
+        <translation>Enviado %1</translation>
+    </message>
+    <message>
+        <source>Shown as free</source>
+        <translation>Mostrado como libre</translation>
+    </message>
+    <message>
+        <source>This calendar file contains no events.</source>
+        <translation>Este archivo de calendario no contiene eventos.</translation>
+    </message>
+    <message>
+        <source>Written by %1</source>
+        <translation>Creado con %1</translation>
+    </message>
+    <message>
+        <source>System files</source>
+        <translation>Archivos del sistema</translation>
+    </message>
+    <message>
+        <source>One file · %1 unpacked</source>
+        <translation>Un archivo · %1 descomprimido</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 unpacked</source>
+        <translation>%1 archivos · %2 descomprimidos</translation>
+    </message>
+    <message>
+        <source>Nothing inside</source>
+        <translation>Nada dentro</translation>
+    </message>
+    <message>
+        <source>The archive is empty, or its listing could not be read.</source>
+        <translation>El archivo comprimido está vacío o no se pudo leer su lista.</translation>
+    </message>
+    <message>
+        <source>cannot be opened here</source>
+        <translation>no se puede abrir aquí</translation>
+    </message>
+    <message>
+        <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
+        <translation>Este elemento está guardado con un método que la aplicación no puede leer, o está cifrado.</translation>
+    </message>
+    <message>
+        <source>The member could not be extracted.</source>
+        <translation>No se pudo extraer el elemento.</translation>
+    </message>
+    <message>
+        <source>Cannot open this member</source>
+        <translation>No se puede abrir este elemento</translation>
+    </message>
+    <message>
+        <source>Nested too deeply</source>
+        <translation>Anidado demasiado profundo</translation>
+    </message>
+    <message>
+        <source>Save this out to look inside it.</source>
+        <translation>Guárdelo para ver su contenido.</translation>
+    </message>
+    <message>
+        <source>Select a file</source>
+        <translation>Seleccione un archivo</translation>
+    </message>
+    <message>
+        <source>Pick something on the left to look inside it.</source>
+        <translation>Elija algo a la izquierda para ver su contenido.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Copiar nombre</translation>
+    </message>
+    <message>
+        <source>Not a readable image</source>
+        <translation>Imagen no legible</translation>
+    </message>
+    <message>
+        <source>The bytes were extracted, but they do not decode as an image.</source>
+        <translation>Los datos se extrajeron, pero no se decodifican como imagen.</translation>
+    </message>
+    <message>
+        <source>Click to fit the window</source>
+        <translation>Haga clic para ajustar a la ventana</translation>
+    </message>
+    <message>
+        <source>Click to view at actual size</source>
+        <translation>Haga clic para ver a tamaño real</translation>
+    </message>
+    <message>
+        <source>Showing the first 512 KB</source>
+        <translation>Se muestran los primeros 512 KB</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Cargando…</translation>
+    </message>
+    <message>
+        <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
+        <translation>Este tipo de archivo no tiene vista previa aquí. El programa que su escritorio usa para él puede abrir una copia privada.</translation>
+    </message>
+    <message>
+        <source>Open With Default Application</source>
+        <translation>Abrir con la aplicación predeterminada</translation>
+    </message>
+    <message>
+        <source>Attached message</source>
+        <translation>Mensaje adjunto</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>CC</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Message-ID</source>
+        <translation>Message-ID</translation>
+    </message>
+    <message>
+        <source>semicolons</source>
+        <translation>punto y coma</translation>
+    </message>
+    <message>
+        <source>commas</source>
+        <translation>comas</translation>
+    </message>
+    <message>
+        <source>tabs</source>
+        <translation>tabulaciones</translation>
+    </message>
+    <message>
+        <source>pipes</source>
+        <translation>barras verticales</translation>
+    </message>
+    <message>
+        <source>%1 rows · %2 columns</source>
+        <translation>%1 filas · %2 columnas</translation>
+    </message>
+    <message>
+        <source>separated by %1 · %2</source>
+        <translation>separado por %1 · %2</translation>
+    </message>
+    <message>
+        <source>Row numbers</source>
+        <translation>Números de fila</translation>
+    </message>
+    <message>
+        <source>Showing the first %1 rows. Save the file to see the rest.</source>
+        <translation>Se muestran las primeras %1 filas. Guarde el archivo para ver el resto.</translation>
+    </message>
 </context>
 </TS>

@@ -2735,5 +2735,265 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>(no text content)</source>
         <translation>(aucun contenu texte)</translation>
     </message>
+    <message>
+        <source>The private folder for the preview could not be made.</source>
+        <translation>Le dossier privé de l’aperçu n’a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>Open a file that can run as a program?</source>
+        <translation>Ouvrir un fichier qui peut s’exécuter comme programme ?</translation>
+    </message>
+    <message>
+        <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
+        <translation>« %1 » peut s’exécuter comme programme sur cet ordinateur à l’ouverture. Ne l’ouvrez que si vous faites confiance à sa provenance.</translation>
+    </message>
+    <message>
+        <source>Could not open the file</source>
+        <translation>Impossible d’ouvrir le fichier</translation>
+    </message>
+    <message>
+        <source>The private copy for the other program could not be written.</source>
+        <translation>La copie privée destinée à l’autre programme n’a pas pu être écrite.</translation>
+    </message>
+    <message>
+        <source>Attachment Preview</source>
+        <translation>Aperçu de la pièce jointe</translation>
+    </message>
+    <message>
+        <source>Drag out to save</source>
+        <translation>Faire glisser pour enregistrer</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Enregistrer…</translation>
+    </message>
+    <message>
+        <source>Open a temporary copy in the default application</source>
+        <translation>Ouvrir une copie temporaire dans l’application par défaut</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>Show the file&apos;s metadata beside the preview</source>
+        <translation>Afficher les métadonnées du fichier à côté de l’aperçu</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
+        <translation>La copie d’aperçu se trouve dans un dossier temporaire et est supprimée à la fermeture de cette fenêtre.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be extracted</source>
+        <translation>%1 n’ont pas pu être extraites</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Préparation de l’aperçu…</translation>
+    </message>
+    <message>
+        <source>Nothing to preview</source>
+        <translation>Rien à afficher</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Placement</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>The attachment could not be read.</source>
+        <translation>La pièce jointe n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>Time zone %1</source>
+        <translation>Fuseau horaire %1</translation>
+    </message>
+    <message>
+        <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
+        <translation>%1 acceptée(s) · %2 provisoire(s) · %3 refusée(s) · %4 sans réponse</translation>
+    </message>
+    <message>
+        <source>Revision %1</source>
+        <translation>Révision %1</translation>
+    </message>
+    <message>
+        <source>Sent %1</source>
+        <translation>Envoyé %1</translation>
+    </message>
+    <message>
+        <source>Shown as free</source>
+        <translation>Affiché comme libre</translation>
+    </message>
+    <message>
+        <source>This calendar file contains no events.</source>
+        <translation>Ce fichier de calendrier ne contient aucun événement.</translation>
+    </message>
+    <message>
+        <source>Written by %1</source>
+        <translation>Créé avec %1</translation>
+    </message>
+    <message>
+        <source>System files</source>
+        <translation>Fichiers système</translation>
+    </message>
+    <message>
+        <source>One file · %1 unpacked</source>
+        <translation>Un fichier · %1 décompressé</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 unpacked</source>
+        <translation>%1 fichiers · %2 décompressés</translation>
+    </message>
+    <message>
+        <source>Nothing inside</source>
+        <translation>Rien à l’intérieur</translation>
+    </message>
+    <message>
+        <source>The archive is empty, or its listing could not be read.</source>
+        <translation>L’archive est vide, ou son contenu n’a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>cannot be opened here</source>
+        <translation>ne peut pas être ouvert ici</translation>
+    </message>
+    <message>
+        <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
+        <translation>Cet élément est stocké avec une méthode que l’application ne sait pas lire, ou il est chiffré.</translation>
+    </message>
+    <message>
+        <source>The member could not be extracted.</source>
+        <translation>L’élément n’a pas pu être extrait.</translation>
+    </message>
+    <message>
+        <source>Cannot open this member</source>
+        <translation>Impossible d’ouvrir cet élément</translation>
+    </message>
+    <message>
+        <source>Nested too deeply</source>
+        <translation>Imbrication trop profonde</translation>
+    </message>
+    <message>
+        <source>Save this out to look inside it.</source>
+        <translation>Enregistrez-le pour voir son contenu.</translation>
+    </message>
+    <message>
+        <source>Select a file</source>
+        <translation>Choisissez un fichier</translation>
+    </message>
+    <message>
+        <source>Pick something on the left to look inside it.</source>
+        <translation>Choisissez un élément à gauche pour voir son contenu.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Copier le nom</translation>
+    </message>
+    <message>
+        <source>Not a readable image</source>
+        <translation>Image illisible</translation>
+    </message>
+    <message>
+        <source>The bytes were extracted, but they do not decode as an image.</source>
+        <translation>Les données ont été extraites, mais elles ne se décodent pas en image.</translation>
+    </message>
+    <message>
+        <source>Click to fit the window</source>
+        <translation>Cliquer pour ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>Click to view at actual size</source>
+        <translation>Cliquer pour afficher en taille réelle</translation>
+    </message>
+    <message>
+        <source>Showing the first 512 KB</source>
+        <translation>Affichage des 512 premiers Ko</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Chargement…</translation>
+    </message>
+    <message>
+        <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
+        <translation>Ce type de fichier n’a pas d’aperçu ici. Le programme que votre bureau utilise pour lui peut en ouvrir une copie privée.</translation>
+    </message>
+    <message>
+        <source>Open With Default Application</source>
+        <translation>Ouvrir avec l’application par défaut</translation>
+    </message>
+    <message>
+        <source>Attached message</source>
+        <translation>Message joint</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Message-ID</source>
+        <translation>Message-ID</translation>
+    </message>
+    <message>
+        <source>semicolons</source>
+        <translation>points-virgules</translation>
+    </message>
+    <message>
+        <source>commas</source>
+        <translation>virgules</translation>
+    </message>
+    <message>
+        <source>tabs</source>
+        <translation>tabulations</translation>
+    </message>
+    <message>
+        <source>pipes</source>
+        <translation>barres verticales</translation>
+    </message>
+    <message>
+        <source>%1 rows · %2 columns</source>
+        <translation>%1 lignes · %2 colonnes</translation>
+    </message>
+    <message>
+        <source>separated by %1 · %2</source>
+        <translation>séparé par des %1 · %2</translation>
+    </message>
+    <message>
+        <source>Row numbers</source>
+        <translation>Numéros de ligne</translation>
+    </message>
+    <message>
+        <source>Showing the first %1 rows. Save the file to see the rest.</source>
+        <translation>Affichage des %1 premières lignes. Enregistrez le fichier pour voir la suite.</translation>
+    </message>
 </context>
 </TS>

@@ -2735,5 +2735,265 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>(no text content)</source>
         <translation>(nessun contenuto di testo)</translation>
     </message>
+    <message>
+        <source>The private folder for the preview could not be made.</source>
+        <translation>Non è stato possibile creare la cartella privata per l’anteprima.</translation>
+    </message>
+    <message>
+        <source>Open a file that can run as a program?</source>
+        <translation>Aprire un file che può essere eseguito come programma?</translation>
+    </message>
+    <message>
+        <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
+        <translation>«%1» potrebbe essere eseguito come programma su questo computer all’apertura. Aprilo solo se ti fidi della sua provenienza.</translation>
+    </message>
+    <message>
+        <source>Could not open the file</source>
+        <translation>Impossibile aprire il file</translation>
+    </message>
+    <message>
+        <source>The private copy for the other program could not be written.</source>
+        <translation>Non è stato possibile scrivere la copia privata per l’altro programma.</translation>
+    </message>
+    <message>
+        <source>Attachment Preview</source>
+        <translation>Anteprima dell’allegato</translation>
+    </message>
+    <message>
+        <source>Drag out to save</source>
+        <translation>Trascina fuori per salvare</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Salva…</translation>
+    </message>
+    <message>
+        <source>Open a temporary copy in the default application</source>
+        <translation>Apri una copia temporanea nell’applicazione predefinita</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Show the file&apos;s metadata beside the preview</source>
+        <translation>Mostra i metadati del file accanto all’anteprima</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
+        <translation>La copia di anteprima si trova in una cartella temporanea e viene eliminata alla chiusura di questa finestra.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 di %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be extracted</source>
+        <translation>%1 non estratti</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Preparazione dell’anteprima…</translation>
+    </message>
+    <message>
+        <source>Nothing to preview</source>
+        <translation>Niente da mostrare</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Dimensione</translation>
+    </message>
+    <message>
+        <source>Placement</source>
+        <translation>Posizione</translation>
+    </message>
+    <message>
+        <source>The attachment could not be read.</source>
+        <translation>Non è stato possibile leggere l’allegato.</translation>
+    </message>
+    <message>
+        <source>Time zone %1</source>
+        <translation>Fuso orario %1</translation>
+    </message>
+    <message>
+        <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
+        <translation>%1 accettati · %2 provvisori · %3 rifiutati · %4 senza risposta</translation>
+    </message>
+    <message>
+        <source>Revision %1</source>
+        <translation>Revisione %1</translation>
+    </message>
+    <message>
+        <source>Sent %1</source>
+        <translation>Inviato %1</translation>
+    </message>
+    <message>
+        <source>Shown as free</source>
+        <translation>Mostrato come libero</translation>
+    </message>
+    <message>
+        <source>This calendar file contains no events.</source>
+        <translation>Questo file di calendario non contiene eventi.</translation>
+    </message>
+    <message>
+        <source>Written by %1</source>
+        <translation>Creato con %1</translation>
+    </message>
+    <message>
+        <source>System files</source>
+        <translation>File di sistema</translation>
+    </message>
+    <message>
+        <source>One file · %1 unpacked</source>
+        <translation>Un file · %1 decompresso</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 unpacked</source>
+        <translation>%1 file · %2 decompressi</translation>
+    </message>
+    <message>
+        <source>Nothing inside</source>
+        <translation>Nessun contenuto</translation>
+    </message>
+    <message>
+        <source>The archive is empty, or its listing could not be read.</source>
+        <translation>L’archivio è vuoto oppure non è stato possibile leggerne l’elenco.</translation>
+    </message>
+    <message>
+        <source>cannot be opened here</source>
+        <translation>non può essere aperto qui</translation>
+    </message>
+    <message>
+        <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
+        <translation>Questo elemento è memorizzato con un metodo che l’app non sa leggere, oppure è cifrato.</translation>
+    </message>
+    <message>
+        <source>The member could not be extracted.</source>
+        <translation>Non è stato possibile estrarre l’elemento.</translation>
+    </message>
+    <message>
+        <source>Cannot open this member</source>
+        <translation>Impossibile aprire questo elemento</translation>
+    </message>
+    <message>
+        <source>Nested too deeply</source>
+        <translation>Annidato troppo in profondità</translation>
+    </message>
+    <message>
+        <source>Save this out to look inside it.</source>
+        <translation>Salvalo per vederne il contenuto.</translation>
+    </message>
+    <message>
+        <source>Select a file</source>
+        <translation>Seleziona un file</translation>
+    </message>
+    <message>
+        <source>Pick something on the left to look inside it.</source>
+        <translation>Scegli un elemento a sinistra per vederne il contenuto.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Copia nome</translation>
+    </message>
+    <message>
+        <source>Not a readable image</source>
+        <translation>Immagine non leggibile</translation>
+    </message>
+    <message>
+        <source>The bytes were extracted, but they do not decode as an image.</source>
+        <translation>I dati sono stati estratti, ma non si decodificano come immagine.</translation>
+    </message>
+    <message>
+        <source>Click to fit the window</source>
+        <translation>Fai clic per adattare alla finestra</translation>
+    </message>
+    <message>
+        <source>Click to view at actual size</source>
+        <translation>Fai clic per vedere a dimensione reale</translation>
+    </message>
+    <message>
+        <source>Showing the first 512 KB</source>
+        <translation>Vengono mostrati i primi 512 KB</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Caricamento…</translation>
+    </message>
+    <message>
+        <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
+        <translation>Per questo tipo di file non c’è un’anteprima qui. Il programma che il desktop usa per questi file può aprirne una copia privata.</translation>
+    </message>
+    <message>
+        <source>Open With Default Application</source>
+        <translation>Apri con l’applicazione predefinita</translation>
+    </message>
+    <message>
+        <source>Attached message</source>
+        <translation>Messaggio allegato</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Da</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Message-ID</source>
+        <translation>Message-ID</translation>
+    </message>
+    <message>
+        <source>semicolons</source>
+        <translation>punti e virgola</translation>
+    </message>
+    <message>
+        <source>commas</source>
+        <translation>virgole</translation>
+    </message>
+    <message>
+        <source>tabs</source>
+        <translation>tabulazioni</translation>
+    </message>
+    <message>
+        <source>pipes</source>
+        <translation>barre verticali</translation>
+    </message>
+    <message>
+        <source>%1 rows · %2 columns</source>
+        <translation>%1 righe · %2 colonne</translation>
+    </message>
+    <message>
+        <source>separated by %1 · %2</source>
+        <translation>separato da %1 · %2</translation>
+    </message>
+    <message>
+        <source>Row numbers</source>
+        <translation>Numeri di riga</translation>
+    </message>
+    <message>
+        <source>Showing the first %1 rows. Save the file to see the rest.</source>
+        <translation>Vengono mostrate le prime %1 righe. Salva il file per vedere il resto.</translation>
+    </message>
 </context>
 </TS>

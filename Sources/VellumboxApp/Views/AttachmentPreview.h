@@ -2,10 +2,13 @@
 // Looking at a message's attachments without leaving the window, and handing one to the
 // program the desktop opens its kind with.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
 
+class QString;
+class QUrl;
 class QWidget;
 
 namespace vb {
@@ -20,5 +23,22 @@ void showAttachmentPreview(QWidget* window, AppModel& model, std::vector<Attachm
 // "Open With Default Application": the attachment is written into the window's private
 // folder and opened by the desktop.
 void openWithDefaultApplication(QWidget* window, AppModel& model, const AttachmentRow& attachment);
+
+// The same for a file that already lies on disk (a preview's copy, a container member): a
+// copy of it goes into the window's private folder, removed when the window goes, and that
+// copy is opened. A file that could run as a program (or a .desktop entry) asks first.
+void openFileWithDefaultApplication(QWidget* window, const QString& path);
+
+// The information panel beside the preview (the attachment, its written copy): installed by
+// the panel's own code; without one the sheet shows the compact facts in its footer.
+using AttachmentInfoPanelFactory =
+    std::function<QWidget*(AppModel& model, const AttachmentRow& attachment, const QString& path, QWidget* parent)>;
+void setAttachmentInfoPanelFactory(AttachmentInfoPanelFactory factory);
+
+// How a file or link is handed to the desktop: QDesktopServices::openUrl unless a test installs
+// its own.
+using DefaultApplicationOpener = std::function<bool(const QUrl& file)>;
+void setDefaultApplicationOpener(DefaultApplicationOpener opener);
+bool handToDesktop(const QUrl& url);
 
 }  // namespace vb

@@ -1,0 +1,140 @@
+#include "VellumboxApp/Model/PreviewKind.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <array>
+#include <string_view>
+
+#include "Foundation/Unicode.h"
+#include "MailCore/Charset.h"
+#include "MailFormats/Attachments/Containers.h"
+#include "MailFormats/Preview/MarkdownHTML.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/HexBytes.h"
+
+namespace vb {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> markdownExtensions{"md", "markdown", "mdown", "mkd", "mkdn"};
+constexpr std::array<std::string_view, 3> tableExtensions{"csv", "tsv", "tab"};
+constexpr std::array<std::string_view, 10> textExtensions{"json", "xml", "log", "txt", "vcf",
+                                                          "yml", "yaml", "html", "htm", "rtf"};
+
+template <std::size_t N>
+bool among(const std::array<std::string_view, N>& list, const std::string& value) {
+  for (std::string_view entry : list)
+    if (entry == value) return true;
+  return false;
+}
+
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// The content type from the MIME type, else from the extension; invalid when neither is known.
+QMimeType contentType(const std::string& mimeType, const QString& fileName) {
+  const QMimeDatabase database;
+  QMimeType type = database.mimeTypeForName(qtext(mimeType));
+  if (!type.isValid() || type.isDefault()) type = database.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+  return type.isDefault() ? QMimeType() : type;
+}
+
+bool holdsControlCharacters(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 && std::string_view("\t\n\r\f").find(static_cast<char>(byte)) == std::string_view::npos) return true;
+    // U+0080…U+009F, written C2 80…C2 9F.
+    if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::pair<Bytes, bool>> readFileStart(const QString& path, std::int64_t limit) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray start = file.read(limit + 1);
+  if (start.isEmpty() && file.error() != QFileDevice::NoError) return std::nullopt;
+  const bool longer = start.size() > limit;
+  return std::make_pair(Bytes(start.constData(), static_cast<std::size_t>(longer ? limit : start.size())), longer);
+}
+
+bool mayRunAsProgram(const QString& path) {
+  const QFileInfo info(path);
+  if (info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) return true;
+  if (const auto start = readFileStart(path, 4))
+    if (start->first.starts_with("#!") || start->first.starts_with("\x7F" "ELF") || start->first.starts_with("MZ"))
+      return true;
+  static const std::array<const char*, 9> programs{
+      "application/x-executable",  "application/x-sharedlib", "application/x-shellscript",
+      "application/x-desktop",     "application/x-ms-dos-executable", "application/x-msdownload",
+      "application/x-msi",         "application/java-archive", "application/vnd.microsoft.portable-executable"};
+  const QMimeDatabase database;
+  for (const QMimeType& type : {database.mimeTypeForFile(info), database.mimeTypeForFile(info, QMimeDatabase::MatchExtension)})
+    for (const char* program : programs)
+      if (type.inherits(QLatin1String(program))) return true;
+  return false;
+}
+
+PreviewKind PreviewKind::read(const QString& path, const std::string& mime) {
+  const QFileInfo info(path);
+  const std::string extension = utf8(info.suffix().toLower());
+  const QMimeType type = contentType(mime, info.fileName());
+  const auto conforms = [&](const char* family) { return type.isValid() && type.inherits(QLatin1String(family)); };
+
+  std::optional<Bytes> bytes;
+  if (!info.exists() || info.size() <= sniffLimit)
+    if (auto start = readFileStart(path, sniffLimit); start && !start->second) bytes = std::move(start->first);
+
+  PreviewKind result;
+  const auto decided = [&](Kind kind) {
+    result.kind = kind;
+    return result;
+  };
+  const auto keepingBytes = [&](Kind kind) {
+    result.bytes = std::make_shared<const Bytes>(std::move(*bytes));
+    return decided(kind);
+  };
+  if (bytes && Containers::kind(*bytes, utf8(info.fileName())) != ContainerKind::unknown)
+    return keepingBytes(Kind::container);
+  if (mime == "application/pdf" || extension == "pdf" || conforms("application/pdf")) return decided(Kind::pdf);
+  if (bytes && (extension == "ics" || contains(mime, "calendar"))) {
+    result.calendar = ICalendar::parse(*bytes, static_cast<std::size_t>(sniffLimit));
+    if (result.calendar) return decided(Kind::calendar);
+  }
+  if (bytes && (extension == "eml" || mime == "message/rfc822")) return keepingBytes(Kind::message);
+  if (bytes && (among(tableExtensions, extension) || contains(mime, "csv") || contains(mime, "tab-separated"))) {
+    result.table = DelimitedText::parse(*bytes, extension == "tsv" ? std::optional<char32_t>(U'\t') : std::nullopt);
+    if (result.table) return decided(Kind::table);
+  }
+  if (mime.starts_with("image/") || (type.isValid() && type.name().startsWith(QLatin1String("image/"))))
+    return decided(Kind::image);
+  if (among(markdownExtensions, extension) || mime == "text/markdown" || mime == "text/x-markdown")
+    return decided(Kind::markdown);
+  if (mime.starts_with("text/") || conforms("text/plain") || conforms("application/json") ||
+      conforms("application/xml"))
+    return decided(Kind::text);
+  if (among(textExtensions, extension)) return decided(Kind::text);
+  return decided(Kind::facts);
+}
+
+std::string PreviewText::decode(ByteView bytes, bool cutShort) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return MarkdownHTML::text(bytes, cutShort);
+  const ByteView whole = cutShort ? bytes.substr(0, MarkdownHTML::completeUTF8End(bytes)) : bytes;
+  if (unicode::isValidUTF8(whole)) return std::string(whole);
+  // Control characters other than line and page breaks mean the bytes are no text at all.
+  if (const auto windows = Charset::encoding("windows-1252"))
+    if (auto text = Charset::decodeStrictly(bytes, *windows); text && !holdsControlCharacters(*text)) return *text;
+  std::string hex;
+  for (const std::string& byte : hexByteTexts(bytes)) hex += (hex.empty() ? "" : " ") + byte;
+  return hex;
+}
+
+PreviewText PreviewText::read(const QString& path) {
+  const auto start = readFileStart(path, static_cast<std::int64_t>(limit));
+  if (!start) return {};
+  return PreviewText{decode(start->first, start->second), start->second};
+}
+
+}  // namespace vb

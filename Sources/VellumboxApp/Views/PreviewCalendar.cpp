@@ -1,0 +1,314 @@
+#include "VellumboxApp/Views/PreviewCalendar.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+
+namespace vb {
+
+namespace {
+
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+};
+
+const QColor blue(0x0a, 0x64, 0xd8), red(0xd0, 0x2c, 0x2c), green(0x2a, 0x9a, 0x45), orange(0xe0, 0x7a, 0x10),
+    purple(0x8e, 0x44, 0xad), grey(0x80, 0x80, 0x80);
+
+QDateTime local(Date date) {
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(date.secondsSince1970 * 1000.0)));
+}
+QString fullDate(Date date) { return QLocale().toString(local(date).date(), QLocale::LongFormat); }
+QString shortTime(Date date) { return QLocale().toString(local(date).time(), QLocale::ShortFormat); }
+QString mediumDateTime(Date date) { return QLocale().toString(local(date), QLocale::ShortFormat); }
+
+QString capitalised(const std::string& text) {
+  QString result = qtext(text).toLower();
+  bool start = true;
+  for (QChar& c : result) {
+    if (start && c.isLetter()) c = c.toUpper();
+    start = !c.isLetterOrNumber();
+  }
+  return result;
+}
+
+QLabel* text(const QString& value, QWidget* parent, double pointSize, bool selectable = false) {
+  auto* label = new QLabel(value, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  QFont font = label->font();
+  font.setPointSizeF(pointSize);
+  label->setFont(font);
+  if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// A style sheet, not the palette: the card's own style sheet reaches every label inside it.
+void colour(QWidget* widget, const QColor& colour) {
+  widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+QColor statusColour(const std::optional<std::string>& status) {
+  const QString value = qtext(status.value_or("")).toUpper();
+  if (value == QLatin1String("ACCEPTED")) return green;
+  if (value == QLatin1String("DECLINED")) return red;
+  if (value == QLatin1String("TENTATIVE")) return orange;
+  if (value == QLatin1String("DELEGATED")) return purple;
+  return grey;
+}
+
+QWidget* methodBanner(const std::string& method, QWidget* parent) {
+  static const std::map<std::string, std::pair<const char*, QColor>> banners{
+      {"REQUEST", {"Invitation", blue}},           {"CANCEL", {"Cancellation", red}},
+      {"REPLY", {"Reply to an invitation", green}}, {"COUNTER", {"Counter-proposal", orange}},
+      {"PUBLISH", {"Published event", grey}}};
+  const auto known = banners.find(method);
+  const QString label = known != banners.end() ? QString::fromUtf8(known->second.first) : capitalised(method);
+  const QColor tint = known != banners.end() ? known->second.second : grey;
+  auto* banner = text(label, parent, QLabel().font().pointSizeF() * 0.95);
+  banner->setObjectName(QStringLiteral("methodBanner"));
+  banner->setWordWrap(false);
+  banner->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, 31); border-radius: 11px; "
+                                       "padding: 4px 10px; font-weight: 500; }")
+                            .arg(tint.name())
+                            .arg(tint.red())
+                            .arg(tint.green())
+                            .arg(tint.blue()));
+  banner->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  return banner;
+}
+
+QWidget* personRow(const ICalendar::Person& person, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  const QColor tint = statusColour(person.participationStatus);
+  auto* dot = new QLabel(QStringLiteral("●"), row);
+  colour(dot, tint);
+  layout->addWidget(dot);
+  const bool named = person.name && !person.name->empty();
+  layout->addWidget(text(qtext(person.display()), row, 12));
+  if (named && person.address && *person.address != *person.name) {
+    auto* address = text(qtext(*person.address), row, 11, true);
+    colour(address, grey);
+    layout->addWidget(address);
+  }
+  if (const auto role = person.roleLabel()) {
+    auto* badge = text(qtext(*role), row, 10);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: gray; background: rgba(128,128,128,40); border-radius: 7px; "
+                                        "padding: 1px 5px; }"));
+    layout->addWidget(badge);
+  }
+  if (const auto status = person.statusLabel()) {
+    auto* label = text(qtext(*status), row, 10);
+    colour(label, tint);
+    layout->addWidget(label);
+  }
+  layout->addStretch();
+  return row;
+}
+
+// A row with a title above its content.
+void labelled(QVBoxLayout* card, const QString& title, QWidget* content) {
+  auto* heading = text(title.toUpper(), content->parentWidget(), 10);
+  QFont font = heading->font();
+  font.setWeight(QFont::DemiBold);
+  heading->setFont(font);
+  colour(heading, grey);
+  auto* column = new QVBoxLayout;
+  column->setSpacing(2);
+  column->addWidget(heading);
+  column->addWidget(content);
+  card->addLayout(column);
+}
+
+QWidget* column(QWidget* parent, QVBoxLayout*& layout) {
+  auto* widget = new QWidget(parent);
+  layout = new QVBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  return widget;
+}
+
+QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
+  auto* card = new QFrame(parent);
+  card->setObjectName(QStringLiteral("eventCard"));
+  card->setStyleSheet(QStringLiteral("QFrame#eventCard { background: palette(alternate-base); border-radius: 10px; "
+                                     "border: 1px solid rgba(128,128,128,90); }"));
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setSpacing(14);
+
+  auto* title = text(qtext(event.summary.value_or("(untitled event)")), card, QLabel().font().pointSizeF() * 1.3, true);
+  title->setObjectName(QStringLiteral("eventTitle"));
+  QFont font = title->font();
+  font.setWeight(QFont::DemiBold);
+  title->setFont(font);
+  layout->addWidget(title);
+  if (event.status && *event.status != "CONFIRMED") {
+    const bool cancelled = *event.status == "CANCELLED";
+    auto* status = text(cancelled ? QStringLiteral("Cancelled") : capitalised(*event.status), card, 10);
+    status->setObjectName(QStringLiteral("eventStatus"));
+    colour(status, cancelled ? red : orange);
+    layout->addWidget(status);
+  }
+
+  QVBoxLayout* when = nullptr;
+  QWidget* whenBlock = column(card, when);
+  when->addWidget(text(calendarWhenText(event), whenBlock, 12, true));
+  if (const auto duration = calendarDurationText(event)) {
+    auto* line = text(*duration, whenBlock, 10);
+    colour(line, grey);
+    when->addWidget(line);
+  }
+  if (event.start && event.startTimeZone) {
+    auto* zone = text(Texts::tr("Time zone %1").arg(qtext(*event.startTimeZone)), whenBlock, 9);
+    colour(zone, grey);
+    when->addWidget(zone);
+  }
+  labelled(layout, QStringLiteral("When"), whenBlock);
+  if (event.location && !event.location->empty())
+    labelled(layout, QStringLiteral("Where"), text(qtext(*event.location), card, 12, true));
+  if (event.recurrenceRule)
+    labelled(layout, QStringLiteral("Repeats"), text(qtext(event.recurrenceRule->described()), card, 12));
+  if (event.organizer) labelled(layout, QStringLiteral("Organiser"), personRow(*event.organizer, card));
+  if (!event.attendees.empty()) {
+    QVBoxLayout* people = nullptr;
+    QWidget* list = column(card, people);
+    int accepted = 0, tentative = 0, declined = 0;
+    for (const ICalendar::Person& person : event.attendees) {
+      people->addWidget(personRow(person, list));
+      const QString status = qtext(person.participationStatus.value_or("")).toUpper();
+      accepted += status == QLatin1String("ACCEPTED");
+      tentative += status == QLatin1String("TENTATIVE");
+      declined += status == QLatin1String("DECLINED");
+    }
+    if (accepted + tentative + declined > 0) {
+      const auto noReply = static_cast<int>(event.attendees.size()) - accepted - tentative - declined;
+      auto* tally = text(Texts::tr("%1 accepted · %2 tentative · %3 declined · %4 no reply")
+                             .arg(accepted)
+                             .arg(tentative)
+                             .arg(declined)
+                             .arg(noReply),
+                         list, 9);
+      tally->setObjectName(QStringLiteral("attendeeTally"));
+      colour(tally, grey);
+      people->addWidget(tally);
+    }
+    labelled(layout, QStringLiteral("Attendees (%1)").arg(event.attendees.size()), list);
+  }
+  if (!event.alarms.empty()) {
+    QStringList lines;
+    for (const ICalendar::Alarm& alarm : event.alarms) lines << qtext(alarm.summary());
+    labelled(layout, QStringLiteral("Reminder"), text(lines.join(QLatin1Char('\n')), card, 12));
+  }
+  if (event.description && event.description->find_first_not_of(" \t\r\n") != std::string::npos) {
+    auto* rule = new QFrame(card);
+    rule->setFrameShape(QFrame::HLine);
+    layout->addWidget(rule);
+    layout->addWidget(text(qtext(*event.description), card, 12, true));
+  }
+  if (event.url && !event.url->empty()) {
+    auto* link = text(qtext(*event.url), card, 11, true);
+    link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    labelled(layout, QStringLiteral("Link"), link);
+  }
+
+  QStringList footer;
+  if (event.sequence && *event.sequence >= 1) footer << Texts::tr("Revision %1").arg(*event.sequence);
+  if (event.timeStamp) footer << Texts::tr("Sent %1").arg(qtext(Format::fullDate(event.timeStamp)));
+  if (event.transparency && *event.transparency == "TRANSPARENT") footer << Texts::tr("Shown as free");
+  auto* rule = new QFrame(card);
+  rule->setFrameShape(QFrame::HLine);
+  layout->addWidget(rule);
+  QVBoxLayout* foot = nullptr;
+  QWidget* footBlock = column(card, foot);
+  foot->setSpacing(2);
+  if (!footer.isEmpty()) {
+    auto* line = text(footer.join(QStringLiteral("    ")), footBlock, 9);
+    line->setObjectName(QStringLiteral("eventFooter"));
+    colour(line, grey);
+    foot->addWidget(line);
+  }
+  if (event.uid) {
+    auto* uid = text(qtext(*event.uid), footBlock, 8, true);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(8);
+    uid->setFont(mono);
+    colour(uid, grey);
+    foot->addWidget(uid);
+  }
+  layout->addWidget(footBlock);
+  return card;
+}
+
+}  // namespace
+
+QString calendarWhenText(const ICalendar::Event& event) {
+  if (!event.start) return QStringLiteral("Not stated");
+  const Date start = *event.start;
+  if (event.isAllDay) {
+    if (event.end) {
+      const QDate last = local(*event.end).date().addDays(-1);
+      if (last > local(start).date())
+        return fullDate(start) + QStringLiteral(" – ") + QLocale().toString(last, QLocale::LongFormat) +
+               QStringLiteral(" — all day");
+    }
+    return fullDate(start) + QStringLiteral(" — all day");
+  }
+  if (!event.end) return fullDate(start) + QStringLiteral(", ") + shortTime(start);
+  if (local(*event.end).date() == local(start).date())
+    return fullDate(start) + QLatin1Char('\n') + shortTime(start) + QStringLiteral(" – ") + shortTime(*event.end);
+  return mediumDateTime(start) + QStringLiteral(" – ") + mediumDateTime(*event.end);
+}
+
+std::optional<QString> calendarDurationText(const ICalendar::Event& event) {
+  const auto length = event.length();
+  // Lengths beyond a few thousand years are nonsense written by a damaged file.
+  if (!length || !(*length > 0) || event.isAllDay || *length > 1e11) return std::nullopt;
+  const auto seconds = static_cast<std::int64_t>(std::llround(*length));
+  const std::int64_t hours = seconds / 3600, minutes = seconds % 3600 / 60;
+  if (hours == 0) return minutes == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(minutes);
+  if (minutes == 0) return hours == 1 ? QStringLiteral("1 hour") : QStringLiteral("%1 hours").arg(hours);
+  return QStringLiteral("%1 h %2 min").arg(hours).arg(minutes);
+}
+
+QWidget* makeCalendarPreview(const ICalendar& calendar, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(QStringLiteral("ICSPreviewView"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget(scroll);
+  page->setBackgroundRole(QPalette::Base);
+  page->setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(18);
+  if (calendar.method) layout->addWidget(methodBanner(*calendar.method, page));
+  for (const ICalendar::Event& event : calendar.events) layout->addWidget(eventCard(event, page));
+  if (calendar.events.empty()) {
+    auto* none = text(Texts::tr("This calendar file contains no events."), page, QLabel().font().pointSizeF());
+    colour(none, grey);
+    layout->addWidget(none);
+  }
+  if (calendar.productID) {
+    auto* writer = text(Texts::tr("Written by %1").arg(qtext(*calendar.productID)), page, 8);
+    colour(writer, grey);
+    layout->addWidget(writer);
+  }
+  layout->addStretch();
+  scroll->setWidget(page);
+  return scroll;
+}
+
+}  // namespace vb

@@ -1,0 +1,57 @@
+#pragma once
+// The previews that read their file themselves: PDF pages (Qt PDF), a picture turned upright
+// by its EXIF orientation, text in any of its usual encodings, Markdown as a formatted page
+// or as written, and — for everything else — the file's facts with a button that hands a
+// private copy to the desktop's program for it.
+#include <QCoreApplication>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+
+namespace vb {
+
+// A PDF's pages, fitted to the width, one below the other; an empty page for a file Qt PDF
+// cannot read.
+QWidget* makePdfPreview(const QString& path, QWidget* parent);
+
+// The picture fitted into the view, or at its natural size in a scroll area; a click
+// anywhere toggles between the two.
+class ImagePreview : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  ImagePreview(const QString& path, QWidget* parent);
+  bool isReadable() const { return !image_.isNull(); }
+  bool isActualSize() const { return actualSize_; }
+  // The decoded picture, turned as its EXIF orientation says.
+  const QImage& image() const { return image_; }
+  void toggle();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void layOut();
+
+  QImage image_;
+  bool actualSize_ = false;
+  QScrollArea* scroll_ = nullptr;
+  QLabel* picture_ = nullptr;
+};
+
+// The beginning of a text file, monospaced and selectable, with a note when it was cut.
+QWidget* makeTextPreview(const QString& path, QWidget* parent);
+
+// A Markdown file as a formatted page (the engine's Markdown page, drawn without network,
+// scripts or local files) or as written.
+QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* parent);
+
+// The file's name, kind and size, and "Open With Default Application".
+QWidget* makeFileFacts(const QString& path, QWidget* parent);
+
+// A page with a symbol, a title and a description: what a preview shows when it has nothing.
+QWidget* makeEmptyPreview(const QString& title, const QString& description, QWidget* parent);
+
+}  // namespace vb

@@ -1,0 +1,669 @@
+// Attachment previews on real files made here (a reportlab PDF, pictures, Markdown, UTF-16
+// text, ZIP and TAR archives written by Python, a calendar, a quoted CSV, a message): each
+// reaches the preview that fits; hostile containers never write outside their private
+// folder; the preview session numbers equal names and removes its files; files handed to
+// the desktop are private copies and program files ask first.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "Foundation/StrictBase64.h"
+#include "MailCore/ParsedMessage.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/PreviewKind.h"
+#include "VellumboxApp/Model/PreviewSession.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/DragFileNames.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/AttachmentPreview.h"
+#include "VellumboxApp/Views/PreviewCalendar.h"
+#include "VellumboxApp/Views/PreviewContainer.h"
+#include "VellumboxApp/Views/PreviewDocuments.h"
+#include "VellumboxApp/Views/PreviewMessage.h"
+#include "VellumboxApp/Views/PreviewTable.h"
+#include "VellumboxApp/Views/PreviewView.h"
+#include "VellumboxAppTests/ModelDrain.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = PreviewKind::Kind;
+
+// The views are no QObjects of their own (no moc in the shell): found by name.
+template <class View>
+View* child(const QObject& parent, const char* name) {
+  return dynamic_cast<View*>(parent.findChild<QWidget*>(QString::fromLatin1(name)));
+}
+
+QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
+
+void settle() {
+  for (int round = 0; round < 5; ++round) {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string readAll(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return file.readAll().toStdString();
+}
+
+int modeOf(const QString& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+  return static_cast<int>(info.st_mode & 07777);
+}
+
+// A JPEG whose EXIF orientation (6: turn right) makes the 40 × 20 pixels stand 20 × 40.
+std::string rotatedJpeg() {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2) +
+                           std::string("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12) + std::string(4, '\0');
+  const std::string exif = std::string("Exif\0\0", 6) + tiff;
+  const auto length = static_cast<unsigned>(exif.size() + 2);
+  const std::string segment = std::string("\xFF\xE1") + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + exif;
+  std::string bytes = jpeg.toStdString();
+  return bytes.substr(0, 2) + segment + bytes.substr(2);
+}
+
+// The real files, written once for all tests: Python writes the PDF and the archives.
+class PreviewFiles : public ::testing::Test {
+ protected:
+  static inline fs::path folder;
+
+  static void SetUpTestSuite() {
+    folder = fs::temp_directory_path() / ("vellumbox-previews-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    QImage png(30, 10, QImage::Format_ARGB32);
+    png.fill(Qt::red);
+    png.save(qtext((folder / "picture.png").string()), "PNG");
+    write(folder / "rotated.jpg", rotatedJpeg());
+    write(folder / "notes.md", "# Minutes\n\nSee [the agenda](#agenda) and **bold** words.\n\n## Agenda\n\n- one\n");
+    write(folder / "greeting.txt", std::string("\xFF\xFE", 2) + std::string("G\0r\0\xFC\0\xDF\0e\0", 10));
+    write(folder / "page.html", "<html><body><script>alert(1)</script>Hi</body></html>");
+    write(folder / "table.csv", "Name,Comment\r\n\"Smith, Anna\",\"said \"\"hi\"\"\"\r\nBob,plain\r\n");
+    write(folder / "invite.ics",
+          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Planner//EN\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
+          "UID:abc@example.org\r\nSUMMARY:Budget review\r\nDTSTART:20240305T090000Z\r\nDTEND:20240305T103000Z\r\n"
+          "RRULE:FREQ=WEEKLY;COUNT=4\r\nORGANIZER;CN=Anna:mailto:anna@example.org\r\n"
+          "ATTENDEE;PARTSTAT=ACCEPTED;CN=Bob:mailto:bob@example.org\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    write(folder / "forwarded.eml", archivetest::plainMessage("Forwarded words", "Inner text.\r\n"));
+    write(folder / "data.bin", std::string("\x01\x02\x03\x04 nothing to see", 20));
+    write(folder / "make.py", R"(import io, sys, tarfile, zipfile
+from reportlab.pdfgen import canvas
+here = sys.argv[1]
+c = canvas.Canvas(here + '/report.pdf'); c.drawString(72, 720, 'Quarterly report'); c.showPage(); c.save()
+def zipped(path, members):
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        for name, data in members: z.writestr(zipfile.ZipInfo(name), data)
+zipped(here + '/bundle.zip', [('docs/report.txt', 'report ' * 50), ('file10.txt', 'ten'), ('file2.txt', 'two'),
+                              ('__MACOSX/._file2.txt', 'meta')])
+zipped(here + '/hostile.zip', [('../../escaped.txt', 'out'), ('/absolute.txt', 'abs'), ('..', 'dots'),
+                               ('a/../../b.txt', 'bee'), ('same/x.txt', 'first'), ('other/x.txt', 'second')])
+zipped(here + '/looks-like.pdf', [('inside.txt', 'zip after all')])
+zipped(here + '/letter.docx', [('word/document.xml', '<w/>')])
+for name, form in (('ustar.tar', tarfile.USTAR_FORMAT), ('pax.tar', tarfile.PAX_FORMAT)):
+    with tarfile.open(here + '/' + name, 'w', format=form) as t:
+        for member, data in (('notes/' + 'long-name-' * (12 if form == tarfile.PAX_FORMAT else 1) + '.txt', b'tar text'),
+                             ('../up.txt', b'up')):
+            info = tarfile.TarInfo(member); info.size = len(data); t.addfile(info, io.BytesIO(data))
+)");
+    const std::string command = "/usr/bin/python3 " + (folder / "make.py").string() + " " + folder.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder); }
+
+  static QString file(const std::string& name) { return qtext((folder / name).string()); }
+};
+
+TEST_F(PreviewFiles, EachFileReachesThePreviewThatFits) {
+  struct Case {
+    std::string file, mime;
+    Kind kind;
+    const char* view;
+  };
+  const std::vector<Case> cases{
+      {"report.pdf", "application/pdf", Kind::pdf, "PDFPreview"},
+      {"report.pdf", "application/octet-stream", Kind::pdf, "PDFPreview"},
+      {"picture.png", "image/png", Kind::image, "ImagePreview"},
+      {"rotated.jpg", "", Kind::image, "ImagePreview"},
+      {"notes.md", "text/plain", Kind::markdown, "MarkdownPreview"},
+      {"greeting.txt", "text/plain", Kind::text, "TextPreview"},
+      // HTML is shown as its source, never drawn.
+      {"page.html", "text/html", Kind::text, "TextPreview"},
+      {"table.csv", "text/csv", Kind::table, "TablePreviewView"},
+      {"invite.ics", "application/octet-stream", Kind::calendar, "ICSPreviewView"},
+      {"forwarded.eml", "message/rfc822", Kind::message, "NestedMessagePreview"},
+      {"bundle.zip", "application/zip", Kind::container, "ContainerPreviewView"},
+      {"ustar.tar", "application/x-tar", Kind::container, "ContainerPreviewView"},
+      {"pax.tar", "", Kind::container, "ContainerPreviewView"},
+      // The bytes outrank the name and the type; a document package is no container.
+      {"looks-like.pdf", "application/pdf", Kind::container, "ContainerPreviewView"},
+      {"letter.docx", "", Kind::facts, "FileFactsPreview"},
+      {"data.bin", "application/octet-stream", Kind::facts, "FileFactsPreview"},
+      {"missing.bin", "", Kind::facts, "FileFactsPreview"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " as " + c.mime);
+    FilePreviewView view(file(c.file), c.mime, 0, false, nullptr);
+    ASSERT_EQ(view.preview()->objectName(), QStringLiteral("FileFactsPreview"));
+    QTRY_VERIFY(view.kind().has_value());
+    EXPECT_EQ(*view.kind(), c.kind);
+    settle();
+    EXPECT_EQ(view.preview()->objectName(), QString::fromLatin1(c.view));
+  }
+}
+
+TEST_F(PreviewFiles, PicturesStandAsTheirOrientationSaysAndClicksToggleTheSize) {
+  ImagePreview rotated(file("rotated.jpg"), nullptr);
+  ASSERT_TRUE(rotated.isReadable());
+  EXPECT_EQ(rotated.image().size(), QSize(20, 40));
+  EXPECT_FALSE(rotated.isActualSize());
+  rotated.resize(300, 200);
+  rotated.show();
+  QTest::mouseClick(rotated.findChild<QScrollArea*>()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(rotated.isActualSize());
+
+  ImagePreview broken(file("data.bin"), nullptr);
+  EXPECT_FALSE(broken.isReadable());
+  EXPECT_TRUE(broken.findChild<QLabel*>(QStringLiteral("emptyTitle")));
+  broken.toggle();
+  EXPECT_FALSE(broken.isActualSize());
+}
+
+TEST_F(PreviewFiles, MarkdownPagesOpenWebLinksOnlyWhenAllowed) {
+  std::vector<QUrl> opened;
+  setDefaultApplicationOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  for (const bool opensLinks : {false, true}) {
+    std::unique_ptr<QWidget> preview(makeMarkdownPreview(file("notes.md"), opensLinks, nullptr));
+    settle();
+    auto* page = preview->findChild<QTextBrowser*>(QStringLiteral("markdownPage"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Minutes")));
+    for (const char* link : {"#agenda", "https://example.org/x", "file:///etc/passwd", "ftp://example.org/"})
+      emit page->anchorClicked(QUrl(QString::fromLatin1(link)));
+  }
+  setDefaultApplicationOpener({});
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
+}
+
+TEST(PreviewText, DecodesEveryEncodingAndCutsAtHalfAMegabyte) {
+  struct Case {
+    std::string bytes;
+    bool cutShort;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {std::string("\xFF\xFE", 2) + std::string("G\0r\0\xFC\0\xDF\0e\0", 10), false, "Grüße"},
+      {"caf\xC3\xA9", false, "café"},
+      {"caf\xE9 \x80", false, "café €"},
+      // A character cut at the limit is dropped, not shown as Windows-1252.
+      {"ab\xC3", true, "ab"},
+      // 0x81 is no Windows-1252 character: the bytes are shown as hexadecimal.
+      {std::string("\x81\x00\xFF", 3), false, "81 00 ff"},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PreviewText::decode(c.bytes, c.cutShort), c.text) << c.text;
+
+  archivetest::ScratchFolder scratch;
+  const std::string exact(PreviewText::limit, 'a');
+  write(scratch / "exact.txt", exact);
+  write(scratch / "longer.txt", exact + "b");
+  const PreviewText whole = PreviewText::read(qtext((scratch / "exact.txt").string()));
+  EXPECT_FALSE(whole.truncated);
+  EXPECT_EQ(whole.text.size(), PreviewText::limit);
+  const PreviewText cut = PreviewText::read(qtext((scratch / "longer.txt").string()));
+  EXPECT_TRUE(cut.truncated);
+  EXPECT_EQ(cut.text, exact);
+  std::unique_ptr<QWidget> view(makeTextPreview(qtext((scratch / "longer.txt").string()), nullptr));
+  EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("truncationNote")));
+}
+
+TEST_F(PreviewFiles, QuotedTableKeepsItsFieldsAndHeader) {
+  FilePreviewView view(file("table.csv"), "text/csv", 0, false, nullptr);
+  QTRY_VERIFY(view.kind().has_value());
+  settle();
+  auto* table = child<TablePreviewView>(view, "TablePreviewView");
+  ASSERT_TRUE(table);
+  const QAbstractItemModel* grid = table->grid()->model();
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Comment"));
+  EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("Smith, Anna"));
+  EXPECT_EQ(grid->index(0, 1).data().toString(), QStringLiteral("said \"hi\""));
+  EXPECT_EQ(table->findChild<QLabel*>(QStringLiteral("tableDelimiter"))->text(), QStringLiteral("separated by commas · UTF-8"));
+  EXPECT_FALSE(table->findChild<QLabel*>(QStringLiteral("truncationNote")));
+  table->findChild<QCheckBox*>(QStringLiteral("rowNumbers"))->setChecked(false);
+  EXPECT_TRUE(table->grid()->verticalHeader()->isHidden());
+
+  // A table cut at the reader's limit says so; ragged rows get empty cells.
+  std::string long_ = "Day|Amount\n";
+  for (int row = 0; row < 6000; ++row) long_ += std::to_string(row) + (row == 0 ? "\n" : "|7\n");
+  auto parsed = DelimitedText::parse(long_, std::nullopt);
+  ASSERT_TRUE(parsed);
+  TablePreviewView cut(std::move(*parsed), nullptr);
+  EXPECT_EQ(cut.findChild<QLabel*>(QStringLiteral("truncationNote"))->text(),
+            QStringLiteral("Showing the first %1 rows. Save the file to see the rest.").arg(count(5000)));
+  EXPECT_EQ(cut.findChild<QLabel*>(QStringLiteral("tableSize"))->text(), QStringLiteral("%1 rows · 2 columns").arg(count(4999)));
+  EXPECT_EQ(cut.findChild<QLabel*>(QStringLiteral("tableDelimiter"))->text(), QStringLiteral("separated by pipes · UTF-8"));
+  EXPECT_EQ(cut.grid()->model()->index(0, 1).data().toString(), QString());
+}
+
+TEST(CalendarTexts, DurationsAndAllDayEvents) {
+  const Date nine = Date::fromSecondsSince1970(1709629200);  // 5 March 2024 09:00 UTC
+  struct Case {
+    double seconds;
+    std::optional<QString> text;
+  };
+  for (const Case& c : std::vector<Case>{{5400, QStringLiteral("1 h 30 min")},
+                                         {3600, QStringLiteral("1 hour")},
+                                         {3660, QStringLiteral("1 h 1 min")},
+                                         {60, QStringLiteral("1 minute")},
+                                         {45, QStringLiteral("0 minutes")},
+                                         {0, std::nullopt},
+                                         {1e300, std::nullopt}}) {
+    ICalendar::Event event;
+    event.start = nine;
+    event.duration = c.seconds;
+    EXPECT_EQ(calendarDurationText(event), c.text) << c.seconds;
+  }
+  ICalendar::Event none;
+  EXPECT_EQ(calendarWhenText(none), QStringLiteral("Not stated"));
+  ICalendar::Event allDay;
+  allDay.isAllDay = true;
+  allDay.start = nine;
+  allDay.end = nine.addingSeconds(86400);
+  EXPECT_TRUE(calendarWhenText(allDay).endsWith(QStringLiteral(" — all day")));
+  EXPECT_FALSE(calendarWhenText(allDay).contains(QStringLiteral(" – ")));
+  EXPECT_FALSE(calendarDurationText(allDay));
+  allDay.end = nine.addingSeconds(3 * 86400);
+  EXPECT_TRUE(calendarWhenText(allDay).contains(QStringLiteral(" – ")));
+}
+
+TEST_F(PreviewFiles, CalendarPageShowsTheInvitation) {
+  FilePreviewView view(file("invite.ics"), "text/calendar", 0, false, nullptr);
+  QTRY_VERIFY(view.kind().has_value());
+  settle();
+  EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("methodBanner"))->text(), QStringLiteral("Invitation"));
+  EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("eventTitle"))->text(), QStringLiteral("Budget review"));
+  EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("attendeeTally"))->text(),
+            QStringLiteral("1 accepted · 0 tentative · 0 declined · 0 no reply"));
+}
+
+TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
+  const auto message = [](const std::string& parts) {
+    return ParsedMessage("From: a@example.org\r\nSubject: x\r\nMIME-Version: 1.0\r\n" + parts);
+  };
+  EXPECT_EQ(nestedMessageText(message("Content-Type: text/plain\r\n\r\nPlain words\r\n")), "Plain words\r\n");
+  EXPECT_EQ(nestedMessageText(message("Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\n"
+                                      "Content-Type: text/plain\r\n\r\n   \r\n--b\r\nContent-Type: text/html\r\n\r\n"
+                                      "<p>Rich words</p>\r\n--b--\r\n")),
+            "Rich words");
+  EXPECT_EQ(nestedMessageText(message("Content-Type: image/png\r\n\r\nxx")), "(no text content)");
+
+  const Bytes raw = "Subject: \r\nFrom: \"Ann Lee\" <ann@example.org>\r\nTo: b@example.org, c@example.org\r\n"
+                    "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=m\r\n\r\n--m\r\n"
+                    "Content-Type: text/plain\r\n\r\nHello\r\n--m\r\nContent-Type: application/pdf; name=a.pdf\r\n\r\nx\r\n"
+                    "--m\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment\r\n\r\ny\r\n"
+                    "--m\r\nContent-Type: text/csv; name=b.csv\r\nContent-Disposition: attachment\r\n\r\nz\r\n--m--\r\n";
+  std::unique_ptr<QWidget> view(makeNestedMessagePreview(std::make_shared<const Bytes>(raw), nullptr));
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedSubject"))->text(), QStringLiteral("(no subject)"));
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedAttachments"))->text(),
+            QStringLiteral("3 attachments: a.pdf, b.csv"));
+  view->findChild<QToolButton*>(QStringLiteral("sourceToggle"))->setChecked(true);
+  EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("nestedBody"))->text().startsWith(QStringLiteral("Subject:")));
+}
+
+TEST_F(PreviewFiles, ContainerListsSortedMembersAndHidesSystemFiles) {
+  const auto bytes = std::make_shared<const Bytes>(readAll(file("bundle.zip")));
+  ContainerPreviewView view(bytes, QStringLiteral("bundle.zip"), 0, false, nullptr);
+  EXPECT_TRUE(view.isLoading());
+  QTRY_VERIFY(!view.isLoading());
+  std::vector<std::string> paths;
+  for (const ContainerEntry* entry : view.visibleEntries()) paths.push_back(entry->path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"docs/report.txt", "file2.txt", "file10.txt"}));
+  EXPECT_EQ(view.countLine(), QStringLiteral("3 files · 356 bytes unpacked"));
+  view.findChild<QCheckBox*>(QStringLiteral("systemFiles"))->setChecked(true);
+  EXPECT_EQ(view.visibleEntries().size(), 4u);
+
+  view.select(std::string("docs/report.txt"));
+  ASSERT_FALSE(view.innerFailure());
+  EXPECT_EQ(readAll(view.innerPath()), [] {
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += "report ";
+    return text;
+  }());
+  EXPECT_EQ(QFileInfo(view.innerPath()).fileName(), QStringLiteral("report.txt"));
+  settle();
+
+  // Dragged out, a member is a file of its own.
+  auto* list = view.findChild<QListWidget*>(QStringLiteral("containerMembers"));
+  ASSERT_TRUE(list);
+  const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("file10.txt"), Qt::MatchStartsWith);
+  ASSERT_EQ(found.size(), 1);
+  std::unique_ptr<QMimeData> dragged(list->model()->mimeData({list->model()->index(list->row(found[0]), 0)}));
+  ASSERT_EQ(dragged->urls().size(), 1);
+  EXPECT_EQ(readAll(dragged->urls()[0].toLocalFile()), "ten");
+  EXPECT_TRUE(child<FilePreviewView>(view, "FilePreviewView"));
+}
+
+TEST_F(PreviewFiles, HostileMemberNamesNeverBecomePaths) {
+  for (const char* archive : {"hostile.zip", "ustar.tar", "pax.tar"}) {
+    SCOPED_TRACE(archive);
+    const auto bytes = std::make_shared<const Bytes>(readAll(file(archive)));
+    QString folder;
+    {
+      ContainerPreviewView view(bytes, QString::fromLatin1(archive), 0, false, nullptr);
+      QTRY_VERIFY(!view.isLoading());
+      ASSERT_FALSE(view.inspection().entries.empty());
+      std::set<QString> written;
+      for (const ContainerEntry& entry : view.inspection().entries) {
+        if (!entry.extractable) continue;
+        const QString path = view.materialise(entry);
+        ASSERT_FALSE(path.isEmpty()) << entry.path;
+        const QFileInfo info(path);
+        folder = info.absolutePath();
+        EXPECT_FALSE(info.fileName().startsWith(QLatin1Char('.'))) << entry.path;
+        EXPECT_EQ(modeOf(path), 0600) << entry.path;
+        EXPECT_EQ(readAll(path), *entry.extract()) << entry.path;
+        written.insert(path);
+      }
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), static_cast<qsizetype>(written.size()));
+      EXPECT_EQ(modeOf(folder), 0700);
+      // Nothing went next to the private folder.
+      const QDir parent = QFileInfo(folder).dir();
+      for (const char* escaped : {"escaped.txt", "absolute.txt", "b.txt", "up.txt"})
+        EXPECT_FALSE(parent.exists(QString::fromLatin1(escaped)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the private folder outlived its view";
+  }
+}
+
+TEST_F(PreviewFiles, MembersDeeperThanTheLimitAreOnlySaved) {
+  const auto bytes = std::make_shared<const Bytes>(readAll(file("bundle.zip")));
+  ContainerPreviewView deep(bytes, QStringLiteral("bundle.zip"), ContainerPreviewView::deepestPreview + 1, false, nullptr);
+  QTRY_VERIFY(!deep.isLoading());
+  deep.select(std::string("file2.txt"));
+  settle();
+  EXPECT_FALSE(child<FilePreviewView>(deep, "FilePreviewView"));
+  EXPECT_EQ(deep.findChild<QLabel*>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Nested too deeply"));
+  EXPECT_TRUE(deep.findChild<QPushButton*>(QStringLiteral("saveMember")));
+}
+
+TEST(AttachmentFileNames, AreCleanedNeverPathsOrHidden) {
+  struct Case {
+    std::string name, extension;
+    std::size_t position;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {"a/b:c.txt", "txt", 0, "a-b-c.txt"},
+      {" report.pdf\n", "pdf", 0, "report.pdf"},
+      {"   ", "pdf", 2, "attachment-3.pdf"},
+      {"notes.txt", "pdf", 0, "notes.txt"},
+      {"README", "", 0, "README"},
+      {"..", "", 4, "attachment-5"},
+      {"../../etc/passwd", "", 0, "-..-etc-passwd"},
+      {".bashrc", "", 0, "bashrc"},
+      {"C:\\Windows\\evil.exe", "", 0, "C--Windows-evil.exe"},
+      {std::string(200, 'x') + ".txt", "", 0, std::string(120, 'x')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(attachmentFileName(c.name, c.extension, c.position), c.expected) << c.name;
+}
+
+AttachmentRow row(std::int64_t id, std::string name, std::string mime = "text/plain") {
+  AttachmentRow attachment;
+  attachment.id = id;
+  attachment.filename = std::move(name);
+  attachment.mimeType = std::move(mime);
+  attachment.section = std::to_string(id);
+  attachment.sizeDecoded = 10;
+  return attachment;
+}
+
+TEST(PreviewSessionFiles, EqualAndHostileNamesGetFilesOfTheirOwn) {
+  const std::vector<AttachmentRow> rows{row(1, "report.pdf", "application/pdf"), row(2, "report.pdf", "application/pdf"),
+                                        row(3, "../../escape.txt"), row(4, ".profile"), row(5, "")};
+  PreviewSession session;
+  session.prepare(rows, 1, [](const AttachmentRow& attachment) { return "bytes of " + std::to_string(attachment.id); });
+  ASSERT_EQ(session.items().size(), 5u);
+  EXPECT_EQ(session.index(), 1u);
+  const QString folder = session.directory();
+  EXPECT_EQ(modeOf(folder), 0700);
+  std::set<QString> paths;
+  for (const PreviewSession::Item& item : session.items()) {
+    EXPECT_EQ(QFileInfo(item.path).absolutePath(), folder);
+    EXPECT_EQ(readAll(item.path), "bytes of " + std::to_string(item.id));
+    EXPECT_EQ(modeOf(item.path), 0600);
+    paths.insert(QFileInfo(item.path).fileName());
+  }
+  EXPECT_EQ(paths, (std::set<QString>{QStringLiteral("report.pdf"), QStringLiteral("report 2.pdf"),
+                                      QStringLiteral("-..-escape.txt"), QStringLiteral("profile.txt"),
+                                      QStringLiteral("attachment-5.txt")}));
+  EXPECT_EQ(session.items()[2].name, "../../escape.txt");
+
+  session.prepare(rows, 0, [](const AttachmentRow&) { return Bytes("x"); });
+  EXPECT_FALSE(QFileInfo::exists(folder)) << "a new preview removes the folder of the one before";
+  EXPECT_NE(session.directory(), folder);
+  const QString second = session.directory();
+  session.cleanUp();
+  EXPECT_FALSE(QFileInfo::exists(second));
+  EXPECT_EQ(session.current(), nullptr);
+}
+
+TEST(PreviewSessionFiles, SkipsWhatCannotBeReadAndOpensNearTheChosenOne) {
+  const std::vector<AttachmentRow> rows{row(1, "A"), row(2, "B"), row(3, "C")};
+  struct Case {
+    std::set<std::int64_t> unreadable;
+    std::ptrdiff_t start;
+    std::vector<std::int64_t> items;
+    std::size_t index;
+    std::optional<std::string> error;
+  };
+  const std::vector<Case> cases{
+      {{2}, 1, {1, 3}, 0, std::nullopt},
+      {{1, 2}, 1, {3}, 0, std::nullopt},
+      {{}, 7, {1, 2, 3}, 2, std::nullopt},
+      {{}, -3, {1, 2, 3}, 0, std::nullopt},
+      {{1, 2, 3}, 0, {}, 0, "Could not extract: A, B, C"},
+  };
+  for (const Case& c : cases) {
+    PreviewSession session;
+    session.prepare(rows, c.start, [&](const AttachmentRow& attachment) -> Bytes {
+      if (c.unreadable.count(attachment.id)) {
+        if (attachment.id == 2) return {};  // empty counts as unreadable
+        throw std::runtime_error("gone");
+      }
+      return "data";
+    });
+    std::vector<std::int64_t> ids;
+    for (const auto& item : session.items()) ids.push_back(item.id);
+    EXPECT_EQ(ids, c.items);
+    EXPECT_EQ(session.index(), c.index);
+    EXPECT_EQ(session.errorMessage(), c.error);
+    EXPECT_EQ(session.skipped().size(), c.unreadable.size());
+  }
+
+  PreviewSession capped;
+  AttachmentRow huge = row(9, "huge.bin");
+  huge.sizeDecoded = PreviewSession::maximumFileBytes + 1;
+  bool read = false;
+  capped.prepare({huge}, 0, [&](const AttachmentRow&) {
+    read = true;
+    return Bytes("x");
+  });
+  EXPECT_FALSE(read) << "an attachment above the cap is never read";
+  EXPECT_EQ(capped.skipped(), std::vector<std::string>{"huge.bin"});
+}
+
+TEST_F(PreviewFiles, ProgramFilesAreKnown) {
+  archivetest::ScratchFolder scratch;
+  write(scratch / "run.sh", "#!/bin/sh\necho hi\n");
+  write(scratch / "tool", std::string("\x7F" "ELF\x02\x01\x01", 7));
+  write(scratch / "launcher.desktop", "[Desktop Entry]\nType=Application\nExec=sh\n");
+  for (const char* name : {"run.sh", "tool", "launcher.desktop"})
+    EXPECT_TRUE(mayRunAsProgram(qtext((scratch / name).string()))) << name;
+  for (const char* name : {"notes.md", "report.pdf", "picture.png", "table.csv"})
+    EXPECT_FALSE(mayRunAsProgram(file(name))) << name;
+}
+
+// Opening with the desktop's program on a real archive: a private copy that lives as long as
+// the window, a question before a program file, and the preview sheet's own folder removed
+// when it closes.
+class PreviewSheet : public ::testing::Test {
+ protected:
+  archivetest::ScratchFolder scratch;
+  MemoryPreferenceStore preferences;
+  std::unique_ptr<AppModel> model;
+  std::vector<AttachmentRow> attachments;
+  std::vector<QUrl> opened;
+
+  void SetUp() override {
+    std::int64_t id = 0;
+    {
+      auto archive = archivetest::createArchive(scratch.archive(), CompressionEffort::balanced, true);
+      const std::int64_t inbox = archivetest::makeFolder(*archive, "INBOX");
+      const auto part = [](const std::string& name, const std::string& type, const std::string& data) {
+        return "--m\r\nContent-Type: " + type + "; name=\"" + name + "\"\r\nContent-Disposition: attachment; filename=\"" +
+               name + "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + strictbase64::encode(data) + "\r\n";
+      };
+      const Bytes raw = "From: a@example.org\r\nTo: b@example.org\r\nSubject: Files\r\nDate: 2 Apr 2023 10:00:00 +0000\r\n"
+                        "Message-ID: <files@example.org>\r\nMIME-Version: 1.0\r\n"
+                        "Content-Type: multipart/mixed; boundary=m\r\n\r\n--m\r\nContent-Type: text/plain\r\n\r\nSee.\r\n" +
+                        part("minutes.txt", "text/plain", "first minutes") + part("minutes.txt", "text/plain", "second minutes") +
+                        part("install.sh", "application/x-sh", "#!/bin/sh\necho hi\n") + "--m--\r\n";
+      id = archive->ingest(archivetest::source(raw), inbox).id;
+      attachments = archive->catalog().attachments(id);
+      archive->close();
+    }
+    ASSERT_EQ(attachments.size(), 3u);
+    model = std::make_unique<AppModel>(preferences);
+    model->open(qtext(scratch.archive().string()));
+    ASSERT_TRUE(model->archive());
+    testing::drain(*model);
+    setDefaultApplicationOpener([this](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    });
+  }
+  void TearDown() override { setDefaultApplicationOpener({}); }
+};
+
+TEST_F(PreviewSheet, WalksTheAttachmentsAndRemovesItsFilesWhenClosed) {
+  QWidget window;
+  window.show();
+  showAttachmentPreview(&window, *model, attachments, 1);
+  auto* sheet = window.findChild<QDialog*>(QStringLiteral("AttachmentPreviewSheet"));
+  ASSERT_TRUE(sheet);
+  testing::drain(*model);
+  settle();
+  auto* name = sheet->findChild<QLabel*>(QStringLiteral("attachmentName"));
+  auto* position = sheet->findChild<QLabel*>(QStringLiteral("attachmentPosition"));
+  EXPECT_EQ(name->text(), QStringLiteral("minutes.txt"));
+  EXPECT_EQ(position->text(), QStringLiteral("2 of 3"));
+  auto* preview = child<FilePreviewView>(*sheet, "FilePreviewView");
+  ASSERT_TRUE(preview);
+  QTRY_VERIFY(preview->kind().has_value());
+  settle();
+  auto* text = sheet->findChild<QPlainTextEdit*>(QStringLiteral("previewText"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("second minutes"));
+  const QString folder = QFileInfo(preview->path()).absolutePath();
+  EXPECT_TRUE(folder.contains(QStringLiteral("Vellumbox-Preview-")));
+  EXPECT_EQ(modeOf(folder), 0700);
+
+  sheet->findChild<QToolButton*>(QStringLiteral("previousAttachment"))->click();
+  settle();
+  EXPECT_EQ(position->text(), QStringLiteral("1 of 3"));
+  EXPECT_FALSE(sheet->findChild<QToolButton*>(QStringLiteral("previousAttachment"))->isEnabled());
+  ASSERT_TRUE(child<FilePreviewView>(*sheet, "FilePreviewView"));
+  QTRY_VERIFY(child<FilePreviewView>(*sheet, "FilePreviewView")->kind().has_value());
+  settle();
+  EXPECT_EQ(sheet->findChild<QPlainTextEdit*>(QStringLiteral("previewText"))->toPlainText(),
+            QStringLiteral("first minutes"));
+
+  // The arrow keys move through the attachments, also from a focused button.
+  sheet->findChild<QPushButton*>(QStringLiteral("doneButton"))->setFocus();
+  QTest::keyClick(sheet, Qt::Key_Right);
+  EXPECT_EQ(position->text(), QStringLiteral("2 of 3"));
+  QTest::keyClick(sheet, Qt::Key_Left);
+  QTest::keyClick(sheet, Qt::Key_Left);
+  EXPECT_EQ(position->text(), QStringLiteral("1 of 3"));
+
+  sheet->findChild<QPushButton*>(QStringLiteral("doneButton"))->click();
+  settle();
+  EXPECT_FALSE(window.findChild<QDialog*>(QStringLiteral("AttachmentPreviewSheet")));
+  EXPECT_FALSE(QFileInfo::exists(folder)) << "the preview's copies outlived the sheet";
+}
+
+TEST_F(PreviewSheet, OpenedCopiesArePrivateAndProgramFilesAskFirst) {
+  QString folder;
+  {
+    QWidget window;
+    window.show();
+    openWithDefaultApplication(&window, *model, attachments[0]);
+    testing::drain(*model);
+    ASSERT_EQ(opened.size(), 1u);
+    const QString copy = opened[0].toLocalFile();
+    EXPECT_EQ(readAll(copy), "first minutes");
+    EXPECT_EQ(modeOf(copy), 0600);
+    folder = QFileInfo(copy).absolutePath();
+    EXPECT_EQ(modeOf(folder), 0700);
+
+    openWithDefaultApplication(&window, *model, attachments[1]);
+    testing::drain(*model);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(QFileInfo(opened[1].toLocalFile()).fileName(), QStringLiteral("minutes 2.txt"));
+
+    openWithDefaultApplication(&window, *model, attachments[2]);
+    testing::drain(*model);
+    auto* question = window.findChild<QMessageBox*>(QStringLiteral("programFileQuestion"));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(opened.size(), 2u) << "a program file is not opened before the user agrees";
+    question->button(QMessageBox::Cancel)->click();
+    settle();
+    EXPECT_EQ(opened.size(), 2u);
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder)) << "the copies outlived their window";
+}
+
+}  // namespace
+}  // namespace vb

@@ -248,20 +248,23 @@ void ErasureRequestSheet::showReview() {
   approval->setSpacing(8);
   auto* approvedBy = new QLineEdit(draft_.approvedBy, reviewArea_);
   approvedBy->setObjectName(QStringLiteral("approvedBy"));
-  approvedBy->setPlaceholderText(tr("Approved by"));
-  approvedBy->setToolTip(tr("Approved by"));
   confirmation_ = new QLineEdit(draft_.confirmation, reviewArea_);
   confirmation_->setObjectName(QStringLiteral("confirmation"));
-  confirmation_->setPlaceholderText(tr("Type %1").arg(QLatin1String(DisposalApproval::requiredPhrase)));
+  confirmation_->setPlaceholderText(QLatin1String(DisposalApproval::requiredPhrase));
   confirmation_->setFixedWidth(150);
+  const QString typeWord = tr("Type %1").arg(QLatin1String(DisposalApproval::requiredPhrase));
+  approval->addWidget(new QLabel(tr("Approved by"), reviewArea_));
   approval->addWidget(approvedBy, 1);
+  approval->addWidget(new QLabel(typeWord, reviewArea_));
   approval->addWidget(confirmation_);
   area->addLayout(approval);
+  auto* reasonRow = new QHBoxLayout();
+  reasonRow->setSpacing(8);
   auto* reason = new QLineEdit(draft_.reason, reviewArea_);
   reason->setObjectName(QStringLiteral("reason"));
-  reason->setPlaceholderText(tr("Reason"));
-  reason->setToolTip(tr("Reason"));
-  area->addWidget(reason);
+  reasonRow->addWidget(new QLabel(tr("Reason"), reviewArea_));
+  reasonRow->addWidget(reason, 1);
+  area->addLayout(reasonRow);
   area->addWidget(styledLabel(tr("The approver, the reason and every message erased are written to the audit chain. "
                                  "Content keys are destroyed; the pack files and the chain itself are untouched."),
                               TextStyle::caption2, true, reviewArea_, true));

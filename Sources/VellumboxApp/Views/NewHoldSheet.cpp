@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
@@ -70,7 +71,13 @@ NewHoldSheet::NewHoldSheet(AppModel& model, QWidget* parent)
   from->setObjectName(QStringLiteral("from"));
   auto* to = new QDateEdit(moment(draft_.to).date(), this);
   to->setObjectName(QStringLiteral("to"));
-  for (QDateEdit* picker : {from, to}) picker->setCalendarPopup(true);
+  // A hold's range names years in full.
+  QString dayFormat = QLocale().dateFormat(QLocale::ShortFormat);
+  if (!dayFormat.contains(QStringLiteral("yyyy"))) dayFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  for (QDateEdit* picker : {from, to}) {
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(dayFormat);
+  }
   scopeForm->addRow(tr("From"), from);
   scopeForm->addRow(tr("To"), to);
   scope->addLayout(scopeForm);

@@ -149,8 +149,7 @@ QWidget* PolicySheet::disposalTab() {
   disposalExplanation_->setObjectName(QStringLiteral("disposalExplanation"));
   rows->addWidget(disposalExplanation_);
   QLabel* footer = styledLabel(
-      QStringLiteral("🛡 ") +
-          tr("There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the "
+      tr("There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the "
              "archive is permitted to dispose — a person still has to review the list and confirm. Messages under a "
              "legal hold are refused either way."),
       TextStyle::caption, true, page, true);

@@ -26,8 +26,6 @@
 #include "VellumboxApp/Views/GapsSheet.h"
 #include "VellumboxApp/Views/NewHoldSheet.h"
 #include "VellumboxApp/Views/PolicySheet.h"
-#include "VellumboxApp/Views/RetentionClassEditor.h"
-#include "VellumboxApp/Views/RetentionRuleEditor.h"
 
 namespace vb {
 namespace {
@@ -68,6 +66,13 @@ class ComplianceSheets : public ::testing::Test {
     return found;
   }
   static QPushButton* button(QWidget* parent, const char* name) { return child<QPushButton>(parent, name); }
+  // The editor open over the sheet (a closed one may still wait for its deletion).
+  static QDialog* shownEditor(QWidget* sheet, const char* name) {
+    for (QDialog* editor : sheet->findChildren<QDialog*>(QString::fromLatin1(name)))
+      if (editor->isVisible()) return editor;
+    ADD_FAILURE() << "no " << name;
+    return nullptr;
+  }
   static QStringList texts(QWidget* parent) {
     QStringList shown;
     for (QLabel* label : parent->findChildren<QLabel*>())
@@ -252,7 +257,7 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
 
   // A new class through its editor; cancelling another leaves the list alone.
   button(&sheet, "addClass")->click();
-  auto* classEditor = sheet.findChild<RetentionClassEditor*>();
+  QDialog* classEditor = shownEditor(&sheet, "RetentionClassEditor");
   ASSERT_NE(classEditor, nullptr);
   EXPECT_EQ(child<QLabel>(classEditor, "editorTitle")->text(), QStringLiteral("New Class"));
   EXPECT_FALSE(button(classEditor, "save")->isEnabled());
@@ -262,7 +267,8 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
   ASSERT_EQ(sheet.draft().policy.classes.front().identifier, "tax");
   EXPECT_EQ(sheet.draft().policy.classes.front().label, " tax ");
   button(&sheet, "addClass")->click();
-  classEditor = sheet.findChildren<RetentionClassEditor*>().back();
+  classEditor = shownEditor(&sheet, "RetentionClassEditor");
+  ASSERT_NE(classEditor, nullptr);
   child<QLineEdit>(classEditor, "identifier")->setText(QStringLiteral("nope"));
   button(classEditor, "cancel")->click();
   EXPECT_FALSE(sheet.draft().policy.retentionClass("nope"));
@@ -270,7 +276,8 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
   // A rule assigning the new class.
   EXPECT_NE(child<QWidget>(&sheet, "noRules"), nullptr);
   button(&sheet, "addRule")->click();
-  auto* ruleEditor = sheet.findChildren<RetentionRuleEditor*>().back();
+  QDialog* ruleEditor = shownEditor(&sheet, "RetentionRuleEditor");
+  ASSERT_NE(ruleEditor, nullptr);
   child<QLineEdit>(ruleEditor, "name")->setText(QStringLiteral("Tax office"));
   QComboBox* classes = child<QComboBox>(ruleEditor, "retentionClass");
   classes->setCurrentIndex(classes->findData(QStringLiteral("tax")));

@@ -16,17 +16,10 @@ namespace vb {
 RetentionClassEditor::RetentionClassEditor(const RetentionClass& original,
                                            std::function<void(const RetentionClass&)> onSave,
                                            std::function<void()> onCancel, QWidget* parent)
-    : QDialog(parent), draft_(original), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)) {
-  setObjectName(QStringLiteral("RetentionClassEditor"));
-  setWindowTitle(draft_.title());
-  setWindowModality(Qt::WindowModal);
-  setFixedWidth(460);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(14);
-  QLabel* title = styledLabel(draft_.title(), TextStyle::headline, false, this);
-  title->setObjectName(QStringLiteral("editorTitle"));
-  column->addWidget(title);
+    : ValueEditor("RetentionClassEditor", ClassDraft(original).title(), 460, std::move(onCancel), parent),
+      draft_(original),
+      onSave_(std::move(onSave)) {
+  QVBoxLayout* column = this->column();
 
   auto* form = new QFormLayout();
   auto* identifier = new QLineEdit(draft_.identifier, this);
@@ -54,17 +47,7 @@ RetentionClassEditor::RetentionClassEditor(const RetentionClass& original,
   form->addRow(explanation);
   column->addLayout(form);
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  cancel->setAutoDefault(false);
-  auto* save = new QPushButton(tr("Save"), this);
-  save->setObjectName(QStringLiteral("save"));
-  save->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(save);
-  column->addLayout(buttons);
+  QPushButton* save = addButtons();
 
   const auto refresh = [this, yearsLabel, explanation, save] {
     yearsLabel->setText(tr("Keep for %1 years").arg(draft_.years));
@@ -84,7 +67,6 @@ RetentionClassEditor::RetentionClassEditor(const RetentionClass& original,
     draft_.fromYearEnd = counted->currentData().toBool();
     refresh();
   });
-  connect(cancel, &QPushButton::clicked, this, [this] { onCancel_(); });
   connect(save, &QPushButton::clicked, this, [this] {
     if (!draft_.saveDisabled()) onSave_(draft_.result());
   });

@@ -2,15 +2,14 @@
 // The editor of one retention class of the policy sheet: identifier, label, years and
 // from when they count. It hands the edited class to `onSave` or reports a cancellation;
 // closing it is its owner's business.
-#include <QCoreApplication>
-#include <QDialog>
 #include <functional>
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
+#include "VellumboxApp/Views/ValueEditor.h"
 
 namespace vb {
 
-class RetentionClassEditor final : public QDialog {
+class RetentionClassEditor final : public ValueEditor {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
@@ -18,13 +17,9 @@ class RetentionClassEditor final : public QDialog {
                        std::function<void()> onCancel, QWidget* parent);
   const ClassDraft& draft() const { return draft_; }
 
- protected:
-  void reject() override { onCancel_(); }
-
  private:
   ClassDraft draft_;
   std::function<void(const RetentionClass&)> onSave_;
-  std::function<void()> onCancel_;
 };
 
 }  // namespace vb

@@ -18,17 +18,10 @@ namespace vb {
 RetentionRuleEditor::RetentionRuleEditor(const RetentionRule& original, const std::vector<RetentionClass>& classes,
                                          std::function<void(const RetentionRule&)> onSave,
                                          std::function<void()> onCancel, QWidget* parent)
-    : QDialog(parent), draft_(original, classes), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)) {
-  setObjectName(QStringLiteral("RetentionRuleEditor"));
-  setWindowTitle(draft_.title());
-  setWindowModality(Qt::WindowModal);
-  setFixedWidth(500);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(14);
-  QLabel* title = styledLabel(draft_.title(), TextStyle::headline, false, this);
-  title->setObjectName(QStringLiteral("editorTitle"));
-  column->addWidget(title);
+    : ValueEditor("RetentionRuleEditor", RuleDraft(original, classes).title(), 500, std::move(onCancel), parent),
+      draft_(original, classes),
+      onSave_(std::move(onSave)) {
+  QVBoxLayout* column = this->column();
 
   auto* form = new QFormLayout();
   auto* name = new QLineEdit(qtext(draft_.rule.name), this);
@@ -67,17 +60,7 @@ RetentionRuleEditor::RetentionRuleEditor(const RetentionRule& original, const st
                                      "rule with nothing filled in matches nothing."),
                                   TextStyle::caption, true, this, true));
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  cancel->setAutoDefault(false);
-  auto* save = new QPushButton(tr("Save"), this);
-  save->setObjectName(QStringLiteral("save"));
-  save->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(save);
-  column->addLayout(buttons);
+  QPushButton* save = addButtons();
 
   connect(name, &QLineEdit::textChanged, this, [this, save](const QString& text) {
     draft_.rule.name = utf8(text);
@@ -87,7 +70,6 @@ RetentionRuleEditor::RetentionRuleEditor(const RetentionRule& original, const st
     if (index >= 0) draft_.rule.classIdentifier = utf8(retentionClass->itemData(index).toString());
   });
   connect(attachment, &QCheckBox::toggled, this, [this](bool on) { draft_.rule.requiresAttachment = on; });
-  connect(cancel, &QPushButton::clicked, this, [this] { onCancel_(); });
   connect(save, &QPushButton::clicked, this, [this] {
     if (!draft_.saveDisabled()) onSave_(draft_.result());
   });

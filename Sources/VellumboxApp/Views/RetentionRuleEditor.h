@@ -2,16 +2,15 @@
 // The editor of one classification rule of the policy sheet: its name, the class it
 // assigns and the criteria it matches by. It hands the edited rule to `onSave` or reports
 // a cancellation; closing it is its owner's business.
-#include <QCoreApplication>
-#include <QDialog>
 #include <functional>
 #include <vector>
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
+#include "VellumboxApp/Views/ValueEditor.h"
 
 namespace vb {
 
-class RetentionRuleEditor final : public QDialog {
+class RetentionRuleEditor final : public ValueEditor {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
@@ -20,13 +19,9 @@ class RetentionRuleEditor final : public QDialog {
                       QWidget* parent);
   const RuleDraft& draft() const { return draft_; }
 
- protected:
-  void reject() override { onCancel_(); }
-
  private:
   RuleDraft draft_;
   std::function<void(const RetentionRule&)> onSave_;
-  std::function<void()> onCancel_;
 };
 
 }  // namespace vb

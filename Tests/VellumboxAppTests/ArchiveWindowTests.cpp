@@ -37,13 +37,17 @@ namespace {
 
 class ArchiveWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("VELLUMBOX_NO_TIMESTAMP", "1", 1); }
+  void SetUp() override {
+    setenv("VELLUMBOX_NO_TIMESTAMP", "1", 1);
+    factories_ = ArchiveWindow::sheetFactories();
+  }
   void TearDown() override {
     QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget->parentWidget() == nullptr) windows << widget;
     for (const QPointer<QWidget>& window : windows) delete window.data();
-    ArchiveWindow::sheetFactories().clear();
+    // A test's own factories go; the sheets' registered ones stay for the tests after it.
+    ArchiveWindow::sheetFactories() = factories_;
   }
 
   ArchiveWindow* openWindow() {
@@ -67,6 +71,7 @@ class ArchiveWindowTest : public ::testing::Test {
     return window->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
   }
 
+  std::map<AppSheet, ArchiveWindow::SheetFactory> factories_;
   testing::ScratchFolder scratch_{"window"};
   SettingsStore preferences_{qtext((scratch_.path() / "preferences.json").string())};
   Application application_{preferences_};
@@ -330,6 +335,26 @@ TEST_F(ArchiveWindowTest, SheetOpensFromTheModelAndClosingClearsIt) {
   chrome->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
   EXPECT_EQ(confirmed, 1);
   EXPECT_EQ(window->model().sheet(), std::nullopt);
+}
+
+TEST_F(ArchiveWindowTest, ComplianceSheetsOpenFromTheModel) {
+  ArchiveWindow* window = openWindow();
+  window->model().open(makeArchive("Sheets"));
+  for (const auto& [which, name] : {std::pair{AppSheet::controlReport, "ControlReportSheet"},
+                                    std::pair{AppSheet::erasureRequest, "ErasureRequestSheet"},
+                                    std::pair{AppSheet::gaps, "GapsSheet"}, std::pair{AppSheet::newHold, "NewHoldSheet"},
+                                    std::pair{AppSheet::policy, "PolicySheet"}}) {
+    window->model().setSheet(which);
+    QDialog* sheet = window->shownSheet();
+    ASSERT_NE(sheet, nullptr) << name;
+    EXPECT_EQ(sheet->objectName(), QString::fromLatin1(name));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    sheet->reject();
+    EXPECT_EQ(window->model().sheet(), std::nullopt) << name;
+  }
+  QTest::qWait(0);
+  window->model().threadPool().waitForDone();
 }
 
 TEST_F(ArchiveWindowTest, ErrorAlertTitlesAndClearsTheError) {

@@ -79,6 +79,8 @@ class MailArchive;
 // The reading pane's model of one message, built off the main thread from the archive and
 // its list row.
 struct MessageDetail;
+// The retention policy sheet's working copy (PolicyDraft.h).
+struct PolicyDraft;
 
 class AppModel final : public QObject {
   Q_OBJECT
@@ -788,6 +790,14 @@ class AppModel final : public QObject {
   void placeHold(const LegalHold& hold);
   void releaseHold(const LegalHold& hold, const QString& reason);
   void findGaps();
+
+  // The retention policy sheet (AppModelPolicySheet.cpp). Loading takes the tab another
+  // screen asked for (and clears the request), then, once, the open archive's policy, its
+  // duplicate-copy location and its organisational facts. Saving stores the policy with
+  // the reason, records the duplicate-copy location again (a failure there is not
+  // reported) and the organisational facts that changed.
+  void loadPolicyDraft(PolicyDraft& draft);
+  void savePolicyDraft(const PolicyDraft& draft);
 
   // Saving messages and attachments (AppModelSaving.cpp); the window chose the paths.
   void saveAttachment(const AttachmentRow& attachment, const QString& path);

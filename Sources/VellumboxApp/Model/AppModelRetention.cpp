@@ -2,35 +2,17 @@
 // disposal of what the review found, policy changes with the keep-until dates they move,
 // re-applying the classification rules and recording organisational facts. Nothing is
 // deleted without a named person's approval; the archive journals and seals.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
-#include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Support/Formatting.h"
 
 namespace vb {
-
-namespace {
-
-// The person's full name as the account database gives it, else the login name:
-// organisational facts are recorded under a person's name, not an account.
-std::string fullUserName() {
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_gecos) {
-    std::string name(entry->pw_gecos);
-    name = name.substr(0, name.find(','));
-    if (!name.empty()) return name;
-  }
-  return currentUserName();
-}
-
-}  // namespace
 
 void AppModel::reviewRetention(bool automatic) {
   if (!archive_) return;
@@ -127,7 +109,7 @@ void AppModel::recordOrganisationalFacts(const std::optional<QString>& secondCop
   };
   try {
     ControlRecords(*archive_).recordOrganisationalFact(optionalText(secondCopy), optionalText(procedure), std::nullopt,
-                                                       fullUserName());
+                                                       utf8(fullUserName()));
   } catch (const std::exception& error) {
     setErrorMessage(qtext(localised(error)));
     return;

@@ -2995,5 +2995,529 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Showing the first %1 rows. Save the file to see the rest.</source>
         <translation>Die ersten %1 Zeilen werden angezeigt. Sichern Sie die Datei, um den Rest zu sehen.</translation>
     </message>
+    <message>
+        <source>New Class</source>
+        <translation>Neue Klasse</translation>
+    </message>
+    <message>
+        <source>Edit Class</source>
+        <translation>Klasse bearbeiten</translation>
+    </message>
+    <message>
+        <source>Counted from the end of the year the message falls in: the financial year under Swiss rules, the calendar year under German ones. Where both apply, the later end counts.</source>
+        <translation>Gezählt ab dem Ende des Jahres, in das die Nachricht fällt: des Geschäftsjahres nach Schweizer, des Kalenderjahres nach deutschem Recht. Gelten beide, zählt das spätere Ende.</translation>
+    </message>
+    <message>
+        <source>The clock starts on the message&apos;s own date.</source>
+        <translation>Die Frist beginnt mit dem Datum der Nachricht.</translation>
+    </message>
+    <message>
+        <source>New Rule</source>
+        <translation>Neue Regel</translation>
+    </message>
+    <message>
+        <source>Edit Rule</source>
+        <translation>Regel bearbeiten</translation>
+    </message>
+    <message>
+        <source>%@ — %@ years</source>
+        <translation>%@ — %@ Jahre</translation>
+    </message>
+    <message>
+        <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
+        <translation>Eine Kontrolle heisst: Eine Person schaut an einem bestimmten Tag hin und steht mit ihrem Namen für das Ergebnis ein. Das Archiv wird vollständig geprüft, das Ergebnis in der Prüfkette festgehalten und ein datierter Bericht zur Unterschrift erstellt.</translation>
+    </message>
+    <message>
+        <source>Run and Write Report</source>
+        <translation>Prüfen und Bericht schreiben</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF-Dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Performed by</source>
+        <translation>Durchgeführt von</translation>
+    </message>
+    <message>
+        <source>Leiterin Finanzen, IT-Verantwortlicher, …</source>
+        <translation>Leiterin Finanzen, IT-Verantwortlicher, …</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Jahreskontrolle 2026</source>
+        <translation>Jahreskontrolle 2026</translation>
+    </message>
+    <message>
+        <source>Occasion</source>
+        <translation>Anlass</translation>
+    </message>
+    <message>
+        <source>Every message is re-read and re-hashed, so this takes a while on a large archive. The report lists what passed, what failed, and what remains outstanding — the organisational duties no program can discharge for you.</source>
+        <translation>Jede Nachricht wird neu gelesen und neu gehasht; bei einem grossen Archiv dauert das eine Weile. Der Bericht nennt, was bestanden hat, was nicht und was noch offen ist — die organisatorischen Pflichten, die Ihnen kein Programm abnehmen kann.</translation>
+    </message>
+    <message>
+        <source>The report&apos;s own digest goes into the audit chain, so the copy you sign can afterwards be shown to be the one that was produced.</source>
+        <translation>Der Hashwert des Berichts selbst kommt in die Prüfkette; so lässt sich später zeigen, dass die unterschriebene Fassung die erzeugte ist.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request</source>
+        <translation>Anfrage einer betroffenen Person</translation>
+    </message>
+    <message>
+        <source>Find everything the archive holds about one person, then decide. Reviewing changes nothing.</source>
+        <translation>Finden Sie alles, was das Archiv über eine Person enthält, und entscheiden Sie dann. Die Prüfung ändert nichts.</translation>
+    </message>
+    <message>
+        <source>Email address or name</source>
+        <translation>E-Mail-Adresse oder Name</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Prüfen</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message>
+        <source>No message in this archive involves that address.</source>
+        <translation>Keine Nachricht in diesem Archiv betrifft diese Adresse.</translation>
+    </message>
+    <message>
+        <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
+        <translation>%1 davon sind noch in ihrer gesetzlichen Aufbewahrungsfrist. Sie zu löschen setzt sich über eine gesetzliche Aufbewahrungspflicht hinweg — eine Entscheidung, die bei der unterzeichnenden Person liegt, nicht bei diesem Dialog.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
+        <translation>Dieses Archiv speichert Nachrichten unverschlüsselt; es gibt keinen Schlüssel zu vernichten, und die Löschung wird abgelehnt. Aktivieren Sie zuerst die DSGVO-Löschung in der Aufbewahrungsrichtlinie.</translation>
+    </message>
+    <message>
+        <source>To be erased</source>
+        <translation>Wird gelöscht</translation>
+    </message>
+    <message>
+        <source>keep until %1</source>
+        <translation>aufbewahren bis %1</translation>
+    </message>
+    <message>
+        <source>Refused — under a legal hold</source>
+        <translation>Abgelehnt — unter Legal Hold</translation>
+    </message>
+    <message>
+        <source>Approved by</source>
+        <translation>Freigegeben von</translation>
+    </message>
+    <message>
+        <source>Type %1</source>
+        <translation>%1 eingeben</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>The approver, the reason and every message erased are written to the audit chain. Content keys are destroyed; the pack files and the chain itself are untouched.</source>
+        <translation>Die genehmigende Person, der Grund und jede gelöschte Nachricht werden in die Prüfkette geschrieben. Die Inhaltsschlüssel werden vernichtet; die Pack-Dateien und die Kette selbst bleiben unberührt.</translation>
+    </message>
+    <message>
+        <source>Completeness</source>
+        <translation>Vollständigkeit</translation>
+    </message>
+    <message>
+        <source>An archive is judged on what is missing from it, not on what is in it. This separates what can be proved absent from what merely looks quiet.</source>
+        <translation>Ein Archiv wird danach beurteilt, was ihm fehlt, nicht danach, was es enthält. Hier wird getrennt, was nachweislich fehlt und was nur ruhig aussieht.</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Wird geprüft …</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Noch nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Run the check to see what, if anything, is missing.</source>
+        <translation>Starten Sie die Prüfung, um zu sehen, ob etwas fehlt.</translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Abdeckung</translation>
+    </message>
+    <message>
+        <source>Span</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>Days with mail</source>
+        <translation>Tage mit Mail</translation>
+    </message>
+    <message>
+        <source>Proven missing</source>
+        <translation>Nachweislich fehlend</translation>
+    </message>
+    <message>
+        <source>Nothing is provably missing</source>
+        <translation>Nichts fehlt nachweislich</translation>
+    </message>
+    <message>
+        <source>No mailbox has a gap in its numbering, and every archived reply&apos;s original is present. A server numbers messages in order and never reuses a number, so a hole would show a message that existed.</source>
+        <translation>Kein Postfach hat eine Lücke in seiner Nummerierung, und zu jeder archivierten Antwort ist das Original vorhanden. Ein Server nummeriert Nachrichten fortlaufend und vergibt keine Nummer zweimal; eine Lücke zeigte also eine Nachricht, die existiert hat.</translation>
+    </message>
+    <message>
+        <source>%1 messages the server had and this archive does not</source>
+        <translation>%1 Nachrichten, die der Server hatte und dieses Archiv nicht</translation>
+    </message>
+    <message>
+        <source>%1 numbered %2–%3, between %4 and %5</source>
+        <translation>%1 mit Nummer %2–%3, zwischen %4 und %5</translation>
+    </message>
+    <message>
+        <source>%1 replies whose original is not here</source>
+        <translation>%1 Antworten, deren Original fehlt</translation>
+    </message>
+    <message>
+        <source>replies to %1</source>
+        <translation>Antwort auf %1</translation>
+    </message>
+    <message>
+        <source>Incoming and outgoing</source>
+        <translation>Eingehend und ausgehend</translation>
+    </message>
+    <message>
+        <source>Cannot say — this archive holds no address for its own accounts, so incoming and outgoing mail cannot be told apart.</source>
+        <translation>Nicht feststellbar — dieses Archiv kennt keine Adresse seiner eigenen Konten, daher lassen sich eingehende und ausgehende Mails nicht unterscheiden.</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Eingehend</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Ausgehend</translation>
+    </message>
+    <message>
+        <source>Outgoing share</source>
+        <translation>Anteil ausgehend</translation>
+    </message>
+    <message>
+        <source>Own %1: %2</source>
+        <translation>Eigene %1: %2</translation>
+    </message>
+    <message>
+        <source>No outgoing mail at all. If this account sends mail, its Sent mailbox was not archived — the commonest way an archive is incomplete.</source>
+        <translation>Überhaupt keine ausgehende Mail. Wenn dieses Konto Mails versendet, wurde sein Postfach «Gesendet» nicht archiviert — der häufigste Grund für ein unvollständiges Archiv.</translation>
+    </message>
+    <message>
+        <source>%1 — %2 mail fell to %3 where about %4 is usual, while %5 came the other way</source>
+        <translation>%1 — %2 Mail fiel auf %3, wo etwa %4 üblich sind, während %5 in die andere Richtung gingen</translation>
+    </message>
+    <message>
+        <source>Worth explaining</source>
+        <translation>Erklärungsbedürftig</translation>
+    </message>
+    <message>
+        <source>Nothing stands out.</source>
+        <translation>Nichts fällt auf.</translation>
+    </message>
+    <message>
+        <source>%1 to %2 — %3 working days with no mail, where about %4 a day is usual</source>
+        <translation>%1 bis %2 — %3 Arbeitstage ohne Mail, wo etwa %4 pro Tag üblich sind</translation>
+    </message>
+    <message>
+        <source>%1 silent %2 to %3 while %4 messages arrived in other mailboxes</source>
+        <translation>%1 still von %2 bis %3, während %4 Nachrichten in anderen Postfächern eingingen</translation>
+    </message>
+    <message>
+        <source>%1 — %2 messages where about %3 is usual</source>
+        <translation>%1 — %2 Nachrichten, wo etwa %3 üblich sind</translation>
+    </message>
+    <message>
+        <source>Weekends are left out. Quiet periods have ordinary explanations — a closure, a holiday, a mailbox someone stopped using — and this check cannot tell those apart from anything else. It says where to look, not what happened.</source>
+        <translation>Wochenenden werden ausgelassen. Ruhige Zeiten haben gewöhnliche Gründe — Betriebsferien, ein Feiertag, ein nicht mehr genutztes Postfach — und diese Prüfung kann sie von nichts anderem unterscheiden. Sie sagt, wo man hinschauen sollte, nicht was geschehen ist.</translation>
+    </message>
+    <message>
+        <source>New Legal Hold</source>
+        <translation>Neuer Legal Hold</translation>
+    </message>
+    <message>
+        <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
+        <translation>Solange ein Legal Hold aktiv ist, können betroffene Nachrichten nicht gelöscht werden und werden bei der Entsorgung übersprungen — auch bei DSGVO-Löschbegehren, die Art. 17 Abs. 3 für Rechtsansprüche ablehnen lässt.</translation>
+    </message>
+    <message>
+        <source>Place Hold</source>
+        <translation>Legal Hold setzen</translation>
+    </message>
+    <message>
+        <source>Matter</source>
+        <translation>Angelegenheit</translation>
+    </message>
+    <message>
+        <source>Orchard Street tenancy dispute</source>
+        <translation>Mietstreit Obstgartenstrasse</translation>
+    </message>
+    <message>
+        <source>Preservation notice of 12 March</source>
+        <translation>Aufbewahrungsanordnung vom 12. März</translation>
+    </message>
+    <message>
+        <source>Custodian</source>
+        <translation>Verantwortlich</translation>
+    </message>
+    <message>
+        <source>Scope</source>
+        <translation>Umfang</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>Beteiligte</translation>
+    </message>
+    <message>
+        <source>addresses or domains, comma separated</source>
+        <translation>Adressen oder Domains, durch Kommas getrennt</translation>
+    </message>
+    <message>
+        <source>comma separated</source>
+        <translation>durch Kommas getrennt</translation>
+    </message>
+    <message>
+        <source>Search terms</source>
+        <translation>Suchbegriffe</translation>
+    </message>
+    <message>
+        <source>Limit to a date range</source>
+        <translation>Auf einen Zeitraum beschränken</translation>
+    </message>
+    <message>
+        <source>Retention Policy</source>
+        <translation>Aufbewahrungsrichtlinie</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Every change is written to the audit chain with the reason you give.</source>
+        <translation>Jede Änderung wird mit dem angegebenen Grund in die Prüfkette geschrieben.</translation>
+    </message>
+    <message>
+        <source>Classes</source>
+        <translation>Klassen</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Regeln</translation>
+    </message>
+    <message>
+        <source>Regimes</source>
+        <translation>Regelwerke</translation>
+    </message>
+    <message>
+        <source>required — goes into the audit chain</source>
+        <translation>erforderlich — kommt in die Prüfkette</translation>
+    </message>
+    <message>
+        <source>Why this change</source>
+        <translation>Grund der Änderung</translation>
+    </message>
+    <message>
+        <source>When a period has elapsed</source>
+        <translation>Wenn eine Frist abgelaufen ist</translation>
+    </message>
+    <message>
+        <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
+        <translation>In keiner Einstellung wird automatisch oder zeitgesteuert gelöscht. Eine abgelaufene Frist heisst nur, dass das Archiv entsorgen darf — eine Person muss die Liste weiterhin prüfen und bestätigen. Nachrichten unter einem Legal Hold werden in jedem Fall abgelehnt.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
+        <translation>Dieses Archiv speichert Nachrichten unverschlüsselt; es gibt keinen Schlüssel zu vernichten, und die Entsorgung wird abgelehnt. Aktivieren Sie die DSGVO-Löschung unter «Regelwerke», um die Entsorgung zu ermöglichen.</translation>
+    </message>
+    <message>
+        <source>No rules</source>
+        <translation>Keine Regeln</translation>
+    </message>
+    <message>
+        <source>Rules apply to new messages as they arrive.</source>
+        <translation>Regeln gelten für neue Nachrichten, sobald sie eintreffen.</translation>
+    </message>
+    <message>
+        <source>Apply to Archived Messages…</source>
+        <translation>Auf archivierte Nachrichten anwenden …</translation>
+    </message>
+    <message>
+        <source>Recomputes the class and keep-until date of messages already archived. Never deletes anything.</source>
+        <translation>Berechnet Klasse und Aufbewahrungsdatum bereits archivierter Nachrichten neu. Löscht nie etwas.</translation>
+    </message>
+    <message>
+        <source>Financial year</source>
+        <translation>Geschäftsjahr</translation>
+    </message>
+    <message>
+        <source>The financial year ends in</source>
+        <translation>Das Geschäftsjahr endet im</translation>
+    </message>
+    <message>
+        <source>Swiss periods run from the end of the financial year (OR Art. 958f Abs. 1). German periods run from the end of the calendar year whatever the financial year (AO §147 Abs. 4, HGB §257 Abs. 5); where both apply, the later end counts.</source>
+        <translation>Schweizer Fristen laufen ab Ende des Geschäftsjahres (OR Art. 958f Abs. 1). Deutsche Fristen laufen ab Ende des Kalenderjahres, unabhängig vom Geschäftsjahr (AO §147 Abs. 4, HGB §257 Abs. 5); gelten beide, zählt das spätere Ende.</translation>
+    </message>
+    <message>
+        <source>Duplicate copy</source>
+        <translation>Duplikat</translation>
+    </message>
+    <message>
+        <source>Where the second copy lives</source>
+        <translation>Wo die zweite Kopie liegt</translation>
+    </message>
+    <message>
+        <source>Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original.</source>
+        <translation>Rule 17a-4(f)(3)(iii) verlangt ein getrennt vom Original gespeichertes Duplikat.</translation>
+    </message>
+    <message>
+        <source>Saving works out the keep-until date of every archived message again. Shortening retention never deletes anything on its own — it only changes which messages appear in the retention review.</source>
+        <translation>Beim Sichern wird das Aufbewahrungsdatum jeder archivierten Nachricht neu berechnet. Eine kürzere Aufbewahrung löscht nie von sich aus etwas — sie ändert nur, welche Nachrichten in der Aufbewahrungsprüfung erscheinen.</translation>
+    </message>
+    <message>
+        <source>Second copy</source>
+        <translation>Zweite Kopie</translation>
+    </message>
+    <message>
+        <source>Office NAS, restore tested 2026-09-01</source>
+        <translation>Büro-NAS, Wiederherstellung getestet am 2026-09-01</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>A copy on separate media or off site, with a restore that has been tried (GeBüV Art. 5). Vellumbox cannot check this; it records what you state, and the compliance report asks until it is stated.</source>
+        <translation>Eine Kopie auf getrenntem Datenträger oder ausser Haus, mit einer erprobten Wiederherstellung (GeBüV Art. 5). Vellumbox kann das nicht prüfen; es hält fest, was Sie angeben, und der Compliance-Bericht fragt danach, bis es angegeben ist.</translation>
+    </message>
+    <message>
+        <source>Procedure documentation</source>
+        <translation>Verfahrensdokumentation</translation>
+    </message>
+    <message>
+        <source>Finance folder, Verfahrensdokumentation.md</source>
+        <translation>Ordner Finanzen, Verfahrensdokumentation.md</translation>
+    </message>
+    <message>
+        <source>Save Template…</source>
+        <translation>Vorlage sichern …</translation>
+    </message>
+    <message>
+        <source>The written procedure that GoBD Rz. 151 ff. ask for and GeBüV Art. 4 requires. The template describes what Vellumbox does; fill in the organisational parts and record where the finished document is kept. The template is in German.</source>
+        <translation>Die schriftliche Verfahrensbeschreibung, die GoBD Rz. 151 ff. verlangen und GeBüV Art. 4 vorschreibt. Die Vorlage beschreibt, was Vellumbox tut; ergänzen Sie die organisatorischen Teile und halten Sie fest, wo das fertige Dokument liegt. Die Vorlage ist auf Deutsch.</translation>
+    </message>
+    <message>
+        <source>A class sets how long its messages are kept. The longest of the class and the statutory minimum (%1 years) applies.</source>
+        <translation>Eine Klasse legt fest, wie lange ihre Nachrichten aufbewahrt werden. Es gilt das Längere von Klasse und gesetzlichem Minimum (%1 Jahre).</translation>
+    </message>
+    <message>
+        <source>Use as the default class</source>
+        <translation>Als Standardklasse verwenden</translation>
+    </message>
+    <message>
+        <source>%1 · %2 years %3</source>
+        <translation>%1 · %2 Jahre %3</translation>
+    </message>
+    <message>
+        <source>from the end of the year</source>
+        <translation>ab Jahresende</translation>
+    </message>
+    <message>
+        <source>from the message date</source>
+        <translation>ab Datum der Nachricht</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Rules are checked in order and the first match wins. Anything that matches nothing gets %1.</source>
+        <translation>Regeln werden der Reihe nach geprüft, die erste passende gilt. Was auf keine passt, erhält %1.</translation>
+    </message>
+    <message>
+        <source>Every message gets the default class, %1.</source>
+        <translation>Jede Nachricht erhält die Standardklasse %1.</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved to the Trash.</source>
+        <translation>%1 konnte nicht in den Papierkorb verschoben werden.</translation>
+    </message>
+    <message>
+        <source>contract</source>
+        <translation>vertrag</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Kennung</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Vertrag</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>The end of the year</source>
+        <translation>Dem Jahresende</translation>
+    </message>
+    <message>
+        <source>The date of the message</source>
+        <translation>Dem Datum der Nachricht</translation>
+    </message>
+    <message>
+        <source>Counted from</source>
+        <translation>Gezählt ab</translation>
+    </message>
+    <message>
+        <source>Keep for %1 years</source>
+        <translation>%1 Jahre aufbewahren</translation>
+    </message>
+    <message>
+        <source>Invoices from accounting</source>
+        <translation>Rechnungen aus der Buchhaltung</translation>
+    </message>
+    <message>
+        <source>Matches when</source>
+        <translation>Passt, wenn</translation>
+    </message>
+    <message>
+        <source>Mailbox contains</source>
+        <translation>Postfach enthält</translation>
+    </message>
+    <message>
+        <source>Anyone involved matches</source>
+        <translation>Eine beteiligte Person passt</translation>
+    </message>
+    <message>
+        <source>address or domain, comma separated</source>
+        <translation>Adresse oder Domain, durch Kommas getrennt</translation>
+    </message>
+    <message>
+        <source>Subject contains</source>
+        <translation>Betreff enthält</translation>
+    </message>
+    <message>
+        <source>Has at least one attachment</source>
+        <translation>Hat mindestens einen Anhang</translation>
+    </message>
+    <message>
+        <source>All the criteria you fill in must hold; within one field, any entry counts. A rule with nothing filled in matches nothing.</source>
+        <translation>Alle ausgefüllten Kriterien müssen zutreffen; innerhalb eines Feldes genügt ein Eintrag. Eine Regel ohne Angaben passt auf nichts.</translation>
+    </message>
 </context>
 </TS>

@@ -2995,5 +2995,529 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Showing the first %1 rows. Save the file to see the rest.</source>
         <translation>Se muestran las primeras %1 filas. Guarde el archivo para ver el resto.</translation>
     </message>
+    <message>
+        <source>New Class</source>
+        <translation>Nueva clase</translation>
+    </message>
+    <message>
+        <source>Edit Class</source>
+        <translation>Editar clase</translation>
+    </message>
+    <message>
+        <source>Counted from the end of the year the message falls in: the financial year under Swiss rules, the calendar year under German ones. Where both apply, the later end counts.</source>
+        <translation>Contado desde el final del año del mensaje: el ejercicio según las normas suizas, el año natural según las alemanas. Si se aplican ambas, cuenta el final más tardío.</translation>
+    </message>
+    <message>
+        <source>The clock starts on the message&apos;s own date.</source>
+        <translation>El plazo empieza en la fecha del propio mensaje.</translation>
+    </message>
+    <message>
+        <source>New Rule</source>
+        <translation>Nueva regla</translation>
+    </message>
+    <message>
+        <source>Edit Rule</source>
+        <translation>Editar regla</translation>
+    </message>
+    <message>
+        <source>%@ — %@ years</source>
+        <translation>%@ — %@ años</translation>
+    </message>
+    <message>
+        <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
+        <translation>Un control es una persona que examina, en una fecha, y firma lo que ha encontrado. El archivo se verifica por completo, el resultado se registra en la cadena de auditoría y se redacta un informe fechado para firmar.</translation>
+    </message>
+    <message>
+        <source>Run and Write Report</source>
+        <translation>Verificar y redactar el informe</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Performed by</source>
+        <translation>Realizado por</translation>
+    </message>
+    <message>
+        <source>Leiterin Finanzen, IT-Verantwortlicher, …</source>
+        <translation>Directora financiera, responsable de TI, …</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Cargo</translation>
+    </message>
+    <message>
+        <source>Jahreskontrolle 2026</source>
+        <translation>Control anual 2026</translation>
+    </message>
+    <message>
+        <source>Occasion</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Every message is re-read and re-hashed, so this takes a while on a large archive. The report lists what passed, what failed, and what remains outstanding — the organisational duties no program can discharge for you.</source>
+        <translation>Cada mensaje se vuelve a leer y a calcular su huella, así que en un archivo grande tarda un rato. El informe enumera lo que ha pasado, lo que ha fallado y lo que queda pendiente: las obligaciones organizativas que ningún programa puede cumplir por usted.</translation>
+    </message>
+    <message>
+        <source>The report&apos;s own digest goes into the audit chain, so the copy you sign can afterwards be shown to be the one that was produced.</source>
+        <translation>La huella del propio informe entra en la cadena de auditoría, de modo que después se puede demostrar que la copia firmada es la que se generó.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request</source>
+        <translation>Solicitud del interesado</translation>
+    </message>
+    <message>
+        <source>Find everything the archive holds about one person, then decide. Reviewing changes nothing.</source>
+        <translation>Encuentre todo lo que el archivo contiene sobre una persona y luego decida. Revisar no cambia nada.</translation>
+    </message>
+    <message>
+        <source>Email address or name</source>
+        <translation>Dirección de correo o nombre</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Revisar</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>No se encontró nada</translation>
+    </message>
+    <message>
+        <source>No message in this archive involves that address.</source>
+        <translation>Ningún mensaje de este archivo tiene que ver con esa dirección.</translation>
+    </message>
+    <message>
+        <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
+        <translation>%1 de ellos siguen dentro de su plazo legal de conservación. Borrarlos pasa por encima de una obligación legal de conservarlos: una decisión que corresponde a quien la firma, no a este diálogo.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
+        <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y el borrado se rechazará. Active primero el borrado RGPD en la política de conservación.</translation>
+    </message>
+    <message>
+        <source>To be erased</source>
+        <translation>Se borrarán</translation>
+    </message>
+    <message>
+        <source>keep until %1</source>
+        <translation>conservar hasta el %1</translation>
+    </message>
+    <message>
+        <source>Refused — under a legal hold</source>
+        <translation>Rechazado: bajo retención legal</translation>
+    </message>
+    <message>
+        <source>Approved by</source>
+        <translation>Aprobado por</translation>
+    </message>
+    <message>
+        <source>Type %1</source>
+        <translation>Escriba %1</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>The approver, the reason and every message erased are written to the audit chain. Content keys are destroyed; the pack files and the chain itself are untouched.</source>
+        <translation>Quien aprueba, el motivo y cada mensaje borrado se escriben en la cadena de auditoría. Las claves de contenido se destruyen; los archivos pack y la propia cadena quedan intactos.</translation>
+    </message>
+    <message>
+        <source>Completeness</source>
+        <translation>Integridad</translation>
+    </message>
+    <message>
+        <source>An archive is judged on what is missing from it, not on what is in it. This separates what can be proved absent from what merely looks quiet.</source>
+        <translation>Un archivo se juzga por lo que le falta, no por lo que contiene. Aquí se separa lo que se puede demostrar ausente de lo que solo parece tranquilo.</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Aún no comprobado</translation>
+    </message>
+    <message>
+        <source>Run the check to see what, if anything, is missing.</source>
+        <translation>Ejecute la comprobación para ver qué falta, si falta algo.</translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Cobertura</translation>
+    </message>
+    <message>
+        <source>Span</source>
+        <translation>Periodo</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>del %1 al %2</translation>
+    </message>
+    <message>
+        <source>Days with mail</source>
+        <translation>Días con correo</translation>
+    </message>
+    <message>
+        <source>Proven missing</source>
+        <translation>Faltas demostradas</translation>
+    </message>
+    <message>
+        <source>Nothing is provably missing</source>
+        <translation>No falta nada de forma demostrable</translation>
+    </message>
+    <message>
+        <source>No mailbox has a gap in its numbering, and every archived reply&apos;s original is present. A server numbers messages in order and never reuses a number, so a hole would show a message that existed.</source>
+        <translation>Ningún buzón tiene un hueco en su numeración y el original de cada respuesta archivada está presente. Un servidor numera los mensajes en orden y nunca reutiliza un número, así que un hueco revelaría un mensaje que existió.</translation>
+    </message>
+    <message>
+        <source>%1 messages the server had and this archive does not</source>
+        <translation>%1 mensajes que el servidor tenía y este archivo no</translation>
+    </message>
+    <message>
+        <source>%1 numbered %2–%3, between %4 and %5</source>
+        <translation>%1 con número %2–%3, entre el %4 y el %5</translation>
+    </message>
+    <message>
+        <source>%1 replies whose original is not here</source>
+        <translation>%1 respuestas cuyo original no está aquí</translation>
+    </message>
+    <message>
+        <source>replies to %1</source>
+        <translation>responde a %1</translation>
+    </message>
+    <message>
+        <source>Incoming and outgoing</source>
+        <translation>Entrante y saliente</translation>
+    </message>
+    <message>
+        <source>Cannot say — this archive holds no address for its own accounts, so incoming and outgoing mail cannot be told apart.</source>
+        <translation>No se puede saber: este archivo no tiene ninguna dirección de sus propias cuentas, así que el correo entrante y saliente no se pueden distinguir.</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Entrante</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Saliente</translation>
+    </message>
+    <message>
+        <source>Outgoing share</source>
+        <translation>Proporción saliente</translation>
+    </message>
+    <message>
+        <source>Own %1: %2</source>
+        <translation>%1 propias: %2</translation>
+    </message>
+    <message>
+        <source>No outgoing mail at all. If this account sends mail, its Sent mailbox was not archived — the commonest way an archive is incomplete.</source>
+        <translation>Ningún correo saliente. Si esta cuenta envía correo, su buzón de enviados no se archivó: la causa más común de un archivo incompleto.</translation>
+    </message>
+    <message>
+        <source>%1 — %2 mail fell to %3 where about %4 is usual, while %5 came the other way</source>
+        <translation>%1: el correo %2 bajó a %3 cuando lo habitual es unos %4, mientras %5 iban en la otra dirección</translation>
+    </message>
+    <message>
+        <source>Worth explaining</source>
+        <translation>Conviene explicar</translation>
+    </message>
+    <message>
+        <source>Nothing stands out.</source>
+        <translation>Nada llama la atención.</translation>
+    </message>
+    <message>
+        <source>%1 to %2 — %3 working days with no mail, where about %4 a day is usual</source>
+        <translation>del %1 al %2: %3 días laborables sin correo, cuando lo habitual es unos %4 al día</translation>
+    </message>
+    <message>
+        <source>%1 silent %2 to %3 while %4 messages arrived in other mailboxes</source>
+        <translation>%1 en silencio del %2 al %3 mientras llegaban %4 mensajes a otros buzones</translation>
+    </message>
+    <message>
+        <source>%1 — %2 messages where about %3 is usual</source>
+        <translation>%1: %2 mensajes cuando lo habitual es unos %3</translation>
+    </message>
+    <message>
+        <source>Weekends are left out. Quiet periods have ordinary explanations — a closure, a holiday, a mailbox someone stopped using — and this check cannot tell those apart from anything else. It says where to look, not what happened.</source>
+        <translation>Los fines de semana no se cuentan. Los periodos tranquilos tienen explicaciones corrientes (un cierre, unas vacaciones, un buzón que alguien dejó de usar) y esta comprobación no puede distinguirlas de otra cosa. Dice dónde mirar, no qué pasó.</translation>
+    </message>
+    <message>
+        <source>New Legal Hold</source>
+        <translation>Nueva retención legal</translation>
+    </message>
+    <message>
+        <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
+        <translation>Mientras una retención esté activa, los mensajes afectados no se pueden borrar y la eliminación los omite, incluidas las solicitudes de borrado del RGPD, que el art. 17(3) permite rechazar por reclamaciones legales.</translation>
+    </message>
+    <message>
+        <source>Place Hold</source>
+        <translation>Aplicar retención</translation>
+    </message>
+    <message>
+        <source>Matter</source>
+        <translation>Asunto</translation>
+    </message>
+    <message>
+        <source>Orchard Street tenancy dispute</source>
+        <translation>Litigio de alquiler calle del Huerto</translation>
+    </message>
+    <message>
+        <source>Preservation notice of 12 March</source>
+        <translation>Aviso de conservación del 12 de marzo</translation>
+    </message>
+    <message>
+        <source>Custodian</source>
+        <translation>Responsable</translation>
+    </message>
+    <message>
+        <source>Scope</source>
+        <translation>Alcance</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>Participantes</translation>
+    </message>
+    <message>
+        <source>addresses or domains, comma separated</source>
+        <translation>direcciones o dominios, separados por comas</translation>
+    </message>
+    <message>
+        <source>comma separated</source>
+        <translation>separados por comas</translation>
+    </message>
+    <message>
+        <source>Search terms</source>
+        <translation>Términos de búsqueda</translation>
+    </message>
+    <message>
+        <source>Limit to a date range</source>
+        <translation>Limitar a un periodo</translation>
+    </message>
+    <message>
+        <source>Retention Policy</source>
+        <translation>Política de conservación</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Every change is written to the audit chain with the reason you give.</source>
+        <translation>Cada cambio se escribe en la cadena de auditoría con el motivo que indique.</translation>
+    </message>
+    <message>
+        <source>Classes</source>
+        <translation>Clases</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Reglas</translation>
+    </message>
+    <message>
+        <source>Regimes</source>
+        <translation>Regímenes</translation>
+    </message>
+    <message>
+        <source>required — goes into the audit chain</source>
+        <translation>obligatorio: entra en la cadena de auditoría</translation>
+    </message>
+    <message>
+        <source>Why this change</source>
+        <translation>Motivo del cambio</translation>
+    </message>
+    <message>
+        <source>When a period has elapsed</source>
+        <translation>Cuando un plazo ha vencido</translation>
+    </message>
+    <message>
+        <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
+        <translation>Ningún ajuste borra de forma automática o programada. Un plazo vencido solo significa que el archivo puede eliminar: una persona aún tiene que revisar la lista y confirmar. Los mensajes bajo retención legal se rechazan en cualquier caso.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
+        <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y la eliminación se rechazará. Active el borrado RGPD en «Regímenes» para hacer posible la eliminación.</translation>
+    </message>
+    <message>
+        <source>No rules</source>
+        <translation>Sin reglas</translation>
+    </message>
+    <message>
+        <source>Rules apply to new messages as they arrive.</source>
+        <translation>Las reglas se aplican a los mensajes nuevos cuando llegan.</translation>
+    </message>
+    <message>
+        <source>Apply to Archived Messages…</source>
+        <translation>Aplicar a los mensajes archivados…</translation>
+    </message>
+    <message>
+        <source>Recomputes the class and keep-until date of messages already archived. Never deletes anything.</source>
+        <translation>Vuelve a calcular la clase y la fecha de conservación de los mensajes ya archivados. Nunca borra nada.</translation>
+    </message>
+    <message>
+        <source>Financial year</source>
+        <translation>Ejercicio</translation>
+    </message>
+    <message>
+        <source>The financial year ends in</source>
+        <translation>El ejercicio termina en</translation>
+    </message>
+    <message>
+        <source>Swiss periods run from the end of the financial year (OR Art. 958f Abs. 1). German periods run from the end of the calendar year whatever the financial year (AO §147 Abs. 4, HGB §257 Abs. 5); where both apply, the later end counts.</source>
+        <translation>Los plazos suizos corren desde el final del ejercicio (CO art. 958f ap. 1). Los alemanes corren desde el final del año natural, sea cual sea el ejercicio (AO §147 ap. 4, HGB §257 ap. 5); si se aplican ambos, cuenta el final más tardío.</translation>
+    </message>
+    <message>
+        <source>Duplicate copy</source>
+        <translation>Copia duplicada</translation>
+    </message>
+    <message>
+        <source>Where the second copy lives</source>
+        <translation>Dónde está la segunda copia</translation>
+    </message>
+    <message>
+        <source>Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original.</source>
+        <translation>La regla 17a-4(f)(3)(iii) exige un duplicado guardado aparte del original.</translation>
+    </message>
+    <message>
+        <source>Saving works out the keep-until date of every archived message again. Shortening retention never deletes anything on its own — it only changes which messages appear in the retention review.</source>
+        <translation>Al guardar se vuelve a calcular la fecha de conservación de cada mensaje archivado. Acortar la conservación nunca borra nada por sí solo: solo cambia qué mensajes aparecen en la revisión de conservación.</translation>
+    </message>
+    <message>
+        <source>Second copy</source>
+        <translation>Segunda copia</translation>
+    </message>
+    <message>
+        <source>Office NAS, restore tested 2026-09-01</source>
+        <translation>NAS de la oficina, restauración probada el 2026-09-01</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>A copy on separate media or off site, with a restore that has been tried (GeBüV Art. 5). Vellumbox cannot check this; it records what you state, and the compliance report asks until it is stated.</source>
+        <translation>Una copia en un soporte aparte o fuera de las instalaciones, con una restauración probada (GeBüV art. 5). Vellumbox no puede comprobarlo; registra lo que usted declara, y el informe de cumplimiento lo pregunta hasta que se declare.</translation>
+    </message>
+    <message>
+        <source>Procedure documentation</source>
+        <translation>Documentación del procedimiento</translation>
+    </message>
+    <message>
+        <source>Finance folder, Verfahrensdokumentation.md</source>
+        <translation>Carpeta Finanzas, Verfahrensdokumentation.md</translation>
+    </message>
+    <message>
+        <source>Save Template…</source>
+        <translation>Guardar plantilla…</translation>
+    </message>
+    <message>
+        <source>The written procedure that GoBD Rz. 151 ff. ask for and GeBüV Art. 4 requires. The template describes what Vellumbox does; fill in the organisational parts and record where the finished document is kept. The template is in German.</source>
+        <translation>El procedimiento escrito que piden las GoBD (n.º 151 ss.) y que exige la GeBüV art. 4. La plantilla describe lo que hace Vellumbox; complete las partes organizativas y registre dónde se guarda el documento terminado. La plantilla está en alemán.</translation>
+    </message>
+    <message>
+        <source>A class sets how long its messages are kept. The longest of the class and the statutory minimum (%1 years) applies.</source>
+        <translation>Una clase fija cuánto tiempo se conservan sus mensajes. Se aplica el mayor entre la clase y el mínimo legal (%1 años).</translation>
+    </message>
+    <message>
+        <source>Use as the default class</source>
+        <translation>Usar como clase predeterminada</translation>
+    </message>
+    <message>
+        <source>%1 · %2 years %3</source>
+        <translation>%1 · %2 años %3</translation>
+    </message>
+    <message>
+        <source>from the end of the year</source>
+        <translation>desde el final del año</translation>
+    </message>
+    <message>
+        <source>from the message date</source>
+        <translation>desde la fecha del mensaje</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Rules are checked in order and the first match wins. Anything that matches nothing gets %1.</source>
+        <translation>Las reglas se comprueban en orden y gana la primera que coincide. Lo que no coincide con ninguna recibe %1.</translation>
+    </message>
+    <message>
+        <source>Every message gets the default class, %1.</source>
+        <translation>Cada mensaje recibe la clase predeterminada, %1.</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved to the Trash.</source>
+        <translation>No se pudo mover %1 a la papelera.</translation>
+    </message>
+    <message>
+        <source>contract</source>
+        <translation>contrato</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identificador</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Contrato</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>The end of the year</source>
+        <translation>El final del año</translation>
+    </message>
+    <message>
+        <source>The date of the message</source>
+        <translation>La fecha del mensaje</translation>
+    </message>
+    <message>
+        <source>Counted from</source>
+        <translation>Contado desde</translation>
+    </message>
+    <message>
+        <source>Keep for %1 years</source>
+        <translation>Conservar %1 años</translation>
+    </message>
+    <message>
+        <source>Invoices from accounting</source>
+        <translation>Facturas de contabilidad</translation>
+    </message>
+    <message>
+        <source>Matches when</source>
+        <translation>Coincide cuando</translation>
+    </message>
+    <message>
+        <source>Mailbox contains</source>
+        <translation>El buzón contiene</translation>
+    </message>
+    <message>
+        <source>Anyone involved matches</source>
+        <translation>Algún participante coincide</translation>
+    </message>
+    <message>
+        <source>address or domain, comma separated</source>
+        <translation>dirección o dominio, separados por comas</translation>
+    </message>
+    <message>
+        <source>Subject contains</source>
+        <translation>El asunto contiene</translation>
+    </message>
+    <message>
+        <source>Has at least one attachment</source>
+        <translation>Tiene al menos un adjunto</translation>
+    </message>
+    <message>
+        <source>All the criteria you fill in must hold; within one field, any entry counts. A rule with nothing filled in matches nothing.</source>
+        <translation>Deben cumplirse todos los criterios que rellene; dentro de un campo basta cualquier entrada. Una regla sin nada rellenado no coincide con nada.</translation>
+    </message>
 </context>
 </TS>

@@ -2995,5 +2995,529 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Showing the first %1 rows. Save the file to see the rest.</source>
         <translation>Affichage des %1 premières lignes. Enregistrez le fichier pour voir la suite.</translation>
     </message>
+    <message>
+        <source>New Class</source>
+        <translation>Nouvelle classe</translation>
+    </message>
+    <message>
+        <source>Edit Class</source>
+        <translation>Modifier la classe</translation>
+    </message>
+    <message>
+        <source>Counted from the end of the year the message falls in: the financial year under Swiss rules, the calendar year under German ones. Where both apply, the later end counts.</source>
+        <translation>Compté à partir de la fin de l&apos;année du message : l&apos;exercice selon le droit suisse, l&apos;année civile selon le droit allemand. Si les deux s&apos;appliquent, la fin la plus tardive compte.</translation>
+    </message>
+    <message>
+        <source>The clock starts on the message&apos;s own date.</source>
+        <translation>Le délai commence à la date du message.</translation>
+    </message>
+    <message>
+        <source>New Rule</source>
+        <translation>Nouvelle règle</translation>
+    </message>
+    <message>
+        <source>Edit Rule</source>
+        <translation>Modifier la règle</translation>
+    </message>
+    <message>
+        <source>%@ — %@ years</source>
+        <translation>%@ — %@ ans</translation>
+    </message>
+    <message>
+        <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
+        <translation>Un contrôle, c&apos;est une personne qui examine, à une date donnée, et qui signe ce qu&apos;elle a constaté. L&apos;archive est entièrement vérifiée, le résultat est consigné dans la chaîne d&apos;audit et un rapport daté est rédigé pour signature.</translation>
+    </message>
+    <message>
+        <source>Run and Write Report</source>
+        <translation>Vérifier et rédiger le rapport</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Document PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Performed by</source>
+        <translation>Effectué par</translation>
+    </message>
+    <message>
+        <source>Leiterin Finanzen, IT-Verantwortlicher, …</source>
+        <translation>Directrice financière, responsable informatique, …</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Fonction</translation>
+    </message>
+    <message>
+        <source>Jahreskontrolle 2026</source>
+        <translation>Contrôle annuel 2026</translation>
+    </message>
+    <message>
+        <source>Occasion</source>
+        <translation>Motif</translation>
+    </message>
+    <message>
+        <source>Every message is re-read and re-hashed, so this takes a while on a large archive. The report lists what passed, what failed, and what remains outstanding — the organisational duties no program can discharge for you.</source>
+        <translation>Chaque message est relu et son empreinte recalculée : sur une grande archive, cela prend du temps. Le rapport indique ce qui a réussi, ce qui a échoué et ce qui reste en suspens — les obligations organisationnelles qu&apos;aucun programme ne peut remplir à votre place.</translation>
+    </message>
+    <message>
+        <source>The report&apos;s own digest goes into the audit chain, so the copy you sign can afterwards be shown to be the one that was produced.</source>
+        <translation>L&apos;empreinte du rapport lui-même entre dans la chaîne d&apos;audit : on pourra ensuite prouver que l&apos;exemplaire signé est bien celui qui a été produit.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request</source>
+        <translation>Demande d&apos;une personne concernée</translation>
+    </message>
+    <message>
+        <source>Find everything the archive holds about one person, then decide. Reviewing changes nothing.</source>
+        <translation>Trouvez tout ce que l&apos;archive contient sur une personne, puis décidez. L&apos;examen ne modifie rien.</translation>
+    </message>
+    <message>
+        <source>Email address or name</source>
+        <translation>Adresse e-mail ou nom</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Examiner</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Rien trouvé</translation>
+    </message>
+    <message>
+        <source>No message in this archive involves that address.</source>
+        <translation>Aucun message de cette archive ne concerne cette adresse.</translation>
+    </message>
+    <message>
+        <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
+        <translation>%1 d&apos;entre eux sont encore dans leur délai légal de conservation. Les effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
+        <translation>Cette archive stocke les messages sans chiffrement : il n&apos;y a aucune clé à détruire et l&apos;effacement sera refusé. Activez d&apos;abord l&apos;effacement RGPD dans la politique de conservation.</translation>
+    </message>
+    <message>
+        <source>To be erased</source>
+        <translation>À effacer</translation>
+    </message>
+    <message>
+        <source>keep until %1</source>
+        <translation>conserver jusqu&apos;au %1</translation>
+    </message>
+    <message>
+        <source>Refused — under a legal hold</source>
+        <translation>Refusé — sous conservation légale</translation>
+    </message>
+    <message>
+        <source>Approved by</source>
+        <translation>Approuvé par</translation>
+    </message>
+    <message>
+        <source>Type %1</source>
+        <translation>Tapez %1</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motif</translation>
+    </message>
+    <message>
+        <source>The approver, the reason and every message erased are written to the audit chain. Content keys are destroyed; the pack files and the chain itself are untouched.</source>
+        <translation>L&apos;approbateur, le motif et chaque message effacé sont inscrits dans la chaîne d&apos;audit. Les clés de contenu sont détruites ; les fichiers pack et la chaîne elle-même restent intacts.</translation>
+    </message>
+    <message>
+        <source>Completeness</source>
+        <translation>Exhaustivité</translation>
+    </message>
+    <message>
+        <source>An archive is judged on what is missing from it, not on what is in it. This separates what can be proved absent from what merely looks quiet.</source>
+        <translation>Une archive se juge à ce qui lui manque, non à ce qu&apos;elle contient. Ceci sépare ce dont l&apos;absence est prouvée de ce qui paraît seulement calme.</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Vérification…</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Pas encore vérifié</translation>
+    </message>
+    <message>
+        <source>Run the check to see what, if anything, is missing.</source>
+        <translation>Lancez la vérification pour voir ce qui manque, le cas échéant.</translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Couverture</translation>
+    </message>
+    <message>
+        <source>Span</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 au %2</translation>
+    </message>
+    <message>
+        <source>Days with mail</source>
+        <translation>Jours avec du courrier</translation>
+    </message>
+    <message>
+        <source>Proven missing</source>
+        <translation>Absence prouvée</translation>
+    </message>
+    <message>
+        <source>Nothing is provably missing</source>
+        <translation>Aucune absence prouvée</translation>
+    </message>
+    <message>
+        <source>No mailbox has a gap in its numbering, and every archived reply&apos;s original is present. A server numbers messages in order and never reuses a number, so a hole would show a message that existed.</source>
+        <translation>Aucune boîte n&apos;a de trou dans sa numérotation, et l&apos;original de chaque réponse archivée est présent. Un serveur numérote les messages dans l&apos;ordre et ne réutilise jamais un numéro : un trou révélerait un message qui a existé.</translation>
+    </message>
+    <message>
+        <source>%1 messages the server had and this archive does not</source>
+        <translation>%1 messages que le serveur avait et que cette archive n&apos;a pas</translation>
+    </message>
+    <message>
+        <source>%1 numbered %2–%3, between %4 and %5</source>
+        <translation>%1 numérotés %2–%3, entre le %4 et le %5</translation>
+    </message>
+    <message>
+        <source>%1 replies whose original is not here</source>
+        <translation>%1 réponses dont l&apos;original est absent</translation>
+    </message>
+    <message>
+        <source>replies to %1</source>
+        <translation>répond à %1</translation>
+    </message>
+    <message>
+        <source>Incoming and outgoing</source>
+        <translation>Entrant et sortant</translation>
+    </message>
+    <message>
+        <source>Cannot say — this archive holds no address for its own accounts, so incoming and outgoing mail cannot be told apart.</source>
+        <translation>Impossible à dire — cette archive ne connaît aucune adresse de ses propres comptes : le courrier entrant et sortant ne peut être distingué.</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Entrant</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Sortant</translation>
+    </message>
+    <message>
+        <source>Outgoing share</source>
+        <translation>Part sortante</translation>
+    </message>
+    <message>
+        <source>Own %1: %2</source>
+        <translation>%1 propre(s) : %2</translation>
+    </message>
+    <message>
+        <source>No outgoing mail at all. If this account sends mail, its Sent mailbox was not archived — the commonest way an archive is incomplete.</source>
+        <translation>Aucun courrier sortant. Si ce compte envoie du courrier, sa boîte « Envoyés » n&apos;a pas été archivée — la cause la plus fréquente d&apos;une archive incomplète.</translation>
+    </message>
+    <message>
+        <source>%1 — %2 mail fell to %3 where about %4 is usual, while %5 came the other way</source>
+        <translation>%1 — le courrier %2 est tombé à %3 alors qu&apos;environ %4 est habituel, tandis que %5 allaient dans l&apos;autre sens</translation>
+    </message>
+    <message>
+        <source>Worth explaining</source>
+        <translation>À expliquer</translation>
+    </message>
+    <message>
+        <source>Nothing stands out.</source>
+        <translation>Rien ne ressort.</translation>
+    </message>
+    <message>
+        <source>%1 to %2 — %3 working days with no mail, where about %4 a day is usual</source>
+        <translation>du %1 au %2 — %3 jours ouvrés sans courrier, alors qu&apos;environ %4 par jour est habituel</translation>
+    </message>
+    <message>
+        <source>%1 silent %2 to %3 while %4 messages arrived in other mailboxes</source>
+        <translation>%1 silencieux du %2 au %3 alors que %4 messages arrivaient dans d&apos;autres boîtes</translation>
+    </message>
+    <message>
+        <source>%1 — %2 messages where about %3 is usual</source>
+        <translation>%1 — %2 messages alors qu&apos;environ %3 est habituel</translation>
+    </message>
+    <message>
+        <source>Weekends are left out. Quiet periods have ordinary explanations — a closure, a holiday, a mailbox someone stopped using — and this check cannot tell those apart from anything else. It says where to look, not what happened.</source>
+        <translation>Les week-ends sont exclus. Les périodes calmes ont des explications ordinaires — une fermeture, des vacances, une boîte qu&apos;on n&apos;utilise plus — et cette vérification ne peut pas les distinguer d&apos;autre chose. Elle indique où regarder, pas ce qui s&apos;est passé.</translation>
+    </message>
+    <message>
+        <source>New Legal Hold</source>
+        <translation>Nouvelle conservation légale</translation>
+    </message>
+    <message>
+        <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
+        <translation>Tant qu&apos;une conservation est active, les messages concernés ne peuvent être effacés et sont ignorés par l&apos;élimination — y compris pour les demandes d&apos;effacement RGPD, que l&apos;art. 17(3) permet de refuser pour des droits en justice.</translation>
+    </message>
+    <message>
+        <source>Place Hold</source>
+        <translation>Placer la conservation</translation>
+    </message>
+    <message>
+        <source>Matter</source>
+        <translation>Affaire</translation>
+    </message>
+    <message>
+        <source>Orchard Street tenancy dispute</source>
+        <translation>Litige de bail rue du Verger</translation>
+    </message>
+    <message>
+        <source>Preservation notice of 12 March</source>
+        <translation>Avis de conservation du 12 mars</translation>
+    </message>
+    <message>
+        <source>Custodian</source>
+        <translation>Responsable</translation>
+    </message>
+    <message>
+        <source>Scope</source>
+        <translation>Portée</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>addresses or domains, comma separated</source>
+        <translation>adresses ou domaines, séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>comma separated</source>
+        <translation>séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>Search terms</source>
+        <translation>Termes de recherche</translation>
+    </message>
+    <message>
+        <source>Limit to a date range</source>
+        <translation>Limiter à une période</translation>
+    </message>
+    <message>
+        <source>Retention Policy</source>
+        <translation>Politique de conservation</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Every change is written to the audit chain with the reason you give.</source>
+        <translation>Chaque modification est inscrite dans la chaîne d&apos;audit avec le motif que vous indiquez.</translation>
+    </message>
+    <message>
+        <source>Classes</source>
+        <translation>Classes</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Règles</translation>
+    </message>
+    <message>
+        <source>Regimes</source>
+        <translation>Régimes</translation>
+    </message>
+    <message>
+        <source>required — goes into the audit chain</source>
+        <translation>obligatoire — inscrit dans la chaîne d&apos;audit</translation>
+    </message>
+    <message>
+        <source>Why this change</source>
+        <translation>Motif de la modification</translation>
+    </message>
+    <message>
+        <source>When a period has elapsed</source>
+        <translation>Lorsqu&apos;un délai est écoulé</translation>
+    </message>
+    <message>
+        <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
+        <translation>Aucun réglage ne supprime automatiquement ou selon un calendrier. Un délai écoulé signifie seulement que l&apos;archive est autorisée à éliminer — une personne doit encore examiner la liste et confirmer. Les messages sous conservation légale sont refusés dans tous les cas.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
+        <translation>Cette archive stocke les messages sans chiffrement : il n&apos;y a aucune clé à détruire et l&apos;élimination sera refusée. Activez l&apos;effacement RGPD sous « Régimes » pour rendre l&apos;élimination possible.</translation>
+    </message>
+    <message>
+        <source>No rules</source>
+        <translation>Aucune règle</translation>
+    </message>
+    <message>
+        <source>Rules apply to new messages as they arrive.</source>
+        <translation>Les règles s&apos;appliquent aux nouveaux messages à leur arrivée.</translation>
+    </message>
+    <message>
+        <source>Apply to Archived Messages…</source>
+        <translation>Appliquer aux messages archivés…</translation>
+    </message>
+    <message>
+        <source>Recomputes the class and keep-until date of messages already archived. Never deletes anything.</source>
+        <translation>Recalcule la classe et la date de conservation des messages déjà archivés. Ne supprime jamais rien.</translation>
+    </message>
+    <message>
+        <source>Financial year</source>
+        <translation>Exercice</translation>
+    </message>
+    <message>
+        <source>The financial year ends in</source>
+        <translation>L&apos;exercice se termine en</translation>
+    </message>
+    <message>
+        <source>Swiss periods run from the end of the financial year (OR Art. 958f Abs. 1). German periods run from the end of the calendar year whatever the financial year (AO §147 Abs. 4, HGB §257 Abs. 5); where both apply, the later end counts.</source>
+        <translation>Les délais suisses courent à partir de la fin de l&apos;exercice (CO art. 958f al. 1). Les délais allemands courent à partir de la fin de l&apos;année civile, quel que soit l&apos;exercice (AO §147 al. 4, HGB §257 al. 5) ; si les deux s&apos;appliquent, la fin la plus tardive compte.</translation>
+    </message>
+    <message>
+        <source>Duplicate copy</source>
+        <translation>Copie en double</translation>
+    </message>
+    <message>
+        <source>Where the second copy lives</source>
+        <translation>Emplacement de la seconde copie</translation>
+    </message>
+    <message>
+        <source>Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original.</source>
+        <translation>La règle 17a-4(f)(3)(iii) exige un double stocké séparément de l&apos;original.</translation>
+    </message>
+    <message>
+        <source>Saving works out the keep-until date of every archived message again. Shortening retention never deletes anything on its own — it only changes which messages appear in the retention review.</source>
+        <translation>L&apos;enregistrement recalcule la date de conservation de chaque message archivé. Raccourcir la conservation ne supprime jamais rien de lui-même — cela change seulement les messages qui apparaissent dans l&apos;examen de conservation.</translation>
+    </message>
+    <message>
+        <source>Second copy</source>
+        <translation>Seconde copie</translation>
+    </message>
+    <message>
+        <source>Office NAS, restore tested 2026-09-01</source>
+        <translation>NAS du bureau, restauration testée le 2026-09-01</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>A copy on separate media or off site, with a restore that has been tried (GeBüV Art. 5). Vellumbox cannot check this; it records what you state, and the compliance report asks until it is stated.</source>
+        <translation>Une copie sur un support séparé ou hors site, avec une restauration essayée (OelDC art. 5). Vellumbox ne peut pas le vérifier ; il consigne ce que vous déclarez, et le rapport de conformité le demande tant que ce n&apos;est pas déclaré.</translation>
+    </message>
+    <message>
+        <source>Procedure documentation</source>
+        <translation>Documentation de la procédure</translation>
+    </message>
+    <message>
+        <source>Finance folder, Verfahrensdokumentation.md</source>
+        <translation>Dossier Finances, Verfahrensdokumentation.md</translation>
+    </message>
+    <message>
+        <source>Save Template…</source>
+        <translation>Enregistrer le modèle…</translation>
+    </message>
+    <message>
+        <source>The written procedure that GoBD Rz. 151 ff. ask for and GeBüV Art. 4 requires. The template describes what Vellumbox does; fill in the organisational parts and record where the finished document is kept. The template is in German.</source>
+        <translation>La procédure écrite que demandent les GoBD (n° 151 ss) et qu&apos;exige l&apos;OelDC art. 4. Le modèle décrit ce que fait Vellumbox ; complétez les parties organisationnelles et indiquez où le document final est conservé. Le modèle est en allemand.</translation>
+    </message>
+    <message>
+        <source>A class sets how long its messages are kept. The longest of the class and the statutory minimum (%1 years) applies.</source>
+        <translation>Une classe fixe la durée de conservation de ses messages. La plus longue entre la classe et le minimum légal (%1 ans) s&apos;applique.</translation>
+    </message>
+    <message>
+        <source>Use as the default class</source>
+        <translation>Utiliser comme classe par défaut</translation>
+    </message>
+    <message>
+        <source>%1 · %2 years %3</source>
+        <translation>%1 · %2 ans %3</translation>
+    </message>
+    <message>
+        <source>from the end of the year</source>
+        <translation>à partir de la fin de l&apos;année</translation>
+    </message>
+    <message>
+        <source>from the message date</source>
+        <translation>à partir de la date du message</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Rules are checked in order and the first match wins. Anything that matches nothing gets %1.</source>
+        <translation>Les règles sont vérifiées dans l&apos;ordre et la première qui correspond l&apos;emporte. Ce qui ne correspond à aucune reçoit %1.</translation>
+    </message>
+    <message>
+        <source>Every message gets the default class, %1.</source>
+        <translation>Chaque message reçoit la classe par défaut, %1.</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved to the Trash.</source>
+        <translation>%1 n&apos;a pas pu être placé dans la corbeille.</translation>
+    </message>
+    <message>
+        <source>contract</source>
+        <translation>contrat</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identifiant</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Contrat</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>The end of the year</source>
+        <translation>La fin de l&apos;année</translation>
+    </message>
+    <message>
+        <source>The date of the message</source>
+        <translation>La date du message</translation>
+    </message>
+    <message>
+        <source>Counted from</source>
+        <translation>Compté à partir de</translation>
+    </message>
+    <message>
+        <source>Keep for %1 years</source>
+        <translation>Conserver %1 ans</translation>
+    </message>
+    <message>
+        <source>Invoices from accounting</source>
+        <translation>Factures de la comptabilité</translation>
+    </message>
+    <message>
+        <source>Matches when</source>
+        <translation>Correspond si</translation>
+    </message>
+    <message>
+        <source>Mailbox contains</source>
+        <translation>La boîte contient</translation>
+    </message>
+    <message>
+        <source>Anyone involved matches</source>
+        <translation>Un participant correspond</translation>
+    </message>
+    <message>
+        <source>address or domain, comma separated</source>
+        <translation>adresse ou domaine, séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>Subject contains</source>
+        <translation>L&apos;objet contient</translation>
+    </message>
+    <message>
+        <source>Has at least one attachment</source>
+        <translation>A au moins une pièce jointe</translation>
+    </message>
+    <message>
+        <source>All the criteria you fill in must hold; within one field, any entry counts. A rule with nothing filled in matches nothing.</source>
+        <translation>Tous les critères remplis doivent être satisfaits ; dans un champ, une seule entrée suffit. Une règle sans aucun critère ne correspond à rien.</translation>
+    </message>
 </context>
 </TS>

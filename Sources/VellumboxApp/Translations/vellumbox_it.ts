@@ -2995,5 +2995,529 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Showing the first %1 rows. Save the file to see the rest.</source>
         <translation>Vengono mostrate le prime %1 righe. Salva il file per vedere il resto.</translation>
     </message>
+    <message>
+        <source>New Class</source>
+        <translation>Nuova classe</translation>
+    </message>
+    <message>
+        <source>Edit Class</source>
+        <translation>Modifica classe</translation>
+    </message>
+    <message>
+        <source>Counted from the end of the year the message falls in: the financial year under Swiss rules, the calendar year under German ones. Where both apply, the later end counts.</source>
+        <translation>Contato dalla fine dell&apos;anno del messaggio: l&apos;esercizio secondo le norme svizzere, l&apos;anno civile secondo quelle tedesche. Se valgono entrambe, conta la fine più tarda.</translation>
+    </message>
+    <message>
+        <source>The clock starts on the message&apos;s own date.</source>
+        <translation>Il termine decorre dalla data del messaggio.</translation>
+    </message>
+    <message>
+        <source>New Rule</source>
+        <translation>Nuova regola</translation>
+    </message>
+    <message>
+        <source>Edit Rule</source>
+        <translation>Modifica regola</translation>
+    </message>
+    <message>
+        <source>%@ — %@ years</source>
+        <translation>%@ — %@ anni</translation>
+    </message>
+    <message>
+        <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
+        <translation>Un controllo è una persona che esamina, in una data, e firma ciò che ha constatato. L&apos;archivio viene verificato per intero, il risultato registrato nella catena di audit e viene redatto un rapporto datato da firmare.</translation>
+    </message>
+    <message>
+        <source>Run and Write Report</source>
+        <translation>Verifica e scrivi il rapporto</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Performed by</source>
+        <translation>Eseguito da</translation>
+    </message>
+    <message>
+        <source>Leiterin Finanzen, IT-Verantwortlicher, …</source>
+        <translation>Responsabile finanze, responsabile IT, …</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Ruolo</translation>
+    </message>
+    <message>
+        <source>Jahreskontrolle 2026</source>
+        <translation>Controllo annuale 2026</translation>
+    </message>
+    <message>
+        <source>Occasion</source>
+        <translation>Occasione</translation>
+    </message>
+    <message>
+        <source>Every message is re-read and re-hashed, so this takes a while on a large archive. The report lists what passed, what failed, and what remains outstanding — the organisational duties no program can discharge for you.</source>
+        <translation>Ogni messaggio viene riletto e ne viene ricalcolata l&apos;impronta: su un archivio grande ci vuole un po&apos;. Il rapporto elenca ciò che è stato superato, ciò che non lo è e ciò che resta in sospeso — gli obblighi organizzativi che nessun programma può assolvere al posto vostro.</translation>
+    </message>
+    <message>
+        <source>The report&apos;s own digest goes into the audit chain, so the copy you sign can afterwards be shown to be the one that was produced.</source>
+        <translation>L&apos;impronta del rapporto stesso entra nella catena di audit, così in seguito si può dimostrare che la copia firmata è quella prodotta.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request</source>
+        <translation>Richiesta dell&apos;interessato</translation>
+    </message>
+    <message>
+        <source>Find everything the archive holds about one person, then decide. Reviewing changes nothing.</source>
+        <translation>Trovate tutto ciò che l&apos;archivio contiene su una persona, poi decidete. L&apos;esame non modifica nulla.</translation>
+    </message>
+    <message>
+        <source>Email address or name</source>
+        <translation>Indirizzo e-mail o nome</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Verifica</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nessun risultato</translation>
+    </message>
+    <message>
+        <source>No message in this archive involves that address.</source>
+        <translation>Nessun messaggio di questo archivio riguarda questo indirizzo.</translation>
+    </message>
+    <message>
+        <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
+        <translation>%1 di questi sono ancora nel periodo di conservazione obbligatorio. Cancellarli scavalca un obbligo legale di conservazione — una decisione che spetta a chi la firma, non a questa finestra.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
+        <translation>Questo archivio conserva i messaggi non cifrati: non c&apos;è alcuna chiave da distruggere e la cancellazione sarà rifiutata. Attivate prima la cancellazione GDPR nella politica di conservazione.</translation>
+    </message>
+    <message>
+        <source>To be erased</source>
+        <translation>Da cancellare</translation>
+    </message>
+    <message>
+        <source>keep until %1</source>
+        <translation>conservare fino al %1</translation>
+    </message>
+    <message>
+        <source>Refused — under a legal hold</source>
+        <translation>Rifiutato — sotto blocco legale</translation>
+    </message>
+    <message>
+        <source>Approved by</source>
+        <translation>Approvato da</translation>
+    </message>
+    <message>
+        <source>Type %1</source>
+        <translation>Digitate %1</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>The approver, the reason and every message erased are written to the audit chain. Content keys are destroyed; the pack files and the chain itself are untouched.</source>
+        <translation>Chi approva, il motivo e ogni messaggio cancellato vengono scritti nella catena di audit. Le chiavi dei contenuti vengono distrutte; i file pack e la catena stessa restano intatti.</translation>
+    </message>
+    <message>
+        <source>Completeness</source>
+        <translation>Completezza</translation>
+    </message>
+    <message>
+        <source>An archive is judged on what is missing from it, not on what is in it. This separates what can be proved absent from what merely looks quiet.</source>
+        <translation>Un archivio si giudica da ciò che gli manca, non da ciò che contiene. Qui si separa ciò che è dimostrabilmente assente da ciò che sembra solo tranquillo.</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Verifica in corso…</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Non ancora verificato</translation>
+    </message>
+    <message>
+        <source>Run the check to see what, if anything, is missing.</source>
+        <translation>Avviate la verifica per vedere che cosa manca, se manca qualcosa.</translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Copertura</translation>
+    </message>
+    <message>
+        <source>Span</source>
+        <translation>Periodo</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>dal %1 al %2</translation>
+    </message>
+    <message>
+        <source>Days with mail</source>
+        <translation>Giorni con posta</translation>
+    </message>
+    <message>
+        <source>Proven missing</source>
+        <translation>Mancanze dimostrate</translation>
+    </message>
+    <message>
+        <source>Nothing is provably missing</source>
+        <translation>Nessuna mancanza dimostrabile</translation>
+    </message>
+    <message>
+        <source>No mailbox has a gap in its numbering, and every archived reply&apos;s original is present. A server numbers messages in order and never reuses a number, so a hole would show a message that existed.</source>
+        <translation>Nessuna casella ha un buco nella numerazione e l&apos;originale di ogni risposta archiviata è presente. Un server numera i messaggi in ordine e non riutilizza mai un numero, quindi un buco indicherebbe un messaggio che è esistito.</translation>
+    </message>
+    <message>
+        <source>%1 messages the server had and this archive does not</source>
+        <translation>%1 messaggi che il server aveva e questo archivio no</translation>
+    </message>
+    <message>
+        <source>%1 numbered %2–%3, between %4 and %5</source>
+        <translation>%1 numerati %2–%3, tra il %4 e il %5</translation>
+    </message>
+    <message>
+        <source>%1 replies whose original is not here</source>
+        <translation>%1 risposte il cui originale non è qui</translation>
+    </message>
+    <message>
+        <source>replies to %1</source>
+        <translation>risponde a %1</translation>
+    </message>
+    <message>
+        <source>Incoming and outgoing</source>
+        <translation>In entrata e in uscita</translation>
+    </message>
+    <message>
+        <source>Cannot say — this archive holds no address for its own accounts, so incoming and outgoing mail cannot be told apart.</source>
+        <translation>Impossibile dirlo — questo archivio non conosce alcun indirizzo dei propri account, quindi la posta in entrata e in uscita non si può distinguere.</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>In entrata</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>In uscita</translation>
+    </message>
+    <message>
+        <source>Outgoing share</source>
+        <translation>Quota in uscita</translation>
+    </message>
+    <message>
+        <source>Own %1: %2</source>
+        <translation>%1 propri: %2</translation>
+    </message>
+    <message>
+        <source>No outgoing mail at all. If this account sends mail, its Sent mailbox was not archived — the commonest way an archive is incomplete.</source>
+        <translation>Nessuna posta in uscita. Se questo account invia posta, la sua casella «Inviata» non è stata archiviata — il motivo più comune di un archivio incompleto.</translation>
+    </message>
+    <message>
+        <source>%1 — %2 mail fell to %3 where about %4 is usual, while %5 came the other way</source>
+        <translation>%1 — la posta %2 è scesa a %3 dove di solito sono circa %4, mentre %5 andavano nell&apos;altra direzione</translation>
+    </message>
+    <message>
+        <source>Worth explaining</source>
+        <translation>Da spiegare</translation>
+    </message>
+    <message>
+        <source>Nothing stands out.</source>
+        <translation>Nulla salta all&apos;occhio.</translation>
+    </message>
+    <message>
+        <source>%1 to %2 — %3 working days with no mail, where about %4 a day is usual</source>
+        <translation>dal %1 al %2 — %3 giorni lavorativi senza posta, dove di solito sono circa %4 al giorno</translation>
+    </message>
+    <message>
+        <source>%1 silent %2 to %3 while %4 messages arrived in other mailboxes</source>
+        <translation>%1 silenzioso dal %2 al %3 mentre %4 messaggi arrivavano in altre caselle</translation>
+    </message>
+    <message>
+        <source>%1 — %2 messages where about %3 is usual</source>
+        <translation>%1 — %2 messaggi dove di solito sono circa %3</translation>
+    </message>
+    <message>
+        <source>Weekends are left out. Quiet periods have ordinary explanations — a closure, a holiday, a mailbox someone stopped using — and this check cannot tell those apart from anything else. It says where to look, not what happened.</source>
+        <translation>I fine settimana sono esclusi. I periodi tranquilli hanno spiegazioni ordinarie — una chiusura, una festività, una casella non più usata — e questa verifica non le distingue da altro. Dice dove guardare, non che cosa è successo.</translation>
+    </message>
+    <message>
+        <source>New Legal Hold</source>
+        <translation>Nuovo blocco legale</translation>
+    </message>
+    <message>
+        <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
+        <translation>Finché un blocco è attivo, i messaggi corrispondenti non possono essere cancellati e vengono saltati dallo smaltimento — comprese le richieste di cancellazione GDPR, che l&apos;art. 17(3) consente di rifiutare per azioni legali.</translation>
+    </message>
+    <message>
+        <source>Place Hold</source>
+        <translation>Applica il blocco</translation>
+    </message>
+    <message>
+        <source>Matter</source>
+        <translation>Pratica</translation>
+    </message>
+    <message>
+        <source>Orchard Street tenancy dispute</source>
+        <translation>Controversia locazione via dei Frutteti</translation>
+    </message>
+    <message>
+        <source>Preservation notice of 12 March</source>
+        <translation>Ordine di conservazione del 12 marzo</translation>
+    </message>
+    <message>
+        <source>Custodian</source>
+        <translation>Responsabile</translation>
+    </message>
+    <message>
+        <source>Scope</source>
+        <translation>Ambito</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>Partecipanti</translation>
+    </message>
+    <message>
+        <source>addresses or domains, comma separated</source>
+        <translation>indirizzi o domini, separati da virgole</translation>
+    </message>
+    <message>
+        <source>comma separated</source>
+        <translation>separati da virgole</translation>
+    </message>
+    <message>
+        <source>Search terms</source>
+        <translation>Termini di ricerca</translation>
+    </message>
+    <message>
+        <source>Limit to a date range</source>
+        <translation>Limita a un periodo</translation>
+    </message>
+    <message>
+        <source>Retention Policy</source>
+        <translation>Politica di conservazione</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Every change is written to the audit chain with the reason you give.</source>
+        <translation>Ogni modifica viene scritta nella catena di audit con il motivo indicato.</translation>
+    </message>
+    <message>
+        <source>Classes</source>
+        <translation>Classi</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Regole</translation>
+    </message>
+    <message>
+        <source>Regimes</source>
+        <translation>Regimi</translation>
+    </message>
+    <message>
+        <source>required — goes into the audit chain</source>
+        <translation>obbligatorio — entra nella catena di audit</translation>
+    </message>
+    <message>
+        <source>Why this change</source>
+        <translation>Motivo della modifica</translation>
+    </message>
+    <message>
+        <source>When a period has elapsed</source>
+        <translation>Quando un periodo è scaduto</translation>
+    </message>
+    <message>
+        <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
+        <translation>Nessuna impostazione cancella automaticamente o a orari prestabiliti. Un periodo scaduto significa solo che l&apos;archivio può smaltire — una persona deve comunque esaminare l&apos;elenco e confermare. I messaggi sotto blocco legale vengono rifiutati in ogni caso.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
+        <translation>Questo archivio conserva i messaggi non cifrati: non c&apos;è alcuna chiave da distruggere e lo smaltimento sarà rifiutato. Attivate la cancellazione GDPR in «Regimi» per rendere possibile lo smaltimento.</translation>
+    </message>
+    <message>
+        <source>No rules</source>
+        <translation>Nessuna regola</translation>
+    </message>
+    <message>
+        <source>Rules apply to new messages as they arrive.</source>
+        <translation>Le regole valgono per i nuovi messaggi al loro arrivo.</translation>
+    </message>
+    <message>
+        <source>Apply to Archived Messages…</source>
+        <translation>Applica ai messaggi archiviati…</translation>
+    </message>
+    <message>
+        <source>Recomputes the class and keep-until date of messages already archived. Never deletes anything.</source>
+        <translation>Ricalcola la classe e la data di conservazione dei messaggi già archiviati. Non cancella mai nulla.</translation>
+    </message>
+    <message>
+        <source>Financial year</source>
+        <translation>Esercizio</translation>
+    </message>
+    <message>
+        <source>The financial year ends in</source>
+        <translation>L&apos;esercizio termina a</translation>
+    </message>
+    <message>
+        <source>Swiss periods run from the end of the financial year (OR Art. 958f Abs. 1). German periods run from the end of the calendar year whatever the financial year (AO §147 Abs. 4, HGB §257 Abs. 5); where both apply, the later end counts.</source>
+        <translation>I termini svizzeri decorrono dalla fine dell&apos;esercizio (CO art. 958f cpv. 1). I termini tedeschi decorrono dalla fine dell&apos;anno civile, qualunque sia l&apos;esercizio (AO §147 c. 4, HGB §257 c. 5); se valgono entrambi, conta la fine più tarda.</translation>
+    </message>
+    <message>
+        <source>Duplicate copy</source>
+        <translation>Copia duplicata</translation>
+    </message>
+    <message>
+        <source>Where the second copy lives</source>
+        <translation>Dove si trova la seconda copia</translation>
+    </message>
+    <message>
+        <source>Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original.</source>
+        <translation>La regola 17a-4(f)(3)(iii) richiede un duplicato conservato separatamente dall&apos;originale.</translation>
+    </message>
+    <message>
+        <source>Saving works out the keep-until date of every archived message again. Shortening retention never deletes anything on its own — it only changes which messages appear in the retention review.</source>
+        <translation>Il salvataggio ricalcola la data di conservazione di ogni messaggio archiviato. Accorciare la conservazione non cancella mai nulla da sé — cambia solo quali messaggi compaiono nell&apos;esame della conservazione.</translation>
+    </message>
+    <message>
+        <source>Second copy</source>
+        <translation>Seconda copia</translation>
+    </message>
+    <message>
+        <source>Office NAS, restore tested 2026-09-01</source>
+        <translation>NAS dell&apos;ufficio, ripristino provato il 2026-09-01</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Posizione</translation>
+    </message>
+    <message>
+        <source>A copy on separate media or off site, with a restore that has been tried (GeBüV Art. 5). Vellumbox cannot check this; it records what you state, and the compliance report asks until it is stated.</source>
+        <translation>Una copia su un supporto separato o fuori sede, con un ripristino provato (OAGC art. 5). Vellumbox non può verificarlo; registra ciò che dichiarate e il rapporto di conformità lo chiede finché non è dichiarato.</translation>
+    </message>
+    <message>
+        <source>Procedure documentation</source>
+        <translation>Documentazione della procedura</translation>
+    </message>
+    <message>
+        <source>Finance folder, Verfahrensdokumentation.md</source>
+        <translation>Cartella Finanze, Verfahrensdokumentation.md</translation>
+    </message>
+    <message>
+        <source>Save Template…</source>
+        <translation>Salva modello…</translation>
+    </message>
+    <message>
+        <source>The written procedure that GoBD Rz. 151 ff. ask for and GeBüV Art. 4 requires. The template describes what Vellumbox does; fill in the organisational parts and record where the finished document is kept. The template is in German.</source>
+        <translation>La procedura scritta che le GoBD (n. 151 segg.) chiedono e che l&apos;OAGC art. 4 prescrive. Il modello descrive ciò che fa Vellumbox; completate le parti organizzative e registrate dove si trova il documento finito. Il modello è in tedesco.</translation>
+    </message>
+    <message>
+        <source>A class sets how long its messages are kept. The longest of the class and the statutory minimum (%1 years) applies.</source>
+        <translation>Una classe stabilisce per quanto tempo si conservano i suoi messaggi. Vale il più lungo tra la classe e il minimo di legge (%1 anni).</translation>
+    </message>
+    <message>
+        <source>Use as the default class</source>
+        <translation>Usa come classe predefinita</translation>
+    </message>
+    <message>
+        <source>%1 · %2 years %3</source>
+        <translation>%1 · %2 anni %3</translation>
+    </message>
+    <message>
+        <source>from the end of the year</source>
+        <translation>dalla fine dell&apos;anno</translation>
+    </message>
+    <message>
+        <source>from the message date</source>
+        <translation>dalla data del messaggio</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Rules are checked in order and the first match wins. Anything that matches nothing gets %1.</source>
+        <translation>Le regole vengono verificate in ordine e vale la prima che corrisponde. Ciò che non corrisponde a nessuna riceve %1.</translation>
+    </message>
+    <message>
+        <source>Every message gets the default class, %1.</source>
+        <translation>Ogni messaggio riceve la classe predefinita, %1.</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved to the Trash.</source>
+        <translation>Non è stato possibile spostare %1 nel cestino.</translation>
+    </message>
+    <message>
+        <source>contract</source>
+        <translation>contratto</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identificatore</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Contratto</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etichetta</translation>
+    </message>
+    <message>
+        <source>The end of the year</source>
+        <translation>La fine dell&apos;anno</translation>
+    </message>
+    <message>
+        <source>The date of the message</source>
+        <translation>La data del messaggio</translation>
+    </message>
+    <message>
+        <source>Counted from</source>
+        <translation>Contato da</translation>
+    </message>
+    <message>
+        <source>Keep for %1 years</source>
+        <translation>Conserva per %1 anni</translation>
+    </message>
+    <message>
+        <source>Invoices from accounting</source>
+        <translation>Fatture dalla contabilità</translation>
+    </message>
+    <message>
+        <source>Matches when</source>
+        <translation>Corrisponde quando</translation>
+    </message>
+    <message>
+        <source>Mailbox contains</source>
+        <translation>La casella contiene</translation>
+    </message>
+    <message>
+        <source>Anyone involved matches</source>
+        <translation>Un partecipante corrisponde</translation>
+    </message>
+    <message>
+        <source>address or domain, comma separated</source>
+        <translation>indirizzo o dominio, separati da virgole</translation>
+    </message>
+    <message>
+        <source>Subject contains</source>
+        <translation>L&apos;oggetto contiene</translation>
+    </message>
+    <message>
+        <source>Has at least one attachment</source>
+        <translation>Ha almeno un allegato</translation>
+    </message>
+    <message>
+        <source>All the criteria you fill in must hold; within one field, any entry counts. A rule with nothing filled in matches nothing.</source>
+        <translation>Tutti i criteri compilati devono valere; in un campo basta una voce qualsiasi. Una regola senza nulla compilato non corrisponde a nulla.</translation>
+    </message>
 </context>
 </TS>

@@ -38,6 +38,11 @@
 #include "VellumboxApp/Views/SearchToolbarField.h"
 #include "VellumboxApp/Views/SidebarView.h"
 #include "VellumboxApp/Views/SmartFolderSheet.h"
+#include "VellumboxApp/Views/ControlReportSheet.h"
+#include "VellumboxApp/Views/ErasureRequestSheet.h"
+#include "VellumboxApp/Views/GapsSheet.h"
+#include "VellumboxApp/Views/NewHoldSheet.h"
+#include "VellumboxApp/Views/PolicySheet.h"
 
 namespace vb {
 
@@ -72,6 +77,11 @@ std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories()
       {AppSheet::exportMessages, [](AppModel& model, QWidget* window) { return new ExportSheet(model, window); }},
       {AppSheet::convert, [](AppModel& model, QWidget* window) { return new ConvertSheet(model, window); }},
       {AppSheet::restore, [](AppModel& model, QWidget* parent) -> QDialog* { return new RestoreSheet(model, parent); }},
+      {AppSheet::controlReport, [](AppModel& model, QWidget* window) { return new ControlReportSheet(model, window); }},
+      {AppSheet::erasureRequest, [](AppModel& model, QWidget* window) { return new ErasureRequestSheet(model, window); }},
+      {AppSheet::gaps, [](AppModel& model, QWidget* window) { return new GapsSheet(model, window); }},
+      {AppSheet::newHold, [](AppModel& model, QWidget* window) { return new NewHoldSheet(model, window); }},
+      {AppSheet::policy, [](AppModel& model, QWidget* window) { return new PolicySheet(model, window); }},
   };
   return factories;
 }

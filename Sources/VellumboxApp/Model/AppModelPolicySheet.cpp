@@ -1,0 +1,39 @@
+// The retention policy sheet's reading and writing of the open archive: the policy from
+// the manifest, the three locations from the catalog's settings, and saving them back.
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/PolicyDraft.h"
+#include "VellumboxApp/Model/QtText.h"
+
+namespace vb {
+
+void AppModel::loadPolicyDraft(PolicyDraft& draft) {
+  if (policySheetTab_) {
+    draft.tab = *policySheetTab_;
+    setPolicySheetTab(std::nullopt);
+  }
+  if (draft.loaded || !archive_) return;
+  draft.policy = archive_->manifest().policy;
+  const auto setting = [this](const char* key) { return qtext(archive_->catalog().metaValue(key).value_or("")); };
+  draft.duplicatePath = setting("duplicate_copy_path");
+  draft.secondCopy = setting("second_copy_location");
+  draft.procedure = setting("verfahrensdokumentation");
+  draft.recordedSecondCopy = draft.secondCopy;
+  draft.recordedProcedure = draft.procedure;
+  draft.loaded = true;
+}
+
+void AppModel::savePolicyDraft(const PolicyDraft& draft) {
+  updatePolicy(draft.policy, draft.reason);
+  if (archive_) {
+    try {
+      archive_->setDuplicateCopyPath(draft.duplicateCopyPath());
+    } catch (const std::exception&) {
+      // The compliance report asks for the location until it is stored.
+    }
+  }
+  const auto [secondCopy, procedure] = draft.changedFacts();
+  recordOrganisationalFacts(secondCopy, procedure);
+}
+
+}  // namespace vb

@@ -1,0 +1,47 @@
+#pragma once
+// The sheet that works a data-subject erasure request: find what the archive holds about
+// one person, see what can be erased and what a legal hold keeps, and erase with a named
+// approver, a reason and the typed confirmation word. The review lives in the window's
+// model (AppModel::erasureReview); the sheet clears it when it goes.
+#include <QCoreApplication>
+#include <QDialog>
+
+#include "VellumboxApp/Model/ComplianceDrafts.h"
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vb {
+
+class AppModel;
+
+class ErasureRequestSheet final : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  ErasureRequestSheet(AppModel& model, QWidget* parent);
+  ~ErasureRequestSheet() override;
+  const ErasureDraft& draft() const { return draft_; }
+
+  // The most rows each list shows; the figures count them all.
+  static constexpr int erasableRowsShown = 400;
+  static constexpr int heldRowsShown = 200;
+
+ private:
+  void runReview();
+  void erase();
+  void showReview();
+  void updateButtons();
+
+  AppModel& model_;
+  ErasureDraft draft_;
+  bool reviewed_ = false;
+  QPushButton* review_;
+  QPushButton* erase_;
+  QWidget* reviewArea_ = nullptr;
+  QVBoxLayout* reviewSlot_;
+  QLineEdit* confirmation_ = nullptr;
+};
+
+}  // namespace vb

@@ -2643,5 +2643,261 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Show in Files</source>
         <translation>Im Dateimanager zeigen</translation>
     </message>
+    <message>
+        <source>Remove this mailbox from the list</source>
+        <translation>Dieses Postfach aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>No account selected</source>
+        <translation>Kein Konto ausgewählt</translation>
+    </message>
+    <message>
+        <source>Choose one on the left, or add the first.</source>
+        <translation>Wählen Sie links eines aus oder fügen Sie das erste hinzu.</translation>
+    </message>
+    <message>
+        <source>Account Information</source>
+        <translation>Kontoinformationen</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Servereinstellungen</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>Anbieter</translation>
+    </message>
+    <message>
+        <source>Imported from</source>
+        <translation>Importiert aus</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>Only these mailboxes</source>
+        <translation>Nur diese Postfächer</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>An empty first list collects every mailbox. Names are matched as the server spells them.</source>
+        <translation>Ist die erste Liste leer, werden alle Postfächer abgeholt. Die Namen müssen so geschrieben sein wie auf dem Server.</translation>
+    </message>
+    <message>
+        <source>Only after</source>
+        <translation>Nur nach</translation>
+    </message>
+    <message>
+        <source>Only before</source>
+        <translation>Nur vor</translation>
+    </message>
+    <message>
+        <source>Choose Mailboxes…</source>
+        <translation>Postfächer auswählen …</translation>
+    </message>
+    <message>
+        <source>Last collected</source>
+        <translation>Zuletzt abgeholt</translation>
+    </message>
+    <message>
+        <source>Every collection is recorded in the audit chain with what it found, so this figure can be checked against the journal rather than believed.</source>
+        <translation>Jede Abholung wird mit ihrem Ergebnis in der Prüfkette festgehalten, sodass sich diese Zahl anhand des Journals überprüfen lässt, statt ihr einfach zu glauben.</translation>
+    </message>
+    <message>
+        <source>Show in the Journal</source>
+        <translation>Im Journal zeigen</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nie</translation>
+    </message>
+    <message>
+        <source>A password kept in the login keyring. Changing it is done at the sign-in step, where it can be tried against the server.</source>
+        <translation>Ein Passwort im Anmelde-Schlüsselbund. Geändert wird es im Anmeldeschritt, wo es gleich am Server ausprobiert werden kann.</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working. This happens when the password changes, when the approval is withdrawn, or after a long spell unused.</source>
+        <translation>Die gespeicherte Anmeldung funktioniert nicht mehr. Das geschieht, wenn sich das Passwort ändert, die Freigabe zurückgezogen wird oder sie lange nicht benutzt wurde.</translation>
+    </message>
+    <message>
+        <source>Signed in at the provider — the archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>Beim Anbieter angemeldet – das Archiv erneuert seinen Zugang selbst, sodass die geplante Abholung weiter funktioniert.</translation>
+    </message>
+    <message>
+        <source>Imported from a file, not collected</source>
+        <translation>Aus einer Datei importiert, nicht abgeholt</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importiert</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working</source>
+        <translation>Die gespeicherte Anmeldung funktioniert nicht mehr</translation>
+    </message>
+    <message>
+        <source>%1$@ · last collected %2$@</source>
+        <translation>%1$@ · zuletzt abgeholt %2$@</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Never collected</source>
+        <translation>Nie abgeholt</translation>
+    </message>
+    <message>
+        <source>No accounts yet</source>
+        <translation>Noch keine Konten</translation>
+    </message>
+    <message>
+        <source>Vellumbox collects from mailboxes you add here. Nothing on the server changes.</source>
+        <translation>Vellumbox holt E-Mails aus den Postfächern ab, die Sie hier hinzufügen. Auf dem Server ändert sich nichts.</translation>
+    </message>
+    <message>
+        <source>Add an account</source>
+        <translation>Ein Konto hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove the selected account</source>
+        <translation>Das ausgewählte Konto entfernen</translation>
+    </message>
+    <message>
+        <source>Collect new messages from the selected account</source>
+        <translation>Neue Nachrichten des ausgewählten Kontos abholen</translation>
+    </message>
+    <message>
+        <source>Collect Now</source>
+        <translation>Jetzt abholen</translation>
+    </message>
+    <message>
+        <source>Signed in successfully</source>
+        <translation>Erfolgreich angemeldet</translation>
+    </message>
+    <message>
+        <source>Could not sign in</source>
+        <translation>Anmeldung nicht möglich</translation>
+    </message>
+    <message>
+        <source>Reached server</source>
+        <translation>Server erreicht</translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation>Angemeldet</translation>
+    </message>
+    <message>
+        <source>Open the Provider&apos;s Instructions…</source>
+        <translation>Anleitung des Anbieters öffnen …</translation>
+    </message>
+    <message>
+        <source>Open the Setting…</source>
+        <translation>Einstellung öffnen …</translation>
+    </message>
+    <message>
+        <source>Raw error: %1</source>
+        <translation>Ursprünglicher Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>%1:%2 · %3</source>
+        <translation>%1:%2 · %3</translation>
+    </message>
+    <message>
+        <source>no encryption</source>
+        <translation>keine Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Zugriff</translation>
+    </message>
+    <message>
+        <source>%1 — EXAMINE and BODY.PEEK only, nothing is marked as read</source>
+        <translation>%1 – nur EXAMINE und BODY.PEEK, nichts wird als gelesen markiert</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>nur lesen</translation>
+    </message>
+    <message>
+        <source>read-write</source>
+        <translation>lesen und schreiben</translation>
+    </message>
+    <message>
+        <source>about %1 to archive</source>
+        <translation>etwa %1 zu archivieren</translation>
+    </message>
+    <message>
+        <source>%1 messages, %2 unread</source>
+        <translation>%1 Nachrichten, %2 ungelesen</translation>
+    </message>
+    <message>
+        <source>Show mailboxes</source>
+        <translation>Postfächer zeigen</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>… und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Filter mailboxes</source>
+        <translation>Postfächer filtern</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>No mailbox matches “%1”</source>
+        <translation>Kein Postfach passt zu „%1“</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 · %3 messages</source>
+        <translation>%1 von %2 · %3 Nachrichten</translation>
+    </message>
 </context>
 </TS>

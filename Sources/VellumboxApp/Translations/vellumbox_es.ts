@@ -2643,5 +2643,261 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Show in Files</source>
         <translation>Mostrar en el gestor de archivos</translation>
     </message>
+    <message>
+        <source>Remove this mailbox from the list</source>
+        <translation>Quitar este buzón de la lista</translation>
+    </message>
+    <message>
+        <source>No account selected</source>
+        <translation>Ninguna cuenta seleccionada</translation>
+    </message>
+    <message>
+        <source>Choose one on the left, or add the first.</source>
+        <translation>Elija una a la izquierda o añada la primera.</translation>
+    </message>
+    <message>
+        <source>Account Information</source>
+        <translation>Información de la cuenta</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Ajustes del servidor</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Imported from</source>
+        <translation>Importado de</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Cifrado</translation>
+    </message>
+    <message>
+        <source>Only these mailboxes</source>
+        <translation>Solo estos buzones</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Omitidos</translation>
+    </message>
+    <message>
+        <source>An empty first list collects every mailbox. Names are matched as the server spells them.</source>
+        <translation>Si la primera lista está vacía, se recogen todos los buzones. Los nombres deben escribirse como los escribe el servidor.</translation>
+    </message>
+    <message>
+        <source>Only after</source>
+        <translation>Solo después de</translation>
+    </message>
+    <message>
+        <source>Only before</source>
+        <translation>Solo antes de</translation>
+    </message>
+    <message>
+        <source>Choose Mailboxes…</source>
+        <translation>Elegir buzones…</translation>
+    </message>
+    <message>
+        <source>Last collected</source>
+        <translation>Última recogida</translation>
+    </message>
+    <message>
+        <source>Every collection is recorded in the audit chain with what it found, so this figure can be checked against the journal rather than believed.</source>
+        <translation>Cada recogida queda registrada en la cadena de auditoría con lo que encontró, de modo que esta cifra se puede comprobar en el diario en lugar de creerla sin más.</translation>
+    </message>
+    <message>
+        <source>Show in the Journal</source>
+        <translation>Mostrar en el diario</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nunca</translation>
+    </message>
+    <message>
+        <source>A password kept in the login keyring. Changing it is done at the sign-in step, where it can be tried against the server.</source>
+        <translation>Una contraseña guardada en el llavero de sesión. Se cambia en el paso de inicio de sesión, donde se puede probar con el servidor.</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working. This happens when the password changes, when the approval is withdrawn, or after a long spell unused.</source>
+        <translation>El inicio de sesión guardado ha dejado de funcionar. Ocurre cuando cambia la contraseña, cuando se retira la autorización o tras mucho tiempo sin usarlo.</translation>
+    </message>
+    <message>
+        <source>Signed in at the provider — the archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>Sesión iniciada en el proveedor: el archivo renueva su propio acceso, así que la recogida programada sigue funcionando.</translation>
+    </message>
+    <message>
+        <source>Imported from a file, not collected</source>
+        <translation>Importado de un archivo, no recogido</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importado</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working</source>
+        <translation>El inicio de sesión guardado ha dejado de funcionar</translation>
+    </message>
+    <message>
+        <source>%1$@ · last collected %2$@</source>
+        <translation>%1$@ · última recogida %2$@</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En línea</translation>
+    </message>
+    <message>
+        <source>Never collected</source>
+        <translation>Nunca recogido</translation>
+    </message>
+    <message>
+        <source>No accounts yet</source>
+        <translation>Aún no hay cuentas</translation>
+    </message>
+    <message>
+        <source>Vellumbox collects from mailboxes you add here. Nothing on the server changes.</source>
+        <translation>Vellumbox recoge de los buzones que añada aquí. En el servidor no cambia nada.</translation>
+    </message>
+    <message>
+        <source>Add an account</source>
+        <translation>Añadir una cuenta</translation>
+    </message>
+    <message>
+        <source>Remove the selected account</source>
+        <translation>Quitar la cuenta seleccionada</translation>
+    </message>
+    <message>
+        <source>Collect new messages from the selected account</source>
+        <translation>Recoger los mensajes nuevos de la cuenta seleccionada</translation>
+    </message>
+    <message>
+        <source>Collect Now</source>
+        <translation>Recoger ahora</translation>
+    </message>
+    <message>
+        <source>Signed in successfully</source>
+        <translation>Sesión iniciada correctamente</translation>
+    </message>
+    <message>
+        <source>Could not sign in</source>
+        <translation>No se pudo iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Reached server</source>
+        <translation>Servidor alcanzado</translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation>Sesión iniciada</translation>
+    </message>
+    <message>
+        <source>Open the Provider&apos;s Instructions…</source>
+        <translation>Abrir las instrucciones del proveedor…</translation>
+    </message>
+    <message>
+        <source>Open the Setting…</source>
+        <translation>Abrir el ajuste…</translation>
+    </message>
+    <message>
+        <source>Raw error: %1</source>
+        <translation>Error original: %1</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>%1:%2 · %3</source>
+        <translation>%1:%2 · %3</translation>
+    </message>
+    <message>
+        <source>no encryption</source>
+        <translation>sin cifrado</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>%1 — EXAMINE and BODY.PEEK only, nothing is marked as read</source>
+        <translation>%1 — solo EXAMINE y BODY.PEEK, nada se marca como leído</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>solo lectura</translation>
+    </message>
+    <message>
+        <source>read-write</source>
+        <translation>lectura y escritura</translation>
+    </message>
+    <message>
+        <source>about %1 to archive</source>
+        <translation>unos %1 por archivar</translation>
+    </message>
+    <message>
+        <source>%1 messages, %2 unread</source>
+        <translation>%1 mensajes, %2 sin leer</translation>
+    </message>
+    <message>
+        <source>Show mailboxes</source>
+        <translation>Mostrar buzones</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>… y %1 más</translation>
+    </message>
+    <message>
+        <source>Filter mailboxes</source>
+        <translation>Filtrar buzones</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>No mailbox matches “%1”</source>
+        <translation>Ningún buzón coincide con «%1»</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 · %3 messages</source>
+        <translation>%1 de %2 · %3 mensajes</translation>
+    </message>
 </context>
 </TS>

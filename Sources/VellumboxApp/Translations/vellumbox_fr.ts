@@ -2643,5 +2643,261 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Show in Files</source>
         <translation>Afficher dans le gestionnaire de fichiers</translation>
     </message>
+    <message>
+        <source>Remove this mailbox from the list</source>
+        <translation>Retirer cette boîte aux lettres de la liste</translation>
+    </message>
+    <message>
+        <source>No account selected</source>
+        <translation>Aucun compte sélectionné</translation>
+    </message>
+    <message>
+        <source>Choose one on the left, or add the first.</source>
+        <translation>Choisissez-en un à gauche ou ajoutez le premier.</translation>
+    </message>
+    <message>
+        <source>Account Information</source>
+        <translation>Informations du compte</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Réglages du serveur</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>Fournisseur</translation>
+    </message>
+    <message>
+        <source>Imported from</source>
+        <translation>Importé de</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Hôte</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Chiffrement</translation>
+    </message>
+    <message>
+        <source>Only these mailboxes</source>
+        <translation>Uniquement ces boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignorées</translation>
+    </message>
+    <message>
+        <source>An empty first list collects every mailbox. Names are matched as the server spells them.</source>
+        <translation>Si la première liste est vide, toutes les boîtes aux lettres sont collectées. Les noms doivent être écrits comme sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Only after</source>
+        <translation>Seulement après</translation>
+    </message>
+    <message>
+        <source>Only before</source>
+        <translation>Seulement avant</translation>
+    </message>
+    <message>
+        <source>Choose Mailboxes…</source>
+        <translation>Choisir les boîtes aux lettres…</translation>
+    </message>
+    <message>
+        <source>Last collected</source>
+        <translation>Dernière collecte</translation>
+    </message>
+    <message>
+        <source>Every collection is recorded in the audit chain with what it found, so this figure can be checked against the journal rather than believed.</source>
+        <translation>Chaque collecte est consignée dans la chaîne d’audit avec ce qu’elle a trouvé : ce chiffre peut donc être vérifié dans le journal plutôt que cru sur parole.</translation>
+    </message>
+    <message>
+        <source>Show in the Journal</source>
+        <translation>Afficher dans le journal</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>jamais</translation>
+    </message>
+    <message>
+        <source>A password kept in the login keyring. Changing it is done at the sign-in step, where it can be tried against the server.</source>
+        <translation>Un mot de passe conservé dans le trousseau de session. Il se modifie à l’étape de connexion, où il peut être essayé auprès du serveur.</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working. This happens when the password changes, when the approval is withdrawn, or after a long spell unused.</source>
+        <translation>La connexion enregistrée ne fonctionne plus. Cela arrive quand le mot de passe change, quand l’autorisation est retirée ou après une longue période sans utilisation.</translation>
+    </message>
+    <message>
+        <source>Signed in at the provider — the archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>Connecté chez le fournisseur – l’archive renouvelle elle-même son accès, la collecte planifiée continue donc de fonctionner.</translation>
+    </message>
+    <message>
+        <source>Imported from a file, not collected</source>
+        <translation>Importé d’un fichier, non collecté</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importé</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working</source>
+        <translation>La connexion enregistrée ne fonctionne plus</translation>
+    </message>
+    <message>
+        <source>%1$@ · last collected %2$@</source>
+        <translation>%1$@ · dernière collecte %2$@</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>Never collected</source>
+        <translation>Jamais collecté</translation>
+    </message>
+    <message>
+        <source>No accounts yet</source>
+        <translation>Aucun compte pour l’instant</translation>
+    </message>
+    <message>
+        <source>Vellumbox collects from mailboxes you add here. Nothing on the server changes.</source>
+        <translation>Vellumbox collecte le courrier des boîtes aux lettres que vous ajoutez ici. Rien ne change sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Add an account</source>
+        <translation>Ajouter un compte</translation>
+    </message>
+    <message>
+        <source>Remove the selected account</source>
+        <translation>Retirer le compte sélectionné</translation>
+    </message>
+    <message>
+        <source>Collect new messages from the selected account</source>
+        <translation>Collecter les nouveaux messages du compte sélectionné</translation>
+    </message>
+    <message>
+        <source>Collect Now</source>
+        <translation>Collecter maintenant</translation>
+    </message>
+    <message>
+        <source>Signed in successfully</source>
+        <translation>Connexion réussie</translation>
+    </message>
+    <message>
+        <source>Could not sign in</source>
+        <translation>Connexion impossible</translation>
+    </message>
+    <message>
+        <source>Reached server</source>
+        <translation>Serveur joint</translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Open the Provider&apos;s Instructions…</source>
+        <translation>Ouvrir les instructions du fournisseur…</translation>
+    </message>
+    <message>
+        <source>Open the Setting…</source>
+        <translation>Ouvrir le réglage…</translation>
+    </message>
+    <message>
+        <source>Raw error: %1</source>
+        <translation>Erreur brute : %1</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>%1:%2 · %3</source>
+        <translation>%1:%2 · %3</translation>
+    </message>
+    <message>
+        <source>no encryption</source>
+        <translation>aucun chiffrement</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Accès</translation>
+    </message>
+    <message>
+        <source>%1 — EXAMINE and BODY.PEEK only, nothing is marked as read</source>
+        <translation>%1 – uniquement EXAMINE et BODY.PEEK, rien n’est marqué comme lu</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>lecture seule</translation>
+    </message>
+    <message>
+        <source>read-write</source>
+        <translation>lecture et écriture</translation>
+    </message>
+    <message>
+        <source>about %1 to archive</source>
+        <translation>environ %1 à archiver</translation>
+    </message>
+    <message>
+        <source>%1 messages, %2 unread</source>
+        <translation>%1 messages, %2 non lus</translation>
+    </message>
+    <message>
+        <source>Show mailboxes</source>
+        <translation>Afficher les boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>… et %1 de plus</translation>
+    </message>
+    <message>
+        <source>Filter mailboxes</source>
+        <translation>Filtrer les boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtre</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Toutes</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>No mailbox matches “%1”</source>
+        <translation>Aucune boîte aux lettres ne correspond à « %1 »</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 · %3 messages</source>
+        <translation>%1 sur %2 · %3 messages</translation>
+    </message>
 </context>
 </TS>

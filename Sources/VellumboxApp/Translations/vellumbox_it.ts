@@ -2643,5 +2643,261 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Show in Files</source>
         <translation>Mostra nel file manager</translation>
     </message>
+    <message>
+        <source>Remove this mailbox from the list</source>
+        <translation>Rimuovi questa casella dall’elenco</translation>
+    </message>
+    <message>
+        <source>No account selected</source>
+        <translation>Nessun account selezionato</translation>
+    </message>
+    <message>
+        <source>Choose one on the left, or add the first.</source>
+        <translation>Scegline uno a sinistra o aggiungi il primo.</translation>
+    </message>
+    <message>
+        <source>Account Information</source>
+        <translation>Informazioni account</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Impostazioni server</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Cronologia</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Indirizzo</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>Provider</translation>
+    </message>
+    <message>
+        <source>Imported from</source>
+        <translation>Importato da</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Cifratura</translation>
+    </message>
+    <message>
+        <source>Only these mailboxes</source>
+        <translation>Solo queste caselle</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Escluse</translation>
+    </message>
+    <message>
+        <source>An empty first list collects every mailbox. Names are matched as the server spells them.</source>
+        <translation>Se il primo elenco è vuoto, vengono raccolte tutte le caselle. I nomi vanno scritti come li scrive il server.</translation>
+    </message>
+    <message>
+        <source>Only after</source>
+        <translation>Solo dopo</translation>
+    </message>
+    <message>
+        <source>Only before</source>
+        <translation>Solo prima</translation>
+    </message>
+    <message>
+        <source>Choose Mailboxes…</source>
+        <translation>Scegli caselle…</translation>
+    </message>
+    <message>
+        <source>Last collected</source>
+        <translation>Ultima raccolta</translation>
+    </message>
+    <message>
+        <source>Every collection is recorded in the audit chain with what it found, so this figure can be checked against the journal rather than believed.</source>
+        <translation>Ogni raccolta è registrata nella catena di audit con ciò che ha trovato, così questo numero può essere verificato nel registro invece di essere preso sulla parola.</translation>
+    </message>
+    <message>
+        <source>Show in the Journal</source>
+        <translation>Mostra nel registro</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>mai</translation>
+    </message>
+    <message>
+        <source>A password kept in the login keyring. Changing it is done at the sign-in step, where it can be tried against the server.</source>
+        <translation>Una password conservata nel portachiavi di accesso. Si cambia nel passaggio di accesso, dove può essere provata sul server.</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working. This happens when the password changes, when the approval is withdrawn, or after a long spell unused.</source>
+        <translation>L’accesso salvato non funziona più. Succede quando la password cambia, quando l’autorizzazione viene revocata o dopo un lungo periodo di inutilizzo.</translation>
+    </message>
+    <message>
+        <source>Signed in at the provider — the archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>Accesso effettuato presso il provider: l’archivio rinnova da sé il proprio accesso, così la raccolta pianificata continua a funzionare.</translation>
+    </message>
+    <message>
+        <source>Imported from a file, not collected</source>
+        <translation>Importato da un file, non raccolto</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importato</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working</source>
+        <translation>L’accesso salvato non funziona più</translation>
+    </message>
+    <message>
+        <source>%1$@ · last collected %2$@</source>
+        <translation>%1$@ · ultima raccolta %2$@</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Never collected</source>
+        <translation>Mai raccolto</translation>
+    </message>
+    <message>
+        <source>No accounts yet</source>
+        <translation>Ancora nessun account</translation>
+    </message>
+    <message>
+        <source>Vellumbox collects from mailboxes you add here. Nothing on the server changes.</source>
+        <translation>Vellumbox raccoglie dalle caselle che aggiungi qui. Sul server non cambia nulla.</translation>
+    </message>
+    <message>
+        <source>Add an account</source>
+        <translation>Aggiungi un account</translation>
+    </message>
+    <message>
+        <source>Remove the selected account</source>
+        <translation>Rimuovi l’account selezionato</translation>
+    </message>
+    <message>
+        <source>Collect new messages from the selected account</source>
+        <translation>Raccogli i nuovi messaggi dell’account selezionato</translation>
+    </message>
+    <message>
+        <source>Collect Now</source>
+        <translation>Raccogli ora</translation>
+    </message>
+    <message>
+        <source>Signed in successfully</source>
+        <translation>Accesso riuscito</translation>
+    </message>
+    <message>
+        <source>Could not sign in</source>
+        <translation>Impossibile accedere</translation>
+    </message>
+    <message>
+        <source>Reached server</source>
+        <translation>Server raggiunto</translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation>Accesso effettuato</translation>
+    </message>
+    <message>
+        <source>Open the Provider&apos;s Instructions…</source>
+        <translation>Apri le istruzioni del provider…</translation>
+    </message>
+    <message>
+        <source>Open the Setting…</source>
+        <translation>Apri l’impostazione…</translation>
+    </message>
+    <message>
+        <source>Raw error: %1</source>
+        <translation>Errore originale: %1</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>%1:%2 · %3</source>
+        <translation>%1:%2 · %3</translation>
+    </message>
+    <message>
+        <source>no encryption</source>
+        <translation>nessuna cifratura</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Accesso</translation>
+    </message>
+    <message>
+        <source>%1 — EXAMINE and BODY.PEEK only, nothing is marked as read</source>
+        <translation>%1 — solo EXAMINE e BODY.PEEK, nulla viene segnato come letto</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>sola lettura</translation>
+    </message>
+    <message>
+        <source>read-write</source>
+        <translation>lettura e scrittura</translation>
+    </message>
+    <message>
+        <source>about %1 to archive</source>
+        <translation>circa %1 da archiviare</translation>
+    </message>
+    <message>
+        <source>%1 messages, %2 unread</source>
+        <translation>%1 messaggi, %2 non letti</translation>
+    </message>
+    <message>
+        <source>Show mailboxes</source>
+        <translation>Mostra caselle</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>… e altre %1</translation>
+    </message>
+    <message>
+        <source>Filter mailboxes</source>
+        <translation>Filtra caselle</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tutte</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nessuna</translation>
+    </message>
+    <message>
+        <source>No mailbox matches “%1”</source>
+        <translation>Nessuna casella corrisponde a «%1»</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 di %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 · %3 messages</source>
+        <translation>%1 di %2 · %3 messaggi</translation>
+    </message>
 </context>
 </TS>

@@ -374,7 +374,10 @@ QWidget* AccountDetailView::mailboxesPage() {
   beforeEnabled_->setAccessibleName(tr("Only before"));
   auto* choose = new QPushButton(tr("Choose Mailboxes…"), page);
   choose->setObjectName(QStringLiteral("chooseMailboxes"));
-  form->addRow(QString(), choose);
+  auto* chooseRow = new QHBoxLayout;
+  chooseRow->addWidget(choose);
+  chooseRow->addStretch(1);
+  form->addRow(QString(), chooseRow);
   connect(choose, &QPushButton::clicked, this, [this] {
     if (session_.account()) model_.beginEditAccount(*session_.account());
   });

@@ -131,6 +131,7 @@ ConnectionReportView::ConnectionReportView(const IMAPConnectionReport& report, Q
                                TextStyle::caption2, !reached, stages);
       mark->setObjectName(QStringLiteral("stage"));
       mark->setProperty("reached", reached);
+      mark->setTextFormat(reached ? Qt::RichText : Qt::PlainText);
       if (reached) mark->setText(QStringLiteral("<span style=\"color:%1\">\u2714</span> %2")
                                      .arg(successColour.name(), label.toHtmlEscaped()));
       row->addWidget(mark);
@@ -161,7 +162,8 @@ ConnectionReportView::ConnectionReportView(const IMAPConnectionReport& report, Q
         auto* pressed = new QPushButton(label, this);
         pressed->setObjectName(QString::fromLatin1(name));
         pressed->setFont(styledFont(font(), TextStyle::caption));
-        pressed->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The buttons share the row, each at least as wide as its title.
+        pressed->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
         buttons->addWidget(pressed);
         return pressed;
       };
@@ -276,6 +278,8 @@ ConnectionReportView::ConnectionReportView(const IMAPConnectionReport& report, Q
     paint(line, warningColour);
     column->addWidget(line);
   }
+  // Height to spare goes below the report, not between its lines.
+  column->addStretch(1);
 }
 
 }  // namespace vb

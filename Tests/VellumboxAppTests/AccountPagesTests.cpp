@@ -304,6 +304,32 @@ TEST_F(AccountDetail, AnEditIsSavedToItsOwnAccountWhenAnotherIsSelectedMidEdit) 
   EXPECT_EQ(account("Fresh").host, "imap.fresh.example");
 }
 
+TEST_F(AccountDetail, ADraftNeverReachesAnotherArchiveWhoseAccountHasTheSameID) {
+  open(severalAccounts);
+  const std::filesystem::path other = scratch / "Other.vellumbox";
+  {
+    auto archive = archivetest::createArchive(other, CompressionEffort::balanced, false);
+    // The same ids as the first archive's first accounts.
+    archive->upsertAccount("Elsewhere", "mbox", std::nullopt, std::nullopt, std::nullopt);
+    imap(*archive, "Other work", "imap.other.example", "bob@other.example", false);
+    archive->close();
+  }
+  makePane();
+  show("Work");
+  ASSERT_EQ(account("Work").id, 2);
+  pane->setTab(AccountDetailView::Tab::signIn);
+  type("host", QStringLiteral("typed.in.the.first.archive"));
+  // Another archive opens in the window while the field still has the focus.
+  model->open(qtext(other.string()));
+  settle();
+  model->setSelectedAccountID(2);
+  settle();
+  EXPECT_EQ(account("Other work").host, "imap.other.example");
+  EXPECT_FALSE(AccountDraft::savedSettings(account("Other work")));
+  EXPECT_EQ(field("host")->text(), QStringLiteral("imap.other.example"));
+  EXPECT_EQ(field("label")->text(), QStringLiteral("Other work"));
+}
+
 TEST_F(AccountDetail, MailboxListsAndDateBoundsSaveAsTheyChange) {
   open(severalAccounts);
   makePane();

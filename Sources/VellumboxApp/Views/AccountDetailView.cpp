@@ -237,7 +237,22 @@ AccountDetailView::AccountDetailView(AppModel& model, QWidget* parent) : QWidget
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
     if (!quiet_ && old != nullptr && old->property(draftField).toBool() && isAncestorOf(old)) save();
   });
-  connect(&model_, &AppModel::accountsChanged, this, &AccountDetailView::refresh);
+  // Account ids are per archive: a draft of the archive that was shown is dropped unsaved,
+  // before anything could save it into the archive now shown under the same id.
+  connect(&model_, &AppModel::archiveChanged, this, [this] {
+    if (QWidget* editing = focusedField()) {
+      quiet_ = true;
+      editing->clearFocus();
+      quiet_ = false;
+    }
+    session_.clear();
+    accountsOfOtherArchive_ = true;
+    refresh();
+  });
+  connect(&model_, &AppModel::accountsChanged, this, [this] {
+    accountsOfOtherArchive_ = false;
+    refresh();
+  });
   connect(&model_, &AppModel::selectedAccountIDChanged, this, &AccountDetailView::refresh);
   connect(&model_, &AppModel::expiredSignInsChanged, this, &AccountDetailView::showAccount);
   connect(&model_, &AppModel::accountMessageCountsChanged, this, &AccountDetailView::showAccount);
@@ -415,7 +430,7 @@ QWidget* AccountDetailView::focusedField() const {
 
 void AccountDetailView::refresh() {
   std::optional<AccountRow> account;
-  if (model_.selectedAccountID())
+  if (model_.selectedAccountID() && !accountsOfOtherArchive_)
     for (const AccountRow& row : model_.accounts())
       if (row.id == *model_.selectedAccountID()) account = row;
   const bool another = !account || !session_.account() || session_.account()->id != account->id;

@@ -64,6 +64,8 @@ class AccountDetailView final : public QWidget {
   AccountDraftSession session_;
   // While the controls are rebuilt or refilled, focus changes and signals save nothing.
   bool quiet_ = false;
+  // The model's accounts still list the archive shown before: nothing is shown from them.
+  bool accountsOfOtherArchive_ = false;
   // Whether the shown account signs in at a provider; none until the keyring answered.
   std::optional<bool> providerSignIn_;
   QMetaObject::Connection focusWatch_;

@@ -81,6 +81,8 @@ class MailArchive;
 struct MessageDetail;
 // The retention policy sheet's working copy (PolicyDraft.h).
 struct PolicyDraft;
+// The account detail pane's editable copy of one account (AccountDraft.h).
+struct AccountDraft;
 
 class AppModel final : public QObject {
   Q_OBJECT
@@ -897,6 +899,17 @@ class AppModel final : public QObject {
   void loadRestoreMailboxes();
   // Closes the sheet and appends restoringMessages to the chosen mailbox as the window's activity.
   void commitRestore();
+
+  // ---- Account detail pane (AppModelAccounts.cpp).
+  // Saves the pane's draft to `account`, the account it was loaded for, in one archive
+  // operation: the label by renameAccount's rules (nothing for a blank or unchanged one,
+  // "Renamed the account to …" otherwise), everything else as complete settings by
+  // updateAccount's. A failure shows in the error alert; the window's accounts reload.
+  void saveAccountDraft(const AccountRow& account, const AccountDraft& draft);
+  // Whether a provider sign-in is saved for the account's user name and can be read (the
+  // keyring may ask), off the main thread; `done` runs on the main thread unless
+  // `receiver` is gone by then. A sign-in that cannot be read counts as none.
+  void checkProviderSignIn(const AccountRow& account, QObject* receiver, std::function<void(bool)> done);
 
  signals:
   void collectionNotesChanged();

@@ -3,10 +3,13 @@
 // sign-ins, and saving an edited connection. Every change is one archive operation, which
 // journals it, run off the main thread; the window then reloads what it shows.
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "MailCore/LocalHostName.h"
 #include "SyncEngine/SignIn/AccountCredentials.h"
+#include "VellumboxApp/Model/AccountDraft.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
@@ -38,6 +41,68 @@ std::string trimmed(const std::string& text) {
   auto end = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), blank).base();
   return std::string(begin, end);
 }
+
+// Stores edited settings as the account's connection with the trimmed host and user name
+// (each left as the row has it when empty). A changed user name keeps the account's OAuth
+// sign-in: the tokens are filed under the new form too, unless it has tokens of its own.
+void storeConnection(MailArchive& archive, CollectionServices& services, const AccountRow& account,
+                     const SyncSettings& settings) {
+  const std::string username = trimmed(settings.username);
+  const std::string host = trimmed(settings.host);
+  if (account.username && !account.username->empty() && !username.empty() && username != *account.username &&
+      services.oauth().isSignedIn(*account.username, true) && !services.oauth().isSignedIn(username, true))
+    services.oauth().alsoFile(*account.username, username);
+  AccountManagement(archive).updateAccountConnection(
+      account.id, host.empty() ? std::nullopt : std::optional<std::string>(host),
+      username.empty() ? std::nullopt : std::optional<std::string>(username), settings.encoded());
+}
+
+// Drafts are saved one after another in the order the pane made them, whichever worker
+// runs them: an earlier save of an account must never land after a later one. A turn is
+// handed out on the main thread just before its work is queued; the pool starts queued work
+// in order, so the holder of the current turn is always running.
+class DraftSaveOrder {
+ public:
+  static DraftSaveOrder& shared() {
+    static DraftSaveOrder order;
+    return order;
+  }
+  std::uint64_t nextTurn() {
+    std::lock_guard lock(mutex_);
+    return issued_++;
+  }
+  template <class Work>
+  auto inTurn(std::uint64_t turn, Work work) {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return serving_ == turn; });
+    }
+    struct Pass {
+      DraftSaveOrder& order;
+      ~Pass() {
+        {
+          std::lock_guard lock(order.mutex_);
+          ++order.serving_;
+        }
+        order.changed_.notify_all();
+      }
+    } pass{*this};
+    return work();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t issued_ = 0;
+  std::uint64_t serving_ = 0;
+};
+
+// What saving the detail pane's draft did.
+struct DraftSaved {
+  std::optional<std::string> renamedTo;
+  std::optional<QString> failure;
+  std::vector<AccountRow> accounts;
+};
 
 // How far a merge of duplicate accounts came.
 struct MergeRun {
@@ -188,21 +253,11 @@ void AppModel::commitRemoveAccount() {
 
 void AppModel::updateAccount(const AccountRow& account, const SyncSettings& settings) {
   if (!archive_) return;
-  const std::string json = settings.encoded();
-  const std::string username = trimmed(settings.username);
-  const std::string host = trimmed(settings.host);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
       *this,
-      [account, json, username, host, services](MailArchive& archive, const ArchiveReader& reader) {
-        // A changed user name keeps the account's OAuth sign-in: the tokens are filed under
-        // the new form too, unless it has tokens of its own.
-        if (account.username && !account.username->empty() && !username.empty() && username != *account.username &&
-            services->oauth().isSignedIn(*account.username, true) && !services->oauth().isSignedIn(username, true))
-          services->oauth().alsoFile(*account.username, username);
-        AccountManagement(archive).updateAccountConnection(
-            account.id, host.empty() ? std::nullopt : std::optional<std::string>(host),
-            username.empty() ? std::nullopt : std::optional<std::string>(username), json);
+      [account, settings, services](MailArchive& archive, const ArchiveReader& reader) {
+        storeConnection(archive, *services, account, settings);
         return accountsOrNone(reader);
       },
       [this](const BackgroundOutcome<std::vector<AccountRow>>& outcome) {
@@ -212,6 +267,68 @@ void AppModel::updateAccount(const AccountRow& account, const SyncSettings& sett
           setErrorMessage(failureText(error));
         }
       });
+}
+
+void AppModel::saveAccountDraft(const AccountRow& account, const AccountDraft& draft) {
+  // runOnArchive queues the work exactly when both are there, so every turn is served.
+  if (!archive_ || !reader_) return;
+  const std::string label = trimmed(draft.label);
+  const std::optional<std::string> newName =
+      label.empty() || label == account.name ? std::nullopt : std::optional<std::string>(label);
+  const SyncSettings settings = draft.settings(account);
+  const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  runOnArchive(
+      *this,
+      [account, newName, settings, services, turn = DraftSaveOrder::shared().nextTurn()](
+          MailArchive& archive, const ArchiveReader& reader) {
+        return DraftSaveOrder::shared().inTurn(turn, [&] {
+          // Both writes are tried, one after the other, and the first failure is told.
+          DraftSaved saved;
+          if (newName) {
+            try {
+              saved.renamedTo = AccountManagement(archive).renameAccount(account.id, *newName);
+            } catch (const std::exception& error) {
+              saved.failure = failureText(error);
+            }
+          }
+          try {
+            storeConnection(archive, *services, account, settings);
+          } catch (const std::exception& error) {
+            if (!saved.failure) saved.failure = failureText(error);
+          }
+          saved.accounts = accountsOrNone(reader);
+          return saved;
+        });
+      },
+      [this](const BackgroundOutcome<DraftSaved>& outcome) {
+        try {
+          const DraftSaved& saved = outcome.get();
+          setAccounts(saved.accounts);
+          if (saved.renamedTo)
+            setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {*saved.renamedTo}));
+          if (saved.failure) setErrorMessage(*saved.failure);
+        } catch (const std::exception& error) {
+          setErrorMessage(failureText(error));
+        }
+      });
+}
+
+void AppModel::checkProviderSignIn(const AccountRow& account, QObject* receiver, std::function<void(bool)> done) {
+  if (!account.username || account.username->empty()) {
+    done(false);
+    return;
+  }
+  const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  runInBackground(
+      threadPool_, receiver,
+      [services, address = *account.username] {
+        try {
+          return services->oauth().isSignedIn(address, true);
+        } catch (const std::exception&) {
+          return false;
+        }
+      },
+      [done = std::move(done)](const BackgroundOutcome<bool>& outcome) { done(outcome.succeeded() && *outcome.value); });
 }
 
 }  // namespace vb

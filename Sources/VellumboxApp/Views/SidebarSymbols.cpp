@@ -16,6 +16,7 @@ struct Symbol {
 constexpr std::array symbols{
     Symbol{"tray.full", "mail-inbox", QStyle::SP_DirHomeIcon},
     Symbol{"tray", "mail-inbox", QStyle::SP_DirHomeIcon},
+    Symbol{"tray.2", "mail-folder-inbox", QStyle::SP_DirHomeIcon},
     Symbol{"paperclip", "mail-attachment", QStyle::SP_FileLinkIcon},
     Symbol{"person.2", "system-users", QStyle::SP_DirLinkIcon},
     Symbol{"doc.on.doc", "edit-copy", QStyle::SP_FileDialogDetailedView},

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "VellumboxApp/Views/AccountDetailView.h"
 #include "VellumboxApp/Views/AccountsView.h"
 #include "VellumboxApp/Views/MessageListView.h"
 #include "VellumboxApp/Views/MessageDetailView.h"
@@ -106,7 +107,7 @@ QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent)
 QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent) {
   switch (screen) {
     case DetailScreen::summary: return archiveSummary(model, parent);
-    case DetailScreen::accountDetail: return blankScreen("AccountDetailView", parent);
+    case DetailScreen::accountDetail: return new AccountDetailView(model, parent);
     case DetailScreen::context: return blankScreen("ContextDetailView", parent);
     case DetailScreen::reading: return new MessageDetailView(model, parent);
   }

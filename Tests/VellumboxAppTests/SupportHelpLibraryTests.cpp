@@ -117,5 +117,31 @@ TEST(HelpLibrary, FallsBackToEnglishAndThenToTheId) {
   EXPECT_EQ(article, (HelpArticle{"only-id", HelpGroup::accounts, {}, {}, {}}));
 }
 
+TEST(HelpLibrary, ParagraphsSplitAtBlankLinesAndReadInlineMarkup) {
+  using S = HelpSpan;
+  const auto plain = [](std::string text) { return S{std::move(text)}; };
+  EXPECT_TRUE(helpParagraphs("").empty());
+  EXPECT_TRUE(helpParagraphs(" \n\n \n").empty());
+  // A third line feed is trimmed from the next paragraph; a fourth leaves an empty piece.
+  EXPECT_EQ(helpParagraphs("one\n\n\ntwo\n\n\n\nthree"),
+            (std::vector<HelpParagraph>{{plain("one")}, {plain("two")}, {plain("three")}}));
+  EXPECT_EQ(helpParagraphs("**Lead in.** Use *Apply* on `a  b`  **x:1**  **y:2**"),
+            (std::vector<HelpParagraph>{{S{"Lead in.", true}, plain(" Use "), S{"Apply", false, true},
+                                         plain(" on "), S{"a  b", false, false, true}, plain("  "),
+                                         S{"x:1", true}, plain("  "), S{"y:2", true}}}));
+  EXPECT_EQ(helpParagraphs("**bold *and italic* here**"),
+            (std::vector<HelpParagraph>{{S{"bold ", true}, S{"and italic", true, true}, S{" here", true}}}));
+  // Markers without a partner stay as written.
+  EXPECT_EQ(helpParagraphs("2 * 3 and **open and `tick"),
+            (std::vector<HelpParagraph>{{plain("2 * 3 and **open and `tick")}}));
+  for (const HelpArticle& article : HelpLibrary::articles())
+    for (const HelpParagraph& paragraph : helpParagraphs(article.body(ReportLanguage::english)))
+      for (const HelpSpan& span : paragraph) {
+        if (!span.literal) {
+          EXPECT_EQ(span.text.find('*'), std::string::npos) << article.id << ": " << span.text;
+        }
+      }
+}
+
 }  // namespace
 }  // namespace vb

@@ -85,7 +85,88 @@ std::vector<HelpArticle> buildArticles() {
   return articles;
 }
 
+void appendText(HelpParagraph& paragraph, std::string_view text, const HelpSpan& style) {
+  if (text.empty()) return;
+  HelpSpan* last = paragraph.empty() ? nullptr : &paragraph.back();
+  if (last && last->strong == style.strong && last->emphasis == style.emphasis && last->literal == style.literal) {
+    last->text += text;
+    return;
+  }
+  HelpSpan span = style;
+  span.text = std::string(text);
+  paragraph.push_back(std::move(span));
+}
+
+// The next single "*" at or after `from` that is not half of "**".
+std::size_t singleAsterisk(std::string_view text, std::size_t from) {
+  for (std::size_t at = text.find('*', from); at != std::string_view::npos; at = text.find('*', at + 1)) {
+    if (at + 1 < text.size() && text[at + 1] == '*') {
+      ++at;
+      continue;
+    }
+    return at;
+  }
+  return std::string_view::npos;
+}
+
+void parseInline(std::string_view text, HelpSpan style, HelpParagraph& paragraph) {
+  std::size_t plainFrom = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    std::size_t close = std::string_view::npos;
+    std::size_t open = 0;
+    HelpSpan inner = style;
+    if (c == '`') {
+      open = 1;
+      close = text.find('`', at + 1);
+      inner.literal = true;
+    } else if (c == '*' && at + 1 < text.size() && text[at + 1] == '*') {
+      open = 2;
+      close = text.find("**", at + 2);
+      inner.strong = true;
+    } else if (c == '*') {
+      open = 1;
+      close = singleAsterisk(text, at + 1);
+      inner.emphasis = true;
+    }
+    if (close == std::string_view::npos || close == at + open) {
+      at += open == 0 ? 1 : open;
+      continue;
+    }
+    appendText(paragraph, text.substr(plainFrom, at - plainFrom), style);
+    const std::string_view content = text.substr(at + open, close - at - open);
+    if (inner.literal)
+      appendText(paragraph, content, inner);
+    else
+      parseInline(content, inner, paragraph);
+    at = close + open;
+    plainFrom = at;
+  }
+  appendText(paragraph, text.substr(plainFrom), style);
+}
+
 }  // namespace
+
+std::vector<HelpParagraph> helpParagraphs(std::string_view body) {
+  std::vector<HelpParagraph> paragraphs;
+  std::size_t from = 0;
+  while (from <= body.size()) {
+    std::size_t end = body.find("\n\n", from);
+    if (end == std::string_view::npos) end = body.size();
+    std::string_view piece = body.substr(from, end - from);
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!piece.empty() && isSpace(piece.front())) piece.remove_prefix(1);
+    while (!piece.empty() && isSpace(piece.back())) piece.remove_suffix(1);
+    if (!piece.empty()) {
+      HelpParagraph paragraph;
+      parseInline(piece, HelpSpan{}, paragraph);
+      paragraphs.push_back(std::move(paragraph));
+    }
+    from = end + 2;
+  }
+  return paragraphs;
+}
 
 std::optional<HelpGroup> helpGroupFromRaw(int raw) {
   if (raw < 0 || raw >= static_cast<int>(allHelpGroups.size())) return std::nullopt;

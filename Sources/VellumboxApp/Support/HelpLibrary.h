@@ -52,6 +52,19 @@ struct HelpArticle {
 // "Löschen" and "loschen" give the same text.
 std::string helpSearchFolded(std::string_view text);
 
+// One run of a paragraph with its inline styles.
+struct HelpSpan {
+  std::string text;
+  bool strong = false;
+  bool emphasis = false;
+  bool literal = false;
+  friend bool operator==(const HelpSpan&, const HelpSpan&) = default;
+};
+using HelpParagraph = std::vector<HelpSpan>;
+// The body split at every blank line, each piece trimmed and empty ones dropped, with its
+// inline markup read. A marker without its closing partner stays as written.
+std::vector<HelpParagraph> helpParagraphs(std::string_view body);
+
 namespace HelpLibrary {
 // In the order the help window lists them within each group.
 const std::vector<HelpArticle>& articles();

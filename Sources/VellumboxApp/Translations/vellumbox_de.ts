@@ -2643,5 +2643,29 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Show in Files</source>
         <translation>Im Dateimanager zeigen</translation>
     </message>
+    <message>
+        <source>Search help</source>
+        <translation>Hilfe durchsuchen</translation>
+    </message>
+    <message>
+        <source>Nothing matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>No help page mentions that.</source>
+        <translation>Keine Hilfeseite erwähnt das.</translation>
+    </message>
+    <message>
+        <source>This page has not been written in your language yet, so it is shown in English.</source>
+        <translation>Diese Seite gibt es noch nicht in Ihrer Sprache, daher wird sie auf Englisch gezeigt.</translation>
+    </message>
+    <message>
+        <source>Stuck on something this does not answer?</source>
+        <translation>Hängen Sie an etwas fest, das hier nicht beantwortet wird?</translation>
+    </message>
+    <message>
+        <source>Support from </source>
+        <translation>Unterstützung von </translation>
+    </message>
 </context>
 </TS>

@@ -2643,5 +2643,29 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Show in Files</source>
         <translation>Mostrar en el gestor de archivos</translation>
     </message>
+    <message>
+        <source>Search help</source>
+        <translation>Buscar en la ayuda</translation>
+    </message>
+    <message>
+        <source>Nothing matches</source>
+        <translation>No hay coincidencias</translation>
+    </message>
+    <message>
+        <source>No help page mentions that.</source>
+        <translation>Ninguna página de ayuda lo menciona.</translation>
+    </message>
+    <message>
+        <source>This page has not been written in your language yet, so it is shown in English.</source>
+        <translation>Esta página aún no se ha escrito en su idioma, por eso se muestra en inglés.</translation>
+    </message>
+    <message>
+        <source>Stuck on something this does not answer?</source>
+        <translation>¿Atascado en algo que esto no responde?</translation>
+    </message>
+    <message>
+        <source>Support from </source>
+        <translation>Soporte de </translation>
+    </message>
 </context>
 </TS>

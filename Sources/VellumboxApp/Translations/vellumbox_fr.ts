@@ -2643,5 +2643,29 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Show in Files</source>
         <translation>Afficher dans le gestionnaire de fichiers</translation>
     </message>
+    <message>
+        <source>Search help</source>
+        <translation>Rechercher dans l’aide</translation>
+    </message>
+    <message>
+        <source>Nothing matches</source>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>No help page mentions that.</source>
+        <translation>Aucune page d’aide n’en parle.</translation>
+    </message>
+    <message>
+        <source>This page has not been written in your language yet, so it is shown in English.</source>
+        <translation>Cette page n’a pas encore été rédigée dans votre langue ; elle est donc affichée en anglais.</translation>
+    </message>
+    <message>
+        <source>Stuck on something this does not answer?</source>
+        <translation>Bloqué sur une question à laquelle cette page ne répond pas ?</translation>
+    </message>
+    <message>
+        <source>Support from </source>
+        <translation>Assistance de </translation>
+    </message>
 </context>
 </TS>

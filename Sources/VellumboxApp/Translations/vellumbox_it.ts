@@ -2643,5 +2643,29 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Show in Files</source>
         <translation>Mostra nel file manager</translation>
     </message>
+    <message>
+        <source>Search help</source>
+        <translation>Cerca nell’aiuto</translation>
+    </message>
+    <message>
+        <source>Nothing matches</source>
+        <translation>Nessun risultato</translation>
+    </message>
+    <message>
+        <source>No help page mentions that.</source>
+        <translation>Nessuna pagina dell’aiuto ne parla.</translation>
+    </message>
+    <message>
+        <source>This page has not been written in your language yet, so it is shown in English.</source>
+        <translation>Questa pagina non è ancora stata scritta nella tua lingua, perciò è mostrata in inglese.</translation>
+    </message>
+    <message>
+        <source>Stuck on something this does not answer?</source>
+        <translation>Bloccato su qualcosa a cui questa pagina non risponde?</translation>
+    </message>
+    <message>
+        <source>Support from </source>
+        <translation>Assistenza da </translation>
+    </message>
 </context>
 </TS>

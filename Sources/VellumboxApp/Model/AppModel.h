@@ -888,6 +888,17 @@ class AppModel final : public QObject {
   // Closes the sheet and appends restoringMessages to the chosen mailbox as the window's activity.
   void commitRestore();
 
+  // Per-archive internet access (AppModelInternetAccess.cpp).
+  // The open archive's own stored settings; the default policy without an archive.
+  SenderImagePolicy storedImagePolicy() const;
+  // Whether the open archive's regimes require a name and a reason for settings that reach out.
+  bool imagePolicyNeedsAuthorisation() const;
+  // Stores the archive's own settings off the main thread (one audit entry) and says what
+  // they mean in the status line; a failure goes to errorMessage. `done` learns whether
+  // they were stored. Nothing happens without an archive.
+  void setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent, bool openLinks, bool followsAppDefault,
+                            const QString& authorisedBy, const QString& reason, std::function<void(bool stored)> done);
+
  signals:
   void collectionNotesChanged();
 

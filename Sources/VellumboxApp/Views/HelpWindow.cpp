@@ -20,6 +20,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Support/HelpLibrary.h"
+#include "VellumboxApp/Views/SheetForms.h"
 
 namespace vb {
 
@@ -49,10 +50,7 @@ QLabel* selectableLabel(const QString& text, QWidget* parent) {
 }
 
 QLabel* secondaryLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  label->setForegroundRole(QPalette::PlaceholderText);
-  return label;
+  return styledLabel(text, TextStyle::callout, true, parent, true);
 }
 
 }  // namespace

@@ -28,14 +28,15 @@ QLabel* secondaryCaption(const QString& text, QWidget* parent) {
   return styledLabel(text, TextStyle::caption, true, parent, true);
 }
 
-QWidget* warningLabel(const QString& text, QStyle::StandardPixmap symbol, QWidget* parent, const char* name) {
+QWidget* warningLabel(const QString& text, QStyle::StandardPixmap symbol, QWidget* parent, const char* name,
+                      bool wraps = true) {
   auto* row = new QWidget(parent);
   row->setObjectName(QString::fromLatin1(name));
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* icon = new QLabel(row);
   icon->setPixmap(parent->style()->standardIcon(symbol).pixmap(14, 14));
-  auto* label = styledLabel(text, TextStyle::caption, false, row, true);
+  auto* label = styledLabel(text, TextStyle::caption, false, row, wraps);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, warningColour);
   label->setPalette(palette);
@@ -141,7 +142,7 @@ SenderImageSettings::SenderImageSettings(AppModel* model, QWidget* parent) : QWi
   column->addWidget(storedAuthorisation_);
 
   auto* applyRow = new QHBoxLayout;
-  notApplied_ = warningLabel(tr("Not applied yet"), QStyle::SP_MessageBoxInformation, content_, "notApplied");
+  notApplied_ = warningLabel(tr("Not applied yet"), QStyle::SP_MessageBoxInformation, content_, "notApplied", false);
   applyRow->addWidget(notApplied_);
   applyRow->addStretch(1);
   apply_ = new QPushButton(tr("Apply"), content_);

@@ -21,6 +21,7 @@
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PaneNavigation.h"
+#include "VellumboxApp/Support/SenderImageRules.h"
 #include "VellumboxApp/Views/MessageDetailView.h"
 
 namespace vb {
@@ -280,6 +281,50 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
   const auto* empty = pane.findChild<QWidget*>(QStringLiteral("emptyState"));
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->isVisible());
+}
+
+TEST_F(ReadingPane, TheTextSizeSettingSizesTheBody) {
+  MessageDetailView pane(*model, nullptr);
+  pane.show();
+  for (double size : {17.0, 11.0, 40.0}) {
+    preferences.setValue(prefkey::messageFontSize, size);
+    show(html);
+    show(plain);
+    EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("plainBody"))->font().pointSizeF(), std::min(size, 18.0));
+  }
+}
+
+// The header shows a cached sender picture once the policy allows pictures, else the initials.
+TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
+  const QByteArray before = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(scratch.path().string()));
+  MessageDetailView pane(*model, nullptr);
+  pane.show();
+  const std::filesystem::path folder = scratch.path() / senderimage::cacheSubfolder;
+  std::filesystem::create_directories(folder);
+  // The other message's sender is known to have no picture, so nothing goes to the network.
+  const auto other = readingpane::senderAddress(*show(html));
+  ASSERT_TRUE(other);
+  fileio::writeFileAtomically(folder / (senderimage::key(*other) + ".none"), "");
+  const auto address = readingpane::senderAddress(*show(plain));
+  ASSERT_TRUE(address);
+  ASSERT_NE(*address, *other);
+  QImage cyan(8, 8, QImage::Format_RGB32);
+  cyan.fill(Qt::cyan);
+  ASSERT_TRUE(cyan.save(qtext((folder / (senderimage::key(*address) + ".png")).string()), "PNG"));
+  const auto centre = [&] {
+    const QPixmap picture = pane.findChild<QLabel*>(QStringLiteral("senderPicture"))->pixmap();
+    return picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2);
+  };
+  EXPECT_NE(centre(), QColor(Qt::cyan));
+  preferences.setValue(prefkey::internetGravatar, true);
+  show(html);
+  show(plain);
+  EXPECT_EQ(centre(), QColor(Qt::cyan));
+  if (before.isNull())
+    qunsetenv("XDG_CACHE_HOME");
+  else
+    qputenv("XDG_CACHE_HOME", before);
 }
 
 TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {

@@ -13,6 +13,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Branding.h"
+#include "VellumboxApp/Views/HelpWindow.h"
 
 namespace vb {
 
@@ -45,6 +46,7 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumbox.svg")));
   QApplication::setQuitOnLastWindowClosed(true);
   installInterfaceLanguage(preferences_);
+  onHelpRequested = [](const QString& article) { HelpWindow::open(article); };
 }
 
 ArchiveWindow* Application::openBlankWindow() {

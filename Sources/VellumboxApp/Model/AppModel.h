@@ -910,6 +910,16 @@ class AppModel final : public QObject {
   // keyring may ask), off the main thread; `done` runs on the main thread unless
   // `receiver` is gone by then. A sign-in that cannot be read counts as none.
   void checkProviderSignIn(const AccountRow& account, QObject* receiver, std::function<void(bool)> done);
+  // Per-archive internet access (AppModelInternetAccess.cpp).
+  // The open archive's own stored settings; the default policy without an archive.
+  SenderImagePolicy storedImagePolicy() const;
+  // Whether the open archive's regimes require a name and a reason for settings that reach out.
+  bool imagePolicyNeedsAuthorisation() const;
+  // Stores the archive's own settings off the main thread (one audit entry) and says what
+  // they mean in the status line; a failure goes to errorMessage. `done` learns whether
+  // they were stored. Nothing happens without an archive.
+  void setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent, bool openLinks, bool followsAppDefault,
+                            const QString& authorisedBy, const QString& reason, std::function<void(bool stored)> done);
 
  signals:
   void collectionNotesChanged();

@@ -279,6 +279,9 @@ class WebMessageBodyView final : public MessageBodyView {
 
   void showMessage(const MessageBodyContent& content) override {
     page_->opensLinks = content.openLinksEnabled;
+    // The web engine's sizes are CSS pixels of 1/96 inch.
+    profile_->settings()->setFontSize(QWebEngineSettings::DefaultFontSize,
+                                      static_cast<int>(std::lround(content.fontPointSize * 96.0 / 72.0)));
     Document built = document(content);
     if (built.page == loadedPage_ && remoteContentEnabled_ == content.remoteContentEnabled) return;
     std::map<std::string, InlineImage> table;

@@ -3771,5 +3771,109 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
             <source>%1 of %2 · %3 messages</source>
             <translation>%1 von %2 · %3 Nachrichten</translation>
         </message>
+        <message>
+            <source>Search help</source>
+            <translation>Hilfe durchsuchen</translation>
+        </message>
+        <message>
+            <source>Nothing matches</source>
+            <translation>Keine Treffer</translation>
+        </message>
+        <message>
+            <source>No help page mentions that.</source>
+            <translation>Keine Hilfeseite erwähnt das.</translation>
+        </message>
+        <message>
+            <source>This page has not been written in your language yet, so it is shown in English.</source>
+            <translation>Diese Seite gibt es noch nicht in Ihrer Sprache, daher wird sie auf Englisch gezeigt.</translation>
+        </message>
+        <message>
+            <source>Stuck on something this does not answer?</source>
+            <translation>Hängen Sie an etwas fest, das hier nicht beantwortet wird?</translation>
+        </message>
+        <message>
+            <source>Support from </source>
+            <translation>Unterstützung von </translation>
+        </message>
+        <message>
+            <source>This archive follows the app's standard for reaching the internet</source>
+            <translation>Dieses Archiv folgt dem Standard der App für den Zugriff aufs Internet</translation>
+        </message>
+        <message>
+            <source>Opening a message may now fetch from other servers</source>
+            <translation>Das Öffnen einer Nachricht kann jetzt Inhalte von anderen Servern laden</translation>
+        </message>
+        <message>
+            <source>Nothing is fetched when a message is opened</source>
+            <translation>Beim Öffnen einer Nachricht wird nichts geladen</translation>
+        </message>
+        <message>
+            <source>Open an archive to change this — the setting belongs to the archive, not to this computer.</source>
+            <translation>Öffnen Sie ein Archiv, um das zu ändern — die Einstellung gehört zum Archiv, nicht zu diesem Computer.</translation>
+        </message>
+        <message>
+            <source>Internet access</source>
+            <translation>Internetzugriff</translation>
+        </message>
+        <message>
+            <source>Standard — as set in the app's settings</source>
+            <translation>Standard — wie in den Einstellungen der App</translation>
+        </message>
+        <message>
+            <source>Own settings for this archive</source>
+            <translation>Eigene Einstellungen für dieses Archiv</translation>
+        </message>
+        <message>
+            <source>With this on, the reading pane behaves like an ordinary mail client. It is also the largest change anyone can make to how this archive behaves: nearly all marketing mail carries a tracking pixel whose only purpose is to report that the message was opened, by whom and when — so reading an archived message becomes visible to its sender, years after it arrived. Scripts, frames and forms stay blocked whichever way this is set; none of them are needed to render mail.</source>
+            <translation>Ist das eingeschaltet, verhält sich der Lesebereich wie ein gewöhnliches Mailprogramm. Es ist zugleich die grösste Änderung, die jemand am Verhalten dieses Archivs vornehmen kann: Fast jede Werbemail enthält ein Zählpixel, dessen einziger Zweck es ist zu melden, dass die Nachricht geöffnet wurde, von wem und wann — so wird das Lesen einer archivierten Nachricht für ihren Absender sichtbar, Jahre nach ihrem Eingang. Skripte, Frames und Formulare bleiben in jedem Fall blockiert; keines davon ist nötig, um Mail darzustellen.</translation>
+        </message>
+        <message>
+            <source>Links open in your browser rather than inside the reading pane, so an archived message is never replaced on screen by a live web page. A link in archived mail is as likely to be a phishing attempt as anything else — it was archived precisely because it arrived.</source>
+            <translation>Links öffnen sich in Ihrem Browser und nicht im Lesebereich, sodass eine archivierte Nachricht auf dem Bildschirm nie durch eine lebende Webseite ersetzt wird. Ein Link in archivierter Mail ist so wahrscheinlich ein Phishing-Versuch wie alles andere — archiviert wurde er gerade deshalb, weil er ankam.</translation>
+        </message>
+        <message>
+            <source>Both are off until turned on here. Looking a picture up means asking a third party about a correspondent: Gravatar receives a hash of the address — which an address has far too little entropy to hide — and BIMI fetches the logo from the sender's own server, which tells that sender you opened their message. Results are cached, including the absence of a picture, so the same correspondent is never looked up twice.</source>
+            <translation>Beide sind aus, bis sie hier eingeschaltet werden. Ein Bild nachzuschlagen heisst, einen Dritten nach einem Korrespondenten zu fragen: Gravatar erhält einen Hash der Adresse — den eine Adresse mit viel zu wenig Entropie nicht verbergen kann — und BIMI lädt das Logo vom eigenen Server des Absenders, was diesem verrät, dass Sie seine Nachricht geöffnet haben. Ergebnisse werden zwischengespeichert, auch das Fehlen eines Bildes, sodass derselbe Korrespondent nie zweimal nachgeschlagen wird.</translation>
+        </message>
+        <message>
+            <source>This archive is kept under a regime where turning this on has to be authorised: a name and a reason are recorded in the audit chain.</source>
+            <translation>Dieses Archiv wird unter einem Regelwerk geführt, bei dem das Einschalten genehmigt werden muss: Ein Name und ein Grund werden in der Protokollkette festgehalten.</translation>
+        </message>
+        <message>
+            <source>Why this archive may contact a third party for sender pictures</source>
+            <translation>Warum dieses Archiv für Absenderbilder einen Dritten kontaktieren darf</translation>
+        </message>
+        <message>
+            <source>Authorised by</source>
+            <translation>Genehmigt von</translation>
+        </message>
+        <message>
+            <source>Under this archive's regime, Standard means nothing is fetched and links stay closed: the app's setting is not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason.</source>
+            <translation>Unter dem Regelwerk dieses Archivs bedeutet Standard, dass nichts geladen wird und Links geschlossen bleiben: Die Einstellung der App ist keine Genehmigung. Um etwas einzuschalten, geben Sie diesem Archiv eigene Einstellungen, mit einem Namen und einem Grund.</translation>
+        </message>
+        <message>
+            <source>on</source>
+            <translation>ein</translation>
+        </message>
+        <message>
+            <source>off</source>
+            <translation>aus</translation>
+        </message>
+        <message>
+            <source>Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the standard for every archive under Settings › Internet.</source>
+            <translation>Im Moment heisst das: entfernte Inhalte %1, Links %2, Gravatar %3, BIMI %4. Den Standard für jedes Archiv ändern Sie unter Einstellungen › Internet.</translation>
+        </message>
+        <message>
+            <source>open</source>
+            <translation>offen</translation>
+        </message>
+        <message>
+            <source>closed</source>
+            <translation>geschlossen</translation>
+        </message>
+        <message>
+            <source>Authorised by %1 on %2 — %3</source>
+            <translation>Genehmigt von %1 am %2 — %3</translation>
+        </message>
     </context>
 </TS>

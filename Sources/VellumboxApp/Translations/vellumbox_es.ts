@@ -3771,5 +3771,109 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
             <source>%1 of %2 · %3 messages</source>
             <translation>%1 de %2 · %3 mensajes</translation>
         </message>
+        <message>
+            <source>Search help</source>
+            <translation>Buscar en la ayuda</translation>
+        </message>
+        <message>
+            <source>Nothing matches</source>
+            <translation>No hay coincidencias</translation>
+        </message>
+        <message>
+            <source>No help page mentions that.</source>
+            <translation>Ninguna página de ayuda lo menciona.</translation>
+        </message>
+        <message>
+            <source>This page has not been written in your language yet, so it is shown in English.</source>
+            <translation>Esta página aún no se ha escrito en su idioma, por eso se muestra en inglés.</translation>
+        </message>
+        <message>
+            <source>Stuck on something this does not answer?</source>
+            <translation>¿Atascado en algo que esto no responde?</translation>
+        </message>
+        <message>
+            <source>Support from </source>
+            <translation>Soporte de </translation>
+        </message>
+        <message>
+            <source>This archive follows the app's standard for reaching the internet</source>
+            <translation>Este archivo sigue el estándar de la aplicación para el acceso a internet</translation>
+        </message>
+        <message>
+            <source>Opening a message may now fetch from other servers</source>
+            <translation>Abrir un mensaje puede ahora descargar contenido de otros servidores</translation>
+        </message>
+        <message>
+            <source>Nothing is fetched when a message is opened</source>
+            <translation>Al abrir un mensaje no se descarga nada</translation>
+        </message>
+        <message>
+            <source>Open an archive to change this — the setting belongs to the archive, not to this computer.</source>
+            <translation>Abra un archivo para cambiar esto — el ajuste pertenece al archivo, no a este ordenador.</translation>
+        </message>
+        <message>
+            <source>Internet access</source>
+            <translation>Acceso a internet</translation>
+        </message>
+        <message>
+            <source>Standard — as set in the app's settings</source>
+            <translation>Estándar — según la configuración de la aplicación</translation>
+        </message>
+        <message>
+            <source>Own settings for this archive</source>
+            <translation>Ajustes propios para este archivo</translation>
+        </message>
+        <message>
+            <source>With this on, the reading pane behaves like an ordinary mail client. It is also the largest change anyone can make to how this archive behaves: nearly all marketing mail carries a tracking pixel whose only purpose is to report that the message was opened, by whom and when — so reading an archived message becomes visible to its sender, years after it arrived. Scripts, frames and forms stay blocked whichever way this is set; none of them are needed to render mail.</source>
+            <translation>Con esto activado, el panel de lectura se comporta como un programa de correo corriente. Es también el mayor cambio que se puede hacer en el comportamiento de este archivo: casi todo el correo publicitario lleva un píxel de seguimiento cuyo único fin es informar de que el mensaje se abrió, quién y cuándo — así, leer un mensaje archivado se vuelve visible para su remitente, años después de su llegada. Los scripts, marcos y formularios siguen bloqueados en cualquier caso; ninguno hace falta para mostrar correo.</translation>
+        </message>
+        <message>
+            <source>Links open in your browser rather than inside the reading pane, so an archived message is never replaced on screen by a live web page. A link in archived mail is as likely to be a phishing attempt as anything else — it was archived precisely because it arrived.</source>
+            <translation>Los enlaces se abren en su navegador y no dentro del panel de lectura, de modo que un mensaje archivado nunca se sustituye en pantalla por una página web en vivo. Un enlace en correo archivado tiene tantas probabilidades de ser un intento de phishing como cualquier otra cosa — se archivó precisamente porque llegó.</translation>
+        </message>
+        <message>
+            <source>Both are off until turned on here. Looking a picture up means asking a third party about a correspondent: Gravatar receives a hash of the address — which an address has far too little entropy to hide — and BIMI fetches the logo from the sender's own server, which tells that sender you opened their message. Results are cached, including the absence of a picture, so the same correspondent is never looked up twice.</source>
+            <translation>Ambos están desactivados hasta que se activen aquí. Buscar una imagen significa preguntar a un tercero por un corresponsal: Gravatar recibe un hash de la dirección — que una dirección, con demasiada poca entropía, no puede ocultar — y BIMI descarga el logotipo del propio servidor del remitente, lo que le dice que usted abrió su mensaje. Los resultados se guardan en caché, también la ausencia de imagen, de modo que el mismo corresponsal nunca se busca dos veces.</translation>
+        </message>
+        <message>
+            <source>This archive is kept under a regime where turning this on has to be authorised: a name and a reason are recorded in the audit chain.</source>
+            <translation>Este archivo se lleva bajo un régimen en el que activar esto debe autorizarse: un nombre y un motivo quedan registrados en la cadena de auditoría.</translation>
+        </message>
+        <message>
+            <source>Why this archive may contact a third party for sender pictures</source>
+            <translation>Por qué este archivo puede contactar a un tercero para las imágenes de remitentes</translation>
+        </message>
+        <message>
+            <source>Authorised by</source>
+            <translation>Autorizado por</translation>
+        </message>
+        <message>
+            <source>Under this archive's regime, Standard means nothing is fetched and links stay closed: the app's setting is not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason.</source>
+            <translation>Bajo el régimen de este archivo, Estándar significa que no se descarga nada y los enlaces quedan cerrados: el ajuste de la aplicación no es una autorización. Para activar algo, dé a este archivo ajustes propios, con un nombre y un motivo.</translation>
+        </message>
+        <message>
+            <source>on</source>
+            <translation>activado</translation>
+        </message>
+        <message>
+            <source>off</source>
+            <translation>desactivado</translation>
+        </message>
+        <message>
+            <source>Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the standard for every archive under Settings › Internet.</source>
+            <translation>Ahora mismo eso significa: contenido remoto %1, enlaces %2, Gravatar %3, BIMI %4. El estándar de todos los archivos se cambia en Configuración › Internet.</translation>
+        </message>
+        <message>
+            <source>open</source>
+            <translation>abiertos</translation>
+        </message>
+        <message>
+            <source>closed</source>
+            <translation>cerrados</translation>
+        </message>
+        <message>
+            <source>Authorised by %1 on %2 — %3</source>
+            <translation>Autorizado por %1 el %2 — %3</translation>
+        </message>
     </context>
 </TS>

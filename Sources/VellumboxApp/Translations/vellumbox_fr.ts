@@ -3771,5 +3771,109 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
             <source>%1 of %2 · %3 messages</source>
             <translation>%1 sur %2 · %3 messages</translation>
         </message>
+        <message>
+            <source>Search help</source>
+            <translation>Rechercher dans l’aide</translation>
+        </message>
+        <message>
+            <source>Nothing matches</source>
+            <translation>Aucun résultat</translation>
+        </message>
+        <message>
+            <source>No help page mentions that.</source>
+            <translation>Aucune page d’aide n’en parle.</translation>
+        </message>
+        <message>
+            <source>This page has not been written in your language yet, so it is shown in English.</source>
+            <translation>Cette page n’a pas encore été rédigée dans votre langue ; elle est donc affichée en anglais.</translation>
+        </message>
+        <message>
+            <source>Stuck on something this does not answer?</source>
+            <translation>Bloqué sur une question à laquelle cette page ne répond pas ?</translation>
+        </message>
+        <message>
+            <source>Support from </source>
+            <translation>Assistance de </translation>
+        </message>
+        <message>
+            <source>This archive follows the app's standard for reaching the internet</source>
+            <translation>Cette archive suit le réglage standard de l’app pour l’accès à Internet</translation>
+        </message>
+        <message>
+            <source>Opening a message may now fetch from other servers</source>
+            <translation>L’ouverture d’un message peut désormais charger du contenu depuis d’autres serveurs</translation>
+        </message>
+        <message>
+            <source>Nothing is fetched when a message is opened</source>
+            <translation>Rien n’est chargé à l’ouverture d’un message</translation>
+        </message>
+        <message>
+            <source>Open an archive to change this — the setting belongs to the archive, not to this computer.</source>
+            <translation>Ouvrez une archive pour modifier ceci — le réglage appartient à l’archive, pas à cet ordinateur.</translation>
+        </message>
+        <message>
+            <source>Internet access</source>
+            <translation>Accès à Internet</translation>
+        </message>
+        <message>
+            <source>Standard — as set in the app's settings</source>
+            <translation>Standard — comme dans les paramètres de l’app</translation>
+        </message>
+        <message>
+            <source>Own settings for this archive</source>
+            <translation>Réglages propres à cette archive</translation>
+        </message>
+        <message>
+            <source>With this on, the reading pane behaves like an ordinary mail client. It is also the largest change anyone can make to how this archive behaves: nearly all marketing mail carries a tracking pixel whose only purpose is to report that the message was opened, by whom and when — so reading an archived message becomes visible to its sender, years after it arrived. Scripts, frames and forms stay blocked whichever way this is set; none of them are needed to render mail.</source>
+            <translation>Avec cette option activée, le volet de lecture se comporte comme un client de messagerie ordinaire. C’est aussi le plus grand changement que l’on puisse apporter au comportement de cette archive : presque tous les courriels marketing contiennent un pixel de suivi dont le seul but est de signaler que le message a été ouvert, par qui et quand — la lecture d’un message archivé devient ainsi visible pour son expéditeur, des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas ; aucun d’eux n’est nécessaire pour afficher du courrier.</translation>
+        </message>
+        <message>
+            <source>Links open in your browser rather than inside the reading pane, so an archived message is never replaced on screen by a live web page. A link in archived mail is as likely to be a phishing attempt as anything else — it was archived precisely because it arrived.</source>
+            <translation>Les liens s’ouvrent dans votre navigateur et non dans le volet de lecture, si bien qu’un message archivé n’est jamais remplacé à l’écran par une page web en direct. Un lien dans du courrier archivé a autant de chances d’être une tentative d’hameçonnage que n’importe quoi d’autre — il a été archivé précisément parce qu’il est arrivé.</translation>
+        </message>
+        <message>
+            <source>Both are off until turned on here. Looking a picture up means asking a third party about a correspondent: Gravatar receives a hash of the address — which an address has far too little entropy to hide — and BIMI fetches the logo from the sender's own server, which tells that sender you opened their message. Results are cached, including the absence of a picture, so the same correspondent is never looked up twice.</source>
+            <translation>Les deux restent désactivés tant qu’ils ne sont pas activés ici. Chercher une image, c’est interroger un tiers au sujet d’un correspondant : Gravatar reçoit un hachage de l’adresse — qu’une adresse, avec bien trop peu d’entropie, ne peut pas cacher — et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui lui indique que vous avez ouvert son message. Les résultats sont mis en cache, y compris l’absence d’image, si bien que le même correspondant n’est jamais recherché deux fois.</translation>
+        </message>
+        <message>
+            <source>This archive is kept under a regime where turning this on has to be authorised: a name and a reason are recorded in the audit chain.</source>
+            <translation>Cette archive est tenue selon un régime où l’activation doit être autorisée : un nom et un motif sont consignés dans la chaîne d’audit.</translation>
+        </message>
+        <message>
+            <source>Why this archive may contact a third party for sender pictures</source>
+            <translation>Pourquoi cette archive peut contacter un tiers pour les images des expéditeurs</translation>
+        </message>
+        <message>
+            <source>Authorised by</source>
+            <translation>Autorisé par</translation>
+        </message>
+        <message>
+            <source>Under this archive's regime, Standard means nothing is fetched and links stay closed: the app's setting is not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason.</source>
+            <translation>Selon le régime de cette archive, Standard signifie que rien n’est chargé et que les liens restent fermés : le réglage de l’app n’est pas une autorisation. Pour activer quoi que ce soit, donnez à cette archive ses propres réglages, avec un nom et un motif.</translation>
+        </message>
+        <message>
+            <source>on</source>
+            <translation>activé</translation>
+        </message>
+        <message>
+            <source>off</source>
+            <translation>désactivé</translation>
+        </message>
+        <message>
+            <source>Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the standard for every archive under Settings › Internet.</source>
+            <translation>Pour l’instant, cela signifie : contenu distant %1, liens %2, Gravatar %3, BIMI %4. Le réglage standard de toutes les archives se modifie sous Paramètres › Internet.</translation>
+        </message>
+        <message>
+            <source>open</source>
+            <translation>ouverts</translation>
+        </message>
+        <message>
+            <source>closed</source>
+            <translation>fermés</translation>
+        </message>
+        <message>
+            <source>Authorised by %1 on %2 — %3</source>
+            <translation>Autorisé par %1 le %2 — %3</translation>
+        </message>
     </context>
 </TS>

@@ -3771,5 +3771,109 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
             <source>%1 of %2 · %3 messages</source>
             <translation>%1 di %2 · %3 messaggi</translation>
         </message>
+        <message>
+            <source>Search help</source>
+            <translation>Cerca nell’aiuto</translation>
+        </message>
+        <message>
+            <source>Nothing matches</source>
+            <translation>Nessun risultato</translation>
+        </message>
+        <message>
+            <source>No help page mentions that.</source>
+            <translation>Nessuna pagina dell’aiuto ne parla.</translation>
+        </message>
+        <message>
+            <source>This page has not been written in your language yet, so it is shown in English.</source>
+            <translation>Questa pagina non è ancora stata scritta nella tua lingua, perciò è mostrata in inglese.</translation>
+        </message>
+        <message>
+            <source>Stuck on something this does not answer?</source>
+            <translation>Bloccato su qualcosa a cui questa pagina non risponde?</translation>
+        </message>
+        <message>
+            <source>Support from </source>
+            <translation>Assistenza da </translation>
+        </message>
+        <message>
+            <source>This archive follows the app's standard for reaching the internet</source>
+            <translation>Questo archivio segue lo standard dell’app per l’accesso a Internet</translation>
+        </message>
+        <message>
+            <source>Opening a message may now fetch from other servers</source>
+            <translation>L’apertura di un messaggio ora può scaricare contenuti da altri server</translation>
+        </message>
+        <message>
+            <source>Nothing is fetched when a message is opened</source>
+            <translation>All’apertura di un messaggio non viene scaricato nulla</translation>
+        </message>
+        <message>
+            <source>Open an archive to change this — the setting belongs to the archive, not to this computer.</source>
+            <translation>Apri un archivio per modificarlo — l’impostazione appartiene all’archivio, non a questo computer.</translation>
+        </message>
+        <message>
+            <source>Internet access</source>
+            <translation>Accesso a Internet</translation>
+        </message>
+        <message>
+            <source>Standard — as set in the app's settings</source>
+            <translation>Standard — come nelle impostazioni dell’app</translation>
+        </message>
+        <message>
+            <source>Own settings for this archive</source>
+            <translation>Impostazioni proprie di questo archivio</translation>
+        </message>
+        <message>
+            <source>With this on, the reading pane behaves like an ordinary mail client. It is also the largest change anyone can make to how this archive behaves: nearly all marketing mail carries a tracking pixel whose only purpose is to report that the message was opened, by whom and when — so reading an archived message becomes visible to its sender, years after it arrived. Scripts, frames and forms stay blocked whichever way this is set; none of them are needed to render mail.</source>
+            <translation>Con questa opzione attiva, il pannello di lettura si comporta come un normale programma di posta. È anche il cambiamento più grande che si possa fare al comportamento di questo archivio: quasi tutta la posta pubblicitaria contiene un pixel di tracciamento il cui unico scopo è segnalare che il messaggio è stato aperto, da chi e quando — così la lettura di un messaggio archiviato diventa visibile al mittente, anni dopo il suo arrivo. Script, frame e moduli restano bloccati in ogni caso; nessuno di essi serve per mostrare la posta.</translation>
+        </message>
+        <message>
+            <source>Links open in your browser rather than inside the reading pane, so an archived message is never replaced on screen by a live web page. A link in archived mail is as likely to be a phishing attempt as anything else — it was archived precisely because it arrived.</source>
+            <translation>I link si aprono nel browser e non nel pannello di lettura, così un messaggio archiviato non viene mai sostituito sullo schermo da una pagina web dal vivo. Un link nella posta archiviata può essere un tentativo di phishing come qualsiasi altra cosa — è stato archiviato proprio perché è arrivato.</translation>
+        </message>
+        <message>
+            <source>Both are off until turned on here. Looking a picture up means asking a third party about a correspondent: Gravatar receives a hash of the address — which an address has far too little entropy to hide — and BIMI fetches the logo from the sender's own server, which tells that sender you opened their message. Results are cached, including the absence of a picture, so the same correspondent is never looked up twice.</source>
+            <translation>Entrambi restano disattivati finché non vengono attivati qui. Cercare un’immagine significa interrogare una terza parte su un corrispondente: Gravatar riceve un hash dell’indirizzo — che un indirizzo, con troppa poca entropia, non riesce a nascondere — e BIMI scarica il logo dal server del mittente stesso, il che gli rivela che hai aperto il suo messaggio. I risultati vengono memorizzati, anche l’assenza di un’immagine, così lo stesso corrispondente non viene mai cercato due volte.</translation>
+        </message>
+        <message>
+            <source>This archive is kept under a regime where turning this on has to be authorised: a name and a reason are recorded in the audit chain.</source>
+            <translation>Questo archivio è tenuto secondo un regime in cui l’attivazione deve essere autorizzata: un nome e un motivo vengono registrati nella catena di audit.</translation>
+        </message>
+        <message>
+            <source>Why this archive may contact a third party for sender pictures</source>
+            <translation>Perché questo archivio può contattare terze parti per le immagini dei mittenti</translation>
+        </message>
+        <message>
+            <source>Authorised by</source>
+            <translation>Autorizzato da</translation>
+        </message>
+        <message>
+            <source>Under this archive's regime, Standard means nothing is fetched and links stay closed: the app's setting is not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason.</source>
+            <translation>Con il regime di questo archivio, Standard significa che non viene scaricato nulla e i link restano chiusi: l’impostazione dell’app non è un’autorizzazione. Per attivare qualcosa, dai a questo archivio impostazioni proprie, con un nome e un motivo.</translation>
+        </message>
+        <message>
+            <source>on</source>
+            <translation>attivo</translation>
+        </message>
+        <message>
+            <source>off</source>
+            <translation>disattivato</translation>
+        </message>
+        <message>
+            <source>Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the standard for every archive under Settings › Internet.</source>
+            <translation>Al momento significa: contenuti remoti %1, link %2, Gravatar %3, BIMI %4. Lo standard per ogni archivio si cambia in Impostazioni › Internet.</translation>
+        </message>
+        <message>
+            <source>open</source>
+            <translation>aperti</translation>
+        </message>
+        <message>
+            <source>closed</source>
+            <translation>chiusi</translation>
+        </message>
+        <message>
+            <source>Authorised by %1 on %2 — %3</source>
+            <translation>Autorizzato da %1 il %2 — %3</translation>
+        </message>
     </context>
 </TS>

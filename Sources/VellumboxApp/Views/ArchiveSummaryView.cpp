@@ -21,6 +21,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/SenderImageSettings.h"
 #include "VellumboxApp/Views/SheetForms.h"
 
 namespace vb {
@@ -321,6 +322,7 @@ void ArchiveSummaryView::addStorage(QVBoxLayout* column, QWidget* page) {
                                    "Every archive starts on Standard, the app's own setting; what is set here instead "
                                    "is recorded in this archive's audit chain."),
                                 page));
+  column->addWidget(new SenderImageSettings(&model_, page));
 }
 
 void ArchiveSummaryView::addDiskUsage(QVBoxLayout* column, QWidget* page) {

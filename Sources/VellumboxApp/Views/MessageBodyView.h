@@ -20,6 +20,8 @@ struct MessageBodyContent {
   std::int64_t messageID = 0;
   bool remoteContentEnabled = false;
   bool openLinksEnabled = false;
+  // The text size of a message that sets none itself, in points.
+  double fontPointSize = 13;
 };
 
 class MessageBodyView : public QWidget {

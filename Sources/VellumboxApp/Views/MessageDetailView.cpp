@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,7 +26,9 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/MessageBodyView.h"
+#include "VellumboxApp/Views/SenderImageService.h"
 
 namespace vb {
 
@@ -73,11 +76,18 @@ QIcon symbol(const char* themeName, QStyle::StandardPixmap fallback, const QWidg
 
 // The sender's picture when there is none to show: a circle in a colour of the name, with
 // its initials.
-QPixmap fallbackPicture(const std::string& name, qreal devicePixelRatio) {
-  constexpr int side = 32;
-  QPixmap picture(QSize(side, side) * devicePixelRatio);
+constexpr int senderPictureSide = 32;
+
+QPixmap clearSquare(qreal devicePixelRatio) {
+  QPixmap picture(QSize(senderPictureSide, senderPictureSide) * devicePixelRatio);
   picture.setDevicePixelRatio(devicePixelRatio);
   picture.fill(Qt::transparent);
+  return picture;
+}
+
+QPixmap fallbackPicture(const std::string& name, qreal devicePixelRatio) {
+  constexpr int side = senderPictureSide;
+  QPixmap picture = clearSquare(devicePixelRatio);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
@@ -89,6 +99,20 @@ QPixmap fallbackPicture(const std::string& name, qreal devicePixelRatio) {
   painter.setFont(font);
   painter.setPen(Qt::white);
   painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, qtext(readingpane::initials(name)));
+  return picture;
+}
+
+// A found picture, cut to the same circle as the fallback.
+QPixmap senderPicture(const QImage& image, qreal devicePixelRatio) {
+  constexpr int side = senderPictureSide;
+  QPixmap picture = clearSquare(devicePixelRatio);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath circle;
+  circle.addEllipse(QRectF(0, 0, side, side));
+  painter.setClipPath(circle);
+  painter.drawImage(QRectF(0, 0, side, side), image);
   return picture;
 }
 
@@ -306,6 +330,10 @@ void MessageDetailView::showMessage(const MessageDetail& detail) {
   showBody(detail);
 }
 
+double MessageDetailView::messageFontPoints() const {
+  return std::clamp(readDouble(model_.preferences(), prefkey::messageFontSize), 11.0, 18.0);
+}
+
 void MessageDetailView::showBody(const MessageDetail& detail) {
   const bool html = model_.showHTML() && detail.html && !detail.html->empty() && htmlBody_;
   const SenderImagePolicy policy = model_.effectiveImagePolicy();
@@ -316,11 +344,14 @@ void MessageDetailView::showBody(const MessageDetail& detail) {
   if (html) {
     htmlBody_->setFixedHeight(std::max(smallestHTMLHeight, htmlHeight_));
     htmlBody_->showMessage(MessageBodyContent{*detail.html, detail.inlineImages, detail.row.id, policy.remoteContentEnabled,
-                                       policy.openLinksEnabled});
+                                       policy.openLinksEnabled, messageFontPoints()});
     htmlBody_->show();
     plainBody_->hide();
   } else {
     if (htmlBody_) htmlBody_->hide();
+    QFont font = plainBody_->font();
+    font.setPointSizeF(messageFontPoints());
+    plainBody_->setFont(font);
     plainBody_->setText(detail.plainText.empty() ? tr("(no text content)") : qtext(detail.plainText));
     plainBody_->show();
   }
@@ -344,6 +375,9 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   auto* picture = new QLabel(block);
   picture->setObjectName(QStringLiteral("senderPicture"));
   picture->setPixmap(fallbackPicture(readingpane::senderName(detail), devicePixelRatioF()));
+  if (const auto address = readingpane::senderAddress(detail))
+    if (const auto found = SenderImageService::shared().image(qtext(*address), model_.effectiveImagePolicy()))
+      picture->setPixmap(senderPicture(*found, devicePixelRatioF()));
   picture->setFixedSize(32, 32);
   senderRow->addWidget(picture, 0, Qt::AlignTop);
   auto* senderBlock = new QVBoxLayout;

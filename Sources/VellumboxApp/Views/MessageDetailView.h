@@ -42,6 +42,8 @@ class MessageDetailView : public QWidget {
   void refresh();
   void showMessage(const MessageDetail& detail);
   void showBody(const MessageDetail& detail);
+  // The reading pane's text size ("messageFontSize"), in points.
+  double messageFontPoints() const;
   void askToErase();
   QWidget* header(const MessageDetail& detail);
   QWidget* senderLine(const MessageDetail& detail);

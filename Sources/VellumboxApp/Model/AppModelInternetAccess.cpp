@@ -1,0 +1,47 @@
+// The open archive's own choice on reaching the internet when a message is opened: read
+// from the archive, and changed through it, which journals every change.
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+SenderImagePolicy AppModel::storedImagePolicy() const {
+  return archive_ ? archive_->senderImagePolicy() : SenderImagePolicy::defaultPolicy();
+}
+
+bool AppModel::imagePolicyNeedsAuthorisation() const {
+  return archive_ && SenderImagePolicy::requiresAuthorisation(archive_->manifest().policy.regimes);
+}
+
+void AppModel::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent, bool openLinks,
+                                    bool followsAppDefault, const QString& authorisedBy, const QString& reason,
+                                    std::function<void(bool stored)> done) {
+  const std::string name = utf8(authorisedBy), why = utf8(reason);
+  runOnArchive(
+      *this,
+      [=](MailArchive& archive, const ArchiveReader&) {
+        archive.setSenderImagePolicy(gravatar, bimi, remoteContent, openLinks, followsAppDefault, name, why);
+      },
+      [this, followsAppDefault, fetches = gravatar || bimi || remoteContent,
+       done = std::move(done)](const BackgroundOutcome<void>& outcome) {
+        try {
+          outcome.get();
+        } catch (const std::exception& error) {
+          setErrorMessage(qtext(localised(error)));
+          if (done) done(false);
+          return;
+        }
+        if (followsAppDefault)
+          setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "This archive follows the app's standard for reaching the internet"))));
+        else if (fetches)
+          setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "Opening a message may now fetch from other servers"))));
+        else
+          setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "Nothing is fetched when a message is opened"))));
+        if (done) done(true);
+      });
+}
+
+}  // namespace vb

@@ -444,7 +444,8 @@ TEST(AttachmentFileNames, AreCleanedNeverPathsOrHidden) {
       {"../../etc/passwd", "", 0, "-..-etc-passwd"},
       {".bashrc", "", 0, "bashrc"},
       {"C:\\Windows\\evil.exe", "", 0, "C--Windows-evil.exe"},
-      {std::string(200, 'x') + ".txt", "", 0, std::string(120, 'x')},
+      {std::string(200, 'x') + ".txt", "", 0, std::string(116, 'x') + ".txt"},
+      {std::string(300, 'x'), "pdf", 0, std::string(116, 'x') + ".pdf"},
   };
   for (const Case& c : cases) EXPECT_EQ(attachmentFileName(c.name, c.extension, c.position), c.expected) << c.name;
 }

@@ -83,6 +83,9 @@ struct MessageDetail;
 struct PolicyDraft;
 // The account detail pane's editable copy of one account (AccountDraft.h).
 struct AccountDraft;
+// What the attachment inspector shows about a file and a picture (FileFacts.h, ImageMetadata.h).
+struct FileFacts;
+struct ImageMetadata;
 
 class AppModel final : public QObject {
   Q_OBJECT
@@ -811,6 +814,22 @@ class AppModel final : public QObject {
   std::function<std::optional<QString>()> chooseReportDestination;
   std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> makePageRenderer;
   std::function<void(const QString& pdfPath)> presentForPrinting;
+
+  // ---- Attachments: the reading pane's strip and the attachment information panel
+  // (AppModelAttachments.cpp).
+  // Writes the decoded content of `attachment` to `path` off the main thread and calls
+  // `done` on `receiver`'s thread with the error in plain words, empty when it was written.
+  // Nothing is called when the window let go of the archive meanwhile.
+  void writeAttachmentCopy(const AttachmentRow& attachment, const QString& path, QObject* receiver,
+                           std::function<void(const QString& error)> done);
+  // Reads what the decoded copy at `file` tells of itself (kind, one measurement, and the
+  // picture metadata for images) off the main thread; `done` runs on `receiver`'s thread.
+  void readAttachmentFacts(const QString& file, const std::string& mimeType, QObject* receiver,
+                           std::function<void(const FileFacts&, const ImageMetadata&)> done);
+  // The other messages of the open archive that carry the same decoded content, at most
+  // `limit`; empty without an archive or when the catalog cannot tell.
+  std::vector<Catalog::SharedAttachment> messagesSharingAttachment(const AttachmentRow& attachment,
+                                                                   std::int64_t carrier, std::int64_t limit) const;
 
   // ---- Message list actions (AppModelMessageActions.cpp) and notes beside a message
   // (AppModelNotes.cpp).

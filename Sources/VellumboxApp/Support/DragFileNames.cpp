@@ -55,6 +55,9 @@ std::string withoutSeparators(std::string_view text) {
   return name;
 }
 
+constexpr std::size_t maximumExtensionBytes = 16;
+constexpr std::size_t maximumAttachmentNameCharacters = 120;
+
 }  // namespace
 
 std::string cutToBytes(std::string_view text, std::size_t bytes) {
@@ -83,12 +86,21 @@ std::string emlName(std::string_view subject) {
 }
 
 std::string attachmentFileName(std::string_view name, std::string_view extension, std::size_t position) {
-  std::string cleaned = withoutLeadingDots(trimmed(withoutSeparators(name)));
-  if (cleaned.empty()) cleaned = "attachment-" + std::to_string(position + 1);
-  const std::size_t dot = cleaned.rfind('.');
-  if (dot == std::string::npos && !extension.empty()) cleaned += "." + std::string(extension);
-  cleaned = trimmed(cutToBytes(unicode::prefixCharacters(cleaned, 120), maximumFileNameBytes));
-  return cleaned.empty() ? "attachment-" + std::to_string(position + 1) : cleaned;
+  const std::string fallback = "attachment-" + std::to_string(position + 1);
+  std::string base = withoutLeadingDots(trimmed(withoutSeparators(name)));
+  std::string suffix;
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) {
+    // A long name is cut in its base, so that it keeps the extension it opens by.
+    if (base.size() - dot <= maximumExtensionBytes) {
+      suffix = base.substr(dot);
+      base.resize(dot);
+    }
+  } else if (!extension.empty()) {
+    suffix = "." + std::string(extension);
+  }
+  base = trimmed(cutToBytes(unicode::prefixCharacters(base, maximumAttachmentNameCharacters - characterCount(suffix)),
+                            maximumFileNameBytes - suffix.size()));
+  return (base.empty() ? fallback : base) + suffix;
 }
 
 std::string numberedFileName(std::string_view name, int number) {

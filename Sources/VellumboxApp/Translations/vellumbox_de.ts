@@ -3875,5 +3875,217 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
             <source>Authorised by %1 on %2 — %3</source>
             <translation>Genehmigt von %1 am %2 — %3</translation>
         </message>
+        <message>
+            <source>The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.</source>
+            <translation>Der Dateiname, wie er in der Nachricht stand. Vom Absender gewählt; nicht unbedingt zutreffend.</translation>
+        </message>
+        <message>
+            <source>Kind</source>
+            <translation>Art</translation>
+        </message>
+        <message>
+            <source>What this file is, as the desktop's shared MIME database reads it.</source>
+            <translation>Was diese Datei ist, gemäß der gemeinsamen MIME-Datenbank des Desktops.</translation>
+        </message>
+        <message>
+            <source>MIME type</source>
+            <translation>MIME-Typ</translation>
+        </message>
+        <message>
+            <source>Type identifier</source>
+            <translation>Typkennung</translation>
+        </message>
+        <message>
+            <source>The desktop's own name for this kind of file, from the shared MIME database. Aliases the sender may have used are resolved to it.</source>
+            <translation>Der eigene Name des Desktops für diese Art von Datei, aus der gemeinsamen MIME-Datenbank. Vom Absender verwendete Aliasnamen werden darauf zurückgeführt.</translation>
+        </message>
+        <message>
+            <source>Encoded in message</source>
+            <translation>Kodiert in der Nachricht</translation>
+        </message>
+        <message>
+            <source>Inline</source>
+            <translation>Eingebettet</translation>
+        </message>
+        <message>
+            <source>Attachment</source>
+            <translation>Anhang</translation>
+        </message>
+        <message>
+            <source>Dimensions</source>
+            <translation>Abmessungen</translation>
+        </message>
+        <message>
+            <source>Pages</source>
+            <translation>Seiten</translation>
+        </message>
+        <message>
+            <source>Lines</source>
+            <translation>Zeilen</translation>
+        </message>
+        <message>
+            <source>SHA-256 (content)</source>
+            <translation>SHA-256 (Inhalt)</translation>
+        </message>
+        <message>
+            <source>SHA-256 (as transmitted)</source>
+            <translation>SHA-256 (wie übertragen)</translation>
+        </message>
+        <message>
+            <source>Deduplicated</source>
+            <translation>Dedupliziert</translation>
+        </message>
+        <message>
+            <source>Yes — stored once, shared by every message that carries it</source>
+            <translation>Ja – einmal gespeichert, geteilt von jeder Nachricht, die sie enthält</translation>
+        </message>
+        <message>
+            <source>No — kept inside the message record</source>
+            <translation>Nein – im Datensatz der Nachricht enthalten</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>Pixel</translation>
+        </message>
+        <message>
+            <source>Resolution</source>
+            <translation>Auflösung</translation>
+        </message>
+        <message>
+            <source>%1 dpi</source>
+            <translation>%1 dpi</translation>
+        </message>
+        <message>
+            <source>Colour model</source>
+            <translation>Farbmodell</translation>
+        </message>
+        <message>
+            <source>Depth</source>
+            <translation>Farbtiefe</translation>
+        </message>
+        <message>
+            <source>%1 bits per channel</source>
+            <translation>%1 Bit pro Kanal</translation>
+        </message>
+        <message>
+            <source>Transparency</source>
+            <translation>Transparenz</translation>
+        </message>
+        <message>
+            <source>Orientation</source>
+            <translation>Ausrichtung</translation>
+        </message>
+        <message>
+            <source>The capture time comes from the picture, not from the message. A photograph taken long before — or after — the mail it arrived in is worth noticing.</source>
+            <translation>Der Aufnahmezeitpunkt stammt aus dem Bild, nicht aus der Nachricht. Ein Foto, das lange vor – oder nach – der E-Mail aufgenommen wurde, mit der es kam, verdient Aufmerksamkeit.</translation>
+        </message>
+        <message>
+            <source>Coordinates</source>
+            <translation>Koordinaten</translation>
+        </message>
+        <message>
+            <source>Show on a Map</source>
+            <translation>Auf einer Karte zeigen</translation>
+        </message>
+        <message>
+            <source>Coordinates left in the picture by the camera. This is personal data: it belongs in the answer to a subject-access request, and opening a map for it contacts OpenStreetMap.</source>
+            <translation>Von der Kamera im Bild hinterlassene Koordinaten. Das sind Personendaten: Sie gehören in die Antwort auf ein Auskunftsersuchen, und das Öffnen einer Karte dafür kontaktiert OpenStreetMap.</translation>
+        </message>
+        <message>
+            <source>Author</source>
+            <translation>Autor</translation>
+        </message>
+        <message>
+            <source>Software</source>
+            <translation>Software</translation>
+        </message>
+        <message>
+            <source>Copyright</source>
+            <translation>Urheberrecht</translation>
+        </message>
+        <message>
+            <source>Caption</source>
+            <translation>Bildunterschrift</translation>
+        </message>
+        <message>
+            <source>Keywords</source>
+            <translation>Stichwörter</translation>
+        </message>
+        <message>
+            <source>Subject</source>
+            <translation>Betreff</translation>
+        </message>
+        <message>
+            <source>MIME section</source>
+            <translation>MIME-Abschnitt</translation>
+        </message>
+        <message>
+            <source>Where this part sits inside the message, numbered as RFC 3501 does.</source>
+            <translation>Wo dieser Teil in der Nachricht steht, nummeriert nach RFC 3501.</translation>
+        </message>
+        <message>
+            <source>Message SHA-256</source>
+            <translation>SHA-256 der Nachricht</translation>
+        </message>
+        <message>
+            <source>Keep until</source>
+            <translation>Aufbewahren bis</translation>
+        </message>
+        <message>
+            <source>Also in one other message</source>
+            <translation>Auch in einer anderen Nachricht</translation>
+        </message>
+        <message>
+            <source>Also in %1 other messages</source>
+            <translation>Auch in %1 anderen Nachrichten</translation>
+        </message>
+        <message>
+            <source>Show this message</source>
+            <translation>Diese Nachricht zeigen</translation>
+        </message>
+        <message>
+            <source>The same file, byte for byte. It is stored once and shared, so the copies cost no extra space.</source>
+            <translation>Dieselbe Datei, Byte für Byte. Sie ist einmal gespeichert und geteilt, die Kopien brauchen also keinen zusätzlichen Platz.</translation>
+        </message>
+        <message>
+            <source>Information: %1</source>
+            <translation>Informationen: %1</translation>
+        </message>
+        <message>
+            <source>Save Attachment</source>
+            <translation>Anhang sichern</translation>
+        </message>
+        <message>
+            <source>Unpacked from %1 · %2 · %3</source>
+            <translation>Entpackt aus %1 · %2 · %3</translation>
+        </message>
+        <message>
+            <source>A copy of this file is ready for the program your desktop opens it with.</source>
+            <translation>Eine Kopie dieser Datei liegt bereit für das Programm, mit dem Ihr Desktop sie öffnet.</translation>
+        </message>
+        <message>
+            <source>Cannot open this file</source>
+            <translation>Diese Datei kann nicht geöffnet werden</translation>
+        </message>
+        <message>
+            <source>It could not be written out for preview.</source>
+            <translation>Sie konnte für die Vorschau nicht geschrieben werden.</translation>
+        </message>
+        <message>
+            <source>Preview %1 — or drag it out</source>
+            <translation>Vorschau von %1 – oder herausziehen</translation>
+        </message>
+        <message>
+            <source>Show Information</source>
+            <translation>Informationen zeigen</translation>
+        </message>
+        <message>
+            <source>%1 — unpacked from %2</source>
+            <translation>%1 – entpackt aus %2</translation>
+        </message>
+        <message>
+            <source>Packed inside %1</source>
+            <translation>Verpackt in %1</translation>
+        </message>
     </context>
 </TS>

@@ -3875,5 +3875,217 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
             <source>Authorised by %1 on %2 — %3</source>
             <translation>Autorizado por %1 el %2 — %3</translation>
         </message>
+        <message>
+            <source>The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.</source>
+            <translation>El nombre del archivo tal como aparecía en el mensaje. Lo eligió el remitente; no tiene por qué ser exacto.</translation>
+        </message>
+        <message>
+            <source>Kind</source>
+            <translation>Tipo</translation>
+        </message>
+        <message>
+            <source>What this file is, as the desktop's shared MIME database reads it.</source>
+            <translation>Qué es este archivo, según la base de datos MIME compartida del escritorio.</translation>
+        </message>
+        <message>
+            <source>MIME type</source>
+            <translation>Tipo MIME</translation>
+        </message>
+        <message>
+            <source>Type identifier</source>
+            <translation>Identificador de tipo</translation>
+        </message>
+        <message>
+            <source>The desktop's own name for this kind of file, from the shared MIME database. Aliases the sender may have used are resolved to it.</source>
+            <translation>El nombre propio del escritorio para este tipo de archivo, de la base de datos MIME compartida. Los alias que haya usado el remitente se resuelven a él.</translation>
+        </message>
+        <message>
+            <source>Encoded in message</source>
+            <translation>Codificado en el mensaje</translation>
+        </message>
+        <message>
+            <source>Inline</source>
+            <translation>Integrado</translation>
+        </message>
+        <message>
+            <source>Attachment</source>
+            <translation>Adjunto</translation>
+        </message>
+        <message>
+            <source>Dimensions</source>
+            <translation>Dimensiones</translation>
+        </message>
+        <message>
+            <source>Pages</source>
+            <translation>Páginas</translation>
+        </message>
+        <message>
+            <source>Lines</source>
+            <translation>Líneas</translation>
+        </message>
+        <message>
+            <source>SHA-256 (content)</source>
+            <translation>SHA-256 (contenido)</translation>
+        </message>
+        <message>
+            <source>SHA-256 (as transmitted)</source>
+            <translation>SHA-256 (tal como se transmitió)</translation>
+        </message>
+        <message>
+            <source>Deduplicated</source>
+            <translation>Deduplicado</translation>
+        </message>
+        <message>
+            <source>Yes — stored once, shared by every message that carries it</source>
+            <translation>Sí – guardado una sola vez, compartido por cada mensaje que lo contiene</translation>
+        </message>
+        <message>
+            <source>No — kept inside the message record</source>
+            <translation>No – guardado dentro del registro del mensaje</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>píxeles</translation>
+        </message>
+        <message>
+            <source>Resolution</source>
+            <translation>Resolución</translation>
+        </message>
+        <message>
+            <source>%1 dpi</source>
+            <translation>%1 ppp</translation>
+        </message>
+        <message>
+            <source>Colour model</source>
+            <translation>Modelo de color</translation>
+        </message>
+        <message>
+            <source>Depth</source>
+            <translation>Profundidad</translation>
+        </message>
+        <message>
+            <source>%1 bits per channel</source>
+            <translation>%1 bits por canal</translation>
+        </message>
+        <message>
+            <source>Transparency</source>
+            <translation>Transparencia</translation>
+        </message>
+        <message>
+            <source>Orientation</source>
+            <translation>Orientación</translation>
+        </message>
+        <message>
+            <source>The capture time comes from the picture, not from the message. A photograph taken long before — or after — the mail it arrived in is worth noticing.</source>
+            <translation>La hora de captura procede de la imagen, no del mensaje. Una foto tomada mucho antes – o después – del correo con el que llegó merece atención.</translation>
+        </message>
+        <message>
+            <source>Coordinates</source>
+            <translation>Coordenadas</translation>
+        </message>
+        <message>
+            <source>Show on a Map</source>
+            <translation>Mostrar en un mapa</translation>
+        </message>
+        <message>
+            <source>Coordinates left in the picture by the camera. This is personal data: it belongs in the answer to a subject-access request, and opening a map for it contacts OpenStreetMap.</source>
+            <translation>Coordenadas que la cámara dejó en la imagen. Son datos personales: forman parte de la respuesta a una solicitud de acceso, y abrir un mapa para ellas contacta con OpenStreetMap.</translation>
+        </message>
+        <message>
+            <source>Author</source>
+            <translation>Autor</translation>
+        </message>
+        <message>
+            <source>Software</source>
+            <translation>Software</translation>
+        </message>
+        <message>
+            <source>Copyright</source>
+            <translation>Derechos de autor</translation>
+        </message>
+        <message>
+            <source>Caption</source>
+            <translation>Pie de foto</translation>
+        </message>
+        <message>
+            <source>Keywords</source>
+            <translation>Palabras clave</translation>
+        </message>
+        <message>
+            <source>Subject</source>
+            <translation>Asunto</translation>
+        </message>
+        <message>
+            <source>MIME section</source>
+            <translation>Sección MIME</translation>
+        </message>
+        <message>
+            <source>Where this part sits inside the message, numbered as RFC 3501 does.</source>
+            <translation>Dónde está esta parte dentro del mensaje, numerada como lo hace la RFC 3501.</translation>
+        </message>
+        <message>
+            <source>Message SHA-256</source>
+            <translation>SHA-256 del mensaje</translation>
+        </message>
+        <message>
+            <source>Keep until</source>
+            <translation>Conservar hasta</translation>
+        </message>
+        <message>
+            <source>Also in one other message</source>
+            <translation>También en otro mensaje</translation>
+        </message>
+        <message>
+            <source>Also in %1 other messages</source>
+            <translation>También en otros %1 mensajes</translation>
+        </message>
+        <message>
+            <source>Show this message</source>
+            <translation>Mostrar este mensaje</translation>
+        </message>
+        <message>
+            <source>The same file, byte for byte. It is stored once and shared, so the copies cost no extra space.</source>
+            <translation>El mismo archivo, byte a byte. Se guarda una sola vez y se comparte, así que las copias no ocupan espacio adicional.</translation>
+        </message>
+        <message>
+            <source>Information: %1</source>
+            <translation>Información: %1</translation>
+        </message>
+        <message>
+            <source>Save Attachment</source>
+            <translation>Guardar adjunto</translation>
+        </message>
+        <message>
+            <source>Unpacked from %1 · %2 · %3</source>
+            <translation>Extraído de %1 · %2 · %3</translation>
+        </message>
+        <message>
+            <source>A copy of this file is ready for the program your desktop opens it with.</source>
+            <translation>Hay una copia de este archivo lista para el programa con el que su escritorio lo abre.</translation>
+        </message>
+        <message>
+            <source>Cannot open this file</source>
+            <translation>No se puede abrir este archivo</translation>
+        </message>
+        <message>
+            <source>It could not be written out for preview.</source>
+            <translation>No se pudo escribir para la vista previa.</translation>
+        </message>
+        <message>
+            <source>Preview %1 — or drag it out</source>
+            <translation>Vista previa de %1 – o arrástrelo fuera</translation>
+        </message>
+        <message>
+            <source>Show Information</source>
+            <translation>Mostrar información</translation>
+        </message>
+        <message>
+            <source>%1 — unpacked from %2</source>
+            <translation>%1 – extraído de %2</translation>
+        </message>
+        <message>
+            <source>Packed inside %1</source>
+            <translation>Empaquetado en %1</translation>
+        </message>
     </context>
 </TS>

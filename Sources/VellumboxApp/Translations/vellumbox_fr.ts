@@ -3875,5 +3875,217 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
             <source>Authorised by %1 on %2 — %3</source>
             <translation>Autorisé par %1 le %2 — %3</translation>
         </message>
+        <message>
+            <source>The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.</source>
+            <translation>Le nom du fichier tel qu’il figurait dans le message. Choisi par l’expéditeur ; pas forcément exact.</translation>
+        </message>
+        <message>
+            <source>Kind</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>What this file is, as the desktop's shared MIME database reads it.</source>
+            <translation>Ce qu’est ce fichier, selon la base MIME partagée du bureau.</translation>
+        </message>
+        <message>
+            <source>MIME type</source>
+            <translation>Type MIME</translation>
+        </message>
+        <message>
+            <source>Type identifier</source>
+            <translation>Identifiant de type</translation>
+        </message>
+        <message>
+            <source>The desktop's own name for this kind of file, from the shared MIME database. Aliases the sender may have used are resolved to it.</source>
+            <translation>Le nom que le bureau donne à ce type de fichier, tiré de la base MIME partagée. Les alias que l’expéditeur a pu employer y sont ramenés.</translation>
+        </message>
+        <message>
+            <source>Encoded in message</source>
+            <translation>Encodé dans le message</translation>
+        </message>
+        <message>
+            <source>Inline</source>
+            <translation>Intégré</translation>
+        </message>
+        <message>
+            <source>Attachment</source>
+            <translation>Pièce jointe</translation>
+        </message>
+        <message>
+            <source>Dimensions</source>
+            <translation>Dimensions</translation>
+        </message>
+        <message>
+            <source>Pages</source>
+            <translation>Pages</translation>
+        </message>
+        <message>
+            <source>Lines</source>
+            <translation>Lignes</translation>
+        </message>
+        <message>
+            <source>SHA-256 (content)</source>
+            <translation>SHA-256 (contenu)</translation>
+        </message>
+        <message>
+            <source>SHA-256 (as transmitted)</source>
+            <translation>SHA-256 (tel que transmis)</translation>
+        </message>
+        <message>
+            <source>Deduplicated</source>
+            <translation>Dédupliqué</translation>
+        </message>
+        <message>
+            <source>Yes — stored once, shared by every message that carries it</source>
+            <translation>Oui – stocké une seule fois, partagé par chaque message qui le contient</translation>
+        </message>
+        <message>
+            <source>No — kept inside the message record</source>
+            <translation>Non – conservé dans l’enregistrement du message</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>pixels</translation>
+        </message>
+        <message>
+            <source>Resolution</source>
+            <translation>Résolution</translation>
+        </message>
+        <message>
+            <source>%1 dpi</source>
+            <translation>%1 ppp</translation>
+        </message>
+        <message>
+            <source>Colour model</source>
+            <translation>Modèle de couleur</translation>
+        </message>
+        <message>
+            <source>Depth</source>
+            <translation>Profondeur</translation>
+        </message>
+        <message>
+            <source>%1 bits per channel</source>
+            <translation>%1 bits par canal</translation>
+        </message>
+        <message>
+            <source>Transparency</source>
+            <translation>Transparence</translation>
+        </message>
+        <message>
+            <source>Orientation</source>
+            <translation>Orientation</translation>
+        </message>
+        <message>
+            <source>The capture time comes from the picture, not from the message. A photograph taken long before — or after — the mail it arrived in is worth noticing.</source>
+            <translation>L’heure de prise de vue provient de l’image, pas du message. Une photo prise bien avant – ou après – le courriel qui l’a apportée mérite qu’on s’y arrête.</translation>
+        </message>
+        <message>
+            <source>Coordinates</source>
+            <translation>Coordonnées</translation>
+        </message>
+        <message>
+            <source>Show on a Map</source>
+            <translation>Afficher sur une carte</translation>
+        </message>
+        <message>
+            <source>Coordinates left in the picture by the camera. This is personal data: it belongs in the answer to a subject-access request, and opening a map for it contacts OpenStreetMap.</source>
+            <translation>Coordonnées laissées dans l’image par l’appareil photo. Ce sont des données personnelles : elles font partie de la réponse à une demande d’accès, et ouvrir une carte pour elles contacte OpenStreetMap.</translation>
+        </message>
+        <message>
+            <source>Author</source>
+            <translation>Auteur</translation>
+        </message>
+        <message>
+            <source>Software</source>
+            <translation>Logiciel</translation>
+        </message>
+        <message>
+            <source>Copyright</source>
+            <translation>Droits d’auteur</translation>
+        </message>
+        <message>
+            <source>Caption</source>
+            <translation>Légende</translation>
+        </message>
+        <message>
+            <source>Keywords</source>
+            <translation>Mots-clés</translation>
+        </message>
+        <message>
+            <source>Subject</source>
+            <translation>Objet</translation>
+        </message>
+        <message>
+            <source>MIME section</source>
+            <translation>Section MIME</translation>
+        </message>
+        <message>
+            <source>Where this part sits inside the message, numbered as RFC 3501 does.</source>
+            <translation>L’emplacement de cette partie dans le message, numéroté comme le fait la RFC 3501.</translation>
+        </message>
+        <message>
+            <source>Message SHA-256</source>
+            <translation>SHA-256 du message</translation>
+        </message>
+        <message>
+            <source>Keep until</source>
+            <translation>Conserver jusqu’au</translation>
+        </message>
+        <message>
+            <source>Also in one other message</source>
+            <translation>Aussi dans un autre message</translation>
+        </message>
+        <message>
+            <source>Also in %1 other messages</source>
+            <translation>Aussi dans %1 autres messages</translation>
+        </message>
+        <message>
+            <source>Show this message</source>
+            <translation>Afficher ce message</translation>
+        </message>
+        <message>
+            <source>The same file, byte for byte. It is stored once and shared, so the copies cost no extra space.</source>
+            <translation>Le même fichier, octet pour octet. Il est stocké une seule fois et partagé : les copies ne prennent pas de place supplémentaire.</translation>
+        </message>
+        <message>
+            <source>Information: %1</source>
+            <translation>Informations : %1</translation>
+        </message>
+        <message>
+            <source>Save Attachment</source>
+            <translation>Enregistrer la pièce jointe</translation>
+        </message>
+        <message>
+            <source>Unpacked from %1 · %2 · %3</source>
+            <translation>Extrait de %1 · %2 · %3</translation>
+        </message>
+        <message>
+            <source>A copy of this file is ready for the program your desktop opens it with.</source>
+            <translation>Une copie de ce fichier est prête pour le programme avec lequel votre bureau l’ouvre.</translation>
+        </message>
+        <message>
+            <source>Cannot open this file</source>
+            <translation>Impossible d’ouvrir ce fichier</translation>
+        </message>
+        <message>
+            <source>It could not be written out for preview.</source>
+            <translation>Il n’a pas pu être écrit pour l’aperçu.</translation>
+        </message>
+        <message>
+            <source>Preview %1 — or drag it out</source>
+            <translation>Aperçu de %1 – ou faites-le glisser</translation>
+        </message>
+        <message>
+            <source>Show Information</source>
+            <translation>Afficher les informations</translation>
+        </message>
+        <message>
+            <source>%1 — unpacked from %2</source>
+            <translation>%1 – extrait de %2</translation>
+        </message>
+        <message>
+            <source>Packed inside %1</source>
+            <translation>Contenu dans %1</translation>
+        </message>
     </context>
 </TS>

@@ -3875,5 +3875,217 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
             <source>Authorised by %1 on %2 — %3</source>
             <translation>Autorizzato da %1 il %2 — %3</translation>
         </message>
+        <message>
+            <source>The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.</source>
+            <translation>Il nome del file come compariva nel messaggio. Scelto dal mittente; non necessariamente corretto.</translation>
+        </message>
+        <message>
+            <source>Kind</source>
+            <translation>Tipo</translation>
+        </message>
+        <message>
+            <source>What this file is, as the desktop's shared MIME database reads it.</source>
+            <translation>Che cosa è questo file, secondo il database MIME condiviso del desktop.</translation>
+        </message>
+        <message>
+            <source>MIME type</source>
+            <translation>Tipo MIME</translation>
+        </message>
+        <message>
+            <source>Type identifier</source>
+            <translation>Identificatore del tipo</translation>
+        </message>
+        <message>
+            <source>The desktop's own name for this kind of file, from the shared MIME database. Aliases the sender may have used are resolved to it.</source>
+            <translation>Il nome che il desktop dà a questo tipo di file, dal database MIME condiviso. Gli alias eventualmente usati dal mittente vengono ricondotti a esso.</translation>
+        </message>
+        <message>
+            <source>Encoded in message</source>
+            <translation>Codificato nel messaggio</translation>
+        </message>
+        <message>
+            <source>Inline</source>
+            <translation>In linea</translation>
+        </message>
+        <message>
+            <source>Attachment</source>
+            <translation>Allegato</translation>
+        </message>
+        <message>
+            <source>Dimensions</source>
+            <translation>Dimensioni</translation>
+        </message>
+        <message>
+            <source>Pages</source>
+            <translation>Pagine</translation>
+        </message>
+        <message>
+            <source>Lines</source>
+            <translation>Righe</translation>
+        </message>
+        <message>
+            <source>SHA-256 (content)</source>
+            <translation>SHA-256 (contenuto)</translation>
+        </message>
+        <message>
+            <source>SHA-256 (as transmitted)</source>
+            <translation>SHA-256 (come trasmesso)</translation>
+        </message>
+        <message>
+            <source>Deduplicated</source>
+            <translation>Deduplicato</translation>
+        </message>
+        <message>
+            <source>Yes — stored once, shared by every message that carries it</source>
+            <translation>Sì – archiviato una sola volta, condiviso da ogni messaggio che lo contiene</translation>
+        </message>
+        <message>
+            <source>No — kept inside the message record</source>
+            <translation>No – conservato nel record del messaggio</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>pixel</translation>
+        </message>
+        <message>
+            <source>Resolution</source>
+            <translation>Risoluzione</translation>
+        </message>
+        <message>
+            <source>%1 dpi</source>
+            <translation>%1 dpi</translation>
+        </message>
+        <message>
+            <source>Colour model</source>
+            <translation>Modello di colore</translation>
+        </message>
+        <message>
+            <source>Depth</source>
+            <translation>Profondità</translation>
+        </message>
+        <message>
+            <source>%1 bits per channel</source>
+            <translation>%1 bit per canale</translation>
+        </message>
+        <message>
+            <source>Transparency</source>
+            <translation>Trasparenza</translation>
+        </message>
+        <message>
+            <source>Orientation</source>
+            <translation>Orientamento</translation>
+        </message>
+        <message>
+            <source>The capture time comes from the picture, not from the message. A photograph taken long before — or after — the mail it arrived in is worth noticing.</source>
+            <translation>L’ora dello scatto proviene dall’immagine, non dal messaggio. Una foto scattata molto prima – o dopo – l’e-mail con cui è arrivata merita attenzione.</translation>
+        </message>
+        <message>
+            <source>Coordinates</source>
+            <translation>Coordinate</translation>
+        </message>
+        <message>
+            <source>Show on a Map</source>
+            <translation>Mostra su una mappa</translation>
+        </message>
+        <message>
+            <source>Coordinates left in the picture by the camera. This is personal data: it belongs in the answer to a subject-access request, and opening a map for it contacts OpenStreetMap.</source>
+            <translation>Coordinate lasciate nell’immagine dalla fotocamera. Sono dati personali: rientrano nella risposta a una richiesta di accesso, e aprire una mappa per esse contatta OpenStreetMap.</translation>
+        </message>
+        <message>
+            <source>Author</source>
+            <translation>Autore</translation>
+        </message>
+        <message>
+            <source>Software</source>
+            <translation>Software</translation>
+        </message>
+        <message>
+            <source>Copyright</source>
+            <translation>Copyright</translation>
+        </message>
+        <message>
+            <source>Caption</source>
+            <translation>Didascalia</translation>
+        </message>
+        <message>
+            <source>Keywords</source>
+            <translation>Parole chiave</translation>
+        </message>
+        <message>
+            <source>Subject</source>
+            <translation>Oggetto</translation>
+        </message>
+        <message>
+            <source>MIME section</source>
+            <translation>Sezione MIME</translation>
+        </message>
+        <message>
+            <source>Where this part sits inside the message, numbered as RFC 3501 does.</source>
+            <translation>Dove si trova questa parte nel messaggio, numerata come fa la RFC 3501.</translation>
+        </message>
+        <message>
+            <source>Message SHA-256</source>
+            <translation>SHA-256 del messaggio</translation>
+        </message>
+        <message>
+            <source>Keep until</source>
+            <translation>Conservare fino al</translation>
+        </message>
+        <message>
+            <source>Also in one other message</source>
+            <translation>Anche in un altro messaggio</translation>
+        </message>
+        <message>
+            <source>Also in %1 other messages</source>
+            <translation>Anche in altri %1 messaggi</translation>
+        </message>
+        <message>
+            <source>Show this message</source>
+            <translation>Mostra questo messaggio</translation>
+        </message>
+        <message>
+            <source>The same file, byte for byte. It is stored once and shared, so the copies cost no extra space.</source>
+            <translation>Lo stesso file, byte per byte. È archiviato una sola volta e condiviso, quindi le copie non occupano spazio aggiuntivo.</translation>
+        </message>
+        <message>
+            <source>Information: %1</source>
+            <translation>Informazioni: %1</translation>
+        </message>
+        <message>
+            <source>Save Attachment</source>
+            <translation>Salva allegato</translation>
+        </message>
+        <message>
+            <source>Unpacked from %1 · %2 · %3</source>
+            <translation>Estratto da %1 · %2 · %3</translation>
+        </message>
+        <message>
+            <source>A copy of this file is ready for the program your desktop opens it with.</source>
+            <translation>Una copia di questo file è pronta per il programma con cui il desktop lo apre.</translation>
+        </message>
+        <message>
+            <source>Cannot open this file</source>
+            <translation>Impossibile aprire questo file</translation>
+        </message>
+        <message>
+            <source>It could not be written out for preview.</source>
+            <translation>Non è stato possibile scriverlo per l’anteprima.</translation>
+        </message>
+        <message>
+            <source>Preview %1 — or drag it out</source>
+            <translation>Anteprima di %1 – o trascinalo fuori</translation>
+        </message>
+        <message>
+            <source>Show Information</source>
+            <translation>Mostra informazioni</translation>
+        </message>
+        <message>
+            <source>%1 — unpacked from %2</source>
+            <translation>%1 – estratto da %2</translation>
+        </message>
+        <message>
+            <source>Packed inside %1</source>
+            <translation>Contenuto in %1</translation>
+        </message>
     </context>
 </TS>

@@ -27,6 +27,7 @@
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/AttachmentStrip.h"
 #include "VellumboxApp/Views/MessageBodyView.h"
 #include "VellumboxApp/Views/SenderImageService.h"
 
@@ -175,10 +176,8 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
   pageLayout_->setSpacing(0);
   header_ = new QWidget(page);
   provenance_ = new QWidget(page);
-  // The attachment strip goes here, between two rules, for messages with attachments.
-  attachmentSlot_ = new QWidget(page);
-  attachmentSlot_->setObjectName(QStringLiteral("attachmentStrip"));
-  attachmentSlot_->hide();
+  // The attachment strip follows the shown message itself; it hides for messages without attachments.
+  attachmentSlot_ = new AttachmentStrip(model_, page);
   notice_ = new QWidget(page);
   plainBody_ = text({}, 14, ink(), page);
   plainBody_->setObjectName(QStringLiteral("plainBody"));

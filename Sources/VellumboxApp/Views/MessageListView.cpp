@@ -145,10 +145,7 @@ void MessageList::takeViewSelection() {
 
 DragExport& MessageList::dragExport() {
   // One folder per window, removed with the window.
-  QWidget* host = window();
-  auto* exporter = host->findChild<DragExport*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!exporter) exporter = new DragExport(host);
-  return *exporter;
+  return DragExport::of(window());
 }
 
 QList<QUrl> MessageList::dragFiles(int row) {

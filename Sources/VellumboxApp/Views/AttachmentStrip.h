@@ -1,0 +1,107 @@
+#pragma once
+// The reading pane's row of attachment tiles: first the files unpacked from the message's
+// TNEF attachments, then every attachment the catalog holds for it, each with its symbol,
+// name and size. A tile previews its file on a click (Space or Return when focused), and
+// offers opening it with the desktop's program, saving it, its information panel (Ctrl+I)
+// and dragging it out as a real file. Shown only for messages with attachments; building it
+// reads no attachment bytes.
+#include <QCoreApplication>
+#include <QIcon>
+#include <QWidget>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "VellumboxApp/Model/MessageDetail.h"
+
+class QAction;
+class QMimeData;
+class QScrollArea;
+class QStyle;
+
+namespace vb {
+
+class AppModel;
+
+// The desktop's icon for a file symbol name ("photo", "doc.richtext", "shippingbox", …), or
+// the style's file icon where the theme has none.
+QIcon fileSymbolIcon(std::string_view symbol, const QStyle* style);
+
+// "Save…" of an attachment: a window-modal save dialog over `parent`'s window named after
+// the attachment; the model writes the bytes where the user chose.
+void saveAttachmentAs(QWidget* parent, AppModel& model, const AttachmentRow& attachment);
+
+// One tile. An attachment tile knows its position among the message's attachments; an
+// embedded-file tile its file.
+class AttachmentTile : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  AttachmentTile(AppModel& model, std::shared_ptr<const MessageDetail> detail, std::optional<std::size_t> position,
+                 std::optional<std::size_t> embedded, QWidget* parent);
+
+  // What a drag of the tile carries: the file written into the window's private drag
+  // folder. Null when there is nothing to drop (no archive open, the file cannot be read
+  // or written).
+  QMimeData* dragData();
+  // The tile's actions by object name: "preview", "open", "save", "information" (attachments)
+  // or "preview", "save" (embedded files).
+  QAction* action(const char* name) const;
+
+  std::function<void()> onPreview;
+  std::function<void()> onOpen;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  const AttachmentRow* attachment() const;
+  const MessageDetail::EmbeddedFile* embeddedFile() const;
+  QAction* addAction(const char* name, const QString& text, std::function<void()> act);
+
+  AppModel& model_;
+  std::shared_ptr<const MessageDetail> detail_;
+  std::optional<std::size_t> position_;
+  std::optional<std::size_t> embedded_;
+  QPoint pressedAt_;
+  bool pressed_ = false;
+  QIcon icon_;
+};
+
+class AttachmentStrip : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  AttachmentStrip(AppModel& model, QWidget* parent);
+
+  // The shown tiles, embedded files first.
+  std::vector<AttachmentTile*> tiles() const;
+
+  // What a tile's preview and "Open With Default Application" do; by default the preview
+  // sheet over the window and the desktop's program. Tests put probes here.
+  std::function<void(std::vector<AttachmentRow> attachments, std::size_t first)> previewAttachments;
+  std::function<void(const AttachmentRow& attachment)> openAttachment;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void refresh();
+  void fitHeight();
+
+  AppModel& model_;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* row_ = nullptr;
+  std::vector<AttachmentTile*> tiles_;
+};
+
+}  // namespace vb

@@ -23,6 +23,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/PreviewSession.h"
@@ -32,6 +33,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/AttachmentInspector.h"
 #include "VellumboxApp/Views/PreviewDocuments.h"
 #include "VellumboxApp/Views/PreviewView.h"
 
@@ -43,9 +45,15 @@ struct Texts {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 };
 
-AttachmentInfoPanelFactory& infoPanelFactory() {
-  static AttachmentInfoPanelFactory factory;
-  return factory;
+// The metadata panel beside the preview, about the message the reading pane shows (whose
+// attachments the sheet was opened on).
+QWidget* infoPanel(AppModel& model, const AttachmentRow& attachment, const QString& path, QWidget* parent) {
+  auto* panel = new AttachmentInfoPanel(model, parent);
+  if (const std::shared_ptr<const MessageDetail>& detail = model.detail())
+    panel->showAttachment(attachment, path, detail->row, qtext(detail->subject()), AttachmentInfoPanel::senderOf(*detail));
+  else
+    panel->showAttachment(attachment, path, MessageRow{}, QString(), QString());
+  return panel;
 }
 
 DefaultApplicationOpener& opener() {
@@ -172,7 +180,6 @@ class AttachmentPreviewSheet final : public QDialog {
     info_->setCheckable(true);
     info_->setChecked(showInfo_);
     info_->setToolTip(tr("Show the file's metadata beside the preview"));
-    info_->setVisible(static_cast<bool>(infoPanelFactory()));
     header->addWidget(info_);
     auto* done = new QPushButton(tr("Done"), this);
     done->setObjectName(QStringLiteral("doneButton"));
@@ -315,7 +322,7 @@ class AttachmentPreviewSheet final : public QDialog {
     skipped_->setVisible(skipped > 0);
     skipped_->setText(QStringLiteral("• ") + tr("%1 could not be extracted")
                                                  .arg(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(skipped)))));
-    const bool panel = item && showInfo_ && infoPanelFactory();
+    const bool panel = item && showInfo_;
     facts_->setVisible(item && !panel);
     if (item) facts_->setText(compactFacts(item->attachment));
 
@@ -342,7 +349,7 @@ class AttachmentPreviewSheet final : public QDialog {
     }
     area_->addWidget(content_, 1);
     if (panel) {
-      panel_ = infoPanelFactory()(model_, item->attachment, item->path, this);
+      panel_ = infoPanel(model_, item->attachment, item->path, this);
       panel_->setFixedWidth(280);
       area_->addWidget(panel_);
     }
@@ -379,8 +386,6 @@ class AttachmentPreviewSheet final : public QDialog {
 };
 
 }  // namespace
-
-void setAttachmentInfoPanelFactory(AttachmentInfoPanelFactory factory) { infoPanelFactory() = std::move(factory); }
 
 void setDefaultApplicationOpener(DefaultApplicationOpener open) { opener() = std::move(open); }
 

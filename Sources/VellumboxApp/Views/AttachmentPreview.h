@@ -29,12 +29,6 @@ void openWithDefaultApplication(QWidget* window, AppModel& model, const Attachme
 // copy is opened. A file that could run as a program (or a .desktop entry) asks first.
 void openFileWithDefaultApplication(QWidget* window, const QString& path);
 
-// The information panel beside the preview (the attachment, its written copy): installed by
-// the panel's own code; without one the sheet shows the compact facts in its footer.
-using AttachmentInfoPanelFactory =
-    std::function<QWidget*(AppModel& model, const AttachmentRow& attachment, const QString& path, QWidget* parent)>;
-void setAttachmentInfoPanelFactory(AttachmentInfoPanelFactory factory);
-
 // How a file or link is handed to the desktop: QDesktopServices::openUrl unless a test installs
 // its own.
 using DefaultApplicationOpener = std::function<bool(const QUrl& file)>;

@@ -59,7 +59,7 @@ void PreviewSession::prepare(const std::vector<AttachmentRow>& attachments, std:
   if (items_.empty() && !skipped_.empty()) {
     std::string names;
     for (const std::string& name : skipped_) names += (names.empty() ? "" : ", ") + name;
-    errorMessage_ = "Could not extract: " + names;
+    errorMessage_ = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Could not extract: %@")), {names});
   }
 }
 

@@ -166,9 +166,9 @@ QScrollArea* scrolling(QWidget* content, QWidget* parent) {
 
 const char* tabTitle(AttachmentInfoPanel::Tab tab) {
   switch (tab) {
-    case AttachmentInfoPanel::Tab::file: return "File";
-    case AttachmentInfoPanel::Tab::image: return "Image";
-    case AttachmentInfoPanel::Tab::message: return "Message";
+    case AttachmentInfoPanel::Tab::file: return QT_TRANSLATE_NOOP("Vellumbox", "File");
+    case AttachmentInfoPanel::Tab::image: return QT_TRANSLATE_NOOP("Vellumbox", "Image");
+    case AttachmentInfoPanel::Tab::message: return QT_TRANSLATE_NOOP("Vellumbox", "Message");
   }
   return "";
 }
@@ -243,7 +243,7 @@ void AttachmentInfoPanel::rebuild() {
   {
     const QSignalBlocker quiet(picker_);
     while (picker_->count() > 0) picker_->removeTab(0);
-    for (Tab tab : offered) picker_->addTab(QString::fromLatin1(tabTitle(tab)));
+    for (Tab tab : offered) picker_->addTab(tr(tabTitle(tab)));
     picker_->setCurrentIndex(static_cast<int>(std::find(offered.begin(), offered.end(), tab_) - offered.begin()));
   }
   while (pages_->count() > 0) {
@@ -260,7 +260,7 @@ void AttachmentInfoPanel::rebuild() {
 QWidget* AttachmentInfoPanel::fileTab() {
   auto* page = new QWidget;
   Sections sections(page, 16);
-  sections.section(QStringLiteral("File"));
+  sections.section(tr("File"));
   sections.row(tr("Name"), qtext(attachment_.displayName()),
                {false, false, tr("The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.")});
   sections.row(tr("Kind"), facts_.typeDescription ? qtext(*facts_.typeDescription) : qtext(attachment_.mimeType),
@@ -277,13 +277,13 @@ QWidget* AttachmentInfoPanel::fileTab() {
   sections.row(tr("Placement"), attachment_.isInline ? tr("Inline") : tr("Attachment"));
 
   if (facts_.pixelSize || facts_.pageCount || facts_.textLineCount) {
-    sections.section(QStringLiteral("Content"));
+    sections.section(tr("Content"));
     if (facts_.pixelSize) sections.row(tr("Dimensions"), dimensions(*facts_.pixelSize, QStringLiteral("px")));
     if (facts_.pageCount) sections.row(tr("Pages"), QString::number(*facts_.pageCount));
     if (facts_.textLineCount) sections.row(tr("Lines"), qtext(FormatterCache::shared().count(*facts_.textLineCount)));
   }
 
-  sections.section(QStringLiteral("Integrity"));
+  sections.section(tr("Integrity"));
   if (attachment_.contentHash) sections.row(tr("SHA-256 (content)"), qtext(*attachment_.contentHash), monoWrappedValue);
   if (attachment_.blobHash) sections.row(tr("SHA-256 (as transmitted)"), qtext(*attachment_.blobHash), monoWrappedValue);
   sections.row(tr("Deduplicated"), attachment_.blobID ? tr("Yes — stored once, shared by every message that carries it")
@@ -297,16 +297,16 @@ QWidget* AttachmentInfoPanel::imageTab() {
   Sections sections(page, 12);
   const ImageMetadata& image = image_;
   if (image.pixelSize) {
-    sections.section(QStringLiteral("Picture"));
+    sections.section(tr("Picture"));
     sections.row(tr("Dimensions"), dimensions(*image.pixelSize, tr("pixels")));
     if (image.dpi) sections.row(tr("Resolution"), tr("%1 dpi").arg(*image.dpi));
     if (image.colourModel) sections.row(tr("Colour model"), qtext(*image.colourModel));
     if (image.depth) sections.row(tr("Depth"), tr("%1 bits per channel").arg(*image.depth));
-    if (image.hasAlpha) sections.row(tr("Transparency"), *image.hasAlpha ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (image.hasAlpha) sections.row(tr("Transparency"), *image.hasAlpha ? tr("Yes") : tr("No"));
     if (image.orientation) sections.row(tr("Orientation"), qtext(*image.orientation));
   }
   if (!image.camera.empty() || !image.capture.empty()) {
-    sections.section(QStringLiteral("Taken with"));
+    sections.section(tr("Taken with"));
     for (const auto* fields : {&image.camera, &image.capture})
       for (const ImageMetadata::Field& field : *fields) sections.row(qtext(field.label), qtext(field.value));
     sections.note(tr("The capture time comes from the picture, not from the message. A photograph taken long before "
@@ -314,7 +314,7 @@ QWidget* AttachmentInfoPanel::imageTab() {
                   palette().color(QPalette::Disabled, QPalette::WindowText));
   }
   if (image.locationText) {
-    sections.section(QStringLiteral("Where"));
+    sections.section(tr("Where"));
     sections.row(tr("Coordinates"), qtext(*image.locationText), monoValue);
     auto* map = new QPushButton(tr("Show on a Map"), page);
     map->setObjectName(QStringLiteral("showOnMap"));
@@ -332,7 +332,7 @@ QWidget* AttachmentInfoPanel::imageTab() {
                   QColor(230, 120, 0));
   }
   if (image.software || image.creator || image.copyright || image.description || !image.keywords.empty()) {
-    sections.section(QStringLiteral("Described as"));
+    sections.section(tr("Described as"));
     if (image.creator) sections.row(tr("Author"), qtext(*image.creator));
     if (image.software) sections.row(tr("Software"), qtext(*image.software));
     if (image.copyright) sections.row(tr("Copyright"), qtext(*image.copyright), wrappedValue);
@@ -350,7 +350,7 @@ QWidget* AttachmentInfoPanel::imageTab() {
 QWidget* AttachmentInfoPanel::messageTab() {
   auto* page = new QWidget;
   Sections sections(page, 12);
-  sections.section(QStringLiteral("Message"));
+  sections.section(tr("Message"));
   sections.row(tr("Subject"), messageSubject_, wrappedValue);
   sections.row(tr("From"), sender_, wrappedValue);
   sections.row(tr("Date"), qtext(Format::fullDate(message_.sentAt)));

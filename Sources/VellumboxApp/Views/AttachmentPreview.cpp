@@ -341,7 +341,7 @@ class AttachmentPreviewSheet final : public QDialog {
       content_ = makeEmptyPreview(tr("Preparing the preview…"), QString(), this);
     } else if (!item) {
       const QString why = session_ && session_->errorMessage() ? qtext(*session_->errorMessage())
-                                                               : QStringLiteral("This attachment could not be extracted.");
+                                                               : tr("This attachment could not be extracted.");
       content_ = makeEmptyPreview(tr("Nothing to preview"), why, this);
     } else {
       const bool opensLinks = model_.effectiveImagePolicy().openLinksEnabled;

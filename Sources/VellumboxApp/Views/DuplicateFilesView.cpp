@@ -210,7 +210,7 @@ void DuplicateFilesView::showCarriers() {
   carriersPane_->setVisible(selected_.has_value() && !carriers_.empty());
   if (!selected_) return;
   carriersHeading_->setText(
-      tr("%1 appears in").arg(selected_->filename ? qtext(*selected_->filename) : QStringLiteral("This file")));
+      tr("%1 appears in").arg(selected_->filename ? qtext(*selected_->filename) : tr("This file")));
   carrierList_->clear();
   const PersonDisplay display = currentPersonDisplay(model_.preferences());
   for (const Catalog::SharedAttachment& carrier : carriers_) {

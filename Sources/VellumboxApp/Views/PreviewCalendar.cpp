@@ -157,7 +157,7 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
   layout->addWidget(title);
   if (event.status && *event.status != "CONFIRMED") {
     const bool cancelled = *event.status == "CANCELLED";
-    auto* status = text(cancelled ? QStringLiteral("Cancelled") : capitalised(*event.status), card, 10);
+    auto* status = text(cancelled ? Texts::tr("Cancelled") : capitalised(*event.status), card, 10);
     status->setObjectName(QStringLiteral("eventStatus"));
     colour(status, cancelled ? red : orange);
     layout->addWidget(status);
@@ -176,12 +176,12 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
     colour(zone, grey);
     when->addWidget(zone);
   }
-  labelled(layout, QStringLiteral("When"), whenBlock);
+  labelled(layout, Texts::tr("When"), whenBlock);
   if (event.location && !event.location->empty())
-    labelled(layout, QStringLiteral("Where"), text(qtext(*event.location), card, 12, true));
+    labelled(layout, Texts::tr("Where"), text(qtext(*event.location), card, 12, true));
   if (event.recurrenceRule)
-    labelled(layout, QStringLiteral("Repeats"), text(qtext(event.recurrenceRule->described()), card, 12));
-  if (event.organizer) labelled(layout, QStringLiteral("Organiser"), personRow(*event.organizer, card));
+    labelled(layout, Texts::tr("Repeats"), text(qtext(event.recurrenceRule->described()), card, 12));
+  if (event.organizer) labelled(layout, Texts::tr("Organiser"), personRow(*event.organizer, card));
   if (!event.attendees.empty()) {
     QVBoxLayout* people = nullptr;
     QWidget* list = column(card, people);
@@ -205,12 +205,12 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
       colour(tally, grey);
       people->addWidget(tally);
     }
-    labelled(layout, QStringLiteral("Attendees (%1)").arg(event.attendees.size()), list);
+    labelled(layout, Texts::tr("Attendees (%1)").arg(event.attendees.size()), list);
   }
   if (!event.alarms.empty()) {
     QStringList lines;
     for (const ICalendar::Alarm& alarm : event.alarms) lines << qtext(alarm.summary());
-    labelled(layout, QStringLiteral("Reminder"), text(lines.join(QLatin1Char('\n')), card, 12));
+    labelled(layout, Texts::tr("Reminder"), text(lines.join(QLatin1Char('\n')), card, 12));
   }
   if (event.description && event.description->find_first_not_of(" \t\r\n") != std::string::npos) {
     auto* rule = new QFrame(card);
@@ -221,7 +221,7 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
   if (event.url && !event.url->empty()) {
     auto* link = text(qtext(*event.url), card, 11, true);
     link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    labelled(layout, QStringLiteral("Link"), link);
+    labelled(layout, Texts::tr("Link"), link);
   }
 
   QStringList footer;
@@ -255,16 +255,16 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
 }  // namespace
 
 QString calendarWhenText(const ICalendar::Event& event) {
-  if (!event.start) return QStringLiteral("Not stated");
+  if (!event.start) return Texts::tr("Not stated");
   const Date start = *event.start;
   if (event.isAllDay) {
     if (event.end) {
       const QDate last = local(*event.end).date().addDays(-1);
       if (last > local(start).date())
         return fullDate(start) + QStringLiteral(" – ") + QLocale().toString(last, QLocale::LongFormat) +
-               QStringLiteral(" — all day");
+               Texts::tr(" — all day");
     }
-    return fullDate(start) + QStringLiteral(" — all day");
+    return fullDate(start) + Texts::tr(" — all day");
   }
   if (!event.end) return fullDate(start) + QStringLiteral(", ") + shortTime(start);
   if (local(*event.end).date() == local(start).date())
@@ -278,9 +278,9 @@ std::optional<QString> calendarDurationText(const ICalendar::Event& event) {
   if (!length || !(*length > 0) || event.isAllDay || *length > 1e11) return std::nullopt;
   const auto seconds = static_cast<std::int64_t>(std::llround(*length));
   const std::int64_t hours = seconds / 3600, minutes = seconds % 3600 / 60;
-  if (hours == 0) return minutes == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(minutes);
-  if (minutes == 0) return hours == 1 ? QStringLiteral("1 hour") : QStringLiteral("%1 hours").arg(hours);
-  return QStringLiteral("%1 h %2 min").arg(hours).arg(minutes);
+  if (hours == 0) return minutes == 1 ? Texts::tr("1 minute") : Texts::tr("%1 minutes").arg(minutes);
+  if (minutes == 0) return hours == 1 ? Texts::tr("1 hour") : Texts::tr("%1 hours").arg(hours);
+  return Texts::tr("%1 h %2 min").arg(hours).arg(minutes);
 }
 
 QWidget* makeCalendarPreview(const ICalendar& calendar, QWidget* parent) {

@@ -36,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The busy kinds of entry a long-lived archive collects, with details of every shape.
+// The busy kinds of entry a long-lived archive collects, with details of every shape. None
+// claims a stored message or a seal, which the archive would look for on opening.
 void writeJournal(const std::filesystem::path& archiveFolder, long entries) {
   {
     setenv("VELLUMBOX_NO_TIMESTAMP", "1", 1);
@@ -44,11 +45,11 @@ void writeJournal(const std::filesystem::path& archiveFolder, long entries) {
     archive->close();
   }
   AuditJournal journal(archiveFolder / "chain" / "journal.jsonl");
-  const AuditAction actions[] = {AuditAction::messageIngested, AuditAction::messageIngested,
-                                 AuditAction::messageIngested, AuditAction::messageRead,
-                                 AuditAction::searchPerformed, AuditAction::tagApplied,
-                                 AuditAction::syncStarted,     AuditAction::syncFinished,
-                                 AuditAction::packSealed,      AuditAction::chainSealed};
+  const AuditAction actions[] = {AuditAction::messageRead,       AuditAction::messageRead,
+                                 AuditAction::searchPerformed,   AuditAction::messageExported,
+                                 AuditAction::tagApplied,        AuditAction::syncStarted,
+                                 AuditAction::syncFinished,      AuditAction::noteAdded,
+                                 AuditAction::retentionApplied,  AuditAction::integrityVerified};
   journal.beginBatch();
   for (long i = journal.count(); i < entries; ++i) {
     const AuditAction action = actions[i % std::size(actions)];
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   AppModel model(preferences);
   model.open(qtext(folder.string()));
   if (!model.archive()) {
-    std::cerr << "could not open " << folder << "\n";
+    std::cerr << "could not open " << folder << ": " << utf8(model.errorMessage().value_or(QString())) << "\n";
     return 1;
   }
   model.threadPool().waitForDone();

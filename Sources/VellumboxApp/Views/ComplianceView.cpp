@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -91,6 +92,7 @@ ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(paren
   scroller_ = new QScrollArea(this);
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
+  scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->addWidget(scroller_, 1);
   connect(&model_, &AppModel::reportChanged, this, &ComplianceView::rebuild);
   connect(&model_, &AppModel::archiveChanged, this, &ComplianceView::rebuild);
@@ -268,10 +270,10 @@ QWidget* ComplianceView::checks(const ComplianceReport& report, QWidget* parent)
     texts->setSpacing(3);
     auto* nameLine = new QHBoxLayout();
     QLabel* name = styledLabel(qtext(ComplianceReport::Check::localisedName(check.name(), language)),
-                               TextStyle::callout, false, row);
+                               TextStyle::callout, false, row, true);
     name->setObjectName(QStringLiteral("checkName"));
     name->setFont(styledFont(font(), TextStyle::callout, QFont::Medium));
-    nameLine->addWidget(name);
+    nameLine->addWidget(name, 1);
     if (check.authority()) {
       QLabel* badge = styledLabel(qtext(*check.authority()), TextStyle::caption2, true, row);
       badge->setObjectName(QStringLiteral("authority"));
@@ -279,9 +281,8 @@ QWidget* ComplianceView::checks(const ComplianceReport& report, QWidget* parent)
       wash.setAlphaF(0.07f);
       badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 7px; padding: 1px 7px; }")
                                .arg(wash.name(QColor::HexArgb)));
-      nameLine->addWidget(badge);
+      nameLine->addWidget(badge, 0, Qt::AlignTop);
     }
-    nameLine->addStretch(1);
     texts->addLayout(nameLine);
     QLabel* detail = styledLabel(qtext(check.finding() ? check.finding()->text(language) : check.detail()),
                                  TextStyle::caption, true, row, true);
@@ -330,17 +331,28 @@ QWidget* ComplianceView::evidence(const ComplianceReport& report, QWidget* paren
   const auto row = [&](const QString& label, const QString& value, bool mono, const char* name) {
     QLabel* caption = styledLabel(label, TextStyle::caption, true, panel);
     caption->setFont(styledFont(font(), TextStyle::caption, QFont::DemiBold));
-    auto* shown = new QLabel(value, panel);
-    shown->setObjectName(QString::fromLatin1(name));
-    shown->setTextFormat(Qt::PlainText);
-    shown->setWordWrap(!mono);
     QFont valueFont = mono ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : font();
     valueFont.setPointSizeF(styledFont(font(), TextStyle::caption).pointSizeF());
+    QWidget* shown = nullptr;
+    if (mono) {
+      // A digest has no place to break: it scrolls within its line and copies whole.
+      auto* digest = new QLineEdit(value, panel);
+      digest->setReadOnly(true);
+      digest->setFrame(false);
+      digest->setCursorPosition(0);
+      digest->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+      shown = digest;
+    } else {
+      auto* text = new QLabel(value, panel);
+      text->setTextFormat(Qt::PlainText);
+      text->setWordWrap(true);
+      shown = text;
+    }
+    shown->setObjectName(QString::fromLatin1(name));
     shown->setFont(valueFont);
-    if (mono) shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     const int at = grid->rowCount();
     grid->addWidget(caption, at, 0, Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(shown, at, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(shown, at, 1, mono ? Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
   };
   row(tr("Chain head"), qtext(report.chainHead()), true, "chainHead");
   if (const std::optional<ChainSeal>& seal = report.latestSeal())

@@ -85,7 +85,7 @@ RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent)
   messages_ = new QTreeWidget(this);
   messages_->setObjectName(QStringLiteral("reviewedMessages"));
   messages_->setFrameShape(QFrame::NoFrame);
-  messages_->setColumnCount(3);
+  messages_->setColumnCount(2);
   messages_->setHeaderHidden(true);
   messages_->setRootIsDecorated(false);
   messages_->setUniformRowHeights(false);
@@ -94,7 +94,6 @@ RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent)
   messages_->header()->setStretchLastSection(false);
   messages_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   messages_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  messages_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   connect(messages_, &QWidget::customContextMenuRequested, this, &RetentionView::openMenu);
   column->addWidget(messages_, 1);
   // Without message lists the panels sit at the top.
@@ -260,17 +259,16 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
             : tr("Past its period"),
         "expired");
     for (const MessageRow& row : outcome.expired) {
+      // The subject over who sent it, when and under which class; the expiry at the side.
       auto* item = new QTreeWidgetItem(expired);
-      item->setText(0, subjectText(row));
-      item->setText(1, tr("%1 · sent %2 · %3")
-                           .arg(qtext(format(display, row.fromName, row.fromAddress)),
-                                qtext(Format::shortDate(row.sentAt)), qtext(row.retentionClass)));
-      item->setText(2, tr("expired %1").arg(qtext(Format::retentionDate(row.expiresAt))));
+      item->setText(0, subjectText(row) + QLatin1Char('\n') +
+                           tr("%1 · sent %2 · %3")
+                               .arg(qtext(format(display, row.fromName, row.fromAddress)),
+                                    qtext(Format::shortDate(row.sentAt)), qtext(row.retentionClass)));
+      item->setText(1, tr("expired %1").arg(qtext(Format::retentionDate(row.expiresAt))));
       item->setData(0, messageRole, QVariant::fromValue(row.id));
-      for (int column : {1, 2}) {
-        item->setForeground(column, secondary);
-        item->setFont(column, styledFont(font(), TextStyle::caption2));
-      }
+      item->setForeground(1, secondary);
+      item->setFont(1, styledFont(font(), TextStyle::caption2));
     }
     expired->setExpanded(true);
   }

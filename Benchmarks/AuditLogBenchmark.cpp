@@ -127,15 +127,18 @@ int main(int argc, char** argv) {
   model.threadPool().waitForDone();
   QApplication::processEvents();
 
+  // The window is up before the screen comes, as when the sidebar switches to it.
   QWidget window;
   window.resize(640, 900);
+  window.show();
+  QApplication::processEvents();
   AuditLogView* view = nullptr;
   std::vector<Phase> phases;
   const auto loaded = [&] { return !model.loadingAuditLog() && view && view->rows()->rowCount() > 0; };
   phases.push_back(measure("first rows shown", [&] {
     view = new AuditLogView(model, &window);
     view->resize(640, 900);
-    window.show();
+    view->show();
   }, loaded));
 
   QAction* integrity = nullptr;

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -45,14 +46,48 @@ std::string_view filterSymbol(const AuditFilter& filter) {
 }
 
 struct RowFonts {
-  QFont label, small, mono;
-  explicit RowFonts(const QFont& base) {
-    label = styledFont(base, TextStyle::callout, QFont::Medium);
-    small = styledFont(base, TextStyle::caption2);
-    mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(small.pointSizeF());
-  }
+  QFont base, label, small, mono;
+  int labelLine = 0, smallLine = 0, monoLine = 0;
 };
+
+// The fonts of a row for the view's font, made once: every row of every frame asks.
+const RowFonts& rowFonts(const QFont& base) {
+  static RowFonts fonts;
+  if (fonts.labelLine == 0 || fonts.base != base) {
+    fonts.base = base;
+    fonts.label = styledFont(base, TextStyle::callout, QFont::Medium);
+    fonts.small = styledFont(base, TextStyle::caption2);
+    fonts.mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fonts.mono.setPointSizeF(fonts.small.pointSizeF());
+    fonts.labelLine = QFontMetrics(fonts.label).lineSpacing();
+    fonts.smallLine = QFontMetrics(fonts.small).lineSpacing();
+    fonts.monoLine = QFontMetrics(fonts.mono).lineSpacing();
+  }
+  return fonts;
+}
+
+// `text` broken over at most `lines` lines of `width`, at word boundaries where it can,
+// the last line elided.
+QStringList brokenLines(const QString& text, const QFont& font, int width, int lines) {
+  QStringList broken;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  int start = 0;
+  while (broken.size() + 1 < lines && start < text.size()) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (line.textStart() + line.textLength() >= text.size()) break;
+    broken << text.mid(line.textStart(), line.textLength());
+    start = line.textStart() + line.textLength();
+  }
+  layout.endLayout();
+  if (start < text.size()) broken << QFontMetrics(font).elidedText(text.mid(start), Qt::ElideRight, width);
+  return broken;
+}
 
 }  // namespace
 
@@ -100,15 +135,14 @@ int AuditEntryRows::rowOf(std::int64_t seq) const {
 QSize AuditRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const auto* rows = static_cast<const AuditEntryRows*>(index.model());
   const AuditEntry& entry = rows->entry(index.row());
-  const RowFonts fonts(option.font);
-  const int small = QFontMetrics(fonts.small).lineSpacing();
-  int height = QFontMetrics(fonts.label).lineSpacing() + 2 + small;
-  if (entry.subject && !entry.subject->empty()) height += 2 + QFontMetrics(fonts.mono).lineSpacing();
+  const RowFonts& fonts = rowFonts(option.font);
+  int height = fonts.labelLine + 2 + fonts.smallLine;
+  if (entry.subject && !entry.subject->empty()) height += 2 + fonts.monoLine;
   if (!entry.details.empty()) {
     // Two lines at most, one when the summary fits.
     const int width = std::max(option.rect.width(), 300) - symbolWidth - 10 - 2 * rowMargin - 8;
     const bool fits = QFontMetrics(fonts.small).horizontalAdvance(qtext(auditentrytext::summary(entry.details))) <= width;
-    height += 2 + (fits ? 1 : 2) * small;
+    height += 2 + (fits ? 1 : 2) * fonts.smallLine;
   }
   return {option.rect.width(), height + 2 * rowMargin};
 }
@@ -122,7 +156,7 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
   const auto* rows = static_cast<const AuditEntryRows*>(index.model());
   const AuditEntry& entry = rows->entry(index.row());
-  const RowFonts fonts(option.font);
+  const RowFonts& fonts = rowFonts(option.font);
   const bool selected = option.state & QStyle::State_Selected;
   const QPalette& palette = option.palette;
   const QColor primary = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
@@ -138,27 +172,12 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
   QRect text = area.adjusted(symbolWidth + 10, 0, 0, 0);
   const auto line = [&](const QFont& font, const QColor& colour, const QString& shown, int lines) {
-    const QFontMetrics metrics(font);
+    const int spacing = QFontMetrics(font).lineSpacing();
     painter->setFont(font);
     painter->setPen(colour);
-    for (int n = 0, start = 0; n < lines && start < shown.size(); ++n) {
-      QString rest = shown.mid(start);
-      QString piece = rest;
-      if (n + 1 == lines || metrics.horizontalAdvance(rest) <= text.width()) {
-        piece = metrics.elidedText(rest, Qt::ElideRight, text.width());
-        start = static_cast<int>(shown.size());
-      } else {
-        // As much as fits, broken after a space where there is one.
-        int fit = 1;
-        while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= text.width()) ++fit;
-        const int space = static_cast<int>(rest.left(fit).lastIndexOf(QLatin1Char(' ')));
-        if (space > 0 && fit < rest.size()) fit = space + 1;
-        piece = rest.left(fit);
-        start += fit;
-      }
-      painter->drawText(QRect(text.left(), text.top(), text.width(), metrics.lineSpacing()),
-                        Qt::AlignLeft | Qt::AlignVCenter, piece);
-      text.setTop(text.top() + metrics.lineSpacing());
+    for (const QString& piece : brokenLines(shown, font, text.width(), lines)) {
+      painter->drawText(QRect(text.left(), text.top(), text.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, piece);
+      text.setTop(text.top() + spacing);
     }
     text.setTop(text.top() + 2);
   };

@@ -341,6 +341,8 @@ TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {
   for (const Case& c : cases) {
     model->setAuditFilter(c.filter);
     model->loadAuditLog(2);
+    EXPECT_TRUE(model->loadingAuditLog());
+    ASSERT_TRUE(processEventsUntil([&] { return !model->loadingAuditLog(); }));
     EXPECT_EQ(AppModel::auditFilterLabel(c.filter), c.label);
     std::vector<AuditEntry> expected;
     for (const AuditEntry& entry : all)
@@ -348,6 +350,38 @@ TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {
     ASSERT_EQ(model->auditEntries().size(), expected.size()) << c.label.toStdString();
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(model->auditEntries()[i].seq, expected[i].seq);
   }
+}
+
+TEST_F(AppModelCompliance, TheAuditLogSearchFindsLabelsDetailsAndNumbersInAnyCase) {
+  model->sealNow();
+  const std::vector<AuditEntry> all = model->archive()->journal().recent(1000);
+  struct Case {
+    QString words;
+    std::function<bool(const AuditEntry&)> expected;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("CHAIN SEALED"), [](const AuditEntry& e) { return e.action == AuditAction::chainSealed; }},
+      {QStringLiteral("message.ingested"), [](const AuditEntry& e) { return e.action == AuditAction::messageIngested; }},
+      {QStringLiteral("#2"), [](const AuditEntry& e) { return std::to_string(e.seq).starts_with("2"); }},
+      {QStringLiteral("  "), [](const AuditEntry&) { return true; }},
+      {QStringLiteral("no entry says this"), [](const AuditEntry&) { return false; }},
+  };
+  for (const Case& c : cases) {
+    model->setAuditSearchText(c.words);
+    model->loadAuditLog(500);
+    ASSERT_TRUE(processEventsUntil([&] { return !model->loadingAuditLog(); }));
+    std::vector<std::int64_t> expected, shown;
+    for (const AuditEntry& entry : all)
+      if (c.expected(entry)) expected.push_back(entry.seq);
+    for (const AuditEntry& entry : model->auditEntries()) shown.push_back(entry.seq);
+    EXPECT_EQ(shown, expected) << c.words.toStdString();
+  }
+  // A search narrows the filter, never widens it.
+  model->setAuditSearchText(QStringLiteral("sealed"));
+  model->setAuditFilter(AuditFilter{AuditActionCategory::mail});
+  model->loadAuditLog(500);
+  ASSERT_TRUE(processEventsUntil([&] { return !model->loadingAuditLog(); }));
+  EXPECT_TRUE(model->auditEntries().empty());
 }
 
 TEST_F(AppModelCompliance, TheCompletenessCheckFillsItsReport) {

@@ -359,6 +359,11 @@ AuditJournal::VerificationResult AuditJournal::verify() const {
 }
 
 std::vector<AuditEntry> AuditJournal::recent(std::int64_t limit, std::optional<AuditAction> matching) const {
+  return recent(limit, [&](const AuditEntry& entry) { return !matching || entry.action == *matching; });
+}
+
+std::vector<AuditEntry> AuditJournal::recent(std::int64_t limit,
+                                             const std::function<bool(const AuditEntry&)>& admits) const {
   std::vector<AuditEntry> kept;
   auto data = readWholeFile();
   if (!data) return kept;
@@ -367,7 +372,7 @@ std::vector<AuditEntry> AuditJournal::recent(std::int64_t limit, std::optional<A
     if (static_cast<std::int64_t>(kept.size()) >= limit || examined >= recentLineLimit) return false;
     ++examined;
     auto entry = AuditEntry::fromJSONLine(line);
-    if (entry && (!matching || entry->action == *matching)) kept.push_back(std::move(*entry));
+    if (entry && admits(*entry)) kept.push_back(std::move(*entry));
     return true;
   });
   return kept;

@@ -91,6 +91,8 @@ class AuditJournal {
   VerificationResult verify() const;
   // Up to `limit` entries, newest first (examining at most 200,000 lines from the end).
   std::vector<AuditEntry> recent(std::int64_t limit, std::optional<AuditAction> matching = std::nullopt) const;
+  // Up to `limit` entries that `admits` takes, newest first, looking as far back as recent().
+  std::vector<AuditEntry> recent(std::int64_t limit, const std::function<bool(const AuditEntry&)>& admits) const;
   // Each readable entry in file order until `body` returns false.
   void forEachEntry(const std::function<bool(const AuditEntry&)>& body) const;
   // The readable entries in file order, at most `limit` (at least one when there is one).

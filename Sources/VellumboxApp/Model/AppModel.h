@@ -777,8 +777,10 @@ class AppModel final : public QObject {
   void eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation);
   void eraseSelectedMessage(const QString& reason, const QString& requester);
 
-  // The audit log (AppModelAuditLog.cpp): the newest `limit` entries the filter admits; a
-  // category looks among the newest four times `limit` only.
+  // The audit log (AppModelAuditLog.cpp): the newest `limit` entries the filter and the
+  // search text admit, read off the main thread (a journal may hold millions of entries);
+  // only the newest load's result is shown. A category looks among the newest four times
+  // `limit` only; a search among as many entries as the journal's recent() examines.
   void loadAuditLog(std::int64_t limit);
   static QString auditFilterLabel(const AuditFilter& filter);
 
@@ -942,6 +944,26 @@ class AppModel final : public QObject {
 
  signals:
   void collectionNotesChanged();
+
+  // ---- Compliance screens: the audit log's search and its loading state
+  // (AppModelAuditLog.cpp).
+ public:
+  // Words an audit entry must contain (its action's label or dotted name, actor, subject,
+  // a detail's key or value, or "#<seq>"), in any letter case; blank: every entry.
+  const QString& auditSearchText() const { return auditSearchText_; }
+  void setAuditSearchText(QString value);
+  // True from a load's start until its entries are shown.
+  bool loadingAuditLog() const { return loadingAuditLog_; }
+
+ signals:
+  void auditSearchTextChanged();
+  void loadingAuditLogChanged();
+
+ private:
+  QString auditSearchText_;
+  bool loadingAuditLog_ = false;
+  RequestGeneration auditLoads_;
+  // ---- End of the compliance screens' members.
 
  private:
   std::vector<QString> collectionNotes_;

@@ -6,6 +6,7 @@
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
@@ -47,8 +48,10 @@ void AppModel::eraseReviewed(const QString& approvedBy, const QString& reason, c
     setErrorMessage(qtext(localised(error)));
     return;
   }
-  QString status = QStringLiteral("Erased %1 messages").arg(result.erased);
-  if (result.skippedOnHold >= 1) status += QStringLiteral(", %1 kept under legal hold").arg(result.skippedOnHold);
+  FormatterCache& format = FormatterCache::shared();
+  QString status = filledText(VB_TRANSLATE("Vellumbox", "Erased %@ messages"), {format.count(result.erased)});
+  if (result.skippedOnHold >= 1)
+    status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
   setStatusLine(status);
   setErasureReview(std::nullopt);
   refreshAll();

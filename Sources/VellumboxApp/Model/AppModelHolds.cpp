@@ -4,6 +4,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
@@ -30,10 +31,10 @@ void AppModel::placeHold(const LegalHold& hold) {
     setErrorMessage(qtext(localised(error)));
     return;
   }
-  // Joined, not filled in: a name may hold "%1" itself.
-  setStatusLine(QStringLiteral("Hold \"") + name + QStringLiteral("\" covers ") + QString::number(covered) +
-                QStringLiteral(" messages"));
+  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Hold \"%@\" covers %@ messages"),
+                           {utf8(name), FormatterCache::shared().count(covered)}));
   setHolds(allHolds(*archive_));
+  refreshCounters();
 }
 
 void AppModel::releaseHold(const LegalHold& hold, const QString& reason) {
@@ -47,7 +48,8 @@ void AppModel::releaseHold(const LegalHold& hold, const QString& reason) {
     return;
   }
   setHolds(allHolds(*archive_));
-  setStatusLine(QStringLiteral("Released hold \"") + name + QStringLiteral("\""));
+  refreshCounters();
+  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
 }
 
 void AppModel::findGaps() {

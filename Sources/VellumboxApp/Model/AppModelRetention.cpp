@@ -10,6 +10,7 @@
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 
 namespace vb {
@@ -64,10 +65,12 @@ void AppModel::disposeReviewed(const QString& approvedBy, const QString& reason,
     setErrorMessage(qtext(localised(error)));
     return;
   }
-  QString status = QStringLiteral("Disposed of %1 messages").arg(result.erased);
-  if (result.skippedOnHold >= 1) status += QStringLiteral(", %1 kept under legal hold").arg(result.skippedOnHold);
+  FormatterCache& format = FormatterCache::shared();
+  QString status = filledText(VB_TRANSLATE("Vellumbox", "Disposed of %@ messages"), {format.count(result.erased)});
+  if (result.skippedOnHold >= 1)
+    status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
   if (result.skippedNoLongerExpired >= 1)
-    status += QStringLiteral(", %1 no longer expired").arg(result.skippedNoLongerExpired);
+    status += filledText(VB_TRANSLATE("Vellumbox", ", %@ no longer expired"), {format.count(result.skippedNoLongerExpired)});
   setStatusLine(status);
   // The review follows the reloaded list, so that its status is the one left standing.
   refreshAllThen([this] { reviewRetention(false); });
@@ -82,7 +85,7 @@ void AppModel::updatePolicy(const RetentionPolicy& policy, const QString& reason
     setErrorMessage(qtext(localised(error)));
     return;
   }
-  setStatusLine(QStringLiteral("Retention policy updated — ") + qtext(std::string(label(policy.disposalPolicy))));
+  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Retention policy updated — %@"), {disposalLabel(policy.disposalPolicy)}));
   refreshAll();
   if (!moves) return;
   runComplianceJob(
@@ -132,7 +135,7 @@ void AppModel::reclassify() {
       [this](const std::string& joined) {
         // The review that follows puts its own status in place of this one when it ends.
         QMetaObject::invokeMethod(this, [this] { reviewRetention(false); }, Qt::QueuedConnection);
-        return QStringLiteral("Reclassified: ") + qtext(joined) + QStringLiteral(". Nothing was deleted.");
+        return filledText(VB_TRANSLATE("Vellumbox", "Reclassified: %@. Nothing was deleted."), {joined});
       });
 }
 

@@ -66,6 +66,11 @@ bool ErasureDraft::canErase(const std::optional<ErasureReview>& review) const {
          trimmedOfSpaces(confirmation) == QLatin1String(DisposalApproval::requiredPhrase);
 }
 
+bool DisposalDraft::complete() const {
+  return !trimmedOfSpaces(approvedBy).isEmpty() && !trimmedOfSpaces(reason).isEmpty() &&
+         trimmedOfSpaces(confirmation) == QLatin1String(DisposalApproval::requiredPhrase);
+}
+
 HoldDraft::HoldDraft(Date now) : to(now) {
   const QDateTime moment = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now.secondsSince1970 * 1000));
   const QDateTime earlier = moment.addYears(-3);

@@ -53,6 +53,18 @@ struct ErasureDraft {
   bool canErase(const std::optional<ErasureReview>& review) const;
 };
 
+// The disposal approval: the approver stays for the screen's life, the reason and the
+// confirmation start empty each time the sheet opens.
+struct DisposalDraft {
+  QString approvedBy = loginUserName();
+  QString reason;
+  QString confirmation;
+
+  // An approver, a reason and the confirmation word, each judged without surrounding spaces
+  // and tabs; the texts themselves go to the archive as typed.
+  bool complete() const;
+};
+
 struct HoldDraft {
   explicit HoldDraft(Date now = Date::now());
 

@@ -4195,5 +4195,557 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>%1 h %2 min</source>
         <translation>%1 Std. %2 Min.</translation>
     </message>
+    <message>
+        <source>No reason was given</source>
+        <translation>Kein Grund angegeben</translation>
+    </message>
+    <message>
+        <source>participants: %@</source>
+        <translation>Beteiligte: %@</translation>
+    </message>
+    <message>
+        <source>mailboxes: %@</source>
+        <translation>Postfächer: %@</translation>
+    </message>
+    <message>
+        <source>terms: %@</source>
+        <translation>Begriffe: %@</translation>
+    </message>
+    <message>
+        <source>from %@</source>
+        <translation>ab %@</translation>
+    </message>
+    <message>
+        <source>to %@</source>
+        <translation>bis %@</translation>
+    </message>
+    <message>
+        <source>one pinned message</source>
+        <translation>eine angeheftete Nachricht</translation>
+    </message>
+    <message>
+        <source>%@ pinned messages</source>
+        <translation>%@ angeheftete Nachrichten</translation>
+    </message>
+    <message>
+        <source>no criteria</source>
+        <translation>keine Kriterien</translation>
+    </message>
+    <message>
+        <source>Report only — never delete anything</source>
+        <translation>Nur berichten – nie etwas löschen</translation>
+    </message>
+    <message>
+        <source>Allow manual disposal after review</source>
+        <translation>Manuelle Vernichtung nach Prüfung erlauben</translation>
+    </message>
+    <message>
+        <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted.</source>
+        <translation>Abgelaufene Nachrichten werden aufgelistet, damit Sie sehen, was seine Frist überschritten hat. Gelöscht wird nie etwas.</translation>
+    </message>
+    <message>
+        <source>Expired messages may be disposed of by a named person after review. Nothing happens on a schedule.</source>
+        <translation>Abgelaufene Nachrichten dürfen nach Prüfung von einer namentlich genannten Person vernichtet werden. Nichts geschieht nach Zeitplan.</translation>
+    </message>
+    <message>
+        <source>%@ messages examined</source>
+        <translation>%@ Nachrichten geprüft</translation>
+    </message>
+    <message>
+        <source>%@ held back by a legal hold</source>
+        <translation>%@ durch eine rechtliche Aufbewahrung zurückgehalten</translation>
+    </message>
+    <message>
+        <source>next reaches the end of its period on %@</source>
+        <translation>die nächste erreicht das Ende ihrer Frist am %@</translation>
+    </message>
+    <message>
+        <source>%@ within 90 days</source>
+        <translation>%@ innerhalb von 90 Tagen</translation>
+    </message>
+    <message>
+        <source>nothing in the archive has an expiry date yet</source>
+        <translation>noch nichts im Archiv hat ein Ablaufdatum</translation>
+    </message>
+    <message>
+        <source>All %@</source>
+        <translation>Alle: %@</translation>
+    </message>
+    <message>
+        <source>Everything</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Erased %@ messages</source>
+        <translation>%@ Nachrichten gelöscht</translation>
+    </message>
+    <message>
+        <source>, %@ kept under legal hold</source>
+        <translation>, %@ unter rechtlicher Aufbewahrung behalten</translation>
+    </message>
+    <message>
+        <source>Hold &quot;%@&quot; covers %@ messages</source>
+        <translation>Aufbewahrung „%@“ umfasst %@ Nachrichten</translation>
+    </message>
+    <message>
+        <source>Released hold &quot;%@&quot;</source>
+        <translation>Aufbewahrung „%@“ aufgehoben</translation>
+    </message>
+    <message>
+        <source>Disposed of %@ messages</source>
+        <translation>%@ Nachrichten vernichtet</translation>
+    </message>
+    <message>
+        <source>, %@ no longer expired</source>
+        <translation>, %@ nicht mehr abgelaufen</translation>
+    </message>
+    <message>
+        <source>Retention policy updated — %@</source>
+        <translation>Aufbewahrungsrichtlinie aktualisiert – %@</translation>
+    </message>
+    <message>
+        <source>Reclassified: %@. Nothing was deleted.</source>
+        <translation>Neu eingeordnet: %@. Nichts wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>Set up automatic collection</source>
+        <translation>Automatische Abholung einrichten</translation>
+    </message>
+    <message>
+        <source>Record it in the policy</source>
+        <translation>In der Richtlinie festhalten</translation>
+    </message>
+    <message>
+        <source>Run a control now</source>
+        <translation>Jetzt eine Kontrolle durchführen</translation>
+    </message>
+    <message>
+        <source>Seal now</source>
+        <translation>Jetzt versiegeln</translation>
+    </message>
+    <message>
+        <source>Entry #%1 · %2</source>
+        <translation>Eintrag Nr. %1 · %2</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Wer</translation>
+    </message>
+    <message>
+        <source>Recorded with the entry</source>
+        <translation>Mit dem Eintrag festgehalten</translation>
+    </message>
+    <message>
+        <source>Place in the chain</source>
+        <translation>Platz in der Kette</translation>
+    </message>
+    <message>
+        <source>Digest of the entry before</source>
+        <translation>Hashwert des vorherigen Eintrags</translation>
+    </message>
+    <message>
+        <source>Digest of this entry</source>
+        <translation>Hashwert dieses Eintrags</translation>
+    </message>
+    <message>
+        <source>Each entry is hashed together with the one before it, so altering or removing any entry changes the digest of every entry after it. That is what makes the chain evidence rather than a log.</source>
+        <translation>Jeder Eintrag wird zusammen mit dem vorherigen gehasht; wer einen Eintrag ändert oder entfernt, ändert den Hashwert jedes späteren Eintrags. Das macht die Kette zu einem Beweismittel statt zu einem bloßen Protokoll.</translation>
+    </message>
+    <message>
+        <source>Which entries to show</source>
+        <translation>Welche Einträge gezeigt werden</translation>
+    </message>
+    <message>
+        <source>Search the journal</source>
+        <translation>Journal durchsuchen</translation>
+    </message>
+    <message>
+        <source>One entry</source>
+        <translation>Ein Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 Einträge</translation>
+    </message>
+    <message>
+        <source>All %1</source>
+        <translation>Alle: %1</translation>
+    </message>
+    <message>
+        <source>    %1</source>
+        <translation>    %1</translation>
+    </message>
+    <message>
+        <source>Show Details</source>
+        <translation>Details zeigen</translation>
+    </message>
+    <message>
+        <source>Copy Entry</source>
+        <translation>Eintrag kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Digest</source>
+        <translation>Hashwert kopieren</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Prüfen</translation>
+    </message>
+    <message>
+        <source>Deep Verify</source>
+        <translation>Gründlich prüfen</translation>
+    </message>
+    <message>
+        <source>Re-read and re-hash every message</source>
+        <translation>Jede Nachricht neu lesen und neu hashen</translation>
+    </message>
+    <message>
+        <source>Seal Now</source>
+        <translation>Jetzt versiegeln</translation>
+    </message>
+    <message>
+        <source>Policy</source>
+        <translation>Richtlinie</translation>
+    </message>
+    <message>
+        <source>No report yet</source>
+        <translation>Noch kein Bericht</translation>
+    </message>
+    <message>
+        <source>Run a verification to produce one.</source>
+        <translation>Führen Sie eine Prüfung durch, um einen zu erstellen.</translation>
+    </message>
+    <message>
+        <source>Minimum retention %1 years</source>
+        <translation>Mindestaufbewahrung %1 Jahre</translation>
+    </message>
+    <message>
+        <source>write protection on</source>
+        <translation>Schreibschutz an</translation>
+    </message>
+    <message>
+        <source>write protection off</source>
+        <translation>Schreibschutz aus</translation>
+    </message>
+    <message>
+        <source>erasure possible by crypto-shredding</source>
+        <translation>Löschung durch Crypto-Shredding möglich</translation>
+    </message>
+    <message>
+        <source>erasure not configured</source>
+        <translation>Löschung nicht eingerichtet</translation>
+    </message>
+    <message>
+        <source>One check failed</source>
+        <translation>Eine Prüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 checks failed</source>
+        <translation>%1 Prüfungen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Technically sound · one requirement outstanding</source>
+        <translation>Technisch einwandfrei · eine Anforderung offen</translation>
+    </message>
+    <message>
+        <source>Technically sound · %1 requirements outstanding</source>
+        <translation>Technisch einwandfrei · %1 Anforderungen offen</translation>
+    </message>
+    <message>
+        <source>The outstanding items are organisational. No program can satisfy them, and this one does not claim to.</source>
+        <translation>Die offenen Punkte sind organisatorischer Art. Kein Programm kann sie erfüllen, und dieses behauptet es auch nicht.</translation>
+    </message>
+    <message>
+        <source>Generated %1</source>
+        <translation>Erstellt %1</translation>
+    </message>
+    <message>
+        <source>messages</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>nothing stored yet</source>
+        <translation>noch nichts gespeichert</translation>
+    </message>
+    <message>
+        <source>of original size</source>
+        <translation>der ursprünglichen Größe</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Prüfungen</translation>
+    </message>
+    <message>
+        <source>Chain head</source>
+        <translation>Kettenkopf</translation>
+    </message>
+    <message>
+        <source>Latest seal</source>
+        <translation>Letztes Siegel</translation>
+    </message>
+    <message>
+        <source>#%1 · %2 · %3 entries · %4</source>
+        <translation>Nr. %1 · %2 · %3 Einträge · %4</translation>
+    </message>
+    <message>
+        <source>Signing key</source>
+        <translation>Signaturschlüssel</translation>
+    </message>
+    <message>
+        <source>Active holds</source>
+        <translation>Aktive Aufbewahrungen</translation>
+    </message>
+    <message>
+        <source>Expiring ≤ 90 days</source>
+        <translation>Ablauf ≤ 90 Tage</translation>
+    </message>
+    <message>
+        <source>An export carries this report, the full audit journal and every seal, so an examiner can verify the archive without this app.</source>
+        <translation>Ein Export enthält diesen Bericht, das vollständige Prüfjournal und jedes Siegel, sodass ein Prüfer das Archiv ohne diese App verifizieren kann.</translation>
+    </message>
+    <message>
+        <source>Audit chain</source>
+        <translation>Prüfkette</translation>
+    </message>
+    <message>
+        <source>Entries shown</source>
+        <translation>Gezeigte Einträge</translation>
+    </message>
+    <message>
+        <source>Oldest shown</source>
+        <translation>Älteste gezeigte</translation>
+    </message>
+    <message>
+        <source>Newest shown</source>
+        <translation>Neueste gezeigte</translation>
+    </message>
+    <message>
+        <source>Every entry carries the digest of the one before it, so an entry cannot be altered or removed without breaking every entry after it. The chain lives outside the database and survives its loss.</source>
+        <translation>Jeder Eintrag trägt den Hashwert des vorherigen; ein Eintrag lässt sich daher nicht ändern oder entfernen, ohne jeden späteren Eintrag zu brechen. Die Kette liegt außerhalb der Datenbank und übersteht deren Verlust.</translation>
+    </message>
+    <message>
+        <source>Verify the chain now</source>
+        <translation>Kette jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>Legal holds</source>
+        <translation>Rechtliche Aufbewahrungen</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Released</source>
+        <translation>Aufgehoben</translation>
+    </message>
+    <message>
+        <source>Messages frozen</source>
+        <translation>Eingefrorene Nachrichten</translation>
+    </message>
+    <message>
+        <source>Nothing is frozen. Messages are disposable once their retention period ends and someone approves it.</source>
+        <translation>Nichts ist eingefroren. Nachrichten dürfen vernichtet werden, sobald ihre Aufbewahrungsfrist endet und jemand es genehmigt.</translation>
+    </message>
+    <message>
+        <source>A message under an active hold cannot be disposed of and cannot be erased on request, whatever its retention period says. Releasing a hold is recorded in the audit chain like everything else.</source>
+        <translation>Eine Nachricht unter einer aktiven Aufbewahrung kann weder vernichtet noch auf Antrag gelöscht werden, was auch immer ihre Aufbewahrungsfrist sagt. Das Aufheben einer Aufbewahrung wird wie alles andere in der Prüfkette festgehalten.</translation>
+    </message>
+    <message>
+        <source>covers nothing — no criteria recorded</source>
+        <translation>umfasst nichts – keine Kriterien festgehalten</translation>
+    </message>
+    <message>
+        <source>Minimum period</source>
+        <translation>Mindestfrist</translation>
+    </message>
+    <message>
+        <source>On expiry</source>
+        <translation>Bei Ablauf</translation>
+    </message>
+    <message>
+        <source>report only</source>
+        <translation>nur berichten</translation>
+    </message>
+    <message>
+        <source>manual approval</source>
+        <translation>manuelle Genehmigung</translation>
+    </message>
+    <message>
+        <source>Past their period</source>
+        <translation>Frist überschritten</translation>
+    </message>
+    <message>
+        <source>An elapsed period is permission to dispose, not an instruction. Nothing is ever deleted automatically, in any configuration. Disposal takes a named approval and a typed confirmation, and each message is re-checked against its holds at that moment.</source>
+        <translation>Eine abgelaufene Frist ist eine Erlaubnis zur Vernichtung, keine Anweisung. In keiner Einstellung wird je etwas automatisch gelöscht. Die Vernichtung braucht eine namentliche Genehmigung und eine getippte Bestätigung, und jede Nachricht wird in diesem Moment erneut gegen ihre Aufbewahrungen geprüft.</translation>
+    </message>
+    <message>
+        <source>Pick a sender to see everything they appear in — as the sender, a recipient or in copy.</source>
+        <translation>Wählen Sie einen Absender, um alles zu sehen, worin er vorkommt – als Absender, Empfänger oder in Kopie.</translation>
+    </message>
+    <message>
+        <source>Dispose of %1 messages</source>
+        <translation>%1 Nachrichten vernichten</translation>
+    </message>
+    <message>
+        <source>These are the messages you just reviewed, all past their retention period and none under a legal hold. Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a hold since the review is skipped.</source>
+        <translation>Das sind die Nachrichten, die Sie gerade geprüft haben: alle über ihre Aufbewahrungsfrist hinaus und keine unter einer rechtlichen Aufbewahrung. Ihre Inhaltsschlüssel werden vernichtet, wodurch die Inhalte nicht mehr wiederherstellbar sind; die Paketdateien und die Prüfkette bleiben unberührt. Jede Nachricht wird im Moment der Vernichtung erneut geprüft; was seit der Prüfung unter eine Aufbewahrung gestellt wurde, wird übersprungen.</translation>
+    </message>
+    <message>
+        <source>Annual disposal, approved by management on …</source>
+        <translation>Jährliche Vernichtung, von der Geschäftsleitung genehmigt am …</translation>
+    </message>
+    <message>
+        <source>Type %1 to confirm</source>
+        <translation>Zum Bestätigen %1 eingeben</translation>
+    </message>
+    <message>
+        <source>Dispose</source>
+        <translation>Vernichten</translation>
+    </message>
+    <message>
+        <source>New Hold</source>
+        <translation>Neue Aufbewahrung</translation>
+    </message>
+    <message>
+        <source>Nothing is under legal hold</source>
+        <translation>Nichts steht unter rechtlicher Aufbewahrung</translation>
+    </message>
+    <message>
+        <source>A hold freezes the messages it covers. While it is active they cannot be disposed of when their retention period ends, and an erasure request is refused for them — which is what Art. 17(3)(e) GDPR provides for.</source>
+        <translation>Eine Aufbewahrung friert die Nachrichten ein, die sie umfasst. Solange sie aktiv ist, können diese nach Ablauf ihrer Aufbewahrungsfrist nicht vernichtet werden, und ein Löschantrag wird für sie abgelehnt – so wie es Art. 17 Abs. 3 lit. e DSGVO vorsieht.</translation>
+    </message>
+    <message>
+        <source>What a hold covers</source>
+        <translation>Was eine Aufbewahrung umfasst</translation>
+    </message>
+    <message>
+        <source>People</source>
+        <translation>Personen</translation>
+    </message>
+    <message>
+        <source>every message to, from or copying the addresses you name — a person usually has more than one</source>
+        <translation>jede Nachricht an, von oder in Kopie an die genannten Adressen – eine Person hat meist mehr als eine</translation>
+    </message>
+    <message>
+        <source>everything filed in the mailboxes you choose</source>
+        <translation>alles, was in den gewählten Postfächern abgelegt ist</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Wörter</translation>
+    </message>
+    <message>
+        <source>messages mentioning the terms you give</source>
+        <translation>Nachrichten, die die angegebenen Begriffe erwähnen</translation>
+    </message>
+    <message>
+        <source>Named messages</source>
+        <translation>Bestimmte Nachrichten</translation>
+    </message>
+    <message>
+        <source>specific messages, pinned individually</source>
+        <translation>einzelne Nachrichten, einzeln angeheftet</translation>
+    </message>
+    <message>
+        <source>Give more than one kind and they narrow each other: these people, in this mailbox, about this matter.</source>
+        <translation>Mehrere Arten zusammen schränken einander ein: diese Personen, in diesem Postfach, zu dieser Sache.</translation>
+    </message>
+    <message>
+        <source>A hold is recorded in the audit chain when it is placed and again when it is released, with who placed it and why. Its criteria are recorded too, so it comes back unchanged if the catalog is ever rebuilt.</source>
+        <translation>Eine Aufbewahrung wird beim Verhängen und beim Aufheben in der Prüfkette festgehalten, mit wer sie verhängt hat und warum. Auch ihre Kriterien werden festgehalten, sodass sie unverändert zurückkommt, falls der Katalog je neu aufgebaut wird.</translation>
+    </message>
+    <message>
+        <source>Place a Hold…</source>
+        <translation>Aufbewahrung verhängen …</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Aufheben</translation>
+    </message>
+    <message>
+        <source>released %1</source>
+        <translation>aufgehoben %1</translation>
+    </message>
+    <message>
+        <source>Custodian %1 · placed %2</source>
+        <translation>Verwahrer %1 · verhängt %2</translation>
+    </message>
+    <message>
+        <source>Release “%1”</source>
+        <translation>„%1“ aufheben</translation>
+    </message>
+    <message>
+        <source>Releasing a hold is recorded in the audit chain. Messages it covered fall back under the normal retention schedule.</source>
+        <translation>Das Aufheben einer Aufbewahrung wird in der Prüfkette festgehalten. Die umfassten Nachrichten fallen wieder unter die normalen Aufbewahrungsfristen.</translation>
+    </message>
+    <message>
+        <source>Matter closed, settlement signed, …</source>
+        <translation>Sache abgeschlossen, Vergleich unterzeichnet, …</translation>
+    </message>
+    <message>
+        <source>Edit Policy…</source>
+        <translation>Richtlinie bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Dispose Reviewed Messages…</source>
+        <translation>Geprüfte Nachrichten vernichten …</translation>
+    </message>
+    <message>
+        <source>Disposal is off — this archive never deletes</source>
+        <translation>Vernichtung ist aus – dieses Archiv löscht nie</translation>
+    </message>
+    <message>
+        <source>%1 messages have passed their retention period</source>
+        <translation>%1 Nachrichten haben ihre Aufbewahrungsfrist überschritten</translation>
+    </message>
+    <message>
+        <source>Checked at %1</source>
+        <translation>Geprüft um %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Past their retention period</source>
+        <translation>Aufbewahrungsfrist überschritten</translation>
+    </message>
+    <message>
+        <source>Held back by a legal hold</source>
+        <translation>Durch rechtliche Aufbewahrung zurückgehalten</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Geprüft</translation>
+    </message>
+    <message>
+        <source>Past its period — showing %1 of %2</source>
+        <translation>Frist überschritten – %1 von %2 gezeigt</translation>
+    </message>
+    <message>
+        <source>Past its period</source>
+        <translation>Frist überschritten</translation>
+    </message>
+    <message>
+        <source>%1 · sent %2 · %3</source>
+        <translation>%1 · gesendet %2 · %3</translation>
+    </message>
+    <message>
+        <source>expired %1</source>
+        <translation>abgelaufen %1</translation>
+    </message>
+    <message>
+        <source>Kept under a legal hold</source>
+        <translation>Unter rechtlicher Aufbewahrung behalten</translation>
+    </message>
+    <message>
+        <source>Working out what has passed its statutory retention…</source>
+        <translation>Wird ermittelt, was seine gesetzliche Aufbewahrungsfrist überschritten hat …</translation>
+    </message>
 </context>
 </TS>

@@ -4195,5 +4195,557 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
     </message>
+    <message>
+        <source>No reason was given</source>
+        <translation>No se indicó ningún motivo</translation>
+    </message>
+    <message>
+        <source>participants: %@</source>
+        <translation>participantes: %@</translation>
+    </message>
+    <message>
+        <source>mailboxes: %@</source>
+        <translation>buzones: %@</translation>
+    </message>
+    <message>
+        <source>terms: %@</source>
+        <translation>términos: %@</translation>
+    </message>
+    <message>
+        <source>from %@</source>
+        <translation>desde %@</translation>
+    </message>
+    <message>
+        <source>to %@</source>
+        <translation>hasta %@</translation>
+    </message>
+    <message>
+        <source>one pinned message</source>
+        <translation>un mensaje fijado</translation>
+    </message>
+    <message>
+        <source>%@ pinned messages</source>
+        <translation>%@ mensajes fijados</translation>
+    </message>
+    <message>
+        <source>no criteria</source>
+        <translation>sin criterios</translation>
+    </message>
+    <message>
+        <source>Report only — never delete anything</source>
+        <translation>Solo informar — no eliminar nunca nada</translation>
+    </message>
+    <message>
+        <source>Allow manual disposal after review</source>
+        <translation>Permitir la eliminación manual tras la revisión</translation>
+    </message>
+    <message>
+        <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted.</source>
+        <translation>Los mensajes vencidos se listan para que vea qué ha superado su plazo. Nunca se elimina nada.</translation>
+    </message>
+    <message>
+        <source>Expired messages may be disposed of by a named person after review. Nothing happens on a schedule.</source>
+        <translation>Los mensajes vencidos pueden ser eliminados por una persona identificada tras la revisión. Nada ocurre según un calendario.</translation>
+    </message>
+    <message>
+        <source>%@ messages examined</source>
+        <translation>%@ mensajes examinados</translation>
+    </message>
+    <message>
+        <source>%@ held back by a legal hold</source>
+        <translation>%@ retenidos por una retención legal</translation>
+    </message>
+    <message>
+        <source>next reaches the end of its period on %@</source>
+        <translation>el siguiente llega al final de su plazo el %@</translation>
+    </message>
+    <message>
+        <source>%@ within 90 days</source>
+        <translation>%@ en los próximos 90 días</translation>
+    </message>
+    <message>
+        <source>nothing in the archive has an expiry date yet</source>
+        <translation>nada en el archivo tiene aún fecha de vencimiento</translation>
+    </message>
+    <message>
+        <source>All %@</source>
+        <translation>Todo: %@</translation>
+    </message>
+    <message>
+        <source>Everything</source>
+        <translation>Todo</translation>
+    </message>
+    <message>
+        <source>Erased %@ messages</source>
+        <translation>%@ mensajes borrados</translation>
+    </message>
+    <message>
+        <source>, %@ kept under legal hold</source>
+        <translation>, %@ conservados bajo retención legal</translation>
+    </message>
+    <message>
+        <source>Hold &quot;%@&quot; covers %@ messages</source>
+        <translation>La retención «%@» abarca %@ mensajes</translation>
+    </message>
+    <message>
+        <source>Released hold &quot;%@&quot;</source>
+        <translation>Retención «%@» levantada</translation>
+    </message>
+    <message>
+        <source>Disposed of %@ messages</source>
+        <translation>%@ mensajes eliminados</translation>
+    </message>
+    <message>
+        <source>, %@ no longer expired</source>
+        <translation>, %@ ya no vencidos</translation>
+    </message>
+    <message>
+        <source>Retention policy updated — %@</source>
+        <translation>Política de conservación actualizada — %@</translation>
+    </message>
+    <message>
+        <source>Reclassified: %@. Nothing was deleted.</source>
+        <translation>Reclasificado: %@. No se eliminó nada.</translation>
+    </message>
+    <message>
+        <source>Set up automatic collection</source>
+        <translation>Configurar la recogida automática</translation>
+    </message>
+    <message>
+        <source>Record it in the policy</source>
+        <translation>Registrarlo en la política</translation>
+    </message>
+    <message>
+        <source>Run a control now</source>
+        <translation>Realizar un control ahora</translation>
+    </message>
+    <message>
+        <source>Seal now</source>
+        <translation>Sellar ahora</translation>
+    </message>
+    <message>
+        <source>Entry #%1 · %2</source>
+        <translation>Entrada n.º %1 · %2</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Quién</translation>
+    </message>
+    <message>
+        <source>Recorded with the entry</source>
+        <translation>Registrado con la entrada</translation>
+    </message>
+    <message>
+        <source>Place in the chain</source>
+        <translation>Lugar en la cadena</translation>
+    </message>
+    <message>
+        <source>Digest of the entry before</source>
+        <translation>Huella de la entrada anterior</translation>
+    </message>
+    <message>
+        <source>Digest of this entry</source>
+        <translation>Huella de esta entrada</translation>
+    </message>
+    <message>
+        <source>Each entry is hashed together with the one before it, so altering or removing any entry changes the digest of every entry after it. That is what makes the chain evidence rather than a log.</source>
+        <translation>Cada entrada se resume junto con la anterior, así que alterar o quitar una entrada cambia la huella de todas las posteriores. Eso es lo que convierte la cadena en prueba y no en un simple registro.</translation>
+    </message>
+    <message>
+        <source>Which entries to show</source>
+        <translation>Qué entradas mostrar</translation>
+    </message>
+    <message>
+        <source>Search the journal</source>
+        <translation>Buscar en el registro</translation>
+    </message>
+    <message>
+        <source>One entry</source>
+        <translation>Una entrada</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 entradas</translation>
+    </message>
+    <message>
+        <source>All %1</source>
+        <translation>Todo: %1</translation>
+    </message>
+    <message>
+        <source>    %1</source>
+        <translation>    %1</translation>
+    </message>
+    <message>
+        <source>Show Details</source>
+        <translation>Mostrar detalles</translation>
+    </message>
+    <message>
+        <source>Copy Entry</source>
+        <translation>Copiar entrada</translation>
+    </message>
+    <message>
+        <source>Copy Digest</source>
+        <translation>Copiar huella</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Verificar</translation>
+    </message>
+    <message>
+        <source>Deep Verify</source>
+        <translation>Verificación a fondo</translation>
+    </message>
+    <message>
+        <source>Re-read and re-hash every message</source>
+        <translation>Volver a leer y resumir cada mensaje</translation>
+    </message>
+    <message>
+        <source>Seal Now</source>
+        <translation>Sellar ahora</translation>
+    </message>
+    <message>
+        <source>Policy</source>
+        <translation>Política</translation>
+    </message>
+    <message>
+        <source>No report yet</source>
+        <translation>Aún no hay informe</translation>
+    </message>
+    <message>
+        <source>Run a verification to produce one.</source>
+        <translation>Ejecute una verificación para generar uno.</translation>
+    </message>
+    <message>
+        <source>Minimum retention %1 years</source>
+        <translation>Conservación mínima %1 años</translation>
+    </message>
+    <message>
+        <source>write protection on</source>
+        <translation>protección contra escritura activada</translation>
+    </message>
+    <message>
+        <source>write protection off</source>
+        <translation>protección contra escritura desactivada</translation>
+    </message>
+    <message>
+        <source>erasure possible by crypto-shredding</source>
+        <translation>borrado posible mediante destrucción de claves</translation>
+    </message>
+    <message>
+        <source>erasure not configured</source>
+        <translation>borrado no configurado</translation>
+    </message>
+    <message>
+        <source>One check failed</source>
+        <translation>Una comprobación falló</translation>
+    </message>
+    <message>
+        <source>%1 checks failed</source>
+        <translation>%1 comprobaciones fallaron</translation>
+    </message>
+    <message>
+        <source>Technically sound · one requirement outstanding</source>
+        <translation>Técnicamente correcto · un requisito pendiente</translation>
+    </message>
+    <message>
+        <source>Technically sound · %1 requirements outstanding</source>
+        <translation>Técnicamente correcto · %1 requisitos pendientes</translation>
+    </message>
+    <message>
+        <source>The outstanding items are organisational. No program can satisfy them, and this one does not claim to.</source>
+        <translation>Los puntos pendientes son organizativos. Ningún programa puede cumplirlos, y este no pretende hacerlo.</translation>
+    </message>
+    <message>
+        <source>Generated %1</source>
+        <translation>Generado el %1</translation>
+    </message>
+    <message>
+        <source>messages</source>
+        <translation>mensajes</translation>
+    </message>
+    <message>
+        <source>nothing stored yet</source>
+        <translation>aún no hay nada guardado</translation>
+    </message>
+    <message>
+        <source>of original size</source>
+        <translation>del tamaño original</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Comprobaciones</translation>
+    </message>
+    <message>
+        <source>Chain head</source>
+        <translation>Cabeza de la cadena</translation>
+    </message>
+    <message>
+        <source>Latest seal</source>
+        <translation>Último sello</translation>
+    </message>
+    <message>
+        <source>#%1 · %2 · %3 entries · %4</source>
+        <translation>n.º %1 · %2 · %3 entradas · %4</translation>
+    </message>
+    <message>
+        <source>Signing key</source>
+        <translation>Clave de firma</translation>
+    </message>
+    <message>
+        <source>Active holds</source>
+        <translation>Retenciones activas</translation>
+    </message>
+    <message>
+        <source>Expiring ≤ 90 days</source>
+        <translation>Vencen en ≤ 90 días</translation>
+    </message>
+    <message>
+        <source>An export carries this report, the full audit journal and every seal, so an examiner can verify the archive without this app.</source>
+        <translation>Una exportación lleva este informe, el registro de auditoría completo y cada sello, para que un examinador pueda verificar el archivo sin esta aplicación.</translation>
+    </message>
+    <message>
+        <source>Audit chain</source>
+        <translation>Cadena de auditoría</translation>
+    </message>
+    <message>
+        <source>Entries shown</source>
+        <translation>Entradas mostradas</translation>
+    </message>
+    <message>
+        <source>Oldest shown</source>
+        <translation>Más antigua mostrada</translation>
+    </message>
+    <message>
+        <source>Newest shown</source>
+        <translation>Más reciente mostrada</translation>
+    </message>
+    <message>
+        <source>Every entry carries the digest of the one before it, so an entry cannot be altered or removed without breaking every entry after it. The chain lives outside the database and survives its loss.</source>
+        <translation>Cada entrada lleva la huella de la anterior, así que no se puede alterar ni quitar una entrada sin romper todas las posteriores. La cadena vive fuera de la base de datos y sobrevive a su pérdida.</translation>
+    </message>
+    <message>
+        <source>Verify the chain now</source>
+        <translation>Verificar la cadena ahora</translation>
+    </message>
+    <message>
+        <source>Legal holds</source>
+        <translation>Retenciones legales</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Activas</translation>
+    </message>
+    <message>
+        <source>Released</source>
+        <translation>Levantadas</translation>
+    </message>
+    <message>
+        <source>Messages frozen</source>
+        <translation>Mensajes congelados</translation>
+    </message>
+    <message>
+        <source>Nothing is frozen. Messages are disposable once their retention period ends and someone approves it.</source>
+        <translation>Nada está congelado. Los mensajes pueden eliminarse cuando termina su plazo de conservación y alguien lo aprueba.</translation>
+    </message>
+    <message>
+        <source>A message under an active hold cannot be disposed of and cannot be erased on request, whatever its retention period says. Releasing a hold is recorded in the audit chain like everything else.</source>
+        <translation>Un mensaje bajo una retención activa no puede eliminarse ni borrarse a petición, diga lo que diga su plazo de conservación. Levantar una retención queda registrado en la cadena de auditoría como todo lo demás.</translation>
+    </message>
+    <message>
+        <source>covers nothing — no criteria recorded</source>
+        <translation>no abarca nada — no hay criterios registrados</translation>
+    </message>
+    <message>
+        <source>Minimum period</source>
+        <translation>Plazo mínimo</translation>
+    </message>
+    <message>
+        <source>On expiry</source>
+        <translation>Al vencer</translation>
+    </message>
+    <message>
+        <source>report only</source>
+        <translation>solo informar</translation>
+    </message>
+    <message>
+        <source>manual approval</source>
+        <translation>aprobación manual</translation>
+    </message>
+    <message>
+        <source>Past their period</source>
+        <translation>Plazo superado</translation>
+    </message>
+    <message>
+        <source>An elapsed period is permission to dispose, not an instruction. Nothing is ever deleted automatically, in any configuration. Disposal takes a named approval and a typed confirmation, and each message is re-checked against its holds at that moment.</source>
+        <translation>Un plazo vencido es un permiso para eliminar, no una orden. Nunca se elimina nada automáticamente, en ninguna configuración. La eliminación requiere una aprobación con nombre y una confirmación escrita, y cada mensaje se vuelve a comprobar en ese momento frente a sus retenciones.</translation>
+    </message>
+    <message>
+        <source>Pick a sender to see everything they appear in — as the sender, a recipient or in copy.</source>
+        <translation>Elija un remitente para ver todo aquello en lo que aparece: como remitente, destinatario o en copia.</translation>
+    </message>
+    <message>
+        <source>Dispose of %1 messages</source>
+        <translation>Eliminar %1 mensajes</translation>
+    </message>
+    <message>
+        <source>These are the messages you just reviewed, all past their retention period and none under a legal hold. Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a hold since the review is skipped.</source>
+        <translation>Son los mensajes que acaba de revisar, todos fuera de su plazo de conservación y ninguno bajo retención legal. Sus claves de contenido se destruirán, lo que hace irrecuperables los cuerpos; los archivos de paquete y la cadena de auditoría no se tocan. Cada mensaje se vuelve a comprobar en el momento de la eliminación, así que se omite todo lo que se haya puesto bajo retención desde la revisión.</translation>
+    </message>
+    <message>
+        <source>Annual disposal, approved by management on …</source>
+        <translation>Eliminación anual, aprobada por la dirección el …</translation>
+    </message>
+    <message>
+        <source>Type %1 to confirm</source>
+        <translation>Escriba %1 para confirmar</translation>
+    </message>
+    <message>
+        <source>Dispose</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>New Hold</source>
+        <translation>Nueva retención</translation>
+    </message>
+    <message>
+        <source>Nothing is under legal hold</source>
+        <translation>Nada está bajo retención legal</translation>
+    </message>
+    <message>
+        <source>A hold freezes the messages it covers. While it is active they cannot be disposed of when their retention period ends, and an erasure request is refused for them — which is what Art. 17(3)(e) GDPR provides for.</source>
+        <translation>Una retención congela los mensajes que abarca. Mientras está activa no pueden eliminarse al terminar su plazo de conservación, y se rechaza para ellos una solicitud de supresión, tal como prevé el art. 17.3.e del RGPD.</translation>
+    </message>
+    <message>
+        <source>What a hold covers</source>
+        <translation>Qué abarca una retención</translation>
+    </message>
+    <message>
+        <source>People</source>
+        <translation>Personas</translation>
+    </message>
+    <message>
+        <source>every message to, from or copying the addresses you name — a person usually has more than one</source>
+        <translation>cada mensaje dirigido a, enviado desde o con copia a las direcciones indicadas; una persona suele tener más de una</translation>
+    </message>
+    <message>
+        <source>everything filed in the mailboxes you choose</source>
+        <translation>todo lo archivado en los buzones elegidos</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Palabras</translation>
+    </message>
+    <message>
+        <source>messages mentioning the terms you give</source>
+        <translation>los mensajes que mencionan los términos indicados</translation>
+    </message>
+    <message>
+        <source>Named messages</source>
+        <translation>Mensajes concretos</translation>
+    </message>
+    <message>
+        <source>specific messages, pinned individually</source>
+        <translation>mensajes concretos, fijados uno a uno</translation>
+    </message>
+    <message>
+        <source>Give more than one kind and they narrow each other: these people, in this mailbox, about this matter.</source>
+        <translation>Varios tipos a la vez se restringen entre sí: estas personas, en este buzón, sobre este asunto.</translation>
+    </message>
+    <message>
+        <source>A hold is recorded in the audit chain when it is placed and again when it is released, with who placed it and why. Its criteria are recorded too, so it comes back unchanged if the catalog is ever rebuilt.</source>
+        <translation>Una retención queda registrada en la cadena de auditoría al imponerse y de nuevo al levantarse, con quién la impuso y por qué. También se registran sus criterios, así que vuelve sin cambios si el catálogo llega a reconstruirse.</translation>
+    </message>
+    <message>
+        <source>Place a Hold…</source>
+        <translation>Imponer una retención…</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Levantar</translation>
+    </message>
+    <message>
+        <source>released %1</source>
+        <translation>levantada el %1</translation>
+    </message>
+    <message>
+        <source>Custodian %1 · placed %2</source>
+        <translation>Custodio %1 · impuesta el %2</translation>
+    </message>
+    <message>
+        <source>Release “%1”</source>
+        <translation>Levantar «%1»</translation>
+    </message>
+    <message>
+        <source>Releasing a hold is recorded in the audit chain. Messages it covered fall back under the normal retention schedule.</source>
+        <translation>Levantar una retención queda registrado en la cadena de auditoría. Los mensajes que abarcaba vuelven al calendario de conservación normal.</translation>
+    </message>
+    <message>
+        <source>Matter closed, settlement signed, …</source>
+        <translation>Asunto cerrado, acuerdo firmado, …</translation>
+    </message>
+    <message>
+        <source>Edit Policy…</source>
+        <translation>Editar política…</translation>
+    </message>
+    <message>
+        <source>Dispose Reviewed Messages…</source>
+        <translation>Eliminar mensajes revisados…</translation>
+    </message>
+    <message>
+        <source>Disposal is off — this archive never deletes</source>
+        <translation>La eliminación está desactivada: este archivo nunca borra</translation>
+    </message>
+    <message>
+        <source>%1 messages have passed their retention period</source>
+        <translation>%1 mensajes han superado su plazo de conservación</translation>
+    </message>
+    <message>
+        <source>Checked at %1</source>
+        <translation>Comprobado a las %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Past their retention period</source>
+        <translation>Plazo de conservación superado</translation>
+    </message>
+    <message>
+        <source>Held back by a legal hold</source>
+        <translation>Retenidos por una retención legal</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ninguna</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Comprobado</translation>
+    </message>
+    <message>
+        <source>Past its period — showing %1 of %2</source>
+        <translation>Plazo superado: se muestran %1 de %2</translation>
+    </message>
+    <message>
+        <source>Past its period</source>
+        <translation>Plazo superado</translation>
+    </message>
+    <message>
+        <source>%1 · sent %2 · %3</source>
+        <translation>%1 · enviado %2 · %3</translation>
+    </message>
+    <message>
+        <source>expired %1</source>
+        <translation>vencido el %1</translation>
+    </message>
+    <message>
+        <source>Kept under a legal hold</source>
+        <translation>Conservados bajo retención legal</translation>
+    </message>
+    <message>
+        <source>Working out what has passed its statutory retention…</source>
+        <translation>Calculando qué ha superado su plazo legal de conservación…</translation>
+    </message>
 </context>
 </TS>

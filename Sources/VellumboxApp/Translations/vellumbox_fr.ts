@@ -4195,5 +4195,557 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
     </message>
+    <message>
+        <source>No reason was given</source>
+        <translation>Aucun motif indiqué</translation>
+    </message>
+    <message>
+        <source>participants: %@</source>
+        <translation>participants : %@</translation>
+    </message>
+    <message>
+        <source>mailboxes: %@</source>
+        <translation>boîtes : %@</translation>
+    </message>
+    <message>
+        <source>terms: %@</source>
+        <translation>termes : %@</translation>
+    </message>
+    <message>
+        <source>from %@</source>
+        <translation>du %@</translation>
+    </message>
+    <message>
+        <source>to %@</source>
+        <translation>au %@</translation>
+    </message>
+    <message>
+        <source>one pinned message</source>
+        <translation>un message épinglé</translation>
+    </message>
+    <message>
+        <source>%@ pinned messages</source>
+        <translation>%@ messages épinglés</translation>
+    </message>
+    <message>
+        <source>no criteria</source>
+        <translation>aucun critère</translation>
+    </message>
+    <message>
+        <source>Report only — never delete anything</source>
+        <translation>Signaler seulement — ne jamais rien supprimer</translation>
+    </message>
+    <message>
+        <source>Allow manual disposal after review</source>
+        <translation>Autoriser l’élimination manuelle après examen</translation>
+    </message>
+    <message>
+        <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted.</source>
+        <translation>Les messages échus sont listés pour que vous voyiez ce qui a dépassé sa durée. Rien n’est jamais supprimé.</translation>
+    </message>
+    <message>
+        <source>Expired messages may be disposed of by a named person after review. Nothing happens on a schedule.</source>
+        <translation>Les messages échus peuvent être éliminés par une personne nommée après examen. Rien ne se fait selon un calendrier.</translation>
+    </message>
+    <message>
+        <source>%@ messages examined</source>
+        <translation>%@ messages examinés</translation>
+    </message>
+    <message>
+        <source>%@ held back by a legal hold</source>
+        <translation>%@ retenus par une conservation légale</translation>
+    </message>
+    <message>
+        <source>next reaches the end of its period on %@</source>
+        <translation>le prochain atteint la fin de sa durée le %@</translation>
+    </message>
+    <message>
+        <source>%@ within 90 days</source>
+        <translation>%@ d’ici 90 jours</translation>
+    </message>
+    <message>
+        <source>nothing in the archive has an expiry date yet</source>
+        <translation>rien dans l’archive n’a encore de date d’échéance</translation>
+    </message>
+    <message>
+        <source>All %@</source>
+        <translation>Tout : %@</translation>
+    </message>
+    <message>
+        <source>Everything</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>Erased %@ messages</source>
+        <translation>%@ messages effacés</translation>
+    </message>
+    <message>
+        <source>, %@ kept under legal hold</source>
+        <translation>, %@ conservés sous conservation légale</translation>
+    </message>
+    <message>
+        <source>Hold &quot;%@&quot; covers %@ messages</source>
+        <translation>La conservation « %@ » couvre %@ messages</translation>
+    </message>
+    <message>
+        <source>Released hold &quot;%@&quot;</source>
+        <translation>Conservation « %@ » levée</translation>
+    </message>
+    <message>
+        <source>Disposed of %@ messages</source>
+        <translation>%@ messages éliminés</translation>
+    </message>
+    <message>
+        <source>, %@ no longer expired</source>
+        <translation>, %@ plus échus</translation>
+    </message>
+    <message>
+        <source>Retention policy updated — %@</source>
+        <translation>Politique de conservation mise à jour — %@</translation>
+    </message>
+    <message>
+        <source>Reclassified: %@. Nothing was deleted.</source>
+        <translation>Reclassé : %@. Rien n’a été supprimé.</translation>
+    </message>
+    <message>
+        <source>Set up automatic collection</source>
+        <translation>Configurer la collecte automatique</translation>
+    </message>
+    <message>
+        <source>Record it in the policy</source>
+        <translation>L’inscrire dans la politique</translation>
+    </message>
+    <message>
+        <source>Run a control now</source>
+        <translation>Effectuer un contrôle maintenant</translation>
+    </message>
+    <message>
+        <source>Seal now</source>
+        <translation>Sceller maintenant</translation>
+    </message>
+    <message>
+        <source>Entry #%1 · %2</source>
+        <translation>Entrée n° %1 · %2</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Qui</translation>
+    </message>
+    <message>
+        <source>Recorded with the entry</source>
+        <translation>Enregistré avec l’entrée</translation>
+    </message>
+    <message>
+        <source>Place in the chain</source>
+        <translation>Place dans la chaîne</translation>
+    </message>
+    <message>
+        <source>Digest of the entry before</source>
+        <translation>Empreinte de l’entrée précédente</translation>
+    </message>
+    <message>
+        <source>Digest of this entry</source>
+        <translation>Empreinte de cette entrée</translation>
+    </message>
+    <message>
+        <source>Each entry is hashed together with the one before it, so altering or removing any entry changes the digest of every entry after it. That is what makes the chain evidence rather than a log.</source>
+        <translation>Chaque entrée est hachée avec celle qui la précède : modifier ou retirer une entrée change l’empreinte de toutes les entrées suivantes. C’est ce qui fait de la chaîne une preuve plutôt qu’un simple journal.</translation>
+    </message>
+    <message>
+        <source>Which entries to show</source>
+        <translation>Quelles entrées afficher</translation>
+    </message>
+    <message>
+        <source>Search the journal</source>
+        <translation>Rechercher dans le journal</translation>
+    </message>
+    <message>
+        <source>One entry</source>
+        <translation>Une entrée</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 entrées</translation>
+    </message>
+    <message>
+        <source>All %1</source>
+        <translation>Tout : %1</translation>
+    </message>
+    <message>
+        <source>    %1</source>
+        <translation>    %1</translation>
+    </message>
+    <message>
+        <source>Show Details</source>
+        <translation>Afficher les détails</translation>
+    </message>
+    <message>
+        <source>Copy Entry</source>
+        <translation>Copier l’entrée</translation>
+    </message>
+    <message>
+        <source>Copy Digest</source>
+        <translation>Copier l’empreinte</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Vérifier</translation>
+    </message>
+    <message>
+        <source>Deep Verify</source>
+        <translation>Vérification approfondie</translation>
+    </message>
+    <message>
+        <source>Re-read and re-hash every message</source>
+        <translation>Relire et rehacher chaque message</translation>
+    </message>
+    <message>
+        <source>Seal Now</source>
+        <translation>Sceller maintenant</translation>
+    </message>
+    <message>
+        <source>Policy</source>
+        <translation>Politique</translation>
+    </message>
+    <message>
+        <source>No report yet</source>
+        <translation>Pas encore de rapport</translation>
+    </message>
+    <message>
+        <source>Run a verification to produce one.</source>
+        <translation>Lancez une vérification pour en produire un.</translation>
+    </message>
+    <message>
+        <source>Minimum retention %1 years</source>
+        <translation>Conservation minimale %1 ans</translation>
+    </message>
+    <message>
+        <source>write protection on</source>
+        <translation>protection en écriture activée</translation>
+    </message>
+    <message>
+        <source>write protection off</source>
+        <translation>protection en écriture désactivée</translation>
+    </message>
+    <message>
+        <source>erasure possible by crypto-shredding</source>
+        <translation>effacement possible par destruction de clé</translation>
+    </message>
+    <message>
+        <source>erasure not configured</source>
+        <translation>effacement non configuré</translation>
+    </message>
+    <message>
+        <source>One check failed</source>
+        <translation>Un contrôle a échoué</translation>
+    </message>
+    <message>
+        <source>%1 checks failed</source>
+        <translation>%1 contrôles ont échoué</translation>
+    </message>
+    <message>
+        <source>Technically sound · one requirement outstanding</source>
+        <translation>Techniquement sain · une exigence en suspens</translation>
+    </message>
+    <message>
+        <source>Technically sound · %1 requirements outstanding</source>
+        <translation>Techniquement sain · %1 exigences en suspens</translation>
+    </message>
+    <message>
+        <source>The outstanding items are organisational. No program can satisfy them, and this one does not claim to.</source>
+        <translation>Les points en suspens sont organisationnels. Aucun programme ne peut les satisfaire, et celui-ci ne le prétend pas.</translation>
+    </message>
+    <message>
+        <source>Generated %1</source>
+        <translation>Généré le %1</translation>
+    </message>
+    <message>
+        <source>messages</source>
+        <translation>messages</translation>
+    </message>
+    <message>
+        <source>nothing stored yet</source>
+        <translation>rien d’enregistré pour l’instant</translation>
+    </message>
+    <message>
+        <source>of original size</source>
+        <translation>de la taille d’origine</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Contrôles</translation>
+    </message>
+    <message>
+        <source>Chain head</source>
+        <translation>Tête de chaîne</translation>
+    </message>
+    <message>
+        <source>Latest seal</source>
+        <translation>Dernier sceau</translation>
+    </message>
+    <message>
+        <source>#%1 · %2 · %3 entries · %4</source>
+        <translation>n° %1 · %2 · %3 entrées · %4</translation>
+    </message>
+    <message>
+        <source>Signing key</source>
+        <translation>Clé de signature</translation>
+    </message>
+    <message>
+        <source>Active holds</source>
+        <translation>Conservations actives</translation>
+    </message>
+    <message>
+        <source>Expiring ≤ 90 days</source>
+        <translation>Échéance ≤ 90 jours</translation>
+    </message>
+    <message>
+        <source>An export carries this report, the full audit journal and every seal, so an examiner can verify the archive without this app.</source>
+        <translation>Une exportation contient ce rapport, le journal d’audit complet et chaque sceau, afin qu’un examinateur puisse vérifier l’archive sans cette application.</translation>
+    </message>
+    <message>
+        <source>Audit chain</source>
+        <translation>Chaîne d’audit</translation>
+    </message>
+    <message>
+        <source>Entries shown</source>
+        <translation>Entrées affichées</translation>
+    </message>
+    <message>
+        <source>Oldest shown</source>
+        <translation>Plus ancienne affichée</translation>
+    </message>
+    <message>
+        <source>Newest shown</source>
+        <translation>Plus récente affichée</translation>
+    </message>
+    <message>
+        <source>Every entry carries the digest of the one before it, so an entry cannot be altered or removed without breaking every entry after it. The chain lives outside the database and survives its loss.</source>
+        <translation>Chaque entrée porte l’empreinte de la précédente : on ne peut ni modifier ni retirer une entrée sans rompre toutes les suivantes. La chaîne se trouve hors de la base de données et survit à sa perte.</translation>
+    </message>
+    <message>
+        <source>Verify the chain now</source>
+        <translation>Vérifier la chaîne maintenant</translation>
+    </message>
+    <message>
+        <source>Legal holds</source>
+        <translation>Conservations légales</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Actives</translation>
+    </message>
+    <message>
+        <source>Released</source>
+        <translation>Levées</translation>
+    </message>
+    <message>
+        <source>Messages frozen</source>
+        <translation>Messages gelés</translation>
+    </message>
+    <message>
+        <source>Nothing is frozen. Messages are disposable once their retention period ends and someone approves it.</source>
+        <translation>Rien n’est gelé. Les messages peuvent être éliminés une fois leur durée de conservation écoulée et avec l’approbation de quelqu’un.</translation>
+    </message>
+    <message>
+        <source>A message under an active hold cannot be disposed of and cannot be erased on request, whatever its retention period says. Releasing a hold is recorded in the audit chain like everything else.</source>
+        <translation>Un message sous conservation active ne peut être ni éliminé ni effacé sur demande, quelle que soit sa durée de conservation. La levée d’une conservation est enregistrée dans la chaîne d’audit comme tout le reste.</translation>
+    </message>
+    <message>
+        <source>covers nothing — no criteria recorded</source>
+        <translation>ne couvre rien — aucun critère enregistré</translation>
+    </message>
+    <message>
+        <source>Minimum period</source>
+        <translation>Durée minimale</translation>
+    </message>
+    <message>
+        <source>On expiry</source>
+        <translation>À l’échéance</translation>
+    </message>
+    <message>
+        <source>report only</source>
+        <translation>signaler seulement</translation>
+    </message>
+    <message>
+        <source>manual approval</source>
+        <translation>approbation manuelle</translation>
+    </message>
+    <message>
+        <source>Past their period</source>
+        <translation>Durée dépassée</translation>
+    </message>
+    <message>
+        <source>An elapsed period is permission to dispose, not an instruction. Nothing is ever deleted automatically, in any configuration. Disposal takes a named approval and a typed confirmation, and each message is re-checked against its holds at that moment.</source>
+        <translation>Une durée écoulée est une permission d’éliminer, pas une instruction. Rien n’est jamais supprimé automatiquement, quelle que soit la configuration. L’élimination exige une approbation nominative et une confirmation saisie, et chaque message est revérifié à ce moment-là contre ses conservations.</translation>
+    </message>
+    <message>
+        <source>Pick a sender to see everything they appear in — as the sender, a recipient or in copy.</source>
+        <translation>Choisissez un expéditeur pour voir tout ce où il apparaît — comme expéditeur, destinataire ou en copie.</translation>
+    </message>
+    <message>
+        <source>Dispose of %1 messages</source>
+        <translation>Éliminer %1 messages</translation>
+    </message>
+    <message>
+        <source>These are the messages you just reviewed, all past their retention period and none under a legal hold. Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a hold since the review is skipped.</source>
+        <translation>Ce sont les messages que vous venez d’examiner, tous au-delà de leur durée de conservation et aucun sous conservation légale. Leurs clés de contenu seront détruites, ce qui rend les contenus irrécupérables ; les fichiers de paquets et la chaîne d’audit restent intacts. Chaque message est revérifié au moment de l’élimination : tout ce qui a été placé sous conservation depuis l’examen est ignoré.</translation>
+    </message>
+    <message>
+        <source>Annual disposal, approved by management on …</source>
+        <translation>Élimination annuelle, approuvée par la direction le …</translation>
+    </message>
+    <message>
+        <source>Type %1 to confirm</source>
+        <translation>Tapez %1 pour confirmer</translation>
+    </message>
+    <message>
+        <source>Dispose</source>
+        <translation>Éliminer</translation>
+    </message>
+    <message>
+        <source>New Hold</source>
+        <translation>Nouvelle conservation</translation>
+    </message>
+    <message>
+        <source>Nothing is under legal hold</source>
+        <translation>Rien n’est sous conservation légale</translation>
+    </message>
+    <message>
+        <source>A hold freezes the messages it covers. While it is active they cannot be disposed of when their retention period ends, and an erasure request is refused for them — which is what Art. 17(3)(e) GDPR provides for.</source>
+        <translation>Une conservation gèle les messages qu’elle couvre. Tant qu’elle est active, ils ne peuvent pas être éliminés à la fin de leur durée de conservation, et une demande d’effacement est refusée pour eux — ce que prévoit l’art. 17, par. 3, let. e du RGPD.</translation>
+    </message>
+    <message>
+        <source>What a hold covers</source>
+        <translation>Ce que couvre une conservation</translation>
+    </message>
+    <message>
+        <source>People</source>
+        <translation>Personnes</translation>
+    </message>
+    <message>
+        <source>every message to, from or copying the addresses you name — a person usually has more than one</source>
+        <translation>chaque message vers, depuis ou en copie des adresses indiquées — une personne en a généralement plusieurs</translation>
+    </message>
+    <message>
+        <source>everything filed in the mailboxes you choose</source>
+        <translation>tout ce qui est classé dans les boîtes choisies</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Mots</translation>
+    </message>
+    <message>
+        <source>messages mentioning the terms you give</source>
+        <translation>les messages mentionnant les termes indiqués</translation>
+    </message>
+    <message>
+        <source>Named messages</source>
+        <translation>Messages désignés</translation>
+    </message>
+    <message>
+        <source>specific messages, pinned individually</source>
+        <translation>des messages précis, épinglés un à un</translation>
+    </message>
+    <message>
+        <source>Give more than one kind and they narrow each other: these people, in this mailbox, about this matter.</source>
+        <translation>Plusieurs types ensemble se restreignent : ces personnes, dans cette boîte, à propos de cette affaire.</translation>
+    </message>
+    <message>
+        <source>A hold is recorded in the audit chain when it is placed and again when it is released, with who placed it and why. Its criteria are recorded too, so it comes back unchanged if the catalog is ever rebuilt.</source>
+        <translation>Une conservation est enregistrée dans la chaîne d’audit lorsqu’elle est placée et à nouveau lorsqu’elle est levée, avec qui l’a placée et pourquoi. Ses critères sont aussi enregistrés, elle revient donc inchangée si le catalogue est un jour reconstruit.</translation>
+    </message>
+    <message>
+        <source>Place a Hold…</source>
+        <translation>Placer une conservation…</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Lever</translation>
+    </message>
+    <message>
+        <source>released %1</source>
+        <translation>levée le %1</translation>
+    </message>
+    <message>
+        <source>Custodian %1 · placed %2</source>
+        <translation>Dépositaire %1 · placée le %2</translation>
+    </message>
+    <message>
+        <source>Release “%1”</source>
+        <translation>Lever « %1 »</translation>
+    </message>
+    <message>
+        <source>Releasing a hold is recorded in the audit chain. Messages it covered fall back under the normal retention schedule.</source>
+        <translation>La levée d’une conservation est enregistrée dans la chaîne d’audit. Les messages couverts retombent sous le calendrier de conservation normal.</translation>
+    </message>
+    <message>
+        <source>Matter closed, settlement signed, …</source>
+        <translation>Affaire close, transaction signée, …</translation>
+    </message>
+    <message>
+        <source>Edit Policy…</source>
+        <translation>Modifier la politique…</translation>
+    </message>
+    <message>
+        <source>Dispose Reviewed Messages…</source>
+        <translation>Éliminer les messages examinés…</translation>
+    </message>
+    <message>
+        <source>Disposal is off — this archive never deletes</source>
+        <translation>L’élimination est désactivée — cette archive ne supprime jamais</translation>
+    </message>
+    <message>
+        <source>%1 messages have passed their retention period</source>
+        <translation>%1 messages ont dépassé leur durée de conservation</translation>
+    </message>
+    <message>
+        <source>Checked at %1</source>
+        <translation>Vérifié à %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Résumé</translation>
+    </message>
+    <message>
+        <source>Past their retention period</source>
+        <translation>Durée de conservation dépassée</translation>
+    </message>
+    <message>
+        <source>Held back by a legal hold</source>
+        <translation>Retenus par une conservation légale</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Vérifié</translation>
+    </message>
+    <message>
+        <source>Past its period — showing %1 of %2</source>
+        <translation>Durée dépassée — %1 sur %2 affichés</translation>
+    </message>
+    <message>
+        <source>Past its period</source>
+        <translation>Durée dépassée</translation>
+    </message>
+    <message>
+        <source>%1 · sent %2 · %3</source>
+        <translation>%1 · envoyé %2 · %3</translation>
+    </message>
+    <message>
+        <source>expired %1</source>
+        <translation>échu le %1</translation>
+    </message>
+    <message>
+        <source>Kept under a legal hold</source>
+        <translation>Conservés sous conservation légale</translation>
+    </message>
+    <message>
+        <source>Working out what has passed its statutory retention…</source>
+        <translation>Recherche de ce qui a dépassé sa durée légale de conservation…</translation>
+    </message>
 </context>
 </TS>

@@ -4195,5 +4195,557 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
     </message>
+    <message>
+        <source>No reason was given</source>
+        <translation>Nessun motivo indicato</translation>
+    </message>
+    <message>
+        <source>participants: %@</source>
+        <translation>partecipanti: %@</translation>
+    </message>
+    <message>
+        <source>mailboxes: %@</source>
+        <translation>caselle: %@</translation>
+    </message>
+    <message>
+        <source>terms: %@</source>
+        <translation>termini: %@</translation>
+    </message>
+    <message>
+        <source>from %@</source>
+        <translation>dal %@</translation>
+    </message>
+    <message>
+        <source>to %@</source>
+        <translation>al %@</translation>
+    </message>
+    <message>
+        <source>one pinned message</source>
+        <translation>un messaggio fissato</translation>
+    </message>
+    <message>
+        <source>%@ pinned messages</source>
+        <translation>%@ messaggi fissati</translation>
+    </message>
+    <message>
+        <source>no criteria</source>
+        <translation>nessun criterio</translation>
+    </message>
+    <message>
+        <source>Report only — never delete anything</source>
+        <translation>Solo segnalare — non eliminare mai nulla</translation>
+    </message>
+    <message>
+        <source>Allow manual disposal after review</source>
+        <translation>Consentire l’eliminazione manuale dopo la verifica</translation>
+    </message>
+    <message>
+        <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted.</source>
+        <translation>I messaggi scaduti sono elencati perché si veda che cosa ha superato il periodo. Non viene mai eliminato nulla.</translation>
+    </message>
+    <message>
+        <source>Expired messages may be disposed of by a named person after review. Nothing happens on a schedule.</source>
+        <translation>I messaggi scaduti possono essere eliminati da una persona nominata dopo la verifica. Nulla avviene in base a una pianificazione.</translation>
+    </message>
+    <message>
+        <source>%@ messages examined</source>
+        <translation>%@ messaggi esaminati</translation>
+    </message>
+    <message>
+        <source>%@ held back by a legal hold</source>
+        <translation>%@ trattenuti da un blocco legale</translation>
+    </message>
+    <message>
+        <source>next reaches the end of its period on %@</source>
+        <translation>il prossimo raggiunge la fine del periodo il %@</translation>
+    </message>
+    <message>
+        <source>%@ within 90 days</source>
+        <translation>%@ entro 90 giorni</translation>
+    </message>
+    <message>
+        <source>nothing in the archive has an expiry date yet</source>
+        <translation>nulla nell’archivio ha ancora una data di scadenza</translation>
+    </message>
+    <message>
+        <source>All %@</source>
+        <translation>Tutto: %@</translation>
+    </message>
+    <message>
+        <source>Everything</source>
+        <translation>Tutto</translation>
+    </message>
+    <message>
+        <source>Erased %@ messages</source>
+        <translation>%@ messaggi cancellati</translation>
+    </message>
+    <message>
+        <source>, %@ kept under legal hold</source>
+        <translation>, %@ mantenuti sotto blocco legale</translation>
+    </message>
+    <message>
+        <source>Hold &quot;%@&quot; covers %@ messages</source>
+        <translation>Il blocco «%@» copre %@ messaggi</translation>
+    </message>
+    <message>
+        <source>Released hold &quot;%@&quot;</source>
+        <translation>Blocco «%@» revocato</translation>
+    </message>
+    <message>
+        <source>Disposed of %@ messages</source>
+        <translation>%@ messaggi eliminati</translation>
+    </message>
+    <message>
+        <source>, %@ no longer expired</source>
+        <translation>, %@ non più scaduti</translation>
+    </message>
+    <message>
+        <source>Retention policy updated — %@</source>
+        <translation>Criterio di conservazione aggiornato — %@</translation>
+    </message>
+    <message>
+        <source>Reclassified: %@. Nothing was deleted.</source>
+        <translation>Riclassificato: %@. Nulla è stato eliminato.</translation>
+    </message>
+    <message>
+        <source>Set up automatic collection</source>
+        <translation>Configurare la raccolta automatica</translation>
+    </message>
+    <message>
+        <source>Record it in the policy</source>
+        <translation>Registrarlo nel criterio</translation>
+    </message>
+    <message>
+        <source>Run a control now</source>
+        <translation>Eseguire ora un controllo</translation>
+    </message>
+    <message>
+        <source>Seal now</source>
+        <translation>Sigilla ora</translation>
+    </message>
+    <message>
+        <source>Entry #%1 · %2</source>
+        <translation>Voce n. %1 · %2</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Chi</translation>
+    </message>
+    <message>
+        <source>Recorded with the entry</source>
+        <translation>Registrato con la voce</translation>
+    </message>
+    <message>
+        <source>Place in the chain</source>
+        <translation>Posizione nella catena</translation>
+    </message>
+    <message>
+        <source>Digest of the entry before</source>
+        <translation>Impronta della voce precedente</translation>
+    </message>
+    <message>
+        <source>Digest of this entry</source>
+        <translation>Impronta di questa voce</translation>
+    </message>
+    <message>
+        <source>Each entry is hashed together with the one before it, so altering or removing any entry changes the digest of every entry after it. That is what makes the chain evidence rather than a log.</source>
+        <translation>Ogni voce viene sottoposta a hash insieme a quella precedente: modificare o rimuovere una voce cambia l’impronta di tutte quelle successive. È questo che rende la catena una prova e non un semplice registro.</translation>
+    </message>
+    <message>
+        <source>Which entries to show</source>
+        <translation>Quali voci mostrare</translation>
+    </message>
+    <message>
+        <source>Search the journal</source>
+        <translation>Cerca nel registro</translation>
+    </message>
+    <message>
+        <source>One entry</source>
+        <translation>Una voce</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 voci</translation>
+    </message>
+    <message>
+        <source>All %1</source>
+        <translation>Tutto: %1</translation>
+    </message>
+    <message>
+        <source>    %1</source>
+        <translation>    %1</translation>
+    </message>
+    <message>
+        <source>Show Details</source>
+        <translation>Mostra dettagli</translation>
+    </message>
+    <message>
+        <source>Copy Entry</source>
+        <translation>Copia voce</translation>
+    </message>
+    <message>
+        <source>Copy Digest</source>
+        <translation>Copia impronta</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Verifica</translation>
+    </message>
+    <message>
+        <source>Deep Verify</source>
+        <translation>Verifica approfondita</translation>
+    </message>
+    <message>
+        <source>Re-read and re-hash every message</source>
+        <translation>Rileggere e ricalcolare l’hash di ogni messaggio</translation>
+    </message>
+    <message>
+        <source>Seal Now</source>
+        <translation>Sigilla ora</translation>
+    </message>
+    <message>
+        <source>Policy</source>
+        <translation>Criterio</translation>
+    </message>
+    <message>
+        <source>No report yet</source>
+        <translation>Nessun rapporto finora</translation>
+    </message>
+    <message>
+        <source>Run a verification to produce one.</source>
+        <translation>Eseguire una verifica per produrne uno.</translation>
+    </message>
+    <message>
+        <source>Minimum retention %1 years</source>
+        <translation>Conservazione minima %1 anni</translation>
+    </message>
+    <message>
+        <source>write protection on</source>
+        <translation>protezione da scrittura attiva</translation>
+    </message>
+    <message>
+        <source>write protection off</source>
+        <translation>protezione da scrittura disattivata</translation>
+    </message>
+    <message>
+        <source>erasure possible by crypto-shredding</source>
+        <translation>cancellazione possibile tramite crypto-shredding</translation>
+    </message>
+    <message>
+        <source>erasure not configured</source>
+        <translation>cancellazione non configurata</translation>
+    </message>
+    <message>
+        <source>One check failed</source>
+        <translation>Un controllo non superato</translation>
+    </message>
+    <message>
+        <source>%1 checks failed</source>
+        <translation>%1 controlli non superati</translation>
+    </message>
+    <message>
+        <source>Technically sound · one requirement outstanding</source>
+        <translation>Tecnicamente a posto · un requisito in sospeso</translation>
+    </message>
+    <message>
+        <source>Technically sound · %1 requirements outstanding</source>
+        <translation>Tecnicamente a posto · %1 requisiti in sospeso</translation>
+    </message>
+    <message>
+        <source>The outstanding items are organisational. No program can satisfy them, and this one does not claim to.</source>
+        <translation>I punti in sospeso sono organizzativi. Nessun programma può soddisfarli, e questo non pretende di farlo.</translation>
+    </message>
+    <message>
+        <source>Generated %1</source>
+        <translation>Generato il %1</translation>
+    </message>
+    <message>
+        <source>messages</source>
+        <translation>messaggi</translation>
+    </message>
+    <message>
+        <source>nothing stored yet</source>
+        <translation>ancora nulla di archiviato</translation>
+    </message>
+    <message>
+        <source>of original size</source>
+        <translation>della dimensione originale</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Controlli</translation>
+    </message>
+    <message>
+        <source>Chain head</source>
+        <translation>Testa della catena</translation>
+    </message>
+    <message>
+        <source>Latest seal</source>
+        <translation>Ultimo sigillo</translation>
+    </message>
+    <message>
+        <source>#%1 · %2 · %3 entries · %4</source>
+        <translation>n. %1 · %2 · %3 voci · %4</translation>
+    </message>
+    <message>
+        <source>Signing key</source>
+        <translation>Chiave di firma</translation>
+    </message>
+    <message>
+        <source>Active holds</source>
+        <translation>Blocchi attivi</translation>
+    </message>
+    <message>
+        <source>Expiring ≤ 90 days</source>
+        <translation>Scadenza ≤ 90 giorni</translation>
+    </message>
+    <message>
+        <source>An export carries this report, the full audit journal and every seal, so an examiner can verify the archive without this app.</source>
+        <translation>Un’esportazione contiene questo rapporto, l’intero registro di audit e ogni sigillo, così un esaminatore può verificare l’archivio senza questa app.</translation>
+    </message>
+    <message>
+        <source>Audit chain</source>
+        <translation>Catena di audit</translation>
+    </message>
+    <message>
+        <source>Entries shown</source>
+        <translation>Voci mostrate</translation>
+    </message>
+    <message>
+        <source>Oldest shown</source>
+        <translation>Più vecchia mostrata</translation>
+    </message>
+    <message>
+        <source>Newest shown</source>
+        <translation>Più recente mostrata</translation>
+    </message>
+    <message>
+        <source>Every entry carries the digest of the one before it, so an entry cannot be altered or removed without breaking every entry after it. The chain lives outside the database and survives its loss.</source>
+        <translation>Ogni voce porta l’impronta di quella precedente, quindi una voce non può essere modificata o rimossa senza spezzare tutte quelle successive. La catena sta fuori dal database e sopravvive alla sua perdita.</translation>
+    </message>
+    <message>
+        <source>Verify the chain now</source>
+        <translation>Verifica ora la catena</translation>
+    </message>
+    <message>
+        <source>Legal holds</source>
+        <translation>Blocchi legali</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Attivi</translation>
+    </message>
+    <message>
+        <source>Released</source>
+        <translation>Revocati</translation>
+    </message>
+    <message>
+        <source>Messages frozen</source>
+        <translation>Messaggi congelati</translation>
+    </message>
+    <message>
+        <source>Nothing is frozen. Messages are disposable once their retention period ends and someone approves it.</source>
+        <translation>Nulla è congelato. I messaggi possono essere eliminati quando il periodo di conservazione finisce e qualcuno lo approva.</translation>
+    </message>
+    <message>
+        <source>A message under an active hold cannot be disposed of and cannot be erased on request, whatever its retention period says. Releasing a hold is recorded in the audit chain like everything else.</source>
+        <translation>Un messaggio sotto un blocco attivo non può essere eliminato né cancellato su richiesta, qualunque sia il suo periodo di conservazione. La revoca di un blocco viene registrata nella catena di audit come tutto il resto.</translation>
+    </message>
+    <message>
+        <source>covers nothing — no criteria recorded</source>
+        <translation>non copre nulla — nessun criterio registrato</translation>
+    </message>
+    <message>
+        <source>Minimum period</source>
+        <translation>Periodo minimo</translation>
+    </message>
+    <message>
+        <source>On expiry</source>
+        <translation>Alla scadenza</translation>
+    </message>
+    <message>
+        <source>report only</source>
+        <translation>solo segnalare</translation>
+    </message>
+    <message>
+        <source>manual approval</source>
+        <translation>approvazione manuale</translation>
+    </message>
+    <message>
+        <source>Past their period</source>
+        <translation>Periodo superato</translation>
+    </message>
+    <message>
+        <source>An elapsed period is permission to dispose, not an instruction. Nothing is ever deleted automatically, in any configuration. Disposal takes a named approval and a typed confirmation, and each message is re-checked against its holds at that moment.</source>
+        <translation>Un periodo trascorso è un permesso di eliminare, non un’istruzione. Nulla viene mai eliminato automaticamente, in nessuna configurazione. L’eliminazione richiede un’approvazione nominativa e una conferma digitata, e ogni messaggio viene ricontrollato in quel momento rispetto ai suoi blocchi.</translation>
+    </message>
+    <message>
+        <source>Pick a sender to see everything they appear in — as the sender, a recipient or in copy.</source>
+        <translation>Scegliere un mittente per vedere tutto ciò in cui compare — come mittente, destinatario o in copia.</translation>
+    </message>
+    <message>
+        <source>Dispose of %1 messages</source>
+        <translation>Eliminare %1 messaggi</translation>
+    </message>
+    <message>
+        <source>These are the messages you just reviewed, all past their retention period and none under a legal hold. Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a hold since the review is skipped.</source>
+        <translation>Sono i messaggi appena esaminati, tutti oltre il periodo di conservazione e nessuno sotto blocco legale. Le loro chiavi di contenuto saranno distrutte, rendendo i contenuti irrecuperabili; i file di pacchetto e la catena di audit restano intatti. Ogni messaggio viene ricontrollato al momento dell’eliminazione, quindi tutto ciò che è stato posto sotto blocco dopo la verifica viene saltato.</translation>
+    </message>
+    <message>
+        <source>Annual disposal, approved by management on …</source>
+        <translation>Eliminazione annuale, approvata dalla direzione il …</translation>
+    </message>
+    <message>
+        <source>Type %1 to confirm</source>
+        <translation>Digitare %1 per confermare</translation>
+    </message>
+    <message>
+        <source>Dispose</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>New Hold</source>
+        <translation>Nuovo blocco</translation>
+    </message>
+    <message>
+        <source>Nothing is under legal hold</source>
+        <translation>Nulla è sotto blocco legale</translation>
+    </message>
+    <message>
+        <source>A hold freezes the messages it covers. While it is active they cannot be disposed of when their retention period ends, and an erasure request is refused for them — which is what Art. 17(3)(e) GDPR provides for.</source>
+        <translation>Un blocco congela i messaggi che copre. Finché è attivo non possono essere eliminati alla fine del periodo di conservazione, e una richiesta di cancellazione viene respinta per essi — come prevede l’art. 17, par. 3, lett. e del GDPR.</translation>
+    </message>
+    <message>
+        <source>What a hold covers</source>
+        <translation>Che cosa copre un blocco</translation>
+    </message>
+    <message>
+        <source>People</source>
+        <translation>Persone</translation>
+    </message>
+    <message>
+        <source>every message to, from or copying the addresses you name — a person usually has more than one</source>
+        <translation>ogni messaggio verso, da o in copia agli indirizzi indicati — una persona di solito ne ha più di uno</translation>
+    </message>
+    <message>
+        <source>everything filed in the mailboxes you choose</source>
+        <translation>tutto ciò che è archiviato nelle caselle scelte</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Parole</translation>
+    </message>
+    <message>
+        <source>messages mentioning the terms you give</source>
+        <translation>i messaggi che menzionano i termini indicati</translation>
+    </message>
+    <message>
+        <source>Named messages</source>
+        <translation>Messaggi specifici</translation>
+    </message>
+    <message>
+        <source>specific messages, pinned individually</source>
+        <translation>messaggi specifici, fissati singolarmente</translation>
+    </message>
+    <message>
+        <source>Give more than one kind and they narrow each other: these people, in this mailbox, about this matter.</source>
+        <translation>Più tipi insieme si restringono a vicenda: queste persone, in questa casella, su questa questione.</translation>
+    </message>
+    <message>
+        <source>A hold is recorded in the audit chain when it is placed and again when it is released, with who placed it and why. Its criteria are recorded too, so it comes back unchanged if the catalog is ever rebuilt.</source>
+        <translation>Un blocco viene registrato nella catena di audit quando è posto e di nuovo quando è revocato, con chi l’ha posto e perché. Anche i suoi criteri sono registrati, così torna invariato se il catalogo viene ricostruito.</translation>
+    </message>
+    <message>
+        <source>Place a Hold…</source>
+        <translation>Porre un blocco…</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Revoca</translation>
+    </message>
+    <message>
+        <source>released %1</source>
+        <translation>revocato il %1</translation>
+    </message>
+    <message>
+        <source>Custodian %1 · placed %2</source>
+        <translation>Custode %1 · posto il %2</translation>
+    </message>
+    <message>
+        <source>Release “%1”</source>
+        <translation>Revoca «%1»</translation>
+    </message>
+    <message>
+        <source>Releasing a hold is recorded in the audit chain. Messages it covered fall back under the normal retention schedule.</source>
+        <translation>La revoca di un blocco viene registrata nella catena di audit. I messaggi coperti tornano sotto il normale calendario di conservazione.</translation>
+    </message>
+    <message>
+        <source>Matter closed, settlement signed, …</source>
+        <translation>Questione chiusa, transazione firmata, …</translation>
+    </message>
+    <message>
+        <source>Edit Policy…</source>
+        <translation>Modifica criterio…</translation>
+    </message>
+    <message>
+        <source>Dispose Reviewed Messages…</source>
+        <translation>Elimina messaggi esaminati…</translation>
+    </message>
+    <message>
+        <source>Disposal is off — this archive never deletes</source>
+        <translation>L’eliminazione è disattivata — questo archivio non elimina mai</translation>
+    </message>
+    <message>
+        <source>%1 messages have passed their retention period</source>
+        <translation>%1 messaggi hanno superato il periodo di conservazione</translation>
+    </message>
+    <message>
+        <source>Checked at %1</source>
+        <translation>Controllato alle %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Riepilogo</translation>
+    </message>
+    <message>
+        <source>Past their retention period</source>
+        <translation>Periodo di conservazione superato</translation>
+    </message>
+    <message>
+        <source>Held back by a legal hold</source>
+        <translation>Trattenuti da un blocco legale</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>nessuna</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Controllato</translation>
+    </message>
+    <message>
+        <source>Past its period — showing %1 of %2</source>
+        <translation>Periodo superato — mostrati %1 di %2</translation>
+    </message>
+    <message>
+        <source>Past its period</source>
+        <translation>Periodo superato</translation>
+    </message>
+    <message>
+        <source>%1 · sent %2 · %3</source>
+        <translation>%1 · inviato %2 · %3</translation>
+    </message>
+    <message>
+        <source>expired %1</source>
+        <translation>scaduto il %1</translation>
+    </message>
+    <message>
+        <source>Kept under a legal hold</source>
+        <translation>Mantenuti sotto blocco legale</translation>
+    </message>
+    <message>
+        <source>Working out what has passed its statutory retention…</source>
+        <translation>Calcolo di che cosa ha superato il periodo di conservazione legale…</translation>
+    </message>
 </context>
 </TS>

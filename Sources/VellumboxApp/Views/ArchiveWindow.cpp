@@ -43,6 +43,7 @@
 #include "VellumboxApp/Views/GapsSheet.h"
 #include "VellumboxApp/Views/NewHoldSheet.h"
 #include "VellumboxApp/Views/PolicySheet.h"
+#include "VellumboxApp/Views/RetentionView.h"
 
 namespace vb {
 
@@ -82,6 +83,7 @@ std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories()
       {AppSheet::gaps, [](AppModel& model, QWidget* window) { return new GapsSheet(model, window); }},
       {AppSheet::newHold, [](AppModel& model, QWidget* window) { return new NewHoldSheet(model, window); }},
       {AppSheet::policy, [](AppModel& model, QWidget* window) { return new PolicySheet(model, window); }},
+      {AppSheet::retention, [](AppModel& model, QWidget* window) { return new RetentionSheet(model, window); }},
   };
   return factories;
 }

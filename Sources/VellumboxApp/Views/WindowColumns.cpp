@@ -4,6 +4,11 @@
 
 #include "VellumboxApp/Views/AccountDetailView.h"
 #include "VellumboxApp/Views/AccountsView.h"
+#include "VellumboxApp/Views/AuditLogView.h"
+#include "VellumboxApp/Views/ComplianceView.h"
+#include "VellumboxApp/Views/ContextDetailView.h"
+#include "VellumboxApp/Views/HoldsView.h"
+#include "VellumboxApp/Views/RetentionView.h"
 #include "VellumboxApp/Views/MessageListView.h"
 #include "VellumboxApp/Views/MessageDetailView.h"
 #include "VellumboxApp/Views/ArchiveSummaryView.h"
@@ -16,13 +21,6 @@
 namespace vb {
 
 namespace {
-
-// A screen still to be built: an empty area under the view's name.
-QWidget* blankScreen(const char* name, QWidget* parent) {
-  auto* screen = new QWidget(parent);
-  screen->setObjectName(QString::fromLatin1(name));
-  return screen;
-}
 
 // A contact's messages: the list with the contact's header above it, made anew whenever the
 // contact's figures arrive.
@@ -91,10 +89,10 @@ DetailScreen detailScreenFor(SidebarSelection::Kind kind) {
 
 QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent) {
   switch (screen) {
-    case CentreScreen::compliance: return blankScreen("ComplianceView", parent);
-    case CentreScreen::auditLog: return blankScreen("AuditLogView", parent);
-    case CentreScreen::holds: return blankScreen("HoldsView", parent);
-    case CentreScreen::retention: return blankScreen("RetentionView", parent);
+    case CentreScreen::compliance: return new ComplianceView(model, parent);
+    case CentreScreen::auditLog: return new AuditLogView(model, parent);
+    case CentreScreen::holds: return new HoldsView(model, parent);
+    case CentreScreen::retention: return new RetentionView(model, parent);
     case CentreScreen::accounts: return new AccountsView(model, parent);
     case CentreScreen::senders: return new SendersView(model, parent);
     case CentreScreen::duplicateFiles: return new DuplicateFilesView(model, parent);
@@ -108,7 +106,7 @@ QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent)
   switch (screen) {
     case DetailScreen::summary: return archiveSummary(model, parent);
     case DetailScreen::accountDetail: return new AccountDetailView(model, parent);
-    case DetailScreen::context: return blankScreen("ContextDetailView", parent);
+    case DetailScreen::context: return new ContextDetailView(model, parent);
     case DetailScreen::reading: return new MessageDetailView(model, parent);
   }
   return nullptr;

@@ -1,0 +1,54 @@
+#pragma once
+// The words of the compliance screens that need no widget: an audit entry written out (its
+// details in reading order, JSON values laid out, the whole entry as aligned plain text),
+// a hold's reason and what it covers, the two disposal policies in the interface language
+// and the one-line verdict of a retention review.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ArchiveStore/Core/ComplianceReview.h"
+#include "Compliance/Journal/AuditEntry.h"
+#include "Compliance/LegalHold.h"
+#include "Compliance/RetentionPolicy.h"
+
+namespace vb {
+
+// The colour an action's symbol is drawn in: sealing and a passed check calm, erasure and a
+// new hold a warning, a failed check an alarm.
+enum class AuditTint { secondary, green, orange, red };
+AuditTint tint(AuditAction action);
+
+namespace auditentrytext {
+
+// The details in reading order: the keys that name the matter first ("name", "summary",
+// "reason", …), every other key in code-point order, then "definition" and "criteria".
+std::vector<std::pair<std::string, std::string>> ordered(const AuditEntry::Details& details);
+// A JSON object or array laid out one member per line with sorted keys; anything else,
+// also JSON that does not parse, exactly as stored.
+std::string readable(const std::string& value);
+// The details on one line: "key=value" pairs in code-point order of the keys, two spaces apart.
+std::string summary(const AuditEntry::Details& details);
+// The entry as aligned plain text for the clipboard: fixed labels in a column of 11
+// characters, one line per detail, no final line break. The action's label is in the
+// interface language and the date in its locale; the labels stay English.
+std::string plainText(const AuditEntry& entry);
+
+}  // namespace auditentrytext
+
+// How a hold's reason reads: trimmed, or "No reason was given" for none and "not stated".
+std::string holdReasonText(std::string_view reason);
+// What a hold covers on one line ("participants: … · mailboxes: … · from … · 2 pinned
+// messages"), "no criteria" when it names nothing.
+std::string holdCriteriaSummary(const HoldCriteria& criteria);
+
+// The disposal policy's name and what it means, in the interface language.
+std::string disposalLabel(DisposalPolicy policy);
+std::string disposalExplanation(DisposalPolicy policy);
+
+// The line under a retention review's verdict: what was examined, held back, and when the
+// next message reaches the end of its period.
+std::string retentionVerdictDetail(const RetentionOutcome& outcome);
+
+}  // namespace vb

@@ -1,0 +1,32 @@
+#pragma once
+// Pieces the compliance screens share: the three state colours, a symbol drawn in one of
+// them, a labelled value that can be selected and copied, a divider and a text coloured.
+#include <QColor>
+#include <QPixmap>
+#include <string_view>
+
+#include "VellumboxApp/Support/ComplianceTexts.h"
+
+class QLabel;
+class QWidget;
+
+namespace vb {
+
+namespace statuscolour {
+inline const QColor green(0x2e, 0x8b, 0x3e);
+inline const QColor orange(0xd0, 0x6a, 0x00);
+inline const QColor red(0xc8, 0x2a, 0x2a);
+}  // namespace statuscolour
+
+// The colour of an action's tint; the secondary text colour of `widget` for the others.
+QColor tintColour(AuditTint tint, const QWidget* widget);
+// The symbol's silhouette in `colour`, `size` points square.
+QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int size, const QWidget* widget);
+// A label showing the tinted symbol.
+QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWidget* parent);
+void colourText(QWidget* widget, const QColor& colour);
+QWidget* divider(QWidget* parent);
+// A caption over a value that can be selected and wraps, monospaced when asked.
+QWidget* labelledValue(const QString& label, const QString& value, bool monospaced, QWidget* parent);
+
+}  // namespace vb

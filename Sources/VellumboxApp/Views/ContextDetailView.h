@@ -1,0 +1,31 @@
+#pragma once
+// The detail column beside the audit log, the legal holds, retention and the senders: the
+// context summed up in a few figures and a note, or, while an audit entry is chosen, that
+// entry in full. It follows the sidebar's selection and the model's figures.
+#include <QCoreApplication>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace vb {
+
+class AppModel;
+
+class ContextDetailView final : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  explicit ContextDetailView(AppModel& model, QWidget* parent = nullptr);
+
+ private:
+  void rebuild();
+  QWidget* auditLog(QWidget* parent);
+  QWidget* legalHolds(QWidget* parent);
+  QWidget* retention(QWidget* parent);
+  QWidget* senders(QWidget* parent);
+
+  AppModel& model_;
+  QScrollArea* scroller_;
+};
+
+}  // namespace vb

@@ -119,6 +119,8 @@ bool shootAddAccount(vb::ScreenshotSession& session) {
   written &= shootStep(session, QStringLiteral("SyncSheet-signin-signedin"), [](SyncSheetState& sheet, vb::AppModel& model) {
     sheet.addressChanged(QStringLiteral("anna.meier@outlook.com"));
     sheet.advance();
+    // The saved sign-in of the address is looked up first; the sign-in below comes after.
+    vb::ScreenshotSession::settle();
     sheet.set(&SyncSheetState::gmailSignedIn, true);
     sheet.set(&SyncSheetState::providerAccount, std::optional<Provider>(Provider::microsoft));
     sheet.set(&SyncSheetState::providerAddress, QStringLiteral("anna.meier@outlook.com"));

@@ -218,10 +218,15 @@ SyncSheet::SyncSheet(AppModel& model, QWidget* parent, SyncSheetState::Options o
   formScroll_->setWidgetResizable(true);
   formScroll_->setFrameShape(QFrame::NoFrame);
   formScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  formScroll_->setMinimumHeight(260);
   content->addWidget(formScroll_, 1);
+  // The form and, below it, the connection panel scroll together.
+  page_ = new QWidget();
+  pageLayout_ = new QVBoxLayout(page_);
+  pageLayout_->setContentsMargins(0, 0, 6, 0);
+  pageLayout_->setSpacing(12);
+  formScroll_->setWidget(page_);
 
-  panel_ = new QWidget(this);
+  panel_ = new QWidget(page_);
   panel_->setObjectName(QStringLiteral("connectionPanel"));
   auto* panelColumn = new QVBoxLayout(panel_);
   panelColumn->setContentsMargins(2, 0, 2, 0);
@@ -257,7 +262,8 @@ SyncSheet::SyncSheet(AppModel& model, QWidget* parent, SyncSheetState::Options o
   reportScroll_->setMaximumHeight(180);
   reportScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   panelColumn->addWidget(reportScroll_);
-  content->addWidget(panel_);
+  pageLayout_->addWidget(panel_);
+  pageLayout_->addStretch(1);
 
   connect(state_.get(), &SyncSheetState::changed, this, &SyncSheet::scheduleRefresh);
   connect(&model_, &AppModel::connectionReportChanged, this, [this] {
@@ -294,16 +300,21 @@ void SyncSheet::refresh() {
   setConfirmTitle(state.confirmTitle());
   setConfirmDisabled(state.confirmDisabled());
   setBackVisible(state.currentStep != Step::address);
-  static constexpr int minimumHeights[] = {300, 430, 470};
-  formScroll_->setMinimumHeight(minimumHeights[static_cast<int>(state.currentStep)] - 170);
   const QString shape = shapeOfForm();
-  if (shape != formShape_ || !form_) {
+  const bool reshaped = shape != formShape_ || !form_;
+  if (reshaped) {
     formShape_ = shape;
     rebuildForm();
   }
   refreshLiveTexts();
   refreshStepStrip();
-  refreshConnectionPanel();
+  const bool reportChanged = refreshConnectionPanel();
+  if (reshaped || reportChanged) {
+    // As tall as the form needs, within reason; the rest scrolls. The layout keeps the
+    // sheet at least as tall as its parts.
+    // Measured once the new form has been laid out.
+    QTimer::singleShot(0, this, &SyncSheet::fitHeight);
+  }
 }
 
 // Everything the form shows apart from what the user types into it: when this changes the
@@ -337,6 +348,23 @@ QString SyncSheet::shapeOfForm() const {
   return parts.join(QLatin1Char('\x1f'));
 }
 
+// The sheet opens as tall as the form and the panel need, within reason; the user may make
+// it smaller down to a height per step, and what does not fit scrolls. The frame's fixed
+// width counts as a minimum size of its own, and wrapped texts count only through
+// heightForWidth, so the heights are set here rather than left to the layout.
+void SyncSheet::fitHeight() {
+  static constexpr int leastHeights[] = {240, 300, 340};
+  const int least = leastHeights[static_cast<int>(state_->currentStep)];
+  const int wantedScroll = std::clamp(page_->heightForWidth(formScroll_->viewport()->width()), least, 520);
+  formScroll_->setMinimumHeight(wantedScroll);
+  layout()->activate();
+  const int wanted = heightForWidth(SheetChrome::width);
+  formScroll_->setMinimumHeight(least);
+  layout()->activate();
+  setMinimumHeight(heightForWidth(SheetChrome::width));
+  resize(SheetChrome::width, std::max(wanted, minimumHeight()));
+}
+
 void SyncSheet::rebuildForm() {
   // The field being typed in keeps its focus and cursor across the rebuild.
   QString focusName;
@@ -348,7 +376,7 @@ void SyncSheet::rebuildForm() {
   scopeExplanation_ = dateWarning_ = moveNote_ = nullptr;
   auto* form = new QWidget();
   auto* column = new QVBoxLayout(form);
-  column->setContentsMargins(0, 0, 6, 0);
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   switch (state_->currentStep) {
     case Step::address:
@@ -361,8 +389,10 @@ void SyncSheet::rebuildForm() {
       buildMailboxStep(column);
       break;
   }
-  column->addStretch(1);
-  formScroll_->setWidget(form);  // deletes the previous form
+  // Refreshes run after the event that caused them, so no signal of the old form is still
+  // being delivered here.
+  delete form_;
+  pageLayout_->insertWidget(0, form);
   form_ = form;
   // Tab goes from the step indicator through the form to the panel and the buttons, in the
   // order things are shown; a new form would otherwise come after the buttons.
@@ -377,11 +407,16 @@ void SyncSheet::rebuildForm() {
       QWidget::setTabOrder(previous, button);
       previous = button;
     }
-  if (!focusName.isEmpty())
+  if (!focusName.isEmpty()) {
     if (auto* field = form->findChild<QLineEdit*>(focusName)) {
       field->setFocus();
       field->setCursorPosition(std::min(cursor, static_cast<int>(field->text().size())));
     }
+  } else if (shownStep_ != state_->currentStep || !QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget())) {
+    // A new step starts with its first field to type in.
+    if (auto* first = form->findChild<QLineEdit*>()) first->setFocus();
+  }
+  shownStep_ = state_->currentStep;
 }
 
 void SyncSheet::buildAddressStep(QVBoxLayout* form) {
@@ -650,12 +685,7 @@ void SyncSheet::buildProviderServer(QVBoxLayout* form) {
     credentials->addWidget(manual);
   }
   auto* labelRows = new QFormLayout();
-  auto* label = new QLineEdit(s.accountName);
-  label->setObjectName(QStringLiteral("accountLabel"));
-  label->setPlaceholderText(s.suggestedAccountName());
-  connect(label, &QLineEdit::textEdited, this,
-          [this](const QString& text) { state_->set(&SyncSheetState::accountName, text); });
-  labelRows->addRow(tr("Account label"), label);
+  addAccountLabel(labelRows);
   credentials->addLayout(labelRows);
 }
 
@@ -738,28 +768,30 @@ void SyncSheet::buildManualServer(QVBoxLayout* form) {
   password->setEchoMode(QLineEdit::Password);
   connect(password, &QLineEdit::textEdited, this, [this](const QString& text) { state_->passwordEdited(text); });
   credentialRows->addRow(tr("Password"), password);
-  credentials->addLayout(credentialRows);
   auto* remember = new QCheckBox(tr("Remember password in the login keyring"));
   remember->setObjectName(QStringLiteral("savePassword"));
   remember->setChecked(s.savePassword);
   connect(remember, &QCheckBox::toggled, this,
           [this](bool on) { state_->set(&SyncSheetState::savePassword, on); });
-  credentials->addWidget(remember);
+  credentialRows->addRow(QString(), remember);
   if (const std::optional<MailOAuth::Provider> provider = MailOAuth::provider(utf8(s.username));
       provider && SyncSheetState::isConfigured(*provider)) {
     QPushButton* back = linkButton(tr("Sign in with %1 instead\u2026").arg(providerWord(*provider)), parent);
     back->setObjectName(QStringLiteral("useProvider"));
     connect(back, &QPushButton::clicked, this, [this] { state_->switchToProvider(); });
-    credentials->addWidget(back);
+    credentialRows->addRow(QString(), back);
   }
-  auto* labelRows = new QFormLayout();
-  auto* label = new QLineEdit(s.accountName);
+  addAccountLabel(credentialRows);
+  credentials->addLayout(credentialRows);
+}
+
+void SyncSheet::addAccountLabel(QFormLayout* rows) {
+  auto* label = new QLineEdit(state_->accountName);
   label->setObjectName(QStringLiteral("accountLabel"));
-  label->setPlaceholderText(s.suggestedAccountName());
+  label->setPlaceholderText(state_->suggestedAccountName());
   connect(label, &QLineEdit::textEdited, this,
           [this](const QString& text) { state_->set(&SyncSheetState::accountName, text); });
-  labelRows->addRow(tr("Account label"), label);
-  credentials->addLayout(labelRows);
+  rows->addRow(tr("Account label"), label);
 }
 
 void SyncSheet::buildMailboxStep(QVBoxLayout* form) {
@@ -872,7 +904,7 @@ void SyncSheet::refreshStepStrip() {
       mark->present(state_->currentStep, state_->isReachable(step));
 }
 
-void SyncSheet::refreshConnectionPanel() {
+bool SyncSheet::refreshConnectionPanel() {
   const SyncSheetState& s = *state_;
   panel_->setVisible(s.currentStep != Step::address);
   const bool testing = model_.isTestingConnection();
@@ -886,16 +918,16 @@ void SyncSheet::refreshConnectionPanel() {
   else
     testStatus_->clear();
   reportScroll_->setVisible(report.has_value());
-  if (!reportShown_) {
-    reportShown_ = true;
-    if (report) {
-      auto* view = new ConnectionReportView(*report, reportScroll_);
-      view->openLink = openLink;
-      reportScroll_->setWidget(view);
-    } else {
-      delete reportScroll_->takeWidget();
-    }
+  if (reportShown_) return false;
+  reportShown_ = true;
+  if (report) {
+    auto* view = new ConnectionReportView(*report, reportScroll_);
+    view->openLink = openLink;
+    reportScroll_->setWidget(view);
+  } else {
+    delete reportScroll_->takeWidget();
   }
+  return true;
 }
 
 }  // namespace vb

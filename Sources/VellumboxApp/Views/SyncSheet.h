@@ -10,6 +10,7 @@
 #include "VellumboxApp/Model/SyncSheetState.h"
 #include "VellumboxApp/Views/SheetChrome.h"
 
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QProgressBar;
@@ -40,22 +41,28 @@ class SyncSheet final : public SheetChrome {
   void refresh();
   QString shapeOfForm() const;
   void rebuildForm();
+  void fitHeight();
   void buildAddressStep(QVBoxLayout* form);
   void buildSignInStep(QVBoxLayout* form);
   void buildMailboxStep(QVBoxLayout* form);
   void buildProviderSection(QVBoxLayout* form);
   void buildProviderServer(QVBoxLayout* form);
   void buildManualServer(QVBoxLayout* form);
+  void addAccountLabel(QFormLayout* rows);
   void refreshStepStrip();
-  void refreshConnectionPanel();
+  // True when the report shown changed.
+  bool refreshConnectionPanel();
   void refreshLiveTexts();
 
   AppModel& model_;
   std::unique_ptr<SyncSheetState> state_;
   bool refreshPending_ = false;
   QString formShape_;
+  SyncSheetState::Step shownStep_ = SyncSheetState::Step::address;
   QWidget* stepStrip_;
   QScrollArea* formScroll_;
+  QWidget* page_;
+  QVBoxLayout* pageLayout_;
   QWidget* form_ = nullptr;
   QWidget* panel_;
   QPushButton* testButton_;

@@ -1,4091 +1,4423 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
-    <context>
-        <name>Vellumbox</name>
-        <message>
-            <source>System language</source>
-            <translation>Idioma del sistema</translation>
-        </message>
-        <message>
-            <source>Follow the system setting</source>
-            <translation>Seguir el ajuste del sistema</translation>
-        </message>
-        <message>
-            <source>Add a tab</source>
-            <translation>Añadir una pestaña</translation>
-        </message>
-        <message>
-            <source>Open a new window</source>
-            <translation>Abrir una ventana nueva</translation>
-        </message>
-        <message>
-            <source>Archive created</source>
-            <translation>Archivo creado</translation>
-        </message>
-        <message>
-            <source>Policy changed</source>
-            <translation>Política modificada</translation>
-        </message>
-        <message>
-            <source>Message archived</source>
-            <translation>Mensaje archivado</translation>
-        </message>
-        <message>
-            <source>Message already held</source>
-            <translation>Mensaje ya conservado</translation>
-        </message>
-        <message>
-            <source>Pack file sealed</source>
-            <translation>Archivo de paquete sellado</translation>
-        </message>
-        <message>
-            <source>Search performed</source>
-            <translation>Búsqueda realizada</translation>
-        </message>
-        <message>
-            <source>Message opened</source>
-            <translation>Mensaje abierto</translation>
-        </message>
-        <message>
-            <source>Message exported</source>
-            <translation>Mensaje exportado</translation>
-        </message>
-        <message>
-            <source>Message erased</source>
-            <translation>Mensaje borrado</translation>
-        </message>
-        <message>
-            <source>Retention reviewed</source>
-            <translation>Conservación revisada</translation>
-        </message>
-        <message>
-            <source>Tag applied</source>
-            <translation>Etiqueta aplicada</translation>
-        </message>
-        <message>
-            <source>Tag removed</source>
-            <translation>Etiqueta quitada</translation>
-        </message>
-        <message>
-            <source>Tag deleted</source>
-            <translation>Etiqueta eliminada</translation>
-        </message>
-        <message>
-            <source>Note added</source>
-            <translation>Nota añadida</translation>
-        </message>
-        <message>
-            <source>Note edited</source>
-            <translation>Nota editada</translation>
-        </message>
-        <message>
-            <source>Note removed</source>
-            <translation>Nota eliminada</translation>
-        </message>
-        <message>
-            <source>Mailbox contents changed</source>
-            <translation>Contenido del buzón modificado</translation>
-        </message>
-        <message>
-            <source>Smart folder saved</source>
-            <translation>Carpeta inteligente guardada</translation>
-        </message>
-        <message>
-            <source>Smart folder deleted</source>
-            <translation>Carpeta inteligente eliminada</translation>
-        </message>
-        <message>
-            <source>Legal hold placed</source>
-            <translation>Retención legal aplicada</translation>
-        </message>
-        <message>
-            <source>Legal hold released</source>
-            <translation>Retención legal levantada</translation>
-        </message>
-        <message>
-            <source>Integrity verified</source>
-            <translation>Integridad verificada</translation>
-        </message>
-        <message>
-            <source>Integrity check failed</source>
-            <translation>Falló la comprobación de integridad</translation>
-        </message>
-        <message>
-            <source>Audit chain sealed</source>
-            <translation>Cadena de auditoría sellada</translation>
-        </message>
-        <message>
-            <source>Scheduled collection</source>
-            <translation>Recogida programada</translation>
-        </message>
-        <message>
-            <source>Messages not delivered by the server</source>
-            <translation>Mensajes no entregados por el servidor</translation>
-        </message>
-        <message>
-            <source>Sync started</source>
-            <translation>Sincronización iniciada</translation>
-        </message>
-        <message>
-            <source>Sync finished</source>
-            <translation>Sincronización finalizada</translation>
-        </message>
-        <message>
-            <source>Import started</source>
-            <translation>Importación iniciada</translation>
-        </message>
-        <message>
-            <source>Import finished</source>
-            <translation>Importación finalizada</translation>
-        </message>
-        <message>
-            <source>Mail</source>
-            <translation>Correo</translation>
-        </message>
-        <message>
-            <source>Compliance</source>
-            <translation>Cumplimiento</translation>
-        </message>
-        <message>
-            <source>Organisation</source>
-            <translation>Organización</translation>
-        </message>
-        <message>
-            <source>Integrity</source>
-            <translation>Integridad</translation>
-        </message>
-        <message>
-            <source>Zero KB</source>
-            <translation>Cero KB</translation>
-        </message>
-        <message>
-            <source>%1$@ years from the end of the calendar year</source>
-            <translation>%1$@ años desde el final del año natural</translation>
-        </message>
-        <message>
-            <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-            <translation>%1$@ años desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</translation>
-        </message>
-        <message>
-            <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-            <translation>%1$@ años desde el final del ejercicio, que termina en %2$@</translation>
-        </message>
-        <message>
-            <source>Name only</source>
-            <translation>Solo el nombre</translation>
-        </message>
-        <message>
-            <source>Name and address</source>
-            <translation>Nombre y dirección</translation>
-        </message>
-        <message>
-            <source>Address only</source>
-            <translation>Solo la dirección</translation>
-        </message>
-        <message>
-            <source>(unknown sender)</source>
-            <translation>(remitente desconocido)</translation>
-        </message>
-        <message>
-            <source>Verifying the audit chain</source>
-            <translation>Verificando la cadena de auditoría</translation>
-        </message>
-        <message>
-            <source>Checking the seals</source>
-            <translation>Comprobando los sellos</translation>
-        </message>
-        <message>
-            <source>Re-hashing pack files</source>
-            <translation>Recalculando las huellas de los archivos de paquete</translation>
-        </message>
-        <message>
-            <source>Re-reading and re-hashing every message</source>
-            <translation>Releyendo y recalculando la huella de cada mensaje</translation>
-        </message>
-        <message>
-            <source>Control report</source>
-            <translation>Informe de control</translation>
-        </message>
-        <message>
-            <source>Integrity check</source>
-            <translation>Comprobación de integridad</translation>
-        </message>
-        <message>
-            <source>About %1</source>
-            <translation>Acerca de %1</translation>
-        </message>
-        <message>
-            <source>Version %1 (%2)</source>
-            <translation>Versión %1 (%2)</translation>
-        </message>
-        <message>
-            <source>Close</source>
-            <translation>Cerrar</translation>
-        </message>
-        <message>
-            <source>No archive</source>
-            <translation>Ningún archivo</translation>
-        </message>
-        <message>
-            <source>Open or create an archive to begin.</source>
-            <translation>Abra o cree un archivo para empezar.</translation>
-        </message>
-        <message>
-            <source>&amp;File</source>
-            <translation>&amp;Archivo</translation>
-        </message>
-        <message>
-            <source>Close Window</source>
-            <translation>Cerrar ventana</translation>
-        </message>
-        <message>
-            <source>&amp;Help</source>
-            <translation>A&amp;yuda</translation>
-        </message>
-        <message>
-            <source>%@ failed</source>
-            <translation>%@ ha fallado</translation>
-        </message>
-        <message>
-            <source>Changed in the archive summary</source>
-            <translation>Cambiado en el resumen del archivo</translation>
-        </message>
-        <message>
-            <source>Mail collected from now on uses %@</source>
-            <translation>El correo recogido a partir de ahora usa %@</translation>
-        </message>
-        <message>
-            <source>Converting the archive</source>
-            <translation>Convirtiendo el archivo</translation>
-        </message>
-        <message>
-            <source>%@ messages written to %@</source>
-            <translation>%1$@ mensajes escritos en %2$@</translation>
-        </message>
-        <message>
-            <source>The conversion was cancelled; nothing was written</source>
-            <translation>La conversión se canceló; no se escribió nada</translation>
-        </message>
-        <message>
-            <source>Could not create the archive</source>
-            <translation>No se pudo crear el archivo</translation>
-        </message>
-        <message>
-            <source>There is already something there</source>
-            <translation>Ya hay algo ahí</translation>
-        </message>
-        <message>
-            <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
-            <translation>Un archivo es una carpeta propia, y %@ ya está en uso. Elija otro nombre o aparte primero lo que hay ahí.</translation>
-        </message>
-        <message>
-            <source>Archive not found</source>
-            <translation>Archivo no encontrado</translation>
-        </message>
-        <message>
-            <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
-            <translation>El archivo de %@ ya no está. Se ha quitado de los archivos recientes.</translation>
-        </message>
-        <message>
-            <source>Not a Vellumbox archive</source>
-            <translation>No es un archivo de Vellumbox</translation>
-        </message>
-        <message>
-            <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
-            <translation>%@ no es un archivo de Vellumbox. Elija un archivo .vellumbox o importe este fichero en un archivo.</translation>
-        </message>
-        <message>
-            <source>Could not open the archive</source>
-            <translation>No se pudo abrir el archivo</translation>
-        </message>
-        <message>
-            <source>Opened %@ read-only — it is kept where nothing can be written</source>
-            <translation>%@ abierto en solo lectura — está en un lugar donde no se puede escribir nada</translation>
-        </message>
-        <message>
-            <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
-            <translation>%@ abierto en solo lectura — lo escribió una versión más reciente de Vellumbox</translation>
-        </message>
-        <message>
-            <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
-            <translation>Abierto para escritura en %@. Sincronizar, importar y todo lo que escribe no está disponible hasta que se cierre allí.</translation>
-        </message>
-        <message>
-            <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
-            <translation>Este archivo está en un lugar donde no se puede escribir nada — un disco bloqueado, una imagen de disco abierta en solo lectura o una carpeta sin permiso de escritura. Se puede leer, buscar, verificar, imprimir y exportar; nada de lo que se haga aquí se registra en su diario.</translation>
-        </message>
-        <message>
-            <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
-            <translation>Una versión más reciente de Vellumbox escribió este archivo. Esta puede leerlo, pero escribir en él podría perder lo que registra la versión más reciente.</translation>
-        </message>
-        <message>
-            <source>Open for writing elsewhere.</source>
-            <translation>Abierto para escritura en otro lugar.</translation>
-        </message>
-        <message>
-            <source>A scheduled collection was asked for, but this archive is open for reading only</source>
-            <translation>Se pidió una recogida programada, pero este archivo está abierto solo para lectura</translation>
-        </message>
-        <message>
-            <source>Scheduled collection stored %@ new messages</source>
-            <translation>La recogida programada guardó %@ mensajes nuevos</translation>
-        </message>
-        <message>
-            <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-            <translation>Recogida programada: fallaron %1$@ de %2$@ cuentas — consulte Cuentas</translation>
-        </message>
-        <message>
-            <source>Scheduled collection failed: %@</source>
-            <translation>La recogida programada falló: %@</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>Cancelar</translation>
-        </message>
-        <message>
-            <source>New Archive…</source>
-            <translation>Archivo nuevo…</translation>
-        </message>
-        <message>
-            <source>New Window</source>
-            <translation>Ventana nueva</translation>
-        </message>
-        <message>
-            <source>New View of This Archive</source>
-            <translation>Vista nueva de este archivo</translation>
-        </message>
-        <message>
-            <source>Open Recent</source>
-            <translation>Abrir reciente</translation>
-        </message>
-        <message>
-            <source>Print…</source>
-            <translation>Imprimir…</translation>
-        </message>
-        <message>
-            <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message's digest beside it</source>
-            <translation>Un documento ordenado y paginado de los mensajes seleccionados —o de todo lo que muestra esta vista— con el resumen de cada mensaje al lado</translation>
-        </message>
-        <message>
-            <source>Save as PDF or Text…</source>
-            <translation>Guardar como PDF o texto…</translation>
-        </message>
-        <message>
-            <source>Open Archive…</source>
-            <translation>Abrir archivo…</translation>
-        </message>
-        <message>
-            <source>Quit</source>
-            <translation>Salir</translation>
-        </message>
-        <message>
-            <source>&amp;View</source>
-            <translation>&amp;Ver</translation>
-        </message>
-        <message>
-            <source>Hide Sidebar</source>
-            <translation>Ocultar barra lateral</translation>
-        </message>
-        <message>
-            <source>Show or Hide Toolbar</source>
-            <translation>Mostrar u ocultar la barra de herramientas</translation>
-        </message>
-        <message>
-            <source>Customize Toolbar…</source>
-            <translation>Personalizar barra de herramientas…</translation>
-        </message>
-        <message>
-            <source>&amp;Archive</source>
-            <translation>&amp;Archivo</translation>
-        </message>
-        <message>
-            <source>Collect New Messages</source>
-            <translation>Recoger mensajes nuevos</translation>
-        </message>
-        <message>
-            <source>Add IMAP Account…</source>
-            <translation>Añadir cuenta IMAP…</translation>
-        </message>
-        <message>
-            <source>Import Local Mail…</source>
-            <translation>Importar correo local…</translation>
-        </message>
-        <message>
-            <source>Export…</source>
-            <translation>Exportar…</translation>
-        </message>
-        <message>
-            <source>Convert to Another Format…</source>
-            <translation>Convertir a otro formato…</translation>
-        </message>
-        <message>
-            <source>Verify Integrity</source>
-            <translation>Verificar la integridad</translation>
-        </message>
-        <message>
-            <source>Deep Verify (re-hash every message)</source>
-            <translation>Verificación a fondo (recalcular cada resumen)</translation>
-        </message>
-        <message>
-            <source>Seal Audit Chain Now</source>
-            <translation>Sellar ahora la cadena de auditoría</translation>
-        </message>
-        <message>
-            <source>Control Report…</source>
-            <translation>Informe de control…</translation>
-        </message>
-        <message>
-            <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
-            <translation>Realizar un control y redactar un informe fechado para firmar (GeBüV art. 10 apdo. 1)</translation>
-        </message>
-        <message>
-            <source>Find Gaps…</source>
-            <translation>Buscar huecos…</translation>
-        </message>
-        <message>
-            <source>Looks for mail the archive should hold and does not</source>
-            <translation>Busca el correo que el archivo debería contener y no contiene</translation>
-        </message>
-        <message>
-            <source>Rebuild Search Index</source>
-            <translation>Reconstruir el índice de búsqueda</translation>
-        </message>
-        <message>
-            <source>Import Keys from the Keyring…</source>
-            <translation>Importar claves del llavero…</translation>
-        </message>
-        <message>
-            <source>Only needed for archives created before keys moved into the archive bundle</source>
-            <translation>Solo hace falta para archivos creados antes de que las claves pasaran al archivo</translation>
-        </message>
-        <message>
-            <source>Rebuild Catalog from Pack Files…</source>
-            <translation>Reconstruir el catálogo a partir de los ficheros de paquete…</translation>
-        </message>
-        <message>
-            <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
-            <translation>Reconstruye la base de datos a partir de los propios mensajes. Úsalo si el catálogo está dañado.</translation>
-        </message>
-        <message>
-            <source>Data Subject Request…</source>
-            <translation>Solicitud del interesado…</translation>
-        </message>
-        <message>
-            <source>Review and, on approval, erase everything involving one person</source>
-            <translation>Revisar y, tras la aprobación, borrar todo lo que afecta a una persona</translation>
-        </message>
-        <message>
-            <source>New Smart Folder…</source>
-            <translation>Carpeta inteligente nueva…</translation>
-        </message>
-        <message>
-            <source>Edit Smart Folder…</source>
-            <translation>Editar carpeta inteligente…</translation>
-        </message>
-        <message>
-            <source>Update All Smart Folder Counts</source>
-            <translation>Actualizar todos los recuentos de las carpetas inteligentes</translation>
-        </message>
-        <message>
-            <source>%1 Help</source>
-            <translation>Ayuda de %1</translation>
-        </message>
-        <message>
-            <source>Clear Menu</source>
-            <translation>Borrar menú</translation>
-        </message>
-        <message>
-            <source>Open</source>
-            <translation>Abrir</translation>
-        </message>
-        <message>
-            <source>Show in File Manager</source>
-            <translation>Mostrar en el gestor de archivos</translation>
-        </message>
-        <message>
-            <source>Copy Path</source>
-            <translation>Copiar ruta</translation>
-        </message>
-        <message>
-            <source>Read-only</source>
-            <translation>Solo lectura</translation>
-        </message>
-        <message>
-            <source>%1
+<context>
+    <name>Vellumbox</name>
+    <message>
+        <source>System language</source>
+        <translation>Idioma del sistema</translation>
+    </message>
+    <message>
+        <source>Follow the system setting</source>
+        <translation>Seguir el ajuste del sistema</translation>
+    </message>
+    <message>
+        <source>Add a tab</source>
+        <translation>Añadir una pestaña</translation>
+    </message>
+    <message>
+        <source>Open a new window</source>
+        <translation>Abrir una ventana nueva</translation>
+    </message>
+    <message>
+        <source>Archive created</source>
+        <translation>Archivo creado</translation>
+    </message>
+    <message>
+        <source>Policy changed</source>
+        <translation>Política modificada</translation>
+    </message>
+    <message>
+        <source>Message archived</source>
+        <translation>Mensaje archivado</translation>
+    </message>
+    <message>
+        <source>Message already held</source>
+        <translation>Mensaje ya conservado</translation>
+    </message>
+    <message>
+        <source>Pack file sealed</source>
+        <translation>Archivo de paquete sellado</translation>
+    </message>
+    <message>
+        <source>Search performed</source>
+        <translation>Búsqueda realizada</translation>
+    </message>
+    <message>
+        <source>Message opened</source>
+        <translation>Mensaje abierto</translation>
+    </message>
+    <message>
+        <source>Message exported</source>
+        <translation>Mensaje exportado</translation>
+    </message>
+    <message>
+        <source>Message erased</source>
+        <translation>Mensaje borrado</translation>
+    </message>
+    <message>
+        <source>Retention reviewed</source>
+        <translation>Conservación revisada</translation>
+    </message>
+    <message>
+        <source>Tag applied</source>
+        <translation>Etiqueta aplicada</translation>
+    </message>
+    <message>
+        <source>Tag removed</source>
+        <translation>Etiqueta quitada</translation>
+    </message>
+    <message>
+        <source>Tag deleted</source>
+        <translation>Etiqueta eliminada</translation>
+    </message>
+    <message>
+        <source>Note added</source>
+        <translation>Nota añadida</translation>
+    </message>
+    <message>
+        <source>Note edited</source>
+        <translation>Nota editada</translation>
+    </message>
+    <message>
+        <source>Note removed</source>
+        <translation>Nota eliminada</translation>
+    </message>
+    <message>
+        <source>Mailbox contents changed</source>
+        <translation>Contenido del buzón modificado</translation>
+    </message>
+    <message>
+        <source>Smart folder saved</source>
+        <translation>Carpeta inteligente guardada</translation>
+    </message>
+    <message>
+        <source>Smart folder deleted</source>
+        <translation>Carpeta inteligente eliminada</translation>
+    </message>
+    <message>
+        <source>Legal hold placed</source>
+        <translation>Retención legal aplicada</translation>
+    </message>
+    <message>
+        <source>Legal hold released</source>
+        <translation>Retención legal levantada</translation>
+    </message>
+    <message>
+        <source>Integrity verified</source>
+        <translation>Integridad verificada</translation>
+    </message>
+    <message>
+        <source>Integrity check failed</source>
+        <translation>Falló la comprobación de integridad</translation>
+    </message>
+    <message>
+        <source>Audit chain sealed</source>
+        <translation>Cadena de auditoría sellada</translation>
+    </message>
+    <message>
+        <source>Scheduled collection</source>
+        <translation>Recogida programada</translation>
+    </message>
+    <message>
+        <source>Messages not delivered by the server</source>
+        <translation>Mensajes no entregados por el servidor</translation>
+    </message>
+    <message>
+        <source>Sync started</source>
+        <translation>Sincronización iniciada</translation>
+    </message>
+    <message>
+        <source>Sync finished</source>
+        <translation>Sincronización finalizada</translation>
+    </message>
+    <message>
+        <source>Import started</source>
+        <translation>Importación iniciada</translation>
+    </message>
+    <message>
+        <source>Import finished</source>
+        <translation>Importación finalizada</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>Correo</translation>
+    </message>
+    <message>
+        <source>Compliance</source>
+        <translation>Cumplimiento</translation>
+    </message>
+    <message>
+        <source>Organisation</source>
+        <translation>Organización</translation>
+    </message>
+    <message>
+        <source>Integrity</source>
+        <translation>Integridad</translation>
+    </message>
+    <message>
+        <source>Zero KB</source>
+        <translation>Cero KB</translation>
+    </message>
+    <message>
+        <source>%1$@ years from the end of the calendar year</source>
+        <translation>%1$@ años desde el final del año natural</translation>
+    </message>
+    <message>
+        <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
+        <translation>%1$@ años desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</translation>
+    </message>
+    <message>
+        <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
+        <translation>%1$@ años desde el final del ejercicio, que termina en %2$@</translation>
+    </message>
+    <message>
+        <source>Name only</source>
+        <translation>Solo el nombre</translation>
+    </message>
+    <message>
+        <source>Name and address</source>
+        <translation>Nombre y dirección</translation>
+    </message>
+    <message>
+        <source>Address only</source>
+        <translation>Solo la dirección</translation>
+    </message>
+    <message>
+        <source>(unknown sender)</source>
+        <translation>(remitente desconocido)</translation>
+    </message>
+    <message>
+        <source>Verifying the audit chain</source>
+        <translation>Verificando la cadena de auditoría</translation>
+    </message>
+    <message>
+        <source>Checking the seals</source>
+        <translation>Comprobando los sellos</translation>
+    </message>
+    <message>
+        <source>Re-hashing pack files</source>
+        <translation>Recalculando las huellas de los archivos de paquete</translation>
+    </message>
+    <message>
+        <source>Re-reading and re-hashing every message</source>
+        <translation>Releyendo y recalculando la huella de cada mensaje</translation>
+    </message>
+    <message>
+        <source>Control report</source>
+        <translation>Informe de control</translation>
+    </message>
+    <message>
+        <source>Integrity check</source>
+        <translation>Comprobación de integridad</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Acerca de %1</translation>
+    </message>
+    <message>
+        <source>Version %1 (%2)</source>
+        <translation>Versión %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>No archive</source>
+        <translation>Ningún archivo</translation>
+    </message>
+    <message>
+        <source>Open or create an archive to begin.</source>
+        <translation>Abra o cree un archivo para empezar.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Cerrar ventana</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>%@ failed</source>
+        <translation>%@ ha fallado</translation>
+    </message>
+    <message>
+        <source>Changed in the archive summary</source>
+        <translation>Cambiado en el resumen del archivo</translation>
+    </message>
+    <message>
+        <source>Mail collected from now on uses %@</source>
+        <translation>El correo recogido a partir de ahora usa %@</translation>
+    </message>
+    <message>
+        <source>Converting the archive</source>
+        <translation>Convirtiendo el archivo</translation>
+    </message>
+    <message>
+        <source>%@ messages written to %@</source>
+        <translation>%1$@ mensajes escritos en %2$@</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled; nothing was written</source>
+        <translation>La conversión se canceló; no se escribió nada</translation>
+    </message>
+    <message>
+        <source>Could not create the archive</source>
+        <translation>No se pudo crear el archivo</translation>
+    </message>
+    <message>
+        <source>There is already something there</source>
+        <translation>Ya hay algo ahí</translation>
+    </message>
+    <message>
+        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+        <translation>Un archivo es una carpeta propia, y %@ ya está en uso. Elija otro nombre o aparte primero lo que hay ahí.</translation>
+    </message>
+    <message>
+        <source>Archive not found</source>
+        <translation>Archivo no encontrado</translation>
+    </message>
+    <message>
+        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+        <translation>El archivo de %@ ya no está. Se ha quitado de los archivos recientes.</translation>
+    </message>
+    <message>
+        <source>Not a Vellumbox archive</source>
+        <translation>No es un archivo de Vellumbox</translation>
+    </message>
+    <message>
+        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+        <translation>%@ no es un archivo de Vellumbox. Elija un archivo .vellumbox o importe este fichero en un archivo.</translation>
+    </message>
+    <message>
+        <source>Could not open the archive</source>
+        <translation>No se pudo abrir el archivo</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is kept where nothing can be written</source>
+        <translation>%@ abierto en solo lectura — está en un lugar donde no se puede escribir nada</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+        <translation>%@ abierto en solo lectura — lo escribió una versión más reciente de Vellumbox</translation>
+    </message>
+    <message>
+        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+        <translation>Abierto para escritura en %@. Sincronizar, importar y todo lo que escribe no está disponible hasta que se cierre allí.</translation>
+    </message>
+    <message>
+        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+        <translation>Este archivo está en un lugar donde no se puede escribir nada — un disco bloqueado, una imagen de disco abierta en solo lectura o una carpeta sin permiso de escritura. Se puede leer, buscar, verificar, imprimir y exportar; nada de lo que se haga aquí se registra en su diario.</translation>
+    </message>
+    <message>
+        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+        <translation>Una versión más reciente de Vellumbox escribió este archivo. Esta puede leerlo, pero escribir en él podría perder lo que registra la versión más reciente.</translation>
+    </message>
+    <message>
+        <source>Open for writing elsewhere.</source>
+        <translation>Abierto para escritura en otro lugar.</translation>
+    </message>
+    <message>
+        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+        <translation>Se pidió una recogida programada, pero este archivo está abierto solo para lectura</translation>
+    </message>
+    <message>
+        <source>Scheduled collection stored %@ new messages</source>
+        <translation>La recogida programada guardó %@ mensajes nuevos</translation>
+    </message>
+    <message>
+        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+        <translation>Recogida programada: fallaron %1$@ de %2$@ cuentas — consulte Cuentas</translation>
+    </message>
+    <message>
+        <source>Scheduled collection failed: %@</source>
+        <translation>La recogida programada falló: %@</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>New Archive…</source>
+        <translation>Archivo nuevo…</translation>
+    </message>
+    <message>
+        <source>New Window</source>
+        <translation>Ventana nueva</translation>
+    </message>
+    <message>
+        <source>New View of This Archive</source>
+        <translation>Vista nueva de este archivo</translation>
+    </message>
+    <message>
+        <source>Open Recent</source>
+        <translation>Abrir reciente</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Imprimir…</translation>
+    </message>
+    <message>
+        <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message&apos;s digest beside it</source>
+        <translation>Un documento ordenado y paginado de los mensajes seleccionados —o de todo lo que muestra esta vista— con el resumen de cada mensaje al lado</translation>
+    </message>
+    <message>
+        <source>Save as PDF or Text…</source>
+        <translation>Guardar como PDF o texto…</translation>
+    </message>
+    <message>
+        <source>Open Archive…</source>
+        <translation>Abrir archivo…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>Hide Sidebar</source>
+        <translation>Ocultar barra lateral</translation>
+    </message>
+    <message>
+        <source>Show or Hide Toolbar</source>
+        <translation>Mostrar u ocultar la barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar…</source>
+        <translation>Personalizar barra de herramientas…</translation>
+    </message>
+    <message>
+        <source>&amp;Archive</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>Collect New Messages</source>
+        <translation>Recoger mensajes nuevos</translation>
+    </message>
+    <message>
+        <source>Add IMAP Account…</source>
+        <translation>Añadir cuenta IMAP…</translation>
+    </message>
+    <message>
+        <source>Import Local Mail…</source>
+        <translation>Importar correo local…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message>
+        <source>Convert to Another Format…</source>
+        <translation>Convertir a otro formato…</translation>
+    </message>
+    <message>
+        <source>Verify Integrity</source>
+        <translation>Verificar la integridad</translation>
+    </message>
+    <message>
+        <source>Deep Verify (re-hash every message)</source>
+        <translation>Verificación a fondo (recalcular cada resumen)</translation>
+    </message>
+    <message>
+        <source>Seal Audit Chain Now</source>
+        <translation>Sellar ahora la cadena de auditoría</translation>
+    </message>
+    <message>
+        <source>Control Report…</source>
+        <translation>Informe de control…</translation>
+    </message>
+    <message>
+        <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
+        <translation>Realizar un control y redactar un informe fechado para firmar (GeBüV art. 10 apdo. 1)</translation>
+    </message>
+    <message>
+        <source>Find Gaps…</source>
+        <translation>Buscar huecos…</translation>
+    </message>
+    <message>
+        <source>Looks for mail the archive should hold and does not</source>
+        <translation>Busca el correo que el archivo debería contener y no contiene</translation>
+    </message>
+    <message>
+        <source>Rebuild Search Index</source>
+        <translation>Reconstruir el índice de búsqueda</translation>
+    </message>
+    <message>
+        <source>Import Keys from the Keyring…</source>
+        <translation>Importar claves del llavero…</translation>
+    </message>
+    <message>
+        <source>Only needed for archives created before keys moved into the archive bundle</source>
+        <translation>Solo hace falta para archivos creados antes de que las claves pasaran al archivo</translation>
+    </message>
+    <message>
+        <source>Rebuild Catalog from Pack Files…</source>
+        <translation>Reconstruir el catálogo a partir de los ficheros de paquete…</translation>
+    </message>
+    <message>
+        <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
+        <translation>Reconstruye la base de datos a partir de los propios mensajes. Úsalo si el catálogo está dañado.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request…</source>
+        <translation>Solicitud del interesado…</translation>
+    </message>
+    <message>
+        <source>Review and, on approval, erase everything involving one person</source>
+        <translation>Revisar y, tras la aprobación, borrar todo lo que afecta a una persona</translation>
+    </message>
+    <message>
+        <source>New Smart Folder…</source>
+        <translation>Carpeta inteligente nueva…</translation>
+    </message>
+    <message>
+        <source>Edit Smart Folder…</source>
+        <translation>Editar carpeta inteligente…</translation>
+    </message>
+    <message>
+        <source>Update All Smart Folder Counts</source>
+        <translation>Actualizar todos los recuentos de las carpetas inteligentes</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>Ayuda de %1</translation>
+    </message>
+    <message>
+        <source>Clear Menu</source>
+        <translation>Borrar menú</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copiar ruta</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>Solo lectura</translation>
+    </message>
+    <message>
+        <source>%1
 
 Click to show the archive in the file manager.</source>
-            <translation>%1
+        <translation>%1
 
 Haz clic para mostrar el archivo en el gestor de archivos.</translation>
-        </message>
-        <message>
-            <source>manual disposal</source>
-            <translation>eliminación manual</translation>
-        </message>
-        <message>
-            <source>never deletes</source>
-            <translation>nunca borra</translation>
-        </message>
-        <message>
-            <source>%1 messages</source>
-            <translation>%1 mensajes</translation>
-        </message>
-        <message>
-            <source>saved %1</source>
-            <translation>%1 ahorrados</translation>
-        </message>
-        <message>
-            <source>Toolbar</source>
-            <translation>Barra de herramientas</translation>
-        </message>
-        <message>
-            <source>Sort</source>
-            <translation>Ordenar</translation>
-        </message>
-        <message>
-            <source>Sync IMAP</source>
-            <translation>Sincronizar IMAP</translation>
-        </message>
-        <message>
-            <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
-            <translation>Recoger los mensajes nuevos de una cuenta ya configurada, o añadir una — el buzón se abre solo para lectura</translation>
-        </message>
-        <message>
-            <source>Import</source>
-            <translation>Importar</translation>
-        </message>
-        <message>
-            <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
-            <translation>Importar a este archivo desde mbox, Maildir, Apple Mail, Thunderbird o ficheros .eml</translation>
-        </message>
-        <message>
-            <source>Export</source>
-            <translation>Exportar</translation>
-        </message>
-        <message>
-            <source>Export the whole archive or the current view, with an index an auditor can read</source>
-            <translation>Exportar todo el archivo o la vista actual, con un índice que un auditor puede leer</translation>
-        </message>
-        <message>
-            <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
-            <translation>Cambiar entre el mensaje con formato y su texto sin formato. El contenido remoto nunca se carga.</translation>
-        </message>
-        <message>
-            <source>Formatted</source>
-            <translation>Con formato</translation>
-        </message>
-        <message>
-            <source>Plain Text</source>
-            <translation>Texto sin formato</translation>
-        </message>
-        <message>
-            <source>All Headers</source>
-            <translation>Todas las cabeceras</translation>
-        </message>
-        <message>
-            <source>Show every header exactly as received</source>
-            <translation>Mostrar cada cabecera exactamente como se recibió</translation>
-        </message>
-        <message>
-            <source>Save Message</source>
-            <translation>Guardar mensaje</translation>
-        </message>
-        <message>
-            <source>Save this one message as .eml, byte-for-byte as received</source>
-            <translation>Guardar este mensaje como .eml, byte a byte tal como se recibió</translation>
-        </message>
-        <message>
-            <source>Erase</source>
-            <translation>Borrar</translation>
-        </message>
-        <message>
-            <source>Erase this message's content by destroying its key (GDPR Art. 17)</source>
-            <translation>Borrar el contenido de este mensaje destruyendo su clave (RGPD art. 17)</translation>
-        </message>
-        <message>
-            <source>Icon and Text</source>
-            <translation>Icono y texto</translation>
-        </message>
-        <message>
-            <source>Icon Only</source>
-            <translation>Solo icono</translation>
-        </message>
-        <message>
-            <source>Text Only</source>
-            <translation>Solo texto</translation>
-        </message>
-        <message>
-            <source>Search</source>
-            <translation>Buscar</translation>
-        </message>
-        <message>
-            <source>Rendering</source>
-            <translation>Presentación</translation>
-        </message>
-        <message>
-            <source>Add Account…</source>
-            <translation>Añadir cuenta…</translation>
-        </message>
-        <message>
-            <source>Something went wrong</source>
-            <translation>Algo ha fallado</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>Aceptar</translation>
-        </message>
-        <message>
-            <source>Copy Details</source>
-            <translation>Copiar detalles</translation>
-        </message>
-        <message>
-            <source>What this means…</source>
-            <translation>Qué significa…</translation>
-        </message>
-        <message>
-            <source>the error</source>
-            <translation>el error</translation>
-        </message>
-        <message>
-            <source>Rebuild the catalog from the pack files?</source>
-            <translation>¿Reconstruir el catálogo a partir de los ficheros de paquete?</translation>
-        </message>
-        <message>
-            <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
-            <translation>La base de datos es un índice, no el registro que da fe: los mensajes, las claves y las retenciones legales están todos fuera de ella. La reconstrucción la rehace a partir de los ficheros de paquete y conserva la base actual al lado como catalog.sqlite.broken-&lt;fecha&gt;. No se borra nada, pero en un archivo grande tarda un rato.</translation>
-        </message>
-        <message>
-            <source>Rebuild</source>
-            <translation>Reconstruir</translation>
-        </message>
-        <message>
-            <source>Rename tag</source>
-            <translation>Cambiar el nombre de la etiqueta</translation>
-        </message>
-        <message>
-            <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
-            <translation>La etiqueta conserva sus mensajes. El cambio queda registrado en la cadena de auditoría.</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>Nombre</translation>
-        </message>
-        <message>
-            <source>Rename</source>
-            <translation>Cambiar nombre</translation>
-        </message>
-        <message>
-            <source>Delete the tag “%1”?</source>
-            <translation>¿Eliminar la etiqueta «%1»?</translation>
-        </message>
-        <message>
-            <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
-            <translation>La etiqueta se quita de todos los mensajes que la llevan. No se borra ni altera ningún mensaje, y la eliminación queda registrada en la cadena de auditoría.</translation>
-        </message>
-        <message>
-            <source>Delete Tag</source>
-            <translation>Eliminar etiqueta</translation>
-        </message>
-        <message>
-            <source>Rename account</source>
-            <translation>Cambiar el nombre de la cuenta</translation>
-        </message>
-        <message>
-            <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
-            <translation>Solo la etiqueta. Los mensajes, los buzones y el historial no cambian, y el cambio queda registrado en la cadena de auditoría.</translation>
-        </message>
-        <message>
-            <source>E-mail message (*.eml)</source>
-            <translation>Mensaje de correo (*.eml)</translation>
-        </message>
-        <message>
-            <source>Copied %1</source>
-            <translation>%1 copiado</translation>
-        </message>
-        <message>
-            <source>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</source>
-            <translation>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</translation>
-        </message>
-        <message>
-            <source>Search as You Type</source>
-            <translation>Buscar mientras se escribe</translation>
-        </message>
-        <message>
-            <source>No Recent Searches</source>
-            <translation>No hay búsquedas recientes</translation>
-        </message>
-        <message>
-            <source>Recent Searches</source>
-            <translation>Búsquedas recientes</translation>
-        </message>
-        <message>
-            <source>Clear Recent Searches</source>
-            <translation>Borrar búsquedas recientes</translation>
-        </message>
-        <message>
-            <source>%@%@ messages</source>
-            <translation>%@%@ mensajes</translation>
-        </message>
-        <message>
-            <source>full text</source>
-            <translation>texto completo</translation>
-        </message>
-        <message>
-            <source>%@: one message</source>
-            <translation>%@: un mensaje</translation>
-        </message>
-        <message>
-            <source>%@: %@ messages</source>
-            <translation>%@: %@ mensajes</translation>
-        </message>
-        <message>
-            <source>Tagged “%@”</source>
-            <translation>Etiquetado «%@»</translation>
-        </message>
-        <message>
-            <source>Tagged %@ messages “%@”</source>
-            <translation>%@ mensajes etiquetados «%@»</translation>
-        </message>
-        <message>
-            <source>No archive open</source>
-            <translation>No hay ningún archivo abierto</translation>
-        </message>
-        <message>
-            <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
-            <translation>Un archivo guarda su correo comprimido y a prueba de manipulaciones, con una cadena de auditoría firmada.</translation>
-        </message>
-        <message>
-            <source>Recent</source>
-            <translation>Recientes</translation>
-        </message>
-        <message>
-            <source>Library</source>
-            <translation>Biblioteca</translation>
-        </message>
-        <message>
-            <source>All Mail</source>
-            <translation>Todo el correo</translation>
-        </message>
-        <message>
-            <source>With Attachments</source>
-            <translation>Con adjuntos</translation>
-        </message>
-        <message>
-            <source>Senders</source>
-            <translation>Remitentes</translation>
-        </message>
-        <message>
-            <source>Duplicate Files</source>
-            <translation>Archivos duplicados</translation>
-        </message>
-        <message>
-            <source>Viewing</source>
-            <translation>Viendo</translation>
-        </message>
-        <message>
-            <source>Smart Folders</source>
-            <translation>Carpetas inteligentes</translation>
-        </message>
-        <message>
-            <source>just now</source>
-            <translation>hace un momento</translation>
-        </message>
-        <message>
-            <source>Counted %1; the archive has changed since</source>
-            <translation>Contado %1; el archivo ha cambiado desde entonces</translation>
-        </message>
-        <message>
-            <source>Counted %1</source>
-            <translation>Contado %1</translation>
-        </message>
-        <message>
-            <source>New…</source>
-            <translation>Nueva…</translation>
-        </message>
-        <message>
-            <source>%1 › %2</source>
-            <translation>%1 › %2</translation>
-        </message>
-        <message>
-            <source>Years</source>
-            <translation>Años</translation>
-        </message>
-        <message>
-            <source>Tags</source>
-            <translation>Etiquetas</translation>
-        </message>
-        <message>
-            <source>Dashboard</source>
-            <translation>Panel</translation>
-        </message>
-        <message>
-            <source>Audit Log</source>
-            <translation>Registro de auditoría</translation>
-        </message>
-        <message>
-            <source>Legal Holds</source>
-            <translation>Retenciones legales</translation>
-        </message>
-        <message>
-            <source>Retention</source>
-            <translation>Conservación</translation>
-        </message>
-        <message>
-            <source>Accounts</source>
-            <translation>Cuentas</translation>
-        </message>
-        <message>
-            <source>Edit this smart folder</source>
-            <translation>Editar esta carpeta inteligente</translation>
-        </message>
-        <message>
-            <source>Show All Mail from This Account</source>
-            <translation>Mostrar todo el correo de esta cuenta</translation>
-        </message>
-        <message>
-            <source>Export This Account…</source>
-            <translation>Exportar esta cuenta…</translation>
-        </message>
-        <message>
-            <source>New Smart Folder from This Account…</source>
-            <translation>Carpeta inteligente nueva a partir de esta cuenta…</translation>
-        </message>
-        <message>
-            <source>Rename Account…</source>
-            <translation>Cambiar el nombre de la cuenta…</translation>
-        </message>
-        <message>
-            <source>%1 messages in %2 mailboxes</source>
-            <translation>%1 mensajes en %2 buzones</translation>
-        </message>
-        <message>
-            <source>Export This Mailbox…</source>
-            <translation>Exportar este buzón…</translation>
-        </message>
-        <message>
-            <source>Copy Mailbox Path</source>
-            <translation>Copiar la ruta del buzón</translation>
-        </message>
-        <message>
-            <source>Edit…</source>
-            <translation>Editar…</translation>
-        </message>
-        <message>
-            <source>Update Count</source>
-            <translation>Actualizar recuento</translation>
-        </message>
-        <message>
-            <source>Duplicate</source>
-            <translation>Duplicar</translation>
-        </message>
-        <message>
-            <source>Export These Messages…</source>
-            <translation>Exportar estos mensajes…</translation>
-        </message>
-        <message>
-            <source>Copy Rules</source>
-            <translation>Copiar reglas</translation>
-        </message>
-        <message>
-            <source>Delete</source>
-            <translation>Eliminar</translation>
-        </message>
-        <message>
-            <source>One message</source>
-            <translation>Un mensaje</translation>
-        </message>
-        <message>
-            <source> — count is out of date</source>
-            <translation> — el recuento está desactualizado</translation>
-        </message>
-        <message>
-            <source>Rename…</source>
-            <translation>Cambiar nombre…</translation>
-        </message>
-        <message>
-            <source>New Smart Folder from This Tag…</source>
-            <translation>Carpeta inteligente nueva a partir de esta etiqueta…</translation>
-        </message>
-        <message>
-            <source>Match</source>
-            <translation>Coincidir con</translation>
-        </message>
-        <message>
-            <source>of the following</source>
-            <translation>de las siguientes</translation>
-        </message>
-        <message>
-            <source>Remove</source>
-            <translation>Quitar</translation>
-        </message>
-        <message>
-            <source>Rule</source>
-            <translation>Regla</translation>
-        </message>
-        <message>
-            <source>Group</source>
-            <translation>Grupo</translation>
-        </message>
-        <message>
-            <source>A nested group, for combining an “any” inside an “all”</source>
-            <translation>Un grupo anidado, para combinar un «any» dentro de un «all»</translation>
-        </message>
-        <message>
-            <source>Choose one that is already in this archive</source>
-            <translation>Elegir uno que ya esté en este archivo</translation>
-        </message>
-        <message>
-            <source>Smart Folder</source>
-            <translation>Carpeta inteligente</translation>
-        </message>
-        <message>
-            <source>Choose an icon</source>
-            <translation>Elegir un icono</translation>
-        </message>
-        <message>
-            <source>Smart folder name</source>
-            <translation>Nombre de la carpeta inteligente</translation>
-        </message>
-        <message>
-            <source>Save</source>
-            <translation>Guardar</translation>
-        </message>
-        <message>
-            <source>Create</source>
-            <translation>Crear</translation>
-        </message>
-        <message>
-            <source>Add a rule to see how many messages match</source>
-            <translation>Añada una regla para ver cuántos mensajes coinciden</translation>
-        </message>
-        <message>
-            <source>One message matches</source>
-            <translation>Coincide un mensaje</translation>
-        </message>
-        <message>
-            <source>%1 messages match</source>
-            <translation>Coinciden %1 mensajes</translation>
-        </message>
-        <message>
-            <source>Renamed the account to “%@”</source>
-            <translation>Cuenta renombrada a «%@»</translation>
-        </message>
-        <message>
-            <source>No duplicate accounts found</source>
-            <translation>No se encontraron cuentas duplicadas</translation>
-        </message>
-        <message>
-            <source>Merged one duplicate account — no message was changed</source>
-            <translation>Se fusionó una cuenta duplicada — no se modificó ningún mensaje</translation>
-        </message>
-        <message>
-            <source>Merged %lld duplicate accounts — no message was changed</source>
-            <translation>Se fusionaron %lld cuentas duplicadas — no se modificó ningún mensaje</translation>
-        </message>
-        <message>
-            <source>Removed the account “%@”</source>
-            <translation>Cuenta «%@» eliminada</translation>
-        </message>
-        <message>
-            <source>No longer collecting “%@” — its %@ messages stay</source>
-            <translation>«%1$@» ya no se recoge — sus %2$@ mensajes se conservan</translation>
-        </message>
-        <message>
-            <source>Archive is open read-only</source>
-            <translation>El archivo está abierto solo para lectura</translation>
-        </message>
-        <message>
-            <source>Syncing %@</source>
-            <translation>Recogiendo %@</translation>
-        </message>
-        <message>
-            <source>Collection cancelled before anything was collected</source>
-            <translation>Recogida cancelada antes de recoger nada</translation>
-        </message>
-        <message>
-            <source>No saved sign-in for this account.</source>
-            <translation>No hay ningún inicio de sesión guardado para esta cuenta.</translation>
-        </message>
-        <message>
-            <source>Restoring to %@</source>
-            <translation>Restaurando en %@</translation>
-        </message>
-        <message>
-            <source>Restored %@ to %@</source>
-            <translation>%1$@ restaurados en %2$@</translation>
-        </message>
-        <message>
-            <source>Restored %@ to %@, %@ failed</source>
-            <translation>%1$@ restaurados en %2$@, %3$@ fallidos</translation>
-        </message>
-        <message>
-            <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
-            <translation>La recogida automática está desactivada para esta copia. La tarea de este ordenador recoge la copia en %@ y se ha dejado como estaba.</translation>
-        </message>
-        <message>
-            <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
-            <translation>La tarea programada de este ordenador recoge otra copia de este archivo, en %@, así que no se inició desde aquí. Al aplicar la programación aquí, la tarea pasa a esta copia y la otra deja de recogerse.</translation>
-        </message>
-        <message>
-            <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
-            <translation>No se pudo iniciar la tarea programada. Vuelva a aplicar la programación para reinstalarla.</translation>
-        </message>
-        <message>
-            <source>Checking saved sign-ins</source>
-            <translation>Comprobando los inicios de sesión guardados</translation>
-        </message>
-        <message>
-            <source>Still not readable: %@</source>
-            <translation>Siguen sin poder leerse: %@</translation>
-        </message>
-        <message>
-            <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
-            <translation>Se dio permiso por ahora, pero una ejecución desatendida sigue sin poder leer los inicios de sesión. Haga que el llavero de sesión se desbloquee al iniciar sesión en el ordenador.</translation>
-        </message>
-        <message>
-            <source>%@ sign-ins can be read — scheduled collection will work</source>
-            <translation>Se pueden leer %@ inicios de sesión — la recogida programada funcionará</translation>
-        </message>
-        <message>
-            <source>Automatic collection</source>
-            <translation>Recogida automática</translation>
-        </message>
-        <message>
-            <source>Restore to the mail server</source>
-            <translation>Restaurar en el servidor de correo</translation>
-        </message>
-        <message>
-            <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
-            <translation>Los mensajes se añaden a un buzón del servidor, con su fecha original. Los programas de correo que usan la cuenta los mostrarán en la próxima actualización. En el archivo no cambia nada.</translation>
-        </message>
-        <message>
-            <source>Restore</source>
-            <translation>Restaurar</translation>
-        </message>
-        <message>
-            <source>Messages</source>
-            <translation>Mensajes</translation>
-        </message>
-        <message>
-            <source>Account</source>
-            <translation>Cuenta</translation>
-        </message>
-        <message>
-            <source>Mailbox</source>
-            <translation>Buzón</translation>
-        </message>
-        <message>
-            <source>Asking the server which mailboxes it has…</source>
-            <translation>Preguntando al servidor qué buzones tiene…</translation>
-        </message>
-        <message>
-            <source>Put them in</source>
-            <translation>Ponerlos en</translation>
-        </message>
-        <message>
-            <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
-            <translation>Todavía no hay buzones. Se pregunta al servidor al abrir esto; si no apareció nada, el inicio de sesión de esta cuenta ya no funciona.</translation>
-        </message>
-        <message>
-            <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
-            <translation>La copia se registra donde llega, así que la próxima recogida no la toca. La excepción es un servidor que no informa del número que dio al mensaje: entonces la copia vuelve en la siguiente recogida y solo se reconoce como el mismo mensaje si el servidor la devuelve exactamente como entró.</translation>
-        </message>
-        <message>
-            <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
-            <translation>Una restauración se registra en la cadena de auditoría para cada mensaje, con el servidor y el buzón al que fue.</translation>
-        </message>
-        <message>
-            <source>Collect new mail automatically</source>
-            <translation>Recoger el correo nuevo automáticamente</translation>
-        </message>
-        <message>
-            <source>Hour</source>
-            <translation>Hora</translation>
-        </message>
-        <message>
-            <source>Day</source>
-            <translation>Día</translation>
-        </message>
-        <message>
-            <source>Week</source>
-            <translation>Semana</translation>
-        </message>
-        <message>
-            <source>Every</source>
-            <translation>Cada</translation>
-        </message>
-        <message>
-            <source>At</source>
-            <translation>A las</translation>
-        </message>
-        <message>
-            <source>On</source>
-            <translation>El</translation>
-        </message>
-        <message>
-            <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
-            <translation>La recogida se ejecuta en este ordenador esté o no abierto Vellumbox, y una ejecución perdida mientras el ordenador estaba en reposo o apagado se hace en cuanto vuelve. Los inicios de sesión que solo pueden leerse con usted presente no pueden usarse de forma desatendida.</translation>
-        </message>
-        <message>
-            <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
-            <translation>Este archivo está abierto solo para lectura porque otro programa lo tiene. La programación no se puede cambiar desde aquí.</translation>
-        </message>
-        <message>
-            <source>Grant keyring access…</source>
-            <translation>Permitir el acceso al llavero…</translation>
-        </message>
-        <message>
-            <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
-            <translation>Leer ahora cada inicio de sesión guardado, para que el llavero pregunte mientras usted está aquí y no durante una ejecución programada</translation>
-        </message>
-        <message>
-            <source>Has not run yet.</source>
-            <translation>Aún no se ha ejecutado.</translation>
-        </message>
-        <message>
-            <source>How this works…</source>
-            <translation>Cómo funciona…</translation>
-        </message>
-        <message>
-            <source>Not applied yet</source>
-            <translation>Aún no aplicado</translation>
-        </message>
-        <message>
-            <source>Run Now</source>
-            <translation>Ejecutar ahora</translation>
-        </message>
-        <message>
-            <source>Start the scheduled collection right away, the way the timer would</source>
-            <translation>Iniciar ya la recogida programada, como lo haría el temporizador</translation>
-        </message>
-        <message>
-            <source>Apply</source>
-            <translation>Aplicar</translation>
-        </message>
-        <message>
-            <source>every hour</source>
-            <translation>cada hora</translation>
-        </message>
-        <message>
-            <source>every day at %1</source>
-            <translation>cada día a las %1</translation>
-        </message>
-        <message>
-            <source>every %1 at %2</source>
-            <translation>cada %1 a las %2</translation>
-        </message>
-        <message>
-            <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
-            <translation>La tarea de este ordenador recoge otra copia de este archivo, en %1, así que esta copia no se recoge y «Ejecutar ahora» no está disponible aquí. Al aplicar la programación aquí, la tarea pasa a esta copia y la otra deja de recogerse.</translation>
-        </message>
-        <message>
-            <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
-            <translation>La programación está fijada en el archivo, pero este ordenador aún no tiene una tarea para ella. Aplíquela para crear una.</translation>
-        </message>
-        <message>
-            <source>The job exists but the timer is not active. Apply again to start it.</source>
-            <translation>La tarea existe, pero el temporizador no está activo. Vuelva a aplicar para iniciarlo.</translation>
-        </message>
-        <message>
-            <source>Scheduled on this computer — </source>
-            <translation>Programada en este ordenador — </translation>
-        </message>
-        <message>
-            <source>Last run %1 — succeeded</source>
-            <translation>Última ejecución %1 — correcta</translation>
-        </message>
-        <message>
-            <source>Last run %1 — failed</source>
-            <translation>Última ejecución %1 — fallida</translation>
-        </message>
-        <message>
-            <source>Saved the message as .eml to %@</source>
-            <translation>Mensaje guardado como .eml en %@</translation>
-        </message>
-        <message>
-            <source>Saved %@ messages as .eml to %@</source>
-            <translation>%1$@ mensajes guardados como .eml en %2$@</translation>
-        </message>
-        <message>
-            <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
-            <translation>%1$@ mensajes guardados como .eml en %2$@; %3$@ no se pudieron guardar</translation>
-        </message>
-        <message>
-            <source>grey</source>
-            <translation>gris</translation>
-        </message>
-        <message>
-            <source>red</source>
-            <translation>rojo</translation>
-        </message>
-        <message>
-            <source>orange</source>
-            <translation>naranja</translation>
-        </message>
-        <message>
-            <source>yellow</source>
-            <translation>amarillo</translation>
-        </message>
-        <message>
-            <source>green</source>
-            <translation>verde</translation>
-        </message>
-        <message>
-            <source>blue</source>
-            <translation>azul</translation>
-        </message>
-        <message>
-            <source>purple</source>
-            <translation>morado</translation>
-        </message>
-        <message>
-            <source>pink</source>
-            <translation>rosa</translation>
-        </message>
-        <message>
-            <source> Messages</source>
-            <translation> mensajes</translation>
-        </message>
-        <message>
-            <source>%1 messages selected</source>
-            <translation>%1 mensajes seleccionados</translation>
-        </message>
-        <message>
-            <source>Show All Mail with %1</source>
-            <translation>Mostrar todo el correo con %1</translation>
-        </message>
-        <message>
-            <source>Show This Conversation</source>
-            <translation>Mostrar esta conversación</translation>
-        </message>
-        <message>
-            <source>Tag%1</source>
-            <translation>Etiquetas para:%1</translation>
-        </message>
-        <message>
-            <source>Restore%1 to the Mail Server…</source>
-            <translation>Restaurar en el servidor de correo:%1…</translation>
-        </message>
-        <message>
-            <source>Restore to the Mail Server…</source>
-            <translation>Restaurar en el servidor de correo…</translation>
-        </message>
-        <message>
-            <source>Print%1…</source>
-            <translation>Imprimir:%1…</translation>
-        </message>
-        <message>
-            <source>Save%1 as .eml…</source>
-            <translation>Guardar como .eml:%1…</translation>
-        </message>
-        <message>
-            <source>Save as .eml…</source>
-            <translation>Guardar como .eml…</translation>
-        </message>
-        <message>
-            <source>Export%1…</source>
-            <translation>Exportar:%1…</translation>
-        </message>
-        <message>
-            <source>Copy Subjects</source>
-            <translation>Copiar los asuntos</translation>
-        </message>
-        <message>
-            <source>Copy Subject</source>
-            <translation>Copiar el asunto</translation>
-        </message>
-        <message>
-            <source>Copy Message-IDs</source>
-            <translation>Copiar los Message-ID</translation>
-        </message>
-        <message>
-            <source>Copy Message-ID</source>
-            <translation>Copiar el Message-ID</translation>
-        </message>
-        <message>
-            <source>Copy SHA-256 Digests</source>
-            <translation>Copiar los resúmenes SHA-256</translation>
-        </message>
-        <message>
-            <source>Copy SHA-256</source>
-            <translation>Copiar SHA-256</translation>
-        </message>
-        <message>
-            <source>Copy Sender Address</source>
-            <translation>Copiar la dirección del remitente</translation>
-        </message>
-        <message>
-            <source>Place a Legal Hold…</source>
-            <translation>Aplicar una retención legal…</translation>
-        </message>
-        <message>
-            <source>Erase This Message…</source>
-            <translation>Borrar este mensaje…</translation>
-        </message>
-        <message>
-            <source>New Tag…</source>
-            <translation>Nueva etiqueta…</translation>
-        </message>
-        <message>
-            <source>Choose where to save %1 messages</source>
-            <translation>Elija dónde guardar %1 mensajes</translation>
-        </message>
-        <message>
-            <source>Nothing matches this view.</source>
-            <translation>Nada coincide con esta vista.</translation>
-        </message>
-        <message>
-            <source>%1%2 · %3 ms</source>
-            <translation>%1%2 · %3 ms</translation>
-        </message>
-        <message>
-            <source>edited %1</source>
-            <translation>editada %1</translation>
-        </message>
-        <message>
-            <source>Add a note</source>
-            <translation>Añadir una nota</translation>
-        </message>
-        <message>
-            <source>Annotations</source>
-            <translation>Anotaciones</translation>
-        </message>
-        <message>
-            <source>Tags and notes are stored beside the message, never in it — the archived bytes and their digest stay exactly as received. Adding, changing or removing one is recorded in the audit chain with who did it and when.</source>
-            <translation>Las etiquetas y las notas se guardan junto al mensaje, nunca dentro de él: los bytes archivados y su resumen quedan exactamente como se recibieron. Añadir, cambiar o quitar una queda registrado en la cadena de auditoría con quién lo hizo y cuándo.</translation>
-        </message>
-        <message>
-            <source>Copy</source>
-            <translation>Copiar</translation>
-        </message>
-        <message>
-            <source>the note</source>
-            <translation>la nota</translation>
-        </message>
-        <message>
-            <source>Note</source>
-            <translation>Nota</translation>
-        </message>
-        <message>
-            <source>Add</source>
-            <translation>Añadir</translation>
-        </message>
-        <message>
-            <source>Size of the message as received</source>
-            <translation>Tamaño del mensaje tal como se recibió</translation>
-        </message>
-        <message>
-            <source>%1, and one other mailbox</source>
-            <translation>%1 y otro buzón</translation>
-        </message>
-        <message>
-            <source>%1, and %2 other mailboxes</source>
-            <translation>%1 y otros %2 buzones</translation>
-        </message>
-        <message>
-            <source>Flagged</source>
-            <translation>Marcado</translation>
-        </message>
-        <message>
-            <source>Answered</source>
-            <translation>Respondido</translation>
-        </message>
-        <message>
-            <source>Draft</source>
-            <translation>Borrador</translation>
-        </message>
-        <message>
-            <source>Marked for deletion on the server</source>
-            <translation>Marcado para eliminar en el servidor</translation>
-        </message>
-        <message>
-            <source>Unread</source>
-            <translation>No leído</translation>
-        </message>
-        <message>
-            <source>erased</source>
-            <translation>borrado</translation>
-        </message>
-        <message>
-            <source>Remove this tag from the message</source>
-            <translation>Quitar esta etiqueta del mensaje</translation>
-        </message>
-        <message>
-            <source>Show Everything Tagged “%1”</source>
-            <translation>Mostrar todo lo etiquetado «%1»</translation>
-        </message>
-        <message>
-            <source>Remove from This Message</source>
-            <translation>Quitar de este mensaje</translation>
-        </message>
-        <message>
-            <source>Tags are the archive's own words about a message, kept apart from the flags the mail server gave it. Applying and removing one is recorded in the audit chain.</source>
-            <translation>Las etiquetas son las palabras propias del archivo sobre un mensaje, separadas de las marcas del servidor de correo. Aplicarlas y quitarlas queda registrado en la cadena de auditoría.</translation>
-        </message>
-        <message>
-            <source>Tag</source>
-            <translation>Etiqueta</translation>
-        </message>
-        <message>
-            <source>Existing</source>
-            <translation>Existentes</translation>
-        </message>
-        <message>
-            <source>Tag name</source>
-            <translation>Nombre de la etiqueta</translation>
-        </message>
-        <message>
-            <source>New tag</source>
-            <translation>Nueva etiqueta</translation>
-        </message>
-        <message>
-            <source>A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart from the flags the mail server gave it. Applying one is recorded in the audit chain.</source>
-            <translation>Una etiqueta es la palabra propia del archivo sobre un mensaje —un asunto, un caso, una divulgación—, separada de las marcas del servidor de correo. Aplicarla queda registrado en la cadena de auditoría.</translation>
-        </message>
-        <message>
-            <source>Add Tag</source>
-            <translation>Añadir etiqueta</translation>
-        </message>
-        <message>
-            <source>Tag %1 Messages</source>
-            <translation>Etiquetar %1 mensajes</translation>
-        </message>
-        <message>
-            <source>Orchard matter, disclosed March 2026, …</source>
-            <translation>Asunto Orchard, divulgado marzo 2026, …</translation>
-        </message>
-        <message>
-            <source>Colour</source>
-            <translation>Color</translation>
-        </message>
-        <message>
-            <source>A tag with this name already exists; the messages will be added to it.</source>
-            <translation>Ya existe una etiqueta con este nombre; los mensajes se añadirán a ella.</translation>
-        </message>
-        <message>
-            <source>(no subject)</source>
-            <translation>(sin asunto)</translation>
-        </message>
-        <message>
-            <source>%@ of %@ original</source>
-            <translation>%1$@ de %2$@ originales</translation>
-        </message>
-        <message>
-            <source>%@ message</source>
-            <translation>%@ del mensaje</translation>
-        </message>
-        <message>
-            <source>%@ in one attachment</source>
-            <translation>%@ en un adjunto</translation>
-        </message>
-        <message>
-            <source>%@ in %@ attachments</source>
-            <translation>%1$@ en %2$@ adjuntos</translation>
-        </message>
-        <message>
-            <source>(%@ shared with other messages)</source>
-            <translation>(%@ compartidos con otros mensajes)</translation>
-        </message>
-        <message>
-            <source>one remote image</source>
-            <translation>una imagen remota</translation>
-        </message>
-        <message>
-            <source>%@ remote images</source>
-            <translation>%@ imágenes remotas</translation>
-        </message>
-        <message>
-            <source>one tracking pixel</source>
-            <translation>un píxel de seguimiento</translation>
-        </message>
-        <message>
-            <source>%@ tracking pixels</source>
-            <translation>%@ píxeles de seguimiento</translation>
-        </message>
-        <message>
-            <source>one other reference</source>
-            <translation>otra referencia</translation>
-        </message>
-        <message>
-            <source>%@ other references</source>
-            <translation>%@ referencias más</translation>
-        </message>
-        <message>
-            <source>%@ remote references</source>
-            <translation>%@ referencias remotas</translation>
-        </message>
-        <message>
-            <source>Not loaded: %@</source>
-            <translation>No cargado: %@</translation>
-        </message>
-        <message>
-            <source>%@ — keep until %@</source>
-            <translation>%1$@ — conservar hasta el %2$@</translation>
-        </message>
-        <message>
-            <source>%@ years from the end of the financial year on %@, so kept until %@</source>
-            <translation>%1$@ años desde el cierre del ejercicio el %2$@, por tanto conservado hasta el %3$@</translation>
-        </message>
-        <message>
-            <source>%@ years from the end of the calendar year %@, so kept until %@</source>
-            <translation>%1$@ años desde el final del año natural %2$@, por tanto conservado hasta el %3$@</translation>
-        </message>
-        <message>
-            <source>%@ years, so kept until %@</source>
-            <translation>%1$@ años, por tanto conservado hasta el %2$@</translation>
-        </message>
-        <message>
-            <source>SHA-256</source>
-            <translation>SHA-256</translation>
-        </message>
-        <message>
-            <source>Stored</source>
-            <translation>Almacenado</translation>
-        </message>
-        <message>
-            <source>Archived</source>
-            <translation>Archivado</translation>
-        </message>
-        <message>
-            <source>Mailboxes</source>
-            <translation>Buzones</translation>
-        </message>
-        <message>
-            <source>Previously</source>
-            <translation>Anteriormente</translation>
-        </message>
-        <message>
-            <source>Marked deleted</source>
-            <translation>Marcado como eliminado</translation>
-        </message>
-        <message>
-            <source>Read</source>
-            <translation>Leído</translation>
-        </message>
-        <message>
-            <source>%@ in %@</source>
-            <translation>%1$@ en %2$@</translation>
-        </message>
-        <message>
-            <source>Link not opened: %1</source>
-            <translation>Enlace no abierto: %1</translation>
-        </message>
-        <message>
-            <source>No subject</source>
-            <translation>Sin asunto</translation>
-        </message>
-        <message>
-            <source>Reading %1…</source>
-            <translation>Leyendo %1…</translation>
-        </message>
-        <message>
-            <source>Create or open an archive to begin.</source>
-            <translation>Cree o abra un archivo para empezar.</translation>
-        </message>
-        <message>
-            <source>%1 is empty</source>
-            <translation>%1 está vacío</translation>
-        </message>
-        <message>
-            <source>Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received.</source>
-            <translation>Traiga correo y se guardará comprimido, con búsqueda y byte a byte tal como se recibió.</translation>
-        </message>
-        <message>
-            <source>Sync an IMAP Account…</source>
-            <translation>Sincronizar una cuenta IMAP…</translation>
-        </message>
-        <message>
-            <source>The mailbox is opened read-only — nothing on the server changes.</source>
-            <translation>El buzón se abre en solo lectura: nada cambia en el servidor.</translation>
-        </message>
-        <message>
-            <source>No message selected</source>
-            <translation>Ningún mensaje seleccionado</translation>
-        </message>
-        <message>
-            <source>Pick a message to read it.</source>
-            <translation>Elija un mensaje para leerlo.</translation>
-        </message>
-        <message>
-            <source>Show all mail with %1</source>
-            <translation>Mostrar todo el correo con %1</translation>
-        </message>
-        <message>
-            <source>Copy Address</source>
-            <translation>Copiar dirección</translation>
-        </message>
-        <message>
-            <source>Export This Correspondence…</source>
-            <translation>Exportar esta correspondencia…</translation>
-        </message>
-        <message>
-            <source>Data Subject Request for %1…</source>
-            <translation>Solicitud del interesado para %1…</translation>
-        </message>
-        <message>
-            <source>+%1 more</source>
-            <translation>+%1 más</translation>
-        </message>
-        <message>
-            <source>Provenance</source>
-            <translation>Procedencia</translation>
-        </message>
-        <message>
-            <source>Show the archive record: hash, stored size, retention, mailboxes</source>
-            <translation>Mostrar el registro del archivo: hash, tamaño almacenado, conservación, buzones</translation>
-        </message>
-        <message>
-            <source>Hide</source>
-            <translation>Ocultar</translation>
-        </message>
-        <message>
-            <source>Show host</source>
-            <translation>Mostrar host</translation>
-        </message>
-        <message>
-            <source>Show %1 hosts</source>
-            <translation>Mostrar %1 hosts</translation>
-        </message>
-        <message>
-            <source>Erase this message permanently?</source>
-            <translation>¿Borrar este mensaje definitivamente?</translation>
-        </message>
-        <message>
-            <source>The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain stay untouched, so the archive's integrity proof still holds. Reason recorded: %1</source>
-            <translation>La clave del contenido se destruye, lo que hace irrecuperable el cuerpo del mensaje. Los bytes de los paquetes y la cadena de auditoría quedan intactos, así que la prueba de integridad del archivo sigue siendo válida. Motivo registrado: %1</translation>
-        </message>
-        <message>
-            <source>Erase content</source>
-            <translation>Borrar contenido</translation>
-        </message>
-        <message>
-            <source>Integrity check found problems</source>
-            <translation>La comprobación de integridad encontró problemas</translation>
-        </message>
-        <message>
-            <source>Everything checked is satisfied</source>
-            <translation>Todo lo comprobado se cumple</translation>
-        </message>
-        <message>
-            <source>Technically sound — one requirement still outstanding</source>
-            <translation>Técnicamente correcto — queda un requisito pendiente</translation>
-        </message>
-        <message>
-            <source>Technically sound — %@ requirements still outstanding</source>
-            <translation>Técnicamente correcto — quedan %@ requisitos pendientes</translation>
-        </message>
-        <message>
-            <source>Deep integrity check</source>
-            <translation>Comprobación de integridad a fondo</translation>
-        </message>
-        <message>
-            <source>Rebuilding the search index</source>
-            <translation>Reconstruyendo el índice de búsqueda</translation>
-        </message>
-        <message>
-            <source>Rebuilding the catalog from the pack files</source>
-            <translation>Reconstruyendo el catálogo a partir de los archivos de paquetes</translation>
-        </message>
-        <message>
-            <source>No private temporary folder could be made for printing.</source>
-            <translation>No se pudo crear una carpeta temporal privada para imprimir.</translation>
-        </message>
-        <message>
-            <source>Correspondence</source>
-            <translation>Correspondencia</translation>
-        </message>
-        <message>
-            <source>Preparing the document</source>
-            <translation>Preparando el documento</translation>
-        </message>
-        <message>
-            <source>The retention review failed: %@</source>
-            <translation>La revisión de conservación falló: %@</translation>
-        </message>
-        <message>
-            <source>Nothing has passed its retention period</source>
-            <translation>Nada ha superado su período de conservación</translation>
-        </message>
-        <message>
-            <source>%@ past their period</source>
-            <translation>%@ fuera de su período</translation>
-        </message>
-        <message>
-            <source>, %@ held back by a legal hold</source>
-            <translation>, %@ retenidos por una retención legal</translation>
-        </message>
-        <message>
-            <source>Reviewed — %@</source>
-            <translation>Revisado — %@</translation>
-        </message>
-        <message>
-            <source>Working out keep-until dates</source>
-            <translation>Calculando las fechas de conservación</translation>
-        </message>
-        <message>
-            <source>Keep-until dates worked out again: %@ moved. Nothing was deleted.</source>
-            <translation>Fechas de conservación recalculadas: %@ movidas. No se eliminó nada.</translation>
-        </message>
-        <message>
-            <source>Re-applying retention rules</source>
-            <translation>Volviendo a aplicar las reglas de conservación</translation>
-        </message>
-        <message>
-            <source>PDF</source>
-            <translation>PDF</translation>
-        </message>
-        <message>
-            <source>Plain text</source>
-            <translation>Texto sin formato</translation>
-        </message>
-        <message>
-            <source>Save as PDF or Text</source>
-            <translation>Guardar como PDF o texto</translation>
-        </message>
-        <message>
-            <source>Print</source>
-            <translation>Imprimir</translation>
-        </message>
-        <message>
-            <source>%@ was cancelled; nothing was changed</source>
-            <translation>%@ se canceló; no se cambió nada</translation>
-        </message>
-        <message>
-            <source>Exported %@ messages to %@</source>
-            <translation>%@ mensajes exportados a %@</translation>
-        </message>
-        <message>
-            <source>Building a portable export</source>
-            <translation>Creando una exportación portátil</translation>
-        </message>
-        <message>
-            <source>Writing the .zip</source>
-            <translation>Escribiendo el .zip</translation>
-        </message>
-        <message>
-            <source>The export was cancelled; %@ is incomplete</source>
-            <translation>La exportación se canceló; %@ está incompleta</translation>
-        </message>
-        <message>
-            <source>Exporting messages</source>
-            <translation>Exportando mensajes</translation>
-        </message>
-        <message>
-            <source>, %@ could not be exported</source>
-            <translation>, %@ no se pudieron exportar</translation>
-        </message>
-        <message>
-            <source>, %@ not mail (see Settings ▸ General)</source>
-            <translation>, %@ no son correo (ver Ajustes ▸ General)</translation>
-        </message>
-        <message>
-            <source>, %@ not imported</source>
-            <translation>, %@ sin importar</translation>
-        </message>
-        <message>
-            <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
-            <translation>%@ no se pudieron leer ni guardar y no están en el archivo. La importación consta en el registro de auditoría, donde figuran como fallidos.</translation>
-        </message>
-        <message>
-            <source>Importing %@</source>
-            <translation>Importando %@</translation>
-        </message>
-        <message>
-            <source>Some messages were not imported</source>
-            <translation>Algunos mensajes no se importaron</translation>
-        </message>
-        <message>
-            <source>Messages and attachments</source>
-            <translation>Mensajes y adjuntos</translation>
-        </message>
-        <message>
-            <source>Database and search index</source>
-            <translation>Base de datos e índice de búsqueda</translation>
-        </message>
-        <message>
-            <source>Audit chain and seals</source>
-            <translation>Cadena de auditoría y sellos</translation>
-        </message>
-        <message>
-            <source>Content keys</source>
-            <translation>Claves de contenido</translation>
-        </message>
-        <message>
-            <source>Everything else</source>
-            <translation>Todo lo demás</translation>
-        </message>
-        <message>
-            <source>Nothing is stored yet.</source>
-            <translation>Todavía no hay nada guardado.</translation>
-        </message>
-        <message>
-            <source>Attachments</source>
-            <translation>Adjuntos</translation>
-        </message>
-        <message>
-            <source>Deduplicated blobs</source>
-            <translation>Blobs deduplicados</translation>
-        </message>
-        <message>
-            <source>Original</source>
-            <translation>Original</translation>
-        </message>
-        <message>
-            <source>Saved</source>
-            <translation>Ahorrado</translation>
-        </message>
-        <message>
-            <source>Space saved</source>
-            <translation>Espacio ahorrado</translation>
-        </message>
-        <message>
-            <source>Pack files</source>
-            <translation>Archivos pack</translation>
-        </message>
-        <message>
-            <source>Erased</source>
-            <translation>Borrados</translation>
-        </message>
-        <message>
-            <source>One mailbox is listed under more than one name</source>
-            <translation>Un buzón figura con más de un nombre</translation>
-        </message>
-        <message>
-            <source>%1 mailboxes are listed under more than one name</source>
-            <translation>%1 buzones figuran con más de un nombre</translation>
-        </message>
-        <message>
-            <source>Same server and user. Merging combines the listings; no message is added, removed or altered.</source>
-            <translation>Mismo servidor y usuario. Fusionar combina las entradas; ningún mensaje se añade, se quita ni se altera.</translation>
-        </message>
-        <message>
-            <source>Merge</source>
-            <translation>Fusionar</translation>
-        </message>
-        <message>
-            <source>Sign-in expired</source>
-            <translation>Inicio de sesión caducado</translation>
-        </message>
-        <message>
-            <source>Sign In Again…</source>
-            <translation>Volver a iniciar sesión…</translation>
-        </message>
-        <message>
-            <source>synced %1</source>
-            <translation>sincronizado %1</translation>
-        </message>
-        <message>
-            <source>Edit Connection…</source>
-            <translation>Editar conexión…</translation>
-        </message>
-        <message>
-            <source>Copy Source Path</source>
-            <translation>Copiar ruta de origen</translation>
-        </message>
-        <message>
-            <source>Remove…</source>
-            <translation>Quitar…</translation>
-        </message>
-        <message>
-            <source>Storage</source>
-            <translation>Almacenamiento</translation>
-        </message>
-        <message>
-            <source>Compression</source>
-            <translation>Compresión</translation>
-        </message>
-        <message>
-            <source>Applies to mail collected from now on. What is already stored keeps the compression it was written with — a pack is sealed and its digest is in the audit chain, so recompressing it would mean rewriting evidence.</source>
-            <translation>Se aplica al correo recogido a partir de ahora. Lo ya guardado conserva la compresión con la que se escribió: un pack está sellado y su huella está en la cadena de auditoría, así que recomprimirlo sería reescribir una prueba.</translation>
-        </message>
-        <message>
-            <source>Internet resources for %1</source>
-            <translation>Recursos de Internet para %1</translation>
-        </message>
-        <message>
-            <source>Whether opening a message in this archive may fetch anything from other servers. Every archive starts on Standard, the app's own setting; what is set here instead is recorded in this archive's audit chain.</source>
-            <translation>Si abrir un mensaje de este archivo puede descargar algo de otros servidores. Todo archivo empieza en Estándar, el ajuste de la app; lo que se fije aquí en su lugar queda registrado en la cadena de auditoría de este archivo.</translation>
-        </message>
-        <message>
-            <source>On disk</source>
-            <translation>En disco</translation>
-        </message>
-        <message>
-            <source>What the file manager shows for this folder. "Stored" above counts the messages and attachments alone.</source>
-            <translation>Lo que el gestor de archivos muestra para esta carpeta. "Guardado" arriba cuenta solo los mensajes y los adjuntos.</translation>
-        </message>
-        <message>
-            <source>rebuildable</source>
-            <translation>reconstruible</translation>
-        </message>
-        <message>
-            <source>Total</source>
-            <translation>Total</translation>
-        </message>
-        <message>
-            <source>Attachments by type</source>
-            <translation>Adjuntos por tipo</translation>
-        </message>
-        <message>
-            <source>one file</source>
-            <translation>un archivo</translation>
-        </message>
-        <message>
-            <source>%1 files</source>
-            <translation>%1 archivos</translation>
-        </message>
-        <message>
-            <source>Stop collecting this account?</source>
-            <translation>¿Dejar de recoger esta cuenta?</translation>
-        </message>
-        <message>
-            <source>Stop Collecting</source>
-            <translation>Dejar de recoger</translation>
-        </message>
-        <message>
-            <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
-            <translation>Se recogieron %1 mensajes bajo «%2» y todos se quedan, con sus buzones y su historial: borrar correo archivado es una eliminación, un acto distinto con su propia aprobación. Lo que desaparece es la conexión: los ajustes guardados, la contraseña del llavero y cualquier inicio de sesión en el proveedor. No se recogerá nada más de ella hasta que se configure de nuevo.</translation>
-        </message>
-        <message>
-            <source>Remove this account?</source>
-            <translation>¿Quitar esta cuenta?</translation>
-        </message>
-        <message>
-            <source>Nothing was ever collected under “%1”, so the entry goes and nothing else changes. The saved password and any provider sign-in are removed from this computer.</source>
-            <translation>Nunca se recogió nada bajo «%1», así que la entrada desaparece y nada más cambia. La contraseña guardada y cualquier inicio de sesión en el proveedor se quitan de este ordenador.</translation>
-        </message>
-        <message>
-            <source>Actions</source>
-            <translation>Acciones</translation>
-        </message>
-        <message>
-            <source>Search Everywhere for This Address</source>
-            <translation>Buscar esta dirección en todas partes</translation>
-        </message>
-        <message>
-            <source>Place a Legal Hold on This Correspondence…</source>
-            <translation>Aplicar una retención legal a esta correspondencia…</translation>
-        </message>
-        <message>
-            <source>%1 files · %2 saved</source>
-            <translation>%1 archivos · %2 ahorrados</translation>
-        </message>
-        <message>
-            <source>Refresh</source>
-            <translation>Actualizar</translation>
-        </message>
-        <message>
-            <source>No file appears twice</source>
-            <translation>Ningún archivo aparece dos veces</translation>
-        </message>
-        <message>
-            <source>Every attachment in this archive is unique so far.</source>
-            <translation>Hasta ahora cada adjunto de este archivo es único.</translation>
-        </message>
-        <message>
-            <source>%1 · %2</source>
-            <translation>%1 · %2</translation>
-        </message>
-        <message>
-            <source>%1× </source>
-            <translation>%1× </translation>
-        </message>
-        <message>
-            <source>saves %1</source>
-            <translation>ahorra %1</translation>
-        </message>
-        <message>
-            <source>%1 appears in</source>
-            <translation>%1 aparece en</translation>
-        </message>
-        <message>
-            <source>Show Messages Carrying This File</source>
-            <translation>Mostrar los mensajes que llevan este archivo</translation>
-        </message>
-        <message>
-            <source>Search for This File Name</source>
-            <translation>Buscar este nombre de archivo</translation>
-        </message>
-        <message>
-            <source>File names</source>
-            <translation>Nombres de archivo</translation>
-        </message>
-        <message>
-            <source>Date and subject</source>
-            <translation>Fecha y asunto</translation>
-        </message>
-        <message>
-            <source>Date, time and subject</source>
-            <translation>Fecha, hora y asunto</translation>
-        </message>
-        <message>
-            <source>Number and hash</source>
-            <translation>Número y hash</translation>
-        </message>
-        <message>
-            <source>Custom…</source>
-            <translation>Personalizado…</translation>
-        </message>
-        <message>
-            <source>Pattern</source>
-            <translation>Patrón</translation>
-        </message>
-        <message>
-            <source>Example</source>
-            <translation>Ejemplo</translation>
-        </message>
-        <message>
-            <source>Every message would be named the same. They will not overwrite each other — the second becomes “(2)” — but nothing in the name says which is which.</source>
-            <translation>Todos los mensajes se llamarían igual. No se sobrescribirán —el segundo pasa a ser «(2)»—, pero nada en el nombre dice cuál es cuál.</translation>
-        </message>
-        <message>
-            <source>Placeholders: %1</source>
-            <translation>Marcadores: %1</translation>
-        </message>
-        <message>
-            <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
-            <translation>Dos mensajes que tomarían el mismo nombre se numeran en lugar de reemplazarse, así nada exportado se pierde por compartir un nombre.</translation>
-        </message>
-        <message>
-            <source>Show All Mail with This Contact</source>
-            <translation>Mostrar todo el correo con este contacto</translation>
-        </message>
-        <message>
-            <source>Only Messages They Sent</source>
-            <translation>Solo los mensajes que envió</translation>
-        </message>
-        <message>
-            <source>Convert to Another Format</source>
-            <translation>Convertir a otro formato</translation>
-        </message>
-        <message>
-            <source>Writes a second archive holding the same mail, compressed the way you choose. The original is read and not changed — its compression cannot be, because its packs are sealed and their digests are in the audit chain.</source>
-            <translation>Escribe un segundo archivo con el mismo correo, comprimido como elijas. El original se lee y no se cambia: su compresión no puede cambiarse, porque sus packs están sellados y sus huellas están en la cadena de auditoría.</translation>
-        </message>
-        <message>
-            <source>Convert</source>
-            <translation>Convertir</translation>
-        </message>
-        <message>
-            <source>New archive</source>
-            <translation>Archivo nuevo</translation>
-        </message>
-        <message>
-            <source>Choose…</source>
-            <translation>Elegir…</translation>
-        </message>
-        <message>
-            <source>Store records as</source>
-            <translation>Guardar los registros como</translation>
-        </message>
-        <message>
-            <source>What comes across</source>
-            <translation>Lo que se traslada</translation>
-        </message>
-        <message>
-            <source>Every message, byte for byte — the digests are unchanged, so the two archives can be compared record by record</source>
-            <translation>Cada mensaje, byte a byte: las huellas no cambian, así que los dos archivos pueden compararse registro a registro</translation>
-        </message>
-        <message>
-            <source>Accounts, mailboxes and which mailboxes each message was in</source>
-            <translation>Cuentas, buzones y en qué buzones estaba cada mensaje</translation>
-        </message>
-        <message>
-            <source>Tags, notes and legal holds</source>
-            <translation>Etiquetas, notas y retenciones legales</translation>
-        </message>
-        <message>
-            <source>The original's journal and seals, kept whole inside the new archive as evidence of where its contents came from</source>
-            <translation>El registro y los sellos del original, conservados íntegros en el archivo nuevo como prueba de la procedencia de su contenido</translation>
-        </message>
-        <message>
-            <source>The original's audit chain is not continued in the copy. A chain is a sequence of entries hashed onto each other; carrying it over would be claiming that things which happened in one archive happened in the other. The new archive starts its own, and its first entries say what it was made from and at which chain head.</source>
-            <translation>La cadena de auditoría del original no continúa en la copia. Una cadena es una sucesión de entradas encadenadas por hash; trasladarla sería afirmar que lo que ocurrió en un archivo ocurrió en el otro. El archivo nuevo empieza la suya, y sus primeras entradas dicen de qué se hizo y en qué cabeza de cadena.</translation>
-        </message>
-        <message>
-            <source>Where should the converted archive go?</source>
-            <translation>¿Dónde debe ir el archivo convertido?</translation>
-        </message>
-        <message>
-            <source>No location chosen</source>
-            <translation>Ninguna ubicación elegida</translation>
-        </message>
-        <message>
-            <source>Messages are written out byte-for-byte as received, with an index an examiner can read without this app.</source>
-            <translation>Los mensajes se escriben byte a byte tal como se recibieron, con un índice que un examinador puede leer sin esta app.</translation>
-        </message>
-        <message>
-            <source>Format</source>
-            <translation>Formato</translation>
-        </message>
-        <message>
-            <source>Pictures</source>
-            <translation>Imágenes</translation>
-        </message>
-        <message>
-            <source>Include them</source>
-            <translation>Incluirlas</translation>
-        </message>
-        <message>
-            <source>Leave them out</source>
-            <translation>Omitirlas</translation>
-        </message>
-        <message>
-            <source>Include them, and fetch what the message links to</source>
-            <translation>Incluirlas y descargar lo que enlaza el mensaje</translation>
-        </message>
-        <message>
-            <source>Pictures in the message</source>
-            <translation>Imágenes del mensaje</translation>
-        </message>
-        <message>
-            <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
-            <translation>Dibujar cada mensaje contactará con los servidores a los que enlaza. Un píxel de seguimiento en correo de hace diez años informará entonces de que el mensaje se mostró, cuándo y desde qué dirección, y una imagen que ya no existe simplemente no aparecerá. La exportación queda registrada en el registro como tal.</translation>
-        </message>
-        <message>
-            <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
-            <translation>Un bloque de firma, un recibo escaneado, el gráfico al que remite un párrafo: conservados, forman parte de lo que decía el mensaje. Omitidos, los archivos ocupan una fracción, que es lo que suele querer una carpeta de cuatro mil mensajes. En ambos casos no se descarga nada: solo se dibujan las imágenes que llevaba el propio mensaje.</translation>
-        </message>
-        <message>
-            <source>Embed attachments in the PDFs</source>
-            <translation>Incrustar los adjuntos en los PDF</translation>
-        </message>
-        <message>
-            <source>The attachments become part of the PDF: clicking an attachment's name in the message header opens it, and PDF viewers with an attachments list show them there too. Each PDF grows by the size of its attachments.</source>
-            <translation>Los adjuntos pasan a formar parte del PDF: al hacer clic en el nombre de un adjunto en la cabecera del mensaje se abre, y los visores de PDF con lista de adjuntos también los muestran ahí. Cada PDF crece en el tamaño de sus adjuntos.</translation>
-        </message>
-        <message>
-            <source>Portable HTML</source>
-            <translation>HTML portátil</translation>
-        </message>
-        <message>
-            <source>Title shown in the viewer</source>
-            <translation>Título que muestra el visor</translation>
-        </message>
-        <message>
-            <source>Include attachment files</source>
-            <translation>Incluir los archivos adjuntos</translation>
-        </message>
-        <message>
-            <source>Inline up to %1 MB of message text</source>
-            <translation>Incluir hasta %1 MB de texto de los mensajes</translation>
-        </message>
-        <message>
-            <source>Also written: reimport-manifest.json, for putting the messages back on an IMAP server with their mailboxes, flags and delivery times.</source>
-            <translation>También se escribe reimport-manifest.json, para devolver los mensajes a un servidor IMAP con sus buzones, marcas y horas de entrega.</translation>
-        </message>
-        <message>
-            <source>Best for exports up to a few thousand messages: the page carries its text and its search index inside it.</source>
-            <translation>Ideal para exportaciones de hasta unos miles de mensajes: la página lleva dentro su texto y su índice de búsqueda.</translation>
-        </message>
-        <message>
-            <source>Also write a .zip for sending</source>
-            <translation>Escribir también un .zip para enviar</translation>
-        </message>
-        <message>
-            <source>The folder is what you open; the .zip is what you send. A .sha256 is written beside it, so whoever receives it can check that what arrived is what left.</source>
-            <translation>La carpeta es lo que abres; el .zip es lo que envías. Al lado se escribe un .sha256, para que quien lo reciba compruebe que lo que llegó es lo que salió.</translation>
-        </message>
-        <message>
-            <source>Evidence</source>
-            <translation>Pruebas</translation>
-        </message>
-        <message>
-            <source>Include the compliance report, audit journal and seals</source>
-            <translation>Incluir el informe de cumplimiento, el registro de auditoría y los sellos</translation>
-        </message>
-        <message>
-            <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
-            <translation>La carpeta de exportación recibe un README.txt que explica cómo verificar la cadena de hash y los sellos Ed25519 con herramientas estándar.</translation>
-        </message>
-        <message>
-            <source>The %1 selected</source>
-            <translation>Los %1 seleccionados</translation>
-        </message>
-        <message>
-            <source>What this view shows (%1)</source>
-            <translation>Lo que muestra esta vista (%1)</translation>
-        </message>
-        <message>
-            <source>The whole archive (%1)</source>
-            <translation>Todo el archivo (%1)</translation>
-        </message>
-        <message>
-            <source>Export Here</source>
-            <translation>Exportar aquí</translation>
-        </message>
-        <message>
-            <source>No destination chosen</source>
-            <translation>Ningún destino elegido</translation>
-        </message>
-        <message>
-            <source>mbox file</source>
-            <translation>Archivo mbox</translation>
-        </message>
-        <message>
-            <source>Apple Mail store</source>
-            <translation>Almacén de Apple Mail</translation>
-        </message>
-        <message>
-            <source>Apple Mail .mbox package</source>
-            <translation>Paquete .mbox de Apple Mail</translation>
-        </message>
-        <message>
-            <source>Folder of messages</source>
-            <translation>Carpeta de mensajes</translation>
-        </message>
-        <message>
-            <source>Single message</source>
-            <translation>Mensaje suelto</translation>
-        </message>
-        <message>
-            <source>MH folder</source>
-            <translation>Carpeta MH</translation>
-        </message>
-        <message>
-            <source>Thunderbird profile</source>
-            <translation>Perfil de Thunderbird</translation>
-        </message>
-        <message>
-            <source>Folder of mbox files</source>
-            <translation>Carpeta de archivos mbox</translation>
-        </message>
-        <message>
-            <source>Vellumbox portable export</source>
-            <translation>Exportación portátil de Vellumbox</translation>
-        </message>
-        <message>
-            <source>Outlook for Mac archive</source>
-            <translation>Archivo de Outlook para Mac</translation>
-        </message>
-        <message>
-            <source>Outlook data file (PST or OST)</source>
-            <translation>Archivo de datos de Outlook (PST u OST)</translation>
-        </message>
-        <message>
-            <source>Outlook message</source>
-            <translation>Mensaje de Outlook</translation>
-        </message>
-        <message>
-            <source>Folder of Outlook messages</source>
-            <translation>Carpeta de mensajes de Outlook</translation>
-        </message>
-        <message>
-            <source>Unrecognised</source>
-            <translation>No reconocido</translation>
-        </message>
-        <message>
-            <source>%1 cannot be read: its permissions do not allow it. They can be checked in the file manager under Properties ▸ Permissions.</source>
-            <translation>%1 no se puede leer: sus permisos no lo permiten. Pueden comprobarse en el gestor de archivos en Propiedades ▸ Permisos.</translation>
-        </message>
-        <message>
-            <source>Vellumbox may not read %1. Choose the folder yourself in the Open panel, or allow access to it and check again.</source>
-            <translation>Vellumbox no puede leer %1. Elige tú la carpeta en el panel Abrir, o permite el acceso y vuelve a comprobarlo.</translation>
-        </message>
-        <message>
-            <source>Import Local Mail</source>
-            <translation>Importar correo local</translation>
-        </message>
-        <message>
-            <source>mbox, Maildir, Apple Mail, Thunderbird profiles, MH folders, Outlook archives (.olm, .pst, .ost) and loose .eml files are all recognised automatically.</source>
-            <translation>mbox, Maildir, Apple Mail, perfiles de Thunderbird, carpetas MH, archivos de Outlook (.olm, .pst, .ost) y archivos .eml sueltos se reconocen todos automáticamente.</translation>
-        </message>
-        <message>
-            <source>Source</source>
-            <translation>Origen</translation>
-        </message>
-        <message>
-            <source>Detected</source>
-            <translation>Detectado</translation>
-        </message>
-        <message>
-            <source>Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages.</source>
-            <translation>Aquí no hay nada reconocible. Señala un archivo mbox, un Maildir o una carpeta de mensajes.</translation>
-        </message>
-        <message>
-            <source>Use the Apple Mail store in ~/Library/Mail</source>
-            <translation>Usar el almacén de Apple Mail en ~/Library/Mail</translation>
-        </message>
-        <message>
-            <source>Choose the folder myself</source>
-            <translation>Elegir yo la carpeta</translation>
-        </message>
-        <message>
-            <source>Check Again</source>
-            <translation>Comprobar de nuevo</translation>
-        </message>
-        <message>
-            <source>Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, with the original headers wherever Outlook kept them — and is marked as a rendering in the archive and in every compliance report. Where the mailbox itself is still reachable, collecting from the server gives the originals.</source>
-            <translation>Los almacenes de Outlook guardan campos, no mensajes. Lo que se importa se reconstruye a partir de ellos —fielmente, con las cabeceras originales donde Outlook las conservó— y se marca como una representación en el archivo y en cada informe de cumplimiento. Donde el buzón aún sea accesible, recogerlo del servidor da los originales.</translation>
-        </message>
-        <message>
-            <source>Classification</source>
-            <translation>Clasificación</translation>
-        </message>
-        <message>
-            <source>%1 — %2 years</source>
-            <translation>%1 — %2 años</translation>
-        </message>
-        <message>
-            <source>Account label</source>
-            <translation>Etiqueta de la cuenta</translation>
-        </message>
-        <message>
-            <source>Retention class</source>
-            <translation>Clase de conservación</translation>
-        </message>
-        <message>
-            <source>No Apple Mail store found in ~/Library/Mail on this computer.</source>
-            <translation>No se encontró ningún almacén de Apple Mail en ~/Library/Mail en este ordenador.</translation>
-        </message>
-        <message>
-            <source>Select</source>
-            <translation>Seleccionar</translation>
-        </message>
-        <message>
-            <source>Nothing chosen</source>
-            <translation>Nada elegido</translation>
-        </message>
-        <message>
-            <source>counting…</source>
-            <translation>contando…</translation>
-        </message>
-        <message>
-            <source>New Archive</source>
-            <translation>Archivo nuevo</translation>
-        </message>
-        <message>
-            <source>An archive stores mail in compressed, tamper-evident pack files with a signed audit chain.</source>
-            <translation>Un archivo guarda el correo en archivos pack comprimidos y a prueba de manipulación, con una cadena de auditoría firmada.</translation>
-        </message>
-        <message>
-            <source>Regimes this archive must satisfy</source>
-            <translation>Normativas que este archivo debe cumplir</translation>
-        </message>
-        <message>
-            <source>Effect</source>
-            <translation>Efecto</translation>
-        </message>
-        <message>
-            <source>Where should the archive live?</source>
-            <translation>¿Dónde debe estar el archivo?</translation>
-        </message>
-        <message>
-            <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
-            <translation>Los escritorios Linux no tienen ninguna configuración del sistema para pestañas: cada archivo se abre en su propia ventana.</translation>
-        </message>
-        <message>
-            <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
-            <translation>Los escritorios Linux no agrupan las ventanas en pestañas: cada archivo se sigue abriendo en su propia ventana.</translation>
-        </message>
-        <message>
-            <source>Each archive gets its own window.</source>
-            <translation>Cada archivo tiene su propia ventana.</translation>
-        </message>
-        <message>
-            <source>Settings…</source>
-            <translation>Configuración…</translation>
-        </message>
-        <message>
-            <source>Settings</source>
-            <translation>Configuración</translation>
-        </message>
-        <message>
-            <source>General</source>
-            <translation>General</translation>
-        </message>
-        <message>
-            <source>Reading</source>
-            <translation>Lectura</translation>
-        </message>
-        <message>
-            <source>Internet</source>
-            <translation>Internet</translation>
-        </message>
-        <message>
-            <source>Sync</source>
-            <translation>Sincronización</translation>
-        </message>
-        <message>
-            <source>New Archives</source>
-            <translation>Nuevos archivos</translation>
-        </message>
-        <message>
-            <source>About</source>
-            <translation>Acerca de</translation>
-        </message>
-        <message>
-            <source>Language</source>
-            <translation>Idioma</translation>
-        </message>
-        <message>
-            <source>The rest of the interface changes on the next launch.</source>
-            <translation>El resto de la interfaz cambia en el próximo inicio.</translation>
-        </message>
-        <message>
-            <source>Relaunch Now</source>
-            <translation>Reiniciar ahora</translation>
-        </message>
-        <message>
-            <source>On launch</source>
-            <translation>Al iniciar</translation>
-        </message>
-        <message>
-            <source>Open the most recent archive at launch</source>
-            <translation>Abrir el último archivo usado al iniciar</translation>
-        </message>
-        <message>
-            <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
-            <translation>Los archivos que estaban abiertos al salir se restauran solos, sean cuantos sean. Esta opción es para un inicio sin nada que restaurar: abre el último archivo usado en la ventana vacía en lugar de dejarla vacía.</translation>
-        </message>
-        <message>
-            <source>Windows</source>
-            <translation>Ventanas</translation>
-        </message>
-        <message>
-            <source>Opening another archive</source>
-            <translation>Al abrir otro archivo</translation>
-        </message>
-        <message>
-            <source>Importing</source>
-            <translation>Importación</translation>
-        </message>
-        <message>
-            <source>Archive files that are not mail</source>
-            <translation>Archivar los ficheros que no son correo</translation>
-        </message>
-        <message>
-            <source>A folder handed over for archiving often has more in it than mail: a PDF, a photo, a note. Left off, those are counted and named in the import report instead of being archived as messages with no sender and no date. Turned on, they are archived exactly as they are, which is what you want when nothing may be left behind.</source>
-            <translation>Una carpeta entregada para archivar suele contener algo más que correo: un PDF, una foto, una nota. Con esta opción desactivada, esos ficheros se cuentan y se nombran en el informe de importación en lugar de archivarse como mensajes sin remitente ni fecha. Con ella activada, se archivan exactamente tal como son, que es lo que conviene cuando no puede quedar nada fuera.</translation>
-        </message>
-        <message>
-            <source>Where new archives go</source>
-            <translation>Ubicación de los nuevos archivos</translation>
-        </message>
-        <message>
-            <source>Clear</source>
-            <translation>Restablecer</translation>
-        </message>
-        <message>
-            <source>Ask each time</source>
-            <translation>Preguntar cada vez</translation>
-        </message>
-        <message>
-            <source>Use This Folder</source>
-            <translation>Usar esta carpeta</translation>
-        </message>
-        <message>
-            <source>An archive grows to the size of the mail it holds. Put it somewhere with room, and somewhere that is backed up — the archive is the record, and this app does not keep a second copy.</source>
-            <translation>Un archivo crece hasta ocupar lo mismo que el correo que contiene. Guárdelo en un lugar con espacio suficiente y que esté incluido en las copias de seguridad: el archivo es el registro oficial y esta aplicación no guarda una segunda copia.</translation>
-        </message>
-        <message>
-            <source>People in lists</source>
-            <translation>Personas en las listas</translation>
-        </message>
-        <message>
-            <source>Show</source>
-            <translation>Mostrar</translation>
-        </message>
-        <message>
-            <source>A display name is chosen by the sender, so it is neither unique nor reliable — two firms can both appear as “Buchhaltung”, and a name can be anyone's. Showing the address as well is what lets someone tell them apart.</source>
-            <translation>El nombre visible lo elige el remitente, así que no es único ni fiable: dos empresas pueden aparecer ambas como «Buchhaltung», y un nombre puede pertenecer a cualquiera. Mostrar también la dirección es lo que permite distinguirlas.</translation>
-        </message>
-        <message>
-            <source>Searching</source>
-            <translation>Búsqueda</translation>
-        </message>
-        <message>
-            <source>Search as you type</source>
-            <translation>Buscar mientras se escribe</translation>
-        </message>
-        <message>
-            <source>On a very large archive this runs a query on every keystroke. Turn it off and searches run when you press Return.</source>
-            <translation>En un archivo muy grande, se ejecuta una consulta con cada pulsación de tecla. Si se desactiva, la búsqueda se ejecuta al pulsar Intro.</translation>
-        </message>
-        <message>
-            <source>Messages per page</source>
-            <translation>Mensajes por página</translation>
-        </message>
-        <message>
-            <source>Text size</source>
-            <translation>Tamaño del texto</translation>
-        </message>
-        <message>
-            <source>Sample at this size</source>
-            <translation>Muestra con este tamaño</translation>
-        </message>
-        <message>
-            <source>%1 pt</source>
-            <translation>%1 pt</translation>
-        </message>
-        <message>
-            <source>Show file details beside attachment previews</source>
-            <translation>Mostrar los detalles del fichero junto a las vistas previas de los adjuntos</translation>
-        </message>
-        <message>
-            <source>The standard for every archive: a new archive starts with it and follows it until its own settings say otherwise. An archive kept under GDPR or SEC 17a-4 does not follow it — there, reaching the internet has to be authorised by name in the archive itself.</source>
-            <translation>El valor predeterminado para todos los archivos: un archivo nuevo empieza con él y lo sigue hasta que su propia configuración indique otra cosa. Un archivo llevado conforme al RGPD o a la SEC 17a-4 no lo sigue; en ese caso, el acceso a Internet debe autorizarse de forma nominativa en el propio archivo.</translation>
-        </message>
-        <message>
-            <source>Load remote images, styles and fonts in messages</source>
-            <translation>Cargar imágenes, estilos y fuentes remotos en los mensajes</translation>
-        </message>
-        <message>
-            <source>Nearly all marketing mail carries a tracking pixel, so with this on, reading an archived message becomes visible to its sender — years after it arrived. Scripts, frames and forms stay blocked either way.</source>
-            <translation>Casi todo el correo comercial lleva un píxel de seguimiento, así que, con esta opción activada, la lectura de un mensaje archivado se vuelve visible para su remitente, incluso años después de su llegada. Los scripts, marcos y formularios siguen bloqueados en cualquier caso.</translation>
-        </message>
-        <message>
-            <source>Open links in messages</source>
-            <translation>Abrir los enlaces de los mensajes</translation>
-        </message>
-        <message>
-            <source>Links open in your browser, never inside the reading pane. A link in archived mail is as likely to be a phishing attempt as anything else.</source>
-            <translation>Los enlaces se abren en su navegador, nunca dentro del panel de lectura. Un enlace en un correo archivado puede ser un intento de phishing con la misma probabilidad que cualquier otra cosa.</translation>
-        </message>
-        <message>
-            <source>Sender pictures</source>
-            <translation>Imágenes de remitentes</translation>
-        </message>
-        <message>
-            <source>Gravatar — the picture a sender registered for their address</source>
-            <translation>Gravatar — la imagen que un remitente ha registrado para su dirección</translation>
-        </message>
-        <message>
-            <source>BIMI — the logo a sender's domain publishes</source>
-            <translation>BIMI — el logotipo que publica el dominio de un remitente</translation>
-        </message>
-        <message>
-            <source>Both ask a third party about a correspondent: Gravatar receives a hash of the address, and BIMI fetches the logo from the sender's own server, which tells that sender the message was opened.</source>
-            <translation>Ambos consultan a un tercero sobre un interlocutor: Gravatar recibe un hash de la dirección y BIMI descarga el logotipo del propio servidor del remitente, lo que le indica a ese remitente que el mensaje se ha abierto.</translation>
-        </message>
-        <message>
-            <source>What a new account starts with</source>
-            <translation>Valores iniciales de una cuenta nueva</translation>
-        </message>
-        <message>
-            <source>Skip these mailboxes</source>
-            <translation>Omitir estos buzones</translation>
-        </message>
-        <message>
-            <source>Include Junk and Spam by default</source>
-            <translation>Incluir Junk y Spam de forma predeterminada</translation>
-        </message>
-        <message>
-            <source>A genuine message that landed in Junk is exactly the one an incomplete archive would be judged on. Left off by default because most Junk is not correspondence — but it is one tick, and the mailbox picker always shows the folder.</source>
-            <translation>Un mensaje auténtico que acabó en Junk es justo aquel por el que se juzgaría un archivo incompleto. Desactivado de forma predeterminada porque la mayor parte de Junk no es correspondencia; pero basta con marcar una casilla, y el selector de buzones siempre muestra la carpeta.</translation>
-        </message>
-        <message>
-            <source>Fetching</source>
-            <translation>Descarga</translation>
-        </message>
-        <message>
-            <source>Messages per batch</source>
-            <translation>Mensajes por lote</translation>
-        </message>
-        <message>
-            <source>Larger batches are faster on a good connection and lose more work when one drops.</source>
-            <translation>Los lotes más grandes son más rápidos con una buena conexión, pero se pierde más trabajo si esta se corta.</translation>
-        </message>
-        <message>
-            <source>Mailbox moves</source>
-            <translation>Movimientos entre buzones</translation>
-        </message>
-        <message>
-            <source>Notice when messages leave a mailbox</source>
-            <translation>Detectar cuándo salen mensajes de un buzón</translation>
-        </message>
-        <message>
-            <source>Mail gets filed and moved. With this on, each sync asks the server which messages a mailbox holds now, so the mailbox listing matches it. Nothing is removed from the archive — a message that moved keeps its history, and the reading pane shows where it used to be.</source>
-            <translation>El correo se clasifica y se mueve. Con esta opción activada, cada sincronización pregunta al servidor qué mensajes contiene ahora un buzón, para que la lista del buzón coincida con él. No se elimina nada del archivo: un mensaje que se ha movido conserva su historial y el panel de lectura muestra dónde estaba antes.</translation>
-        </message>
-        <message>
-            <source>Regimes ticked when creating an archive</source>
-            <translation>Normativas marcadas al crear un archivo</translation>
-        </message>
-        <message>
-            <source>Minimum retention</source>
-            <translation>Conservación mínima</translation>
-        </message>
-        <message>
-            <source>%1 years</source>
-            <translation>%1 años</translation>
-        </message>
-        <message>
-            <source>Keep for at least</source>
-            <translation>Conservar al menos</translation>
-        </message>
-        <message>
-            <source>Disposal</source>
-            <translation>Eliminación</translation>
-        </message>
-        <message>
-            <source>Nothing is ever deleted automatically</source>
-            <translation>Nunca se elimina nada automáticamente</translation>
-        </message>
-        <message>
-            <source>There is no setting here for automatic disposal because there is no such mode. An elapsed retention period is permission to dispose, never an instruction: disposal takes a named approval, a reason and a typed confirmation, on a list someone has looked at. This is set per archive, in the archive.</source>
-            <translation>Aquí no hay ningún ajuste para la eliminación automática porque ese modo no existe. Un plazo de conservación vencido es un permiso para eliminar, nunca una orden: la eliminación requiere una aprobación nominativa, un motivo y una confirmación escrita, sobre una lista que alguien ha revisado. Esto se configura para cada archivo, en el propio archivo.</translation>
-        </message>
-        <message>
-            <source>Mail archiving that satisfies Swiss GeBüV/OR 957–958f, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
-            <translation>Archivado de correo que cumple a la vez con GeBüV/OR 957–958f (Suiza), GoBD (Alemania), RGPD (UE) y SEC 17a-4.</translation>
-        </message>
-        <message>
-            <source>Command-line tool</source>
-            <translation>Herramienta de línea de comandos</translation>
-        </message>
-        <message>
-            <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
-            <translation>El mismo archivo, controlable mediante scripts: sincronizar, exportar, verificar, consultar. La recopilación programada usa esta herramienta.</translation>
-        </message>
-        <message>
-            <source>Show in Files</source>
-            <translation>Mostrar en el gestor de archivos</translation>
-        </message>
-        <message>
-            <source>Control report written — sign the printed copy</source>
-            <translation>Informe de control escrito: firme la copia impresa</translation>
-        </message>
-        <message>
-            <source>%@ of %@ — %@ failed</source>
-            <translation>%1$@ de %2$@ — %3$@ fallidos</translation>
-        </message>
-        <message>
-            <source>%@ of %@</source>
-            <translation>%1$@ de %2$@</translation>
-        </message>
-        <message>
-            <source>Search index rebuilt over %@ messages</source>
-            <translation>Índice de búsqueda reconstruido sobre %@ mensajes</translation>
-        </message>
-        <message>
-            <source>Sealed chain at entry %@ (seal #%@)</source>
-            <translation>Cadena sellada en la entrada %1$@ (sello n.º %2$@)</translation>
-        </message>
-        <message>
-            <source>No keychain keys found for this archive — it already carries its own.</source>
-            <translation>No se encontraron claves del llavero para este archivo: ya lleva las suyas.</translation>
-        </message>
-        <message>
-            <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
-            <translation>%@ incorporada(s) al archivo; el llavero ya no es necesario.</translation>
-        </message>
-        <message>
-            <source> and </source>
-            <translation> y </translation>
-        </message>
-        <message>
-            <source>Copied %@</source>
-            <translation>%@ copiado</translation>
-        </message>
-        <message>
-            <source>Showing (no subject)</source>
-            <translation>Mostrando: (sin asunto)</translation>
-        </message>
-        <message>
-            <source>Showing %@</source>
-            <translation>Mostrando: %@</translation>
-        </message>
-        <message>
-            <source>Created %@ — %@ year retention, never deletes anything</source>
-            <translation>%1$@ creado: conservación de %2$@ años, nunca elimina nada</translation>
-        </message>
-        <message>
-            <source>Created %@ — %@ year retention, manual disposal</source>
-            <translation>%1$@ creado: conservación de %2$@ años, eliminación manual</translation>
-        </message>
-        <message>
-            <source>Opened %@</source>
-            <translation>%@ abierto</translation>
-        </message>
-        <message>
-            <source>Opened %@ read-only — it is open for writing elsewhere</source>
-            <translation>%@ abierto en modo de solo lectura: está abierto para escritura en otro lugar</translation>
-        </message>
-        <message>
-            <source>Message %@ erased — content key destroyed, pack bytes and audit chain untouched</source>
-            <translation>Mensaje %@ borrado: clave de contenido destruida, bytes del paquete y cadena de auditoría intactos</translation>
-        </message>
-        <message>
-            <source>Saved %@</source>
-            <translation>%@ guardado</translation>
-        </message>
-        <message>
-            <source>Automatic collection is on</source>
-            <translation>La recogida automática está activada</translation>
-        </message>
-        <message>
-            <source>Automatic collection is off</source>
-            <translation>La recogida automática está desactivada</translation>
-        </message>
-        <message>
-            <source>Saved smart folder “%@”</source>
-            <translation>Carpeta inteligente «%@» guardada</translation>
-        </message>
-        <message>
-            <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
-            <translation>Vellumbox no pudo reiniciarse por sí solo. Ciérrelo y vuelva a abrirlo.</translation>
-        </message>
-        <message>
-            <source>(unnamed)</source>
-            <translation>(sin nombre)</translation>
-        </message>
-        <message>
-            <source>(no text content)</source>
-            <translation>(sin contenido de texto)</translation>
-        </message>
-        <message>
-            <source>The private folder for the preview could not be made.</source>
-            <translation>No se pudo crear la carpeta privada de la vista previa.</translation>
-        </message>
-        <message>
-            <source>Open a file that can run as a program?</source>
-            <translation>¿Abrir un archivo que puede ejecutarse como programa?</translation>
-        </message>
-        <message>
-            <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
-            <translation>«%1» puede ejecutarse como programa en este equipo al abrirlo. Ábralo solo si confía en su procedencia.</translation>
-        </message>
-        <message>
-            <source>Could not open the file</source>
-            <translation>No se pudo abrir el archivo</translation>
-        </message>
-        <message>
-            <source>The private copy for the other program could not be written.</source>
-            <translation>No se pudo escribir la copia privada para el otro programa.</translation>
-        </message>
-        <message>
-            <source>Attachment Preview</source>
-            <translation>Vista previa del adjunto</translation>
-        </message>
-        <message>
-            <source>Drag out to save</source>
-            <translation>Arrastre para guardar</translation>
-        </message>
-        <message>
-            <source>Save…</source>
-            <translation>Guardar…</translation>
-        </message>
-        <message>
-            <source>Open a temporary copy in the default application</source>
-            <translation>Abrir una copia temporal en la aplicación predeterminada</translation>
-        </message>
-        <message>
-            <source>Info</source>
-            <translation>Info</translation>
-        </message>
-        <message>
-            <source>Show the file's metadata beside the preview</source>
-            <translation>Mostrar los metadatos del archivo junto a la vista previa</translation>
-        </message>
-        <message>
-            <source>Done</source>
-            <translation>Listo</translation>
-        </message>
-        <message>
-            <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
-            <translation>La copia de la vista previa está en una carpeta temporal y se elimina al cerrar esta ventana.</translation>
-        </message>
-        <message>
-            <source>%1 of %2</source>
-            <translation>%1 de %2</translation>
-        </message>
-        <message>
-            <source>%1 could not be extracted</source>
-            <translation>%1 no se pudieron extraer</translation>
-        </message>
-        <message>
-            <source>Preparing the preview…</source>
-            <translation>Preparando la vista previa…</translation>
-        </message>
-        <message>
-            <source>Nothing to preview</source>
-            <translation>Nada que previsualizar</translation>
-        </message>
-        <message>
-            <source>Type</source>
-            <translation>Tipo</translation>
-        </message>
-        <message>
-            <source>Size</source>
-            <translation>Tamaño</translation>
-        </message>
-        <message>
-            <source>Placement</source>
-            <translation>Ubicación</translation>
-        </message>
-        <message>
-            <source>The attachment could not be read.</source>
-            <translation>No se pudo leer el adjunto.</translation>
-        </message>
-        <message>
-            <source>Time zone %1</source>
-            <translation>Zona horaria %1</translation>
-        </message>
-        <message>
-            <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
-            <translation>%1 aceptadas · %2 provisionales · %3 rechazadas · %4 sin respuesta</translation>
-        </message>
-        <message>
-            <source>Revision %1</source>
-            <translation>Revisión %1</translation>
-        </message>
-        <message>
-            <source>Sent %1</source>
-            <translation>Enviado %1</translation>
-        </message>
-        <message>
-            <source>Shown as free</source>
-            <translation>Mostrado como libre</translation>
-        </message>
-        <message>
-            <source>This calendar file contains no events.</source>
-            <translation>Este archivo de calendario no contiene eventos.</translation>
-        </message>
-        <message>
-            <source>Written by %1</source>
-            <translation>Creado con %1</translation>
-        </message>
-        <message>
-            <source>System files</source>
-            <translation>Archivos del sistema</translation>
-        </message>
-        <message>
-            <source>One file · %1 unpacked</source>
-            <translation>Un archivo · %1 descomprimido</translation>
-        </message>
-        <message>
-            <source>%1 files · %2 unpacked</source>
-            <translation>%1 archivos · %2 descomprimidos</translation>
-        </message>
-        <message>
-            <source>Nothing inside</source>
-            <translation>Nada dentro</translation>
-        </message>
-        <message>
-            <source>The archive is empty, or its listing could not be read.</source>
-            <translation>El archivo comprimido está vacío o no se pudo leer su lista.</translation>
-        </message>
-        <message>
-            <source>cannot be opened here</source>
-            <translation>no se puede abrir aquí</translation>
-        </message>
-        <message>
-            <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
-            <translation>Este elemento está guardado con un método que la aplicación no puede leer, o está cifrado.</translation>
-        </message>
-        <message>
-            <source>The member could not be extracted.</source>
-            <translation>No se pudo extraer el elemento.</translation>
-        </message>
-        <message>
-            <source>Cannot open this member</source>
-            <translation>No se puede abrir este elemento</translation>
-        </message>
-        <message>
-            <source>Nested too deeply</source>
-            <translation>Anidado demasiado profundo</translation>
-        </message>
-        <message>
-            <source>Save this out to look inside it.</source>
-            <translation>Guárdelo para ver su contenido.</translation>
-        </message>
-        <message>
-            <source>Select a file</source>
-            <translation>Seleccione un archivo</translation>
-        </message>
-        <message>
-            <source>Pick something on the left to look inside it.</source>
-            <translation>Elija algo a la izquierda para ver su contenido.</translation>
-        </message>
-        <message>
-            <source>Preview</source>
-            <translation>Vista previa</translation>
-        </message>
-        <message>
-            <source>Copy Name</source>
-            <translation>Copiar nombre</translation>
-        </message>
-        <message>
-            <source>Not a readable image</source>
-            <translation>Imagen no legible</translation>
-        </message>
-        <message>
-            <source>The bytes were extracted, but they do not decode as an image.</source>
-            <translation>Los datos se extrajeron, pero no se decodifican como imagen.</translation>
-        </message>
-        <message>
-            <source>Click to fit the window</source>
-            <translation>Haga clic para ajustar a la ventana</translation>
-        </message>
-        <message>
-            <source>Click to view at actual size</source>
-            <translation>Haga clic para ver a tamaño real</translation>
-        </message>
-        <message>
-            <source>Showing the first 512 KB</source>
-            <translation>Se muestran los primeros 512 KB</translation>
-        </message>
-        <message>
-            <source>Loading…</source>
-            <translation>Cargando…</translation>
-        </message>
-        <message>
-            <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
-            <translation>Este tipo de archivo no tiene vista previa aquí. El programa que su escritorio usa para él puede abrir una copia privada.</translation>
-        </message>
-        <message>
-            <source>Open With Default Application</source>
-            <translation>Abrir con la aplicación predeterminada</translation>
-        </message>
-        <message>
-            <source>Attached message</source>
-            <translation>Mensaje adjunto</translation>
-        </message>
-        <message>
-            <source>From</source>
-            <translation>De</translation>
-        </message>
-        <message>
-            <source>To</source>
-            <translation>Para</translation>
-        </message>
-        <message>
-            <source>Cc</source>
-            <translation>CC</translation>
-        </message>
-        <message>
-            <source>Date</source>
-            <translation>Fecha</translation>
-        </message>
-        <message>
-            <source>Message-ID</source>
-            <translation>Message-ID</translation>
-        </message>
-        <message>
-            <source>semicolons</source>
-            <translation>punto y coma</translation>
-        </message>
-        <message>
-            <source>commas</source>
-            <translation>comas</translation>
-        </message>
-        <message>
-            <source>tabs</source>
-            <translation>tabulaciones</translation>
-        </message>
-        <message>
-            <source>pipes</source>
-            <translation>barras verticales</translation>
-        </message>
-        <message>
-            <source>%1 rows · %2 columns</source>
-            <translation>%1 filas · %2 columnas</translation>
-        </message>
-        <message>
-            <source>separated by %1 · %2</source>
-            <translation>separado por %1 · %2</translation>
-        </message>
-        <message>
-            <source>Row numbers</source>
-            <translation>Números de fila</translation>
-        </message>
-        <message>
-            <source>Showing the first %1 rows. Save the file to see the rest.</source>
-            <translation>Se muestran las primeras %1 filas. Guarde el archivo para ver el resto.</translation>
-        </message>
-        <message>
-            <source>New Class</source>
-            <translation>Nueva clase</translation>
-        </message>
-        <message>
-            <source>Edit Class</source>
-            <translation>Editar clase</translation>
-        </message>
-        <message>
-            <source>Counted from the end of the year the message falls in: the financial year under Swiss rules, the calendar year under German ones. Where both apply, the later end counts.</source>
-            <translation>Contado desde el final del año del mensaje: el ejercicio según las normas suizas, el año natural según las alemanas. Si se aplican ambas, cuenta el final más tardío.</translation>
-        </message>
-        <message>
-            <source>The clock starts on the message's own date.</source>
-            <translation>El plazo empieza en la fecha del propio mensaje.</translation>
-        </message>
-        <message>
-            <source>New Rule</source>
-            <translation>Nueva regla</translation>
-        </message>
-        <message>
-            <source>Edit Rule</source>
-            <translation>Editar regla</translation>
-        </message>
-        <message>
-            <source>%@ — %@ years</source>
-            <translation>%@ — %@ años</translation>
-        </message>
-        <message>
-            <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
-            <translation>Un control es una persona que examina, en una fecha, y firma lo que ha encontrado. El archivo se verifica por completo, el resultado se registra en la cadena de auditoría y se redacta un informe fechado para firmar.</translation>
-        </message>
-        <message>
-            <source>Run and Write Report</source>
-            <translation>Verificar y redactar el informe</translation>
-        </message>
-        <message>
-            <source>PDF document (*.pdf)</source>
-            <translation>Documento PDF (*.pdf)</translation>
-        </message>
-        <message>
-            <source>Performed by</source>
-            <translation>Realizado por</translation>
-        </message>
-        <message>
-            <source>Leiterin Finanzen, IT-Verantwortlicher, …</source>
-            <translation>Directora financiera, responsable de TI, …</translation>
-        </message>
-        <message>
-            <source>Role</source>
-            <translation>Cargo</translation>
-        </message>
-        <message>
-            <source>Jahreskontrolle 2026</source>
-            <translation>Control anual 2026</translation>
-        </message>
-        <message>
-            <source>Occasion</source>
-            <translation>Motivo</translation>
-        </message>
-        <message>
-            <source>Every message is re-read and re-hashed, so this takes a while on a large archive. The report lists what passed, what failed, and what remains outstanding — the organisational duties no program can discharge for you.</source>
-            <translation>Cada mensaje se vuelve a leer y a calcular su huella, así que en un archivo grande tarda un rato. El informe enumera lo que ha pasado, lo que ha fallado y lo que queda pendiente: las obligaciones organizativas que ningún programa puede cumplir por usted.</translation>
-        </message>
-        <message>
-            <source>The report's own digest goes into the audit chain, so the copy you sign can afterwards be shown to be the one that was produced.</source>
-            <translation>La huella del propio informe entra en la cadena de auditoría, de modo que después se puede demostrar que la copia firmada es la que se generó.</translation>
-        </message>
-        <message>
-            <source>Data Subject Request</source>
-            <translation>Solicitud del interesado</translation>
-        </message>
-        <message>
-            <source>Find everything the archive holds about one person, then decide. Reviewing changes nothing.</source>
-            <translation>Encuentre todo lo que el archivo contiene sobre una persona y luego decida. Revisar no cambia nada.</translation>
-        </message>
-        <message>
-            <source>Email address or name</source>
-            <translation>Dirección de correo o nombre</translation>
-        </message>
-        <message>
-            <source>Review</source>
-            <translation>Revisar</translation>
-        </message>
-        <message>
-            <source>Nothing found</source>
-            <translation>No se encontró nada</translation>
-        </message>
-        <message>
-            <source>No message in this archive involves that address.</source>
-            <translation>Ningún mensaje de este archivo tiene que ver con esa dirección.</translation>
-        </message>
-        <message>
-            <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
-            <translation>%1 de ellos siguen dentro de su plazo legal de conservación. Borrarlos pasa por encima de una obligación legal de conservarlos: una decisión que corresponde a quien la firma, no a este diálogo.</translation>
-        </message>
-        <message>
-            <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
-            <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y el borrado se rechazará. Active primero el borrado RGPD en la política de conservación.</translation>
-        </message>
-        <message>
-            <source>To be erased</source>
-            <translation>Se borrarán</translation>
-        </message>
-        <message>
-            <source>keep until %1</source>
-            <translation>conservar hasta el %1</translation>
-        </message>
-        <message>
-            <source>Refused — under a legal hold</source>
-            <translation>Rechazado: bajo retención legal</translation>
-        </message>
-        <message>
-            <source>Approved by</source>
-            <translation>Aprobado por</translation>
-        </message>
-        <message>
-            <source>Type %1</source>
-            <translation>Escriba %1</translation>
-        </message>
-        <message>
-            <source>Reason</source>
-            <translation>Motivo</translation>
-        </message>
-        <message>
-            <source>The approver, the reason and every message erased are written to the audit chain. Content keys are destroyed; the pack files and the chain itself are untouched.</source>
-            <translation>Quien aprueba, el motivo y cada mensaje borrado se escriben en la cadena de auditoría. Las claves de contenido se destruyen; los archivos pack y la propia cadena quedan intactos.</translation>
-        </message>
-        <message>
-            <source>Completeness</source>
-            <translation>Integridad</translation>
-        </message>
-        <message>
-            <source>An archive is judged on what is missing from it, not on what is in it. This separates what can be proved absent from what merely looks quiet.</source>
-            <translation>Un archivo se juzga por lo que le falta, no por lo que contiene. Aquí se separa lo que se puede demostrar ausente de lo que solo parece tranquilo.</translation>
-        </message>
-        <message>
-            <source>Checking…</source>
-            <translation>Comprobando…</translation>
-        </message>
-        <message>
-            <source>Not checked yet</source>
-            <translation>Aún no comprobado</translation>
-        </message>
-        <message>
-            <source>Run the check to see what, if anything, is missing.</source>
-            <translation>Ejecute la comprobación para ver qué falta, si falta algo.</translation>
-        </message>
-        <message>
-            <source>Coverage</source>
-            <translation>Cobertura</translation>
-        </message>
-        <message>
-            <source>Span</source>
-            <translation>Periodo</translation>
-        </message>
-        <message>
-            <source>%1 to %2</source>
-            <translation>del %1 al %2</translation>
-        </message>
-        <message>
-            <source>Days with mail</source>
-            <translation>Días con correo</translation>
-        </message>
-        <message>
-            <source>Proven missing</source>
-            <translation>Faltas demostradas</translation>
-        </message>
-        <message>
-            <source>Nothing is provably missing</source>
-            <translation>No falta nada de forma demostrable</translation>
-        </message>
-        <message>
-            <source>No mailbox has a gap in its numbering, and every archived reply's original is present. A server numbers messages in order and never reuses a number, so a hole would show a message that existed.</source>
-            <translation>Ningún buzón tiene un hueco en su numeración y el original de cada respuesta archivada está presente. Un servidor numera los mensajes en orden y nunca reutiliza un número, así que un hueco revelaría un mensaje que existió.</translation>
-        </message>
-        <message>
-            <source>%1 messages the server had and this archive does not</source>
-            <translation>%1 mensajes que el servidor tenía y este archivo no</translation>
-        </message>
-        <message>
-            <source>%1 numbered %2–%3, between %4 and %5</source>
-            <translation>%1 con número %2–%3, entre el %4 y el %5</translation>
-        </message>
-        <message>
-            <source>%1 replies whose original is not here</source>
-            <translation>%1 respuestas cuyo original no está aquí</translation>
-        </message>
-        <message>
-            <source>replies to %1</source>
-            <translation>responde a %1</translation>
-        </message>
-        <message>
-            <source>Incoming and outgoing</source>
-            <translation>Entrante y saliente</translation>
-        </message>
-        <message>
-            <source>Cannot say — this archive holds no address for its own accounts, so incoming and outgoing mail cannot be told apart.</source>
-            <translation>No se puede saber: este archivo no tiene ninguna dirección de sus propias cuentas, así que el correo entrante y saliente no se pueden distinguir.</translation>
-        </message>
-        <message>
-            <source>Incoming</source>
-            <translation>Entrante</translation>
-        </message>
-        <message>
-            <source>Outgoing</source>
-            <translation>Saliente</translation>
-        </message>
-        <message>
-            <source>Outgoing share</source>
-            <translation>Proporción saliente</translation>
-        </message>
-        <message>
-            <source>Own %1: %2</source>
-            <translation>%1 propias: %2</translation>
-        </message>
-        <message>
-            <source>No outgoing mail at all. If this account sends mail, its Sent mailbox was not archived — the commonest way an archive is incomplete.</source>
-            <translation>Ningún correo saliente. Si esta cuenta envía correo, su buzón de enviados no se archivó: la causa más común de un archivo incompleto.</translation>
-        </message>
-        <message>
-            <source>%1 — %2 mail fell to %3 where about %4 is usual, while %5 came the other way</source>
-            <translation>%1: el correo %2 bajó a %3 cuando lo habitual es unos %4, mientras %5 iban en la otra dirección</translation>
-        </message>
-        <message>
-            <source>Worth explaining</source>
-            <translation>Conviene explicar</translation>
-        </message>
-        <message>
-            <source>Nothing stands out.</source>
-            <translation>Nada llama la atención.</translation>
-        </message>
-        <message>
-            <source>%1 to %2 — %3 working days with no mail, where about %4 a day is usual</source>
-            <translation>del %1 al %2: %3 días laborables sin correo, cuando lo habitual es unos %4 al día</translation>
-        </message>
-        <message>
-            <source>%1 silent %2 to %3 while %4 messages arrived in other mailboxes</source>
-            <translation>%1 en silencio del %2 al %3 mientras llegaban %4 mensajes a otros buzones</translation>
-        </message>
-        <message>
-            <source>%1 — %2 messages where about %3 is usual</source>
-            <translation>%1: %2 mensajes cuando lo habitual es unos %3</translation>
-        </message>
-        <message>
-            <source>Weekends are left out. Quiet periods have ordinary explanations — a closure, a holiday, a mailbox someone stopped using — and this check cannot tell those apart from anything else. It says where to look, not what happened.</source>
-            <translation>Los fines de semana no se cuentan. Los periodos tranquilos tienen explicaciones corrientes (un cierre, unas vacaciones, un buzón que alguien dejó de usar) y esta comprobación no puede distinguirlas de otra cosa. Dice dónde mirar, no qué pasó.</translation>
-        </message>
-        <message>
-            <source>New Legal Hold</source>
-            <translation>Nueva retención legal</translation>
-        </message>
-        <message>
-            <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
-            <translation>Mientras una retención esté activa, los mensajes afectados no se pueden borrar y la eliminación los omite, incluidas las solicitudes de borrado del RGPD, que el art. 17(3) permite rechazar por reclamaciones legales.</translation>
-        </message>
-        <message>
-            <source>Place Hold</source>
-            <translation>Aplicar retención</translation>
-        </message>
-        <message>
-            <source>Matter</source>
-            <translation>Asunto</translation>
-        </message>
-        <message>
-            <source>Orchard Street tenancy dispute</source>
-            <translation>Litigio de alquiler calle del Huerto</translation>
-        </message>
-        <message>
-            <source>Preservation notice of 12 March</source>
-            <translation>Aviso de conservación del 12 de marzo</translation>
-        </message>
-        <message>
-            <source>Custodian</source>
-            <translation>Responsable</translation>
-        </message>
-        <message>
-            <source>Scope</source>
-            <translation>Alcance</translation>
-        </message>
-        <message>
-            <source>Participants</source>
-            <translation>Participantes</translation>
-        </message>
-        <message>
-            <source>addresses or domains, comma separated</source>
-            <translation>direcciones o dominios, separados por comas</translation>
-        </message>
-        <message>
-            <source>comma separated</source>
-            <translation>separados por comas</translation>
-        </message>
-        <message>
-            <source>Search terms</source>
-            <translation>Términos de búsqueda</translation>
-        </message>
-        <message>
-            <source>Limit to a date range</source>
-            <translation>Limitar a un periodo</translation>
-        </message>
-        <message>
-            <source>Retention Policy</source>
-            <translation>Política de conservación</translation>
-        </message>
-        <message>
-            <source>Markdown (*.md)</source>
-            <translation>Markdown (*.md)</translation>
-        </message>
-        <message>
-            <source>Every change is written to the audit chain with the reason you give.</source>
-            <translation>Cada cambio se escribe en la cadena de auditoría con el motivo que indique.</translation>
-        </message>
-        <message>
-            <source>Classes</source>
-            <translation>Clases</translation>
-        </message>
-        <message>
-            <source>Rules</source>
-            <translation>Reglas</translation>
-        </message>
-        <message>
-            <source>Regimes</source>
-            <translation>Regímenes</translation>
-        </message>
-        <message>
-            <source>required — goes into the audit chain</source>
-            <translation>obligatorio: entra en la cadena de auditoría</translation>
-        </message>
-        <message>
-            <source>Why this change</source>
-            <translation>Motivo del cambio</translation>
-        </message>
-        <message>
-            <source>When a period has elapsed</source>
-            <translation>Cuando un plazo ha vencido</translation>
-        </message>
-        <message>
-            <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
-            <translation>Ningún ajuste borra de forma automática o programada. Un plazo vencido solo significa que el archivo puede eliminar: una persona aún tiene que revisar la lista y confirmar. Los mensajes bajo retención legal se rechazan en cualquier caso.</translation>
-        </message>
-        <message>
-            <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
-            <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y la eliminación se rechazará. Active el borrado RGPD en «Regímenes» para hacer posible la eliminación.</translation>
-        </message>
-        <message>
-            <source>No rules</source>
-            <translation>Sin reglas</translation>
-        </message>
-        <message>
-            <source>Rules apply to new messages as they arrive.</source>
-            <translation>Las reglas se aplican a los mensajes nuevos cuando llegan.</translation>
-        </message>
-        <message>
-            <source>Apply to Archived Messages…</source>
-            <translation>Aplicar a los mensajes archivados…</translation>
-        </message>
-        <message>
-            <source>Recomputes the class and keep-until date of messages already archived. Never deletes anything.</source>
-            <translation>Vuelve a calcular la clase y la fecha de conservación de los mensajes ya archivados. Nunca borra nada.</translation>
-        </message>
-        <message>
-            <source>Financial year</source>
-            <translation>Ejercicio</translation>
-        </message>
-        <message>
-            <source>The financial year ends in</source>
-            <translation>El ejercicio termina en</translation>
-        </message>
-        <message>
-            <source>Swiss periods run from the end of the financial year (OR Art. 958f Abs. 1). German periods run from the end of the calendar year whatever the financial year (AO §147 Abs. 4, HGB §257 Abs. 5); where both apply, the later end counts.</source>
-            <translation>Los plazos suizos corren desde el final del ejercicio (CO art. 958f ap. 1). Los alemanes corren desde el final del año natural, sea cual sea el ejercicio (AO §147 ap. 4, HGB §257 ap. 5); si se aplican ambos, cuenta el final más tardío.</translation>
-        </message>
-        <message>
-            <source>Duplicate copy</source>
-            <translation>Copia duplicada</translation>
-        </message>
-        <message>
-            <source>Where the second copy lives</source>
-            <translation>Dónde está la segunda copia</translation>
-        </message>
-        <message>
-            <source>Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original.</source>
-            <translation>La regla 17a-4(f)(3)(iii) exige un duplicado guardado aparte del original.</translation>
-        </message>
-        <message>
-            <source>Saving works out the keep-until date of every archived message again. Shortening retention never deletes anything on its own — it only changes which messages appear in the retention review.</source>
-            <translation>Al guardar se vuelve a calcular la fecha de conservación de cada mensaje archivado. Acortar la conservación nunca borra nada por sí solo: solo cambia qué mensajes aparecen en la revisión de conservación.</translation>
-        </message>
-        <message>
-            <source>Second copy</source>
-            <translation>Segunda copia</translation>
-        </message>
-        <message>
-            <source>Office NAS, restore tested 2026-09-01</source>
-            <translation>NAS de la oficina, restauración probada el 2026-09-01</translation>
-        </message>
-        <message>
-            <source>Location</source>
-            <translation>Ubicación</translation>
-        </message>
-        <message>
-            <source>A copy on separate media or off site, with a restore that has been tried (GeBüV Art. 5). Vellumbox cannot check this; it records what you state, and the compliance report asks until it is stated.</source>
-            <translation>Una copia en un soporte aparte o fuera de las instalaciones, con una restauración probada (GeBüV art. 5). Vellumbox no puede comprobarlo; registra lo que usted declara, y el informe de cumplimiento lo pregunta hasta que se declare.</translation>
-        </message>
-        <message>
-            <source>Procedure documentation</source>
-            <translation>Documentación del procedimiento</translation>
-        </message>
-        <message>
-            <source>Finance folder, Verfahrensdokumentation.md</source>
-            <translation>Carpeta Finanzas, Verfahrensdokumentation.md</translation>
-        </message>
-        <message>
-            <source>Save Template…</source>
-            <translation>Guardar plantilla…</translation>
-        </message>
-        <message>
-            <source>The written procedure that GoBD Rz. 151 ff. ask for and GeBüV Art. 4 requires. The template describes what Vellumbox does; fill in the organisational parts and record where the finished document is kept. The template is in German.</source>
-            <translation>El procedimiento escrito que piden las GoBD (n.º 151 ss.) y que exige la GeBüV art. 4. La plantilla describe lo que hace Vellumbox; complete las partes organizativas y registre dónde se guarda el documento terminado. La plantilla está en alemán.</translation>
-        </message>
-        <message>
-            <source>A class sets how long its messages are kept. The longest of the class and the statutory minimum (%1 years) applies.</source>
-            <translation>Una clase fija cuánto tiempo se conservan sus mensajes. Se aplica el mayor entre la clase y el mínimo legal (%1 años).</translation>
-        </message>
-        <message>
-            <source>Use as the default class</source>
-            <translation>Usar como clase predeterminada</translation>
-        </message>
-        <message>
-            <source>%1 · %2 years %3</source>
-            <translation>%1 · %2 años %3</translation>
-        </message>
-        <message>
-            <source>from the end of the year</source>
-            <translation>desde el final del año</translation>
-        </message>
-        <message>
-            <source>from the message date</source>
-            <translation>desde la fecha del mensaje</translation>
-        </message>
-        <message>
-            <source>Edit</source>
-            <translation>Editar</translation>
-        </message>
-        <message>
-            <source>Rules are checked in order and the first match wins. Anything that matches nothing gets %1.</source>
-            <translation>Las reglas se comprueban en orden y gana la primera que coincide. Lo que no coincide con ninguna recibe %1.</translation>
-        </message>
-        <message>
-            <source>Every message gets the default class, %1.</source>
-            <translation>Cada mensaje recibe la clase predeterminada, %1.</translation>
-        </message>
-        <message>
-            <source>%1 → %2</source>
-            <translation>%1 → %2</translation>
-        </message>
-        <message>
-            <source>%1 could not be moved to the Trash.</source>
-            <translation>No se pudo mover %1 a la papelera.</translation>
-        </message>
-        <message>
-            <source>contract</source>
-            <translation>contrato</translation>
-        </message>
-        <message>
-            <source>Identifier</source>
-            <translation>Identificador</translation>
-        </message>
-        <message>
-            <source>Contract</source>
-            <translation>Contrato</translation>
-        </message>
-        <message>
-            <source>Label</source>
-            <translation>Etiqueta</translation>
-        </message>
-        <message>
-            <source>The end of the year</source>
-            <translation>El final del año</translation>
-        </message>
-        <message>
-            <source>The date of the message</source>
-            <translation>La fecha del mensaje</translation>
-        </message>
-        <message>
-            <source>Counted from</source>
-            <translation>Contado desde</translation>
-        </message>
-        <message>
-            <source>Keep for %1 years</source>
-            <translation>Conservar %1 años</translation>
-        </message>
-        <message>
-            <source>Invoices from accounting</source>
-            <translation>Facturas de contabilidad</translation>
-        </message>
-        <message>
-            <source>Matches when</source>
-            <translation>Coincide cuando</translation>
-        </message>
-        <message>
-            <source>Mailbox contains</source>
-            <translation>El buzón contiene</translation>
-        </message>
-        <message>
-            <source>Anyone involved matches</source>
-            <translation>Algún participante coincide</translation>
-        </message>
-        <message>
-            <source>address or domain, comma separated</source>
-            <translation>dirección o dominio, separados por comas</translation>
-        </message>
-        <message>
-            <source>Subject contains</source>
-            <translation>El asunto contiene</translation>
-        </message>
-        <message>
-            <source>Has at least one attachment</source>
-            <translation>Tiene al menos un adjunto</translation>
-        </message>
-        <message>
-            <source>All the criteria you fill in must hold; within one field, any entry counts. A rule with nothing filled in matches nothing.</source>
-            <translation>Deben cumplirse todos los criterios que rellene; dentro de un campo basta cualquier entrada. Una regla sin nada rellenado no coincide con nada.</translation>
-        </message>
-        <message>
-            <source>Remove this mailbox from the list</source>
-            <translation>Quitar este buzón de la lista</translation>
-        </message>
-        <message>
-            <source>No account selected</source>
-            <translation>Ninguna cuenta seleccionada</translation>
-        </message>
-        <message>
-            <source>Choose one on the left, or add the first.</source>
-            <translation>Elija una a la izquierda o añada la primera.</translation>
-        </message>
-        <message>
-            <source>Account Information</source>
-            <translation>Información de la cuenta</translation>
-        </message>
-        <message>
-            <source>Server Settings</source>
-            <translation>Ajustes del servidor</translation>
-        </message>
-        <message>
-            <source>History</source>
-            <translation>Historial</translation>
-        </message>
-        <message>
-            <source>Status</source>
-            <translation>Estado</translation>
-        </message>
-        <message>
-            <source>Address</source>
-            <translation>Dirección</translation>
-        </message>
-        <message>
-            <source>Provider</source>
-            <translation>Proveedor</translation>
-        </message>
-        <message>
-            <source>Imported from</source>
-            <translation>Importado de</translation>
-        </message>
-        <message>
-            <source>Host</source>
-            <translation>Host</translation>
-        </message>
-        <message>
-            <source>Port</source>
-            <translation>Puerto</translation>
-        </message>
-        <message>
-            <source>TLS</source>
-            <translation>TLS</translation>
-        </message>
-        <message>
-            <source>Encryption</source>
-            <translation>Cifrado</translation>
-        </message>
-        <message>
-            <source>Only these mailboxes</source>
-            <translation>Solo estos buzones</translation>
-        </message>
-        <message>
-            <source>Skipped</source>
-            <translation>Omitidos</translation>
-        </message>
-        <message>
-            <source>An empty first list collects every mailbox. Names are matched as the server spells them.</source>
-            <translation>Si la primera lista está vacía, se recogen todos los buzones. Los nombres deben escribirse como los escribe el servidor.</translation>
-        </message>
-        <message>
-            <source>Only after</source>
-            <translation>Solo después de</translation>
-        </message>
-        <message>
-            <source>Only before</source>
-            <translation>Solo antes de</translation>
-        </message>
-        <message>
-            <source>Choose Mailboxes…</source>
-            <translation>Elegir buzones…</translation>
-        </message>
-        <message>
-            <source>Last collected</source>
-            <translation>Última recogida</translation>
-        </message>
-        <message>
-            <source>Every collection is recorded in the audit chain with what it found, so this figure can be checked against the journal rather than believed.</source>
-            <translation>Cada recogida queda registrada en la cadena de auditoría con lo que encontró, de modo que esta cifra se puede comprobar en el diario en lugar de creerla sin más.</translation>
-        </message>
-        <message>
-            <source>Show in the Journal</source>
-            <translation>Mostrar en el diario</translation>
-        </message>
-        <message>
-            <source>never</source>
-            <translation>nunca</translation>
-        </message>
-        <message>
-            <source>A password kept in the login keyring. Changing it is done at the sign-in step, where it can be tried against the server.</source>
-            <translation>Una contraseña guardada en el llavero de sesión. Se cambia en el paso de inicio de sesión, donde se puede probar con el servidor.</translation>
-        </message>
-        <message>
-            <source>The saved sign-in has stopped working. This happens when the password changes, when the approval is withdrawn, or after a long spell unused.</source>
-            <translation>El inicio de sesión guardado ha dejado de funcionar. Ocurre cuando cambia la contraseña, cuando se retira la autorización o tras mucho tiempo sin usarlo.</translation>
-        </message>
-        <message>
-            <source>Signed in at the provider — the archive renews its own access, so scheduled collection keeps working.</source>
-            <translation>Sesión iniciada en el proveedor: el archivo renueva su propio acceso, así que la recogida programada sigue funcionando.</translation>
-        </message>
-        <message>
-            <source>Imported from a file, not collected</source>
-            <translation>Importado de un archivo, no recogido</translation>
-        </message>
-        <message>
-            <source>Imported</source>
-            <translation>Importado</translation>
-        </message>
-        <message>
-            <source>The saved sign-in has stopped working</source>
-            <translation>El inicio de sesión guardado ha dejado de funcionar</translation>
-        </message>
-        <message>
-            <source>%1$@ · last collected %2$@</source>
-            <translation>%1$@ · última recogida %2$@</translation>
-        </message>
-        <message>
-            <source>Online</source>
-            <translation>En línea</translation>
-        </message>
-        <message>
-            <source>Never collected</source>
-            <translation>Nunca recogido</translation>
-        </message>
-        <message>
-            <source>No accounts yet</source>
-            <translation>Aún no hay cuentas</translation>
-        </message>
-        <message>
-            <source>Vellumbox collects from mailboxes you add here. Nothing on the server changes.</source>
-            <translation>Vellumbox recoge de los buzones que añada aquí. En el servidor no cambia nada.</translation>
-        </message>
-        <message>
-            <source>Add an account</source>
-            <translation>Añadir una cuenta</translation>
-        </message>
-        <message>
-            <source>Remove the selected account</source>
-            <translation>Quitar la cuenta seleccionada</translation>
-        </message>
-        <message>
-            <source>Collect new messages from the selected account</source>
-            <translation>Recoger los mensajes nuevos de la cuenta seleccionada</translation>
-        </message>
-        <message>
-            <source>Collect Now</source>
-            <translation>Recoger ahora</translation>
-        </message>
-        <message>
-            <source>Signed in successfully</source>
-            <translation>Sesión iniciada correctamente</translation>
-        </message>
-        <message>
-            <source>Could not sign in</source>
-            <translation>No se pudo iniciar sesión</translation>
-        </message>
-        <message>
-            <source>Reached server</source>
-            <translation>Servidor alcanzado</translation>
-        </message>
-        <message>
-            <source>Signed in</source>
-            <translation>Sesión iniciada</translation>
-        </message>
-        <message>
-            <source>Open the Provider's Instructions…</source>
-            <translation>Abrir las instrucciones del proveedor…</translation>
-        </message>
-        <message>
-            <source>Open the Setting…</source>
-            <translation>Abrir el ajuste…</translation>
-        </message>
-        <message>
-            <source>Raw error: %1</source>
-            <translation>Error original: %1</translation>
-        </message>
-        <message>
-            <source>Server</source>
-            <translation>Servidor</translation>
-        </message>
-        <message>
-            <source>%1:%2 · %3</source>
-            <translation>%1:%2 · %3</translation>
-        </message>
-        <message>
-            <source>no encryption</source>
-            <translation>sin cifrado</translation>
-        </message>
-        <message>
-            <source>Access</source>
-            <translation>Acceso</translation>
-        </message>
-        <message>
-            <source>%1 — EXAMINE and BODY.PEEK only, nothing is marked as read</source>
-            <translation>%1 — solo EXAMINE y BODY.PEEK, nada se marca como leído</translation>
-        </message>
-        <message>
-            <source>read-only</source>
-            <translation>solo lectura</translation>
-        </message>
-        <message>
-            <source>read-write</source>
-            <translation>lectura y escritura</translation>
-        </message>
-        <message>
-            <source>about %1 to archive</source>
-            <translation>unos %1 por archivar</translation>
-        </message>
-        <message>
-            <source>%1 messages, %2 unread</source>
-            <translation>%1 mensajes, %2 sin leer</translation>
-        </message>
-        <message>
-            <source>Show mailboxes</source>
-            <translation>Mostrar buzones</translation>
-        </message>
-        <message>
-            <source>… and %1 more</source>
-            <translation>… y %1 más</translation>
-        </message>
-        <message>
-            <source>Filter mailboxes</source>
-            <translation>Filtrar buzones</translation>
-        </message>
-        <message>
-            <source>Filter</source>
-            <translation>Filtro</translation>
-        </message>
-        <message>
-            <source>All</source>
-            <translation>Todos</translation>
-        </message>
-        <message>
-            <source>None</source>
-            <translation>Ninguno</translation>
-        </message>
-        <message>
-            <source>No mailbox matches “%1”</source>
-            <translation>Ningún buzón coincide con «%1»</translation>
-        </message>
-        <message>
-            <source>%1 of %2 · %3 messages</source>
-            <translation>%1 de %2 · %3 mensajes</translation>
-        </message>
-        <message>
-            <source>Search help</source>
-            <translation>Buscar en la ayuda</translation>
-        </message>
-        <message>
-            <source>Nothing matches</source>
-            <translation>No hay coincidencias</translation>
-        </message>
-        <message>
-            <source>No help page mentions that.</source>
-            <translation>Ninguna página de ayuda lo menciona.</translation>
-        </message>
-        <message>
-            <source>This page has not been written in your language yet, so it is shown in English.</source>
-            <translation>Esta página aún no se ha escrito en su idioma, por eso se muestra en inglés.</translation>
-        </message>
-        <message>
-            <source>Stuck on something this does not answer?</source>
-            <translation>¿Atascado en algo que esto no responde?</translation>
-        </message>
-        <message>
-            <source>Support from </source>
-            <translation>Soporte de </translation>
-        </message>
-        <message>
-            <source>This archive follows the app's standard for reaching the internet</source>
-            <translation>Este archivo sigue el estándar de la aplicación para el acceso a internet</translation>
-        </message>
-        <message>
-            <source>Opening a message may now fetch from other servers</source>
-            <translation>Abrir un mensaje puede ahora descargar contenido de otros servidores</translation>
-        </message>
-        <message>
-            <source>Nothing is fetched when a message is opened</source>
-            <translation>Al abrir un mensaje no se descarga nada</translation>
-        </message>
-        <message>
-            <source>Open an archive to change this — the setting belongs to the archive, not to this computer.</source>
-            <translation>Abra un archivo para cambiar esto — el ajuste pertenece al archivo, no a este ordenador.</translation>
-        </message>
-        <message>
-            <source>Internet access</source>
-            <translation>Acceso a internet</translation>
-        </message>
-        <message>
-            <source>Standard — as set in the app's settings</source>
-            <translation>Estándar — según la configuración de la aplicación</translation>
-        </message>
-        <message>
-            <source>Own settings for this archive</source>
-            <translation>Ajustes propios para este archivo</translation>
-        </message>
-        <message>
-            <source>With this on, the reading pane behaves like an ordinary mail client. It is also the largest change anyone can make to how this archive behaves: nearly all marketing mail carries a tracking pixel whose only purpose is to report that the message was opened, by whom and when — so reading an archived message becomes visible to its sender, years after it arrived. Scripts, frames and forms stay blocked whichever way this is set; none of them are needed to render mail.</source>
-            <translation>Con esto activado, el panel de lectura se comporta como un programa de correo corriente. Es también el mayor cambio que se puede hacer en el comportamiento de este archivo: casi todo el correo publicitario lleva un píxel de seguimiento cuyo único fin es informar de que el mensaje se abrió, quién y cuándo — así, leer un mensaje archivado se vuelve visible para su remitente, años después de su llegada. Los scripts, marcos y formularios siguen bloqueados en cualquier caso; ninguno hace falta para mostrar correo.</translation>
-        </message>
-        <message>
-            <source>Links open in your browser rather than inside the reading pane, so an archived message is never replaced on screen by a live web page. A link in archived mail is as likely to be a phishing attempt as anything else — it was archived precisely because it arrived.</source>
-            <translation>Los enlaces se abren en su navegador y no dentro del panel de lectura, de modo que un mensaje archivado nunca se sustituye en pantalla por una página web en vivo. Un enlace en correo archivado tiene tantas probabilidades de ser un intento de phishing como cualquier otra cosa — se archivó precisamente porque llegó.</translation>
-        </message>
-        <message>
-            <source>Both are off until turned on here. Looking a picture up means asking a third party about a correspondent: Gravatar receives a hash of the address — which an address has far too little entropy to hide — and BIMI fetches the logo from the sender's own server, which tells that sender you opened their message. Results are cached, including the absence of a picture, so the same correspondent is never looked up twice.</source>
-            <translation>Ambos están desactivados hasta que se activen aquí. Buscar una imagen significa preguntar a un tercero por un corresponsal: Gravatar recibe un hash de la dirección — que una dirección, con demasiada poca entropía, no puede ocultar — y BIMI descarga el logotipo del propio servidor del remitente, lo que le dice que usted abrió su mensaje. Los resultados se guardan en caché, también la ausencia de imagen, de modo que el mismo corresponsal nunca se busca dos veces.</translation>
-        </message>
-        <message>
-            <source>This archive is kept under a regime where turning this on has to be authorised: a name and a reason are recorded in the audit chain.</source>
-            <translation>Este archivo se lleva bajo un régimen en el que activar esto debe autorizarse: un nombre y un motivo quedan registrados en la cadena de auditoría.</translation>
-        </message>
-        <message>
-            <source>Why this archive may contact a third party for sender pictures</source>
-            <translation>Por qué este archivo puede contactar a un tercero para las imágenes de remitentes</translation>
-        </message>
-        <message>
-            <source>Authorised by</source>
-            <translation>Autorizado por</translation>
-        </message>
-        <message>
-            <source>Under this archive's regime, Standard means nothing is fetched and links stay closed: the app's setting is not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason.</source>
-            <translation>Bajo el régimen de este archivo, Estándar significa que no se descarga nada y los enlaces quedan cerrados: el ajuste de la aplicación no es una autorización. Para activar algo, dé a este archivo ajustes propios, con un nombre y un motivo.</translation>
-        </message>
-        <message>
-            <source>on</source>
-            <translation>activado</translation>
-        </message>
-        <message>
-            <source>off</source>
-            <translation>desactivado</translation>
-        </message>
-        <message>
-            <source>Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the standard for every archive under Settings › Internet.</source>
-            <translation>Ahora mismo eso significa: contenido remoto %1, enlaces %2, Gravatar %3, BIMI %4. El estándar de todos los archivos se cambia en Configuración › Internet.</translation>
-        </message>
-        <message>
-            <source>open</source>
-            <translation>abiertos</translation>
-        </message>
-        <message>
-            <source>closed</source>
-            <translation>cerrados</translation>
-        </message>
-        <message>
-            <source>Authorised by %1 on %2 — %3</source>
-            <translation>Autorizado por %1 el %2 — %3</translation>
-        </message>
-        <message>
-            <source>The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.</source>
-            <translation>El nombre del archivo tal como aparecía en el mensaje. Lo eligió el remitente; no tiene por qué ser exacto.</translation>
-        </message>
-        <message>
-            <source>Kind</source>
-            <translation>Tipo</translation>
-        </message>
-        <message>
-            <source>What this file is, as the desktop's shared MIME database reads it.</source>
-            <translation>Qué es este archivo, según la base de datos MIME compartida del escritorio.</translation>
-        </message>
-        <message>
-            <source>MIME type</source>
-            <translation>Tipo MIME</translation>
-        </message>
-        <message>
-            <source>Type identifier</source>
-            <translation>Identificador de tipo</translation>
-        </message>
-        <message>
-            <source>The desktop's own name for this kind of file, from the shared MIME database. Aliases the sender may have used are resolved to it.</source>
-            <translation>El nombre propio del escritorio para este tipo de archivo, de la base de datos MIME compartida. Los alias que haya usado el remitente se resuelven a él.</translation>
-        </message>
-        <message>
-            <source>Encoded in message</source>
-            <translation>Codificado en el mensaje</translation>
-        </message>
-        <message>
-            <source>Inline</source>
-            <translation>Integrado</translation>
-        </message>
-        <message>
-            <source>Attachment</source>
-            <translation>Adjunto</translation>
-        </message>
-        <message>
-            <source>Dimensions</source>
-            <translation>Dimensiones</translation>
-        </message>
-        <message>
-            <source>Pages</source>
-            <translation>Páginas</translation>
-        </message>
-        <message>
-            <source>Lines</source>
-            <translation>Líneas</translation>
-        </message>
-        <message>
-            <source>SHA-256 (content)</source>
-            <translation>SHA-256 (contenido)</translation>
-        </message>
-        <message>
-            <source>SHA-256 (as transmitted)</source>
-            <translation>SHA-256 (tal como se transmitió)</translation>
-        </message>
-        <message>
-            <source>Deduplicated</source>
-            <translation>Deduplicado</translation>
-        </message>
-        <message>
-            <source>Yes — stored once, shared by every message that carries it</source>
-            <translation>Sí – guardado una sola vez, compartido por cada mensaje que lo contiene</translation>
-        </message>
-        <message>
-            <source>No — kept inside the message record</source>
-            <translation>No – guardado dentro del registro del mensaje</translation>
-        </message>
-        <message>
-            <source>pixels</source>
-            <translation>píxeles</translation>
-        </message>
-        <message>
-            <source>Resolution</source>
-            <translation>Resolución</translation>
-        </message>
-        <message>
-            <source>%1 dpi</source>
-            <translation>%1 ppp</translation>
-        </message>
-        <message>
-            <source>Colour model</source>
-            <translation>Modelo de color</translation>
-        </message>
-        <message>
-            <source>Depth</source>
-            <translation>Profundidad</translation>
-        </message>
-        <message>
-            <source>%1 bits per channel</source>
-            <translation>%1 bits por canal</translation>
-        </message>
-        <message>
-            <source>Transparency</source>
-            <translation>Transparencia</translation>
-        </message>
-        <message>
-            <source>Orientation</source>
-            <translation>Orientación</translation>
-        </message>
-        <message>
-            <source>The capture time comes from the picture, not from the message. A photograph taken long before — or after — the mail it arrived in is worth noticing.</source>
-            <translation>La hora de captura procede de la imagen, no del mensaje. Una foto tomada mucho antes – o después – del correo con el que llegó merece atención.</translation>
-        </message>
-        <message>
-            <source>Coordinates</source>
-            <translation>Coordenadas</translation>
-        </message>
-        <message>
-            <source>Show on a Map</source>
-            <translation>Mostrar en un mapa</translation>
-        </message>
-        <message>
-            <source>Coordinates left in the picture by the camera. This is personal data: it belongs in the answer to a subject-access request, and opening a map for it contacts OpenStreetMap.</source>
-            <translation>Coordenadas que la cámara dejó en la imagen. Son datos personales: forman parte de la respuesta a una solicitud de acceso, y abrir un mapa para ellas contacta con OpenStreetMap.</translation>
-        </message>
-        <message>
-            <source>Author</source>
-            <translation>Autor</translation>
-        </message>
-        <message>
-            <source>Software</source>
-            <translation>Software</translation>
-        </message>
-        <message>
-            <source>Copyright</source>
-            <translation>Derechos de autor</translation>
-        </message>
-        <message>
-            <source>Caption</source>
-            <translation>Pie de foto</translation>
-        </message>
-        <message>
-            <source>Keywords</source>
-            <translation>Palabras clave</translation>
-        </message>
-        <message>
-            <source>Subject</source>
-            <translation>Asunto</translation>
-        </message>
-        <message>
-            <source>MIME section</source>
-            <translation>Sección MIME</translation>
-        </message>
-        <message>
-            <source>Where this part sits inside the message, numbered as RFC 3501 does.</source>
-            <translation>Dónde está esta parte dentro del mensaje, numerada como lo hace la RFC 3501.</translation>
-        </message>
-        <message>
-            <source>Message SHA-256</source>
-            <translation>SHA-256 del mensaje</translation>
-        </message>
-        <message>
-            <source>Keep until</source>
-            <translation>Conservar hasta</translation>
-        </message>
-        <message>
-            <source>Also in one other message</source>
-            <translation>También en otro mensaje</translation>
-        </message>
-        <message>
-            <source>Also in %1 other messages</source>
-            <translation>También en otros %1 mensajes</translation>
-        </message>
-        <message>
-            <source>Show this message</source>
-            <translation>Mostrar este mensaje</translation>
-        </message>
-        <message>
-            <source>The same file, byte for byte. It is stored once and shared, so the copies cost no extra space.</source>
-            <translation>El mismo archivo, byte a byte. Se guarda una sola vez y se comparte, así que las copias no ocupan espacio adicional.</translation>
-        </message>
-        <message>
-            <source>Information: %1</source>
-            <translation>Información: %1</translation>
-        </message>
-        <message>
-            <source>Save Attachment</source>
-            <translation>Guardar adjunto</translation>
-        </message>
-        <message>
-            <source>Unpacked from %1 · %2 · %3</source>
-            <translation>Extraído de %1 · %2 · %3</translation>
-        </message>
-        <message>
-            <source>A copy of this file is ready for the program your desktop opens it with.</source>
-            <translation>Hay una copia de este archivo lista para el programa con el que su escritorio lo abre.</translation>
-        </message>
-        <message>
-            <source>Cannot open this file</source>
-            <translation>No se puede abrir este archivo</translation>
-        </message>
-        <message>
-            <source>It could not be written out for preview.</source>
-            <translation>No se pudo escribir para la vista previa.</translation>
-        </message>
-        <message>
-            <source>Preview %1 — or drag it out</source>
-            <translation>Vista previa de %1 – o arrástrelo fuera</translation>
-        </message>
-        <message>
-            <source>Show Information</source>
-            <translation>Mostrar información</translation>
-        </message>
-        <message>
-            <source>%1 — unpacked from %2</source>
-            <translation>%1 – extraído de %2</translation>
-        </message>
-        <message>
-            <source>Packed inside %1</source>
-            <translation>Empaquetado en %1</translation>
-        </message>
-    </context>
+    </message>
+    <message>
+        <source>manual disposal</source>
+        <translation>eliminación manual</translation>
+    </message>
+    <message>
+        <source>never deletes</source>
+        <translation>nunca borra</translation>
+    </message>
+    <message>
+        <source>%1 messages</source>
+        <translation>%1 mensajes</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>%1 ahorrados</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <source>Sync IMAP</source>
+        <translation>Sincronizar IMAP</translation>
+    </message>
+    <message>
+        <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
+        <translation>Recoger los mensajes nuevos de una cuenta ya configurada, o añadir una — el buzón se abre solo para lectura</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
+        <translation>Importar a este archivo desde mbox, Maildir, Apple Mail, Thunderbird o ficheros .eml</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Export the whole archive or the current view, with an index an auditor can read</source>
+        <translation>Exportar todo el archivo o la vista actual, con un índice que un auditor puede leer</translation>
+    </message>
+    <message>
+        <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
+        <translation>Cambiar entre el mensaje con formato y su texto sin formato. El contenido remoto nunca se carga.</translation>
+    </message>
+    <message>
+        <source>Formatted</source>
+        <translation>Con formato</translation>
+    </message>
+    <message>
+        <source>Plain Text</source>
+        <translation>Texto sin formato</translation>
+    </message>
+    <message>
+        <source>All Headers</source>
+        <translation>Todas las cabeceras</translation>
+    </message>
+    <message>
+        <source>Show every header exactly as received</source>
+        <translation>Mostrar cada cabecera exactamente como se recibió</translation>
+    </message>
+    <message>
+        <source>Save Message</source>
+        <translation>Guardar mensaje</translation>
+    </message>
+    <message>
+        <source>Save this one message as .eml, byte-for-byte as received</source>
+        <translation>Guardar este mensaje como .eml, byte a byte tal como se recibió</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Erase this message&apos;s content by destroying its key (GDPR Art. 17)</source>
+        <translation>Borrar el contenido de este mensaje destruyendo su clave (RGPD art. 17)</translation>
+    </message>
+    <message>
+        <source>Icon and Text</source>
+        <translation>Icono y texto</translation>
+    </message>
+    <message>
+        <source>Icon Only</source>
+        <translation>Solo icono</translation>
+    </message>
+    <message>
+        <source>Text Only</source>
+        <translation>Solo texto</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Presentación</translation>
+    </message>
+    <message>
+        <source>Add Account…</source>
+        <translation>Añadir cuenta…</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>Algo ha fallado</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Copy Details</source>
+        <translation>Copiar detalles</translation>
+    </message>
+    <message>
+        <source>What this means…</source>
+        <translation>Qué significa…</translation>
+    </message>
+    <message>
+        <source>the error</source>
+        <translation>el error</translation>
+    </message>
+    <message>
+        <source>Rebuild the catalog from the pack files?</source>
+        <translation>¿Reconstruir el catálogo a partir de los ficheros de paquete?</translation>
+    </message>
+    <message>
+        <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
+        <translation>La base de datos es un índice, no el registro que da fe: los mensajes, las claves y las retenciones legales están todos fuera de ella. La reconstrucción la rehace a partir de los ficheros de paquete y conserva la base actual al lado como catalog.sqlite.broken-&lt;fecha&gt;. No se borra nada, pero en un archivo grande tarda un rato.</translation>
+    </message>
+    <message>
+        <source>Rebuild</source>
+        <translation>Reconstruir</translation>
+    </message>
+    <message>
+        <source>Rename tag</source>
+        <translation>Cambiar el nombre de la etiqueta</translation>
+    </message>
+    <message>
+        <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
+        <translation>La etiqueta conserva sus mensajes. El cambio queda registrado en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Cambiar nombre</translation>
+    </message>
+    <message>
+        <source>Delete the tag “%1”?</source>
+        <translation>¿Eliminar la etiqueta «%1»?</translation>
+    </message>
+    <message>
+        <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
+        <translation>La etiqueta se quita de todos los mensajes que la llevan. No se borra ni altera ningún mensaje, y la eliminación queda registrada en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>Delete Tag</source>
+        <translation>Eliminar etiqueta</translation>
+    </message>
+    <message>
+        <source>Rename account</source>
+        <translation>Cambiar el nombre de la cuenta</translation>
+    </message>
+    <message>
+        <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
+        <translation>Solo la etiqueta. Los mensajes, los buzones y el historial no cambian, y el cambio queda registrado en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>E-mail message (*.eml)</source>
+        <translation>Mensaje de correo (*.eml)</translation>
+    </message>
+    <message>
+        <source>Copied %1</source>
+        <translation>%1 copiado</translation>
+    </message>
+    <message>
+        <source>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</source>
+        <translation>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</translation>
+    </message>
+    <message>
+        <source>Search as You Type</source>
+        <translation>Buscar mientras se escribe</translation>
+    </message>
+    <message>
+        <source>No Recent Searches</source>
+        <translation>No hay búsquedas recientes</translation>
+    </message>
+    <message>
+        <source>Recent Searches</source>
+        <translation>Búsquedas recientes</translation>
+    </message>
+    <message>
+        <source>Clear Recent Searches</source>
+        <translation>Borrar búsquedas recientes</translation>
+    </message>
+    <message>
+        <source>%@%@ messages</source>
+        <translation>%@%@ mensajes</translation>
+    </message>
+    <message>
+        <source>full text</source>
+        <translation>texto completo</translation>
+    </message>
+    <message>
+        <source>%@: one message</source>
+        <translation>%@: un mensaje</translation>
+    </message>
+    <message>
+        <source>%@: %@ messages</source>
+        <translation>%@: %@ mensajes</translation>
+    </message>
+    <message>
+        <source>Tagged “%@”</source>
+        <translation>Etiquetado «%@»</translation>
+    </message>
+    <message>
+        <source>Tagged %@ messages “%@”</source>
+        <translation>%@ mensajes etiquetados «%@»</translation>
+    </message>
+    <message>
+        <source>No archive open</source>
+        <translation>No hay ningún archivo abierto</translation>
+    </message>
+    <message>
+        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+        <translation>Un archivo guarda su correo comprimido y a prueba de manipulaciones, con una cadena de auditoría firmada.</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recientes</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
+    </message>
+    <message>
+        <source>All Mail</source>
+        <translation>Todo el correo</translation>
+    </message>
+    <message>
+        <source>With Attachments</source>
+        <translation>Con adjuntos</translation>
+    </message>
+    <message>
+        <source>Senders</source>
+        <translation>Remitentes</translation>
+    </message>
+    <message>
+        <source>Duplicate Files</source>
+        <translation>Archivos duplicados</translation>
+    </message>
+    <message>
+        <source>Viewing</source>
+        <translation>Viendo</translation>
+    </message>
+    <message>
+        <source>Smart Folders</source>
+        <translation>Carpetas inteligentes</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>hace un momento</translation>
+    </message>
+    <message>
+        <source>Counted %1; the archive has changed since</source>
+        <translation>Contado %1; el archivo ha cambiado desde entonces</translation>
+    </message>
+    <message>
+        <source>Counted %1</source>
+        <translation>Contado %1</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nueva…</translation>
+    </message>
+    <message>
+        <source>%1 › %2</source>
+        <translation>%1 › %2</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Años</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>Audit Log</source>
+        <translation>Registro de auditoría</translation>
+    </message>
+    <message>
+        <source>Legal Holds</source>
+        <translation>Retenciones legales</translation>
+    </message>
+    <message>
+        <source>Retention</source>
+        <translation>Conservación</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Cuentas</translation>
+    </message>
+    <message>
+        <source>Edit this smart folder</source>
+        <translation>Editar esta carpeta inteligente</translation>
+    </message>
+    <message>
+        <source>Show All Mail from This Account</source>
+        <translation>Mostrar todo el correo de esta cuenta</translation>
+    </message>
+    <message>
+        <source>Export This Account…</source>
+        <translation>Exportar esta cuenta…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Account…</source>
+        <translation>Carpeta inteligente nueva a partir de esta cuenta…</translation>
+    </message>
+    <message>
+        <source>Rename Account…</source>
+        <translation>Cambiar el nombre de la cuenta…</translation>
+    </message>
+    <message>
+        <source>%1 messages in %2 mailboxes</source>
+        <translation>%1 mensajes en %2 buzones</translation>
+    </message>
+    <message>
+        <source>Export This Mailbox…</source>
+        <translation>Exportar este buzón…</translation>
+    </message>
+    <message>
+        <source>Copy Mailbox Path</source>
+        <translation>Copiar la ruta del buzón</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Update Count</source>
+        <translation>Actualizar recuento</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
+    </message>
+    <message>
+        <source>Export These Messages…</source>
+        <translation>Exportar estos mensajes…</translation>
+    </message>
+    <message>
+        <source>Copy Rules</source>
+        <translation>Copiar reglas</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>One message</source>
+        <translation>Un mensaje</translation>
+    </message>
+    <message>
+        <source> — count is out of date</source>
+        <translation> — el recuento está desactualizado</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Cambiar nombre…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Tag…</source>
+        <translation>Carpeta inteligente nueva a partir de esta etiqueta…</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>Coincidir con</translation>
+    </message>
+    <message>
+        <source>of the following</source>
+        <translation>de las siguientes</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regla</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>A nested group, for combining an “any” inside an “all”</source>
+        <translation>Un grupo anidado, para combinar un «any» dentro de un «all»</translation>
+    </message>
+    <message>
+        <source>Choose one that is already in this archive</source>
+        <translation>Elegir uno que ya esté en este archivo</translation>
+    </message>
+    <message>
+        <source>Smart Folder</source>
+        <translation>Carpeta inteligente</translation>
+    </message>
+    <message>
+        <source>Choose an icon</source>
+        <translation>Elegir un icono</translation>
+    </message>
+    <message>
+        <source>Smart folder name</source>
+        <translation>Nombre de la carpeta inteligente</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Crear</translation>
+    </message>
+    <message>
+        <source>Add a rule to see how many messages match</source>
+        <translation>Añada una regla para ver cuántos mensajes coinciden</translation>
+    </message>
+    <message>
+        <source>One message matches</source>
+        <translation>Coincide un mensaje</translation>
+    </message>
+    <message>
+        <source>%1 messages match</source>
+        <translation>Coinciden %1 mensajes</translation>
+    </message>
+    <message>
+        <source>Renamed the account to “%@”</source>
+        <translation>Cuenta renombrada a «%@»</translation>
+    </message>
+    <message>
+        <source>No duplicate accounts found</source>
+        <translation>No se encontraron cuentas duplicadas</translation>
+    </message>
+    <message>
+        <source>Merged one duplicate account — no message was changed</source>
+        <translation>Se fusionó una cuenta duplicada — no se modificó ningún mensaje</translation>
+    </message>
+    <message>
+        <source>Merged %lld duplicate accounts — no message was changed</source>
+        <translation>Se fusionaron %lld cuentas duplicadas — no se modificó ningún mensaje</translation>
+    </message>
+    <message>
+        <source>Removed the account “%@”</source>
+        <translation>Cuenta «%@» eliminada</translation>
+    </message>
+    <message>
+        <source>No longer collecting “%@” — its %@ messages stay</source>
+        <translation>«%1$@» ya no se recoge — sus %2$@ mensajes se conservan</translation>
+    </message>
+    <message>
+        <source>Archive is open read-only</source>
+        <translation>El archivo está abierto solo para lectura</translation>
+    </message>
+    <message>
+        <source>Syncing %@</source>
+        <translation>Recogiendo %@</translation>
+    </message>
+    <message>
+        <source>Collection cancelled before anything was collected</source>
+        <translation>Recogida cancelada antes de recoger nada</translation>
+    </message>
+    <message>
+        <source>No saved sign-in for this account.</source>
+        <translation>No hay ningún inicio de sesión guardado para esta cuenta.</translation>
+    </message>
+    <message>
+        <source>Restoring to %@</source>
+        <translation>Restaurando en %@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@</source>
+        <translation>%1$@ restaurados en %2$@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ failed</source>
+        <translation>%1$@ restaurados en %2$@, %3$@ fallidos</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+        <translation>La recogida automática está desactivada para esta copia. La tarea de este ordenador recoge la copia en %@ y se ha dejado como estaba.</translation>
+    </message>
+    <message>
+        <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>La tarea programada de este ordenador recoge otra copia de este archivo, en %@, así que no se inició desde aquí. Al aplicar la programación aquí, la tarea pasa a esta copia y la otra deja de recogerse.</translation>
+    </message>
+    <message>
+        <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+        <translation>No se pudo iniciar la tarea programada. Vuelva a aplicar la programación para reinstalarla.</translation>
+    </message>
+    <message>
+        <source>Checking saved sign-ins</source>
+        <translation>Comprobando los inicios de sesión guardados</translation>
+    </message>
+    <message>
+        <source>Still not readable: %@</source>
+        <translation>Siguen sin poder leerse: %@</translation>
+    </message>
+    <message>
+        <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+        <translation>Se dio permiso por ahora, pero una ejecución desatendida sigue sin poder leer los inicios de sesión. Haga que el llavero de sesión se desbloquee al iniciar sesión en el ordenador.</translation>
+    </message>
+    <message>
+        <source>%@ sign-ins can be read — scheduled collection will work</source>
+        <translation>Se pueden leer %@ inicios de sesión — la recogida programada funcionará</translation>
+    </message>
+    <message>
+        <source>Automatic collection</source>
+        <translation>Recogida automática</translation>
+    </message>
+    <message>
+        <source>Restore to the mail server</source>
+        <translation>Restaurar en el servidor de correo</translation>
+    </message>
+    <message>
+        <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+        <translation>Los mensajes se añaden a un buzón del servidor, con su fecha original. Los programas de correo que usan la cuenta los mostrarán en la próxima actualización. En el archivo no cambia nada.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Mensajes</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Mailbox</source>
+        <translation>Buzón</translation>
+    </message>
+    <message>
+        <source>Asking the server which mailboxes it has…</source>
+        <translation>Preguntando al servidor qué buzones tiene…</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Ponerlos en</translation>
+    </message>
+    <message>
+        <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+        <translation>Todavía no hay buzones. Se pregunta al servidor al abrir esto; si no apareció nada, el inicio de sesión de esta cuenta ya no funciona.</translation>
+    </message>
+    <message>
+        <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+        <translation>La copia se registra donde llega, así que la próxima recogida no la toca. La excepción es un servidor que no informa del número que dio al mensaje: entonces la copia vuelve en la siguiente recogida y solo se reconoce como el mismo mensaje si el servidor la devuelve exactamente como entró.</translation>
+    </message>
+    <message>
+        <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+        <translation>Una restauración se registra en la cadena de auditoría para cada mensaje, con el servidor y el buzón al que fue.</translation>
+    </message>
+    <message>
+        <source>Collect new mail automatically</source>
+        <translation>Recoger el correo nuevo automáticamente</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Día</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Cada</translation>
+    </message>
+    <message>
+        <source>At</source>
+        <translation>A las</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>El</translation>
+    </message>
+    <message>
+        <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+        <translation>La recogida se ejecuta en este ordenador esté o no abierto Vellumbox, y una ejecución perdida mientras el ordenador estaba en reposo o apagado se hace en cuanto vuelve. Los inicios de sesión que solo pueden leerse con usted presente no pueden usarse de forma desatendida.</translation>
+    </message>
+    <message>
+        <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+        <translation>Este archivo está abierto solo para lectura porque otro programa lo tiene. La programación no se puede cambiar desde aquí.</translation>
+    </message>
+    <message>
+        <source>Grant keyring access…</source>
+        <translation>Permitir el acceso al llavero…</translation>
+    </message>
+    <message>
+        <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+        <translation>Leer ahora cada inicio de sesión guardado, para que el llavero pregunte mientras usted está aquí y no durante una ejecución programada</translation>
+    </message>
+    <message>
+        <source>Has not run yet.</source>
+        <translation>Aún no se ha ejecutado.</translation>
+    </message>
+    <message>
+        <source>How this works…</source>
+        <translation>Cómo funciona…</translation>
+    </message>
+    <message>
+        <source>Not applied yet</source>
+        <translation>Aún no aplicado</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <translation>Ejecutar ahora</translation>
+    </message>
+    <message>
+        <source>Start the scheduled collection right away, the way the timer would</source>
+        <translation>Iniciar ya la recogida programada, como lo haría el temporizador</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>every hour</source>
+        <translation>cada hora</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>cada día a las %1</translation>
+    </message>
+    <message>
+        <source>every %1 at %2</source>
+        <translation>cada %1 a las %2</translation>
+    </message>
+    <message>
+        <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>La tarea de este ordenador recoge otra copia de este archivo, en %1, así que esta copia no se recoge y «Ejecutar ahora» no está disponible aquí. Al aplicar la programación aquí, la tarea pasa a esta copia y la otra deja de recogerse.</translation>
+    </message>
+    <message>
+        <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+        <translation>La programación está fijada en el archivo, pero este ordenador aún no tiene una tarea para ella. Aplíquela para crear una.</translation>
+    </message>
+    <message>
+        <source>The job exists but the timer is not active. Apply again to start it.</source>
+        <translation>La tarea existe, pero el temporizador no está activo. Vuelva a aplicar para iniciarlo.</translation>
+    </message>
+    <message>
+        <source>Scheduled on this computer — </source>
+        <translation>Programada en este ordenador — </translation>
+    </message>
+    <message>
+        <source>Last run %1 — succeeded</source>
+        <translation>Última ejecución %1 — correcta</translation>
+    </message>
+    <message>
+        <source>Last run %1 — failed</source>
+        <translation>Última ejecución %1 — fallida</translation>
+    </message>
+    <message>
+        <source>Saved the message as .eml to %@</source>
+        <translation>Mensaje guardado como .eml en %@</translation>
+    </message>
+    <message>
+        <source>Saved %@ messages as .eml to %@</source>
+        <translation>%1$@ mensajes guardados como .eml en %2$@</translation>
+    </message>
+    <message>
+        <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
+        <translation>%1$@ mensajes guardados como .eml en %2$@; %3$@ no se pudieron guardar</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>gris</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>rojo</translation>
+    </message>
+    <message>
+        <source>orange</source>
+        <translation>naranja</translation>
+    </message>
+    <message>
+        <source>yellow</source>
+        <translation>amarillo</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>verde</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>azul</translation>
+    </message>
+    <message>
+        <source>purple</source>
+        <translation>morado</translation>
+    </message>
+    <message>
+        <source>pink</source>
+        <translation>rosa</translation>
+    </message>
+    <message>
+        <source> Messages</source>
+        <translation> mensajes</translation>
+    </message>
+    <message>
+        <source>%1 messages selected</source>
+        <translation>%1 mensajes seleccionados</translation>
+    </message>
+    <message>
+        <source>Show All Mail with %1</source>
+        <translation>Mostrar todo el correo con %1</translation>
+    </message>
+    <message>
+        <source>Show This Conversation</source>
+        <translation>Mostrar esta conversación</translation>
+    </message>
+    <message>
+        <source>Tag%1</source>
+        <translation>Etiquetas para:%1</translation>
+    </message>
+    <message>
+        <source>Restore%1 to the Mail Server…</source>
+        <translation>Restaurar en el servidor de correo:%1…</translation>
+    </message>
+    <message>
+        <source>Restore to the Mail Server…</source>
+        <translation>Restaurar en el servidor de correo…</translation>
+    </message>
+    <message>
+        <source>Print%1…</source>
+        <translation>Imprimir:%1…</translation>
+    </message>
+    <message>
+        <source>Save%1 as .eml…</source>
+        <translation>Guardar como .eml:%1…</translation>
+    </message>
+    <message>
+        <source>Save as .eml…</source>
+        <translation>Guardar como .eml…</translation>
+    </message>
+    <message>
+        <source>Export%1…</source>
+        <translation>Exportar:%1…</translation>
+    </message>
+    <message>
+        <source>Copy Subjects</source>
+        <translation>Copiar los asuntos</translation>
+    </message>
+    <message>
+        <source>Copy Subject</source>
+        <translation>Copiar el asunto</translation>
+    </message>
+    <message>
+        <source>Copy Message-IDs</source>
+        <translation>Copiar los Message-ID</translation>
+    </message>
+    <message>
+        <source>Copy Message-ID</source>
+        <translation>Copiar el Message-ID</translation>
+    </message>
+    <message>
+        <source>Copy SHA-256 Digests</source>
+        <translation>Copiar los resúmenes SHA-256</translation>
+    </message>
+    <message>
+        <source>Copy SHA-256</source>
+        <translation>Copiar SHA-256</translation>
+    </message>
+    <message>
+        <source>Copy Sender Address</source>
+        <translation>Copiar la dirección del remitente</translation>
+    </message>
+    <message>
+        <source>Place a Legal Hold…</source>
+        <translation>Aplicar una retención legal…</translation>
+    </message>
+    <message>
+        <source>Erase This Message…</source>
+        <translation>Borrar este mensaje…</translation>
+    </message>
+    <message>
+        <source>New Tag…</source>
+        <translation>Nueva etiqueta…</translation>
+    </message>
+    <message>
+        <source>Choose where to save %1 messages</source>
+        <translation>Elija dónde guardar %1 mensajes</translation>
+    </message>
+    <message>
+        <source>Nothing matches this view.</source>
+        <translation>Nada coincide con esta vista.</translation>
+    </message>
+    <message>
+        <source>%1%2 · %3 ms</source>
+        <translation>%1%2 · %3 ms</translation>
+    </message>
+    <message>
+        <source>edited %1</source>
+        <translation>editada %1</translation>
+    </message>
+    <message>
+        <source>Add a note</source>
+        <translation>Añadir una nota</translation>
+    </message>
+    <message>
+        <source>Annotations</source>
+        <translation>Anotaciones</translation>
+    </message>
+    <message>
+        <source>Tags and notes are stored beside the message, never in it — the archived bytes and their digest stay exactly as received. Adding, changing or removing one is recorded in the audit chain with who did it and when.</source>
+        <translation>Las etiquetas y las notas se guardan junto al mensaje, nunca dentro de él: los bytes archivados y su resumen quedan exactamente como se recibieron. Añadir, cambiar o quitar una queda registrado en la cadena de auditoría con quién lo hizo y cuándo.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>the note</source>
+        <translation>la nota</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Size of the message as received</source>
+        <translation>Tamaño del mensaje tal como se recibió</translation>
+    </message>
+    <message>
+        <source>%1, and one other mailbox</source>
+        <translation>%1 y otro buzón</translation>
+    </message>
+    <message>
+        <source>%1, and %2 other mailboxes</source>
+        <translation>%1 y otros %2 buzones</translation>
+    </message>
+    <message>
+        <source>Flagged</source>
+        <translation>Marcado</translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation>Respondido</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Borrador</translation>
+    </message>
+    <message>
+        <source>Marked for deletion on the server</source>
+        <translation>Marcado para eliminar en el servidor</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>No leído</translation>
+    </message>
+    <message>
+        <source>erased</source>
+        <translation>borrado</translation>
+    </message>
+    <message>
+        <source>Remove this tag from the message</source>
+        <translation>Quitar esta etiqueta del mensaje</translation>
+    </message>
+    <message>
+        <source>Show Everything Tagged “%1”</source>
+        <translation>Mostrar todo lo etiquetado «%1»</translation>
+    </message>
+    <message>
+        <source>Remove from This Message</source>
+        <translation>Quitar de este mensaje</translation>
+    </message>
+    <message>
+        <source>Tags are the archive&apos;s own words about a message, kept apart from the flags the mail server gave it. Applying and removing one is recorded in the audit chain.</source>
+        <translation>Las etiquetas son las palabras propias del archivo sobre un mensaje, separadas de las marcas del servidor de correo. Aplicarlas y quitarlas queda registrado en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Existing</source>
+        <translation>Existentes</translation>
+    </message>
+    <message>
+        <source>Tag name</source>
+        <translation>Nombre de la etiqueta</translation>
+    </message>
+    <message>
+        <source>New tag</source>
+        <translation>Nueva etiqueta</translation>
+    </message>
+    <message>
+        <source>A tag is the archive&apos;s own word about a message — a matter, a case, a disclosure — kept apart from the flags the mail server gave it. Applying one is recorded in the audit chain.</source>
+        <translation>Una etiqueta es la palabra propia del archivo sobre un mensaje —un asunto, un caso, una divulgación—, separada de las marcas del servidor de correo. Aplicarla queda registrado en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>Add Tag</source>
+        <translation>Añadir etiqueta</translation>
+    </message>
+    <message>
+        <source>Tag %1 Messages</source>
+        <translation>Etiquetar %1 mensajes</translation>
+    </message>
+    <message>
+        <source>Orchard matter, disclosed March 2026, …</source>
+        <translation>Asunto Orchard, divulgado marzo 2026, …</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>A tag with this name already exists; the messages will be added to it.</source>
+        <translation>Ya existe una etiqueta con este nombre; los mensajes se añadirán a ella.</translation>
+    </message>
+    <message>
+        <source>(no subject)</source>
+        <translation>(sin asunto)</translation>
+    </message>
+    <message>
+        <source>%@ of %@ original</source>
+        <translation>%1$@ de %2$@ originales</translation>
+    </message>
+    <message>
+        <source>%@ message</source>
+        <translation>%@ del mensaje</translation>
+    </message>
+    <message>
+        <source>%@ in one attachment</source>
+        <translation>%@ en un adjunto</translation>
+    </message>
+    <message>
+        <source>%@ in %@ attachments</source>
+        <translation>%1$@ en %2$@ adjuntos</translation>
+    </message>
+    <message>
+        <source>(%@ shared with other messages)</source>
+        <translation>(%@ compartidos con otros mensajes)</translation>
+    </message>
+    <message>
+        <source>one remote image</source>
+        <translation>una imagen remota</translation>
+    </message>
+    <message>
+        <source>%@ remote images</source>
+        <translation>%@ imágenes remotas</translation>
+    </message>
+    <message>
+        <source>one tracking pixel</source>
+        <translation>un píxel de seguimiento</translation>
+    </message>
+    <message>
+        <source>%@ tracking pixels</source>
+        <translation>%@ píxeles de seguimiento</translation>
+    </message>
+    <message>
+        <source>one other reference</source>
+        <translation>otra referencia</translation>
+    </message>
+    <message>
+        <source>%@ other references</source>
+        <translation>%@ referencias más</translation>
+    </message>
+    <message>
+        <source>%@ remote references</source>
+        <translation>%@ referencias remotas</translation>
+    </message>
+    <message>
+        <source>Not loaded: %@</source>
+        <translation>No cargado: %@</translation>
+    </message>
+    <message>
+        <source>%@ — keep until %@</source>
+        <translation>%1$@ — conservar hasta el %2$@</translation>
+    </message>
+    <message>
+        <source>%@ years from the end of the financial year on %@, so kept until %@</source>
+        <translation>%1$@ años desde el cierre del ejercicio el %2$@, por tanto conservado hasta el %3$@</translation>
+    </message>
+    <message>
+        <source>%@ years from the end of the calendar year %@, so kept until %@</source>
+        <translation>%1$@ años desde el final del año natural %2$@, por tanto conservado hasta el %3$@</translation>
+    </message>
+    <message>
+        <source>%@ years, so kept until %@</source>
+        <translation>%1$@ años, por tanto conservado hasta el %2$@</translation>
+    </message>
+    <message>
+        <source>SHA-256</source>
+        <translation>SHA-256</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Almacenado</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>Archivado</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <translation>Buzones</translation>
+    </message>
+    <message>
+        <source>Previously</source>
+        <translation>Anteriormente</translation>
+    </message>
+    <message>
+        <source>Marked deleted</source>
+        <translation>Marcado como eliminado</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leído</translation>
+    </message>
+    <message>
+        <source>%@ in %@</source>
+        <translation>%1$@ en %2$@</translation>
+    </message>
+    <message>
+        <source>Link not opened: %1</source>
+        <translation>Enlace no abierto: %1</translation>
+    </message>
+    <message>
+        <source>No subject</source>
+        <translation>Sin asunto</translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <translation>Leyendo %1…</translation>
+    </message>
+    <message>
+        <source>Create or open an archive to begin.</source>
+        <translation>Cree o abra un archivo para empezar.</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1 está vacío</translation>
+    </message>
+    <message>
+        <source>Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received.</source>
+        <translation>Traiga correo y se guardará comprimido, con búsqueda y byte a byte tal como se recibió.</translation>
+    </message>
+    <message>
+        <source>Sync an IMAP Account…</source>
+        <translation>Sincronizar una cuenta IMAP…</translation>
+    </message>
+    <message>
+        <source>The mailbox is opened read-only — nothing on the server changes.</source>
+        <translation>El buzón se abre en solo lectura: nada cambia en el servidor.</translation>
+    </message>
+    <message>
+        <source>No message selected</source>
+        <translation>Ningún mensaje seleccionado</translation>
+    </message>
+    <message>
+        <source>Pick a message to read it.</source>
+        <translation>Elija un mensaje para leerlo.</translation>
+    </message>
+    <message>
+        <source>Show all mail with %1</source>
+        <translation>Mostrar todo el correo con %1</translation>
+    </message>
+    <message>
+        <source>Copy Address</source>
+        <translation>Copiar dirección</translation>
+    </message>
+    <message>
+        <source>Export This Correspondence…</source>
+        <translation>Exportar esta correspondencia…</translation>
+    </message>
+    <message>
+        <source>Data Subject Request for %1…</source>
+        <translation>Solicitud del interesado para %1…</translation>
+    </message>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 más</translation>
+    </message>
+    <message>
+        <source>Provenance</source>
+        <translation>Procedencia</translation>
+    </message>
+    <message>
+        <source>Show the archive record: hash, stored size, retention, mailboxes</source>
+        <translation>Mostrar el registro del archivo: hash, tamaño almacenado, conservación, buzones</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Show host</source>
+        <translation>Mostrar host</translation>
+    </message>
+    <message>
+        <source>Show %1 hosts</source>
+        <translation>Mostrar %1 hosts</translation>
+    </message>
+    <message>
+        <source>Erase this message permanently?</source>
+        <translation>¿Borrar este mensaje definitivamente?</translation>
+    </message>
+    <message>
+        <source>The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain stay untouched, so the archive&apos;s integrity proof still holds. Reason recorded: %1</source>
+        <translation>La clave del contenido se destruye, lo que hace irrecuperable el cuerpo del mensaje. Los bytes de los paquetes y la cadena de auditoría quedan intactos, así que la prueba de integridad del archivo sigue siendo válida. Motivo registrado: %1</translation>
+    </message>
+    <message>
+        <source>Erase content</source>
+        <translation>Borrar contenido</translation>
+    </message>
+    <message>
+        <source>Integrity check found problems</source>
+        <translation>La comprobación de integridad encontró problemas</translation>
+    </message>
+    <message>
+        <source>Everything checked is satisfied</source>
+        <translation>Todo lo comprobado se cumple</translation>
+    </message>
+    <message>
+        <source>Technically sound — one requirement still outstanding</source>
+        <translation>Técnicamente correcto — queda un requisito pendiente</translation>
+    </message>
+    <message>
+        <source>Technically sound — %@ requirements still outstanding</source>
+        <translation>Técnicamente correcto — quedan %@ requisitos pendientes</translation>
+    </message>
+    <message>
+        <source>Deep integrity check</source>
+        <translation>Comprobación de integridad a fondo</translation>
+    </message>
+    <message>
+        <source>Rebuilding the search index</source>
+        <translation>Reconstruyendo el índice de búsqueda</translation>
+    </message>
+    <message>
+        <source>Rebuilding the catalog from the pack files</source>
+        <translation>Reconstruyendo el catálogo a partir de los archivos de paquetes</translation>
+    </message>
+    <message>
+        <source>No private temporary folder could be made for printing.</source>
+        <translation>No se pudo crear una carpeta temporal privada para imprimir.</translation>
+    </message>
+    <message>
+        <source>Correspondence</source>
+        <translation>Correspondencia</translation>
+    </message>
+    <message>
+        <source>Preparing the document</source>
+        <translation>Preparando el documento</translation>
+    </message>
+    <message>
+        <source>The retention review failed: %@</source>
+        <translation>La revisión de conservación falló: %@</translation>
+    </message>
+    <message>
+        <source>Nothing has passed its retention period</source>
+        <translation>Nada ha superado su período de conservación</translation>
+    </message>
+    <message>
+        <source>%@ past their period</source>
+        <translation>%@ fuera de su período</translation>
+    </message>
+    <message>
+        <source>, %@ held back by a legal hold</source>
+        <translation>, %@ retenidos por una retención legal</translation>
+    </message>
+    <message>
+        <source>Reviewed — %@</source>
+        <translation>Revisado — %@</translation>
+    </message>
+    <message>
+        <source>Working out keep-until dates</source>
+        <translation>Calculando las fechas de conservación</translation>
+    </message>
+    <message>
+        <source>Keep-until dates worked out again: %@ moved. Nothing was deleted.</source>
+        <translation>Fechas de conservación recalculadas: %@ movidas. No se eliminó nada.</translation>
+    </message>
+    <message>
+        <source>Re-applying retention rules</source>
+        <translation>Volviendo a aplicar las reglas de conservación</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Plain text</source>
+        <translation>Texto sin formato</translation>
+    </message>
+    <message>
+        <source>Save as PDF or Text</source>
+        <translation>Guardar como PDF o texto</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>%@ was cancelled; nothing was changed</source>
+        <translation>%@ se canceló; no se cambió nada</translation>
+    </message>
+    <message>
+        <source>Exported %@ messages to %@</source>
+        <translation>%@ mensajes exportados a %@</translation>
+    </message>
+    <message>
+        <source>Building a portable export</source>
+        <translation>Creando una exportación portátil</translation>
+    </message>
+    <message>
+        <source>Writing the .zip</source>
+        <translation>Escribiendo el .zip</translation>
+    </message>
+    <message>
+        <source>The export was cancelled; %@ is incomplete</source>
+        <translation>La exportación se canceló; %@ está incompleta</translation>
+    </message>
+    <message>
+        <source>Exporting messages</source>
+        <translation>Exportando mensajes</translation>
+    </message>
+    <message>
+        <source>, %@ could not be exported</source>
+        <translation>, %@ no se pudieron exportar</translation>
+    </message>
+    <message>
+        <source>, %@ not mail (see Settings ▸ General)</source>
+        <translation>, %@ no son correo (ver Ajustes ▸ General)</translation>
+    </message>
+    <message>
+        <source>, %@ not imported</source>
+        <translation>, %@ sin importar</translation>
+    </message>
+    <message>
+        <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
+        <translation>%@ no se pudieron leer ni guardar y no están en el archivo. La importación consta en el registro de auditoría, donde figuran como fallidos.</translation>
+    </message>
+    <message>
+        <source>Importing %@</source>
+        <translation>Importando %@</translation>
+    </message>
+    <message>
+        <source>Some messages were not imported</source>
+        <translation>Algunos mensajes no se importaron</translation>
+    </message>
+    <message>
+        <source>Messages and attachments</source>
+        <translation>Mensajes y adjuntos</translation>
+    </message>
+    <message>
+        <source>Database and search index</source>
+        <translation>Base de datos e índice de búsqueda</translation>
+    </message>
+    <message>
+        <source>Audit chain and seals</source>
+        <translation>Cadena de auditoría y sellos</translation>
+    </message>
+    <message>
+        <source>Content keys</source>
+        <translation>Claves de contenido</translation>
+    </message>
+    <message>
+        <source>Everything else</source>
+        <translation>Todo lo demás</translation>
+    </message>
+    <message>
+        <source>Nothing is stored yet.</source>
+        <translation>Todavía no hay nada guardado.</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Adjuntos</translation>
+    </message>
+    <message>
+        <source>Deduplicated blobs</source>
+        <translation>Blobs deduplicados</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Ahorrado</translation>
+    </message>
+    <message>
+        <source>Space saved</source>
+        <translation>Espacio ahorrado</translation>
+    </message>
+    <message>
+        <source>Pack files</source>
+        <translation>Archivos pack</translation>
+    </message>
+    <message>
+        <source>Erased</source>
+        <translation>Borrados</translation>
+    </message>
+    <message>
+        <source>One mailbox is listed under more than one name</source>
+        <translation>Un buzón figura con más de un nombre</translation>
+    </message>
+    <message>
+        <source>%1 mailboxes are listed under more than one name</source>
+        <translation>%1 buzones figuran con más de un nombre</translation>
+    </message>
+    <message>
+        <source>Same server and user. Merging combines the listings; no message is added, removed or altered.</source>
+        <translation>Mismo servidor y usuario. Fusionar combina las entradas; ningún mensaje se añade, se quita ni se altera.</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Fusionar</translation>
+    </message>
+    <message>
+        <source>Sign-in expired</source>
+        <translation>Inicio de sesión caducado</translation>
+    </message>
+    <message>
+        <source>Sign In Again…</source>
+        <translation>Volver a iniciar sesión…</translation>
+    </message>
+    <message>
+        <source>synced %1</source>
+        <translation>sincronizado %1</translation>
+    </message>
+    <message>
+        <source>Edit Connection…</source>
+        <translation>Editar conexión…</translation>
+    </message>
+    <message>
+        <source>Copy Source Path</source>
+        <translation>Copiar ruta de origen</translation>
+    </message>
+    <message>
+        <source>Remove…</source>
+        <translation>Quitar…</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Almacenamiento</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compresión</translation>
+    </message>
+    <message>
+        <source>Applies to mail collected from now on. What is already stored keeps the compression it was written with — a pack is sealed and its digest is in the audit chain, so recompressing it would mean rewriting evidence.</source>
+        <translation>Se aplica al correo recogido a partir de ahora. Lo ya guardado conserva la compresión con la que se escribió: un pack está sellado y su huella está en la cadena de auditoría, así que recomprimirlo sería reescribir una prueba.</translation>
+    </message>
+    <message>
+        <source>Internet resources for %1</source>
+        <translation>Recursos de Internet para %1</translation>
+    </message>
+    <message>
+        <source>Whether opening a message in this archive may fetch anything from other servers. Every archive starts on Standard, the app&apos;s own setting; what is set here instead is recorded in this archive&apos;s audit chain.</source>
+        <translation>Si abrir un mensaje de este archivo puede descargar algo de otros servidores. Todo archivo empieza en Estándar, el ajuste de la app; lo que se fije aquí en su lugar queda registrado en la cadena de auditoría de este archivo.</translation>
+    </message>
+    <message>
+        <source>On disk</source>
+        <translation>En disco</translation>
+    </message>
+    <message>
+        <source>What the file manager shows for this folder. &quot;Stored&quot; above counts the messages and attachments alone.</source>
+        <translation>Lo que el gestor de archivos muestra para esta carpeta. &quot;Guardado&quot; arriba cuenta solo los mensajes y los adjuntos.</translation>
+    </message>
+    <message>
+        <source>rebuildable</source>
+        <translation>reconstruible</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Attachments by type</source>
+        <translation>Adjuntos por tipo</translation>
+    </message>
+    <message>
+        <source>one file</source>
+        <translation>un archivo</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 archivos</translation>
+    </message>
+    <message>
+        <source>Stop collecting this account?</source>
+        <translation>¿Dejar de recoger esta cuenta?</translation>
+    </message>
+    <message>
+        <source>Stop Collecting</source>
+        <translation>Dejar de recoger</translation>
+    </message>
+    <message>
+        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+        <translation>Se recogieron %1 mensajes bajo «%2» y todos se quedan, con sus buzones y su historial: borrar correo archivado es una eliminación, un acto distinto con su propia aprobación. Lo que desaparece es la conexión: los ajustes guardados, la contraseña del llavero y cualquier inicio de sesión en el proveedor. No se recogerá nada más de ella hasta que se configure de nuevo.</translation>
+    </message>
+    <message>
+        <source>Remove this account?</source>
+        <translation>¿Quitar esta cuenta?</translation>
+    </message>
+    <message>
+        <source>Nothing was ever collected under “%1”, so the entry goes and nothing else changes. The saved password and any provider sign-in are removed from this computer.</source>
+        <translation>Nunca se recogió nada bajo «%1», así que la entrada desaparece y nada más cambia. La contraseña guardada y cualquier inicio de sesión en el proveedor se quitan de este ordenador.</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Acciones</translation>
+    </message>
+    <message>
+        <source>Search Everywhere for This Address</source>
+        <translation>Buscar esta dirección en todas partes</translation>
+    </message>
+    <message>
+        <source>Place a Legal Hold on This Correspondence…</source>
+        <translation>Aplicar una retención legal a esta correspondencia…</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 saved</source>
+        <translation>%1 archivos · %2 ahorrados</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>No file appears twice</source>
+        <translation>Ningún archivo aparece dos veces</translation>
+    </message>
+    <message>
+        <source>Every attachment in this archive is unique so far.</source>
+        <translation>Hasta ahora cada adjunto de este archivo es único.</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>%1× </source>
+        <translation>%1× </translation>
+    </message>
+    <message>
+        <source>saves %1</source>
+        <translation>ahorra %1</translation>
+    </message>
+    <message>
+        <source>%1 appears in</source>
+        <translation>%1 aparece en</translation>
+    </message>
+    <message>
+        <source>Show Messages Carrying This File</source>
+        <translation>Mostrar los mensajes que llevan este archivo</translation>
+    </message>
+    <message>
+        <source>Search for This File Name</source>
+        <translation>Buscar este nombre de archivo</translation>
+    </message>
+    <message>
+        <source>File names</source>
+        <translation>Nombres de archivo</translation>
+    </message>
+    <message>
+        <source>Date and subject</source>
+        <translation>Fecha y asunto</translation>
+    </message>
+    <message>
+        <source>Date, time and subject</source>
+        <translation>Fecha, hora y asunto</translation>
+    </message>
+    <message>
+        <source>Number and hash</source>
+        <translation>Número y hash</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>Personalizado…</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Patrón</translation>
+    </message>
+    <message>
+        <source>Example</source>
+        <translation>Ejemplo</translation>
+    </message>
+    <message>
+        <source>Every message would be named the same. They will not overwrite each other — the second becomes “(2)” — but nothing in the name says which is which.</source>
+        <translation>Todos los mensajes se llamarían igual. No se sobrescribirán —el segundo pasa a ser «(2)»—, pero nada en el nombre dice cuál es cuál.</translation>
+    </message>
+    <message>
+        <source>Placeholders: %1</source>
+        <translation>Marcadores: %1</translation>
+    </message>
+    <message>
+        <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
+        <translation>Dos mensajes que tomarían el mismo nombre se numeran en lugar de reemplazarse, así nada exportado se pierde por compartir un nombre.</translation>
+    </message>
+    <message>
+        <source>Show All Mail with This Contact</source>
+        <translation>Mostrar todo el correo con este contacto</translation>
+    </message>
+    <message>
+        <source>Only Messages They Sent</source>
+        <translation>Solo los mensajes que envió</translation>
+    </message>
+    <message>
+        <source>Convert to Another Format</source>
+        <translation>Convertir a otro formato</translation>
+    </message>
+    <message>
+        <source>Writes a second archive holding the same mail, compressed the way you choose. The original is read and not changed — its compression cannot be, because its packs are sealed and their digests are in the audit chain.</source>
+        <translation>Escribe un segundo archivo con el mismo correo, comprimido como elijas. El original se lee y no se cambia: su compresión no puede cambiarse, porque sus packs están sellados y sus huellas están en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>New archive</source>
+        <translation>Archivo nuevo</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Elegir…</translation>
+    </message>
+    <message>
+        <source>Store records as</source>
+        <translation>Guardar los registros como</translation>
+    </message>
+    <message>
+        <source>What comes across</source>
+        <translation>Lo que se traslada</translation>
+    </message>
+    <message>
+        <source>Every message, byte for byte — the digests are unchanged, so the two archives can be compared record by record</source>
+        <translation>Cada mensaje, byte a byte: las huellas no cambian, así que los dos archivos pueden compararse registro a registro</translation>
+    </message>
+    <message>
+        <source>Accounts, mailboxes and which mailboxes each message was in</source>
+        <translation>Cuentas, buzones y en qué buzones estaba cada mensaje</translation>
+    </message>
+    <message>
+        <source>Tags, notes and legal holds</source>
+        <translation>Etiquetas, notas y retenciones legales</translation>
+    </message>
+    <message>
+        <source>The original&apos;s journal and seals, kept whole inside the new archive as evidence of where its contents came from</source>
+        <translation>El registro y los sellos del original, conservados íntegros en el archivo nuevo como prueba de la procedencia de su contenido</translation>
+    </message>
+    <message>
+        <source>The original&apos;s audit chain is not continued in the copy. A chain is a sequence of entries hashed onto each other; carrying it over would be claiming that things which happened in one archive happened in the other. The new archive starts its own, and its first entries say what it was made from and at which chain head.</source>
+        <translation>La cadena de auditoría del original no continúa en la copia. Una cadena es una sucesión de entradas encadenadas por hash; trasladarla sería afirmar que lo que ocurrió en un archivo ocurrió en el otro. El archivo nuevo empieza la suya, y sus primeras entradas dicen de qué se hizo y en qué cabeza de cadena.</translation>
+    </message>
+    <message>
+        <source>Where should the converted archive go?</source>
+        <translation>¿Dónde debe ir el archivo convertido?</translation>
+    </message>
+    <message>
+        <source>No location chosen</source>
+        <translation>Ninguna ubicación elegida</translation>
+    </message>
+    <message>
+        <source>Messages are written out byte-for-byte as received, with an index an examiner can read without this app.</source>
+        <translation>Los mensajes se escriben byte a byte tal como se recibieron, con un índice que un examinador puede leer sin esta app.</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Imágenes</translation>
+    </message>
+    <message>
+        <source>Include them</source>
+        <translation>Incluirlas</translation>
+    </message>
+    <message>
+        <source>Leave them out</source>
+        <translation>Omitirlas</translation>
+    </message>
+    <message>
+        <source>Include them, and fetch what the message links to</source>
+        <translation>Incluirlas y descargar lo que enlaza el mensaje</translation>
+    </message>
+    <message>
+        <source>Pictures in the message</source>
+        <translation>Imágenes del mensaje</translation>
+    </message>
+    <message>
+        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+        <translation>Dibujar cada mensaje contactará con los servidores a los que enlaza. Un píxel de seguimiento en correo de hace diez años informará entonces de que el mensaje se mostró, cuándo y desde qué dirección, y una imagen que ya no existe simplemente no aparecerá. La exportación queda registrada en el registro como tal.</translation>
+    </message>
+    <message>
+        <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
+        <translation>Un bloque de firma, un recibo escaneado, el gráfico al que remite un párrafo: conservados, forman parte de lo que decía el mensaje. Omitidos, los archivos ocupan una fracción, que es lo que suele querer una carpeta de cuatro mil mensajes. En ambos casos no se descarga nada: solo se dibujan las imágenes que llevaba el propio mensaje.</translation>
+    </message>
+    <message>
+        <source>Embed attachments in the PDFs</source>
+        <translation>Incrustar los adjuntos en los PDF</translation>
+    </message>
+    <message>
+        <source>The attachments become part of the PDF: clicking an attachment&apos;s name in the message header opens it, and PDF viewers with an attachments list show them there too. Each PDF grows by the size of its attachments.</source>
+        <translation>Los adjuntos pasan a formar parte del PDF: al hacer clic en el nombre de un adjunto en la cabecera del mensaje se abre, y los visores de PDF con lista de adjuntos también los muestran ahí. Cada PDF crece en el tamaño de sus adjuntos.</translation>
+    </message>
+    <message>
+        <source>Portable HTML</source>
+        <translation>HTML portátil</translation>
+    </message>
+    <message>
+        <source>Title shown in the viewer</source>
+        <translation>Título que muestra el visor</translation>
+    </message>
+    <message>
+        <source>Include attachment files</source>
+        <translation>Incluir los archivos adjuntos</translation>
+    </message>
+    <message>
+        <source>Inline up to %1 MB of message text</source>
+        <translation>Incluir hasta %1 MB de texto de los mensajes</translation>
+    </message>
+    <message>
+        <source>Also written: reimport-manifest.json, for putting the messages back on an IMAP server with their mailboxes, flags and delivery times.</source>
+        <translation>También se escribe reimport-manifest.json, para devolver los mensajes a un servidor IMAP con sus buzones, marcas y horas de entrega.</translation>
+    </message>
+    <message>
+        <source>Best for exports up to a few thousand messages: the page carries its text and its search index inside it.</source>
+        <translation>Ideal para exportaciones de hasta unos miles de mensajes: la página lleva dentro su texto y su índice de búsqueda.</translation>
+    </message>
+    <message>
+        <source>Also write a .zip for sending</source>
+        <translation>Escribir también un .zip para enviar</translation>
+    </message>
+    <message>
+        <source>The folder is what you open; the .zip is what you send. A .sha256 is written beside it, so whoever receives it can check that what arrived is what left.</source>
+        <translation>La carpeta es lo que abres; el .zip es lo que envías. Al lado se escribe un .sha256, para que quien lo reciba compruebe que lo que llegó es lo que salió.</translation>
+    </message>
+    <message>
+        <source>Evidence</source>
+        <translation>Pruebas</translation>
+    </message>
+    <message>
+        <source>Include the compliance report, audit journal and seals</source>
+        <translation>Incluir el informe de cumplimiento, el registro de auditoría y los sellos</translation>
+    </message>
+    <message>
+        <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
+        <translation>La carpeta de exportación recibe un README.txt que explica cómo verificar la cadena de hash y los sellos Ed25519 con herramientas estándar.</translation>
+    </message>
+    <message>
+        <source>The %1 selected</source>
+        <translation>Los %1 seleccionados</translation>
+    </message>
+    <message>
+        <source>What this view shows (%1)</source>
+        <translation>Lo que muestra esta vista (%1)</translation>
+    </message>
+    <message>
+        <source>The whole archive (%1)</source>
+        <translation>Todo el archivo (%1)</translation>
+    </message>
+    <message>
+        <source>Export Here</source>
+        <translation>Exportar aquí</translation>
+    </message>
+    <message>
+        <source>No destination chosen</source>
+        <translation>Ningún destino elegido</translation>
+    </message>
+    <message>
+        <source>mbox file</source>
+        <translation>Archivo mbox</translation>
+    </message>
+    <message>
+        <source>Apple Mail store</source>
+        <translation>Almacén de Apple Mail</translation>
+    </message>
+    <message>
+        <source>Apple Mail .mbox package</source>
+        <translation>Paquete .mbox de Apple Mail</translation>
+    </message>
+    <message>
+        <source>Folder of messages</source>
+        <translation>Carpeta de mensajes</translation>
+    </message>
+    <message>
+        <source>Single message</source>
+        <translation>Mensaje suelto</translation>
+    </message>
+    <message>
+        <source>MH folder</source>
+        <translation>Carpeta MH</translation>
+    </message>
+    <message>
+        <source>Thunderbird profile</source>
+        <translation>Perfil de Thunderbird</translation>
+    </message>
+    <message>
+        <source>Folder of mbox files</source>
+        <translation>Carpeta de archivos mbox</translation>
+    </message>
+    <message>
+        <source>Vellumbox portable export</source>
+        <translation>Exportación portátil de Vellumbox</translation>
+    </message>
+    <message>
+        <source>Outlook for Mac archive</source>
+        <translation>Archivo de Outlook para Mac</translation>
+    </message>
+    <message>
+        <source>Outlook data file (PST or OST)</source>
+        <translation>Archivo de datos de Outlook (PST u OST)</translation>
+    </message>
+    <message>
+        <source>Outlook message</source>
+        <translation>Mensaje de Outlook</translation>
+    </message>
+    <message>
+        <source>Folder of Outlook messages</source>
+        <translation>Carpeta de mensajes de Outlook</translation>
+    </message>
+    <message>
+        <source>Unrecognised</source>
+        <translation>No reconocido</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: its permissions do not allow it. They can be checked in the file manager under Properties ▸ Permissions.</source>
+        <translation>%1 no se puede leer: sus permisos no lo permiten. Pueden comprobarse en el gestor de archivos en Propiedades ▸ Permisos.</translation>
+    </message>
+    <message>
+        <source>Vellumbox may not read %1. Choose the folder yourself in the Open panel, or allow access to it and check again.</source>
+        <translation>Vellumbox no puede leer %1. Elige tú la carpeta en el panel Abrir, o permite el acceso y vuelve a comprobarlo.</translation>
+    </message>
+    <message>
+        <source>Import Local Mail</source>
+        <translation>Importar correo local</translation>
+    </message>
+    <message>
+        <source>mbox, Maildir, Apple Mail, Thunderbird profiles, MH folders, Outlook archives (.olm, .pst, .ost) and loose .eml files are all recognised automatically.</source>
+        <translation>mbox, Maildir, Apple Mail, perfiles de Thunderbird, carpetas MH, archivos de Outlook (.olm, .pst, .ost) y archivos .eml sueltos se reconocen todos automáticamente.</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Detected</source>
+        <translation>Detectado</translation>
+    </message>
+    <message>
+        <source>Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages.</source>
+        <translation>Aquí no hay nada reconocible. Señala un archivo mbox, un Maildir o una carpeta de mensajes.</translation>
+    </message>
+    <message>
+        <source>Use the Apple Mail store in ~/Library/Mail</source>
+        <translation>Usar el almacén de Apple Mail en ~/Library/Mail</translation>
+    </message>
+    <message>
+        <source>Choose the folder myself</source>
+        <translation>Elegir yo la carpeta</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+    <message>
+        <source>Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, with the original headers wherever Outlook kept them — and is marked as a rendering in the archive and in every compliance report. Where the mailbox itself is still reachable, collecting from the server gives the originals.</source>
+        <translation>Los almacenes de Outlook guardan campos, no mensajes. Lo que se importa se reconstruye a partir de ellos —fielmente, con las cabeceras originales donde Outlook las conservó— y se marca como una representación en el archivo y en cada informe de cumplimiento. Donde el buzón aún sea accesible, recogerlo del servidor da los originales.</translation>
+    </message>
+    <message>
+        <source>Classification</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>%1 — %2 years</source>
+        <translation>%1 — %2 años</translation>
+    </message>
+    <message>
+        <source>Account label</source>
+        <translation>Etiqueta de la cuenta</translation>
+    </message>
+    <message>
+        <source>Retention class</source>
+        <translation>Clase de conservación</translation>
+    </message>
+    <message>
+        <source>No Apple Mail store found in ~/Library/Mail on this computer.</source>
+        <translation>No se encontró ningún almacén de Apple Mail en ~/Library/Mail en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Seleccionar</translation>
+    </message>
+    <message>
+        <source>Nothing chosen</source>
+        <translation>Nada elegido</translation>
+    </message>
+    <message>
+        <source>counting…</source>
+        <translation>contando…</translation>
+    </message>
+    <message>
+        <source>New Archive</source>
+        <translation>Archivo nuevo</translation>
+    </message>
+    <message>
+        <source>An archive stores mail in compressed, tamper-evident pack files with a signed audit chain.</source>
+        <translation>Un archivo guarda el correo en archivos pack comprimidos y a prueba de manipulación, con una cadena de auditoría firmada.</translation>
+    </message>
+    <message>
+        <source>Regimes this archive must satisfy</source>
+        <translation>Normativas que este archivo debe cumplir</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Efecto</translation>
+    </message>
+    <message>
+        <source>Where should the archive live?</source>
+        <translation>¿Dónde debe estar el archivo?</translation>
+    </message>
+    <message>
+        <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
+        <translation>Los escritorios Linux no tienen ninguna configuración del sistema para pestañas: cada archivo se abre en su propia ventana.</translation>
+    </message>
+    <message>
+        <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
+        <translation>Los escritorios Linux no agrupan las ventanas en pestañas: cada archivo se sigue abriendo en su propia ventana.</translation>
+    </message>
+    <message>
+        <source>Each archive gets its own window.</source>
+        <translation>Cada archivo tiene su propia ventana.</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configuración…</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Sincronización</translation>
+    </message>
+    <message>
+        <source>New Archives</source>
+        <translation>Nuevos archivos</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>The rest of the interface changes on the next launch.</source>
+        <translation>El resto de la interfaz cambia en el próximo inicio.</translation>
+    </message>
+    <message>
+        <source>Relaunch Now</source>
+        <translation>Reiniciar ahora</translation>
+    </message>
+    <message>
+        <source>On launch</source>
+        <translation>Al iniciar</translation>
+    </message>
+    <message>
+        <source>Open the most recent archive at launch</source>
+        <translation>Abrir el último archivo usado al iniciar</translation>
+    </message>
+    <message>
+        <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
+        <translation>Los archivos que estaban abiertos al salir se restauran solos, sean cuantos sean. Esta opción es para un inicio sin nada que restaurar: abre el último archivo usado en la ventana vacía en lugar de dejarla vacía.</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Ventanas</translation>
+    </message>
+    <message>
+        <source>Opening another archive</source>
+        <translation>Al abrir otro archivo</translation>
+    </message>
+    <message>
+        <source>Importing</source>
+        <translation>Importación</translation>
+    </message>
+    <message>
+        <source>Archive files that are not mail</source>
+        <translation>Archivar los ficheros que no son correo</translation>
+    </message>
+    <message>
+        <source>A folder handed over for archiving often has more in it than mail: a PDF, a photo, a note. Left off, those are counted and named in the import report instead of being archived as messages with no sender and no date. Turned on, they are archived exactly as they are, which is what you want when nothing may be left behind.</source>
+        <translation>Una carpeta entregada para archivar suele contener algo más que correo: un PDF, una foto, una nota. Con esta opción desactivada, esos ficheros se cuentan y se nombran en el informe de importación en lugar de archivarse como mensajes sin remitente ni fecha. Con ella activada, se archivan exactamente tal como son, que es lo que conviene cuando no puede quedar nada fuera.</translation>
+    </message>
+    <message>
+        <source>Where new archives go</source>
+        <translation>Ubicación de los nuevos archivos</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Ask each time</source>
+        <translation>Preguntar cada vez</translation>
+    </message>
+    <message>
+        <source>Use This Folder</source>
+        <translation>Usar esta carpeta</translation>
+    </message>
+    <message>
+        <source>An archive grows to the size of the mail it holds. Put it somewhere with room, and somewhere that is backed up — the archive is the record, and this app does not keep a second copy.</source>
+        <translation>Un archivo crece hasta ocupar lo mismo que el correo que contiene. Guárdelo en un lugar con espacio suficiente y que esté incluido en las copias de seguridad: el archivo es el registro oficial y esta aplicación no guarda una segunda copia.</translation>
+    </message>
+    <message>
+        <source>People in lists</source>
+        <translation>Personas en las listas</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>A display name is chosen by the sender, so it is neither unique nor reliable — two firms can both appear as “Buchhaltung”, and a name can be anyone&apos;s. Showing the address as well is what lets someone tell them apart.</source>
+        <translation>El nombre visible lo elige el remitente, así que no es único ni fiable: dos empresas pueden aparecer ambas como «Buchhaltung», y un nombre puede pertenecer a cualquiera. Mostrar también la dirección es lo que permite distinguirlas.</translation>
+    </message>
+    <message>
+        <source>Searching</source>
+        <translation>Búsqueda</translation>
+    </message>
+    <message>
+        <source>Search as you type</source>
+        <translation>Buscar mientras se escribe</translation>
+    </message>
+    <message>
+        <source>On a very large archive this runs a query on every keystroke. Turn it off and searches run when you press Return.</source>
+        <translation>En un archivo muy grande, se ejecuta una consulta con cada pulsación de tecla. Si se desactiva, la búsqueda se ejecuta al pulsar Intro.</translation>
+    </message>
+    <message>
+        <source>Messages per page</source>
+        <translation>Mensajes por página</translation>
+    </message>
+    <message>
+        <source>Text size</source>
+        <translation>Tamaño del texto</translation>
+    </message>
+    <message>
+        <source>Sample at this size</source>
+        <translation>Muestra con este tamaño</translation>
+    </message>
+    <message>
+        <source>%1 pt</source>
+        <translation>%1 pt</translation>
+    </message>
+    <message>
+        <source>Show file details beside attachment previews</source>
+        <translation>Mostrar los detalles del fichero junto a las vistas previas de los adjuntos</translation>
+    </message>
+    <message>
+        <source>The standard for every archive: a new archive starts with it and follows it until its own settings say otherwise. An archive kept under GDPR or SEC 17a-4 does not follow it — there, reaching the internet has to be authorised by name in the archive itself.</source>
+        <translation>El valor predeterminado para todos los archivos: un archivo nuevo empieza con él y lo sigue hasta que su propia configuración indique otra cosa. Un archivo llevado conforme al RGPD o a la SEC 17a-4 no lo sigue; en ese caso, el acceso a Internet debe autorizarse de forma nominativa en el propio archivo.</translation>
+    </message>
+    <message>
+        <source>Load remote images, styles and fonts in messages</source>
+        <translation>Cargar imágenes, estilos y fuentes remotos en los mensajes</translation>
+    </message>
+    <message>
+        <source>Nearly all marketing mail carries a tracking pixel, so with this on, reading an archived message becomes visible to its sender — years after it arrived. Scripts, frames and forms stay blocked either way.</source>
+        <translation>Casi todo el correo comercial lleva un píxel de seguimiento, así que, con esta opción activada, la lectura de un mensaje archivado se vuelve visible para su remitente, incluso años después de su llegada. Los scripts, marcos y formularios siguen bloqueados en cualquier caso.</translation>
+    </message>
+    <message>
+        <source>Open links in messages</source>
+        <translation>Abrir los enlaces de los mensajes</translation>
+    </message>
+    <message>
+        <source>Links open in your browser, never inside the reading pane. A link in archived mail is as likely to be a phishing attempt as anything else.</source>
+        <translation>Los enlaces se abren en su navegador, nunca dentro del panel de lectura. Un enlace en un correo archivado puede ser un intento de phishing con la misma probabilidad que cualquier otra cosa.</translation>
+    </message>
+    <message>
+        <source>Sender pictures</source>
+        <translation>Imágenes de remitentes</translation>
+    </message>
+    <message>
+        <source>Gravatar — the picture a sender registered for their address</source>
+        <translation>Gravatar — la imagen que un remitente ha registrado para su dirección</translation>
+    </message>
+    <message>
+        <source>BIMI — the logo a sender&apos;s domain publishes</source>
+        <translation>BIMI — el logotipo que publica el dominio de un remitente</translation>
+    </message>
+    <message>
+        <source>Both ask a third party about a correspondent: Gravatar receives a hash of the address, and BIMI fetches the logo from the sender&apos;s own server, which tells that sender the message was opened.</source>
+        <translation>Ambos consultan a un tercero sobre un interlocutor: Gravatar recibe un hash de la dirección y BIMI descarga el logotipo del propio servidor del remitente, lo que le indica a ese remitente que el mensaje se ha abierto.</translation>
+    </message>
+    <message>
+        <source>What a new account starts with</source>
+        <translation>Valores iniciales de una cuenta nueva</translation>
+    </message>
+    <message>
+        <source>Skip these mailboxes</source>
+        <translation>Omitir estos buzones</translation>
+    </message>
+    <message>
+        <source>Include Junk and Spam by default</source>
+        <translation>Incluir Junk y Spam de forma predeterminada</translation>
+    </message>
+    <message>
+        <source>A genuine message that landed in Junk is exactly the one an incomplete archive would be judged on. Left off by default because most Junk is not correspondence — but it is one tick, and the mailbox picker always shows the folder.</source>
+        <translation>Un mensaje auténtico que acabó en Junk es justo aquel por el que se juzgaría un archivo incompleto. Desactivado de forma predeterminada porque la mayor parte de Junk no es correspondencia; pero basta con marcar una casilla, y el selector de buzones siempre muestra la carpeta.</translation>
+    </message>
+    <message>
+        <source>Fetching</source>
+        <translation>Descarga</translation>
+    </message>
+    <message>
+        <source>Messages per batch</source>
+        <translation>Mensajes por lote</translation>
+    </message>
+    <message>
+        <source>Larger batches are faster on a good connection and lose more work when one drops.</source>
+        <translation>Los lotes más grandes son más rápidos con una buena conexión, pero se pierde más trabajo si esta se corta.</translation>
+    </message>
+    <message>
+        <source>Mailbox moves</source>
+        <translation>Movimientos entre buzones</translation>
+    </message>
+    <message>
+        <source>Notice when messages leave a mailbox</source>
+        <translation>Detectar cuándo salen mensajes de un buzón</translation>
+    </message>
+    <message>
+        <source>Mail gets filed and moved. With this on, each sync asks the server which messages a mailbox holds now, so the mailbox listing matches it. Nothing is removed from the archive — a message that moved keeps its history, and the reading pane shows where it used to be.</source>
+        <translation>El correo se clasifica y se mueve. Con esta opción activada, cada sincronización pregunta al servidor qué mensajes contiene ahora un buzón, para que la lista del buzón coincida con él. No se elimina nada del archivo: un mensaje que se ha movido conserva su historial y el panel de lectura muestra dónde estaba antes.</translation>
+    </message>
+    <message>
+        <source>Regimes ticked when creating an archive</source>
+        <translation>Normativas marcadas al crear un archivo</translation>
+    </message>
+    <message>
+        <source>Minimum retention</source>
+        <translation>Conservación mínima</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 años</translation>
+    </message>
+    <message>
+        <source>Keep for at least</source>
+        <translation>Conservar al menos</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Eliminación</translation>
+    </message>
+    <message>
+        <source>Nothing is ever deleted automatically</source>
+        <translation>Nunca se elimina nada automáticamente</translation>
+    </message>
+    <message>
+        <source>There is no setting here for automatic disposal because there is no such mode. An elapsed retention period is permission to dispose, never an instruction: disposal takes a named approval, a reason and a typed confirmation, on a list someone has looked at. This is set per archive, in the archive.</source>
+        <translation>Aquí no hay ningún ajuste para la eliminación automática porque ese modo no existe. Un plazo de conservación vencido es un permiso para eliminar, nunca una orden: la eliminación requiere una aprobación nominativa, un motivo y una confirmación escrita, sobre una lista que alguien ha revisado. Esto se configura para cada archivo, en el propio archivo.</translation>
+    </message>
+    <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR 957–958f, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>Archivado de correo que cumple a la vez con GeBüV/OR 957–958f (Suiza), GoBD (Alemania), RGPD (UE) y SEC 17a-4.</translation>
+    </message>
+    <message>
+        <source>Command-line tool</source>
+        <translation>Herramienta de línea de comandos</translation>
+    </message>
+    <message>
+        <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
+        <translation>El mismo archivo, controlable mediante scripts: sincronizar, exportar, verificar, consultar. La recopilación programada usa esta herramienta.</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Control report written — sign the printed copy</source>
+        <translation>Informe de control escrito: firme la copia impresa</translation>
+    </message>
+    <message>
+        <source>%@ of %@ — %@ failed</source>
+        <translation>%1$@ de %2$@ — %3$@ fallidos</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%1$@ de %2$@</translation>
+    </message>
+    <message>
+        <source>Search index rebuilt over %@ messages</source>
+        <translation>Índice de búsqueda reconstruido sobre %@ mensajes</translation>
+    </message>
+    <message>
+        <source>Sealed chain at entry %@ (seal #%@)</source>
+        <translation>Cadena sellada en la entrada %1$@ (sello n.º %2$@)</translation>
+    </message>
+    <message>
+        <source>No keychain keys found for this archive — it already carries its own.</source>
+        <translation>No se encontraron claves del llavero para este archivo: ya lleva las suyas.</translation>
+    </message>
+    <message>
+        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
+        <translation>%@ incorporada(s) al archivo; el llavero ya no es necesario.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> y </translation>
+    </message>
+    <message>
+        <source>Copied %@</source>
+        <translation>%@ copiado</translation>
+    </message>
+    <message>
+        <source>Showing (no subject)</source>
+        <translation>Mostrando: (sin asunto)</translation>
+    </message>
+    <message>
+        <source>Showing %@</source>
+        <translation>Mostrando: %@</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, never deletes anything</source>
+        <translation>%1$@ creado: conservación de %2$@ años, nunca elimina nada</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, manual disposal</source>
+        <translation>%1$@ creado: conservación de %2$@ años, eliminación manual</translation>
+    </message>
+    <message>
+        <source>Opened %@</source>
+        <translation>%@ abierto</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is open for writing elsewhere</source>
+        <translation>%@ abierto en modo de solo lectura: está abierto para escritura en otro lugar</translation>
+    </message>
+    <message>
+        <source>Message %@ erased — content key destroyed, pack bytes and audit chain untouched</source>
+        <translation>Mensaje %@ borrado: clave de contenido destruida, bytes del paquete y cadena de auditoría intactos</translation>
+    </message>
+    <message>
+        <source>Saved %@</source>
+        <translation>%@ guardado</translation>
+    </message>
+    <message>
+        <source>Automatic collection is on</source>
+        <translation>La recogida automática está activada</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off</source>
+        <translation>La recogida automática está desactivada</translation>
+    </message>
+    <message>
+        <source>Saved smart folder “%@”</source>
+        <translation>Carpeta inteligente «%@» guardada</translation>
+    </message>
+    <message>
+        <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
+        <translation>Vellumbox no pudo reiniciarse por sí solo. Ciérrelo y vuelva a abrirlo.</translation>
+    </message>
+    <message>
+        <source>(unnamed)</source>
+        <translation>(sin nombre)</translation>
+    </message>
+    <message>
+        <source>(no text content)</source>
+        <translation>(sin contenido de texto)</translation>
+    </message>
+    <message>
+        <source>The private folder for the preview could not be made.</source>
+        <translation>No se pudo crear la carpeta privada de la vista previa.</translation>
+    </message>
+    <message>
+        <source>Open a file that can run as a program?</source>
+        <translation>¿Abrir un archivo que puede ejecutarse como programa?</translation>
+    </message>
+    <message>
+        <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
+        <translation>«%1» puede ejecutarse como programa en este equipo al abrirlo. Ábralo solo si confía en su procedencia.</translation>
+    </message>
+    <message>
+        <source>Could not open the file</source>
+        <translation>No se pudo abrir el archivo</translation>
+    </message>
+    <message>
+        <source>The private copy for the other program could not be written.</source>
+        <translation>No se pudo escribir la copia privada para el otro programa.</translation>
+    </message>
+    <message>
+        <source>Attachment Preview</source>
+        <translation>Vista previa del adjunto</translation>
+    </message>
+    <message>
+        <source>Drag out to save</source>
+        <translation>Arrastre para guardar</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Guardar…</translation>
+    </message>
+    <message>
+        <source>Open a temporary copy in the default application</source>
+        <translation>Abrir una copia temporal en la aplicación predeterminada</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Show the file&apos;s metadata beside the preview</source>
+        <translation>Mostrar los metadatos del archivo junto a la vista previa</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
+        <translation>La copia de la vista previa está en una carpeta temporal y se elimina al cerrar esta ventana.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be extracted</source>
+        <translation>%1 no se pudieron extraer</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Preparando la vista previa…</translation>
+    </message>
+    <message>
+        <source>Nothing to preview</source>
+        <translation>Nada que previsualizar</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Placement</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>The attachment could not be read.</source>
+        <translation>No se pudo leer el adjunto.</translation>
+    </message>
+    <message>
+        <source>Time zone %1</source>
+        <translation>Zona horaria %1</translation>
+    </message>
+    <message>
+        <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
+        <translation>%1 aceptadas · %2 provisionales · %3 rechazadas · %4 sin respuesta</translation>
+    </message>
+    <message>
+        <source>Revision %1</source>
+        <translation>Revisión %1</translation>
+    </message>
+    <message>
+        <source>Sent %1</source>
+        <translation>Enviado %1</translation>
+    </message>
+    <message>
+        <source>Shown as free</source>
+        <translation>Mostrado como libre</translation>
+    </message>
+    <message>
+        <source>This calendar file contains no events.</source>
+        <translation>Este archivo de calendario no contiene eventos.</translation>
+    </message>
+    <message>
+        <source>Written by %1</source>
+        <translation>Creado con %1</translation>
+    </message>
+    <message>
+        <source>System files</source>
+        <translation>Archivos del sistema</translation>
+    </message>
+    <message>
+        <source>One file · %1 unpacked</source>
+        <translation>Un archivo · %1 descomprimido</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 unpacked</source>
+        <translation>%1 archivos · %2 descomprimidos</translation>
+    </message>
+    <message>
+        <source>Nothing inside</source>
+        <translation>Nada dentro</translation>
+    </message>
+    <message>
+        <source>The archive is empty, or its listing could not be read.</source>
+        <translation>El archivo comprimido está vacío o no se pudo leer su lista.</translation>
+    </message>
+    <message>
+        <source>cannot be opened here</source>
+        <translation>no se puede abrir aquí</translation>
+    </message>
+    <message>
+        <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
+        <translation>Este elemento está guardado con un método que la aplicación no puede leer, o está cifrado.</translation>
+    </message>
+    <message>
+        <source>The member could not be extracted.</source>
+        <translation>No se pudo extraer el elemento.</translation>
+    </message>
+    <message>
+        <source>Cannot open this member</source>
+        <translation>No se puede abrir este elemento</translation>
+    </message>
+    <message>
+        <source>Nested too deeply</source>
+        <translation>Anidado demasiado profundo</translation>
+    </message>
+    <message>
+        <source>Save this out to look inside it.</source>
+        <translation>Guárdelo para ver su contenido.</translation>
+    </message>
+    <message>
+        <source>Select a file</source>
+        <translation>Seleccione un archivo</translation>
+    </message>
+    <message>
+        <source>Pick something on the left to look inside it.</source>
+        <translation>Elija algo a la izquierda para ver su contenido.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Copiar nombre</translation>
+    </message>
+    <message>
+        <source>Not a readable image</source>
+        <translation>Imagen no legible</translation>
+    </message>
+    <message>
+        <source>The bytes were extracted, but they do not decode as an image.</source>
+        <translation>Los datos se extrajeron, pero no se decodifican como imagen.</translation>
+    </message>
+    <message>
+        <source>Click to fit the window</source>
+        <translation>Haga clic para ajustar a la ventana</translation>
+    </message>
+    <message>
+        <source>Click to view at actual size</source>
+        <translation>Haga clic para ver a tamaño real</translation>
+    </message>
+    <message>
+        <source>Showing the first 512 KB</source>
+        <translation>Se muestran los primeros 512 KB</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Cargando…</translation>
+    </message>
+    <message>
+        <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
+        <translation>Este tipo de archivo no tiene vista previa aquí. El programa que su escritorio usa para él puede abrir una copia privada.</translation>
+    </message>
+    <message>
+        <source>Open With Default Application</source>
+        <translation>Abrir con la aplicación predeterminada</translation>
+    </message>
+    <message>
+        <source>Attached message</source>
+        <translation>Mensaje adjunto</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>CC</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Message-ID</source>
+        <translation>Message-ID</translation>
+    </message>
+    <message>
+        <source>semicolons</source>
+        <translation>punto y coma</translation>
+    </message>
+    <message>
+        <source>commas</source>
+        <translation>comas</translation>
+    </message>
+    <message>
+        <source>tabs</source>
+        <translation>tabulaciones</translation>
+    </message>
+    <message>
+        <source>pipes</source>
+        <translation>barras verticales</translation>
+    </message>
+    <message>
+        <source>%1 rows · %2 columns</source>
+        <translation>%1 filas · %2 columnas</translation>
+    </message>
+    <message>
+        <source>separated by %1 · %2</source>
+        <translation>separado por %1 · %2</translation>
+    </message>
+    <message>
+        <source>Row numbers</source>
+        <translation>Números de fila</translation>
+    </message>
+    <message>
+        <source>Showing the first %1 rows. Save the file to see the rest.</source>
+        <translation>Se muestran las primeras %1 filas. Guarde el archivo para ver el resto.</translation>
+    </message>
+    <message>
+        <source>New Class</source>
+        <translation>Nueva clase</translation>
+    </message>
+    <message>
+        <source>Edit Class</source>
+        <translation>Editar clase</translation>
+    </message>
+    <message>
+        <source>Counted from the end of the year the message falls in: the financial year under Swiss rules, the calendar year under German ones. Where both apply, the later end counts.</source>
+        <translation>Contado desde el final del año del mensaje: el ejercicio según las normas suizas, el año natural según las alemanas. Si se aplican ambas, cuenta el final más tardío.</translation>
+    </message>
+    <message>
+        <source>The clock starts on the message&apos;s own date.</source>
+        <translation>El plazo empieza en la fecha del propio mensaje.</translation>
+    </message>
+    <message>
+        <source>New Rule</source>
+        <translation>Nueva regla</translation>
+    </message>
+    <message>
+        <source>Edit Rule</source>
+        <translation>Editar regla</translation>
+    </message>
+    <message>
+        <source>%@ — %@ years</source>
+        <translation>%@ — %@ años</translation>
+    </message>
+    <message>
+        <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
+        <translation>Un control es una persona que examina, en una fecha, y firma lo que ha encontrado. El archivo se verifica por completo, el resultado se registra en la cadena de auditoría y se redacta un informe fechado para firmar.</translation>
+    </message>
+    <message>
+        <source>Run and Write Report</source>
+        <translation>Verificar y redactar el informe</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Performed by</source>
+        <translation>Realizado por</translation>
+    </message>
+    <message>
+        <source>Leiterin Finanzen, IT-Verantwortlicher, …</source>
+        <translation>Directora financiera, responsable de TI, …</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Cargo</translation>
+    </message>
+    <message>
+        <source>Jahreskontrolle 2026</source>
+        <translation>Control anual 2026</translation>
+    </message>
+    <message>
+        <source>Occasion</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Every message is re-read and re-hashed, so this takes a while on a large archive. The report lists what passed, what failed, and what remains outstanding — the organisational duties no program can discharge for you.</source>
+        <translation>Cada mensaje se vuelve a leer y a calcular su huella, así que en un archivo grande tarda un rato. El informe enumera lo que ha pasado, lo que ha fallado y lo que queda pendiente: las obligaciones organizativas que ningún programa puede cumplir por usted.</translation>
+    </message>
+    <message>
+        <source>The report&apos;s own digest goes into the audit chain, so the copy you sign can afterwards be shown to be the one that was produced.</source>
+        <translation>La huella del propio informe entra en la cadena de auditoría, de modo que después se puede demostrar que la copia firmada es la que se generó.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request</source>
+        <translation>Solicitud del interesado</translation>
+    </message>
+    <message>
+        <source>Find everything the archive holds about one person, then decide. Reviewing changes nothing.</source>
+        <translation>Encuentre todo lo que el archivo contiene sobre una persona y luego decida. Revisar no cambia nada.</translation>
+    </message>
+    <message>
+        <source>Email address or name</source>
+        <translation>Dirección de correo o nombre</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Revisar</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>No se encontró nada</translation>
+    </message>
+    <message>
+        <source>No message in this archive involves that address.</source>
+        <translation>Ningún mensaje de este archivo tiene que ver con esa dirección.</translation>
+    </message>
+    <message>
+        <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
+        <translation>%1 de ellos siguen dentro de su plazo legal de conservación. Borrarlos pasa por encima de una obligación legal de conservarlos: una decisión que corresponde a quien la firma, no a este diálogo.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
+        <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y el borrado se rechazará. Active primero el borrado RGPD en la política de conservación.</translation>
+    </message>
+    <message>
+        <source>To be erased</source>
+        <translation>Se borrarán</translation>
+    </message>
+    <message>
+        <source>keep until %1</source>
+        <translation>conservar hasta el %1</translation>
+    </message>
+    <message>
+        <source>Refused — under a legal hold</source>
+        <translation>Rechazado: bajo retención legal</translation>
+    </message>
+    <message>
+        <source>Approved by</source>
+        <translation>Aprobado por</translation>
+    </message>
+    <message>
+        <source>Type %1</source>
+        <translation>Escriba %1</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>The approver, the reason and every message erased are written to the audit chain. Content keys are destroyed; the pack files and the chain itself are untouched.</source>
+        <translation>Quien aprueba, el motivo y cada mensaje borrado se escriben en la cadena de auditoría. Las claves de contenido se destruyen; los archivos pack y la propia cadena quedan intactos.</translation>
+    </message>
+    <message>
+        <source>Completeness</source>
+        <translation>Integridad</translation>
+    </message>
+    <message>
+        <source>An archive is judged on what is missing from it, not on what is in it. This separates what can be proved absent from what merely looks quiet.</source>
+        <translation>Un archivo se juzga por lo que le falta, no por lo que contiene. Aquí se separa lo que se puede demostrar ausente de lo que solo parece tranquilo.</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Aún no comprobado</translation>
+    </message>
+    <message>
+        <source>Run the check to see what, if anything, is missing.</source>
+        <translation>Ejecute la comprobación para ver qué falta, si falta algo.</translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Cobertura</translation>
+    </message>
+    <message>
+        <source>Span</source>
+        <translation>Periodo</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>del %1 al %2</translation>
+    </message>
+    <message>
+        <source>Days with mail</source>
+        <translation>Días con correo</translation>
+    </message>
+    <message>
+        <source>Proven missing</source>
+        <translation>Faltas demostradas</translation>
+    </message>
+    <message>
+        <source>Nothing is provably missing</source>
+        <translation>No falta nada de forma demostrable</translation>
+    </message>
+    <message>
+        <source>No mailbox has a gap in its numbering, and every archived reply&apos;s original is present. A server numbers messages in order and never reuses a number, so a hole would show a message that existed.</source>
+        <translation>Ningún buzón tiene un hueco en su numeración y el original de cada respuesta archivada está presente. Un servidor numera los mensajes en orden y nunca reutiliza un número, así que un hueco revelaría un mensaje que existió.</translation>
+    </message>
+    <message>
+        <source>%1 messages the server had and this archive does not</source>
+        <translation>%1 mensajes que el servidor tenía y este archivo no</translation>
+    </message>
+    <message>
+        <source>%1 numbered %2–%3, between %4 and %5</source>
+        <translation>%1 con número %2–%3, entre el %4 y el %5</translation>
+    </message>
+    <message>
+        <source>%1 replies whose original is not here</source>
+        <translation>%1 respuestas cuyo original no está aquí</translation>
+    </message>
+    <message>
+        <source>replies to %1</source>
+        <translation>responde a %1</translation>
+    </message>
+    <message>
+        <source>Incoming and outgoing</source>
+        <translation>Entrante y saliente</translation>
+    </message>
+    <message>
+        <source>Cannot say — this archive holds no address for its own accounts, so incoming and outgoing mail cannot be told apart.</source>
+        <translation>No se puede saber: este archivo no tiene ninguna dirección de sus propias cuentas, así que el correo entrante y saliente no se pueden distinguir.</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Entrante</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Saliente</translation>
+    </message>
+    <message>
+        <source>Outgoing share</source>
+        <translation>Proporción saliente</translation>
+    </message>
+    <message>
+        <source>Own %1: %2</source>
+        <translation>%1 propias: %2</translation>
+    </message>
+    <message>
+        <source>No outgoing mail at all. If this account sends mail, its Sent mailbox was not archived — the commonest way an archive is incomplete.</source>
+        <translation>Ningún correo saliente. Si esta cuenta envía correo, su buzón de enviados no se archivó: la causa más común de un archivo incompleto.</translation>
+    </message>
+    <message>
+        <source>%1 — %2 mail fell to %3 where about %4 is usual, while %5 came the other way</source>
+        <translation>%1: el correo %2 bajó a %3 cuando lo habitual es unos %4, mientras %5 iban en la otra dirección</translation>
+    </message>
+    <message>
+        <source>Worth explaining</source>
+        <translation>Conviene explicar</translation>
+    </message>
+    <message>
+        <source>Nothing stands out.</source>
+        <translation>Nada llama la atención.</translation>
+    </message>
+    <message>
+        <source>%1 to %2 — %3 working days with no mail, where about %4 a day is usual</source>
+        <translation>del %1 al %2: %3 días laborables sin correo, cuando lo habitual es unos %4 al día</translation>
+    </message>
+    <message>
+        <source>%1 silent %2 to %3 while %4 messages arrived in other mailboxes</source>
+        <translation>%1 en silencio del %2 al %3 mientras llegaban %4 mensajes a otros buzones</translation>
+    </message>
+    <message>
+        <source>%1 — %2 messages where about %3 is usual</source>
+        <translation>%1: %2 mensajes cuando lo habitual es unos %3</translation>
+    </message>
+    <message>
+        <source>Weekends are left out. Quiet periods have ordinary explanations — a closure, a holiday, a mailbox someone stopped using — and this check cannot tell those apart from anything else. It says where to look, not what happened.</source>
+        <translation>Los fines de semana no se cuentan. Los periodos tranquilos tienen explicaciones corrientes (un cierre, unas vacaciones, un buzón que alguien dejó de usar) y esta comprobación no puede distinguirlas de otra cosa. Dice dónde mirar, no qué pasó.</translation>
+    </message>
+    <message>
+        <source>New Legal Hold</source>
+        <translation>Nueva retención legal</translation>
+    </message>
+    <message>
+        <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
+        <translation>Mientras una retención esté activa, los mensajes afectados no se pueden borrar y la eliminación los omite, incluidas las solicitudes de borrado del RGPD, que el art. 17(3) permite rechazar por reclamaciones legales.</translation>
+    </message>
+    <message>
+        <source>Place Hold</source>
+        <translation>Aplicar retención</translation>
+    </message>
+    <message>
+        <source>Matter</source>
+        <translation>Asunto</translation>
+    </message>
+    <message>
+        <source>Orchard Street tenancy dispute</source>
+        <translation>Litigio de alquiler calle del Huerto</translation>
+    </message>
+    <message>
+        <source>Preservation notice of 12 March</source>
+        <translation>Aviso de conservación del 12 de marzo</translation>
+    </message>
+    <message>
+        <source>Custodian</source>
+        <translation>Responsable</translation>
+    </message>
+    <message>
+        <source>Scope</source>
+        <translation>Alcance</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>Participantes</translation>
+    </message>
+    <message>
+        <source>addresses or domains, comma separated</source>
+        <translation>direcciones o dominios, separados por comas</translation>
+    </message>
+    <message>
+        <source>comma separated</source>
+        <translation>separados por comas</translation>
+    </message>
+    <message>
+        <source>Search terms</source>
+        <translation>Términos de búsqueda</translation>
+    </message>
+    <message>
+        <source>Limit to a date range</source>
+        <translation>Limitar a un periodo</translation>
+    </message>
+    <message>
+        <source>Retention Policy</source>
+        <translation>Política de conservación</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Every change is written to the audit chain with the reason you give.</source>
+        <translation>Cada cambio se escribe en la cadena de auditoría con el motivo que indique.</translation>
+    </message>
+    <message>
+        <source>Classes</source>
+        <translation>Clases</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Reglas</translation>
+    </message>
+    <message>
+        <source>Regimes</source>
+        <translation>Regímenes</translation>
+    </message>
+    <message>
+        <source>required — goes into the audit chain</source>
+        <translation>obligatorio: entra en la cadena de auditoría</translation>
+    </message>
+    <message>
+        <source>Why this change</source>
+        <translation>Motivo del cambio</translation>
+    </message>
+    <message>
+        <source>When a period has elapsed</source>
+        <translation>Cuando un plazo ha vencido</translation>
+    </message>
+    <message>
+        <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
+        <translation>Ningún ajuste borra de forma automática o programada. Un plazo vencido solo significa que el archivo puede eliminar: una persona aún tiene que revisar la lista y confirmar. Los mensajes bajo retención legal se rechazan en cualquier caso.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
+        <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y la eliminación se rechazará. Active el borrado RGPD en «Regímenes» para hacer posible la eliminación.</translation>
+    </message>
+    <message>
+        <source>No rules</source>
+        <translation>Sin reglas</translation>
+    </message>
+    <message>
+        <source>Rules apply to new messages as they arrive.</source>
+        <translation>Las reglas se aplican a los mensajes nuevos cuando llegan.</translation>
+    </message>
+    <message>
+        <source>Apply to Archived Messages…</source>
+        <translation>Aplicar a los mensajes archivados…</translation>
+    </message>
+    <message>
+        <source>Recomputes the class and keep-until date of messages already archived. Never deletes anything.</source>
+        <translation>Vuelve a calcular la clase y la fecha de conservación de los mensajes ya archivados. Nunca borra nada.</translation>
+    </message>
+    <message>
+        <source>Financial year</source>
+        <translation>Ejercicio</translation>
+    </message>
+    <message>
+        <source>The financial year ends in</source>
+        <translation>El ejercicio termina en</translation>
+    </message>
+    <message>
+        <source>Swiss periods run from the end of the financial year (OR Art. 958f Abs. 1). German periods run from the end of the calendar year whatever the financial year (AO §147 Abs. 4, HGB §257 Abs. 5); where both apply, the later end counts.</source>
+        <translation>Los plazos suizos corren desde el final del ejercicio (CO art. 958f ap. 1). Los alemanes corren desde el final del año natural, sea cual sea el ejercicio (AO §147 ap. 4, HGB §257 ap. 5); si se aplican ambos, cuenta el final más tardío.</translation>
+    </message>
+    <message>
+        <source>Duplicate copy</source>
+        <translation>Copia duplicada</translation>
+    </message>
+    <message>
+        <source>Where the second copy lives</source>
+        <translation>Dónde está la segunda copia</translation>
+    </message>
+    <message>
+        <source>Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original.</source>
+        <translation>La regla 17a-4(f)(3)(iii) exige un duplicado guardado aparte del original.</translation>
+    </message>
+    <message>
+        <source>Saving works out the keep-until date of every archived message again. Shortening retention never deletes anything on its own — it only changes which messages appear in the retention review.</source>
+        <translation>Al guardar se vuelve a calcular la fecha de conservación de cada mensaje archivado. Acortar la conservación nunca borra nada por sí solo: solo cambia qué mensajes aparecen en la revisión de conservación.</translation>
+    </message>
+    <message>
+        <source>Second copy</source>
+        <translation>Segunda copia</translation>
+    </message>
+    <message>
+        <source>Office NAS, restore tested 2026-09-01</source>
+        <translation>NAS de la oficina, restauración probada el 2026-09-01</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>A copy on separate media or off site, with a restore that has been tried (GeBüV Art. 5). Vellumbox cannot check this; it records what you state, and the compliance report asks until it is stated.</source>
+        <translation>Una copia en un soporte aparte o fuera de las instalaciones, con una restauración probada (GeBüV art. 5). Vellumbox no puede comprobarlo; registra lo que usted declara, y el informe de cumplimiento lo pregunta hasta que se declare.</translation>
+    </message>
+    <message>
+        <source>Procedure documentation</source>
+        <translation>Documentación del procedimiento</translation>
+    </message>
+    <message>
+        <source>Finance folder, Verfahrensdokumentation.md</source>
+        <translation>Carpeta Finanzas, Verfahrensdokumentation.md</translation>
+    </message>
+    <message>
+        <source>Save Template…</source>
+        <translation>Guardar plantilla…</translation>
+    </message>
+    <message>
+        <source>The written procedure that GoBD Rz. 151 ff. ask for and GeBüV Art. 4 requires. The template describes what Vellumbox does; fill in the organisational parts and record where the finished document is kept. The template is in German.</source>
+        <translation>El procedimiento escrito que piden las GoBD (n.º 151 ss.) y que exige la GeBüV art. 4. La plantilla describe lo que hace Vellumbox; complete las partes organizativas y registre dónde se guarda el documento terminado. La plantilla está en alemán.</translation>
+    </message>
+    <message>
+        <source>A class sets how long its messages are kept. The longest of the class and the statutory minimum (%1 years) applies.</source>
+        <translation>Una clase fija cuánto tiempo se conservan sus mensajes. Se aplica el mayor entre la clase y el mínimo legal (%1 años).</translation>
+    </message>
+    <message>
+        <source>Use as the default class</source>
+        <translation>Usar como clase predeterminada</translation>
+    </message>
+    <message>
+        <source>%1 · %2 years %3</source>
+        <translation>%1 · %2 años %3</translation>
+    </message>
+    <message>
+        <source>from the end of the year</source>
+        <translation>desde el final del año</translation>
+    </message>
+    <message>
+        <source>from the message date</source>
+        <translation>desde la fecha del mensaje</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Rules are checked in order and the first match wins. Anything that matches nothing gets %1.</source>
+        <translation>Las reglas se comprueban en orden y gana la primera que coincide. Lo que no coincide con ninguna recibe %1.</translation>
+    </message>
+    <message>
+        <source>Every message gets the default class, %1.</source>
+        <translation>Cada mensaje recibe la clase predeterminada, %1.</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved to the Trash.</source>
+        <translation>No se pudo mover %1 a la papelera.</translation>
+    </message>
+    <message>
+        <source>contract</source>
+        <translation>contrato</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identificador</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Contrato</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>The end of the year</source>
+        <translation>El final del año</translation>
+    </message>
+    <message>
+        <source>The date of the message</source>
+        <translation>La fecha del mensaje</translation>
+    </message>
+    <message>
+        <source>Counted from</source>
+        <translation>Contado desde</translation>
+    </message>
+    <message>
+        <source>Keep for %1 years</source>
+        <translation>Conservar %1 años</translation>
+    </message>
+    <message>
+        <source>Invoices from accounting</source>
+        <translation>Facturas de contabilidad</translation>
+    </message>
+    <message>
+        <source>Matches when</source>
+        <translation>Coincide cuando</translation>
+    </message>
+    <message>
+        <source>Mailbox contains</source>
+        <translation>El buzón contiene</translation>
+    </message>
+    <message>
+        <source>Anyone involved matches</source>
+        <translation>Algún participante coincide</translation>
+    </message>
+    <message>
+        <source>address or domain, comma separated</source>
+        <translation>dirección o dominio, separados por comas</translation>
+    </message>
+    <message>
+        <source>Subject contains</source>
+        <translation>El asunto contiene</translation>
+    </message>
+    <message>
+        <source>Has at least one attachment</source>
+        <translation>Tiene al menos un adjunto</translation>
+    </message>
+    <message>
+        <source>All the criteria you fill in must hold; within one field, any entry counts. A rule with nothing filled in matches nothing.</source>
+        <translation>Deben cumplirse todos los criterios que rellene; dentro de un campo basta cualquier entrada. Una regla sin nada rellenado no coincide con nada.</translation>
+    </message>
+    <message>
+        <source>Remove this mailbox from the list</source>
+        <translation>Quitar este buzón de la lista</translation>
+    </message>
+    <message>
+        <source>No account selected</source>
+        <translation>Ninguna cuenta seleccionada</translation>
+    </message>
+    <message>
+        <source>Choose one on the left, or add the first.</source>
+        <translation>Elija una a la izquierda o añada la primera.</translation>
+    </message>
+    <message>
+        <source>Account Information</source>
+        <translation>Información de la cuenta</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Ajustes del servidor</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Imported from</source>
+        <translation>Importado de</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Cifrado</translation>
+    </message>
+    <message>
+        <source>Only these mailboxes</source>
+        <translation>Solo estos buzones</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Omitidos</translation>
+    </message>
+    <message>
+        <source>An empty first list collects every mailbox. Names are matched as the server spells them.</source>
+        <translation>Si la primera lista está vacía, se recogen todos los buzones. Los nombres deben escribirse como los escribe el servidor.</translation>
+    </message>
+    <message>
+        <source>Only after</source>
+        <translation>Solo después de</translation>
+    </message>
+    <message>
+        <source>Only before</source>
+        <translation>Solo antes de</translation>
+    </message>
+    <message>
+        <source>Choose Mailboxes…</source>
+        <translation>Elegir buzones…</translation>
+    </message>
+    <message>
+        <source>Last collected</source>
+        <translation>Última recogida</translation>
+    </message>
+    <message>
+        <source>Every collection is recorded in the audit chain with what it found, so this figure can be checked against the journal rather than believed.</source>
+        <translation>Cada recogida queda registrada en la cadena de auditoría con lo que encontró, de modo que esta cifra se puede comprobar en el diario en lugar de creerla sin más.</translation>
+    </message>
+    <message>
+        <source>Show in the Journal</source>
+        <translation>Mostrar en el diario</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nunca</translation>
+    </message>
+    <message>
+        <source>A password kept in the login keyring. Changing it is done at the sign-in step, where it can be tried against the server.</source>
+        <translation>Una contraseña guardada en el llavero de sesión. Se cambia en el paso de inicio de sesión, donde se puede probar con el servidor.</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working. This happens when the password changes, when the approval is withdrawn, or after a long spell unused.</source>
+        <translation>El inicio de sesión guardado ha dejado de funcionar. Ocurre cuando cambia la contraseña, cuando se retira la autorización o tras mucho tiempo sin usarlo.</translation>
+    </message>
+    <message>
+        <source>Signed in at the provider — the archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>Sesión iniciada en el proveedor: el archivo renueva su propio acceso, así que la recogida programada sigue funcionando.</translation>
+    </message>
+    <message>
+        <source>Imported from a file, not collected</source>
+        <translation>Importado de un archivo, no recogido</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importado</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working</source>
+        <translation>El inicio de sesión guardado ha dejado de funcionar</translation>
+    </message>
+    <message>
+        <source>%1$@ · last collected %2$@</source>
+        <translation>%1$@ · última recogida %2$@</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En línea</translation>
+    </message>
+    <message>
+        <source>Never collected</source>
+        <translation>Nunca recogido</translation>
+    </message>
+    <message>
+        <source>No accounts yet</source>
+        <translation>Aún no hay cuentas</translation>
+    </message>
+    <message>
+        <source>Vellumbox collects from mailboxes you add here. Nothing on the server changes.</source>
+        <translation>Vellumbox recoge de los buzones que añada aquí. En el servidor no cambia nada.</translation>
+    </message>
+    <message>
+        <source>Add an account</source>
+        <translation>Añadir una cuenta</translation>
+    </message>
+    <message>
+        <source>Remove the selected account</source>
+        <translation>Quitar la cuenta seleccionada</translation>
+    </message>
+    <message>
+        <source>Collect new messages from the selected account</source>
+        <translation>Recoger los mensajes nuevos de la cuenta seleccionada</translation>
+    </message>
+    <message>
+        <source>Collect Now</source>
+        <translation>Recoger ahora</translation>
+    </message>
+    <message>
+        <source>Signed in successfully</source>
+        <translation>Sesión iniciada correctamente</translation>
+    </message>
+    <message>
+        <source>Could not sign in</source>
+        <translation>No se pudo iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Reached server</source>
+        <translation>Servidor alcanzado</translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation>Sesión iniciada</translation>
+    </message>
+    <message>
+        <source>Open the Provider&apos;s Instructions…</source>
+        <translation>Abrir las instrucciones del proveedor…</translation>
+    </message>
+    <message>
+        <source>Open the Setting…</source>
+        <translation>Abrir el ajuste…</translation>
+    </message>
+    <message>
+        <source>Raw error: %1</source>
+        <translation>Error original: %1</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>%1:%2 · %3</source>
+        <translation>%1:%2 · %3</translation>
+    </message>
+    <message>
+        <source>no encryption</source>
+        <translation>sin cifrado</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>%1 — EXAMINE and BODY.PEEK only, nothing is marked as read</source>
+        <translation>%1 — solo EXAMINE y BODY.PEEK, nada se marca como leído</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>solo lectura</translation>
+    </message>
+    <message>
+        <source>read-write</source>
+        <translation>lectura y escritura</translation>
+    </message>
+    <message>
+        <source>about %1 to archive</source>
+        <translation>unos %1 por archivar</translation>
+    </message>
+    <message>
+        <source>%1 messages, %2 unread</source>
+        <translation>%1 mensajes, %2 sin leer</translation>
+    </message>
+    <message>
+        <source>Show mailboxes</source>
+        <translation>Mostrar buzones</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>… y %1 más</translation>
+    </message>
+    <message>
+        <source>Filter mailboxes</source>
+        <translation>Filtrar buzones</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>No mailbox matches “%1”</source>
+        <translation>Ningún buzón coincide con «%1»</translation>
+    </message>
+    <message>
+        <source>%1 of %2 · %3 messages</source>
+        <translation>%1 de %2 · %3 mensajes</translation>
+    </message>
+    <message>
+        <source>Search help</source>
+        <translation>Buscar en la ayuda</translation>
+    </message>
+    <message>
+        <source>Nothing matches</source>
+        <translation>No hay coincidencias</translation>
+    </message>
+    <message>
+        <source>No help page mentions that.</source>
+        <translation>Ninguna página de ayuda lo menciona.</translation>
+    </message>
+    <message>
+        <source>This page has not been written in your language yet, so it is shown in English.</source>
+        <translation>Esta página aún no se ha escrito en su idioma, por eso se muestra en inglés.</translation>
+    </message>
+    <message>
+        <source>Stuck on something this does not answer?</source>
+        <translation>¿Atascado en algo que esto no responde?</translation>
+    </message>
+    <message>
+        <source>Support from </source>
+        <translation>Soporte de </translation>
+    </message>
+    <message>
+        <source>This archive follows the app&apos;s standard for reaching the internet</source>
+        <translation>Este archivo sigue el estándar de la aplicación para el acceso a internet</translation>
+    </message>
+    <message>
+        <source>Opening a message may now fetch from other servers</source>
+        <translation>Abrir un mensaje puede ahora descargar contenido de otros servidores</translation>
+    </message>
+    <message>
+        <source>Nothing is fetched when a message is opened</source>
+        <translation>Al abrir un mensaje no se descarga nada</translation>
+    </message>
+    <message>
+        <source>Open an archive to change this — the setting belongs to the archive, not to this computer.</source>
+        <translation>Abra un archivo para cambiar esto — el ajuste pertenece al archivo, no a este ordenador.</translation>
+    </message>
+    <message>
+        <source>Internet access</source>
+        <translation>Acceso a internet</translation>
+    </message>
+    <message>
+        <source>Standard — as set in the app&apos;s settings</source>
+        <translation>Estándar — según la configuración de la aplicación</translation>
+    </message>
+    <message>
+        <source>Own settings for this archive</source>
+        <translation>Ajustes propios para este archivo</translation>
+    </message>
+    <message>
+        <source>With this on, the reading pane behaves like an ordinary mail client. It is also the largest change anyone can make to how this archive behaves: nearly all marketing mail carries a tracking pixel whose only purpose is to report that the message was opened, by whom and when — so reading an archived message becomes visible to its sender, years after it arrived. Scripts, frames and forms stay blocked whichever way this is set; none of them are needed to render mail.</source>
+        <translation>Con esto activado, el panel de lectura se comporta como un programa de correo corriente. Es también el mayor cambio que se puede hacer en el comportamiento de este archivo: casi todo el correo publicitario lleva un píxel de seguimiento cuyo único fin es informar de que el mensaje se abrió, quién y cuándo — así, leer un mensaje archivado se vuelve visible para su remitente, años después de su llegada. Los scripts, marcos y formularios siguen bloqueados en cualquier caso; ninguno hace falta para mostrar correo.</translation>
+    </message>
+    <message>
+        <source>Links open in your browser rather than inside the reading pane, so an archived message is never replaced on screen by a live web page. A link in archived mail is as likely to be a phishing attempt as anything else — it was archived precisely because it arrived.</source>
+        <translation>Los enlaces se abren en su navegador y no dentro del panel de lectura, de modo que un mensaje archivado nunca se sustituye en pantalla por una página web en vivo. Un enlace en correo archivado tiene tantas probabilidades de ser un intento de phishing como cualquier otra cosa — se archivó precisamente porque llegó.</translation>
+    </message>
+    <message>
+        <source>Both are off until turned on here. Looking a picture up means asking a third party about a correspondent: Gravatar receives a hash of the address — which an address has far too little entropy to hide — and BIMI fetches the logo from the sender&apos;s own server, which tells that sender you opened their message. Results are cached, including the absence of a picture, so the same correspondent is never looked up twice.</source>
+        <translation>Ambos están desactivados hasta que se activen aquí. Buscar una imagen significa preguntar a un tercero por un corresponsal: Gravatar recibe un hash de la dirección — que una dirección, con demasiada poca entropía, no puede ocultar — y BIMI descarga el logotipo del propio servidor del remitente, lo que le dice que usted abrió su mensaje. Los resultados se guardan en caché, también la ausencia de imagen, de modo que el mismo corresponsal nunca se busca dos veces.</translation>
+    </message>
+    <message>
+        <source>This archive is kept under a regime where turning this on has to be authorised: a name and a reason are recorded in the audit chain.</source>
+        <translation>Este archivo se lleva bajo un régimen en el que activar esto debe autorizarse: un nombre y un motivo quedan registrados en la cadena de auditoría.</translation>
+    </message>
+    <message>
+        <source>Why this archive may contact a third party for sender pictures</source>
+        <translation>Por qué este archivo puede contactar a un tercero para las imágenes de remitentes</translation>
+    </message>
+    <message>
+        <source>Authorised by</source>
+        <translation>Autorizado por</translation>
+    </message>
+    <message>
+        <source>Under this archive&apos;s regime, Standard means nothing is fetched and links stay closed: the app&apos;s setting is not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason.</source>
+        <translation>Bajo el régimen de este archivo, Estándar significa que no se descarga nada y los enlaces quedan cerrados: el ajuste de la aplicación no es una autorización. Para activar algo, dé a este archivo ajustes propios, con un nombre y un motivo.</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>activado</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>desactivado</translation>
+    </message>
+    <message>
+        <source>Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the standard for every archive under Settings › Internet.</source>
+        <translation>Ahora mismo eso significa: contenido remoto %1, enlaces %2, Gravatar %3, BIMI %4. El estándar de todos los archivos se cambia en Configuración › Internet.</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>abiertos</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>cerrados</translation>
+    </message>
+    <message>
+        <source>Authorised by %1 on %2 — %3</source>
+        <translation>Autorizado por %1 el %2 — %3</translation>
+    </message>
+    <message>
+        <source>The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.</source>
+        <translation>El nombre del archivo tal como aparecía en el mensaje. Lo eligió el remitente; no tiene por qué ser exacto.</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>What this file is, as the desktop&apos;s shared MIME database reads it.</source>
+        <translation>Qué es este archivo, según la base de datos MIME compartida del escritorio.</translation>
+    </message>
+    <message>
+        <source>MIME type</source>
+        <translation>Tipo MIME</translation>
+    </message>
+    <message>
+        <source>Type identifier</source>
+        <translation>Identificador de tipo</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s own name for this kind of file, from the shared MIME database. Aliases the sender may have used are resolved to it.</source>
+        <translation>El nombre propio del escritorio para este tipo de archivo, de la base de datos MIME compartida. Los alias que haya usado el remitente se resuelven a él.</translation>
+    </message>
+    <message>
+        <source>Encoded in message</source>
+        <translation>Codificado en el mensaje</translation>
+    </message>
+    <message>
+        <source>Inline</source>
+        <translation>Integrado</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>Adjunto</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Dimensiones</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Líneas</translation>
+    </message>
+    <message>
+        <source>SHA-256 (content)</source>
+        <translation>SHA-256 (contenido)</translation>
+    </message>
+    <message>
+        <source>SHA-256 (as transmitted)</source>
+        <translation>SHA-256 (tal como se transmitió)</translation>
+    </message>
+    <message>
+        <source>Deduplicated</source>
+        <translation>Deduplicado</translation>
+    </message>
+    <message>
+        <source>Yes — stored once, shared by every message that carries it</source>
+        <translation>Sí – guardado una sola vez, compartido por cada mensaje que lo contiene</translation>
+    </message>
+    <message>
+        <source>No — kept inside the message record</source>
+        <translation>No – guardado dentro del registro del mensaje</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>píxeles</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <source>%1 dpi</source>
+        <translation>%1 ppp</translation>
+    </message>
+    <message>
+        <source>Colour model</source>
+        <translation>Modelo de color</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Profundidad</translation>
+    </message>
+    <message>
+        <source>%1 bits per channel</source>
+        <translation>%1 bits por canal</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientación</translation>
+    </message>
+    <message>
+        <source>The capture time comes from the picture, not from the message. A photograph taken long before — or after — the mail it arrived in is worth noticing.</source>
+        <translation>La hora de captura procede de la imagen, no del mensaje. Una foto tomada mucho antes – o después – del correo con el que llegó merece atención.</translation>
+    </message>
+    <message>
+        <source>Coordinates</source>
+        <translation>Coordenadas</translation>
+    </message>
+    <message>
+        <source>Show on a Map</source>
+        <translation>Mostrar en un mapa</translation>
+    </message>
+    <message>
+        <source>Coordinates left in the picture by the camera. This is personal data: it belongs in the answer to a subject-access request, and opening a map for it contacts OpenStreetMap.</source>
+        <translation>Coordenadas que la cámara dejó en la imagen. Son datos personales: forman parte de la respuesta a una solicitud de acceso, y abrir un mapa para ellas contacta con OpenStreetMap.</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Derechos de autor</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>Pie de foto</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Palabras clave</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Asunto</translation>
+    </message>
+    <message>
+        <source>MIME section</source>
+        <translation>Sección MIME</translation>
+    </message>
+    <message>
+        <source>Where this part sits inside the message, numbered as RFC 3501 does.</source>
+        <translation>Dónde está esta parte dentro del mensaje, numerada como lo hace la RFC 3501.</translation>
+    </message>
+    <message>
+        <source>Message SHA-256</source>
+        <translation>SHA-256 del mensaje</translation>
+    </message>
+    <message>
+        <source>Keep until</source>
+        <translation>Conservar hasta</translation>
+    </message>
+    <message>
+        <source>Also in one other message</source>
+        <translation>También en otro mensaje</translation>
+    </message>
+    <message>
+        <source>Also in %1 other messages</source>
+        <translation>También en otros %1 mensajes</translation>
+    </message>
+    <message>
+        <source>Show this message</source>
+        <translation>Mostrar este mensaje</translation>
+    </message>
+    <message>
+        <source>The same file, byte for byte. It is stored once and shared, so the copies cost no extra space.</source>
+        <translation>El mismo archivo, byte a byte. Se guarda una sola vez y se comparte, así que las copias no ocupan espacio adicional.</translation>
+    </message>
+    <message>
+        <source>Information: %1</source>
+        <translation>Información: %1</translation>
+    </message>
+    <message>
+        <source>Save Attachment</source>
+        <translation>Guardar adjunto</translation>
+    </message>
+    <message>
+        <source>Unpacked from %1 · %2 · %3</source>
+        <translation>Extraído de %1 · %2 · %3</translation>
+    </message>
+    <message>
+        <source>A copy of this file is ready for the program your desktop opens it with.</source>
+        <translation>Hay una copia de este archivo lista para el programa con el que su escritorio lo abre.</translation>
+    </message>
+    <message>
+        <source>Cannot open this file</source>
+        <translation>No se puede abrir este archivo</translation>
+    </message>
+    <message>
+        <source>It could not be written out for preview.</source>
+        <translation>No se pudo escribir para la vista previa.</translation>
+    </message>
+    <message>
+        <source>Preview %1 — or drag it out</source>
+        <translation>Vista previa de %1 – o arrástrelo fuera</translation>
+    </message>
+    <message>
+        <source>Show Information</source>
+        <translation>Mostrar información</translation>
+    </message>
+    <message>
+        <source>%1 — unpacked from %2</source>
+        <translation>%1 – extraído de %2</translation>
+    </message>
+    <message>
+        <source>Packed inside %1</source>
+        <translation>Empaquetado en %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Check the Sign-In</source>
+        <translation>Comprobar el inicio de sesión</translation>
+    </message>
+    <message>
+        <source>Continue Anyway</source>
+        <translation>Continuar de todos modos</translation>
+    </message>
+    <message>
+        <source>Start Sync</source>
+        <translation>Iniciar sincronización</translation>
+    </message>
+    <message>
+        <source>Add Without Collecting</source>
+        <translation>Añadir sin recoger</translation>
+    </message>
+    <message>
+        <source>IMAP account</source>
+        <translation>Cuenta IMAP</translation>
+    </message>
+    <message>
+        <source>%@ did not say which mailbox this is.</source>
+        <translation>%@ no ha indicado de qué buzón se trata.</translation>
+    </message>
+    <message>
+        <source>The sign-in could not be used.</source>
+        <translation>No se ha podido usar el inicio de sesión.</translation>
+    </message>
+    <message>
+        <source>%@ mailboxes, %@ messages.</source>
+        <translation>%@ buzones, %@ mensajes.</translation>
+    </message>
+    <message>
+        <source>Hello
+
+I would like to archive my mailbox with Vellumbox. The application has to be approved once for our organisation before anyone can sign in.
+
+Please open this link and approve it:
+
+</source>
+        <translation>Hola
+
+Me gustaría archivar mi buzón con Vellumbox. La aplicación tiene que aprobarse una vez para nuestra organización antes de que nadie pueda iniciar sesión.
+
+Abre este enlace y apruébala:
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Vellumbox reads mailboxes and never writes to them. Microsoft offers no read-only permission for IMAP, which is why the approval screen mentions write access.
+
+More about the application: </source>
+        <translation>
+
+Vellumbox lee los buzones y nunca escribe en ellos. Microsoft no ofrece un permiso de solo lectura para IMAP; por eso la pantalla de aprobación menciona el acceso de escritura.
+
+Más sobre la aplicación: </translation>
+    </message>
+    <message>
+        <source>Approval for Vellumbox</source>
+        <translation>Aprobación de Vellumbox</translation>
+    </message>
+    <message>
+        <source>Sign-in</source>
+        <translation>Inicio de sesión</translation>
+    </message>
+    <message>
+        <source>Sync IMAP Account</source>
+        <translation>Sincronizar cuenta IMAP</translation>
+    </message>
+    <message>
+        <source>Messages are downloaded and archived. Nothing on the server changes: the mailbox is opened with EXAMINE, bodies are fetched with BODY.PEEK so no message is marked as read, and the connection refuses to send any command that would modify a mailbox.</source>
+        <translation>Los mensajes se descargan y se archivan. En el servidor no cambia nada: el buzón se abre con EXAMINE, los contenidos se obtienen con BODY.PEEK para que ningún mensaje se marque como leído, y la conexión se niega a enviar cualquier orden que modificara un buzón.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Test Connection</source>
+        <translation>Probar conexión</translation>
+    </message>
+    <message>
+        <source>New account…</source>
+        <translation>Cuenta nueva…</translation>
+    </message>
+    <message>
+        <source>Last synced %1 — only new messages will be fetched.</source>
+        <translation>Última sincronización %1: solo se descargarán los mensajes nuevos.</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>Dirección de correo</translation>
+    </message>
+    <message>
+        <source>Recognised from the address. Choose another if it is wrong.</source>
+        <translation>Reconocido por la dirección. Elige otro si no es correcto.</translation>
+    </message>
+    <message>
+        <source>Recognised from the MX records of %1 — the servers that receive its mail. Choose another if it is wrong.</source>
+        <translation>Reconocido por los registros MX de %1, los servidores que reciben su correo. Elige otro si no es correcto.</translation>
+    </message>
+    <message>
+        <source>Asking %1 who receives its mail…</source>
+        <translation>Preguntando a %1 quién recibe su correo…</translation>
+    </message>
+    <message>
+        <source>Sign in with a provider</source>
+        <translation>Iniciar sesión con un proveedor</translation>
+    </message>
+    <message>
+        <source>Signed in to %1 as %2</source>
+        <translation>Sesión iniciada en %1 como %2</translation>
+    </message>
+    <message>
+        <source>Collecting the mailbox %1 with this sign-in.</source>
+        <translation>Con este inicio de sesión se recoge el buzón %1.</translation>
+    </message>
+    <message>
+        <source>The archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>El archivo renueva su propio acceso, así que la recogida programada sigue funcionando.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Cerrar sesión</translation>
+    </message>
+    <message>
+        <source>A free Outlook.com mailbox answers IMAP only once it is switched on, under Settings, Mail, Forwarding and IMAP. The mailbox works in a browser either way, so this is easy to miss.</source>
+        <translation>Un buzón gratuito de Outlook.com solo responde por IMAP cuando se activa, en Configuración, Correo, Reenvío e IMAP. El buzón funciona en el navegador de todos modos, así que es fácil pasarlo por alto.</translation>
+    </message>
+    <message>
+        <source>Signed in to %1, but it did not say which mailbox</source>
+        <translation>Sesión iniciada en %1, pero sin indicar el buzón</translation>
+    </message>
+    <message>
+        <source>Type the address below. The sign-in already made is kept and used for it.</source>
+        <translation>Escribe la dirección abajo. El inicio de sesión ya hecho se conserva y se usa para ella.</translation>
+    </message>
+    <message>
+        <source>Sign in with %1</source>
+        <translation>Iniciar sesión con %1</translation>
+    </message>
+    <message>
+        <source>Connects %1. The sign-in happens on %2&apos;s own page — this app never sees the password, and the connection survives a password change.</source>
+        <translation>Conecta %1. El inicio de sesión se hace en la propia página de %2: esta app nunca ve la contraseña y la conexión sobrevive a un cambio de contraseña.</translation>
+    </message>
+    <message>
+        <source>Sign In…</source>
+        <translation>Iniciar sesión…</translation>
+    </message>
+    <message>
+        <source>A work or school account usually has to be approved once</source>
+        <translation>Una cuenta profesional o educativa normalmente tiene que aprobarse una vez</translation>
+    </message>
+    <message>
+        <source>Most %1 organisations do not let one person grant mailbox access for themselves. An administrator approves Vellumbox once and it then works for everybody. A personal account needs none of this.</source>
+        <translation>La mayoría de las organizaciones de %1 no permiten que una persona se conceda a sí misma acceso al buzón. Un administrador aprueba Vellumbox una vez y después funciona para todos. Una cuenta personal no necesita nada de esto.</translation>
+    </message>
+    <message>
+        <source>Open the Approval Page…</source>
+        <translation>Abrir la página de aprobación…</translation>
+    </message>
+    <message>
+        <source>What an Administrator Has to Do…</source>
+        <translation>Qué tiene que hacer un administrador…</translation>
+    </message>
+    <message>
+        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
+        <translation>%1 necesita un inicio de sesión que no está configurado en esta compilación. Una contraseña de aplicación funciona con los campos de abajo y no requiere configuración.</translation>
+    </message>
+    <message>
+        <source>Your organisation has to approve Vellumbox once</source>
+        <translation>Tu organización tiene que aprobar Vellumbox una vez</translation>
+    </message>
+    <message>
+        <source>%1 does not let one person grant mailbox access for themselves. An administrator opens the link below and approves it once, for everybody. After that this sign-in works normally.</source>
+        <translation>%1 no permite que una persona se conceda a sí misma acceso al buzón. Un administrador abre el enlace de abajo y lo aprueba una vez, para todos. Después este inicio de sesión funciona con normalidad.</translation>
+    </message>
+    <message>
+        <source>Email the Administrator…</source>
+        <translation>Escribir al administrador…</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copiar enlace</translation>
+    </message>
+    <message>
+        <source>Open Myself</source>
+        <translation>Abrirlo yo</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Descartar</translation>
+    </message>
+    <message>
+        <source>The link ends on a page that fails to load. The approval is recorded before that happens.</source>
+        <translation>El enlace acaba en una página que no carga. La aprobación queda registrada antes.</translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation>Credenciales</translation>
+    </message>
+    <message>
+        <source>Signed in with %1 — there is no password to enter. The connection uses a token the archive renews itself.</source>
+        <translation>Sesión iniciada con %1: no hay que escribir ninguna contraseña. La conexión usa un token que el archivo renueva solo.</translation>
+    </message>
+    <message>
+        <source>No password is entered here. %1 refuses one for IMAP whatever it is.</source>
+        <translation>Aquí no se escribe ninguna contraseña. %1 la rechaza para IMAP, sea cual sea.</translation>
+    </message>
+    <message>
+        <source>Enter a server and password myself…</source>
+        <translation>Introducir yo un servidor y una contraseña…</translation>
+    </message>
+    <message>
+        <source>Without TLS your password and mail travel in the clear. Use port 993 unless this is a local test server.</source>
+        <translation>Sin TLS tu contraseña y tu correo viajan sin cifrar. Usa el puerto 993, salvo que sea un servidor de pruebas local.</translation>
+    </message>
+    <message>
+        <source>%1 does not accept your account password here</source>
+        <translation>%1 no acepta aquí la contraseña de tu cuenta</translation>
+    </message>
+    <message>
+        <source>Create an app password for Vellumbox and enter that below. Your account password will be refused however correct it is.</source>
+        <translation>Crea una contraseña de aplicación para Vellumbox y escríbela abajo. La contraseña de tu cuenta será rechazada por correcta que sea.</translation>
+    </message>
+    <message>
+        <source>%1 has no IMAP server to connect to</source>
+        <translation>%1 no tiene un servidor IMAP al que conectarse</translation>
+    </message>
+    <message>
+        <source>Mail is encrypted on %1&apos;s own machines, so it is handed to other programs only through their Bridge — a program running on this computer, on a paid plan. Install and start it, then enter the server, port and password Bridge itself shows.</source>
+        <translation>El correo está cifrado en las máquinas de %1, así que solo se entrega a otros programas a través de su Bridge, un programa que se ejecuta en este ordenador con un plan de pago. Instálalo e inícialo, y luego introduce el servidor, el puerto y la contraseña que muestra el propio Bridge.</translation>
+    </message>
+    <message>
+        <source>%1 also signs in with the part before the @. Vellumbox tries %2 as well, so either form works here.</source>
+        <translation>%1 también inicia sesión con la parte anterior a la @. Vellumbox prueba también %2, así que aquí funcionan ambas formas.</translation>
+    </message>
+    <message>
+        <source>Create an App Password…</source>
+        <translation>Crear una contraseña de aplicación…</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Remember password in the login keyring</source>
+        <translation>Recordar la contraseña en el depósito de claves de la sesión</translation>
+    </message>
+    <message>
+        <source>Sign in with %1 instead…</source>
+        <translation>Iniciar sesión con %1 en su lugar…</translation>
+    </message>
+    <message>
+        <source>The sign-in did not work.</source>
+        <translation>El inicio de sesión no ha funcionado.</translation>
+    </message>
+    <message>
+        <source>The account can still be saved — for a server that is down, or an approval still to come. Nothing will be collected until the sign-in works, and no mailboxes can be listed until then. The connection can be corrected later in Accounts.</source>
+        <translation>La cuenta puede guardarse igualmente, para un servidor caído o una aprobación pendiente. No se recogerá nada hasta que el inicio de sesión funcione, y hasta entonces no se pueden listar buzones. La conexión puede corregirse más tarde en Cuentas.</translation>
+    </message>
+    <message>
+        <source>Test the connection to pick mailboxes from a list.</source>
+        <translation>Prueba la conexión para elegir los buzones de una lista.</translation>
+    </message>
+    <message>
+        <source>comma separated, blank for all</source>
+        <translation>separados por comas, vacío para todos</translation>
+    </message>
+    <message>
+        <source>Skip mailboxes containing</source>
+        <translation>Omitir buzones que contengan</translation>
+    </message>
+    <message>
+        <source>Date range</source>
+        <translation>Intervalo de fechas</translation>
+    </message>
+    <message>
+        <source>Only messages sent after</source>
+        <translation>Solo mensajes enviados después de</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Después de</translation>
+    </message>
+    <message>
+        <source>Only messages sent before</source>
+        <translation>Solo mensajes enviados antes de</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Antes de</translation>
+    </message>
+    <message>
+        <source>The start date is not before the end date, so nothing would match.</source>
+        <translation>La fecha de inicio no es anterior a la de fin, así que no coincidiría nada.</translation>
+    </message>
+    <message>
+        <source>A date range also switches off move detection: a sync that only sees part of a mailbox cannot tell what has left it.</source>
+        <translation>Un intervalo de fechas también desactiva la detección de movimientos: una sincronización que solo ve parte de un buzón no puede saber qué ha salido de él.</translation>
+    </message>
+    <message>
+        <source>Tick at least one mailbox: without one there is nothing to collect.</source>
+        <translation>Marca al menos un buzón: sin ninguno no hay nada que recoger.</translation>
+    </message>
+    <message>
+        <source>Every mailbox is collected, including Junk and Trash — a genuine message that landed in Junk is exactly the one an archive must not quietly skip. Mailboxes made later are collected too, for as long as all of them are ticked.</source>
+        <translation>Se recogen todos los buzones, incluidos Correo no deseado y Papelera: un mensaje auténtico que acabó en el correo no deseado es justo el que un archivo no debe omitir sin avisar. Los buzones creados más adelante también se recogen, mientras todos estén marcados.</translation>
+    </message>
+    <message>
+        <source>Only the ticked mailboxes are collected. A mailbox made later is not among them: tick all of them to have whatever the account gains from now on collected as well.</source>
+        <translation>Solo se recogen los buzones marcados. Un buzón creado más adelante no está entre ellos: márcalos todos para que también se recoja lo que la cuenta gane a partir de ahora.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1…</source>
+        <translation>Iniciando sesión en %1…</translation>
+    </message>
+    <message>
+        <source>Checks the password and lists the mailboxes. Changes nothing.</source>
+        <translation>Comprueba la contraseña y lista los buzones. No cambia nada.</translation>
+    </message>
+</context>
 </TS>

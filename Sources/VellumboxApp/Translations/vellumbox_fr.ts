@@ -1,4091 +1,4423 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
-    <context>
-        <name>Vellumbox</name>
-        <message>
-            <source>System language</source>
-            <translation>Langue du système</translation>
-        </message>
-        <message>
-            <source>Follow the system setting</source>
-            <translation>Suivre le réglage du système</translation>
-        </message>
-        <message>
-            <source>Add a tab</source>
-            <translation>Ajouter un onglet</translation>
-        </message>
-        <message>
-            <source>Open a new window</source>
-            <translation>Ouvrir une nouvelle fenêtre</translation>
-        </message>
-        <message>
-            <source>Archive created</source>
-            <translation>Archive créée</translation>
-        </message>
-        <message>
-            <source>Policy changed</source>
-            <translation>Politique modifiée</translation>
-        </message>
-        <message>
-            <source>Message archived</source>
-            <translation>Message archivé</translation>
-        </message>
-        <message>
-            <source>Message already held</source>
-            <translation>Message déjà conservé</translation>
-        </message>
-        <message>
-            <source>Pack file sealed</source>
-            <translation>Fichier de paquet scellé</translation>
-        </message>
-        <message>
-            <source>Search performed</source>
-            <translation>Recherche effectuée</translation>
-        </message>
-        <message>
-            <source>Message opened</source>
-            <translation>Message ouvert</translation>
-        </message>
-        <message>
-            <source>Message exported</source>
-            <translation>Message exporté</translation>
-        </message>
-        <message>
-            <source>Message erased</source>
-            <translation>Message effacé</translation>
-        </message>
-        <message>
-            <source>Retention reviewed</source>
-            <translation>Conservation examinée</translation>
-        </message>
-        <message>
-            <source>Tag applied</source>
-            <translation>Étiquette appliquée</translation>
-        </message>
-        <message>
-            <source>Tag removed</source>
-            <translation>Étiquette retirée</translation>
-        </message>
-        <message>
-            <source>Tag deleted</source>
-            <translation>Étiquette supprimée</translation>
-        </message>
-        <message>
-            <source>Note added</source>
-            <translation>Note ajoutée</translation>
-        </message>
-        <message>
-            <source>Note edited</source>
-            <translation>Note modifiée</translation>
-        </message>
-        <message>
-            <source>Note removed</source>
-            <translation>Note supprimée</translation>
-        </message>
-        <message>
-            <source>Mailbox contents changed</source>
-            <translation>Contenu de la boîte aux lettres modifié</translation>
-        </message>
-        <message>
-            <source>Smart folder saved</source>
-            <translation>Dossier intelligent enregistré</translation>
-        </message>
-        <message>
-            <source>Smart folder deleted</source>
-            <translation>Dossier intelligent supprimé</translation>
-        </message>
-        <message>
-            <source>Legal hold placed</source>
-            <translation>Conservation légale imposée</translation>
-        </message>
-        <message>
-            <source>Legal hold released</source>
-            <translation>Conservation légale levée</translation>
-        </message>
-        <message>
-            <source>Integrity verified</source>
-            <translation>Intégrité vérifiée</translation>
-        </message>
-        <message>
-            <source>Integrity check failed</source>
-            <translation>Échec du contrôle d’intégrité</translation>
-        </message>
-        <message>
-            <source>Audit chain sealed</source>
-            <translation>Chaîne d’audit scellée</translation>
-        </message>
-        <message>
-            <source>Scheduled collection</source>
-            <translation>Collecte planifiée</translation>
-        </message>
-        <message>
-            <source>Messages not delivered by the server</source>
-            <translation>Messages non livrés par le serveur</translation>
-        </message>
-        <message>
-            <source>Sync started</source>
-            <translation>Synchronisation démarrée</translation>
-        </message>
-        <message>
-            <source>Sync finished</source>
-            <translation>Synchronisation terminée</translation>
-        </message>
-        <message>
-            <source>Import started</source>
-            <translation>Importation démarrée</translation>
-        </message>
-        <message>
-            <source>Import finished</source>
-            <translation>Importation terminée</translation>
-        </message>
-        <message>
-            <source>Mail</source>
-            <translation>Courrier</translation>
-        </message>
-        <message>
-            <source>Compliance</source>
-            <translation>Conformité</translation>
-        </message>
-        <message>
-            <source>Organisation</source>
-            <translation>Organisation</translation>
-        </message>
-        <message>
-            <source>Integrity</source>
-            <translation>Intégrité</translation>
-        </message>
-        <message>
-            <source>Zero KB</source>
-            <translation>Zéro Ko</translation>
-        </message>
-        <message>
-            <source>%1$@ years from the end of the calendar year</source>
-            <translation>%1$@ ans à compter de la fin de l’année civile</translation>
-        </message>
-        <message>
-            <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-            <translation>%1$@ ans à compter de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</translation>
-        </message>
-        <message>
-            <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-            <translation>%1$@ ans à compter de la fin de l’exercice, qui se termine en %2$@</translation>
-        </message>
-        <message>
-            <source>Name only</source>
-            <translation>Nom seulement</translation>
-        </message>
-        <message>
-            <source>Name and address</source>
-            <translation>Nom et adresse</translation>
-        </message>
-        <message>
-            <source>Address only</source>
-            <translation>Adresse seulement</translation>
-        </message>
-        <message>
-            <source>(unknown sender)</source>
-            <translation>(expéditeur inconnu)</translation>
-        </message>
-        <message>
-            <source>Verifying the audit chain</source>
-            <translation>Vérification de la chaîne d’audit</translation>
-        </message>
-        <message>
-            <source>Checking the seals</source>
-            <translation>Contrôle des sceaux</translation>
-        </message>
-        <message>
-            <source>Re-hashing pack files</source>
-            <translation>Recalcul des empreintes des fichiers de paquet</translation>
-        </message>
-        <message>
-            <source>Re-reading and re-hashing every message</source>
-            <translation>Relecture et recalcul de l’empreinte de chaque message</translation>
-        </message>
-        <message>
-            <source>Control report</source>
-            <translation>Rapport de contrôle</translation>
-        </message>
-        <message>
-            <source>Integrity check</source>
-            <translation>Contrôle d’intégrité</translation>
-        </message>
-        <message>
-            <source>About %1</source>
-            <translation>À propos de %1</translation>
-        </message>
-        <message>
-            <source>Version %1 (%2)</source>
-            <translation>Version %1 (%2)</translation>
-        </message>
-        <message>
-            <source>Close</source>
-            <translation>Fermer</translation>
-        </message>
-        <message>
-            <source>No archive</source>
-            <translation>Aucune archive</translation>
-        </message>
-        <message>
-            <source>Open or create an archive to begin.</source>
-            <translation>Ouvrez ou créez une archive pour commencer.</translation>
-        </message>
-        <message>
-            <source>&amp;File</source>
-            <translation>&amp;Fichier</translation>
-        </message>
-        <message>
-            <source>Close Window</source>
-            <translation>Fermer la fenêtre</translation>
-        </message>
-        <message>
-            <source>&amp;Help</source>
-            <translation>&amp;Aide</translation>
-        </message>
-        <message>
-            <source>%@ failed</source>
-            <translation>Échec : %@</translation>
-        </message>
-        <message>
-            <source>Changed in the archive summary</source>
-            <translation>Modifié dans le résumé de l’archive</translation>
-        </message>
-        <message>
-            <source>Mail collected from now on uses %@</source>
-            <translation>Les e-mails collectés à partir de maintenant utilisent %@</translation>
-        </message>
-        <message>
-            <source>Converting the archive</source>
-            <translation>Conversion de l’archive</translation>
-        </message>
-        <message>
-            <source>%@ messages written to %@</source>
-            <translation>%1$@ messages écrits dans %2$@</translation>
-        </message>
-        <message>
-            <source>The conversion was cancelled; nothing was written</source>
-            <translation>La conversion a été annulée ; rien n’a été écrit</translation>
-        </message>
-        <message>
-            <source>Could not create the archive</source>
-            <translation>Impossible de créer l’archive</translation>
-        </message>
-        <message>
-            <source>There is already something there</source>
-            <translation>Il y a déjà quelque chose à cet endroit</translation>
-        </message>
-        <message>
-            <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
-            <translation>Une archive est un dossier à part entière, et %@ est déjà utilisé. Choisissez un autre nom ou déplacez d’abord ce qui s’y trouve.</translation>
-        </message>
-        <message>
-            <source>Archive not found</source>
-            <translation>Archive introuvable</translation>
-        </message>
-        <message>
-            <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
-            <translation>L’archive située à %@ n’existe plus. Elle a été retirée des archives récentes.</translation>
-        </message>
-        <message>
-            <source>Not a Vellumbox archive</source>
-            <translation>Pas une archive Vellumbox</translation>
-        </message>
-        <message>
-            <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
-            <translation>%@ n’est pas une archive Vellumbox. Choisissez une archive .vellumbox, ou importez plutôt ce fichier dans une archive.</translation>
-        </message>
-        <message>
-            <source>Could not open the archive</source>
-            <translation>Impossible d’ouvrir l’archive</translation>
-        </message>
-        <message>
-            <source>Opened %@ read-only — it is kept where nothing can be written</source>
-            <translation>%@ ouvert en lecture seule — il se trouve à un endroit où rien ne peut être écrit</translation>
-        </message>
-        <message>
-            <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
-            <translation>%@ ouvert en lecture seule — une version plus récente de Vellumbox l’a écrit</translation>
-        </message>
-        <message>
-            <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
-            <translation>Ouvert en écriture dans %@. La synchronisation, l’importation et tout ce qui écrit sont indisponibles jusqu’à sa fermeture là-bas.</translation>
-        </message>
-        <message>
-            <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
-            <translation>Cette archive se trouve à un endroit où rien ne peut être écrit — un disque verrouillé, une image disque ouverte en lecture seule ou un dossier sans droit d’écriture. Elle peut être lue, parcourue, vérifiée, imprimée et exportée ; rien de ce qui est fait ici n’est consigné dans son journal.</translation>
-        </message>
-        <message>
-            <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
-            <translation>Une version plus récente de Vellumbox a écrit cette archive. Celle-ci peut la lire, mais y écrire pourrait perdre ce que la version plus récente enregistre.</translation>
-        </message>
-        <message>
-            <source>Open for writing elsewhere.</source>
-            <translation>Ouvert en écriture ailleurs.</translation>
-        </message>
-        <message>
-            <source>A scheduled collection was asked for, but this archive is open for reading only</source>
-            <translation>Une collecte planifiée a été demandée, mais cette archive est ouverte en lecture seule</translation>
-        </message>
-        <message>
-            <source>Scheduled collection stored %@ new messages</source>
-            <translation>La collecte planifiée a enregistré %@ nouveaux messages</translation>
-        </message>
-        <message>
-            <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-            <translation>Collecte planifiée : échec de %1$@ comptes sur %2$@ — voir Comptes</translation>
-        </message>
-        <message>
-            <source>Scheduled collection failed: %@</source>
-            <translation>Échec de la collecte planifiée : %@</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>Annuler</translation>
-        </message>
-        <message>
-            <source>New Archive…</source>
-            <translation>Nouvelle archive…</translation>
-        </message>
-        <message>
-            <source>New Window</source>
-            <translation>Nouvelle fenêtre</translation>
-        </message>
-        <message>
-            <source>New View of This Archive</source>
-            <translation>Nouvelle vue de cette archive</translation>
-        </message>
-        <message>
-            <source>Open Recent</source>
-            <translation>Ouvrir un élément récent</translation>
-        </message>
-        <message>
-            <source>Print…</source>
-            <translation>Imprimer…</translation>
-        </message>
-        <message>
-            <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message's digest beside it</source>
-            <translation>Un document trié et paginé des messages sélectionnés – ou de tout ce que montre cette vue – avec l’empreinte de chaque message à côté</translation>
-        </message>
-        <message>
-            <source>Save as PDF or Text…</source>
-            <translation>Enregistrer en PDF ou en texte…</translation>
-        </message>
-        <message>
-            <source>Open Archive…</source>
-            <translation>Ouvrir une archive…</translation>
-        </message>
-        <message>
-            <source>Quit</source>
-            <translation>Quitter</translation>
-        </message>
-        <message>
-            <source>&amp;View</source>
-            <translation>&amp;Présentation</translation>
-        </message>
-        <message>
-            <source>Hide Sidebar</source>
-            <translation>Masquer la barre latérale</translation>
-        </message>
-        <message>
-            <source>Show or Hide Toolbar</source>
-            <translation>Afficher ou masquer la barre d’outils</translation>
-        </message>
-        <message>
-            <source>Customize Toolbar…</source>
-            <translation>Personnaliser la barre d’outils…</translation>
-        </message>
-        <message>
-            <source>&amp;Archive</source>
-            <translation>&amp;Archive</translation>
-        </message>
-        <message>
-            <source>Collect New Messages</source>
-            <translation>Relever les nouveaux messages</translation>
-        </message>
-        <message>
-            <source>Add IMAP Account…</source>
-            <translation>Ajouter un compte IMAP…</translation>
-        </message>
-        <message>
-            <source>Import Local Mail…</source>
-            <translation>Importer du courrier local…</translation>
-        </message>
-        <message>
-            <source>Export…</source>
-            <translation>Exporter…</translation>
-        </message>
-        <message>
-            <source>Convert to Another Format…</source>
-            <translation>Convertir dans un autre format…</translation>
-        </message>
-        <message>
-            <source>Verify Integrity</source>
-            <translation>Vérifier l’intégrité</translation>
-        </message>
-        <message>
-            <source>Deep Verify (re-hash every message)</source>
-            <translation>Vérification approfondie (recalculer chaque empreinte)</translation>
-        </message>
-        <message>
-            <source>Seal Audit Chain Now</source>
-            <translation>Sceller la chaîne d’audit maintenant</translation>
-        </message>
-        <message>
-            <source>Control Report…</source>
-            <translation>Rapport de contrôle…</translation>
-        </message>
-        <message>
-            <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
-            <translation>Effectuer un contrôle et rédiger un rapport daté à signer (OelDI art. 10 al. 1)</translation>
-        </message>
-        <message>
-            <source>Find Gaps…</source>
-            <translation>Chercher les lacunes…</translation>
-        </message>
-        <message>
-            <source>Looks for mail the archive should hold and does not</source>
-            <translation>Cherche le courrier que l’archive devrait contenir et ne contient pas</translation>
-        </message>
-        <message>
-            <source>Rebuild Search Index</source>
-            <translation>Reconstruire l’index de recherche</translation>
-        </message>
-        <message>
-            <source>Import Keys from the Keyring…</source>
-            <translation>Importer les clés du trousseau…</translation>
-        </message>
-        <message>
-            <source>Only needed for archives created before keys moved into the archive bundle</source>
-            <translation>Nécessaire seulement pour les archives créées avant que les clés ne passent dans l’archive</translation>
-        </message>
-        <message>
-            <source>Rebuild Catalog from Pack Files…</source>
-            <translation>Reconstruire le catalogue à partir des fichiers paquets…</translation>
-        </message>
-        <message>
-            <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
-            <translation>Reconstruit la base de données à partir des messages eux-mêmes. À utiliser si le catalogue est endommagé.</translation>
-        </message>
-        <message>
-            <source>Data Subject Request…</source>
-            <translation>Demande de la personne concernée…</translation>
-        </message>
-        <message>
-            <source>Review and, on approval, erase everything involving one person</source>
-            <translation>Examiner et, après approbation, effacer tout ce qui concerne une personne</translation>
-        </message>
-        <message>
-            <source>New Smart Folder…</source>
-            <translation>Nouveau dossier intelligent…</translation>
-        </message>
-        <message>
-            <source>Edit Smart Folder…</source>
-            <translation>Modifier le dossier intelligent…</translation>
-        </message>
-        <message>
-            <source>Update All Smart Folder Counts</source>
-            <translation>Mettre à jour tous les comptes des dossiers intelligents</translation>
-        </message>
-        <message>
-            <source>%1 Help</source>
-            <translation>Aide de %1</translation>
-        </message>
-        <message>
-            <source>Clear Menu</source>
-            <translation>Effacer le menu</translation>
-        </message>
-        <message>
-            <source>Open</source>
-            <translation>Ouvrir</translation>
-        </message>
-        <message>
-            <source>Show in File Manager</source>
-            <translation>Afficher dans le gestionnaire de fichiers</translation>
-        </message>
-        <message>
-            <source>Copy Path</source>
-            <translation>Copier le chemin</translation>
-        </message>
-        <message>
-            <source>Read-only</source>
-            <translation>Lecture seule</translation>
-        </message>
-        <message>
-            <source>%1
+<context>
+    <name>Vellumbox</name>
+    <message>
+        <source>System language</source>
+        <translation>Langue du système</translation>
+    </message>
+    <message>
+        <source>Follow the system setting</source>
+        <translation>Suivre le réglage du système</translation>
+    </message>
+    <message>
+        <source>Add a tab</source>
+        <translation>Ajouter un onglet</translation>
+    </message>
+    <message>
+        <source>Open a new window</source>
+        <translation>Ouvrir une nouvelle fenêtre</translation>
+    </message>
+    <message>
+        <source>Archive created</source>
+        <translation>Archive créée</translation>
+    </message>
+    <message>
+        <source>Policy changed</source>
+        <translation>Politique modifiée</translation>
+    </message>
+    <message>
+        <source>Message archived</source>
+        <translation>Message archivé</translation>
+    </message>
+    <message>
+        <source>Message already held</source>
+        <translation>Message déjà conservé</translation>
+    </message>
+    <message>
+        <source>Pack file sealed</source>
+        <translation>Fichier de paquet scellé</translation>
+    </message>
+    <message>
+        <source>Search performed</source>
+        <translation>Recherche effectuée</translation>
+    </message>
+    <message>
+        <source>Message opened</source>
+        <translation>Message ouvert</translation>
+    </message>
+    <message>
+        <source>Message exported</source>
+        <translation>Message exporté</translation>
+    </message>
+    <message>
+        <source>Message erased</source>
+        <translation>Message effacé</translation>
+    </message>
+    <message>
+        <source>Retention reviewed</source>
+        <translation>Conservation examinée</translation>
+    </message>
+    <message>
+        <source>Tag applied</source>
+        <translation>Étiquette appliquée</translation>
+    </message>
+    <message>
+        <source>Tag removed</source>
+        <translation>Étiquette retirée</translation>
+    </message>
+    <message>
+        <source>Tag deleted</source>
+        <translation>Étiquette supprimée</translation>
+    </message>
+    <message>
+        <source>Note added</source>
+        <translation>Note ajoutée</translation>
+    </message>
+    <message>
+        <source>Note edited</source>
+        <translation>Note modifiée</translation>
+    </message>
+    <message>
+        <source>Note removed</source>
+        <translation>Note supprimée</translation>
+    </message>
+    <message>
+        <source>Mailbox contents changed</source>
+        <translation>Contenu de la boîte aux lettres modifié</translation>
+    </message>
+    <message>
+        <source>Smart folder saved</source>
+        <translation>Dossier intelligent enregistré</translation>
+    </message>
+    <message>
+        <source>Smart folder deleted</source>
+        <translation>Dossier intelligent supprimé</translation>
+    </message>
+    <message>
+        <source>Legal hold placed</source>
+        <translation>Conservation légale imposée</translation>
+    </message>
+    <message>
+        <source>Legal hold released</source>
+        <translation>Conservation légale levée</translation>
+    </message>
+    <message>
+        <source>Integrity verified</source>
+        <translation>Intégrité vérifiée</translation>
+    </message>
+    <message>
+        <source>Integrity check failed</source>
+        <translation>Échec du contrôle d’intégrité</translation>
+    </message>
+    <message>
+        <source>Audit chain sealed</source>
+        <translation>Chaîne d’audit scellée</translation>
+    </message>
+    <message>
+        <source>Scheduled collection</source>
+        <translation>Collecte planifiée</translation>
+    </message>
+    <message>
+        <source>Messages not delivered by the server</source>
+        <translation>Messages non livrés par le serveur</translation>
+    </message>
+    <message>
+        <source>Sync started</source>
+        <translation>Synchronisation démarrée</translation>
+    </message>
+    <message>
+        <source>Sync finished</source>
+        <translation>Synchronisation terminée</translation>
+    </message>
+    <message>
+        <source>Import started</source>
+        <translation>Importation démarrée</translation>
+    </message>
+    <message>
+        <source>Import finished</source>
+        <translation>Importation terminée</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>Courrier</translation>
+    </message>
+    <message>
+        <source>Compliance</source>
+        <translation>Conformité</translation>
+    </message>
+    <message>
+        <source>Organisation</source>
+        <translation>Organisation</translation>
+    </message>
+    <message>
+        <source>Integrity</source>
+        <translation>Intégrité</translation>
+    </message>
+    <message>
+        <source>Zero KB</source>
+        <translation>Zéro Ko</translation>
+    </message>
+    <message>
+        <source>%1$@ years from the end of the calendar year</source>
+        <translation>%1$@ ans à compter de la fin de l’année civile</translation>
+    </message>
+    <message>
+        <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
+        <translation>%1$@ ans à compter de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</translation>
+    </message>
+    <message>
+        <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
+        <translation>%1$@ ans à compter de la fin de l’exercice, qui se termine en %2$@</translation>
+    </message>
+    <message>
+        <source>Name only</source>
+        <translation>Nom seulement</translation>
+    </message>
+    <message>
+        <source>Name and address</source>
+        <translation>Nom et adresse</translation>
+    </message>
+    <message>
+        <source>Address only</source>
+        <translation>Adresse seulement</translation>
+    </message>
+    <message>
+        <source>(unknown sender)</source>
+        <translation>(expéditeur inconnu)</translation>
+    </message>
+    <message>
+        <source>Verifying the audit chain</source>
+        <translation>Vérification de la chaîne d’audit</translation>
+    </message>
+    <message>
+        <source>Checking the seals</source>
+        <translation>Contrôle des sceaux</translation>
+    </message>
+    <message>
+        <source>Re-hashing pack files</source>
+        <translation>Recalcul des empreintes des fichiers de paquet</translation>
+    </message>
+    <message>
+        <source>Re-reading and re-hashing every message</source>
+        <translation>Relecture et recalcul de l’empreinte de chaque message</translation>
+    </message>
+    <message>
+        <source>Control report</source>
+        <translation>Rapport de contrôle</translation>
+    </message>
+    <message>
+        <source>Integrity check</source>
+        <translation>Contrôle d’intégrité</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>À propos de %1</translation>
+    </message>
+    <message>
+        <source>Version %1 (%2)</source>
+        <translation>Version %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>No archive</source>
+        <translation>Aucune archive</translation>
+    </message>
+    <message>
+        <source>Open or create an archive to begin.</source>
+        <translation>Ouvrez ou créez une archive pour commencer.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fermer la fenêtre</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>%@ failed</source>
+        <translation>Échec : %@</translation>
+    </message>
+    <message>
+        <source>Changed in the archive summary</source>
+        <translation>Modifié dans le résumé de l’archive</translation>
+    </message>
+    <message>
+        <source>Mail collected from now on uses %@</source>
+        <translation>Les e-mails collectés à partir de maintenant utilisent %@</translation>
+    </message>
+    <message>
+        <source>Converting the archive</source>
+        <translation>Conversion de l’archive</translation>
+    </message>
+    <message>
+        <source>%@ messages written to %@</source>
+        <translation>%1$@ messages écrits dans %2$@</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled; nothing was written</source>
+        <translation>La conversion a été annulée ; rien n’a été écrit</translation>
+    </message>
+    <message>
+        <source>Could not create the archive</source>
+        <translation>Impossible de créer l’archive</translation>
+    </message>
+    <message>
+        <source>There is already something there</source>
+        <translation>Il y a déjà quelque chose à cet endroit</translation>
+    </message>
+    <message>
+        <source>An archive is a folder of its own, and %@ is in use. Choose another name, or move what is there out of the way first.</source>
+        <translation>Une archive est un dossier à part entière, et %@ est déjà utilisé. Choisissez un autre nom ou déplacez d’abord ce qui s’y trouve.</translation>
+    </message>
+    <message>
+        <source>Archive not found</source>
+        <translation>Archive introuvable</translation>
+    </message>
+    <message>
+        <source>The archive at %@ is no longer there. It has been removed from the recent archives.</source>
+        <translation>L’archive située à %@ n’existe plus. Elle a été retirée des archives récentes.</translation>
+    </message>
+    <message>
+        <source>Not a Vellumbox archive</source>
+        <translation>Pas une archive Vellumbox</translation>
+    </message>
+    <message>
+        <source>%@ is not a Vellumbox archive. Choose a .vellumbox archive, or import this file into an archive instead.</source>
+        <translation>%@ n’est pas une archive Vellumbox. Choisissez une archive .vellumbox, ou importez plutôt ce fichier dans une archive.</translation>
+    </message>
+    <message>
+        <source>Could not open the archive</source>
+        <translation>Impossible d’ouvrir l’archive</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is kept where nothing can be written</source>
+        <translation>%@ ouvert en lecture seule — il se trouve à un endroit où rien ne peut être écrit</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — a newer version of Vellumbox wrote it</source>
+        <translation>%@ ouvert en lecture seule — une version plus récente de Vellumbox l’a écrit</translation>
+    </message>
+    <message>
+        <source>Open for writing in %@. Syncing, importing and anything else that writes is unavailable until it is closed there.</source>
+        <translation>Ouvert en écriture dans %@. La synchronisation, l’importation et tout ce qui écrit sont indisponibles jusqu’à sa fermeture là-bas.</translation>
+    </message>
+    <message>
+        <source>This archive is kept where nothing can be written — a locked disk, a disk image opened read-only, or a folder without write permission. It can be read, searched, verified, printed and exported; nothing done here is recorded in its journal.</source>
+        <translation>Cette archive se trouve à un endroit où rien ne peut être écrit — un disque verrouillé, une image disque ouverte en lecture seule ou un dossier sans droit d’écriture. Elle peut être lue, parcourue, vérifiée, imprimée et exportée ; rien de ce qui est fait ici n’est consigné dans son journal.</translation>
+    </message>
+    <message>
+        <source>A newer version of Vellumbox wrote this archive. This one can read it, but writing to it could lose what the newer version records.</source>
+        <translation>Une version plus récente de Vellumbox a écrit cette archive. Celle-ci peut la lire, mais y écrire pourrait perdre ce que la version plus récente enregistre.</translation>
+    </message>
+    <message>
+        <source>Open for writing elsewhere.</source>
+        <translation>Ouvert en écriture ailleurs.</translation>
+    </message>
+    <message>
+        <source>A scheduled collection was asked for, but this archive is open for reading only</source>
+        <translation>Une collecte planifiée a été demandée, mais cette archive est ouverte en lecture seule</translation>
+    </message>
+    <message>
+        <source>Scheduled collection stored %@ new messages</source>
+        <translation>La collecte planifiée a enregistré %@ nouveaux messages</translation>
+    </message>
+    <message>
+        <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
+        <translation>Collecte planifiée : échec de %1$@ comptes sur %2$@ — voir Comptes</translation>
+    </message>
+    <message>
+        <source>Scheduled collection failed: %@</source>
+        <translation>Échec de la collecte planifiée : %@</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>New Archive…</source>
+        <translation>Nouvelle archive…</translation>
+    </message>
+    <message>
+        <source>New Window</source>
+        <translation>Nouvelle fenêtre</translation>
+    </message>
+    <message>
+        <source>New View of This Archive</source>
+        <translation>Nouvelle vue de cette archive</translation>
+    </message>
+    <message>
+        <source>Open Recent</source>
+        <translation>Ouvrir un élément récent</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Imprimer…</translation>
+    </message>
+    <message>
+        <source>A sorted, paginated document of the selected messages — or of everything this view shows — with each message&apos;s digest beside it</source>
+        <translation>Un document trié et paginé des messages sélectionnés – ou de tout ce que montre cette vue – avec l’empreinte de chaque message à côté</translation>
+    </message>
+    <message>
+        <source>Save as PDF or Text…</source>
+        <translation>Enregistrer en PDF ou en texte…</translation>
+    </message>
+    <message>
+        <source>Open Archive…</source>
+        <translation>Ouvrir une archive…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Présentation</translation>
+    </message>
+    <message>
+        <source>Hide Sidebar</source>
+        <translation>Masquer la barre latérale</translation>
+    </message>
+    <message>
+        <source>Show or Hide Toolbar</source>
+        <translation>Afficher ou masquer la barre d’outils</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar…</source>
+        <translation>Personnaliser la barre d’outils…</translation>
+    </message>
+    <message>
+        <source>&amp;Archive</source>
+        <translation>&amp;Archive</translation>
+    </message>
+    <message>
+        <source>Collect New Messages</source>
+        <translation>Relever les nouveaux messages</translation>
+    </message>
+    <message>
+        <source>Add IMAP Account…</source>
+        <translation>Ajouter un compte IMAP…</translation>
+    </message>
+    <message>
+        <source>Import Local Mail…</source>
+        <translation>Importer du courrier local…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Convert to Another Format…</source>
+        <translation>Convertir dans un autre format…</translation>
+    </message>
+    <message>
+        <source>Verify Integrity</source>
+        <translation>Vérifier l’intégrité</translation>
+    </message>
+    <message>
+        <source>Deep Verify (re-hash every message)</source>
+        <translation>Vérification approfondie (recalculer chaque empreinte)</translation>
+    </message>
+    <message>
+        <source>Seal Audit Chain Now</source>
+        <translation>Sceller la chaîne d’audit maintenant</translation>
+    </message>
+    <message>
+        <source>Control Report…</source>
+        <translation>Rapport de contrôle…</translation>
+    </message>
+    <message>
+        <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
+        <translation>Effectuer un contrôle et rédiger un rapport daté à signer (OelDI art. 10 al. 1)</translation>
+    </message>
+    <message>
+        <source>Find Gaps…</source>
+        <translation>Chercher les lacunes…</translation>
+    </message>
+    <message>
+        <source>Looks for mail the archive should hold and does not</source>
+        <translation>Cherche le courrier que l’archive devrait contenir et ne contient pas</translation>
+    </message>
+    <message>
+        <source>Rebuild Search Index</source>
+        <translation>Reconstruire l’index de recherche</translation>
+    </message>
+    <message>
+        <source>Import Keys from the Keyring…</source>
+        <translation>Importer les clés du trousseau…</translation>
+    </message>
+    <message>
+        <source>Only needed for archives created before keys moved into the archive bundle</source>
+        <translation>Nécessaire seulement pour les archives créées avant que les clés ne passent dans l’archive</translation>
+    </message>
+    <message>
+        <source>Rebuild Catalog from Pack Files…</source>
+        <translation>Reconstruire le catalogue à partir des fichiers paquets…</translation>
+    </message>
+    <message>
+        <source>Reconstructs the database from the messages themselves. Use it if the catalog is damaged.</source>
+        <translation>Reconstruit la base de données à partir des messages eux-mêmes. À utiliser si le catalogue est endommagé.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request…</source>
+        <translation>Demande de la personne concernée…</translation>
+    </message>
+    <message>
+        <source>Review and, on approval, erase everything involving one person</source>
+        <translation>Examiner et, après approbation, effacer tout ce qui concerne une personne</translation>
+    </message>
+    <message>
+        <source>New Smart Folder…</source>
+        <translation>Nouveau dossier intelligent…</translation>
+    </message>
+    <message>
+        <source>Edit Smart Folder…</source>
+        <translation>Modifier le dossier intelligent…</translation>
+    </message>
+    <message>
+        <source>Update All Smart Folder Counts</source>
+        <translation>Mettre à jour tous les comptes des dossiers intelligents</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>Aide de %1</translation>
+    </message>
+    <message>
+        <source>Clear Menu</source>
+        <translation>Effacer le menu</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copier le chemin</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>Lecture seule</translation>
+    </message>
+    <message>
+        <source>%1
 
 Click to show the archive in the file manager.</source>
-            <translation>%1
+        <translation>%1
 
 Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation>
-        </message>
-        <message>
-            <source>manual disposal</source>
-            <translation>destruction manuelle</translation>
-        </message>
-        <message>
-            <source>never deletes</source>
-            <translation>ne supprime jamais</translation>
-        </message>
-        <message>
-            <source>%1 messages</source>
-            <translation>%1 messages</translation>
-        </message>
-        <message>
-            <source>saved %1</source>
-            <translation>%1 économisés</translation>
-        </message>
-        <message>
-            <source>Toolbar</source>
-            <translation>Barre d’outils</translation>
-        </message>
-        <message>
-            <source>Sort</source>
-            <translation>Trier</translation>
-        </message>
-        <message>
-            <source>Sync IMAP</source>
-            <translation>Relever IMAP</translation>
-        </message>
-        <message>
-            <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
-            <translation>Relever les nouveaux messages d’un compte déjà configuré, ou en ajouter un – la boîte est ouverte en lecture seule</translation>
-        </message>
-        <message>
-            <source>Import</source>
-            <translation>Importer</translation>
-        </message>
-        <message>
-            <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
-            <translation>Importer dans cette archive depuis mbox, Maildir, Apple Mail, Thunderbird ou des fichiers .eml</translation>
-        </message>
-        <message>
-            <source>Export</source>
-            <translation>Exporter</translation>
-        </message>
-        <message>
-            <source>Export the whole archive or the current view, with an index an auditor can read</source>
-            <translation>Exporter toute l’archive ou la vue actuelle, avec un index lisible par un auditeur</translation>
-        </message>
-        <message>
-            <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
-            <translation>Basculer entre le message mis en forme et son texte brut. Le contenu distant n’est jamais chargé.</translation>
-        </message>
-        <message>
-            <source>Formatted</source>
-            <translation>Mis en forme</translation>
-        </message>
-        <message>
-            <source>Plain Text</source>
-            <translation>Texte brut</translation>
-        </message>
-        <message>
-            <source>All Headers</source>
-            <translation>Tous les en-têtes</translation>
-        </message>
-        <message>
-            <source>Show every header exactly as received</source>
-            <translation>Afficher chaque en-tête exactement tel que reçu</translation>
-        </message>
-        <message>
-            <source>Save Message</source>
-            <translation>Enregistrer le message</translation>
-        </message>
-        <message>
-            <source>Save this one message as .eml, byte-for-byte as received</source>
-            <translation>Enregistrer ce message en .eml, octet pour octet tel que reçu</translation>
-        </message>
-        <message>
-            <source>Erase</source>
-            <translation>Effacer</translation>
-        </message>
-        <message>
-            <source>Erase this message's content by destroying its key (GDPR Art. 17)</source>
-            <translation>Effacer le contenu de ce message en détruisant sa clé (RGPD art. 17)</translation>
-        </message>
-        <message>
-            <source>Icon and Text</source>
-            <translation>Icône et texte</translation>
-        </message>
-        <message>
-            <source>Icon Only</source>
-            <translation>Icône seulement</translation>
-        </message>
-        <message>
-            <source>Text Only</source>
-            <translation>Texte seulement</translation>
-        </message>
-        <message>
-            <source>Search</source>
-            <translation>Rechercher</translation>
-        </message>
-        <message>
-            <source>Rendering</source>
-            <translation>Rendu</translation>
-        </message>
-        <message>
-            <source>Add Account…</source>
-            <translation>Ajouter un compte…</translation>
-        </message>
-        <message>
-            <source>Something went wrong</source>
-            <translation>Un problème est survenu</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>OK</translation>
-        </message>
-        <message>
-            <source>Copy Details</source>
-            <translation>Copier les détails</translation>
-        </message>
-        <message>
-            <source>What this means…</source>
-            <translation>Ce que cela signifie…</translation>
-        </message>
-        <message>
-            <source>the error</source>
-            <translation>l’erreur</translation>
-        </message>
-        <message>
-            <source>Rebuild the catalog from the pack files?</source>
-            <translation>Reconstruire le catalogue à partir des fichiers paquets ?</translation>
-        </message>
-        <message>
-            <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
-            <translation>La base de données est un index, pas l’enregistrement qui fait foi : les messages, les clés et les conservations légales sont tous hors d’elle. La reconstruction la refait à partir des fichiers paquets et garde la base actuelle à côté sous le nom catalog.sqlite.broken-&lt;date&gt;. Rien n’est supprimé, mais sur une grande archive cela prend un moment.</translation>
-        </message>
-        <message>
-            <source>Rebuild</source>
-            <translation>Reconstruire</translation>
-        </message>
-        <message>
-            <source>Rename tag</source>
-            <translation>Renommer l’étiquette</translation>
-        </message>
-        <message>
-            <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
-            <translation>L’étiquette garde ses messages. Le changement est consigné dans la chaîne d’audit.</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>Nom</translation>
-        </message>
-        <message>
-            <source>Rename</source>
-            <translation>Renommer</translation>
-        </message>
-        <message>
-            <source>Delete the tag “%1”?</source>
-            <translation>Supprimer l’étiquette « %1 » ?</translation>
-        </message>
-        <message>
-            <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
-            <translation>L’étiquette est retirée de chaque message qui la porte. Aucun message n’est supprimé ni modifié, et le retrait est consigné dans la chaîne d’audit.</translation>
-        </message>
-        <message>
-            <source>Delete Tag</source>
-            <translation>Supprimer l’étiquette</translation>
-        </message>
-        <message>
-            <source>Rename account</source>
-            <translation>Renommer le compte</translation>
-        </message>
-        <message>
-            <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
-            <translation>Le libellé seulement. Les messages, les boîtes et l’historique restent intacts, et le changement est consigné dans la chaîne d’audit.</translation>
-        </message>
-        <message>
-            <source>E-mail message (*.eml)</source>
-            <translation>Message électronique (*.eml)</translation>
-        </message>
-        <message>
-            <source>Copied %1</source>
-            <translation>%1 copié</translation>
-        </message>
-        <message>
-            <source>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</source>
-            <translation>from:billing  subject:"Rechnung"  has:attachment  after:2023-01-01</translation>
-        </message>
-        <message>
-            <source>Search as You Type</source>
-            <translation>Rechercher pendant la saisie</translation>
-        </message>
-        <message>
-            <source>No Recent Searches</source>
-            <translation>Aucune recherche récente</translation>
-        </message>
-        <message>
-            <source>Recent Searches</source>
-            <translation>Recherches récentes</translation>
-        </message>
-        <message>
-            <source>Clear Recent Searches</source>
-            <translation>Effacer les recherches récentes</translation>
-        </message>
-        <message>
-            <source>%@%@ messages</source>
-            <translation>%@%@ messages</translation>
-        </message>
-        <message>
-            <source>full text</source>
-            <translation>texte intégral</translation>
-        </message>
-        <message>
-            <source>%@: one message</source>
-            <translation>%@ : un message</translation>
-        </message>
-        <message>
-            <source>%@: %@ messages</source>
-            <translation>%@ : %@ messages</translation>
-        </message>
-        <message>
-            <source>Tagged “%@”</source>
-            <translation>Étiqueté « %@ »</translation>
-        </message>
-        <message>
-            <source>Tagged %@ messages “%@”</source>
-            <translation>%@ messages étiquetés « %@ »</translation>
-        </message>
-        <message>
-            <source>No archive open</source>
-            <translation>Aucune archive ouverte</translation>
-        </message>
-        <message>
-            <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
-            <translation>Une archive conserve vos e-mails sous forme compressée et infalsifiable, avec une chaîne d’audit signée.</translation>
-        </message>
-        <message>
-            <source>Recent</source>
-            <translation>Récentes</translation>
-        </message>
-        <message>
-            <source>Library</source>
-            <translation>Bibliothèque</translation>
-        </message>
-        <message>
-            <source>All Mail</source>
-            <translation>Tous les messages</translation>
-        </message>
-        <message>
-            <source>With Attachments</source>
-            <translation>Avec pièces jointes</translation>
-        </message>
-        <message>
-            <source>Senders</source>
-            <translation>Expéditeurs</translation>
-        </message>
-        <message>
-            <source>Duplicate Files</source>
-            <translation>Fichiers en double</translation>
-        </message>
-        <message>
-            <source>Viewing</source>
-            <translation>Affichage</translation>
-        </message>
-        <message>
-            <source>Smart Folders</source>
-            <translation>Dossiers intelligents</translation>
-        </message>
-        <message>
-            <source>just now</source>
-            <translation>à l’instant</translation>
-        </message>
-        <message>
-            <source>Counted %1; the archive has changed since</source>
-            <translation>Compté %1 ; l’archive a changé depuis</translation>
-        </message>
-        <message>
-            <source>Counted %1</source>
-            <translation>Compté %1</translation>
-        </message>
-        <message>
-            <source>New…</source>
-            <translation>Nouveau…</translation>
-        </message>
-        <message>
-            <source>%1 › %2</source>
-            <translation>%1 › %2</translation>
-        </message>
-        <message>
-            <source>Years</source>
-            <translation>Années</translation>
-        </message>
-        <message>
-            <source>Tags</source>
-            <translation>Étiquettes</translation>
-        </message>
-        <message>
-            <source>Dashboard</source>
-            <translation>Tableau de bord</translation>
-        </message>
-        <message>
-            <source>Audit Log</source>
-            <translation>Journal d’audit</translation>
-        </message>
-        <message>
-            <source>Legal Holds</source>
-            <translation>Conservations légales</translation>
-        </message>
-        <message>
-            <source>Retention</source>
-            <translation>Conservation</translation>
-        </message>
-        <message>
-            <source>Accounts</source>
-            <translation>Comptes</translation>
-        </message>
-        <message>
-            <source>Edit this smart folder</source>
-            <translation>Modifier ce dossier intelligent</translation>
-        </message>
-        <message>
-            <source>Show All Mail from This Account</source>
-            <translation>Afficher tous les messages de ce compte</translation>
-        </message>
-        <message>
-            <source>Export This Account…</source>
-            <translation>Exporter ce compte…</translation>
-        </message>
-        <message>
-            <source>New Smart Folder from This Account…</source>
-            <translation>Nouveau dossier intelligent à partir de ce compte…</translation>
-        </message>
-        <message>
-            <source>Rename Account…</source>
-            <translation>Renommer le compte…</translation>
-        </message>
-        <message>
-            <source>%1 messages in %2 mailboxes</source>
-            <translation>%1 messages dans %2 boîtes</translation>
-        </message>
-        <message>
-            <source>Export This Mailbox…</source>
-            <translation>Exporter cette boîte…</translation>
-        </message>
-        <message>
-            <source>Copy Mailbox Path</source>
-            <translation>Copier le chemin de la boîte</translation>
-        </message>
-        <message>
-            <source>Edit…</source>
-            <translation>Modifier…</translation>
-        </message>
-        <message>
-            <source>Update Count</source>
-            <translation>Mettre à jour le nombre</translation>
-        </message>
-        <message>
-            <source>Duplicate</source>
-            <translation>Dupliquer</translation>
-        </message>
-        <message>
-            <source>Export These Messages…</source>
-            <translation>Exporter ces messages…</translation>
-        </message>
-        <message>
-            <source>Copy Rules</source>
-            <translation>Copier les règles</translation>
-        </message>
-        <message>
-            <source>Delete</source>
-            <translation>Supprimer</translation>
-        </message>
-        <message>
-            <source>One message</source>
-            <translation>Un message</translation>
-        </message>
-        <message>
-            <source> — count is out of date</source>
-            <translation> — le nombre n’est plus à jour</translation>
-        </message>
-        <message>
-            <source>Rename…</source>
-            <translation>Renommer…</translation>
-        </message>
-        <message>
-            <source>New Smart Folder from This Tag…</source>
-            <translation>Nouveau dossier intelligent à partir de cette étiquette…</translation>
-        </message>
-        <message>
-            <source>Match</source>
-            <translation>Correspondre à</translation>
-        </message>
-        <message>
-            <source>of the following</source>
-            <translation>des conditions suivantes</translation>
-        </message>
-        <message>
-            <source>Remove</source>
-            <translation>Retirer</translation>
-        </message>
-        <message>
-            <source>Rule</source>
-            <translation>Règle</translation>
-        </message>
-        <message>
-            <source>Group</source>
-            <translation>Groupe</translation>
-        </message>
-        <message>
-            <source>A nested group, for combining an “any” inside an “all”</source>
-            <translation>Un groupe imbriqué, pour combiner un « any » dans un « all »</translation>
-        </message>
-        <message>
-            <source>Choose one that is already in this archive</source>
-            <translation>Choisir une valeur déjà présente dans cette archive</translation>
-        </message>
-        <message>
-            <source>Smart Folder</source>
-            <translation>Dossier intelligent</translation>
-        </message>
-        <message>
-            <source>Choose an icon</source>
-            <translation>Choisir une icône</translation>
-        </message>
-        <message>
-            <source>Smart folder name</source>
-            <translation>Nom du dossier intelligent</translation>
-        </message>
-        <message>
-            <source>Save</source>
-            <translation>Enregistrer</translation>
-        </message>
-        <message>
-            <source>Create</source>
-            <translation>Créer</translation>
-        </message>
-        <message>
-            <source>Add a rule to see how many messages match</source>
-            <translation>Ajoutez une règle pour voir combien de messages correspondent</translation>
-        </message>
-        <message>
-            <source>One message matches</source>
-            <translation>Un message correspond</translation>
-        </message>
-        <message>
-            <source>%1 messages match</source>
-            <translation>%1 messages correspondent</translation>
-        </message>
-        <message>
-            <source>Renamed the account to “%@”</source>
-            <translation>Compte renommé en « %@ »</translation>
-        </message>
-        <message>
-            <source>No duplicate accounts found</source>
-            <translation>Aucun compte en double trouvé</translation>
-        </message>
-        <message>
-            <source>Merged one duplicate account — no message was changed</source>
-            <translation>Un compte en double fusionné — aucun message n’a été modifié</translation>
-        </message>
-        <message>
-            <source>Merged %lld duplicate accounts — no message was changed</source>
-            <translation>%lld comptes en double fusionnés — aucun message n’a été modifié</translation>
-        </message>
-        <message>
-            <source>Removed the account “%@”</source>
-            <translation>Compte « %@ » supprimé</translation>
-        </message>
-        <message>
-            <source>No longer collecting “%@” — its %@ messages stay</source>
-            <translation>« %1$@ » n’est plus relevé — ses %2$@ messages restent</translation>
-        </message>
-        <message>
-            <source>Archive is open read-only</source>
-            <translation>L’archive est ouverte en lecture seule</translation>
-        </message>
-        <message>
-            <source>Syncing %@</source>
-            <translation>Relève de %@</translation>
-        </message>
-        <message>
-            <source>Collection cancelled before anything was collected</source>
-            <translation>Relève annulée avant que quoi que ce soit soit relevé</translation>
-        </message>
-        <message>
-            <source>No saved sign-in for this account.</source>
-            <translation>Aucune connexion enregistrée pour ce compte.</translation>
-        </message>
-        <message>
-            <source>Restoring to %@</source>
-            <translation>Restauration vers %@</translation>
-        </message>
-        <message>
-            <source>Restored %@ to %@</source>
-            <translation>%1$@ restaurés dans %2$@</translation>
-        </message>
-        <message>
-            <source>Restored %@ to %@, %@ failed</source>
-            <translation>%1$@ restaurés dans %2$@, %3$@ en échec</translation>
-        </message>
-        <message>
-            <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
-            <translation>La relève automatique est désactivée pour cette copie. La tâche de cet ordinateur relève la copie située à %@ et a été laissée telle quelle.</translation>
-        </message>
-        <message>
-            <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
-            <translation>La tâche planifiée de cet ordinateur relève une autre copie de cette archive, située à %@ ; elle n’a donc pas été lancée d’ici. Appliquer la planification ici déplace la tâche vers cette copie, et l’autre n’est plus relevée.</translation>
-        </message>
-        <message>
-            <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
-            <translation>La tâche planifiée n’a pas pu être lancée. Appliquez à nouveau la planification pour la réinstaller.</translation>
-        </message>
-        <message>
-            <source>Checking saved sign-ins</source>
-            <translation>Vérification des connexions enregistrées</translation>
-        </message>
-        <message>
-            <source>Still not readable: %@</source>
-            <translation>Toujours illisibles : %@</translation>
-        </message>
-        <message>
-            <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
-            <translation>L’autorisation a été donnée pour l’instant, mais une exécution sans surveillance ne peut toujours pas lire les connexions. Faites déverrouiller le trousseau de session lorsque vous ouvrez une session sur l’ordinateur.</translation>
-        </message>
-        <message>
-            <source>%@ sign-ins can be read — scheduled collection will work</source>
-            <translation>%@ connexions sont lisibles — la relève planifiée fonctionnera</translation>
-        </message>
-        <message>
-            <source>Automatic collection</source>
-            <translation>Relève automatique</translation>
-        </message>
-        <message>
-            <source>Restore to the mail server</source>
-            <translation>Restaurer sur le serveur de messagerie</translation>
-        </message>
-        <message>
-            <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
-            <translation>Les messages sont ajoutés à une boîte aux lettres du serveur, avec leur date d’origine. Les logiciels de messagerie qui utilisent le compte les afficheront à la prochaine actualisation. Rien ne change dans l’archive.</translation>
-        </message>
-        <message>
-            <source>Restore</source>
-            <translation>Restaurer</translation>
-        </message>
-        <message>
-            <source>Messages</source>
-            <translation>Messages</translation>
-        </message>
-        <message>
-            <source>Account</source>
-            <translation>Compte</translation>
-        </message>
-        <message>
-            <source>Mailbox</source>
-            <translation>Boîte aux lettres</translation>
-        </message>
-        <message>
-            <source>Asking the server which mailboxes it has…</source>
-            <translation>Demande au serveur quelles boîtes aux lettres il possède…</translation>
-        </message>
-        <message>
-            <source>Put them in</source>
-            <translation>Les placer dans</translation>
-        </message>
-        <message>
-            <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
-            <translation>Aucune boîte aux lettres pour l’instant. Le serveur est interrogé à l’ouverture ; si rien n’est apparu, la connexion de ce compte ne fonctionne plus.</translation>
-        </message>
-        <message>
-            <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
-            <translation>La copie est enregistrée là où elle arrive, de sorte que la prochaine relève n’y touche pas. L’exception est un serveur qui n’indique pas le numéro qu’il a donné au message : la copie revient alors à la relève suivante et n’est reconnue comme le même message que si le serveur la rend exactement telle qu’elle est entrée.</translation>
-        </message>
-        <message>
-            <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
-            <translation>Une restauration est enregistrée dans la chaîne d’audit pour chaque message, avec le serveur et la boîte aux lettres de destination.</translation>
-        </message>
-        <message>
-            <source>Collect new mail automatically</source>
-            <translation>Relever automatiquement le nouveau courrier</translation>
-        </message>
-        <message>
-            <source>Hour</source>
-            <translation>Heure</translation>
-        </message>
-        <message>
-            <source>Day</source>
-            <translation>Jour</translation>
-        </message>
-        <message>
-            <source>Week</source>
-            <translation>Semaine</translation>
-        </message>
-        <message>
-            <source>Every</source>
-            <translation>Chaque</translation>
-        </message>
-        <message>
-            <source>At</source>
-            <translation>À</translation>
-        </message>
-        <message>
-            <source>On</source>
-            <translation>Le</translation>
-        </message>
-        <message>
-            <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
-            <translation>La relève s’exécute sur cet ordinateur, que Vellumbox soit ouvert ou non, et une exécution manquée pendant que l’ordinateur était en veille ou éteint a lieu dès son retour. Les connexions qui ne peuvent être lues qu’en votre présence ne peuvent pas servir sans surveillance.</translation>
-        </message>
-        <message>
-            <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
-            <translation>Cette archive est ouverte en lecture seule, car un autre programme l’utilise. La planification ne peut pas être modifiée d’ici.</translation>
-        </message>
-        <message>
-            <source>Grant keyring access…</source>
-            <translation>Autoriser l’accès au trousseau…</translation>
-        </message>
-        <message>
-            <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
-            <translation>Lire maintenant chaque connexion enregistrée, pour que le trousseau pose la question pendant que vous êtes là plutôt que pendant une exécution planifiée</translation>
-        </message>
-        <message>
-            <source>Has not run yet.</source>
-            <translation>Pas encore exécutée.</translation>
-        </message>
-        <message>
-            <source>How this works…</source>
-            <translation>Comment ça marche…</translation>
-        </message>
-        <message>
-            <source>Not applied yet</source>
-            <translation>Pas encore appliqué</translation>
-        </message>
-        <message>
-            <source>Run Now</source>
-            <translation>Exécuter maintenant</translation>
-        </message>
-        <message>
-            <source>Start the scheduled collection right away, the way the timer would</source>
-            <translation>Lancer tout de suite la relève planifiée, comme le ferait le minuteur</translation>
-        </message>
-        <message>
-            <source>Apply</source>
-            <translation>Appliquer</translation>
-        </message>
-        <message>
-            <source>every hour</source>
-            <translation>toutes les heures</translation>
-        </message>
-        <message>
-            <source>every day at %1</source>
-            <translation>tous les jours à %1</translation>
-        </message>
-        <message>
-            <source>every %1 at %2</source>
-            <translation>chaque %1 à %2</translation>
-        </message>
-        <message>
-            <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
-            <translation>La tâche de cet ordinateur relève une autre copie de cette archive, située à %1 ; cette copie-ci n’est donc pas relevée et « Exécuter maintenant » n’est pas disponible ici. Appliquer la planification ici déplace la tâche vers cette copie, et l’autre n’est plus relevée.</translation>
-        </message>
-        <message>
-            <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
-            <translation>La planification est définie dans l’archive, mais cet ordinateur n’a pas encore de tâche pour elle. Appliquez-la pour en créer une.</translation>
-        </message>
-        <message>
-            <source>The job exists but the timer is not active. Apply again to start it.</source>
-            <translation>La tâche existe, mais le minuteur n’est pas actif. Appliquez à nouveau pour le démarrer.</translation>
-        </message>
-        <message>
-            <source>Scheduled on this computer — </source>
-            <translation>Planifiée sur cet ordinateur — </translation>
-        </message>
-        <message>
-            <source>Last run %1 — succeeded</source>
-            <translation>Dernière exécution %1 — réussie</translation>
-        </message>
-        <message>
-            <source>Last run %1 — failed</source>
-            <translation>Dernière exécution %1 — échouée</translation>
-        </message>
-        <message>
-            <source>Saved the message as .eml to %@</source>
-            <translation>Message enregistré en .eml dans %@</translation>
-        </message>
-        <message>
-            <source>Saved %@ messages as .eml to %@</source>
-            <translation>%1$@ messages enregistrés en .eml dans %2$@</translation>
-        </message>
-        <message>
-            <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
-            <translation>%1$@ messages enregistrés en .eml dans %2$@ ; %3$@ n’ont pas pu être enregistrés</translation>
-        </message>
-        <message>
-            <source>grey</source>
-            <translation>gris</translation>
-        </message>
-        <message>
-            <source>red</source>
-            <translation>rouge</translation>
-        </message>
-        <message>
-            <source>orange</source>
-            <translation>orange</translation>
-        </message>
-        <message>
-            <source>yellow</source>
-            <translation>jaune</translation>
-        </message>
-        <message>
-            <source>green</source>
-            <translation>vert</translation>
-        </message>
-        <message>
-            <source>blue</source>
-            <translation>bleu</translation>
-        </message>
-        <message>
-            <source>purple</source>
-            <translation>violet</translation>
-        </message>
-        <message>
-            <source>pink</source>
-            <translation>rose</translation>
-        </message>
-        <message>
-            <source> Messages</source>
-            <translation> messages</translation>
-        </message>
-        <message>
-            <source>%1 messages selected</source>
-            <translation>%1 messages sélectionnés</translation>
-        </message>
-        <message>
-            <source>Show All Mail with %1</source>
-            <translation>Afficher tous les messages avec %1</translation>
-        </message>
-        <message>
-            <source>Show This Conversation</source>
-            <translation>Afficher cette conversation</translation>
-        </message>
-        <message>
-            <source>Tag%1</source>
-            <translation>Tags pour :%1</translation>
-        </message>
-        <message>
-            <source>Restore%1 to the Mail Server…</source>
-            <translation>Restaurer sur le serveur de messagerie :%1…</translation>
-        </message>
-        <message>
-            <source>Restore to the Mail Server…</source>
-            <translation>Restaurer sur le serveur de messagerie…</translation>
-        </message>
-        <message>
-            <source>Print%1…</source>
-            <translation>Imprimer :%1…</translation>
-        </message>
-        <message>
-            <source>Save%1 as .eml…</source>
-            <translation>Enregistrer en .eml :%1…</translation>
-        </message>
-        <message>
-            <source>Save as .eml…</source>
-            <translation>Enregistrer en .eml…</translation>
-        </message>
-        <message>
-            <source>Export%1…</source>
-            <translation>Exporter :%1…</translation>
-        </message>
-        <message>
-            <source>Copy Subjects</source>
-            <translation>Copier les objets</translation>
-        </message>
-        <message>
-            <source>Copy Subject</source>
-            <translation>Copier l’objet</translation>
-        </message>
-        <message>
-            <source>Copy Message-IDs</source>
-            <translation>Copier les Message-ID</translation>
-        </message>
-        <message>
-            <source>Copy Message-ID</source>
-            <translation>Copier le Message-ID</translation>
-        </message>
-        <message>
-            <source>Copy SHA-256 Digests</source>
-            <translation>Copier les empreintes SHA-256</translation>
-        </message>
-        <message>
-            <source>Copy SHA-256</source>
-            <translation>Copier le SHA-256</translation>
-        </message>
-        <message>
-            <source>Copy Sender Address</source>
-            <translation>Copier l’adresse de l’expéditeur</translation>
-        </message>
-        <message>
-            <source>Place a Legal Hold…</source>
-            <translation>Placer une conservation légale…</translation>
-        </message>
-        <message>
-            <source>Erase This Message…</source>
-            <translation>Effacer ce message…</translation>
-        </message>
-        <message>
-            <source>New Tag…</source>
-            <translation>Nouveau tag…</translation>
-        </message>
-        <message>
-            <source>Choose where to save %1 messages</source>
-            <translation>Choisissez où enregistrer %1 messages</translation>
-        </message>
-        <message>
-            <source>Nothing matches this view.</source>
-            <translation>Rien ne correspond à cette vue.</translation>
-        </message>
-        <message>
-            <source>%1%2 · %3 ms</source>
-            <translation>%1%2 · %3 ms</translation>
-        </message>
-        <message>
-            <source>edited %1</source>
-            <translation>modifiée %1</translation>
-        </message>
-        <message>
-            <source>Add a note</source>
-            <translation>Ajouter une note</translation>
-        </message>
-        <message>
-            <source>Annotations</source>
-            <translation>Annotations</translation>
-        </message>
-        <message>
-            <source>Tags and notes are stored beside the message, never in it — the archived bytes and their digest stay exactly as received. Adding, changing or removing one is recorded in the audit chain with who did it and when.</source>
-            <translation>Les tags et les notes sont conservés à côté du message, jamais dedans — les octets archivés et leur empreinte restent exactement tels que reçus. Chaque ajout, modification ou suppression est consigné dans la chaîne d’audit avec son auteur et sa date.</translation>
-        </message>
-        <message>
-            <source>Copy</source>
-            <translation>Copier</translation>
-        </message>
-        <message>
-            <source>the note</source>
-            <translation>la note</translation>
-        </message>
-        <message>
-            <source>Note</source>
-            <translation>Note</translation>
-        </message>
-        <message>
-            <source>Add</source>
-            <translation>Ajouter</translation>
-        </message>
-        <message>
-            <source>Size of the message as received</source>
-            <translation>Taille du message tel que reçu</translation>
-        </message>
-        <message>
-            <source>%1, and one other mailbox</source>
-            <translation>%1 et une autre boîte aux lettres</translation>
-        </message>
-        <message>
-            <source>%1, and %2 other mailboxes</source>
-            <translation>%1 et %2 autres boîtes aux lettres</translation>
-        </message>
-        <message>
-            <source>Flagged</source>
-            <translation>Signalé</translation>
-        </message>
-        <message>
-            <source>Answered</source>
-            <translation>Répondu</translation>
-        </message>
-        <message>
-            <source>Draft</source>
-            <translation>Brouillon</translation>
-        </message>
-        <message>
-            <source>Marked for deletion on the server</source>
-            <translation>Marqué pour suppression sur le serveur</translation>
-        </message>
-        <message>
-            <source>Unread</source>
-            <translation>Non lu</translation>
-        </message>
-        <message>
-            <source>erased</source>
-            <translation>effacé</translation>
-        </message>
-        <message>
-            <source>Remove this tag from the message</source>
-            <translation>Retirer ce tag du message</translation>
-        </message>
-        <message>
-            <source>Show Everything Tagged “%1”</source>
-            <translation>Afficher tout ce qui porte le tag « %1 »</translation>
-        </message>
-        <message>
-            <source>Remove from This Message</source>
-            <translation>Retirer de ce message</translation>
-        </message>
-        <message>
-            <source>Tags are the archive's own words about a message, kept apart from the flags the mail server gave it. Applying and removing one is recorded in the audit chain.</source>
-            <translation>Les tags sont les mots propres de l’archive sur un message, distincts des indicateurs posés par le serveur de messagerie. Chaque ajout ou retrait est consigné dans la chaîne d’audit.</translation>
-        </message>
-        <message>
-            <source>Tag</source>
-            <translation>Tag</translation>
-        </message>
-        <message>
-            <source>Existing</source>
-            <translation>Existants</translation>
-        </message>
-        <message>
-            <source>Tag name</source>
-            <translation>Nom du tag</translation>
-        </message>
-        <message>
-            <source>New tag</source>
-            <translation>Nouveau tag</translation>
-        </message>
-        <message>
-            <source>A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart from the flags the mail server gave it. Applying one is recorded in the audit chain.</source>
-            <translation>Un tag est le mot propre de l’archive sur un message — une affaire, un dossier, une communication — distinct des indicateurs du serveur de messagerie. Son application est consignée dans la chaîne d’audit.</translation>
-        </message>
-        <message>
-            <source>Add Tag</source>
-            <translation>Ajouter le tag</translation>
-        </message>
-        <message>
-            <source>Tag %1 Messages</source>
-            <translation>Ajouter le tag à %1 messages</translation>
-        </message>
-        <message>
-            <source>Orchard matter, disclosed March 2026, …</source>
-            <translation>Affaire Orchard, communiqué mars 2026, …</translation>
-        </message>
-        <message>
-            <source>Colour</source>
-            <translation>Couleur</translation>
-        </message>
-        <message>
-            <source>A tag with this name already exists; the messages will be added to it.</source>
-            <translation>Un tag de ce nom existe déjà ; les messages y seront ajoutés.</translation>
-        </message>
-        <message>
-            <source>(no subject)</source>
-            <translation>(sans objet)</translation>
-        </message>
-        <message>
-            <source>%@ of %@ original</source>
-            <translation>%1$@ sur %2$@ à l’origine</translation>
-        </message>
-        <message>
-            <source>%@ message</source>
-            <translation>%@ pour le message</translation>
-        </message>
-        <message>
-            <source>%@ in one attachment</source>
-            <translation>%@ dans une pièce jointe</translation>
-        </message>
-        <message>
-            <source>%@ in %@ attachments</source>
-            <translation>%1$@ dans %2$@ pièces jointes</translation>
-        </message>
-        <message>
-            <source>(%@ shared with other messages)</source>
-            <translation>(%@ partagés avec d’autres messages)</translation>
-        </message>
-        <message>
-            <source>one remote image</source>
-            <translation>une image distante</translation>
-        </message>
-        <message>
-            <source>%@ remote images</source>
-            <translation>%@ images distantes</translation>
-        </message>
-        <message>
-            <source>one tracking pixel</source>
-            <translation>un pixel espion</translation>
-        </message>
-        <message>
-            <source>%@ tracking pixels</source>
-            <translation>%@ pixels espions</translation>
-        </message>
-        <message>
-            <source>one other reference</source>
-            <translation>une autre référence</translation>
-        </message>
-        <message>
-            <source>%@ other references</source>
-            <translation>%@ autres références</translation>
-        </message>
-        <message>
-            <source>%@ remote references</source>
-            <translation>%@ références distantes</translation>
-        </message>
-        <message>
-            <source>Not loaded: %@</source>
-            <translation>Non chargé : %@</translation>
-        </message>
-        <message>
-            <source>%@ — keep until %@</source>
-            <translation>%1$@ — conserver jusqu’au %2$@</translation>
-        </message>
-        <message>
-            <source>%@ years from the end of the financial year on %@, so kept until %@</source>
-            <translation>%1$@ ans à compter de la fin de l’exercice le %2$@, donc conservé jusqu’au %3$@</translation>
-        </message>
-        <message>
-            <source>%@ years from the end of the calendar year %@, so kept until %@</source>
-            <translation>%1$@ ans à compter de la fin de l’année civile %2$@, donc conservé jusqu’au %3$@</translation>
-        </message>
-        <message>
-            <source>%@ years, so kept until %@</source>
-            <translation>%1$@ ans, donc conservé jusqu’au %2$@</translation>
-        </message>
-        <message>
-            <source>SHA-256</source>
-            <translation>SHA-256</translation>
-        </message>
-        <message>
-            <source>Stored</source>
-            <translation>Stocké</translation>
-        </message>
-        <message>
-            <source>Archived</source>
-            <translation>Archivé</translation>
-        </message>
-        <message>
-            <source>Mailboxes</source>
-            <translation>Boîtes aux lettres</translation>
-        </message>
-        <message>
-            <source>Previously</source>
-            <translation>Auparavant</translation>
-        </message>
-        <message>
-            <source>Marked deleted</source>
-            <translation>Marqué supprimé</translation>
-        </message>
-        <message>
-            <source>Read</source>
-            <translation>Lu</translation>
-        </message>
-        <message>
-            <source>%@ in %@</source>
-            <translation>%1$@ dans %2$@</translation>
-        </message>
-        <message>
-            <source>Link not opened: %1</source>
-            <translation>Lien non ouvert : %1</translation>
-        </message>
-        <message>
-            <source>No subject</source>
-            <translation>Sans objet</translation>
-        </message>
-        <message>
-            <source>Reading %1…</source>
-            <translation>Lecture de %1…</translation>
-        </message>
-        <message>
-            <source>Create or open an archive to begin.</source>
-            <translation>Créez ou ouvrez une archive pour commencer.</translation>
-        </message>
-        <message>
-            <source>%1 is empty</source>
-            <translation>%1 est vide</translation>
-        </message>
-        <message>
-            <source>Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received.</source>
-            <translation>Apportez du courrier : il sera stocké compressé, consultable et octet pour octet tel que reçu.</translation>
-        </message>
-        <message>
-            <source>Sync an IMAP Account…</source>
-            <translation>Synchroniser un compte IMAP…</translation>
-        </message>
-        <message>
-            <source>The mailbox is opened read-only — nothing on the server changes.</source>
-            <translation>La boîte aux lettres est ouverte en lecture seule — rien ne change sur le serveur.</translation>
-        </message>
-        <message>
-            <source>No message selected</source>
-            <translation>Aucun message sélectionné</translation>
-        </message>
-        <message>
-            <source>Pick a message to read it.</source>
-            <translation>Choisissez un message pour le lire.</translation>
-        </message>
-        <message>
-            <source>Show all mail with %1</source>
-            <translation>Afficher tout le courrier avec %1</translation>
-        </message>
-        <message>
-            <source>Copy Address</source>
-            <translation>Copier l’adresse</translation>
-        </message>
-        <message>
-            <source>Export This Correspondence…</source>
-            <translation>Exporter cette correspondance…</translation>
-        </message>
-        <message>
-            <source>Data Subject Request for %1…</source>
-            <translation>Demande de la personne concernée pour %1…</translation>
-        </message>
-        <message>
-            <source>+%1 more</source>
-            <translation>+%1 de plus</translation>
-        </message>
-        <message>
-            <source>Provenance</source>
-            <translation>Provenance</translation>
-        </message>
-        <message>
-            <source>Show the archive record: hash, stored size, retention, mailboxes</source>
-            <translation>Afficher la fiche d’archive : empreinte, taille stockée, conservation, boîtes aux lettres</translation>
-        </message>
-        <message>
-            <source>Hide</source>
-            <translation>Masquer</translation>
-        </message>
-        <message>
-            <source>Show host</source>
-            <translation>Afficher l’hôte</translation>
-        </message>
-        <message>
-            <source>Show %1 hosts</source>
-            <translation>Afficher %1 hôtes</translation>
-        </message>
-        <message>
-            <source>Erase this message permanently?</source>
-            <translation>Effacer définitivement ce message ?</translation>
-        </message>
-        <message>
-            <source>The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain stay untouched, so the archive's integrity proof still holds. Reason recorded: %1</source>
-            <translation>La clé de contenu est détruite, ce qui rend le corps du message irrécupérable. Les octets des paquets et la chaîne d’audit restent intacts, la preuve d’intégrité de l’archive reste donc valable. Motif enregistré : %1</translation>
-        </message>
-        <message>
-            <source>Erase content</source>
-            <translation>Effacer le contenu</translation>
-        </message>
-        <message>
-            <source>Integrity check found problems</source>
-            <translation>La vérification d’intégrité a trouvé des problèmes</translation>
-        </message>
-        <message>
-            <source>Everything checked is satisfied</source>
-            <translation>Tout ce qui a été vérifié est satisfait</translation>
-        </message>
-        <message>
-            <source>Technically sound — one requirement still outstanding</source>
-            <translation>Techniquement correct — une exigence reste en suspens</translation>
-        </message>
-        <message>
-            <source>Technically sound — %@ requirements still outstanding</source>
-            <translation>Techniquement correct — %@ exigences restent en suspens</translation>
-        </message>
-        <message>
-            <source>Deep integrity check</source>
-            <translation>Vérification d’intégrité approfondie</translation>
-        </message>
-        <message>
-            <source>Rebuilding the search index</source>
-            <translation>Reconstruction de l’index de recherche</translation>
-        </message>
-        <message>
-            <source>Rebuilding the catalog from the pack files</source>
-            <translation>Reconstruction du catalogue à partir des fichiers de paquets</translation>
-        </message>
-        <message>
-            <source>No private temporary folder could be made for printing.</source>
-            <translation>Impossible de créer un dossier temporaire privé pour l’impression.</translation>
-        </message>
-        <message>
-            <source>Correspondence</source>
-            <translation>Correspondance</translation>
-        </message>
-        <message>
-            <source>Preparing the document</source>
-            <translation>Préparation du document</translation>
-        </message>
-        <message>
-            <source>The retention review failed: %@</source>
-            <translation>L’examen de conservation a échoué : %@</translation>
-        </message>
-        <message>
-            <source>Nothing has passed its retention period</source>
-            <translation>Rien n’a dépassé sa durée de conservation</translation>
-        </message>
-        <message>
-            <source>%@ past their period</source>
-            <translation>%@ au-delà de leur durée</translation>
-        </message>
-        <message>
-            <source>, %@ held back by a legal hold</source>
-            <translation>, %@ retenus par une conservation légale</translation>
-        </message>
-        <message>
-            <source>Reviewed — %@</source>
-            <translation>Examiné — %@</translation>
-        </message>
-        <message>
-            <source>Working out keep-until dates</source>
-            <translation>Calcul des dates de conservation</translation>
-        </message>
-        <message>
-            <source>Keep-until dates worked out again: %@ moved. Nothing was deleted.</source>
-            <translation>Dates de conservation recalculées : %@ déplacées. Rien n’a été supprimé.</translation>
-        </message>
-        <message>
-            <source>Re-applying retention rules</source>
-            <translation>Réapplication des règles de conservation</translation>
-        </message>
-        <message>
-            <source>PDF</source>
-            <translation>PDF</translation>
-        </message>
-        <message>
-            <source>Plain text</source>
-            <translation>Texte brut</translation>
-        </message>
-        <message>
-            <source>Save as PDF or Text</source>
-            <translation>Enregistrer en PDF ou en texte</translation>
-        </message>
-        <message>
-            <source>Print</source>
-            <translation>Imprimer</translation>
-        </message>
-        <message>
-            <source>%@ was cancelled; nothing was changed</source>
-            <translation>%@ a été annulé ; rien n’a été modifié</translation>
-        </message>
-        <message>
-            <source>Exported %@ messages to %@</source>
-            <translation>%@ messages exportés vers %@</translation>
-        </message>
-        <message>
-            <source>Building a portable export</source>
-            <translation>Création d’un export portable</translation>
-        </message>
-        <message>
-            <source>Writing the .zip</source>
-            <translation>Écriture du .zip</translation>
-        </message>
-        <message>
-            <source>The export was cancelled; %@ is incomplete</source>
-            <translation>L’export a été annulé ; %@ est incomplet</translation>
-        </message>
-        <message>
-            <source>Exporting messages</source>
-            <translation>Export des messages</translation>
-        </message>
-        <message>
-            <source>, %@ could not be exported</source>
-            <translation>, %@ n’ont pas pu être exportés</translation>
-        </message>
-        <message>
-            <source>, %@ not mail (see Settings ▸ General)</source>
-            <translation>, %@ non-courriels (voir Réglages ▸ Général)</translation>
-        </message>
-        <message>
-            <source>, %@ not imported</source>
-            <translation>, %@ non importés</translation>
-        </message>
-        <message>
-            <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
-            <translation>%@ n’ont pas pu être lus ou enregistrés et ne sont pas dans l’archive. L’import est consigné dans le journal d’audit, où ils sont comptés comme échoués.</translation>
-        </message>
-        <message>
-            <source>Importing %@</source>
-            <translation>Import : %@</translation>
-        </message>
-        <message>
-            <source>Some messages were not imported</source>
-            <translation>Certains messages n’ont pas été importés</translation>
-        </message>
-        <message>
-            <source>Messages and attachments</source>
-            <translation>Messages et pièces jointes</translation>
-        </message>
-        <message>
-            <source>Database and search index</source>
-            <translation>Base de données et index de recherche</translation>
-        </message>
-        <message>
-            <source>Audit chain and seals</source>
-            <translation>Chaîne d’audit et sceaux</translation>
-        </message>
-        <message>
-            <source>Content keys</source>
-            <translation>Clés de contenu</translation>
-        </message>
-        <message>
-            <source>Everything else</source>
-            <translation>Tout le reste</translation>
-        </message>
-        <message>
-            <source>Nothing is stored yet.</source>
-            <translation>Rien n’est encore enregistré.</translation>
-        </message>
-        <message>
-            <source>Attachments</source>
-            <translation>Pièces jointes</translation>
-        </message>
-        <message>
-            <source>Deduplicated blobs</source>
-            <translation>Blobs dédupliqués</translation>
-        </message>
-        <message>
-            <source>Original</source>
-            <translation>Original</translation>
-        </message>
-        <message>
-            <source>Saved</source>
-            <translation>Économisé</translation>
-        </message>
-        <message>
-            <source>Space saved</source>
-            <translation>Espace économisé</translation>
-        </message>
-        <message>
-            <source>Pack files</source>
-            <translation>Fichiers pack</translation>
-        </message>
-        <message>
-            <source>Erased</source>
-            <translation>Effacés</translation>
-        </message>
-        <message>
-            <source>One mailbox is listed under more than one name</source>
-            <translation>Une boîte aux lettres figure sous plus d’un nom</translation>
-        </message>
-        <message>
-            <source>%1 mailboxes are listed under more than one name</source>
-            <translation>%1 boîtes aux lettres figurent sous plus d’un nom</translation>
-        </message>
-        <message>
-            <source>Same server and user. Merging combines the listings; no message is added, removed or altered.</source>
-            <translation>Même serveur et même utilisateur. La fusion réunit les entrées ; aucun message n’est ajouté, supprimé ou modifié.</translation>
-        </message>
-        <message>
-            <source>Merge</source>
-            <translation>Fusionner</translation>
-        </message>
-        <message>
-            <source>Sign-in expired</source>
-            <translation>Connexion expirée</translation>
-        </message>
-        <message>
-            <source>Sign In Again…</source>
-            <translation>Se reconnecter…</translation>
-        </message>
-        <message>
-            <source>synced %1</source>
-            <translation>synchronisé %1</translation>
-        </message>
-        <message>
-            <source>Edit Connection…</source>
-            <translation>Modifier la connexion…</translation>
-        </message>
-        <message>
-            <source>Copy Source Path</source>
-            <translation>Copier le chemin source</translation>
-        </message>
-        <message>
-            <source>Remove…</source>
-            <translation>Supprimer…</translation>
-        </message>
-        <message>
-            <source>Storage</source>
-            <translation>Stockage</translation>
-        </message>
-        <message>
-            <source>Compression</source>
-            <translation>Compression</translation>
-        </message>
-        <message>
-            <source>Applies to mail collected from now on. What is already stored keeps the compression it was written with — a pack is sealed and its digest is in the audit chain, so recompressing it would mean rewriting evidence.</source>
-            <translation>S’applique au courrier collecté à partir de maintenant. Ce qui est déjà enregistré garde la compression avec laquelle il a été écrit — un pack est scellé et son empreinte figure dans la chaîne d’audit ; le recompresser reviendrait à réécrire une preuve.</translation>
-        </message>
-        <message>
-            <source>Internet resources for %1</source>
-            <translation>Ressources Internet pour %1</translation>
-        </message>
-        <message>
-            <source>Whether opening a message in this archive may fetch anything from other servers. Every archive starts on Standard, the app's own setting; what is set here instead is recorded in this archive's audit chain.</source>
-            <translation>Indique si l’ouverture d’un message de cette archive peut récupérer quoi que ce soit sur d’autres serveurs. Chaque archive commence sur Standard, le réglage de l’app ; ce qui est défini ici à la place est consigné dans la chaîne d’audit de cette archive.</translation>
-        </message>
-        <message>
-            <source>On disk</source>
-            <translation>Sur le disque</translation>
-        </message>
-        <message>
-            <source>What the file manager shows for this folder. "Stored" above counts the messages and attachments alone.</source>
-            <translation>Ce que le gestionnaire de fichiers affiche pour ce dossier. "Enregistré" ci-dessus ne compte que les messages et les pièces jointes.</translation>
-        </message>
-        <message>
-            <source>rebuildable</source>
-            <translation>reconstructible</translation>
-        </message>
-        <message>
-            <source>Total</source>
-            <translation>Total</translation>
-        </message>
-        <message>
-            <source>Attachments by type</source>
-            <translation>Pièces jointes par type</translation>
-        </message>
-        <message>
-            <source>one file</source>
-            <translation>un fichier</translation>
-        </message>
-        <message>
-            <source>%1 files</source>
-            <translation>%1 fichiers</translation>
-        </message>
-        <message>
-            <source>Stop collecting this account?</source>
-            <translation>Arrêter de collecter ce compte ?</translation>
-        </message>
-        <message>
-            <source>Stop Collecting</source>
-            <translation>Arrêter la collecte</translation>
-        </message>
-        <message>
-            <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
-            <translation>%1 messages ont été collectés sous « %2 » et tous restent, avec leurs boîtes aux lettres et leur historique — supprimer du courrier archivé est une destruction, un autre acte avec sa propre approbation. Ce qui disparaît, c’est la connexion : les réglages enregistrés, le mot de passe du trousseau et toute connexion au fournisseur. Rien n’en sera plus collecté tant qu’il n’aura pas été reconfiguré.</translation>
-        </message>
-        <message>
-            <source>Remove this account?</source>
-            <translation>Supprimer ce compte ?</translation>
-        </message>
-        <message>
-            <source>Nothing was ever collected under “%1”, so the entry goes and nothing else changes. The saved password and any provider sign-in are removed from this computer.</source>
-            <translation>Rien n’a jamais été collecté sous « %1 » : l’entrée disparaît et rien d’autre ne change. Le mot de passe enregistré et toute connexion au fournisseur sont supprimés de cet ordinateur.</translation>
-        </message>
-        <message>
-            <source>Actions</source>
-            <translation>Actions</translation>
-        </message>
-        <message>
-            <source>Search Everywhere for This Address</source>
-            <translation>Rechercher cette adresse partout</translation>
-        </message>
-        <message>
-            <source>Place a Legal Hold on This Correspondence…</source>
-            <translation>Placer cette correspondance sous conservation légale…</translation>
-        </message>
-        <message>
-            <source>%1 files · %2 saved</source>
-            <translation>%1 fichiers · %2 économisés</translation>
-        </message>
-        <message>
-            <source>Refresh</source>
-            <translation>Actualiser</translation>
-        </message>
-        <message>
-            <source>No file appears twice</source>
-            <translation>Aucun fichier n’apparaît deux fois</translation>
-        </message>
-        <message>
-            <source>Every attachment in this archive is unique so far.</source>
-            <translation>Chaque pièce jointe de cette archive est unique jusqu’ici.</translation>
-        </message>
-        <message>
-            <source>%1 · %2</source>
-            <translation>%1 · %2</translation>
-        </message>
-        <message>
-            <source>%1× </source>
-            <translation>%1× </translation>
-        </message>
-        <message>
-            <source>saves %1</source>
-            <translation>économise %1</translation>
-        </message>
-        <message>
-            <source>%1 appears in</source>
-            <translation>%1 apparaît dans</translation>
-        </message>
-        <message>
-            <source>Show Messages Carrying This File</source>
-            <translation>Afficher les messages contenant ce fichier</translation>
-        </message>
-        <message>
-            <source>Search for This File Name</source>
-            <translation>Rechercher ce nom de fichier</translation>
-        </message>
-        <message>
-            <source>File names</source>
-            <translation>Noms de fichiers</translation>
-        </message>
-        <message>
-            <source>Date and subject</source>
-            <translation>Date et objet</translation>
-        </message>
-        <message>
-            <source>Date, time and subject</source>
-            <translation>Date, heure et objet</translation>
-        </message>
-        <message>
-            <source>Number and hash</source>
-            <translation>Numéro et empreinte</translation>
-        </message>
-        <message>
-            <source>Custom…</source>
-            <translation>Personnalisé…</translation>
-        </message>
-        <message>
-            <source>Pattern</source>
-            <translation>Modèle</translation>
-        </message>
-        <message>
-            <source>Example</source>
-            <translation>Exemple</translation>
-        </message>
-        <message>
-            <source>Every message would be named the same. They will not overwrite each other — the second becomes “(2)” — but nothing in the name says which is which.</source>
-            <translation>Tous les messages porteraient le même nom. Ils ne s’écraseront pas — le deuxième devient « (2) » — mais rien dans le nom ne dit lequel est lequel.</translation>
-        </message>
-        <message>
-            <source>Placeholders: %1</source>
-            <translation>Variables : %1</translation>
-        </message>
-        <message>
-            <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
-            <translation>Deux messages qui prendraient le même nom sont numérotés plutôt que remplacés : rien d’exporté ne se perd à cause d’un nom partagé.</translation>
-        </message>
-        <message>
-            <source>Show All Mail with This Contact</source>
-            <translation>Afficher tout le courrier avec ce contact</translation>
-        </message>
-        <message>
-            <source>Only Messages They Sent</source>
-            <translation>Seulement les messages envoyés par ce contact</translation>
-        </message>
-        <message>
-            <source>Convert to Another Format</source>
-            <translation>Convertir dans un autre format</translation>
-        </message>
-        <message>
-            <source>Writes a second archive holding the same mail, compressed the way you choose. The original is read and not changed — its compression cannot be, because its packs are sealed and their digests are in the audit chain.</source>
-            <translation>Écrit une seconde archive contenant le même courrier, compressé comme vous le choisissez. L’original est lu et non modifié — sa compression ne peut pas l’être, car ses packs sont scellés et leurs empreintes figurent dans la chaîne d’audit.</translation>
-        </message>
-        <message>
-            <source>Convert</source>
-            <translation>Convertir</translation>
-        </message>
-        <message>
-            <source>New archive</source>
-            <translation>Nouvelle archive</translation>
-        </message>
-        <message>
-            <source>Choose…</source>
-            <translation>Choisir…</translation>
-        </message>
-        <message>
-            <source>Store records as</source>
-            <translation>Enregistrer les enregistrements en</translation>
-        </message>
-        <message>
-            <source>What comes across</source>
-            <translation>Ce qui est repris</translation>
-        </message>
-        <message>
-            <source>Every message, byte for byte — the digests are unchanged, so the two archives can be compared record by record</source>
-            <translation>Chaque message, octet pour octet — les empreintes sont inchangées, les deux archives peuvent donc être comparées enregistrement par enregistrement</translation>
-        </message>
-        <message>
-            <source>Accounts, mailboxes and which mailboxes each message was in</source>
-            <translation>Comptes, boîtes aux lettres et les boîtes où se trouvait chaque message</translation>
-        </message>
-        <message>
-            <source>Tags, notes and legal holds</source>
-            <translation>Étiquettes, notes et conservations légales</translation>
-        </message>
-        <message>
-            <source>The original's journal and seals, kept whole inside the new archive as evidence of where its contents came from</source>
-            <translation>Le journal et les sceaux de l’original, conservés entiers dans la nouvelle archive comme preuve de la provenance de son contenu</translation>
-        </message>
-        <message>
-            <source>The original's audit chain is not continued in the copy. A chain is a sequence of entries hashed onto each other; carrying it over would be claiming that things which happened in one archive happened in the other. The new archive starts its own, and its first entries say what it was made from and at which chain head.</source>
-            <translation>La chaîne d’audit de l’original n’est pas poursuivie dans la copie. Une chaîne est une suite d’entrées hachées les unes sur les autres ; la reprendre reviendrait à prétendre que ce qui s’est passé dans une archive s’est passé dans l’autre. La nouvelle archive commence la sienne, et ses premières entrées disent à partir de quoi elle a été faite et à quelle tête de chaîne.</translation>
-        </message>
-        <message>
-            <source>Where should the converted archive go?</source>
-            <translation>Où placer l’archive convertie ?</translation>
-        </message>
-        <message>
-            <source>No location chosen</source>
-            <translation>Aucun emplacement choisi</translation>
-        </message>
-        <message>
-            <source>Messages are written out byte-for-byte as received, with an index an examiner can read without this app.</source>
-            <translation>Les messages sont écrits octet pour octet tels que reçus, avec un index qu’un examinateur peut lire sans cette app.</translation>
-        </message>
-        <message>
-            <source>Format</source>
-            <translation>Format</translation>
-        </message>
-        <message>
-            <source>Pictures</source>
-            <translation>Images</translation>
-        </message>
-        <message>
-            <source>Include them</source>
-            <translation>Les inclure</translation>
-        </message>
-        <message>
-            <source>Leave them out</source>
-            <translation>Les omettre</translation>
-        </message>
-        <message>
-            <source>Include them, and fetch what the message links to</source>
-            <translation>Les inclure et récupérer ce vers quoi le message pointe</translation>
-        </message>
-        <message>
-            <source>Pictures in the message</source>
-            <translation>Images du message</translation>
-        </message>
-        <message>
-            <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
-            <translation>Dessiner chaque message contactera les serveurs vers lesquels il pointe. Un pixel espion dans un courrier vieux de dix ans signale alors que le message a été affiché, quand et depuis quelle adresse — et une image qui n’existe plus n’apparaîtra tout simplement pas. L’export est consigné dans le journal comme l’ayant fait.</translation>
-        </message>
-        <message>
-            <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
-            <translation>Un bloc de signature, un reçu numérisé, le graphique auquel renvoie un paragraphe — conservés, ils font partie de ce que disait le message. Omis, les fichiers ne font qu’une fraction de la taille, ce que veut d’ordinaire un classeur de quatre mille messages. Dans les deux cas rien n’est récupéré : seules les images que le message contenait lui-même sont dessinées.</translation>
-        </message>
-        <message>
-            <source>Embed attachments in the PDFs</source>
-            <translation>Incorporer les pièces jointes aux PDF</translation>
-        </message>
-        <message>
-            <source>The attachments become part of the PDF: clicking an attachment's name in the message header opens it, and PDF viewers with an attachments list show them there too. Each PDF grows by the size of its attachments.</source>
-            <translation>Les pièces jointes font partie du PDF : cliquer sur le nom d’une pièce jointe dans l’en-tête du message l’ouvre, et les lecteurs PDF dotés d’une liste de pièces jointes les y affichent aussi. Chaque PDF grossit de la taille de ses pièces jointes.</translation>
-        </message>
-        <message>
-            <source>Portable HTML</source>
-            <translation>HTML portable</translation>
-        </message>
-        <message>
-            <source>Title shown in the viewer</source>
-            <translation>Titre affiché dans la visionneuse</translation>
-        </message>
-        <message>
-            <source>Include attachment files</source>
-            <translation>Inclure les fichiers joints</translation>
-        </message>
-        <message>
-            <source>Inline up to %1 MB of message text</source>
-            <translation>Intégrer jusqu’à %1 Mo de texte des messages</translation>
-        </message>
-        <message>
-            <source>Also written: reimport-manifest.json, for putting the messages back on an IMAP server with their mailboxes, flags and delivery times.</source>
-            <translation>Également écrit : reimport-manifest.json, pour remettre les messages sur un serveur IMAP avec leurs boîtes aux lettres, drapeaux et heures de distribution.</translation>
-        </message>
-        <message>
-            <source>Best for exports up to a few thousand messages: the page carries its text and its search index inside it.</source>
-            <translation>Idéal pour les exports de quelques milliers de messages au plus : la page contient son texte et son index de recherche.</translation>
-        </message>
-        <message>
-            <source>Also write a .zip for sending</source>
-            <translation>Écrire aussi un .zip à envoyer</translation>
-        </message>
-        <message>
-            <source>The folder is what you open; the .zip is what you send. A .sha256 is written beside it, so whoever receives it can check that what arrived is what left.</source>
-            <translation>Le dossier est ce que vous ouvrez ; le .zip est ce que vous envoyez. Un .sha256 est écrit à côté, pour que le destinataire puisse vérifier que ce qui est arrivé est ce qui est parti.</translation>
-        </message>
-        <message>
-            <source>Evidence</source>
-            <translation>Preuves</translation>
-        </message>
-        <message>
-            <source>Include the compliance report, audit journal and seals</source>
-            <translation>Inclure le rapport de conformité, le journal d’audit et les sceaux</translation>
-        </message>
-        <message>
-            <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
-            <translation>Le dossier d’export reçoit un README.txt expliquant comment vérifier la chaîne de hachage et les sceaux Ed25519 avec des outils standard.</translation>
-        </message>
-        <message>
-            <source>The %1 selected</source>
-            <translation>Les %1 sélectionnés</translation>
-        </message>
-        <message>
-            <source>What this view shows (%1)</source>
-            <translation>Ce que montre cette vue (%1)</translation>
-        </message>
-        <message>
-            <source>The whole archive (%1)</source>
-            <translation>Toute l’archive (%1)</translation>
-        </message>
-        <message>
-            <source>Export Here</source>
-            <translation>Exporter ici</translation>
-        </message>
-        <message>
-            <source>No destination chosen</source>
-            <translation>Aucune destination choisie</translation>
-        </message>
-        <message>
-            <source>mbox file</source>
-            <translation>Fichier mbox</translation>
-        </message>
-        <message>
-            <source>Apple Mail store</source>
-            <translation>Stockage Apple Mail</translation>
-        </message>
-        <message>
-            <source>Apple Mail .mbox package</source>
-            <translation>Paquet .mbox d’Apple Mail</translation>
-        </message>
-        <message>
-            <source>Folder of messages</source>
-            <translation>Dossier de messages</translation>
-        </message>
-        <message>
-            <source>Single message</source>
-            <translation>Message isolé</translation>
-        </message>
-        <message>
-            <source>MH folder</source>
-            <translation>Dossier MH</translation>
-        </message>
-        <message>
-            <source>Thunderbird profile</source>
-            <translation>Profil Thunderbird</translation>
-        </message>
-        <message>
-            <source>Folder of mbox files</source>
-            <translation>Dossier de fichiers mbox</translation>
-        </message>
-        <message>
-            <source>Vellumbox portable export</source>
-            <translation>Export portable Vellumbox</translation>
-        </message>
-        <message>
-            <source>Outlook for Mac archive</source>
-            <translation>Archive Outlook pour Mac</translation>
-        </message>
-        <message>
-            <source>Outlook data file (PST or OST)</source>
-            <translation>Fichier de données Outlook (PST ou OST)</translation>
-        </message>
-        <message>
-            <source>Outlook message</source>
-            <translation>Message Outlook</translation>
-        </message>
-        <message>
-            <source>Folder of Outlook messages</source>
-            <translation>Dossier de messages Outlook</translation>
-        </message>
-        <message>
-            <source>Unrecognised</source>
-            <translation>Non reconnu</translation>
-        </message>
-        <message>
-            <source>%1 cannot be read: its permissions do not allow it. They can be checked in the file manager under Properties ▸ Permissions.</source>
-            <translation>%1 ne peut pas être lu : ses permissions ne le permettent pas. Elles se vérifient dans le gestionnaire de fichiers sous Propriétés ▸ Permissions.</translation>
-        </message>
-        <message>
-            <source>Vellumbox may not read %1. Choose the folder yourself in the Open panel, or allow access to it and check again.</source>
-            <translation>Vellumbox n’a pas le droit de lire %1. Choisissez le dossier vous-même dans le panneau Ouvrir, ou autorisez-en l’accès et vérifiez à nouveau.</translation>
-        </message>
-        <message>
-            <source>Import Local Mail</source>
-            <translation>Importer du courrier local</translation>
-        </message>
-        <message>
-            <source>mbox, Maildir, Apple Mail, Thunderbird profiles, MH folders, Outlook archives (.olm, .pst, .ost) and loose .eml files are all recognised automatically.</source>
-            <translation>mbox, Maildir, Apple Mail, profils Thunderbird, dossiers MH, archives Outlook (.olm, .pst, .ost) et fichiers .eml isolés sont tous reconnus automatiquement.</translation>
-        </message>
-        <message>
-            <source>Source</source>
-            <translation>Source</translation>
-        </message>
-        <message>
-            <source>Detected</source>
-            <translation>Détecté</translation>
-        </message>
-        <message>
-            <source>Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages.</source>
-            <translation>Rien de reconnaissable ici. Désignez un fichier mbox, un Maildir ou un dossier de messages.</translation>
-        </message>
-        <message>
-            <source>Use the Apple Mail store in ~/Library/Mail</source>
-            <translation>Utiliser le stockage Apple Mail de ~/Library/Mail</translation>
-        </message>
-        <message>
-            <source>Choose the folder myself</source>
-            <translation>Choisir le dossier moi-même</translation>
-        </message>
-        <message>
-            <source>Check Again</source>
-            <translation>Vérifier à nouveau</translation>
-        </message>
-        <message>
-            <source>Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, with the original headers wherever Outlook kept them — and is marked as a rendering in the archive and in every compliance report. Where the mailbox itself is still reachable, collecting from the server gives the originals.</source>
-            <translation>Les stockages Outlook conservent des champs, pas des messages. Ce qui est importé est reconstruit à partir d’eux — fidèlement, avec les en-têtes d’origine là où Outlook les a gardés — et marqué comme un rendu dans l’archive et dans chaque rapport de conformité. Là où la boîte aux lettres elle-même est encore accessible, la collecte depuis le serveur donne les originaux.</translation>
-        </message>
-        <message>
-            <source>Classification</source>
-            <translation>Classement</translation>
-        </message>
-        <message>
-            <source>%1 — %2 years</source>
-            <translation>%1 — %2 ans</translation>
-        </message>
-        <message>
-            <source>Account label</source>
-            <translation>Libellé du compte</translation>
-        </message>
-        <message>
-            <source>Retention class</source>
-            <translation>Classe de conservation</translation>
-        </message>
-        <message>
-            <source>No Apple Mail store found in ~/Library/Mail on this computer.</source>
-            <translation>Aucun stockage Apple Mail trouvé dans ~/Library/Mail sur cet ordinateur.</translation>
-        </message>
-        <message>
-            <source>Select</source>
-            <translation>Sélectionner</translation>
-        </message>
-        <message>
-            <source>Nothing chosen</source>
-            <translation>Rien de choisi</translation>
-        </message>
-        <message>
-            <source>counting…</source>
-            <translation>comptage…</translation>
-        </message>
-        <message>
-            <source>New Archive</source>
-            <translation>Nouvelle archive</translation>
-        </message>
-        <message>
-            <source>An archive stores mail in compressed, tamper-evident pack files with a signed audit chain.</source>
-            <translation>Une archive enregistre le courrier dans des fichiers pack compressés et inviolables, avec une chaîne d’audit signée.</translation>
-        </message>
-        <message>
-            <source>Regimes this archive must satisfy</source>
-            <translation>Régimes que cette archive doit respecter</translation>
-        </message>
-        <message>
-            <source>Effect</source>
-            <translation>Effet</translation>
-        </message>
-        <message>
-            <source>Where should the archive live?</source>
-            <translation>Où placer l’archive ?</translation>
-        </message>
-        <message>
-            <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
-            <translation>Les bureaux Linux n’ont pas de réglage système pour les onglets : chaque archive s’ouvre dans sa propre fenêtre.</translation>
-        </message>
-        <message>
-            <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
-            <translation>Les bureaux Linux ne regroupent pas les fenêtres en onglets : chaque archive s’ouvre toujours dans sa propre fenêtre.</translation>
-        </message>
-        <message>
-            <source>Each archive gets its own window.</source>
-            <translation>Chaque archive a sa propre fenêtre.</translation>
-        </message>
-        <message>
-            <source>Settings…</source>
-            <translation>Paramètres…</translation>
-        </message>
-        <message>
-            <source>Settings</source>
-            <translation>Paramètres</translation>
-        </message>
-        <message>
-            <source>General</source>
-            <translation>Général</translation>
-        </message>
-        <message>
-            <source>Reading</source>
-            <translation>Lecture</translation>
-        </message>
-        <message>
-            <source>Internet</source>
-            <translation>Internet</translation>
-        </message>
-        <message>
-            <source>Sync</source>
-            <translation>Synchronisation</translation>
-        </message>
-        <message>
-            <source>New Archives</source>
-            <translation>Nouvelles archives</translation>
-        </message>
-        <message>
-            <source>About</source>
-            <translation>À propos</translation>
-        </message>
-        <message>
-            <source>Language</source>
-            <translation>Langue</translation>
-        </message>
-        <message>
-            <source>The rest of the interface changes on the next launch.</source>
-            <translation>Le reste de l’interface change au prochain lancement.</translation>
-        </message>
-        <message>
-            <source>Relaunch Now</source>
-            <translation>Relancer maintenant</translation>
-        </message>
-        <message>
-            <source>On launch</source>
-            <translation>Au lancement</translation>
-        </message>
-        <message>
-            <source>Open the most recent archive at launch</source>
-            <translation>Ouvrir la dernière archive utilisée au lancement</translation>
-        </message>
-        <message>
-            <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
-            <translation>Les archives ouvertes au moment de quitter l’application sont rétablies automatiquement, quel que soit leur nombre. Cette option concerne un lancement où il n’y a rien à rétablir : elle ouvre la dernière archive utilisée dans la fenêtre vide au lieu de la laisser vide.</translation>
-        </message>
-        <message>
-            <source>Windows</source>
-            <translation>Fenêtres</translation>
-        </message>
-        <message>
-            <source>Opening another archive</source>
-            <translation>À l’ouverture d’une autre archive</translation>
-        </message>
-        <message>
-            <source>Importing</source>
-            <translation>Importation</translation>
-        </message>
-        <message>
-            <source>Archive files that are not mail</source>
-            <translation>Archiver les fichiers qui ne sont pas des courriels</translation>
-        </message>
-        <message>
-            <source>A folder handed over for archiving often has more in it than mail: a PDF, a photo, a note. Left off, those are counted and named in the import report instead of being archived as messages with no sender and no date. Turned on, they are archived exactly as they are, which is what you want when nothing may be left behind.</source>
-            <translation>Un dossier remis pour archivage contient souvent autre chose que des courriels : un PDF, une photo, une note. Option désactivée, ces fichiers sont comptés et nommés dans le rapport d’importation au lieu d’être archivés comme des messages sans expéditeur ni date. Option activée, ils sont archivés tels quels, ce qui convient lorsque rien ne doit être laissé de côté.</translation>
-        </message>
-        <message>
-            <source>Where new archives go</source>
-            <translation>Emplacement des nouvelles archives</translation>
-        </message>
-        <message>
-            <source>Clear</source>
-            <translation>Réinitialiser</translation>
-        </message>
-        <message>
-            <source>Ask each time</source>
-            <translation>Demander à chaque fois</translation>
-        </message>
-        <message>
-            <source>Use This Folder</source>
-            <translation>Utiliser ce dossier</translation>
-        </message>
-        <message>
-            <source>An archive grows to the size of the mail it holds. Put it somewhere with room, and somewhere that is backed up — the archive is the record, and this app does not keep a second copy.</source>
-            <translation>Une archive atteint la taille des courriels qu’elle contient. Placez-la à un endroit disposant de suffisamment d’espace et couvert par les sauvegardes – l’archive fait foi, et cette application n’en conserve pas de seconde copie.</translation>
-        </message>
-        <message>
-            <source>People in lists</source>
-            <translation>Personnes dans les listes</translation>
-        </message>
-        <message>
-            <source>Show</source>
-            <translation>Afficher</translation>
-        </message>
-        <message>
-            <source>A display name is chosen by the sender, so it is neither unique nor reliable — two firms can both appear as “Buchhaltung”, and a name can be anyone's. Showing the address as well is what lets someone tell them apart.</source>
-            <translation>Le nom affiché est choisi par l’expéditeur ; il n’est donc ni unique ni fiable – deux entreprises peuvent toutes deux apparaître sous le nom « Buchhaltung », et un nom peut appartenir à n’importe qui. C’est l’affichage de l’adresse en plus qui permet de les distinguer.</translation>
-        </message>
-        <message>
-            <source>Searching</source>
-            <translation>Recherche</translation>
-        </message>
-        <message>
-            <source>Search as you type</source>
-            <translation>Rechercher pendant la saisie</translation>
-        </message>
-        <message>
-            <source>On a very large archive this runs a query on every keystroke. Turn it off and searches run when you press Return.</source>
-            <translation>Sur une très grande archive, une requête est exécutée à chaque frappe. Si l’option est désactivée, la recherche se lance lorsque vous appuyez sur Entrée.</translation>
-        </message>
-        <message>
-            <source>Messages per page</source>
-            <translation>Messages par page</translation>
-        </message>
-        <message>
-            <source>Text size</source>
-            <translation>Taille du texte</translation>
-        </message>
-        <message>
-            <source>Sample at this size</source>
-            <translation>Aperçu à cette taille</translation>
-        </message>
-        <message>
-            <source>%1 pt</source>
-            <translation>%1 pt</translation>
-        </message>
-        <message>
-            <source>Show file details beside attachment previews</source>
-            <translation>Afficher les détails du fichier à côté des aperçus des pièces jointes</translation>
-        </message>
-        <message>
-            <source>The standard for every archive: a new archive starts with it and follows it until its own settings say otherwise. An archive kept under GDPR or SEC 17a-4 does not follow it — there, reaching the internet has to be authorised by name in the archive itself.</source>
-            <translation>Le réglage par défaut de toutes les archives : une nouvelle archive part de ce réglage et le suit jusqu’à ce que ses propres paramètres en disposent autrement. Une archive tenue selon le RGPD ou la règle SEC 17a-4 ne le suit pas – l’accès à Internet doit alors être autorisé nominativement dans l’archive elle-même.</translation>
-        </message>
-        <message>
-            <source>Load remote images, styles and fonts in messages</source>
-            <translation>Charger les images, styles et polices distants dans les messages</translation>
-        </message>
-        <message>
-            <source>Nearly all marketing mail carries a tracking pixel, so with this on, reading an archived message becomes visible to its sender — years after it arrived. Scripts, frames and forms stay blocked either way.</source>
-            <translation>Presque tous les courriels marketing contiennent un pixel de suivi : avec cette option activée, la lecture d’un message archivé devient visible pour son expéditeur – des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas.</translation>
-        </message>
-        <message>
-            <source>Open links in messages</source>
-            <translation>Ouvrir les liens dans les messages</translation>
-        </message>
-        <message>
-            <source>Links open in your browser, never inside the reading pane. A link in archived mail is as likely to be a phishing attempt as anything else.</source>
-            <translation>Les liens s’ouvrent dans votre navigateur, jamais dans le volet de lecture. Un lien dans un courriel archivé a autant de chances qu’autre chose d’être une tentative d’hameçonnage.</translation>
-        </message>
-        <message>
-            <source>Sender pictures</source>
-            <translation>Images des expéditeurs</translation>
-        </message>
-        <message>
-            <source>Gravatar — the picture a sender registered for their address</source>
-            <translation>Gravatar – l’image qu’un expéditeur a enregistrée pour son adresse</translation>
-        </message>
-        <message>
-            <source>BIMI — the logo a sender's domain publishes</source>
-            <translation>BIMI – le logo publié par le domaine d’un expéditeur</translation>
-        </message>
-        <message>
-            <source>Both ask a third party about a correspondent: Gravatar receives a hash of the address, and BIMI fetches the logo from the sender's own server, which tells that sender the message was opened.</source>
-            <translation>Les deux interrogent un tiers au sujet d’un correspondant : Gravatar reçoit un hachage de l’adresse, et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui indique à celui-ci que le message a été ouvert.</translation>
-        </message>
-        <message>
-            <source>What a new account starts with</source>
-            <translation>Réglages initiaux d’un nouveau compte</translation>
-        </message>
-        <message>
-            <source>Skip these mailboxes</source>
-            <translation>Ignorer ces boîtes aux lettres</translation>
-        </message>
-        <message>
-            <source>Include Junk and Spam by default</source>
-            <translation>Inclure Junk et Spam par défaut</translation>
-        </message>
-        <message>
-            <source>A genuine message that landed in Junk is exactly the one an incomplete archive would be judged on. Left off by default because most Junk is not correspondence — but it is one tick, and the mailbox picker always shows the folder.</source>
-            <translation>Un vrai message arrivé dans Junk est précisément celui sur lequel une archive incomplète serait jugée. Désactivé par défaut, car la plupart du contenu de Junk n’est pas de la correspondance – mais il suffit d’une case à cocher, et le sélecteur de boîtes aux lettres affiche toujours le dossier.</translation>
-        </message>
-        <message>
-            <source>Fetching</source>
-            <translation>Récupération</translation>
-        </message>
-        <message>
-            <source>Messages per batch</source>
-            <translation>Messages par lot</translation>
-        </message>
-        <message>
-            <source>Larger batches are faster on a good connection and lose more work when one drops.</source>
-            <translation>Des lots plus grands sont plus rapides avec une bonne connexion, mais font perdre davantage de travail en cas de coupure.</translation>
-        </message>
-        <message>
-            <source>Mailbox moves</source>
-            <translation>Déplacements entre boîtes aux lettres</translation>
-        </message>
-        <message>
-            <source>Notice when messages leave a mailbox</source>
-            <translation>Détecter les messages qui quittent une boîte aux lettres</translation>
-        </message>
-        <message>
-            <source>Mail gets filed and moved. With this on, each sync asks the server which messages a mailbox holds now, so the mailbox listing matches it. Nothing is removed from the archive — a message that moved keeps its history, and the reading pane shows where it used to be.</source>
-            <translation>Les courriels sont classés et déplacés. Avec cette option activée, chaque synchronisation demande au serveur quels messages une boîte aux lettres contient actuellement, afin que la liste de la boîte y corresponde. Rien n’est supprimé de l’archive – un message déplacé conserve son historique, et le volet de lecture indique où il se trouvait auparavant.</translation>
-        </message>
-        <message>
-            <source>Regimes ticked when creating an archive</source>
-            <translation>Cadres réglementaires cochés à la création d’une archive</translation>
-        </message>
-        <message>
-            <source>Minimum retention</source>
-            <translation>Conservation minimale</translation>
-        </message>
-        <message>
-            <source>%1 years</source>
-            <translation>%1 ans</translation>
-        </message>
-        <message>
-            <source>Keep for at least</source>
-            <translation>Conserver au moins</translation>
-        </message>
-        <message>
-            <source>Disposal</source>
-            <translation>Élimination</translation>
-        </message>
-        <message>
-            <source>Nothing is ever deleted automatically</source>
-            <translation>Rien n’est jamais supprimé automatiquement</translation>
-        </message>
-        <message>
-            <source>There is no setting here for automatic disposal because there is no such mode. An elapsed retention period is permission to dispose, never an instruction: disposal takes a named approval, a reason and a typed confirmation, on a list someone has looked at. This is set per archive, in the archive.</source>
-            <translation>Il n’existe ici aucun réglage d’élimination automatique, car ce mode n’existe pas. Une durée de conservation échue autorise l’élimination, sans jamais l’imposer : l’élimination exige une approbation nominative, un motif et une confirmation saisie au clavier, sur une liste que quelqu’un a examinée. Cela se règle archive par archive, dans l’archive elle-même.</translation>
-        </message>
-        <message>
-            <source>Mail archiving that satisfies Swiss GeBüV/OR 957–958f, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
-            <translation>Un archivage des courriels conforme à la fois à la GeBüV/OR 957–958f (Suisse), aux GoBD (Allemagne), au RGPD (UE) et à la règle SEC 17a-4.</translation>
-        </message>
-        <message>
-            <source>Command-line tool</source>
-            <translation>Outil en ligne de commande</translation>
-        </message>
-        <message>
-            <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
-            <translation>La même archive, pilotable par script : synchroniser, exporter, vérifier, interroger. La collecte planifiée passe par cet outil.</translation>
-        </message>
-        <message>
-            <source>Show in Files</source>
-            <translation>Afficher dans le gestionnaire de fichiers</translation>
-        </message>
-        <message>
-            <source>Control report written — sign the printed copy</source>
-            <translation>Rapport de contrôle écrit — signez l’exemplaire imprimé</translation>
-        </message>
-        <message>
-            <source>%@ of %@ — %@ failed</source>
-            <translation>%1$@ sur %2$@ — %3$@ en échec</translation>
-        </message>
-        <message>
-            <source>%@ of %@</source>
-            <translation>%1$@ sur %2$@</translation>
-        </message>
-        <message>
-            <source>Search index rebuilt over %@ messages</source>
-            <translation>Index de recherche reconstruit sur %@ messages</translation>
-        </message>
-        <message>
-            <source>Sealed chain at entry %@ (seal #%@)</source>
-            <translation>Chaîne scellée à l’entrée %1$@ (sceau n° %2$@)</translation>
-        </message>
-        <message>
-            <source>No keychain keys found for this archive — it already carries its own.</source>
-            <translation>Aucune clé du trousseau trouvée pour cette archive — elle porte déjà les siennes.</translation>
-        </message>
-        <message>
-            <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
-            <translation>%@ reprise(s) dans l’archive ; le trousseau n’est plus nécessaire.</translation>
-        </message>
-        <message>
-            <source> and </source>
-            <translation> et </translation>
-        </message>
-        <message>
-            <source>Copied %@</source>
-            <translation>%@ copié</translation>
-        </message>
-        <message>
-            <source>Showing (no subject)</source>
-            <translation>Affiché : (sans objet)</translation>
-        </message>
-        <message>
-            <source>Showing %@</source>
-            <translation>Affiché : %@</translation>
-        </message>
-        <message>
-            <source>Created %@ — %@ year retention, never deletes anything</source>
-            <translation>%1$@ créée — conservation de %2$@ ans, ne supprime jamais rien</translation>
-        </message>
-        <message>
-            <source>Created %@ — %@ year retention, manual disposal</source>
-            <translation>%1$@ créée — conservation de %2$@ ans, destruction manuelle</translation>
-        </message>
-        <message>
-            <source>Opened %@</source>
-            <translation>%@ ouverte</translation>
-        </message>
-        <message>
-            <source>Opened %@ read-only — it is open for writing elsewhere</source>
-            <translation>%@ ouverte en lecture seule — elle est ouverte en écriture ailleurs</translation>
-        </message>
-        <message>
-            <source>Message %@ erased — content key destroyed, pack bytes and audit chain untouched</source>
-            <translation>Message %@ effacé — clé de contenu détruite, octets du paquet et chaîne d’audit intacts</translation>
-        </message>
-        <message>
-            <source>Saved %@</source>
-            <translation>%@ enregistré</translation>
-        </message>
-        <message>
-            <source>Automatic collection is on</source>
-            <translation>La collecte automatique est activée</translation>
-        </message>
-        <message>
-            <source>Automatic collection is off</source>
-            <translation>La collecte automatique est désactivée</translation>
-        </message>
-        <message>
-            <source>Saved smart folder “%@”</source>
-            <translation>Dossier intelligent « %@ » enregistré</translation>
-        </message>
-        <message>
-            <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
-            <translation>Vellumbox n’a pas pu redémarrer de lui-même. Quittez-le et ouvrez-le à nouveau.</translation>
-        </message>
-        <message>
-            <source>(unnamed)</source>
-            <translation>(sans nom)</translation>
-        </message>
-        <message>
-            <source>(no text content)</source>
-            <translation>(aucun contenu texte)</translation>
-        </message>
-        <message>
-            <source>The private folder for the preview could not be made.</source>
-            <translation>Le dossier privé de l’aperçu n’a pas pu être créé.</translation>
-        </message>
-        <message>
-            <source>Open a file that can run as a program?</source>
-            <translation>Ouvrir un fichier qui peut s’exécuter comme programme ?</translation>
-        </message>
-        <message>
-            <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
-            <translation>« %1 » peut s’exécuter comme programme sur cet ordinateur à l’ouverture. Ne l’ouvrez que si vous faites confiance à sa provenance.</translation>
-        </message>
-        <message>
-            <source>Could not open the file</source>
-            <translation>Impossible d’ouvrir le fichier</translation>
-        </message>
-        <message>
-            <source>The private copy for the other program could not be written.</source>
-            <translation>La copie privée destinée à l’autre programme n’a pas pu être écrite.</translation>
-        </message>
-        <message>
-            <source>Attachment Preview</source>
-            <translation>Aperçu de la pièce jointe</translation>
-        </message>
-        <message>
-            <source>Drag out to save</source>
-            <translation>Faire glisser pour enregistrer</translation>
-        </message>
-        <message>
-            <source>Save…</source>
-            <translation>Enregistrer…</translation>
-        </message>
-        <message>
-            <source>Open a temporary copy in the default application</source>
-            <translation>Ouvrir une copie temporaire dans l’application par défaut</translation>
-        </message>
-        <message>
-            <source>Info</source>
-            <translation>Infos</translation>
-        </message>
-        <message>
-            <source>Show the file's metadata beside the preview</source>
-            <translation>Afficher les métadonnées du fichier à côté de l’aperçu</translation>
-        </message>
-        <message>
-            <source>Done</source>
-            <translation>Terminé</translation>
-        </message>
-        <message>
-            <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
-            <translation>La copie d’aperçu se trouve dans un dossier temporaire et est supprimée à la fermeture de cette fenêtre.</translation>
-        </message>
-        <message>
-            <source>%1 of %2</source>
-            <translation>%1 sur %2</translation>
-        </message>
-        <message>
-            <source>%1 could not be extracted</source>
-            <translation>%1 n’ont pas pu être extraites</translation>
-        </message>
-        <message>
-            <source>Preparing the preview…</source>
-            <translation>Préparation de l’aperçu…</translation>
-        </message>
-        <message>
-            <source>Nothing to preview</source>
-            <translation>Rien à afficher</translation>
-        </message>
-        <message>
-            <source>Type</source>
-            <translation>Type</translation>
-        </message>
-        <message>
-            <source>Size</source>
-            <translation>Taille</translation>
-        </message>
-        <message>
-            <source>Placement</source>
-            <translation>Emplacement</translation>
-        </message>
-        <message>
-            <source>The attachment could not be read.</source>
-            <translation>La pièce jointe n’a pas pu être lue.</translation>
-        </message>
-        <message>
-            <source>Time zone %1</source>
-            <translation>Fuseau horaire %1</translation>
-        </message>
-        <message>
-            <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
-            <translation>%1 acceptée(s) · %2 provisoire(s) · %3 refusée(s) · %4 sans réponse</translation>
-        </message>
-        <message>
-            <source>Revision %1</source>
-            <translation>Révision %1</translation>
-        </message>
-        <message>
-            <source>Sent %1</source>
-            <translation>Envoyé %1</translation>
-        </message>
-        <message>
-            <source>Shown as free</source>
-            <translation>Affiché comme libre</translation>
-        </message>
-        <message>
-            <source>This calendar file contains no events.</source>
-            <translation>Ce fichier de calendrier ne contient aucun événement.</translation>
-        </message>
-        <message>
-            <source>Written by %1</source>
-            <translation>Créé avec %1</translation>
-        </message>
-        <message>
-            <source>System files</source>
-            <translation>Fichiers système</translation>
-        </message>
-        <message>
-            <source>One file · %1 unpacked</source>
-            <translation>Un fichier · %1 décompressé</translation>
-        </message>
-        <message>
-            <source>%1 files · %2 unpacked</source>
-            <translation>%1 fichiers · %2 décompressés</translation>
-        </message>
-        <message>
-            <source>Nothing inside</source>
-            <translation>Rien à l’intérieur</translation>
-        </message>
-        <message>
-            <source>The archive is empty, or its listing could not be read.</source>
-            <translation>L’archive est vide, ou son contenu n’a pas pu être lu.</translation>
-        </message>
-        <message>
-            <source>cannot be opened here</source>
-            <translation>ne peut pas être ouvert ici</translation>
-        </message>
-        <message>
-            <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
-            <translation>Cet élément est stocké avec une méthode que l’application ne sait pas lire, ou il est chiffré.</translation>
-        </message>
-        <message>
-            <source>The member could not be extracted.</source>
-            <translation>L’élément n’a pas pu être extrait.</translation>
-        </message>
-        <message>
-            <source>Cannot open this member</source>
-            <translation>Impossible d’ouvrir cet élément</translation>
-        </message>
-        <message>
-            <source>Nested too deeply</source>
-            <translation>Imbrication trop profonde</translation>
-        </message>
-        <message>
-            <source>Save this out to look inside it.</source>
-            <translation>Enregistrez-le pour voir son contenu.</translation>
-        </message>
-        <message>
-            <source>Select a file</source>
-            <translation>Choisissez un fichier</translation>
-        </message>
-        <message>
-            <source>Pick something on the left to look inside it.</source>
-            <translation>Choisissez un élément à gauche pour voir son contenu.</translation>
-        </message>
-        <message>
-            <source>Preview</source>
-            <translation>Aperçu</translation>
-        </message>
-        <message>
-            <source>Copy Name</source>
-            <translation>Copier le nom</translation>
-        </message>
-        <message>
-            <source>Not a readable image</source>
-            <translation>Image illisible</translation>
-        </message>
-        <message>
-            <source>The bytes were extracted, but they do not decode as an image.</source>
-            <translation>Les données ont été extraites, mais elles ne se décodent pas en image.</translation>
-        </message>
-        <message>
-            <source>Click to fit the window</source>
-            <translation>Cliquer pour ajuster à la fenêtre</translation>
-        </message>
-        <message>
-            <source>Click to view at actual size</source>
-            <translation>Cliquer pour afficher en taille réelle</translation>
-        </message>
-        <message>
-            <source>Showing the first 512 KB</source>
-            <translation>Affichage des 512 premiers Ko</translation>
-        </message>
-        <message>
-            <source>Loading…</source>
-            <translation>Chargement…</translation>
-        </message>
-        <message>
-            <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
-            <translation>Ce type de fichier n’a pas d’aperçu ici. Le programme que votre bureau utilise pour lui peut en ouvrir une copie privée.</translation>
-        </message>
-        <message>
-            <source>Open With Default Application</source>
-            <translation>Ouvrir avec l’application par défaut</translation>
-        </message>
-        <message>
-            <source>Attached message</source>
-            <translation>Message joint</translation>
-        </message>
-        <message>
-            <source>From</source>
-            <translation>De</translation>
-        </message>
-        <message>
-            <source>To</source>
-            <translation>À</translation>
-        </message>
-        <message>
-            <source>Cc</source>
-            <translation>Cc</translation>
-        </message>
-        <message>
-            <source>Date</source>
-            <translation>Date</translation>
-        </message>
-        <message>
-            <source>Message-ID</source>
-            <translation>Message-ID</translation>
-        </message>
-        <message>
-            <source>semicolons</source>
-            <translation>points-virgules</translation>
-        </message>
-        <message>
-            <source>commas</source>
-            <translation>virgules</translation>
-        </message>
-        <message>
-            <source>tabs</source>
-            <translation>tabulations</translation>
-        </message>
-        <message>
-            <source>pipes</source>
-            <translation>barres verticales</translation>
-        </message>
-        <message>
-            <source>%1 rows · %2 columns</source>
-            <translation>%1 lignes · %2 colonnes</translation>
-        </message>
-        <message>
-            <source>separated by %1 · %2</source>
-            <translation>séparé par des %1 · %2</translation>
-        </message>
-        <message>
-            <source>Row numbers</source>
-            <translation>Numéros de ligne</translation>
-        </message>
-        <message>
-            <source>Showing the first %1 rows. Save the file to see the rest.</source>
-            <translation>Affichage des %1 premières lignes. Enregistrez le fichier pour voir la suite.</translation>
-        </message>
-        <message>
-            <source>New Class</source>
-            <translation>Nouvelle classe</translation>
-        </message>
-        <message>
-            <source>Edit Class</source>
-            <translation>Modifier la classe</translation>
-        </message>
-        <message>
-            <source>Counted from the end of the year the message falls in: the financial year under Swiss rules, the calendar year under German ones. Where both apply, the later end counts.</source>
-            <translation>Compté à partir de la fin de l'année du message : l'exercice selon le droit suisse, l'année civile selon le droit allemand. Si les deux s'appliquent, la fin la plus tardive compte.</translation>
-        </message>
-        <message>
-            <source>The clock starts on the message's own date.</source>
-            <translation>Le délai commence à la date du message.</translation>
-        </message>
-        <message>
-            <source>New Rule</source>
-            <translation>Nouvelle règle</translation>
-        </message>
-        <message>
-            <source>Edit Rule</source>
-            <translation>Modifier la règle</translation>
-        </message>
-        <message>
-            <source>%@ — %@ years</source>
-            <translation>%@ — %@ ans</translation>
-        </message>
-        <message>
-            <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
-            <translation>Un contrôle, c'est une personne qui examine, à une date donnée, et qui signe ce qu'elle a constaté. L'archive est entièrement vérifiée, le résultat est consigné dans la chaîne d'audit et un rapport daté est rédigé pour signature.</translation>
-        </message>
-        <message>
-            <source>Run and Write Report</source>
-            <translation>Vérifier et rédiger le rapport</translation>
-        </message>
-        <message>
-            <source>PDF document (*.pdf)</source>
-            <translation>Document PDF (*.pdf)</translation>
-        </message>
-        <message>
-            <source>Performed by</source>
-            <translation>Effectué par</translation>
-        </message>
-        <message>
-            <source>Leiterin Finanzen, IT-Verantwortlicher, …</source>
-            <translation>Directrice financière, responsable informatique, …</translation>
-        </message>
-        <message>
-            <source>Role</source>
-            <translation>Fonction</translation>
-        </message>
-        <message>
-            <source>Jahreskontrolle 2026</source>
-            <translation>Contrôle annuel 2026</translation>
-        </message>
-        <message>
-            <source>Occasion</source>
-            <translation>Motif</translation>
-        </message>
-        <message>
-            <source>Every message is re-read and re-hashed, so this takes a while on a large archive. The report lists what passed, what failed, and what remains outstanding — the organisational duties no program can discharge for you.</source>
-            <translation>Chaque message est relu et son empreinte recalculée : sur une grande archive, cela prend du temps. Le rapport indique ce qui a réussi, ce qui a échoué et ce qui reste en suspens — les obligations organisationnelles qu'aucun programme ne peut remplir à votre place.</translation>
-        </message>
-        <message>
-            <source>The report's own digest goes into the audit chain, so the copy you sign can afterwards be shown to be the one that was produced.</source>
-            <translation>L'empreinte du rapport lui-même entre dans la chaîne d'audit : on pourra ensuite prouver que l'exemplaire signé est bien celui qui a été produit.</translation>
-        </message>
-        <message>
-            <source>Data Subject Request</source>
-            <translation>Demande d'une personne concernée</translation>
-        </message>
-        <message>
-            <source>Find everything the archive holds about one person, then decide. Reviewing changes nothing.</source>
-            <translation>Trouvez tout ce que l'archive contient sur une personne, puis décidez. L'examen ne modifie rien.</translation>
-        </message>
-        <message>
-            <source>Email address or name</source>
-            <translation>Adresse e-mail ou nom</translation>
-        </message>
-        <message>
-            <source>Review</source>
-            <translation>Examiner</translation>
-        </message>
-        <message>
-            <source>Nothing found</source>
-            <translation>Rien trouvé</translation>
-        </message>
-        <message>
-            <source>No message in this archive involves that address.</source>
-            <translation>Aucun message de cette archive ne concerne cette adresse.</translation>
-        </message>
-        <message>
-            <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
-            <translation>%1 d'entre eux sont encore dans leur délai légal de conservation. Les effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</translation>
-        </message>
-        <message>
-            <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
-            <translation>Cette archive stocke les messages sans chiffrement : il n'y a aucune clé à détruire et l'effacement sera refusé. Activez d'abord l'effacement RGPD dans la politique de conservation.</translation>
-        </message>
-        <message>
-            <source>To be erased</source>
-            <translation>À effacer</translation>
-        </message>
-        <message>
-            <source>keep until %1</source>
-            <translation>conserver jusqu'au %1</translation>
-        </message>
-        <message>
-            <source>Refused — under a legal hold</source>
-            <translation>Refusé — sous conservation légale</translation>
-        </message>
-        <message>
-            <source>Approved by</source>
-            <translation>Approuvé par</translation>
-        </message>
-        <message>
-            <source>Type %1</source>
-            <translation>Tapez %1</translation>
-        </message>
-        <message>
-            <source>Reason</source>
-            <translation>Motif</translation>
-        </message>
-        <message>
-            <source>The approver, the reason and every message erased are written to the audit chain. Content keys are destroyed; the pack files and the chain itself are untouched.</source>
-            <translation>L'approbateur, le motif et chaque message effacé sont inscrits dans la chaîne d'audit. Les clés de contenu sont détruites ; les fichiers pack et la chaîne elle-même restent intacts.</translation>
-        </message>
-        <message>
-            <source>Completeness</source>
-            <translation>Exhaustivité</translation>
-        </message>
-        <message>
-            <source>An archive is judged on what is missing from it, not on what is in it. This separates what can be proved absent from what merely looks quiet.</source>
-            <translation>Une archive se juge à ce qui lui manque, non à ce qu'elle contient. Ceci sépare ce dont l'absence est prouvée de ce qui paraît seulement calme.</translation>
-        </message>
-        <message>
-            <source>Checking…</source>
-            <translation>Vérification…</translation>
-        </message>
-        <message>
-            <source>Not checked yet</source>
-            <translation>Pas encore vérifié</translation>
-        </message>
-        <message>
-            <source>Run the check to see what, if anything, is missing.</source>
-            <translation>Lancez la vérification pour voir ce qui manque, le cas échéant.</translation>
-        </message>
-        <message>
-            <source>Coverage</source>
-            <translation>Couverture</translation>
-        </message>
-        <message>
-            <source>Span</source>
-            <translation>Période</translation>
-        </message>
-        <message>
-            <source>%1 to %2</source>
-            <translation>%1 au %2</translation>
-        </message>
-        <message>
-            <source>Days with mail</source>
-            <translation>Jours avec du courrier</translation>
-        </message>
-        <message>
-            <source>Proven missing</source>
-            <translation>Absence prouvée</translation>
-        </message>
-        <message>
-            <source>Nothing is provably missing</source>
-            <translation>Aucune absence prouvée</translation>
-        </message>
-        <message>
-            <source>No mailbox has a gap in its numbering, and every archived reply's original is present. A server numbers messages in order and never reuses a number, so a hole would show a message that existed.</source>
-            <translation>Aucune boîte n'a de trou dans sa numérotation, et l'original de chaque réponse archivée est présent. Un serveur numérote les messages dans l'ordre et ne réutilise jamais un numéro : un trou révélerait un message qui a existé.</translation>
-        </message>
-        <message>
-            <source>%1 messages the server had and this archive does not</source>
-            <translation>%1 messages que le serveur avait et que cette archive n'a pas</translation>
-        </message>
-        <message>
-            <source>%1 numbered %2–%3, between %4 and %5</source>
-            <translation>%1 numérotés %2–%3, entre le %4 et le %5</translation>
-        </message>
-        <message>
-            <source>%1 replies whose original is not here</source>
-            <translation>%1 réponses dont l'original est absent</translation>
-        </message>
-        <message>
-            <source>replies to %1</source>
-            <translation>répond à %1</translation>
-        </message>
-        <message>
-            <source>Incoming and outgoing</source>
-            <translation>Entrant et sortant</translation>
-        </message>
-        <message>
-            <source>Cannot say — this archive holds no address for its own accounts, so incoming and outgoing mail cannot be told apart.</source>
-            <translation>Impossible à dire — cette archive ne connaît aucune adresse de ses propres comptes : le courrier entrant et sortant ne peut être distingué.</translation>
-        </message>
-        <message>
-            <source>Incoming</source>
-            <translation>Entrant</translation>
-        </message>
-        <message>
-            <source>Outgoing</source>
-            <translation>Sortant</translation>
-        </message>
-        <message>
-            <source>Outgoing share</source>
-            <translation>Part sortante</translation>
-        </message>
-        <message>
-            <source>Own %1: %2</source>
-            <translation>%1 propre(s) : %2</translation>
-        </message>
-        <message>
-            <source>No outgoing mail at all. If this account sends mail, its Sent mailbox was not archived — the commonest way an archive is incomplete.</source>
-            <translation>Aucun courrier sortant. Si ce compte envoie du courrier, sa boîte « Envoyés » n'a pas été archivée — la cause la plus fréquente d'une archive incomplète.</translation>
-        </message>
-        <message>
-            <source>%1 — %2 mail fell to %3 where about %4 is usual, while %5 came the other way</source>
-            <translation>%1 — le courrier %2 est tombé à %3 alors qu'environ %4 est habituel, tandis que %5 allaient dans l'autre sens</translation>
-        </message>
-        <message>
-            <source>Worth explaining</source>
-            <translation>À expliquer</translation>
-        </message>
-        <message>
-            <source>Nothing stands out.</source>
-            <translation>Rien ne ressort.</translation>
-        </message>
-        <message>
-            <source>%1 to %2 — %3 working days with no mail, where about %4 a day is usual</source>
-            <translation>du %1 au %2 — %3 jours ouvrés sans courrier, alors qu'environ %4 par jour est habituel</translation>
-        </message>
-        <message>
-            <source>%1 silent %2 to %3 while %4 messages arrived in other mailboxes</source>
-            <translation>%1 silencieux du %2 au %3 alors que %4 messages arrivaient dans d'autres boîtes</translation>
-        </message>
-        <message>
-            <source>%1 — %2 messages where about %3 is usual</source>
-            <translation>%1 — %2 messages alors qu'environ %3 est habituel</translation>
-        </message>
-        <message>
-            <source>Weekends are left out. Quiet periods have ordinary explanations — a closure, a holiday, a mailbox someone stopped using — and this check cannot tell those apart from anything else. It says where to look, not what happened.</source>
-            <translation>Les week-ends sont exclus. Les périodes calmes ont des explications ordinaires — une fermeture, des vacances, une boîte qu'on n'utilise plus — et cette vérification ne peut pas les distinguer d'autre chose. Elle indique où regarder, pas ce qui s'est passé.</translation>
-        </message>
-        <message>
-            <source>New Legal Hold</source>
-            <translation>Nouvelle conservation légale</translation>
-        </message>
-        <message>
-            <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
-            <translation>Tant qu'une conservation est active, les messages concernés ne peuvent être effacés et sont ignorés par l'élimination — y compris pour les demandes d'effacement RGPD, que l'art. 17(3) permet de refuser pour des droits en justice.</translation>
-        </message>
-        <message>
-            <source>Place Hold</source>
-            <translation>Placer la conservation</translation>
-        </message>
-        <message>
-            <source>Matter</source>
-            <translation>Affaire</translation>
-        </message>
-        <message>
-            <source>Orchard Street tenancy dispute</source>
-            <translation>Litige de bail rue du Verger</translation>
-        </message>
-        <message>
-            <source>Preservation notice of 12 March</source>
-            <translation>Avis de conservation du 12 mars</translation>
-        </message>
-        <message>
-            <source>Custodian</source>
-            <translation>Responsable</translation>
-        </message>
-        <message>
-            <source>Scope</source>
-            <translation>Portée</translation>
-        </message>
-        <message>
-            <source>Participants</source>
-            <translation>Participants</translation>
-        </message>
-        <message>
-            <source>addresses or domains, comma separated</source>
-            <translation>adresses ou domaines, séparés par des virgules</translation>
-        </message>
-        <message>
-            <source>comma separated</source>
-            <translation>séparés par des virgules</translation>
-        </message>
-        <message>
-            <source>Search terms</source>
-            <translation>Termes de recherche</translation>
-        </message>
-        <message>
-            <source>Limit to a date range</source>
-            <translation>Limiter à une période</translation>
-        </message>
-        <message>
-            <source>Retention Policy</source>
-            <translation>Politique de conservation</translation>
-        </message>
-        <message>
-            <source>Markdown (*.md)</source>
-            <translation>Markdown (*.md)</translation>
-        </message>
-        <message>
-            <source>Every change is written to the audit chain with the reason you give.</source>
-            <translation>Chaque modification est inscrite dans la chaîne d'audit avec le motif que vous indiquez.</translation>
-        </message>
-        <message>
-            <source>Classes</source>
-            <translation>Classes</translation>
-        </message>
-        <message>
-            <source>Rules</source>
-            <translation>Règles</translation>
-        </message>
-        <message>
-            <source>Regimes</source>
-            <translation>Régimes</translation>
-        </message>
-        <message>
-            <source>required — goes into the audit chain</source>
-            <translation>obligatoire — inscrit dans la chaîne d'audit</translation>
-        </message>
-        <message>
-            <source>Why this change</source>
-            <translation>Motif de la modification</translation>
-        </message>
-        <message>
-            <source>When a period has elapsed</source>
-            <translation>Lorsqu'un délai est écoulé</translation>
-        </message>
-        <message>
-            <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
-            <translation>Aucun réglage ne supprime automatiquement ou selon un calendrier. Un délai écoulé signifie seulement que l'archive est autorisée à éliminer — une personne doit encore examiner la liste et confirmer. Les messages sous conservation légale sont refusés dans tous les cas.</translation>
-        </message>
-        <message>
-            <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
-            <translation>Cette archive stocke les messages sans chiffrement : il n'y a aucune clé à détruire et l'élimination sera refusée. Activez l'effacement RGPD sous « Régimes » pour rendre l'élimination possible.</translation>
-        </message>
-        <message>
-            <source>No rules</source>
-            <translation>Aucune règle</translation>
-        </message>
-        <message>
-            <source>Rules apply to new messages as they arrive.</source>
-            <translation>Les règles s'appliquent aux nouveaux messages à leur arrivée.</translation>
-        </message>
-        <message>
-            <source>Apply to Archived Messages…</source>
-            <translation>Appliquer aux messages archivés…</translation>
-        </message>
-        <message>
-            <source>Recomputes the class and keep-until date of messages already archived. Never deletes anything.</source>
-            <translation>Recalcule la classe et la date de conservation des messages déjà archivés. Ne supprime jamais rien.</translation>
-        </message>
-        <message>
-            <source>Financial year</source>
-            <translation>Exercice</translation>
-        </message>
-        <message>
-            <source>The financial year ends in</source>
-            <translation>L'exercice se termine en</translation>
-        </message>
-        <message>
-            <source>Swiss periods run from the end of the financial year (OR Art. 958f Abs. 1). German periods run from the end of the calendar year whatever the financial year (AO §147 Abs. 4, HGB §257 Abs. 5); where both apply, the later end counts.</source>
-            <translation>Les délais suisses courent à partir de la fin de l'exercice (CO art. 958f al. 1). Les délais allemands courent à partir de la fin de l'année civile, quel que soit l'exercice (AO §147 al. 4, HGB §257 al. 5) ; si les deux s'appliquent, la fin la plus tardive compte.</translation>
-        </message>
-        <message>
-            <source>Duplicate copy</source>
-            <translation>Copie en double</translation>
-        </message>
-        <message>
-            <source>Where the second copy lives</source>
-            <translation>Emplacement de la seconde copie</translation>
-        </message>
-        <message>
-            <source>Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original.</source>
-            <translation>La règle 17a-4(f)(3)(iii) exige un double stocké séparément de l'original.</translation>
-        </message>
-        <message>
-            <source>Saving works out the keep-until date of every archived message again. Shortening retention never deletes anything on its own — it only changes which messages appear in the retention review.</source>
-            <translation>L'enregistrement recalcule la date de conservation de chaque message archivé. Raccourcir la conservation ne supprime jamais rien de lui-même — cela change seulement les messages qui apparaissent dans l'examen de conservation.</translation>
-        </message>
-        <message>
-            <source>Second copy</source>
-            <translation>Seconde copie</translation>
-        </message>
-        <message>
-            <source>Office NAS, restore tested 2026-09-01</source>
-            <translation>NAS du bureau, restauration testée le 2026-09-01</translation>
-        </message>
-        <message>
-            <source>Location</source>
-            <translation>Emplacement</translation>
-        </message>
-        <message>
-            <source>A copy on separate media or off site, with a restore that has been tried (GeBüV Art. 5). Vellumbox cannot check this; it records what you state, and the compliance report asks until it is stated.</source>
-            <translation>Une copie sur un support séparé ou hors site, avec une restauration essayée (OelDC art. 5). Vellumbox ne peut pas le vérifier ; il consigne ce que vous déclarez, et le rapport de conformité le demande tant que ce n'est pas déclaré.</translation>
-        </message>
-        <message>
-            <source>Procedure documentation</source>
-            <translation>Documentation de la procédure</translation>
-        </message>
-        <message>
-            <source>Finance folder, Verfahrensdokumentation.md</source>
-            <translation>Dossier Finances, Verfahrensdokumentation.md</translation>
-        </message>
-        <message>
-            <source>Save Template…</source>
-            <translation>Enregistrer le modèle…</translation>
-        </message>
-        <message>
-            <source>The written procedure that GoBD Rz. 151 ff. ask for and GeBüV Art. 4 requires. The template describes what Vellumbox does; fill in the organisational parts and record where the finished document is kept. The template is in German.</source>
-            <translation>La procédure écrite que demandent les GoBD (n° 151 ss) et qu'exige l'OelDC art. 4. Le modèle décrit ce que fait Vellumbox ; complétez les parties organisationnelles et indiquez où le document final est conservé. Le modèle est en allemand.</translation>
-        </message>
-        <message>
-            <source>A class sets how long its messages are kept. The longest of the class and the statutory minimum (%1 years) applies.</source>
-            <translation>Une classe fixe la durée de conservation de ses messages. La plus longue entre la classe et le minimum légal (%1 ans) s'applique.</translation>
-        </message>
-        <message>
-            <source>Use as the default class</source>
-            <translation>Utiliser comme classe par défaut</translation>
-        </message>
-        <message>
-            <source>%1 · %2 years %3</source>
-            <translation>%1 · %2 ans %3</translation>
-        </message>
-        <message>
-            <source>from the end of the year</source>
-            <translation>à partir de la fin de l'année</translation>
-        </message>
-        <message>
-            <source>from the message date</source>
-            <translation>à partir de la date du message</translation>
-        </message>
-        <message>
-            <source>Edit</source>
-            <translation>Modifier</translation>
-        </message>
-        <message>
-            <source>Rules are checked in order and the first match wins. Anything that matches nothing gets %1.</source>
-            <translation>Les règles sont vérifiées dans l'ordre et la première qui correspond l'emporte. Ce qui ne correspond à aucune reçoit %1.</translation>
-        </message>
-        <message>
-            <source>Every message gets the default class, %1.</source>
-            <translation>Chaque message reçoit la classe par défaut, %1.</translation>
-        </message>
-        <message>
-            <source>%1 → %2</source>
-            <translation>%1 → %2</translation>
-        </message>
-        <message>
-            <source>%1 could not be moved to the Trash.</source>
-            <translation>%1 n'a pas pu être placé dans la corbeille.</translation>
-        </message>
-        <message>
-            <source>contract</source>
-            <translation>contrat</translation>
-        </message>
-        <message>
-            <source>Identifier</source>
-            <translation>Identifiant</translation>
-        </message>
-        <message>
-            <source>Contract</source>
-            <translation>Contrat</translation>
-        </message>
-        <message>
-            <source>Label</source>
-            <translation>Libellé</translation>
-        </message>
-        <message>
-            <source>The end of the year</source>
-            <translation>La fin de l'année</translation>
-        </message>
-        <message>
-            <source>The date of the message</source>
-            <translation>La date du message</translation>
-        </message>
-        <message>
-            <source>Counted from</source>
-            <translation>Compté à partir de</translation>
-        </message>
-        <message>
-            <source>Keep for %1 years</source>
-            <translation>Conserver %1 ans</translation>
-        </message>
-        <message>
-            <source>Invoices from accounting</source>
-            <translation>Factures de la comptabilité</translation>
-        </message>
-        <message>
-            <source>Matches when</source>
-            <translation>Correspond si</translation>
-        </message>
-        <message>
-            <source>Mailbox contains</source>
-            <translation>La boîte contient</translation>
-        </message>
-        <message>
-            <source>Anyone involved matches</source>
-            <translation>Un participant correspond</translation>
-        </message>
-        <message>
-            <source>address or domain, comma separated</source>
-            <translation>adresse ou domaine, séparés par des virgules</translation>
-        </message>
-        <message>
-            <source>Subject contains</source>
-            <translation>L'objet contient</translation>
-        </message>
-        <message>
-            <source>Has at least one attachment</source>
-            <translation>A au moins une pièce jointe</translation>
-        </message>
-        <message>
-            <source>All the criteria you fill in must hold; within one field, any entry counts. A rule with nothing filled in matches nothing.</source>
-            <translation>Tous les critères remplis doivent être satisfaits ; dans un champ, une seule entrée suffit. Une règle sans aucun critère ne correspond à rien.</translation>
-        </message>
-        <message>
-            <source>Remove this mailbox from the list</source>
-            <translation>Retirer cette boîte aux lettres de la liste</translation>
-        </message>
-        <message>
-            <source>No account selected</source>
-            <translation>Aucun compte sélectionné</translation>
-        </message>
-        <message>
-            <source>Choose one on the left, or add the first.</source>
-            <translation>Choisissez-en un à gauche ou ajoutez le premier.</translation>
-        </message>
-        <message>
-            <source>Account Information</source>
-            <translation>Informations du compte</translation>
-        </message>
-        <message>
-            <source>Server Settings</source>
-            <translation>Réglages du serveur</translation>
-        </message>
-        <message>
-            <source>History</source>
-            <translation>Historique</translation>
-        </message>
-        <message>
-            <source>Status</source>
-            <translation>État</translation>
-        </message>
-        <message>
-            <source>Address</source>
-            <translation>Adresse</translation>
-        </message>
-        <message>
-            <source>Provider</source>
-            <translation>Fournisseur</translation>
-        </message>
-        <message>
-            <source>Imported from</source>
-            <translation>Importé de</translation>
-        </message>
-        <message>
-            <source>Host</source>
-            <translation>Hôte</translation>
-        </message>
-        <message>
-            <source>Port</source>
-            <translation>Port</translation>
-        </message>
-        <message>
-            <source>TLS</source>
-            <translation>TLS</translation>
-        </message>
-        <message>
-            <source>Encryption</source>
-            <translation>Chiffrement</translation>
-        </message>
-        <message>
-            <source>Only these mailboxes</source>
-            <translation>Uniquement ces boîtes aux lettres</translation>
-        </message>
-        <message>
-            <source>Skipped</source>
-            <translation>Ignorées</translation>
-        </message>
-        <message>
-            <source>An empty first list collects every mailbox. Names are matched as the server spells them.</source>
-            <translation>Si la première liste est vide, toutes les boîtes aux lettres sont collectées. Les noms doivent être écrits comme sur le serveur.</translation>
-        </message>
-        <message>
-            <source>Only after</source>
-            <translation>Seulement après</translation>
-        </message>
-        <message>
-            <source>Only before</source>
-            <translation>Seulement avant</translation>
-        </message>
-        <message>
-            <source>Choose Mailboxes…</source>
-            <translation>Choisir les boîtes aux lettres…</translation>
-        </message>
-        <message>
-            <source>Last collected</source>
-            <translation>Dernière collecte</translation>
-        </message>
-        <message>
-            <source>Every collection is recorded in the audit chain with what it found, so this figure can be checked against the journal rather than believed.</source>
-            <translation>Chaque collecte est consignée dans la chaîne d’audit avec ce qu’elle a trouvé : ce chiffre peut donc être vérifié dans le journal plutôt que cru sur parole.</translation>
-        </message>
-        <message>
-            <source>Show in the Journal</source>
-            <translation>Afficher dans le journal</translation>
-        </message>
-        <message>
-            <source>never</source>
-            <translation>jamais</translation>
-        </message>
-        <message>
-            <source>A password kept in the login keyring. Changing it is done at the sign-in step, where it can be tried against the server.</source>
-            <translation>Un mot de passe conservé dans le trousseau de session. Il se modifie à l’étape de connexion, où il peut être essayé auprès du serveur.</translation>
-        </message>
-        <message>
-            <source>The saved sign-in has stopped working. This happens when the password changes, when the approval is withdrawn, or after a long spell unused.</source>
-            <translation>La connexion enregistrée ne fonctionne plus. Cela arrive quand le mot de passe change, quand l’autorisation est retirée ou après une longue période sans utilisation.</translation>
-        </message>
-        <message>
-            <source>Signed in at the provider — the archive renews its own access, so scheduled collection keeps working.</source>
-            <translation>Connecté chez le fournisseur – l’archive renouvelle elle-même son accès, la collecte planifiée continue donc de fonctionner.</translation>
-        </message>
-        <message>
-            <source>Imported from a file, not collected</source>
-            <translation>Importé d’un fichier, non collecté</translation>
-        </message>
-        <message>
-            <source>Imported</source>
-            <translation>Importé</translation>
-        </message>
-        <message>
-            <source>The saved sign-in has stopped working</source>
-            <translation>La connexion enregistrée ne fonctionne plus</translation>
-        </message>
-        <message>
-            <source>%1$@ · last collected %2$@</source>
-            <translation>%1$@ · dernière collecte %2$@</translation>
-        </message>
-        <message>
-            <source>Online</source>
-            <translation>En ligne</translation>
-        </message>
-        <message>
-            <source>Never collected</source>
-            <translation>Jamais collecté</translation>
-        </message>
-        <message>
-            <source>No accounts yet</source>
-            <translation>Aucun compte pour l’instant</translation>
-        </message>
-        <message>
-            <source>Vellumbox collects from mailboxes you add here. Nothing on the server changes.</source>
-            <translation>Vellumbox collecte le courrier des boîtes aux lettres que vous ajoutez ici. Rien ne change sur le serveur.</translation>
-        </message>
-        <message>
-            <source>Add an account</source>
-            <translation>Ajouter un compte</translation>
-        </message>
-        <message>
-            <source>Remove the selected account</source>
-            <translation>Retirer le compte sélectionné</translation>
-        </message>
-        <message>
-            <source>Collect new messages from the selected account</source>
-            <translation>Collecter les nouveaux messages du compte sélectionné</translation>
-        </message>
-        <message>
-            <source>Collect Now</source>
-            <translation>Collecter maintenant</translation>
-        </message>
-        <message>
-            <source>Signed in successfully</source>
-            <translation>Connexion réussie</translation>
-        </message>
-        <message>
-            <source>Could not sign in</source>
-            <translation>Connexion impossible</translation>
-        </message>
-        <message>
-            <source>Reached server</source>
-            <translation>Serveur joint</translation>
-        </message>
-        <message>
-            <source>Signed in</source>
-            <translation>Connecté</translation>
-        </message>
-        <message>
-            <source>Open the Provider's Instructions…</source>
-            <translation>Ouvrir les instructions du fournisseur…</translation>
-        </message>
-        <message>
-            <source>Open the Setting…</source>
-            <translation>Ouvrir le réglage…</translation>
-        </message>
-        <message>
-            <source>Raw error: %1</source>
-            <translation>Erreur brute : %1</translation>
-        </message>
-        <message>
-            <source>Server</source>
-            <translation>Serveur</translation>
-        </message>
-        <message>
-            <source>%1:%2 · %3</source>
-            <translation>%1:%2 · %3</translation>
-        </message>
-        <message>
-            <source>no encryption</source>
-            <translation>aucun chiffrement</translation>
-        </message>
-        <message>
-            <source>Access</source>
-            <translation>Accès</translation>
-        </message>
-        <message>
-            <source>%1 — EXAMINE and BODY.PEEK only, nothing is marked as read</source>
-            <translation>%1 – uniquement EXAMINE et BODY.PEEK, rien n’est marqué comme lu</translation>
-        </message>
-        <message>
-            <source>read-only</source>
-            <translation>lecture seule</translation>
-        </message>
-        <message>
-            <source>read-write</source>
-            <translation>lecture et écriture</translation>
-        </message>
-        <message>
-            <source>about %1 to archive</source>
-            <translation>environ %1 à archiver</translation>
-        </message>
-        <message>
-            <source>%1 messages, %2 unread</source>
-            <translation>%1 messages, %2 non lus</translation>
-        </message>
-        <message>
-            <source>Show mailboxes</source>
-            <translation>Afficher les boîtes aux lettres</translation>
-        </message>
-        <message>
-            <source>… and %1 more</source>
-            <translation>… et %1 de plus</translation>
-        </message>
-        <message>
-            <source>Filter mailboxes</source>
-            <translation>Filtrer les boîtes aux lettres</translation>
-        </message>
-        <message>
-            <source>Filter</source>
-            <translation>Filtre</translation>
-        </message>
-        <message>
-            <source>All</source>
-            <translation>Toutes</translation>
-        </message>
-        <message>
-            <source>None</source>
-            <translation>Aucune</translation>
-        </message>
-        <message>
-            <source>No mailbox matches “%1”</source>
-            <translation>Aucune boîte aux lettres ne correspond à « %1 »</translation>
-        </message>
-        <message>
-            <source>%1 of %2 · %3 messages</source>
-            <translation>%1 sur %2 · %3 messages</translation>
-        </message>
-        <message>
-            <source>Search help</source>
-            <translation>Rechercher dans l’aide</translation>
-        </message>
-        <message>
-            <source>Nothing matches</source>
-            <translation>Aucun résultat</translation>
-        </message>
-        <message>
-            <source>No help page mentions that.</source>
-            <translation>Aucune page d’aide n’en parle.</translation>
-        </message>
-        <message>
-            <source>This page has not been written in your language yet, so it is shown in English.</source>
-            <translation>Cette page n’a pas encore été rédigée dans votre langue ; elle est donc affichée en anglais.</translation>
-        </message>
-        <message>
-            <source>Stuck on something this does not answer?</source>
-            <translation>Bloqué sur une question à laquelle cette page ne répond pas ?</translation>
-        </message>
-        <message>
-            <source>Support from </source>
-            <translation>Assistance de </translation>
-        </message>
-        <message>
-            <source>This archive follows the app's standard for reaching the internet</source>
-            <translation>Cette archive suit le réglage standard de l’app pour l’accès à Internet</translation>
-        </message>
-        <message>
-            <source>Opening a message may now fetch from other servers</source>
-            <translation>L’ouverture d’un message peut désormais charger du contenu depuis d’autres serveurs</translation>
-        </message>
-        <message>
-            <source>Nothing is fetched when a message is opened</source>
-            <translation>Rien n’est chargé à l’ouverture d’un message</translation>
-        </message>
-        <message>
-            <source>Open an archive to change this — the setting belongs to the archive, not to this computer.</source>
-            <translation>Ouvrez une archive pour modifier ceci — le réglage appartient à l’archive, pas à cet ordinateur.</translation>
-        </message>
-        <message>
-            <source>Internet access</source>
-            <translation>Accès à Internet</translation>
-        </message>
-        <message>
-            <source>Standard — as set in the app's settings</source>
-            <translation>Standard — comme dans les paramètres de l’app</translation>
-        </message>
-        <message>
-            <source>Own settings for this archive</source>
-            <translation>Réglages propres à cette archive</translation>
-        </message>
-        <message>
-            <source>With this on, the reading pane behaves like an ordinary mail client. It is also the largest change anyone can make to how this archive behaves: nearly all marketing mail carries a tracking pixel whose only purpose is to report that the message was opened, by whom and when — so reading an archived message becomes visible to its sender, years after it arrived. Scripts, frames and forms stay blocked whichever way this is set; none of them are needed to render mail.</source>
-            <translation>Avec cette option activée, le volet de lecture se comporte comme un client de messagerie ordinaire. C’est aussi le plus grand changement que l’on puisse apporter au comportement de cette archive : presque tous les courriels marketing contiennent un pixel de suivi dont le seul but est de signaler que le message a été ouvert, par qui et quand — la lecture d’un message archivé devient ainsi visible pour son expéditeur, des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas ; aucun d’eux n’est nécessaire pour afficher du courrier.</translation>
-        </message>
-        <message>
-            <source>Links open in your browser rather than inside the reading pane, so an archived message is never replaced on screen by a live web page. A link in archived mail is as likely to be a phishing attempt as anything else — it was archived precisely because it arrived.</source>
-            <translation>Les liens s’ouvrent dans votre navigateur et non dans le volet de lecture, si bien qu’un message archivé n’est jamais remplacé à l’écran par une page web en direct. Un lien dans du courrier archivé a autant de chances d’être une tentative d’hameçonnage que n’importe quoi d’autre — il a été archivé précisément parce qu’il est arrivé.</translation>
-        </message>
-        <message>
-            <source>Both are off until turned on here. Looking a picture up means asking a third party about a correspondent: Gravatar receives a hash of the address — which an address has far too little entropy to hide — and BIMI fetches the logo from the sender's own server, which tells that sender you opened their message. Results are cached, including the absence of a picture, so the same correspondent is never looked up twice.</source>
-            <translation>Les deux restent désactivés tant qu’ils ne sont pas activés ici. Chercher une image, c’est interroger un tiers au sujet d’un correspondant : Gravatar reçoit un hachage de l’adresse — qu’une adresse, avec bien trop peu d’entropie, ne peut pas cacher — et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui lui indique que vous avez ouvert son message. Les résultats sont mis en cache, y compris l’absence d’image, si bien que le même correspondant n’est jamais recherché deux fois.</translation>
-        </message>
-        <message>
-            <source>This archive is kept under a regime where turning this on has to be authorised: a name and a reason are recorded in the audit chain.</source>
-            <translation>Cette archive est tenue selon un régime où l’activation doit être autorisée : un nom et un motif sont consignés dans la chaîne d’audit.</translation>
-        </message>
-        <message>
-            <source>Why this archive may contact a third party for sender pictures</source>
-            <translation>Pourquoi cette archive peut contacter un tiers pour les images des expéditeurs</translation>
-        </message>
-        <message>
-            <source>Authorised by</source>
-            <translation>Autorisé par</translation>
-        </message>
-        <message>
-            <source>Under this archive's regime, Standard means nothing is fetched and links stay closed: the app's setting is not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason.</source>
-            <translation>Selon le régime de cette archive, Standard signifie que rien n’est chargé et que les liens restent fermés : le réglage de l’app n’est pas une autorisation. Pour activer quoi que ce soit, donnez à cette archive ses propres réglages, avec un nom et un motif.</translation>
-        </message>
-        <message>
-            <source>on</source>
-            <translation>activé</translation>
-        </message>
-        <message>
-            <source>off</source>
-            <translation>désactivé</translation>
-        </message>
-        <message>
-            <source>Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the standard for every archive under Settings › Internet.</source>
-            <translation>Pour l’instant, cela signifie : contenu distant %1, liens %2, Gravatar %3, BIMI %4. Le réglage standard de toutes les archives se modifie sous Paramètres › Internet.</translation>
-        </message>
-        <message>
-            <source>open</source>
-            <translation>ouverts</translation>
-        </message>
-        <message>
-            <source>closed</source>
-            <translation>fermés</translation>
-        </message>
-        <message>
-            <source>Authorised by %1 on %2 — %3</source>
-            <translation>Autorisé par %1 le %2 — %3</translation>
-        </message>
-        <message>
-            <source>The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.</source>
-            <translation>Le nom du fichier tel qu’il figurait dans le message. Choisi par l’expéditeur ; pas forcément exact.</translation>
-        </message>
-        <message>
-            <source>Kind</source>
-            <translation>Type</translation>
-        </message>
-        <message>
-            <source>What this file is, as the desktop's shared MIME database reads it.</source>
-            <translation>Ce qu’est ce fichier, selon la base MIME partagée du bureau.</translation>
-        </message>
-        <message>
-            <source>MIME type</source>
-            <translation>Type MIME</translation>
-        </message>
-        <message>
-            <source>Type identifier</source>
-            <translation>Identifiant de type</translation>
-        </message>
-        <message>
-            <source>The desktop's own name for this kind of file, from the shared MIME database. Aliases the sender may have used are resolved to it.</source>
-            <translation>Le nom que le bureau donne à ce type de fichier, tiré de la base MIME partagée. Les alias que l’expéditeur a pu employer y sont ramenés.</translation>
-        </message>
-        <message>
-            <source>Encoded in message</source>
-            <translation>Encodé dans le message</translation>
-        </message>
-        <message>
-            <source>Inline</source>
-            <translation>Intégré</translation>
-        </message>
-        <message>
-            <source>Attachment</source>
-            <translation>Pièce jointe</translation>
-        </message>
-        <message>
-            <source>Dimensions</source>
-            <translation>Dimensions</translation>
-        </message>
-        <message>
-            <source>Pages</source>
-            <translation>Pages</translation>
-        </message>
-        <message>
-            <source>Lines</source>
-            <translation>Lignes</translation>
-        </message>
-        <message>
-            <source>SHA-256 (content)</source>
-            <translation>SHA-256 (contenu)</translation>
-        </message>
-        <message>
-            <source>SHA-256 (as transmitted)</source>
-            <translation>SHA-256 (tel que transmis)</translation>
-        </message>
-        <message>
-            <source>Deduplicated</source>
-            <translation>Dédupliqué</translation>
-        </message>
-        <message>
-            <source>Yes — stored once, shared by every message that carries it</source>
-            <translation>Oui – stocké une seule fois, partagé par chaque message qui le contient</translation>
-        </message>
-        <message>
-            <source>No — kept inside the message record</source>
-            <translation>Non – conservé dans l’enregistrement du message</translation>
-        </message>
-        <message>
-            <source>pixels</source>
-            <translation>pixels</translation>
-        </message>
-        <message>
-            <source>Resolution</source>
-            <translation>Résolution</translation>
-        </message>
-        <message>
-            <source>%1 dpi</source>
-            <translation>%1 ppp</translation>
-        </message>
-        <message>
-            <source>Colour model</source>
-            <translation>Modèle de couleur</translation>
-        </message>
-        <message>
-            <source>Depth</source>
-            <translation>Profondeur</translation>
-        </message>
-        <message>
-            <source>%1 bits per channel</source>
-            <translation>%1 bits par canal</translation>
-        </message>
-        <message>
-            <source>Transparency</source>
-            <translation>Transparence</translation>
-        </message>
-        <message>
-            <source>Orientation</source>
-            <translation>Orientation</translation>
-        </message>
-        <message>
-            <source>The capture time comes from the picture, not from the message. A photograph taken long before — or after — the mail it arrived in is worth noticing.</source>
-            <translation>L’heure de prise de vue provient de l’image, pas du message. Une photo prise bien avant – ou après – le courriel qui l’a apportée mérite qu’on s’y arrête.</translation>
-        </message>
-        <message>
-            <source>Coordinates</source>
-            <translation>Coordonnées</translation>
-        </message>
-        <message>
-            <source>Show on a Map</source>
-            <translation>Afficher sur une carte</translation>
-        </message>
-        <message>
-            <source>Coordinates left in the picture by the camera. This is personal data: it belongs in the answer to a subject-access request, and opening a map for it contacts OpenStreetMap.</source>
-            <translation>Coordonnées laissées dans l’image par l’appareil photo. Ce sont des données personnelles : elles font partie de la réponse à une demande d’accès, et ouvrir une carte pour elles contacte OpenStreetMap.</translation>
-        </message>
-        <message>
-            <source>Author</source>
-            <translation>Auteur</translation>
-        </message>
-        <message>
-            <source>Software</source>
-            <translation>Logiciel</translation>
-        </message>
-        <message>
-            <source>Copyright</source>
-            <translation>Droits d’auteur</translation>
-        </message>
-        <message>
-            <source>Caption</source>
-            <translation>Légende</translation>
-        </message>
-        <message>
-            <source>Keywords</source>
-            <translation>Mots-clés</translation>
-        </message>
-        <message>
-            <source>Subject</source>
-            <translation>Objet</translation>
-        </message>
-        <message>
-            <source>MIME section</source>
-            <translation>Section MIME</translation>
-        </message>
-        <message>
-            <source>Where this part sits inside the message, numbered as RFC 3501 does.</source>
-            <translation>L’emplacement de cette partie dans le message, numéroté comme le fait la RFC 3501.</translation>
-        </message>
-        <message>
-            <source>Message SHA-256</source>
-            <translation>SHA-256 du message</translation>
-        </message>
-        <message>
-            <source>Keep until</source>
-            <translation>Conserver jusqu’au</translation>
-        </message>
-        <message>
-            <source>Also in one other message</source>
-            <translation>Aussi dans un autre message</translation>
-        </message>
-        <message>
-            <source>Also in %1 other messages</source>
-            <translation>Aussi dans %1 autres messages</translation>
-        </message>
-        <message>
-            <source>Show this message</source>
-            <translation>Afficher ce message</translation>
-        </message>
-        <message>
-            <source>The same file, byte for byte. It is stored once and shared, so the copies cost no extra space.</source>
-            <translation>Le même fichier, octet pour octet. Il est stocké une seule fois et partagé : les copies ne prennent pas de place supplémentaire.</translation>
-        </message>
-        <message>
-            <source>Information: %1</source>
-            <translation>Informations : %1</translation>
-        </message>
-        <message>
-            <source>Save Attachment</source>
-            <translation>Enregistrer la pièce jointe</translation>
-        </message>
-        <message>
-            <source>Unpacked from %1 · %2 · %3</source>
-            <translation>Extrait de %1 · %2 · %3</translation>
-        </message>
-        <message>
-            <source>A copy of this file is ready for the program your desktop opens it with.</source>
-            <translation>Une copie de ce fichier est prête pour le programme avec lequel votre bureau l’ouvre.</translation>
-        </message>
-        <message>
-            <source>Cannot open this file</source>
-            <translation>Impossible d’ouvrir ce fichier</translation>
-        </message>
-        <message>
-            <source>It could not be written out for preview.</source>
-            <translation>Il n’a pas pu être écrit pour l’aperçu.</translation>
-        </message>
-        <message>
-            <source>Preview %1 — or drag it out</source>
-            <translation>Aperçu de %1 – ou faites-le glisser</translation>
-        </message>
-        <message>
-            <source>Show Information</source>
-            <translation>Afficher les informations</translation>
-        </message>
-        <message>
-            <source>%1 — unpacked from %2</source>
-            <translation>%1 – extrait de %2</translation>
-        </message>
-        <message>
-            <source>Packed inside %1</source>
-            <translation>Contenu dans %1</translation>
-        </message>
-    </context>
+    </message>
+    <message>
+        <source>manual disposal</source>
+        <translation>destruction manuelle</translation>
+    </message>
+    <message>
+        <source>never deletes</source>
+        <translation>ne supprime jamais</translation>
+    </message>
+    <message>
+        <source>%1 messages</source>
+        <translation>%1 messages</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>%1 économisés</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d’outils</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Trier</translation>
+    </message>
+    <message>
+        <source>Sync IMAP</source>
+        <translation>Relever IMAP</translation>
+    </message>
+    <message>
+        <source>Collect new messages from an account already set up, or add one — the mailbox is opened read-only</source>
+        <translation>Relever les nouveaux messages d’un compte déjà configuré, ou en ajouter un – la boîte est ouverte en lecture seule</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files</source>
+        <translation>Importer dans cette archive depuis mbox, Maildir, Apple Mail, Thunderbird ou des fichiers .eml</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Export the whole archive or the current view, with an index an auditor can read</source>
+        <translation>Exporter toute l’archive ou la vue actuelle, avec un index lisible par un auditeur</translation>
+    </message>
+    <message>
+        <source>Switch between the formatted message and its plain text. Remote content never loads.</source>
+        <translation>Basculer entre le message mis en forme et son texte brut. Le contenu distant n’est jamais chargé.</translation>
+    </message>
+    <message>
+        <source>Formatted</source>
+        <translation>Mis en forme</translation>
+    </message>
+    <message>
+        <source>Plain Text</source>
+        <translation>Texte brut</translation>
+    </message>
+    <message>
+        <source>All Headers</source>
+        <translation>Tous les en-têtes</translation>
+    </message>
+    <message>
+        <source>Show every header exactly as received</source>
+        <translation>Afficher chaque en-tête exactement tel que reçu</translation>
+    </message>
+    <message>
+        <source>Save Message</source>
+        <translation>Enregistrer le message</translation>
+    </message>
+    <message>
+        <source>Save this one message as .eml, byte-for-byte as received</source>
+        <translation>Enregistrer ce message en .eml, octet pour octet tel que reçu</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Erase this message&apos;s content by destroying its key (GDPR Art. 17)</source>
+        <translation>Effacer le contenu de ce message en détruisant sa clé (RGPD art. 17)</translation>
+    </message>
+    <message>
+        <source>Icon and Text</source>
+        <translation>Icône et texte</translation>
+    </message>
+    <message>
+        <source>Icon Only</source>
+        <translation>Icône seulement</translation>
+    </message>
+    <message>
+        <source>Text Only</source>
+        <translation>Texte seulement</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Rendu</translation>
+    </message>
+    <message>
+        <source>Add Account…</source>
+        <translation>Ajouter un compte…</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>Un problème est survenu</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Copy Details</source>
+        <translation>Copier les détails</translation>
+    </message>
+    <message>
+        <source>What this means…</source>
+        <translation>Ce que cela signifie…</translation>
+    </message>
+    <message>
+        <source>the error</source>
+        <translation>l’erreur</translation>
+    </message>
+    <message>
+        <source>Rebuild the catalog from the pack files?</source>
+        <translation>Reconstruire le catalogue à partir des fichiers paquets ?</translation>
+    </message>
+    <message>
+        <source>The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. Rebuilding reconstructs it from the pack files and keeps the current database alongside as catalog.sqlite.broken-&lt;date&gt;. Nothing is deleted, but on a large archive this takes a while.</source>
+        <translation>La base de données est un index, pas l’enregistrement qui fait foi : les messages, les clés et les conservations légales sont tous hors d’elle. La reconstruction la refait à partir des fichiers paquets et garde la base actuelle à côté sous le nom catalog.sqlite.broken-&lt;date&gt;. Rien n’est supprimé, mais sur une grande archive cela prend un moment.</translation>
+    </message>
+    <message>
+        <source>Rebuild</source>
+        <translation>Reconstruire</translation>
+    </message>
+    <message>
+        <source>Rename tag</source>
+        <translation>Renommer l’étiquette</translation>
+    </message>
+    <message>
+        <source>The tag keeps its messages. The change is recorded in the audit chain.</source>
+        <translation>L’étiquette garde ses messages. Le changement est consigné dans la chaîne d’audit.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Delete the tag “%1”?</source>
+        <translation>Supprimer l’étiquette « %1 » ?</translation>
+    </message>
+    <message>
+        <source>The tag is removed from every message that carries it. No message is deleted or altered, and the removal is recorded in the audit chain.</source>
+        <translation>L’étiquette est retirée de chaque message qui la porte. Aucun message n’est supprimé ni modifié, et le retrait est consigné dans la chaîne d’audit.</translation>
+    </message>
+    <message>
+        <source>Delete Tag</source>
+        <translation>Supprimer l’étiquette</translation>
+    </message>
+    <message>
+        <source>Rename account</source>
+        <translation>Renommer le compte</translation>
+    </message>
+    <message>
+        <source>The label only. Messages, mailboxes and history are untouched, and the change is recorded in the audit chain.</source>
+        <translation>Le libellé seulement. Les messages, les boîtes et l’historique restent intacts, et le changement est consigné dans la chaîne d’audit.</translation>
+    </message>
+    <message>
+        <source>E-mail message (*.eml)</source>
+        <translation>Message électronique (*.eml)</translation>
+    </message>
+    <message>
+        <source>Copied %1</source>
+        <translation>%1 copié</translation>
+    </message>
+    <message>
+        <source>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</source>
+        <translation>from:billing  subject:&quot;Rechnung&quot;  has:attachment  after:2023-01-01</translation>
+    </message>
+    <message>
+        <source>Search as You Type</source>
+        <translation>Rechercher pendant la saisie</translation>
+    </message>
+    <message>
+        <source>No Recent Searches</source>
+        <translation>Aucune recherche récente</translation>
+    </message>
+    <message>
+        <source>Recent Searches</source>
+        <translation>Recherches récentes</translation>
+    </message>
+    <message>
+        <source>Clear Recent Searches</source>
+        <translation>Effacer les recherches récentes</translation>
+    </message>
+    <message>
+        <source>%@%@ messages</source>
+        <translation>%@%@ messages</translation>
+    </message>
+    <message>
+        <source>full text</source>
+        <translation>texte intégral</translation>
+    </message>
+    <message>
+        <source>%@: one message</source>
+        <translation>%@ : un message</translation>
+    </message>
+    <message>
+        <source>%@: %@ messages</source>
+        <translation>%@ : %@ messages</translation>
+    </message>
+    <message>
+        <source>Tagged “%@”</source>
+        <translation>Étiqueté « %@ »</translation>
+    </message>
+    <message>
+        <source>Tagged %@ messages “%@”</source>
+        <translation>%@ messages étiquetés « %@ »</translation>
+    </message>
+    <message>
+        <source>No archive open</source>
+        <translation>Aucune archive ouverte</translation>
+    </message>
+    <message>
+        <source>An archive holds your mail in compressed, tamper-evident storage with a signed audit chain.</source>
+        <translation>Une archive conserve vos e-mails sous forme compressée et infalsifiable, avec une chaîne d’audit signée.</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Récentes</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothèque</translation>
+    </message>
+    <message>
+        <source>All Mail</source>
+        <translation>Tous les messages</translation>
+    </message>
+    <message>
+        <source>With Attachments</source>
+        <translation>Avec pièces jointes</translation>
+    </message>
+    <message>
+        <source>Senders</source>
+        <translation>Expéditeurs</translation>
+    </message>
+    <message>
+        <source>Duplicate Files</source>
+        <translation>Fichiers en double</translation>
+    </message>
+    <message>
+        <source>Viewing</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Smart Folders</source>
+        <translation>Dossiers intelligents</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>à l’instant</translation>
+    </message>
+    <message>
+        <source>Counted %1; the archive has changed since</source>
+        <translation>Compté %1 ; l’archive a changé depuis</translation>
+    </message>
+    <message>
+        <source>Counted %1</source>
+        <translation>Compté %1</translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation>Nouveau…</translation>
+    </message>
+    <message>
+        <source>%1 › %2</source>
+        <translation>%1 › %2</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Années</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Étiquettes</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Tableau de bord</translation>
+    </message>
+    <message>
+        <source>Audit Log</source>
+        <translation>Journal d’audit</translation>
+    </message>
+    <message>
+        <source>Legal Holds</source>
+        <translation>Conservations légales</translation>
+    </message>
+    <message>
+        <source>Retention</source>
+        <translation>Conservation</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Comptes</translation>
+    </message>
+    <message>
+        <source>Edit this smart folder</source>
+        <translation>Modifier ce dossier intelligent</translation>
+    </message>
+    <message>
+        <source>Show All Mail from This Account</source>
+        <translation>Afficher tous les messages de ce compte</translation>
+    </message>
+    <message>
+        <source>Export This Account…</source>
+        <translation>Exporter ce compte…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Account…</source>
+        <translation>Nouveau dossier intelligent à partir de ce compte…</translation>
+    </message>
+    <message>
+        <source>Rename Account…</source>
+        <translation>Renommer le compte…</translation>
+    </message>
+    <message>
+        <source>%1 messages in %2 mailboxes</source>
+        <translation>%1 messages dans %2 boîtes</translation>
+    </message>
+    <message>
+        <source>Export This Mailbox…</source>
+        <translation>Exporter cette boîte…</translation>
+    </message>
+    <message>
+        <source>Copy Mailbox Path</source>
+        <translation>Copier le chemin de la boîte</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Update Count</source>
+        <translation>Mettre à jour le nombre</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Dupliquer</translation>
+    </message>
+    <message>
+        <source>Export These Messages…</source>
+        <translation>Exporter ces messages…</translation>
+    </message>
+    <message>
+        <source>Copy Rules</source>
+        <translation>Copier les règles</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>One message</source>
+        <translation>Un message</translation>
+    </message>
+    <message>
+        <source> — count is out of date</source>
+        <translation> — le nombre n’est plus à jour</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Renommer…</translation>
+    </message>
+    <message>
+        <source>New Smart Folder from This Tag…</source>
+        <translation>Nouveau dossier intelligent à partir de cette étiquette…</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>Correspondre à</translation>
+    </message>
+    <message>
+        <source>of the following</source>
+        <translation>des conditions suivantes</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Règle</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <source>A nested group, for combining an “any” inside an “all”</source>
+        <translation>Un groupe imbriqué, pour combiner un « any » dans un « all »</translation>
+    </message>
+    <message>
+        <source>Choose one that is already in this archive</source>
+        <translation>Choisir une valeur déjà présente dans cette archive</translation>
+    </message>
+    <message>
+        <source>Smart Folder</source>
+        <translation>Dossier intelligent</translation>
+    </message>
+    <message>
+        <source>Choose an icon</source>
+        <translation>Choisir une icône</translation>
+    </message>
+    <message>
+        <source>Smart folder name</source>
+        <translation>Nom du dossier intelligent</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>Add a rule to see how many messages match</source>
+        <translation>Ajoutez une règle pour voir combien de messages correspondent</translation>
+    </message>
+    <message>
+        <source>One message matches</source>
+        <translation>Un message correspond</translation>
+    </message>
+    <message>
+        <source>%1 messages match</source>
+        <translation>%1 messages correspondent</translation>
+    </message>
+    <message>
+        <source>Renamed the account to “%@”</source>
+        <translation>Compte renommé en « %@ »</translation>
+    </message>
+    <message>
+        <source>No duplicate accounts found</source>
+        <translation>Aucun compte en double trouvé</translation>
+    </message>
+    <message>
+        <source>Merged one duplicate account — no message was changed</source>
+        <translation>Un compte en double fusionné — aucun message n’a été modifié</translation>
+    </message>
+    <message>
+        <source>Merged %lld duplicate accounts — no message was changed</source>
+        <translation>%lld comptes en double fusionnés — aucun message n’a été modifié</translation>
+    </message>
+    <message>
+        <source>Removed the account “%@”</source>
+        <translation>Compte « %@ » supprimé</translation>
+    </message>
+    <message>
+        <source>No longer collecting “%@” — its %@ messages stay</source>
+        <translation>« %1$@ » n’est plus relevé — ses %2$@ messages restent</translation>
+    </message>
+    <message>
+        <source>Archive is open read-only</source>
+        <translation>L’archive est ouverte en lecture seule</translation>
+    </message>
+    <message>
+        <source>Syncing %@</source>
+        <translation>Relève de %@</translation>
+    </message>
+    <message>
+        <source>Collection cancelled before anything was collected</source>
+        <translation>Relève annulée avant que quoi que ce soit soit relevé</translation>
+    </message>
+    <message>
+        <source>No saved sign-in for this account.</source>
+        <translation>Aucune connexion enregistrée pour ce compte.</translation>
+    </message>
+    <message>
+        <source>Restoring to %@</source>
+        <translation>Restauration vers %@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@</source>
+        <translation>%1$@ restaurés dans %2$@</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ failed</source>
+        <translation>%1$@ restaurés dans %2$@, %3$@ en échec</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
+        <translation>La relève automatique est désactivée pour cette copie. La tâche de cet ordinateur relève la copie située à %@ et a été laissée telle quelle.</translation>
+    </message>
+    <message>
+        <source>The scheduled job on this computer collects another copy of this archive, at %@, so it was not started from here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>La tâche planifiée de cet ordinateur relève une autre copie de cette archive, située à %@ ; elle n’a donc pas été lancée d’ici. Appliquer la planification ici déplace la tâche vers cette copie, et l’autre n’est plus relevée.</translation>
+    </message>
+    <message>
+        <source>The scheduled job could not be started. Apply the schedule again to reinstall it.</source>
+        <translation>La tâche planifiée n’a pas pu être lancée. Appliquez à nouveau la planification pour la réinstaller.</translation>
+    </message>
+    <message>
+        <source>Checking saved sign-ins</source>
+        <translation>Vérification des connexions enregistrées</translation>
+    </message>
+    <message>
+        <source>Still not readable: %@</source>
+        <translation>Toujours illisibles : %@</translation>
+    </message>
+    <message>
+        <source>Permission was given for now, but an unattended run still cannot read the sign-ins. Have the login keyring unlocked when you sign in to the computer.</source>
+        <translation>L’autorisation a été donnée pour l’instant, mais une exécution sans surveillance ne peut toujours pas lire les connexions. Faites déverrouiller le trousseau de session lorsque vous ouvrez une session sur l’ordinateur.</translation>
+    </message>
+    <message>
+        <source>%@ sign-ins can be read — scheduled collection will work</source>
+        <translation>%@ connexions sont lisibles — la relève planifiée fonctionnera</translation>
+    </message>
+    <message>
+        <source>Automatic collection</source>
+        <translation>Relève automatique</translation>
+    </message>
+    <message>
+        <source>Restore to the mail server</source>
+        <translation>Restaurer sur le serveur de messagerie</translation>
+    </message>
+    <message>
+        <source>The messages are appended to a mailbox on the server, with their original date. Mail programs using the account will show them at the next refresh. Nothing in the archive changes.</source>
+        <translation>Les messages sont ajoutés à une boîte aux lettres du serveur, avec leur date d’origine. Les logiciels de messagerie qui utilisent le compte les afficheront à la prochaine actualisation. Rien ne change dans l’archive.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Mailbox</source>
+        <translation>Boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>Asking the server which mailboxes it has…</source>
+        <translation>Demande au serveur quelles boîtes aux lettres il possède…</translation>
+    </message>
+    <message>
+        <source>Put them in</source>
+        <translation>Les placer dans</translation>
+    </message>
+    <message>
+        <source>No mailboxes yet. The server is asked when this opens; if nothing appeared, the sign-in for this account no longer works.</source>
+        <translation>Aucune boîte aux lettres pour l’instant. Le serveur est interrogé à l’ouverture ; si rien n’est apparu, la connexion de ce compte ne fonctionne plus.</translation>
+    </message>
+    <message>
+        <source>The copy is recorded where it lands, so the next collection leaves it alone. A server that does not report the number it gave the message is the exception: then the copy comes back on the next collection, and is recognised as the same message only if the server hands it back exactly as it went in.</source>
+        <translation>La copie est enregistrée là où elle arrive, de sorte que la prochaine relève n’y touche pas. L’exception est un serveur qui n’indique pas le numéro qu’il a donné au message : la copie revient alors à la relève suivante et n’est reconnue comme le même message que si le serveur la rend exactement telle qu’elle est entrée.</translation>
+    </message>
+    <message>
+        <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
+        <translation>Une restauration est enregistrée dans la chaîne d’audit pour chaque message, avec le serveur et la boîte aux lettres de destination.</translation>
+    </message>
+    <message>
+        <source>Collect new mail automatically</source>
+        <translation>Relever automatiquement le nouveau courrier</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Semaine</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Chaque</translation>
+    </message>
+    <message>
+        <source>At</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Le</translation>
+    </message>
+    <message>
+        <source>The collection runs on this computer whether or not Vellumbox is open, and a run that was missed while the computer was asleep or off happens once it is back. Sign-ins that can only be read with you present cannot be used unattended.</source>
+        <translation>La relève s’exécute sur cet ordinateur, que Vellumbox soit ouvert ou non, et une exécution manquée pendant que l’ordinateur était en veille ou éteint a lieu dès son retour. Les connexions qui ne peuvent être lues qu’en votre présence ne peuvent pas servir sans surveillance.</translation>
+    </message>
+    <message>
+        <source>This archive is open for reading only, because another program has it. The schedule cannot be changed from here.</source>
+        <translation>Cette archive est ouverte en lecture seule, car un autre programme l’utilise. La planification ne peut pas être modifiée d’ici.</translation>
+    </message>
+    <message>
+        <source>Grant keyring access…</source>
+        <translation>Autoriser l’accès au trousseau…</translation>
+    </message>
+    <message>
+        <source>Read each saved sign-in now, so the keyring asks while you are here rather than during a scheduled run</source>
+        <translation>Lire maintenant chaque connexion enregistrée, pour que le trousseau pose la question pendant que vous êtes là plutôt que pendant une exécution planifiée</translation>
+    </message>
+    <message>
+        <source>Has not run yet.</source>
+        <translation>Pas encore exécutée.</translation>
+    </message>
+    <message>
+        <source>How this works…</source>
+        <translation>Comment ça marche…</translation>
+    </message>
+    <message>
+        <source>Not applied yet</source>
+        <translation>Pas encore appliqué</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <translation>Exécuter maintenant</translation>
+    </message>
+    <message>
+        <source>Start the scheduled collection right away, the way the timer would</source>
+        <translation>Lancer tout de suite la relève planifiée, comme le ferait le minuteur</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>every hour</source>
+        <translation>toutes les heures</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>tous les jours à %1</translation>
+    </message>
+    <message>
+        <source>every %1 at %2</source>
+        <translation>chaque %1 à %2</translation>
+    </message>
+    <message>
+        <source>The job on this computer collects another copy of this archive, at %1, so this copy is not collected and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that one stops being collected.</source>
+        <translation>La tâche de cet ordinateur relève une autre copie de cette archive, située à %1 ; cette copie-ci n’est donc pas relevée et « Exécuter maintenant » n’est pas disponible ici. Appliquer la planification ici déplace la tâche vers cette copie, et l’autre n’est plus relevée.</translation>
+    </message>
+    <message>
+        <source>The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.</source>
+        <translation>La planification est définie dans l’archive, mais cet ordinateur n’a pas encore de tâche pour elle. Appliquez-la pour en créer une.</translation>
+    </message>
+    <message>
+        <source>The job exists but the timer is not active. Apply again to start it.</source>
+        <translation>La tâche existe, mais le minuteur n’est pas actif. Appliquez à nouveau pour le démarrer.</translation>
+    </message>
+    <message>
+        <source>Scheduled on this computer — </source>
+        <translation>Planifiée sur cet ordinateur — </translation>
+    </message>
+    <message>
+        <source>Last run %1 — succeeded</source>
+        <translation>Dernière exécution %1 — réussie</translation>
+    </message>
+    <message>
+        <source>Last run %1 — failed</source>
+        <translation>Dernière exécution %1 — échouée</translation>
+    </message>
+    <message>
+        <source>Saved the message as .eml to %@</source>
+        <translation>Message enregistré en .eml dans %@</translation>
+    </message>
+    <message>
+        <source>Saved %@ messages as .eml to %@</source>
+        <translation>%1$@ messages enregistrés en .eml dans %2$@</translation>
+    </message>
+    <message>
+        <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
+        <translation>%1$@ messages enregistrés en .eml dans %2$@ ; %3$@ n’ont pas pu être enregistrés</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>gris</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>rouge</translation>
+    </message>
+    <message>
+        <source>orange</source>
+        <translation>orange</translation>
+    </message>
+    <message>
+        <source>yellow</source>
+        <translation>jaune</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>vert</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>bleu</translation>
+    </message>
+    <message>
+        <source>purple</source>
+        <translation>violet</translation>
+    </message>
+    <message>
+        <source>pink</source>
+        <translation>rose</translation>
+    </message>
+    <message>
+        <source> Messages</source>
+        <translation> messages</translation>
+    </message>
+    <message>
+        <source>%1 messages selected</source>
+        <translation>%1 messages sélectionnés</translation>
+    </message>
+    <message>
+        <source>Show All Mail with %1</source>
+        <translation>Afficher tous les messages avec %1</translation>
+    </message>
+    <message>
+        <source>Show This Conversation</source>
+        <translation>Afficher cette conversation</translation>
+    </message>
+    <message>
+        <source>Tag%1</source>
+        <translation>Tags pour :%1</translation>
+    </message>
+    <message>
+        <source>Restore%1 to the Mail Server…</source>
+        <translation>Restaurer sur le serveur de messagerie :%1…</translation>
+    </message>
+    <message>
+        <source>Restore to the Mail Server…</source>
+        <translation>Restaurer sur le serveur de messagerie…</translation>
+    </message>
+    <message>
+        <source>Print%1…</source>
+        <translation>Imprimer :%1…</translation>
+    </message>
+    <message>
+        <source>Save%1 as .eml…</source>
+        <translation>Enregistrer en .eml :%1…</translation>
+    </message>
+    <message>
+        <source>Save as .eml…</source>
+        <translation>Enregistrer en .eml…</translation>
+    </message>
+    <message>
+        <source>Export%1…</source>
+        <translation>Exporter :%1…</translation>
+    </message>
+    <message>
+        <source>Copy Subjects</source>
+        <translation>Copier les objets</translation>
+    </message>
+    <message>
+        <source>Copy Subject</source>
+        <translation>Copier l’objet</translation>
+    </message>
+    <message>
+        <source>Copy Message-IDs</source>
+        <translation>Copier les Message-ID</translation>
+    </message>
+    <message>
+        <source>Copy Message-ID</source>
+        <translation>Copier le Message-ID</translation>
+    </message>
+    <message>
+        <source>Copy SHA-256 Digests</source>
+        <translation>Copier les empreintes SHA-256</translation>
+    </message>
+    <message>
+        <source>Copy SHA-256</source>
+        <translation>Copier le SHA-256</translation>
+    </message>
+    <message>
+        <source>Copy Sender Address</source>
+        <translation>Copier l’adresse de l’expéditeur</translation>
+    </message>
+    <message>
+        <source>Place a Legal Hold…</source>
+        <translation>Placer une conservation légale…</translation>
+    </message>
+    <message>
+        <source>Erase This Message…</source>
+        <translation>Effacer ce message…</translation>
+    </message>
+    <message>
+        <source>New Tag…</source>
+        <translation>Nouveau tag…</translation>
+    </message>
+    <message>
+        <source>Choose where to save %1 messages</source>
+        <translation>Choisissez où enregistrer %1 messages</translation>
+    </message>
+    <message>
+        <source>Nothing matches this view.</source>
+        <translation>Rien ne correspond à cette vue.</translation>
+    </message>
+    <message>
+        <source>%1%2 · %3 ms</source>
+        <translation>%1%2 · %3 ms</translation>
+    </message>
+    <message>
+        <source>edited %1</source>
+        <translation>modifiée %1</translation>
+    </message>
+    <message>
+        <source>Add a note</source>
+        <translation>Ajouter une note</translation>
+    </message>
+    <message>
+        <source>Annotations</source>
+        <translation>Annotations</translation>
+    </message>
+    <message>
+        <source>Tags and notes are stored beside the message, never in it — the archived bytes and their digest stay exactly as received. Adding, changing or removing one is recorded in the audit chain with who did it and when.</source>
+        <translation>Les tags et les notes sont conservés à côté du message, jamais dedans — les octets archivés et leur empreinte restent exactement tels que reçus. Chaque ajout, modification ou suppression est consigné dans la chaîne d’audit avec son auteur et sa date.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>the note</source>
+        <translation>la note</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Size of the message as received</source>
+        <translation>Taille du message tel que reçu</translation>
+    </message>
+    <message>
+        <source>%1, and one other mailbox</source>
+        <translation>%1 et une autre boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>%1, and %2 other mailboxes</source>
+        <translation>%1 et %2 autres boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Flagged</source>
+        <translation>Signalé</translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation>Répondu</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Brouillon</translation>
+    </message>
+    <message>
+        <source>Marked for deletion on the server</source>
+        <translation>Marqué pour suppression sur le serveur</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>Non lu</translation>
+    </message>
+    <message>
+        <source>erased</source>
+        <translation>effacé</translation>
+    </message>
+    <message>
+        <source>Remove this tag from the message</source>
+        <translation>Retirer ce tag du message</translation>
+    </message>
+    <message>
+        <source>Show Everything Tagged “%1”</source>
+        <translation>Afficher tout ce qui porte le tag « %1 »</translation>
+    </message>
+    <message>
+        <source>Remove from This Message</source>
+        <translation>Retirer de ce message</translation>
+    </message>
+    <message>
+        <source>Tags are the archive&apos;s own words about a message, kept apart from the flags the mail server gave it. Applying and removing one is recorded in the audit chain.</source>
+        <translation>Les tags sont les mots propres de l’archive sur un message, distincts des indicateurs posés par le serveur de messagerie. Chaque ajout ou retrait est consigné dans la chaîne d’audit.</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Existing</source>
+        <translation>Existants</translation>
+    </message>
+    <message>
+        <source>Tag name</source>
+        <translation>Nom du tag</translation>
+    </message>
+    <message>
+        <source>New tag</source>
+        <translation>Nouveau tag</translation>
+    </message>
+    <message>
+        <source>A tag is the archive&apos;s own word about a message — a matter, a case, a disclosure — kept apart from the flags the mail server gave it. Applying one is recorded in the audit chain.</source>
+        <translation>Un tag est le mot propre de l’archive sur un message — une affaire, un dossier, une communication — distinct des indicateurs du serveur de messagerie. Son application est consignée dans la chaîne d’audit.</translation>
+    </message>
+    <message>
+        <source>Add Tag</source>
+        <translation>Ajouter le tag</translation>
+    </message>
+    <message>
+        <source>Tag %1 Messages</source>
+        <translation>Ajouter le tag à %1 messages</translation>
+    </message>
+    <message>
+        <source>Orchard matter, disclosed March 2026, …</source>
+        <translation>Affaire Orchard, communiqué mars 2026, …</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>A tag with this name already exists; the messages will be added to it.</source>
+        <translation>Un tag de ce nom existe déjà ; les messages y seront ajoutés.</translation>
+    </message>
+    <message>
+        <source>(no subject)</source>
+        <translation>(sans objet)</translation>
+    </message>
+    <message>
+        <source>%@ of %@ original</source>
+        <translation>%1$@ sur %2$@ à l’origine</translation>
+    </message>
+    <message>
+        <source>%@ message</source>
+        <translation>%@ pour le message</translation>
+    </message>
+    <message>
+        <source>%@ in one attachment</source>
+        <translation>%@ dans une pièce jointe</translation>
+    </message>
+    <message>
+        <source>%@ in %@ attachments</source>
+        <translation>%1$@ dans %2$@ pièces jointes</translation>
+    </message>
+    <message>
+        <source>(%@ shared with other messages)</source>
+        <translation>(%@ partagés avec d’autres messages)</translation>
+    </message>
+    <message>
+        <source>one remote image</source>
+        <translation>une image distante</translation>
+    </message>
+    <message>
+        <source>%@ remote images</source>
+        <translation>%@ images distantes</translation>
+    </message>
+    <message>
+        <source>one tracking pixel</source>
+        <translation>un pixel espion</translation>
+    </message>
+    <message>
+        <source>%@ tracking pixels</source>
+        <translation>%@ pixels espions</translation>
+    </message>
+    <message>
+        <source>one other reference</source>
+        <translation>une autre référence</translation>
+    </message>
+    <message>
+        <source>%@ other references</source>
+        <translation>%@ autres références</translation>
+    </message>
+    <message>
+        <source>%@ remote references</source>
+        <translation>%@ références distantes</translation>
+    </message>
+    <message>
+        <source>Not loaded: %@</source>
+        <translation>Non chargé : %@</translation>
+    </message>
+    <message>
+        <source>%@ — keep until %@</source>
+        <translation>%1$@ — conserver jusqu’au %2$@</translation>
+    </message>
+    <message>
+        <source>%@ years from the end of the financial year on %@, so kept until %@</source>
+        <translation>%1$@ ans à compter de la fin de l’exercice le %2$@, donc conservé jusqu’au %3$@</translation>
+    </message>
+    <message>
+        <source>%@ years from the end of the calendar year %@, so kept until %@</source>
+        <translation>%1$@ ans à compter de la fin de l’année civile %2$@, donc conservé jusqu’au %3$@</translation>
+    </message>
+    <message>
+        <source>%@ years, so kept until %@</source>
+        <translation>%1$@ ans, donc conservé jusqu’au %2$@</translation>
+    </message>
+    <message>
+        <source>SHA-256</source>
+        <translation>SHA-256</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Stocké</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>Archivé</translation>
+    </message>
+    <message>
+        <source>Mailboxes</source>
+        <translation>Boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Previously</source>
+        <translation>Auparavant</translation>
+    </message>
+    <message>
+        <source>Marked deleted</source>
+        <translation>Marqué supprimé</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>%@ in %@</source>
+        <translation>%1$@ dans %2$@</translation>
+    </message>
+    <message>
+        <source>Link not opened: %1</source>
+        <translation>Lien non ouvert : %1</translation>
+    </message>
+    <message>
+        <source>No subject</source>
+        <translation>Sans objet</translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <translation>Lecture de %1…</translation>
+    </message>
+    <message>
+        <source>Create or open an archive to begin.</source>
+        <translation>Créez ou ouvrez une archive pour commencer.</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1 est vide</translation>
+    </message>
+    <message>
+        <source>Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received.</source>
+        <translation>Apportez du courrier : il sera stocké compressé, consultable et octet pour octet tel que reçu.</translation>
+    </message>
+    <message>
+        <source>Sync an IMAP Account…</source>
+        <translation>Synchroniser un compte IMAP…</translation>
+    </message>
+    <message>
+        <source>The mailbox is opened read-only — nothing on the server changes.</source>
+        <translation>La boîte aux lettres est ouverte en lecture seule — rien ne change sur le serveur.</translation>
+    </message>
+    <message>
+        <source>No message selected</source>
+        <translation>Aucun message sélectionné</translation>
+    </message>
+    <message>
+        <source>Pick a message to read it.</source>
+        <translation>Choisissez un message pour le lire.</translation>
+    </message>
+    <message>
+        <source>Show all mail with %1</source>
+        <translation>Afficher tout le courrier avec %1</translation>
+    </message>
+    <message>
+        <source>Copy Address</source>
+        <translation>Copier l’adresse</translation>
+    </message>
+    <message>
+        <source>Export This Correspondence…</source>
+        <translation>Exporter cette correspondance…</translation>
+    </message>
+    <message>
+        <source>Data Subject Request for %1…</source>
+        <translation>Demande de la personne concernée pour %1…</translation>
+    </message>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 de plus</translation>
+    </message>
+    <message>
+        <source>Provenance</source>
+        <translation>Provenance</translation>
+    </message>
+    <message>
+        <source>Show the archive record: hash, stored size, retention, mailboxes</source>
+        <translation>Afficher la fiche d’archive : empreinte, taille stockée, conservation, boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Show host</source>
+        <translation>Afficher l’hôte</translation>
+    </message>
+    <message>
+        <source>Show %1 hosts</source>
+        <translation>Afficher %1 hôtes</translation>
+    </message>
+    <message>
+        <source>Erase this message permanently?</source>
+        <translation>Effacer définitivement ce message ?</translation>
+    </message>
+    <message>
+        <source>The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain stay untouched, so the archive&apos;s integrity proof still holds. Reason recorded: %1</source>
+        <translation>La clé de contenu est détruite, ce qui rend le corps du message irrécupérable. Les octets des paquets et la chaîne d’audit restent intacts, la preuve d’intégrité de l’archive reste donc valable. Motif enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Erase content</source>
+        <translation>Effacer le contenu</translation>
+    </message>
+    <message>
+        <source>Integrity check found problems</source>
+        <translation>La vérification d’intégrité a trouvé des problèmes</translation>
+    </message>
+    <message>
+        <source>Everything checked is satisfied</source>
+        <translation>Tout ce qui a été vérifié est satisfait</translation>
+    </message>
+    <message>
+        <source>Technically sound — one requirement still outstanding</source>
+        <translation>Techniquement correct — une exigence reste en suspens</translation>
+    </message>
+    <message>
+        <source>Technically sound — %@ requirements still outstanding</source>
+        <translation>Techniquement correct — %@ exigences restent en suspens</translation>
+    </message>
+    <message>
+        <source>Deep integrity check</source>
+        <translation>Vérification d’intégrité approfondie</translation>
+    </message>
+    <message>
+        <source>Rebuilding the search index</source>
+        <translation>Reconstruction de l’index de recherche</translation>
+    </message>
+    <message>
+        <source>Rebuilding the catalog from the pack files</source>
+        <translation>Reconstruction du catalogue à partir des fichiers de paquets</translation>
+    </message>
+    <message>
+        <source>No private temporary folder could be made for printing.</source>
+        <translation>Impossible de créer un dossier temporaire privé pour l’impression.</translation>
+    </message>
+    <message>
+        <source>Correspondence</source>
+        <translation>Correspondance</translation>
+    </message>
+    <message>
+        <source>Preparing the document</source>
+        <translation>Préparation du document</translation>
+    </message>
+    <message>
+        <source>The retention review failed: %@</source>
+        <translation>L’examen de conservation a échoué : %@</translation>
+    </message>
+    <message>
+        <source>Nothing has passed its retention period</source>
+        <translation>Rien n’a dépassé sa durée de conservation</translation>
+    </message>
+    <message>
+        <source>%@ past their period</source>
+        <translation>%@ au-delà de leur durée</translation>
+    </message>
+    <message>
+        <source>, %@ held back by a legal hold</source>
+        <translation>, %@ retenus par une conservation légale</translation>
+    </message>
+    <message>
+        <source>Reviewed — %@</source>
+        <translation>Examiné — %@</translation>
+    </message>
+    <message>
+        <source>Working out keep-until dates</source>
+        <translation>Calcul des dates de conservation</translation>
+    </message>
+    <message>
+        <source>Keep-until dates worked out again: %@ moved. Nothing was deleted.</source>
+        <translation>Dates de conservation recalculées : %@ déplacées. Rien n’a été supprimé.</translation>
+    </message>
+    <message>
+        <source>Re-applying retention rules</source>
+        <translation>Réapplication des règles de conservation</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Plain text</source>
+        <translation>Texte brut</translation>
+    </message>
+    <message>
+        <source>Save as PDF or Text</source>
+        <translation>Enregistrer en PDF ou en texte</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>%@ was cancelled; nothing was changed</source>
+        <translation>%@ a été annulé ; rien n’a été modifié</translation>
+    </message>
+    <message>
+        <source>Exported %@ messages to %@</source>
+        <translation>%@ messages exportés vers %@</translation>
+    </message>
+    <message>
+        <source>Building a portable export</source>
+        <translation>Création d’un export portable</translation>
+    </message>
+    <message>
+        <source>Writing the .zip</source>
+        <translation>Écriture du .zip</translation>
+    </message>
+    <message>
+        <source>The export was cancelled; %@ is incomplete</source>
+        <translation>L’export a été annulé ; %@ est incomplet</translation>
+    </message>
+    <message>
+        <source>Exporting messages</source>
+        <translation>Export des messages</translation>
+    </message>
+    <message>
+        <source>, %@ could not be exported</source>
+        <translation>, %@ n’ont pas pu être exportés</translation>
+    </message>
+    <message>
+        <source>, %@ not mail (see Settings ▸ General)</source>
+        <translation>, %@ non-courriels (voir Réglages ▸ Général)</translation>
+    </message>
+    <message>
+        <source>, %@ not imported</source>
+        <translation>, %@ non importés</translation>
+    </message>
+    <message>
+        <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
+        <translation>%@ n’ont pas pu être lus ou enregistrés et ne sont pas dans l’archive. L’import est consigné dans le journal d’audit, où ils sont comptés comme échoués.</translation>
+    </message>
+    <message>
+        <source>Importing %@</source>
+        <translation>Import : %@</translation>
+    </message>
+    <message>
+        <source>Some messages were not imported</source>
+        <translation>Certains messages n’ont pas été importés</translation>
+    </message>
+    <message>
+        <source>Messages and attachments</source>
+        <translation>Messages et pièces jointes</translation>
+    </message>
+    <message>
+        <source>Database and search index</source>
+        <translation>Base de données et index de recherche</translation>
+    </message>
+    <message>
+        <source>Audit chain and seals</source>
+        <translation>Chaîne d’audit et sceaux</translation>
+    </message>
+    <message>
+        <source>Content keys</source>
+        <translation>Clés de contenu</translation>
+    </message>
+    <message>
+        <source>Everything else</source>
+        <translation>Tout le reste</translation>
+    </message>
+    <message>
+        <source>Nothing is stored yet.</source>
+        <translation>Rien n’est encore enregistré.</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Pièces jointes</translation>
+    </message>
+    <message>
+        <source>Deduplicated blobs</source>
+        <translation>Blobs dédupliqués</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Économisé</translation>
+    </message>
+    <message>
+        <source>Space saved</source>
+        <translation>Espace économisé</translation>
+    </message>
+    <message>
+        <source>Pack files</source>
+        <translation>Fichiers pack</translation>
+    </message>
+    <message>
+        <source>Erased</source>
+        <translation>Effacés</translation>
+    </message>
+    <message>
+        <source>One mailbox is listed under more than one name</source>
+        <translation>Une boîte aux lettres figure sous plus d’un nom</translation>
+    </message>
+    <message>
+        <source>%1 mailboxes are listed under more than one name</source>
+        <translation>%1 boîtes aux lettres figurent sous plus d’un nom</translation>
+    </message>
+    <message>
+        <source>Same server and user. Merging combines the listings; no message is added, removed or altered.</source>
+        <translation>Même serveur et même utilisateur. La fusion réunit les entrées ; aucun message n’est ajouté, supprimé ou modifié.</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Fusionner</translation>
+    </message>
+    <message>
+        <source>Sign-in expired</source>
+        <translation>Connexion expirée</translation>
+    </message>
+    <message>
+        <source>Sign In Again…</source>
+        <translation>Se reconnecter…</translation>
+    </message>
+    <message>
+        <source>synced %1</source>
+        <translation>synchronisé %1</translation>
+    </message>
+    <message>
+        <source>Edit Connection…</source>
+        <translation>Modifier la connexion…</translation>
+    </message>
+    <message>
+        <source>Copy Source Path</source>
+        <translation>Copier le chemin source</translation>
+    </message>
+    <message>
+        <source>Remove…</source>
+        <translation>Supprimer…</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Stockage</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Applies to mail collected from now on. What is already stored keeps the compression it was written with — a pack is sealed and its digest is in the audit chain, so recompressing it would mean rewriting evidence.</source>
+        <translation>S’applique au courrier collecté à partir de maintenant. Ce qui est déjà enregistré garde la compression avec laquelle il a été écrit — un pack est scellé et son empreinte figure dans la chaîne d’audit ; le recompresser reviendrait à réécrire une preuve.</translation>
+    </message>
+    <message>
+        <source>Internet resources for %1</source>
+        <translation>Ressources Internet pour %1</translation>
+    </message>
+    <message>
+        <source>Whether opening a message in this archive may fetch anything from other servers. Every archive starts on Standard, the app&apos;s own setting; what is set here instead is recorded in this archive&apos;s audit chain.</source>
+        <translation>Indique si l’ouverture d’un message de cette archive peut récupérer quoi que ce soit sur d’autres serveurs. Chaque archive commence sur Standard, le réglage de l’app ; ce qui est défini ici à la place est consigné dans la chaîne d’audit de cette archive.</translation>
+    </message>
+    <message>
+        <source>On disk</source>
+        <translation>Sur le disque</translation>
+    </message>
+    <message>
+        <source>What the file manager shows for this folder. &quot;Stored&quot; above counts the messages and attachments alone.</source>
+        <translation>Ce que le gestionnaire de fichiers affiche pour ce dossier. &quot;Enregistré&quot; ci-dessus ne compte que les messages et les pièces jointes.</translation>
+    </message>
+    <message>
+        <source>rebuildable</source>
+        <translation>reconstructible</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Attachments by type</source>
+        <translation>Pièces jointes par type</translation>
+    </message>
+    <message>
+        <source>one file</source>
+        <translation>un fichier</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 fichiers</translation>
+    </message>
+    <message>
+        <source>Stop collecting this account?</source>
+        <translation>Arrêter de collecter ce compte ?</translation>
+    </message>
+    <message>
+        <source>Stop Collecting</source>
+        <translation>Arrêter la collecte</translation>
+    </message>
+    <message>
+        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+        <translation>%1 messages ont été collectés sous « %2 » et tous restent, avec leurs boîtes aux lettres et leur historique — supprimer du courrier archivé est une destruction, un autre acte avec sa propre approbation. Ce qui disparaît, c’est la connexion : les réglages enregistrés, le mot de passe du trousseau et toute connexion au fournisseur. Rien n’en sera plus collecté tant qu’il n’aura pas été reconfiguré.</translation>
+    </message>
+    <message>
+        <source>Remove this account?</source>
+        <translation>Supprimer ce compte ?</translation>
+    </message>
+    <message>
+        <source>Nothing was ever collected under “%1”, so the entry goes and nothing else changes. The saved password and any provider sign-in are removed from this computer.</source>
+        <translation>Rien n’a jamais été collecté sous « %1 » : l’entrée disparaît et rien d’autre ne change. Le mot de passe enregistré et toute connexion au fournisseur sont supprimés de cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Search Everywhere for This Address</source>
+        <translation>Rechercher cette adresse partout</translation>
+    </message>
+    <message>
+        <source>Place a Legal Hold on This Correspondence…</source>
+        <translation>Placer cette correspondance sous conservation légale…</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 saved</source>
+        <translation>%1 fichiers · %2 économisés</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>No file appears twice</source>
+        <translation>Aucun fichier n’apparaît deux fois</translation>
+    </message>
+    <message>
+        <source>Every attachment in this archive is unique so far.</source>
+        <translation>Chaque pièce jointe de cette archive est unique jusqu’ici.</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>%1× </source>
+        <translation>%1× </translation>
+    </message>
+    <message>
+        <source>saves %1</source>
+        <translation>économise %1</translation>
+    </message>
+    <message>
+        <source>%1 appears in</source>
+        <translation>%1 apparaît dans</translation>
+    </message>
+    <message>
+        <source>Show Messages Carrying This File</source>
+        <translation>Afficher les messages contenant ce fichier</translation>
+    </message>
+    <message>
+        <source>Search for This File Name</source>
+        <translation>Rechercher ce nom de fichier</translation>
+    </message>
+    <message>
+        <source>File names</source>
+        <translation>Noms de fichiers</translation>
+    </message>
+    <message>
+        <source>Date and subject</source>
+        <translation>Date et objet</translation>
+    </message>
+    <message>
+        <source>Date, time and subject</source>
+        <translation>Date, heure et objet</translation>
+    </message>
+    <message>
+        <source>Number and hash</source>
+        <translation>Numéro et empreinte</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>Personnalisé…</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Example</source>
+        <translation>Exemple</translation>
+    </message>
+    <message>
+        <source>Every message would be named the same. They will not overwrite each other — the second becomes “(2)” — but nothing in the name says which is which.</source>
+        <translation>Tous les messages porteraient le même nom. Ils ne s’écraseront pas — le deuxième devient « (2) » — mais rien dans le nom ne dit lequel est lequel.</translation>
+    </message>
+    <message>
+        <source>Placeholders: %1</source>
+        <translation>Variables : %1</translation>
+    </message>
+    <message>
+        <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
+        <translation>Deux messages qui prendraient le même nom sont numérotés plutôt que remplacés : rien d’exporté ne se perd à cause d’un nom partagé.</translation>
+    </message>
+    <message>
+        <source>Show All Mail with This Contact</source>
+        <translation>Afficher tout le courrier avec ce contact</translation>
+    </message>
+    <message>
+        <source>Only Messages They Sent</source>
+        <translation>Seulement les messages envoyés par ce contact</translation>
+    </message>
+    <message>
+        <source>Convert to Another Format</source>
+        <translation>Convertir dans un autre format</translation>
+    </message>
+    <message>
+        <source>Writes a second archive holding the same mail, compressed the way you choose. The original is read and not changed — its compression cannot be, because its packs are sealed and their digests are in the audit chain.</source>
+        <translation>Écrit une seconde archive contenant le même courrier, compressé comme vous le choisissez. L’original est lu et non modifié — sa compression ne peut pas l’être, car ses packs sont scellés et leurs empreintes figurent dans la chaîne d’audit.</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>New archive</source>
+        <translation>Nouvelle archive</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Store records as</source>
+        <translation>Enregistrer les enregistrements en</translation>
+    </message>
+    <message>
+        <source>What comes across</source>
+        <translation>Ce qui est repris</translation>
+    </message>
+    <message>
+        <source>Every message, byte for byte — the digests are unchanged, so the two archives can be compared record by record</source>
+        <translation>Chaque message, octet pour octet — les empreintes sont inchangées, les deux archives peuvent donc être comparées enregistrement par enregistrement</translation>
+    </message>
+    <message>
+        <source>Accounts, mailboxes and which mailboxes each message was in</source>
+        <translation>Comptes, boîtes aux lettres et les boîtes où se trouvait chaque message</translation>
+    </message>
+    <message>
+        <source>Tags, notes and legal holds</source>
+        <translation>Étiquettes, notes et conservations légales</translation>
+    </message>
+    <message>
+        <source>The original&apos;s journal and seals, kept whole inside the new archive as evidence of where its contents came from</source>
+        <translation>Le journal et les sceaux de l’original, conservés entiers dans la nouvelle archive comme preuve de la provenance de son contenu</translation>
+    </message>
+    <message>
+        <source>The original&apos;s audit chain is not continued in the copy. A chain is a sequence of entries hashed onto each other; carrying it over would be claiming that things which happened in one archive happened in the other. The new archive starts its own, and its first entries say what it was made from and at which chain head.</source>
+        <translation>La chaîne d’audit de l’original n’est pas poursuivie dans la copie. Une chaîne est une suite d’entrées hachées les unes sur les autres ; la reprendre reviendrait à prétendre que ce qui s’est passé dans une archive s’est passé dans l’autre. La nouvelle archive commence la sienne, et ses premières entrées disent à partir de quoi elle a été faite et à quelle tête de chaîne.</translation>
+    </message>
+    <message>
+        <source>Where should the converted archive go?</source>
+        <translation>Où placer l’archive convertie ?</translation>
+    </message>
+    <message>
+        <source>No location chosen</source>
+        <translation>Aucun emplacement choisi</translation>
+    </message>
+    <message>
+        <source>Messages are written out byte-for-byte as received, with an index an examiner can read without this app.</source>
+        <translation>Les messages sont écrits octet pour octet tels que reçus, avec un index qu’un examinateur peut lire sans cette app.</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Include them</source>
+        <translation>Les inclure</translation>
+    </message>
+    <message>
+        <source>Leave them out</source>
+        <translation>Les omettre</translation>
+    </message>
+    <message>
+        <source>Include them, and fetch what the message links to</source>
+        <translation>Les inclure et récupérer ce vers quoi le message pointe</translation>
+    </message>
+    <message>
+        <source>Pictures in the message</source>
+        <translation>Images du message</translation>
+    </message>
+    <message>
+        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+        <translation>Dessiner chaque message contactera les serveurs vers lesquels il pointe. Un pixel espion dans un courrier vieux de dix ans signale alors que le message a été affiché, quand et depuis quelle adresse — et une image qui n’existe plus n’apparaîtra tout simplement pas. L’export est consigné dans le journal comme l’ayant fait.</translation>
+    </message>
+    <message>
+        <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
+        <translation>Un bloc de signature, un reçu numérisé, le graphique auquel renvoie un paragraphe — conservés, ils font partie de ce que disait le message. Omis, les fichiers ne font qu’une fraction de la taille, ce que veut d’ordinaire un classeur de quatre mille messages. Dans les deux cas rien n’est récupéré : seules les images que le message contenait lui-même sont dessinées.</translation>
+    </message>
+    <message>
+        <source>Embed attachments in the PDFs</source>
+        <translation>Incorporer les pièces jointes aux PDF</translation>
+    </message>
+    <message>
+        <source>The attachments become part of the PDF: clicking an attachment&apos;s name in the message header opens it, and PDF viewers with an attachments list show them there too. Each PDF grows by the size of its attachments.</source>
+        <translation>Les pièces jointes font partie du PDF : cliquer sur le nom d’une pièce jointe dans l’en-tête du message l’ouvre, et les lecteurs PDF dotés d’une liste de pièces jointes les y affichent aussi. Chaque PDF grossit de la taille de ses pièces jointes.</translation>
+    </message>
+    <message>
+        <source>Portable HTML</source>
+        <translation>HTML portable</translation>
+    </message>
+    <message>
+        <source>Title shown in the viewer</source>
+        <translation>Titre affiché dans la visionneuse</translation>
+    </message>
+    <message>
+        <source>Include attachment files</source>
+        <translation>Inclure les fichiers joints</translation>
+    </message>
+    <message>
+        <source>Inline up to %1 MB of message text</source>
+        <translation>Intégrer jusqu’à %1 Mo de texte des messages</translation>
+    </message>
+    <message>
+        <source>Also written: reimport-manifest.json, for putting the messages back on an IMAP server with their mailboxes, flags and delivery times.</source>
+        <translation>Également écrit : reimport-manifest.json, pour remettre les messages sur un serveur IMAP avec leurs boîtes aux lettres, drapeaux et heures de distribution.</translation>
+    </message>
+    <message>
+        <source>Best for exports up to a few thousand messages: the page carries its text and its search index inside it.</source>
+        <translation>Idéal pour les exports de quelques milliers de messages au plus : la page contient son texte et son index de recherche.</translation>
+    </message>
+    <message>
+        <source>Also write a .zip for sending</source>
+        <translation>Écrire aussi un .zip à envoyer</translation>
+    </message>
+    <message>
+        <source>The folder is what you open; the .zip is what you send. A .sha256 is written beside it, so whoever receives it can check that what arrived is what left.</source>
+        <translation>Le dossier est ce que vous ouvrez ; le .zip est ce que vous envoyez. Un .sha256 est écrit à côté, pour que le destinataire puisse vérifier que ce qui est arrivé est ce qui est parti.</translation>
+    </message>
+    <message>
+        <source>Evidence</source>
+        <translation>Preuves</translation>
+    </message>
+    <message>
+        <source>Include the compliance report, audit journal and seals</source>
+        <translation>Inclure le rapport de conformité, le journal d’audit et les sceaux</translation>
+    </message>
+    <message>
+        <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
+        <translation>Le dossier d’export reçoit un README.txt expliquant comment vérifier la chaîne de hachage et les sceaux Ed25519 avec des outils standard.</translation>
+    </message>
+    <message>
+        <source>The %1 selected</source>
+        <translation>Les %1 sélectionnés</translation>
+    </message>
+    <message>
+        <source>What this view shows (%1)</source>
+        <translation>Ce que montre cette vue (%1)</translation>
+    </message>
+    <message>
+        <source>The whole archive (%1)</source>
+        <translation>Toute l’archive (%1)</translation>
+    </message>
+    <message>
+        <source>Export Here</source>
+        <translation>Exporter ici</translation>
+    </message>
+    <message>
+        <source>No destination chosen</source>
+        <translation>Aucune destination choisie</translation>
+    </message>
+    <message>
+        <source>mbox file</source>
+        <translation>Fichier mbox</translation>
+    </message>
+    <message>
+        <source>Apple Mail store</source>
+        <translation>Stockage Apple Mail</translation>
+    </message>
+    <message>
+        <source>Apple Mail .mbox package</source>
+        <translation>Paquet .mbox d’Apple Mail</translation>
+    </message>
+    <message>
+        <source>Folder of messages</source>
+        <translation>Dossier de messages</translation>
+    </message>
+    <message>
+        <source>Single message</source>
+        <translation>Message isolé</translation>
+    </message>
+    <message>
+        <source>MH folder</source>
+        <translation>Dossier MH</translation>
+    </message>
+    <message>
+        <source>Thunderbird profile</source>
+        <translation>Profil Thunderbird</translation>
+    </message>
+    <message>
+        <source>Folder of mbox files</source>
+        <translation>Dossier de fichiers mbox</translation>
+    </message>
+    <message>
+        <source>Vellumbox portable export</source>
+        <translation>Export portable Vellumbox</translation>
+    </message>
+    <message>
+        <source>Outlook for Mac archive</source>
+        <translation>Archive Outlook pour Mac</translation>
+    </message>
+    <message>
+        <source>Outlook data file (PST or OST)</source>
+        <translation>Fichier de données Outlook (PST ou OST)</translation>
+    </message>
+    <message>
+        <source>Outlook message</source>
+        <translation>Message Outlook</translation>
+    </message>
+    <message>
+        <source>Folder of Outlook messages</source>
+        <translation>Dossier de messages Outlook</translation>
+    </message>
+    <message>
+        <source>Unrecognised</source>
+        <translation>Non reconnu</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: its permissions do not allow it. They can be checked in the file manager under Properties ▸ Permissions.</source>
+        <translation>%1 ne peut pas être lu : ses permissions ne le permettent pas. Elles se vérifient dans le gestionnaire de fichiers sous Propriétés ▸ Permissions.</translation>
+    </message>
+    <message>
+        <source>Vellumbox may not read %1. Choose the folder yourself in the Open panel, or allow access to it and check again.</source>
+        <translation>Vellumbox n’a pas le droit de lire %1. Choisissez le dossier vous-même dans le panneau Ouvrir, ou autorisez-en l’accès et vérifiez à nouveau.</translation>
+    </message>
+    <message>
+        <source>Import Local Mail</source>
+        <translation>Importer du courrier local</translation>
+    </message>
+    <message>
+        <source>mbox, Maildir, Apple Mail, Thunderbird profiles, MH folders, Outlook archives (.olm, .pst, .ost) and loose .eml files are all recognised automatically.</source>
+        <translation>mbox, Maildir, Apple Mail, profils Thunderbird, dossiers MH, archives Outlook (.olm, .pst, .ost) et fichiers .eml isolés sont tous reconnus automatiquement.</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Detected</source>
+        <translation>Détecté</translation>
+    </message>
+    <message>
+        <source>Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages.</source>
+        <translation>Rien de reconnaissable ici. Désignez un fichier mbox, un Maildir ou un dossier de messages.</translation>
+    </message>
+    <message>
+        <source>Use the Apple Mail store in ~/Library/Mail</source>
+        <translation>Utiliser le stockage Apple Mail de ~/Library/Mail</translation>
+    </message>
+    <message>
+        <source>Choose the folder myself</source>
+        <translation>Choisir le dossier moi-même</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+    <message>
+        <source>Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, with the original headers wherever Outlook kept them — and is marked as a rendering in the archive and in every compliance report. Where the mailbox itself is still reachable, collecting from the server gives the originals.</source>
+        <translation>Les stockages Outlook conservent des champs, pas des messages. Ce qui est importé est reconstruit à partir d’eux — fidèlement, avec les en-têtes d’origine là où Outlook les a gardés — et marqué comme un rendu dans l’archive et dans chaque rapport de conformité. Là où la boîte aux lettres elle-même est encore accessible, la collecte depuis le serveur donne les originaux.</translation>
+    </message>
+    <message>
+        <source>Classification</source>
+        <translation>Classement</translation>
+    </message>
+    <message>
+        <source>%1 — %2 years</source>
+        <translation>%1 — %2 ans</translation>
+    </message>
+    <message>
+        <source>Account label</source>
+        <translation>Libellé du compte</translation>
+    </message>
+    <message>
+        <source>Retention class</source>
+        <translation>Classe de conservation</translation>
+    </message>
+    <message>
+        <source>No Apple Mail store found in ~/Library/Mail on this computer.</source>
+        <translation>Aucun stockage Apple Mail trouvé dans ~/Library/Mail sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Sélectionner</translation>
+    </message>
+    <message>
+        <source>Nothing chosen</source>
+        <translation>Rien de choisi</translation>
+    </message>
+    <message>
+        <source>counting…</source>
+        <translation>comptage…</translation>
+    </message>
+    <message>
+        <source>New Archive</source>
+        <translation>Nouvelle archive</translation>
+    </message>
+    <message>
+        <source>An archive stores mail in compressed, tamper-evident pack files with a signed audit chain.</source>
+        <translation>Une archive enregistre le courrier dans des fichiers pack compressés et inviolables, avec une chaîne d’audit signée.</translation>
+    </message>
+    <message>
+        <source>Regimes this archive must satisfy</source>
+        <translation>Régimes que cette archive doit respecter</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Effet</translation>
+    </message>
+    <message>
+        <source>Where should the archive live?</source>
+        <translation>Où placer l’archive ?</translation>
+    </message>
+    <message>
+        <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
+        <translation>Les bureaux Linux n’ont pas de réglage système pour les onglets&#xa0;: chaque archive s’ouvre dans sa propre fenêtre.</translation>
+    </message>
+    <message>
+        <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
+        <translation>Les bureaux Linux ne regroupent pas les fenêtres en onglets&#xa0;: chaque archive s’ouvre toujours dans sa propre fenêtre.</translation>
+    </message>
+    <message>
+        <source>Each archive gets its own window.</source>
+        <translation>Chaque archive a sa propre fenêtre.</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Paramètres…</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Synchronisation</translation>
+    </message>
+    <message>
+        <source>New Archives</source>
+        <translation>Nouvelles archives</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>The rest of the interface changes on the next launch.</source>
+        <translation>Le reste de l’interface change au prochain lancement.</translation>
+    </message>
+    <message>
+        <source>Relaunch Now</source>
+        <translation>Relancer maintenant</translation>
+    </message>
+    <message>
+        <source>On launch</source>
+        <translation>Au lancement</translation>
+    </message>
+    <message>
+        <source>Open the most recent archive at launch</source>
+        <translation>Ouvrir la dernière archive utilisée au lancement</translation>
+    </message>
+    <message>
+        <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
+        <translation>Les archives ouvertes au moment de quitter l’application sont rétablies automatiquement, quel que soit leur nombre. Cette option concerne un lancement où il n’y a rien à rétablir&#xa0;: elle ouvre la dernière archive utilisée dans la fenêtre vide au lieu de la laisser vide.</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Fenêtres</translation>
+    </message>
+    <message>
+        <source>Opening another archive</source>
+        <translation>À l’ouverture d’une autre archive</translation>
+    </message>
+    <message>
+        <source>Importing</source>
+        <translation>Importation</translation>
+    </message>
+    <message>
+        <source>Archive files that are not mail</source>
+        <translation>Archiver les fichiers qui ne sont pas des courriels</translation>
+    </message>
+    <message>
+        <source>A folder handed over for archiving often has more in it than mail: a PDF, a photo, a note. Left off, those are counted and named in the import report instead of being archived as messages with no sender and no date. Turned on, they are archived exactly as they are, which is what you want when nothing may be left behind.</source>
+        <translation>Un dossier remis pour archivage contient souvent autre chose que des courriels&#xa0;: un PDF, une photo, une note. Option désactivée, ces fichiers sont comptés et nommés dans le rapport d’importation au lieu d’être archivés comme des messages sans expéditeur ni date. Option activée, ils sont archivés tels quels, ce qui convient lorsque rien ne doit être laissé de côté.</translation>
+    </message>
+    <message>
+        <source>Where new archives go</source>
+        <translation>Emplacement des nouvelles archives</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Ask each time</source>
+        <translation>Demander à chaque fois</translation>
+    </message>
+    <message>
+        <source>Use This Folder</source>
+        <translation>Utiliser ce dossier</translation>
+    </message>
+    <message>
+        <source>An archive grows to the size of the mail it holds. Put it somewhere with room, and somewhere that is backed up — the archive is the record, and this app does not keep a second copy.</source>
+        <translation>Une archive atteint la taille des courriels qu’elle contient. Placez-la à un endroit disposant de suffisamment d’espace et couvert par les sauvegardes – l’archive fait foi, et cette application n’en conserve pas de seconde copie.</translation>
+    </message>
+    <message>
+        <source>People in lists</source>
+        <translation>Personnes dans les listes</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Afficher</translation>
+    </message>
+    <message>
+        <source>A display name is chosen by the sender, so it is neither unique nor reliable — two firms can both appear as “Buchhaltung”, and a name can be anyone&apos;s. Showing the address as well is what lets someone tell them apart.</source>
+        <translation>Le nom affiché est choisi par l’expéditeur&#x202f;; il n’est donc ni unique ni fiable – deux entreprises peuvent toutes deux apparaître sous le nom «&#x202f;Buchhaltung&#x202f;», et un nom peut appartenir à n’importe qui. C’est l’affichage de l’adresse en plus qui permet de les distinguer.</translation>
+    </message>
+    <message>
+        <source>Searching</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Search as you type</source>
+        <translation>Rechercher pendant la saisie</translation>
+    </message>
+    <message>
+        <source>On a very large archive this runs a query on every keystroke. Turn it off and searches run when you press Return.</source>
+        <translation>Sur une très grande archive, une requête est exécutée à chaque frappe. Si l’option est désactivée, la recherche se lance lorsque vous appuyez sur Entrée.</translation>
+    </message>
+    <message>
+        <source>Messages per page</source>
+        <translation>Messages par page</translation>
+    </message>
+    <message>
+        <source>Text size</source>
+        <translation>Taille du texte</translation>
+    </message>
+    <message>
+        <source>Sample at this size</source>
+        <translation>Aperçu à cette taille</translation>
+    </message>
+    <message>
+        <source>%1 pt</source>
+        <translation>%1 pt</translation>
+    </message>
+    <message>
+        <source>Show file details beside attachment previews</source>
+        <translation>Afficher les détails du fichier à côté des aperçus des pièces jointes</translation>
+    </message>
+    <message>
+        <source>The standard for every archive: a new archive starts with it and follows it until its own settings say otherwise. An archive kept under GDPR or SEC 17a-4 does not follow it — there, reaching the internet has to be authorised by name in the archive itself.</source>
+        <translation>Le réglage par défaut de toutes les archives&#xa0;: une nouvelle archive part de ce réglage et le suit jusqu’à ce que ses propres paramètres en disposent autrement. Une archive tenue selon le RGPD ou la règle SEC 17a-4 ne le suit pas – l’accès à Internet doit alors être autorisé nominativement dans l’archive elle-même.</translation>
+    </message>
+    <message>
+        <source>Load remote images, styles and fonts in messages</source>
+        <translation>Charger les images, styles et polices distants dans les messages</translation>
+    </message>
+    <message>
+        <source>Nearly all marketing mail carries a tracking pixel, so with this on, reading an archived message becomes visible to its sender — years after it arrived. Scripts, frames and forms stay blocked either way.</source>
+        <translation>Presque tous les courriels marketing contiennent un pixel de suivi&#xa0;: avec cette option activée, la lecture d’un message archivé devient visible pour son expéditeur – des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas.</translation>
+    </message>
+    <message>
+        <source>Open links in messages</source>
+        <translation>Ouvrir les liens dans les messages</translation>
+    </message>
+    <message>
+        <source>Links open in your browser, never inside the reading pane. A link in archived mail is as likely to be a phishing attempt as anything else.</source>
+        <translation>Les liens s’ouvrent dans votre navigateur, jamais dans le volet de lecture. Un lien dans un courriel archivé a autant de chances qu’autre chose d’être une tentative d’hameçonnage.</translation>
+    </message>
+    <message>
+        <source>Sender pictures</source>
+        <translation>Images des expéditeurs</translation>
+    </message>
+    <message>
+        <source>Gravatar — the picture a sender registered for their address</source>
+        <translation>Gravatar – l’image qu’un expéditeur a enregistrée pour son adresse</translation>
+    </message>
+    <message>
+        <source>BIMI — the logo a sender&apos;s domain publishes</source>
+        <translation>BIMI – le logo publié par le domaine d’un expéditeur</translation>
+    </message>
+    <message>
+        <source>Both ask a third party about a correspondent: Gravatar receives a hash of the address, and BIMI fetches the logo from the sender&apos;s own server, which tells that sender the message was opened.</source>
+        <translation>Les deux interrogent un tiers au sujet d’un correspondant&#xa0;: Gravatar reçoit un hachage de l’adresse, et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui indique à celui-ci que le message a été ouvert.</translation>
+    </message>
+    <message>
+        <source>What a new account starts with</source>
+        <translation>Réglages initiaux d’un nouveau compte</translation>
+    </message>
+    <message>
+        <source>Skip these mailboxes</source>
+        <translation>Ignorer ces boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Include Junk and Spam by default</source>
+        <translation>Inclure Junk et Spam par défaut</translation>
+    </message>
+    <message>
+        <source>A genuine message that landed in Junk is exactly the one an incomplete archive would be judged on. Left off by default because most Junk is not correspondence — but it is one tick, and the mailbox picker always shows the folder.</source>
+        <translation>Un vrai message arrivé dans Junk est précisément celui sur lequel une archive incomplète serait jugée. Désactivé par défaut, car la plupart du contenu de Junk n’est pas de la correspondance – mais il suffit d’une case à cocher, et le sélecteur de boîtes aux lettres affiche toujours le dossier.</translation>
+    </message>
+    <message>
+        <source>Fetching</source>
+        <translation>Récupération</translation>
+    </message>
+    <message>
+        <source>Messages per batch</source>
+        <translation>Messages par lot</translation>
+    </message>
+    <message>
+        <source>Larger batches are faster on a good connection and lose more work when one drops.</source>
+        <translation>Des lots plus grands sont plus rapides avec une bonne connexion, mais font perdre davantage de travail en cas de coupure.</translation>
+    </message>
+    <message>
+        <source>Mailbox moves</source>
+        <translation>Déplacements entre boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Notice when messages leave a mailbox</source>
+        <translation>Détecter les messages qui quittent une boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>Mail gets filed and moved. With this on, each sync asks the server which messages a mailbox holds now, so the mailbox listing matches it. Nothing is removed from the archive — a message that moved keeps its history, and the reading pane shows where it used to be.</source>
+        <translation>Les courriels sont classés et déplacés. Avec cette option activée, chaque synchronisation demande au serveur quels messages une boîte aux lettres contient actuellement, afin que la liste de la boîte y corresponde. Rien n’est supprimé de l’archive – un message déplacé conserve son historique, et le volet de lecture indique où il se trouvait auparavant.</translation>
+    </message>
+    <message>
+        <source>Regimes ticked when creating an archive</source>
+        <translation>Cadres réglementaires cochés à la création d’une archive</translation>
+    </message>
+    <message>
+        <source>Minimum retention</source>
+        <translation>Conservation minimale</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 ans</translation>
+    </message>
+    <message>
+        <source>Keep for at least</source>
+        <translation>Conserver au moins</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Élimination</translation>
+    </message>
+    <message>
+        <source>Nothing is ever deleted automatically</source>
+        <translation>Rien n’est jamais supprimé automatiquement</translation>
+    </message>
+    <message>
+        <source>There is no setting here for automatic disposal because there is no such mode. An elapsed retention period is permission to dispose, never an instruction: disposal takes a named approval, a reason and a typed confirmation, on a list someone has looked at. This is set per archive, in the archive.</source>
+        <translation>Il n’existe ici aucun réglage d’élimination automatique, car ce mode n’existe pas. Une durée de conservation échue autorise l’élimination, sans jamais l’imposer&#xa0;: l’élimination exige une approbation nominative, un motif et une confirmation saisie au clavier, sur une liste que quelqu’un a examinée. Cela se règle archive par archive, dans l’archive elle-même.</translation>
+    </message>
+    <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR 957–958f, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>Un archivage des courriels conforme à la fois à la GeBüV/OR 957–958f (Suisse), aux GoBD (Allemagne), au RGPD (UE) et à la règle SEC 17a-4.</translation>
+    </message>
+    <message>
+        <source>Command-line tool</source>
+        <translation>Outil en ligne de commande</translation>
+    </message>
+    <message>
+        <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
+        <translation>La même archive, pilotable par script&#xa0;: synchroniser, exporter, vérifier, interroger. La collecte planifiée passe par cet outil.</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Control report written — sign the printed copy</source>
+        <translation>Rapport de contrôle écrit — signez l’exemplaire imprimé</translation>
+    </message>
+    <message>
+        <source>%@ of %@ — %@ failed</source>
+        <translation>%1$@ sur %2$@ — %3$@ en échec</translation>
+    </message>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%1$@ sur %2$@</translation>
+    </message>
+    <message>
+        <source>Search index rebuilt over %@ messages</source>
+        <translation>Index de recherche reconstruit sur %@ messages</translation>
+    </message>
+    <message>
+        <source>Sealed chain at entry %@ (seal #%@)</source>
+        <translation>Chaîne scellée à l’entrée %1$@ (sceau n° %2$@)</translation>
+    </message>
+    <message>
+        <source>No keychain keys found for this archive — it already carries its own.</source>
+        <translation>Aucune clé du trousseau trouvée pour cette archive — elle porte déjà les siennes.</translation>
+    </message>
+    <message>
+        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
+        <translation>%@ reprise(s) dans l’archive ; le trousseau n’est plus nécessaire.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
+        <source>Copied %@</source>
+        <translation>%@ copié</translation>
+    </message>
+    <message>
+        <source>Showing (no subject)</source>
+        <translation>Affiché : (sans objet)</translation>
+    </message>
+    <message>
+        <source>Showing %@</source>
+        <translation>Affiché : %@</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, never deletes anything</source>
+        <translation>%1$@ créée — conservation de %2$@ ans, ne supprime jamais rien</translation>
+    </message>
+    <message>
+        <source>Created %@ — %@ year retention, manual disposal</source>
+        <translation>%1$@ créée — conservation de %2$@ ans, destruction manuelle</translation>
+    </message>
+    <message>
+        <source>Opened %@</source>
+        <translation>%@ ouverte</translation>
+    </message>
+    <message>
+        <source>Opened %@ read-only — it is open for writing elsewhere</source>
+        <translation>%@ ouverte en lecture seule — elle est ouverte en écriture ailleurs</translation>
+    </message>
+    <message>
+        <source>Message %@ erased — content key destroyed, pack bytes and audit chain untouched</source>
+        <translation>Message %@ effacé — clé de contenu détruite, octets du paquet et chaîne d’audit intacts</translation>
+    </message>
+    <message>
+        <source>Saved %@</source>
+        <translation>%@ enregistré</translation>
+    </message>
+    <message>
+        <source>Automatic collection is on</source>
+        <translation>La collecte automatique est activée</translation>
+    </message>
+    <message>
+        <source>Automatic collection is off</source>
+        <translation>La collecte automatique est désactivée</translation>
+    </message>
+    <message>
+        <source>Saved smart folder “%@”</source>
+        <translation>Dossier intelligent « %@ » enregistré</translation>
+    </message>
+    <message>
+        <source>Vellumbox could not start again by itself. Quit it and open it again.</source>
+        <translation>Vellumbox n’a pas pu redémarrer de lui-même. Quittez-le et ouvrez-le à nouveau.</translation>
+    </message>
+    <message>
+        <source>(unnamed)</source>
+        <translation>(sans nom)</translation>
+    </message>
+    <message>
+        <source>(no text content)</source>
+        <translation>(aucun contenu texte)</translation>
+    </message>
+    <message>
+        <source>The private folder for the preview could not be made.</source>
+        <translation>Le dossier privé de l’aperçu n’a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>Open a file that can run as a program?</source>
+        <translation>Ouvrir un fichier qui peut s’exécuter comme programme ?</translation>
+    </message>
+    <message>
+        <source>“%1” may run as a program on this computer when it is opened. Open it only if you trust where it came from.</source>
+        <translation>« %1 » peut s’exécuter comme programme sur cet ordinateur à l’ouverture. Ne l’ouvrez que si vous faites confiance à sa provenance.</translation>
+    </message>
+    <message>
+        <source>Could not open the file</source>
+        <translation>Impossible d’ouvrir le fichier</translation>
+    </message>
+    <message>
+        <source>The private copy for the other program could not be written.</source>
+        <translation>La copie privée destinée à l’autre programme n’a pas pu être écrite.</translation>
+    </message>
+    <message>
+        <source>Attachment Preview</source>
+        <translation>Aperçu de la pièce jointe</translation>
+    </message>
+    <message>
+        <source>Drag out to save</source>
+        <translation>Faire glisser pour enregistrer</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Enregistrer…</translation>
+    </message>
+    <message>
+        <source>Open a temporary copy in the default application</source>
+        <translation>Ouvrir une copie temporaire dans l’application par défaut</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>Show the file&apos;s metadata beside the preview</source>
+        <translation>Afficher les métadonnées du fichier à côté de l’aperçu</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>The preview copy lives in a temporary folder and is deleted when this window closes.</source>
+        <translation>La copie d’aperçu se trouve dans un dossier temporaire et est supprimée à la fermeture de cette fenêtre.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be extracted</source>
+        <translation>%1 n’ont pas pu être extraites</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Préparation de l’aperçu…</translation>
+    </message>
+    <message>
+        <source>Nothing to preview</source>
+        <translation>Rien à afficher</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Placement</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>The attachment could not be read.</source>
+        <translation>La pièce jointe n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>Time zone %1</source>
+        <translation>Fuseau horaire %1</translation>
+    </message>
+    <message>
+        <source>%1 accepted · %2 tentative · %3 declined · %4 no reply</source>
+        <translation>%1 acceptée(s) · %2 provisoire(s) · %3 refusée(s) · %4 sans réponse</translation>
+    </message>
+    <message>
+        <source>Revision %1</source>
+        <translation>Révision %1</translation>
+    </message>
+    <message>
+        <source>Sent %1</source>
+        <translation>Envoyé %1</translation>
+    </message>
+    <message>
+        <source>Shown as free</source>
+        <translation>Affiché comme libre</translation>
+    </message>
+    <message>
+        <source>This calendar file contains no events.</source>
+        <translation>Ce fichier de calendrier ne contient aucun événement.</translation>
+    </message>
+    <message>
+        <source>Written by %1</source>
+        <translation>Créé avec %1</translation>
+    </message>
+    <message>
+        <source>System files</source>
+        <translation>Fichiers système</translation>
+    </message>
+    <message>
+        <source>One file · %1 unpacked</source>
+        <translation>Un fichier · %1 décompressé</translation>
+    </message>
+    <message>
+        <source>%1 files · %2 unpacked</source>
+        <translation>%1 fichiers · %2 décompressés</translation>
+    </message>
+    <message>
+        <source>Nothing inside</source>
+        <translation>Rien à l’intérieur</translation>
+    </message>
+    <message>
+        <source>The archive is empty, or its listing could not be read.</source>
+        <translation>L’archive est vide, ou son contenu n’a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>cannot be opened here</source>
+        <translation>ne peut pas être ouvert ici</translation>
+    </message>
+    <message>
+        <source>This member is stored with a method the app cannot read, or it is encrypted.</source>
+        <translation>Cet élément est stocké avec une méthode que l’application ne sait pas lire, ou il est chiffré.</translation>
+    </message>
+    <message>
+        <source>The member could not be extracted.</source>
+        <translation>L’élément n’a pas pu être extrait.</translation>
+    </message>
+    <message>
+        <source>Cannot open this member</source>
+        <translation>Impossible d’ouvrir cet élément</translation>
+    </message>
+    <message>
+        <source>Nested too deeply</source>
+        <translation>Imbrication trop profonde</translation>
+    </message>
+    <message>
+        <source>Save this out to look inside it.</source>
+        <translation>Enregistrez-le pour voir son contenu.</translation>
+    </message>
+    <message>
+        <source>Select a file</source>
+        <translation>Choisissez un fichier</translation>
+    </message>
+    <message>
+        <source>Pick something on the left to look inside it.</source>
+        <translation>Choisissez un élément à gauche pour voir son contenu.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Copier le nom</translation>
+    </message>
+    <message>
+        <source>Not a readable image</source>
+        <translation>Image illisible</translation>
+    </message>
+    <message>
+        <source>The bytes were extracted, but they do not decode as an image.</source>
+        <translation>Les données ont été extraites, mais elles ne se décodent pas en image.</translation>
+    </message>
+    <message>
+        <source>Click to fit the window</source>
+        <translation>Cliquer pour ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>Click to view at actual size</source>
+        <translation>Cliquer pour afficher en taille réelle</translation>
+    </message>
+    <message>
+        <source>Showing the first 512 KB</source>
+        <translation>Affichage des 512 premiers Ko</translation>
+    </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Chargement…</translation>
+    </message>
+    <message>
+        <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>
+        <translation>Ce type de fichier n’a pas d’aperçu ici. Le programme que votre bureau utilise pour lui peut en ouvrir une copie privée.</translation>
+    </message>
+    <message>
+        <source>Open With Default Application</source>
+        <translation>Ouvrir avec l’application par défaut</translation>
+    </message>
+    <message>
+        <source>Attached message</source>
+        <translation>Message joint</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Message-ID</source>
+        <translation>Message-ID</translation>
+    </message>
+    <message>
+        <source>semicolons</source>
+        <translation>points-virgules</translation>
+    </message>
+    <message>
+        <source>commas</source>
+        <translation>virgules</translation>
+    </message>
+    <message>
+        <source>tabs</source>
+        <translation>tabulations</translation>
+    </message>
+    <message>
+        <source>pipes</source>
+        <translation>barres verticales</translation>
+    </message>
+    <message>
+        <source>%1 rows · %2 columns</source>
+        <translation>%1 lignes · %2 colonnes</translation>
+    </message>
+    <message>
+        <source>separated by %1 · %2</source>
+        <translation>séparé par des %1 · %2</translation>
+    </message>
+    <message>
+        <source>Row numbers</source>
+        <translation>Numéros de ligne</translation>
+    </message>
+    <message>
+        <source>Showing the first %1 rows. Save the file to see the rest.</source>
+        <translation>Affichage des %1 premières lignes. Enregistrez le fichier pour voir la suite.</translation>
+    </message>
+    <message>
+        <source>New Class</source>
+        <translation>Nouvelle classe</translation>
+    </message>
+    <message>
+        <source>Edit Class</source>
+        <translation>Modifier la classe</translation>
+    </message>
+    <message>
+        <source>Counted from the end of the year the message falls in: the financial year under Swiss rules, the calendar year under German ones. Where both apply, the later end counts.</source>
+        <translation>Compté à partir de la fin de l&apos;année du message : l&apos;exercice selon le droit suisse, l&apos;année civile selon le droit allemand. Si les deux s&apos;appliquent, la fin la plus tardive compte.</translation>
+    </message>
+    <message>
+        <source>The clock starts on the message&apos;s own date.</source>
+        <translation>Le délai commence à la date du message.</translation>
+    </message>
+    <message>
+        <source>New Rule</source>
+        <translation>Nouvelle règle</translation>
+    </message>
+    <message>
+        <source>Edit Rule</source>
+        <translation>Modifier la règle</translation>
+    </message>
+    <message>
+        <source>%@ — %@ years</source>
+        <translation>%@ — %@ ans</translation>
+    </message>
+    <message>
+        <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
+        <translation>Un contrôle, c&apos;est une personne qui examine, à une date donnée, et qui signe ce qu&apos;elle a constaté. L&apos;archive est entièrement vérifiée, le résultat est consigné dans la chaîne d&apos;audit et un rapport daté est rédigé pour signature.</translation>
+    </message>
+    <message>
+        <source>Run and Write Report</source>
+        <translation>Vérifier et rédiger le rapport</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Document PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Performed by</source>
+        <translation>Effectué par</translation>
+    </message>
+    <message>
+        <source>Leiterin Finanzen, IT-Verantwortlicher, …</source>
+        <translation>Directrice financière, responsable informatique, …</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Fonction</translation>
+    </message>
+    <message>
+        <source>Jahreskontrolle 2026</source>
+        <translation>Contrôle annuel 2026</translation>
+    </message>
+    <message>
+        <source>Occasion</source>
+        <translation>Motif</translation>
+    </message>
+    <message>
+        <source>Every message is re-read and re-hashed, so this takes a while on a large archive. The report lists what passed, what failed, and what remains outstanding — the organisational duties no program can discharge for you.</source>
+        <translation>Chaque message est relu et son empreinte recalculée : sur une grande archive, cela prend du temps. Le rapport indique ce qui a réussi, ce qui a échoué et ce qui reste en suspens — les obligations organisationnelles qu&apos;aucun programme ne peut remplir à votre place.</translation>
+    </message>
+    <message>
+        <source>The report&apos;s own digest goes into the audit chain, so the copy you sign can afterwards be shown to be the one that was produced.</source>
+        <translation>L&apos;empreinte du rapport lui-même entre dans la chaîne d&apos;audit : on pourra ensuite prouver que l&apos;exemplaire signé est bien celui qui a été produit.</translation>
+    </message>
+    <message>
+        <source>Data Subject Request</source>
+        <translation>Demande d&apos;une personne concernée</translation>
+    </message>
+    <message>
+        <source>Find everything the archive holds about one person, then decide. Reviewing changes nothing.</source>
+        <translation>Trouvez tout ce que l&apos;archive contient sur une personne, puis décidez. L&apos;examen ne modifie rien.</translation>
+    </message>
+    <message>
+        <source>Email address or name</source>
+        <translation>Adresse e-mail ou nom</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Examiner</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Rien trouvé</translation>
+    </message>
+    <message>
+        <source>No message in this archive involves that address.</source>
+        <translation>Aucun message de cette archive ne concerne cette adresse.</translation>
+    </message>
+    <message>
+        <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
+        <translation>%1 d&apos;entre eux sont encore dans leur délai légal de conservation. Les effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
+        <translation>Cette archive stocke les messages sans chiffrement : il n&apos;y a aucune clé à détruire et l&apos;effacement sera refusé. Activez d&apos;abord l&apos;effacement RGPD dans la politique de conservation.</translation>
+    </message>
+    <message>
+        <source>To be erased</source>
+        <translation>À effacer</translation>
+    </message>
+    <message>
+        <source>keep until %1</source>
+        <translation>conserver jusqu&apos;au %1</translation>
+    </message>
+    <message>
+        <source>Refused — under a legal hold</source>
+        <translation>Refusé — sous conservation légale</translation>
+    </message>
+    <message>
+        <source>Approved by</source>
+        <translation>Approuvé par</translation>
+    </message>
+    <message>
+        <source>Type %1</source>
+        <translation>Tapez %1</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motif</translation>
+    </message>
+    <message>
+        <source>The approver, the reason and every message erased are written to the audit chain. Content keys are destroyed; the pack files and the chain itself are untouched.</source>
+        <translation>L&apos;approbateur, le motif et chaque message effacé sont inscrits dans la chaîne d&apos;audit. Les clés de contenu sont détruites ; les fichiers pack et la chaîne elle-même restent intacts.</translation>
+    </message>
+    <message>
+        <source>Completeness</source>
+        <translation>Exhaustivité</translation>
+    </message>
+    <message>
+        <source>An archive is judged on what is missing from it, not on what is in it. This separates what can be proved absent from what merely looks quiet.</source>
+        <translation>Une archive se juge à ce qui lui manque, non à ce qu&apos;elle contient. Ceci sépare ce dont l&apos;absence est prouvée de ce qui paraît seulement calme.</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Vérification…</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Pas encore vérifié</translation>
+    </message>
+    <message>
+        <source>Run the check to see what, if anything, is missing.</source>
+        <translation>Lancez la vérification pour voir ce qui manque, le cas échéant.</translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Couverture</translation>
+    </message>
+    <message>
+        <source>Span</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 au %2</translation>
+    </message>
+    <message>
+        <source>Days with mail</source>
+        <translation>Jours avec du courrier</translation>
+    </message>
+    <message>
+        <source>Proven missing</source>
+        <translation>Absence prouvée</translation>
+    </message>
+    <message>
+        <source>Nothing is provably missing</source>
+        <translation>Aucune absence prouvée</translation>
+    </message>
+    <message>
+        <source>No mailbox has a gap in its numbering, and every archived reply&apos;s original is present. A server numbers messages in order and never reuses a number, so a hole would show a message that existed.</source>
+        <translation>Aucune boîte n&apos;a de trou dans sa numérotation, et l&apos;original de chaque réponse archivée est présent. Un serveur numérote les messages dans l&apos;ordre et ne réutilise jamais un numéro : un trou révélerait un message qui a existé.</translation>
+    </message>
+    <message>
+        <source>%1 messages the server had and this archive does not</source>
+        <translation>%1 messages que le serveur avait et que cette archive n&apos;a pas</translation>
+    </message>
+    <message>
+        <source>%1 numbered %2–%3, between %4 and %5</source>
+        <translation>%1 numérotés %2–%3, entre le %4 et le %5</translation>
+    </message>
+    <message>
+        <source>%1 replies whose original is not here</source>
+        <translation>%1 réponses dont l&apos;original est absent</translation>
+    </message>
+    <message>
+        <source>replies to %1</source>
+        <translation>répond à %1</translation>
+    </message>
+    <message>
+        <source>Incoming and outgoing</source>
+        <translation>Entrant et sortant</translation>
+    </message>
+    <message>
+        <source>Cannot say — this archive holds no address for its own accounts, so incoming and outgoing mail cannot be told apart.</source>
+        <translation>Impossible à dire — cette archive ne connaît aucune adresse de ses propres comptes : le courrier entrant et sortant ne peut être distingué.</translation>
+    </message>
+    <message>
+        <source>Incoming</source>
+        <translation>Entrant</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Sortant</translation>
+    </message>
+    <message>
+        <source>Outgoing share</source>
+        <translation>Part sortante</translation>
+    </message>
+    <message>
+        <source>Own %1: %2</source>
+        <translation>%1 propre(s) : %2</translation>
+    </message>
+    <message>
+        <source>No outgoing mail at all. If this account sends mail, its Sent mailbox was not archived — the commonest way an archive is incomplete.</source>
+        <translation>Aucun courrier sortant. Si ce compte envoie du courrier, sa boîte « Envoyés » n&apos;a pas été archivée — la cause la plus fréquente d&apos;une archive incomplète.</translation>
+    </message>
+    <message>
+        <source>%1 — %2 mail fell to %3 where about %4 is usual, while %5 came the other way</source>
+        <translation>%1 — le courrier %2 est tombé à %3 alors qu&apos;environ %4 est habituel, tandis que %5 allaient dans l&apos;autre sens</translation>
+    </message>
+    <message>
+        <source>Worth explaining</source>
+        <translation>À expliquer</translation>
+    </message>
+    <message>
+        <source>Nothing stands out.</source>
+        <translation>Rien ne ressort.</translation>
+    </message>
+    <message>
+        <source>%1 to %2 — %3 working days with no mail, where about %4 a day is usual</source>
+        <translation>du %1 au %2 — %3 jours ouvrés sans courrier, alors qu&apos;environ %4 par jour est habituel</translation>
+    </message>
+    <message>
+        <source>%1 silent %2 to %3 while %4 messages arrived in other mailboxes</source>
+        <translation>%1 silencieux du %2 au %3 alors que %4 messages arrivaient dans d&apos;autres boîtes</translation>
+    </message>
+    <message>
+        <source>%1 — %2 messages where about %3 is usual</source>
+        <translation>%1 — %2 messages alors qu&apos;environ %3 est habituel</translation>
+    </message>
+    <message>
+        <source>Weekends are left out. Quiet periods have ordinary explanations — a closure, a holiday, a mailbox someone stopped using — and this check cannot tell those apart from anything else. It says where to look, not what happened.</source>
+        <translation>Les week-ends sont exclus. Les périodes calmes ont des explications ordinaires — une fermeture, des vacances, une boîte qu&apos;on n&apos;utilise plus — et cette vérification ne peut pas les distinguer d&apos;autre chose. Elle indique où regarder, pas ce qui s&apos;est passé.</translation>
+    </message>
+    <message>
+        <source>New Legal Hold</source>
+        <translation>Nouvelle conservation légale</translation>
+    </message>
+    <message>
+        <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
+        <translation>Tant qu&apos;une conservation est active, les messages concernés ne peuvent être effacés et sont ignorés par l&apos;élimination — y compris pour les demandes d&apos;effacement RGPD, que l&apos;art. 17(3) permet de refuser pour des droits en justice.</translation>
+    </message>
+    <message>
+        <source>Place Hold</source>
+        <translation>Placer la conservation</translation>
+    </message>
+    <message>
+        <source>Matter</source>
+        <translation>Affaire</translation>
+    </message>
+    <message>
+        <source>Orchard Street tenancy dispute</source>
+        <translation>Litige de bail rue du Verger</translation>
+    </message>
+    <message>
+        <source>Preservation notice of 12 March</source>
+        <translation>Avis de conservation du 12 mars</translation>
+    </message>
+    <message>
+        <source>Custodian</source>
+        <translation>Responsable</translation>
+    </message>
+    <message>
+        <source>Scope</source>
+        <translation>Portée</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>addresses or domains, comma separated</source>
+        <translation>adresses ou domaines, séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>comma separated</source>
+        <translation>séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>Search terms</source>
+        <translation>Termes de recherche</translation>
+    </message>
+    <message>
+        <source>Limit to a date range</source>
+        <translation>Limiter à une période</translation>
+    </message>
+    <message>
+        <source>Retention Policy</source>
+        <translation>Politique de conservation</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Every change is written to the audit chain with the reason you give.</source>
+        <translation>Chaque modification est inscrite dans la chaîne d&apos;audit avec le motif que vous indiquez.</translation>
+    </message>
+    <message>
+        <source>Classes</source>
+        <translation>Classes</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Règles</translation>
+    </message>
+    <message>
+        <source>Regimes</source>
+        <translation>Régimes</translation>
+    </message>
+    <message>
+        <source>required — goes into the audit chain</source>
+        <translation>obligatoire — inscrit dans la chaîne d&apos;audit</translation>
+    </message>
+    <message>
+        <source>Why this change</source>
+        <translation>Motif de la modification</translation>
+    </message>
+    <message>
+        <source>When a period has elapsed</source>
+        <translation>Lorsqu&apos;un délai est écoulé</translation>
+    </message>
+    <message>
+        <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
+        <translation>Aucun réglage ne supprime automatiquement ou selon un calendrier. Un délai écoulé signifie seulement que l&apos;archive est autorisée à éliminer — une personne doit encore examiner la liste et confirmer. Les messages sous conservation légale sont refusés dans tous les cas.</translation>
+    </message>
+    <message>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
+        <translation>Cette archive stocke les messages sans chiffrement : il n&apos;y a aucune clé à détruire et l&apos;élimination sera refusée. Activez l&apos;effacement RGPD sous « Régimes » pour rendre l&apos;élimination possible.</translation>
+    </message>
+    <message>
+        <source>No rules</source>
+        <translation>Aucune règle</translation>
+    </message>
+    <message>
+        <source>Rules apply to new messages as they arrive.</source>
+        <translation>Les règles s&apos;appliquent aux nouveaux messages à leur arrivée.</translation>
+    </message>
+    <message>
+        <source>Apply to Archived Messages…</source>
+        <translation>Appliquer aux messages archivés…</translation>
+    </message>
+    <message>
+        <source>Recomputes the class and keep-until date of messages already archived. Never deletes anything.</source>
+        <translation>Recalcule la classe et la date de conservation des messages déjà archivés. Ne supprime jamais rien.</translation>
+    </message>
+    <message>
+        <source>Financial year</source>
+        <translation>Exercice</translation>
+    </message>
+    <message>
+        <source>The financial year ends in</source>
+        <translation>L&apos;exercice se termine en</translation>
+    </message>
+    <message>
+        <source>Swiss periods run from the end of the financial year (OR Art. 958f Abs. 1). German periods run from the end of the calendar year whatever the financial year (AO §147 Abs. 4, HGB §257 Abs. 5); where both apply, the later end counts.</source>
+        <translation>Les délais suisses courent à partir de la fin de l&apos;exercice (CO art. 958f al. 1). Les délais allemands courent à partir de la fin de l&apos;année civile, quel que soit l&apos;exercice (AO §147 al. 4, HGB §257 al. 5) ; si les deux s&apos;appliquent, la fin la plus tardive compte.</translation>
+    </message>
+    <message>
+        <source>Duplicate copy</source>
+        <translation>Copie en double</translation>
+    </message>
+    <message>
+        <source>Where the second copy lives</source>
+        <translation>Emplacement de la seconde copie</translation>
+    </message>
+    <message>
+        <source>Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original.</source>
+        <translation>La règle 17a-4(f)(3)(iii) exige un double stocké séparément de l&apos;original.</translation>
+    </message>
+    <message>
+        <source>Saving works out the keep-until date of every archived message again. Shortening retention never deletes anything on its own — it only changes which messages appear in the retention review.</source>
+        <translation>L&apos;enregistrement recalcule la date de conservation de chaque message archivé. Raccourcir la conservation ne supprime jamais rien de lui-même — cela change seulement les messages qui apparaissent dans l&apos;examen de conservation.</translation>
+    </message>
+    <message>
+        <source>Second copy</source>
+        <translation>Seconde copie</translation>
+    </message>
+    <message>
+        <source>Office NAS, restore tested 2026-09-01</source>
+        <translation>NAS du bureau, restauration testée le 2026-09-01</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>A copy on separate media or off site, with a restore that has been tried (GeBüV Art. 5). Vellumbox cannot check this; it records what you state, and the compliance report asks until it is stated.</source>
+        <translation>Une copie sur un support séparé ou hors site, avec une restauration essayée (OelDC art. 5). Vellumbox ne peut pas le vérifier ; il consigne ce que vous déclarez, et le rapport de conformité le demande tant que ce n&apos;est pas déclaré.</translation>
+    </message>
+    <message>
+        <source>Procedure documentation</source>
+        <translation>Documentation de la procédure</translation>
+    </message>
+    <message>
+        <source>Finance folder, Verfahrensdokumentation.md</source>
+        <translation>Dossier Finances, Verfahrensdokumentation.md</translation>
+    </message>
+    <message>
+        <source>Save Template…</source>
+        <translation>Enregistrer le modèle…</translation>
+    </message>
+    <message>
+        <source>The written procedure that GoBD Rz. 151 ff. ask for and GeBüV Art. 4 requires. The template describes what Vellumbox does; fill in the organisational parts and record where the finished document is kept. The template is in German.</source>
+        <translation>La procédure écrite que demandent les GoBD (n° 151 ss) et qu&apos;exige l&apos;OelDC art. 4. Le modèle décrit ce que fait Vellumbox ; complétez les parties organisationnelles et indiquez où le document final est conservé. Le modèle est en allemand.</translation>
+    </message>
+    <message>
+        <source>A class sets how long its messages are kept. The longest of the class and the statutory minimum (%1 years) applies.</source>
+        <translation>Une classe fixe la durée de conservation de ses messages. La plus longue entre la classe et le minimum légal (%1 ans) s&apos;applique.</translation>
+    </message>
+    <message>
+        <source>Use as the default class</source>
+        <translation>Utiliser comme classe par défaut</translation>
+    </message>
+    <message>
+        <source>%1 · %2 years %3</source>
+        <translation>%1 · %2 ans %3</translation>
+    </message>
+    <message>
+        <source>from the end of the year</source>
+        <translation>à partir de la fin de l&apos;année</translation>
+    </message>
+    <message>
+        <source>from the message date</source>
+        <translation>à partir de la date du message</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Rules are checked in order and the first match wins. Anything that matches nothing gets %1.</source>
+        <translation>Les règles sont vérifiées dans l&apos;ordre et la première qui correspond l&apos;emporte. Ce qui ne correspond à aucune reçoit %1.</translation>
+    </message>
+    <message>
+        <source>Every message gets the default class, %1.</source>
+        <translation>Chaque message reçoit la classe par défaut, %1.</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved to the Trash.</source>
+        <translation>%1 n&apos;a pas pu être placé dans la corbeille.</translation>
+    </message>
+    <message>
+        <source>contract</source>
+        <translation>contrat</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identifiant</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Contrat</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>The end of the year</source>
+        <translation>La fin de l&apos;année</translation>
+    </message>
+    <message>
+        <source>The date of the message</source>
+        <translation>La date du message</translation>
+    </message>
+    <message>
+        <source>Counted from</source>
+        <translation>Compté à partir de</translation>
+    </message>
+    <message>
+        <source>Keep for %1 years</source>
+        <translation>Conserver %1 ans</translation>
+    </message>
+    <message>
+        <source>Invoices from accounting</source>
+        <translation>Factures de la comptabilité</translation>
+    </message>
+    <message>
+        <source>Matches when</source>
+        <translation>Correspond si</translation>
+    </message>
+    <message>
+        <source>Mailbox contains</source>
+        <translation>La boîte contient</translation>
+    </message>
+    <message>
+        <source>Anyone involved matches</source>
+        <translation>Un participant correspond</translation>
+    </message>
+    <message>
+        <source>address or domain, comma separated</source>
+        <translation>adresse ou domaine, séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>Subject contains</source>
+        <translation>L&apos;objet contient</translation>
+    </message>
+    <message>
+        <source>Has at least one attachment</source>
+        <translation>A au moins une pièce jointe</translation>
+    </message>
+    <message>
+        <source>All the criteria you fill in must hold; within one field, any entry counts. A rule with nothing filled in matches nothing.</source>
+        <translation>Tous les critères remplis doivent être satisfaits ; dans un champ, une seule entrée suffit. Une règle sans aucun critère ne correspond à rien.</translation>
+    </message>
+    <message>
+        <source>Remove this mailbox from the list</source>
+        <translation>Retirer cette boîte aux lettres de la liste</translation>
+    </message>
+    <message>
+        <source>No account selected</source>
+        <translation>Aucun compte sélectionné</translation>
+    </message>
+    <message>
+        <source>Choose one on the left, or add the first.</source>
+        <translation>Choisissez-en un à gauche ou ajoutez le premier.</translation>
+    </message>
+    <message>
+        <source>Account Information</source>
+        <translation>Informations du compte</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Réglages du serveur</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>Fournisseur</translation>
+    </message>
+    <message>
+        <source>Imported from</source>
+        <translation>Importé de</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Hôte</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Chiffrement</translation>
+    </message>
+    <message>
+        <source>Only these mailboxes</source>
+        <translation>Uniquement ces boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignorées</translation>
+    </message>
+    <message>
+        <source>An empty first list collects every mailbox. Names are matched as the server spells them.</source>
+        <translation>Si la première liste est vide, toutes les boîtes aux lettres sont collectées. Les noms doivent être écrits comme sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Only after</source>
+        <translation>Seulement après</translation>
+    </message>
+    <message>
+        <source>Only before</source>
+        <translation>Seulement avant</translation>
+    </message>
+    <message>
+        <source>Choose Mailboxes…</source>
+        <translation>Choisir les boîtes aux lettres…</translation>
+    </message>
+    <message>
+        <source>Last collected</source>
+        <translation>Dernière collecte</translation>
+    </message>
+    <message>
+        <source>Every collection is recorded in the audit chain with what it found, so this figure can be checked against the journal rather than believed.</source>
+        <translation>Chaque collecte est consignée dans la chaîne d’audit avec ce qu’elle a trouvé : ce chiffre peut donc être vérifié dans le journal plutôt que cru sur parole.</translation>
+    </message>
+    <message>
+        <source>Show in the Journal</source>
+        <translation>Afficher dans le journal</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>jamais</translation>
+    </message>
+    <message>
+        <source>A password kept in the login keyring. Changing it is done at the sign-in step, where it can be tried against the server.</source>
+        <translation>Un mot de passe conservé dans le trousseau de session. Il se modifie à l’étape de connexion, où il peut être essayé auprès du serveur.</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working. This happens when the password changes, when the approval is withdrawn, or after a long spell unused.</source>
+        <translation>La connexion enregistrée ne fonctionne plus. Cela arrive quand le mot de passe change, quand l’autorisation est retirée ou après une longue période sans utilisation.</translation>
+    </message>
+    <message>
+        <source>Signed in at the provider — the archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>Connecté chez le fournisseur – l’archive renouvelle elle-même son accès, la collecte planifiée continue donc de fonctionner.</translation>
+    </message>
+    <message>
+        <source>Imported from a file, not collected</source>
+        <translation>Importé d’un fichier, non collecté</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importé</translation>
+    </message>
+    <message>
+        <source>The saved sign-in has stopped working</source>
+        <translation>La connexion enregistrée ne fonctionne plus</translation>
+    </message>
+    <message>
+        <source>%1$@ · last collected %2$@</source>
+        <translation>%1$@ · dernière collecte %2$@</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>Never collected</source>
+        <translation>Jamais collecté</translation>
+    </message>
+    <message>
+        <source>No accounts yet</source>
+        <translation>Aucun compte pour l’instant</translation>
+    </message>
+    <message>
+        <source>Vellumbox collects from mailboxes you add here. Nothing on the server changes.</source>
+        <translation>Vellumbox collecte le courrier des boîtes aux lettres que vous ajoutez ici. Rien ne change sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Add an account</source>
+        <translation>Ajouter un compte</translation>
+    </message>
+    <message>
+        <source>Remove the selected account</source>
+        <translation>Retirer le compte sélectionné</translation>
+    </message>
+    <message>
+        <source>Collect new messages from the selected account</source>
+        <translation>Collecter les nouveaux messages du compte sélectionné</translation>
+    </message>
+    <message>
+        <source>Collect Now</source>
+        <translation>Collecter maintenant</translation>
+    </message>
+    <message>
+        <source>Signed in successfully</source>
+        <translation>Connexion réussie</translation>
+    </message>
+    <message>
+        <source>Could not sign in</source>
+        <translation>Connexion impossible</translation>
+    </message>
+    <message>
+        <source>Reached server</source>
+        <translation>Serveur joint</translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Open the Provider&apos;s Instructions…</source>
+        <translation>Ouvrir les instructions du fournisseur…</translation>
+    </message>
+    <message>
+        <source>Open the Setting…</source>
+        <translation>Ouvrir le réglage…</translation>
+    </message>
+    <message>
+        <source>Raw error: %1</source>
+        <translation>Erreur brute : %1</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>%1:%2 · %3</source>
+        <translation>%1:%2 · %3</translation>
+    </message>
+    <message>
+        <source>no encryption</source>
+        <translation>aucun chiffrement</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Accès</translation>
+    </message>
+    <message>
+        <source>%1 — EXAMINE and BODY.PEEK only, nothing is marked as read</source>
+        <translation>%1 – uniquement EXAMINE et BODY.PEEK, rien n’est marqué comme lu</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>lecture seule</translation>
+    </message>
+    <message>
+        <source>read-write</source>
+        <translation>lecture et écriture</translation>
+    </message>
+    <message>
+        <source>about %1 to archive</source>
+        <translation>environ %1 à archiver</translation>
+    </message>
+    <message>
+        <source>%1 messages, %2 unread</source>
+        <translation>%1 messages, %2 non lus</translation>
+    </message>
+    <message>
+        <source>Show mailboxes</source>
+        <translation>Afficher les boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>… et %1 de plus</translation>
+    </message>
+    <message>
+        <source>Filter mailboxes</source>
+        <translation>Filtrer les boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtre</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Toutes</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>No mailbox matches “%1”</source>
+        <translation>Aucune boîte aux lettres ne correspond à « %1 »</translation>
+    </message>
+    <message>
+        <source>%1 of %2 · %3 messages</source>
+        <translation>%1 sur %2 · %3 messages</translation>
+    </message>
+    <message>
+        <source>Search help</source>
+        <translation>Rechercher dans l’aide</translation>
+    </message>
+    <message>
+        <source>Nothing matches</source>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>No help page mentions that.</source>
+        <translation>Aucune page d’aide n’en parle.</translation>
+    </message>
+    <message>
+        <source>This page has not been written in your language yet, so it is shown in English.</source>
+        <translation>Cette page n’a pas encore été rédigée dans votre langue&#x202f;; elle est donc affichée en anglais.</translation>
+    </message>
+    <message>
+        <source>Stuck on something this does not answer?</source>
+        <translation>Bloqué sur une question à laquelle cette page ne répond pas&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Support from </source>
+        <translation>Assistance de </translation>
+    </message>
+    <message>
+        <source>This archive follows the app&apos;s standard for reaching the internet</source>
+        <translation>Cette archive suit le réglage standard de l’app pour l’accès à Internet</translation>
+    </message>
+    <message>
+        <source>Opening a message may now fetch from other servers</source>
+        <translation>L’ouverture d’un message peut désormais charger du contenu depuis d’autres serveurs</translation>
+    </message>
+    <message>
+        <source>Nothing is fetched when a message is opened</source>
+        <translation>Rien n’est chargé à l’ouverture d’un message</translation>
+    </message>
+    <message>
+        <source>Open an archive to change this — the setting belongs to the archive, not to this computer.</source>
+        <translation>Ouvrez une archive pour modifier ceci — le réglage appartient à l’archive, pas à cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Internet access</source>
+        <translation>Accès à Internet</translation>
+    </message>
+    <message>
+        <source>Standard — as set in the app&apos;s settings</source>
+        <translation>Standard — comme dans les paramètres de l’app</translation>
+    </message>
+    <message>
+        <source>Own settings for this archive</source>
+        <translation>Réglages propres à cette archive</translation>
+    </message>
+    <message>
+        <source>With this on, the reading pane behaves like an ordinary mail client. It is also the largest change anyone can make to how this archive behaves: nearly all marketing mail carries a tracking pixel whose only purpose is to report that the message was opened, by whom and when — so reading an archived message becomes visible to its sender, years after it arrived. Scripts, frames and forms stay blocked whichever way this is set; none of them are needed to render mail.</source>
+        <translation>Avec cette option activée, le volet de lecture se comporte comme un client de messagerie ordinaire. C’est aussi le plus grand changement que l’on puisse apporter au comportement de cette archive&#xa0;: presque tous les courriels marketing contiennent un pixel de suivi dont le seul but est de signaler que le message a été ouvert, par qui et quand — la lecture d’un message archivé devient ainsi visible pour son expéditeur, des années après sa réception. Les scripts, cadres et formulaires restent bloqués dans tous les cas&#x202f;; aucun d’eux n’est nécessaire pour afficher du courrier.</translation>
+    </message>
+    <message>
+        <source>Links open in your browser rather than inside the reading pane, so an archived message is never replaced on screen by a live web page. A link in archived mail is as likely to be a phishing attempt as anything else — it was archived precisely because it arrived.</source>
+        <translation>Les liens s’ouvrent dans votre navigateur et non dans le volet de lecture, si bien qu’un message archivé n’est jamais remplacé à l’écran par une page web en direct. Un lien dans du courrier archivé a autant de chances d’être une tentative d’hameçonnage que n’importe quoi d’autre — il a été archivé précisément parce qu’il est arrivé.</translation>
+    </message>
+    <message>
+        <source>Both are off until turned on here. Looking a picture up means asking a third party about a correspondent: Gravatar receives a hash of the address — which an address has far too little entropy to hide — and BIMI fetches the logo from the sender&apos;s own server, which tells that sender you opened their message. Results are cached, including the absence of a picture, so the same correspondent is never looked up twice.</source>
+        <translation>Les deux restent désactivés tant qu’ils ne sont pas activés ici. Chercher une image, c’est interroger un tiers au sujet d’un correspondant&#xa0;: Gravatar reçoit un hachage de l’adresse — qu’une adresse, avec bien trop peu d’entropie, ne peut pas cacher — et BIMI récupère le logo sur le propre serveur de l’expéditeur, ce qui lui indique que vous avez ouvert son message. Les résultats sont mis en cache, y compris l’absence d’image, si bien que le même correspondant n’est jamais recherché deux fois.</translation>
+    </message>
+    <message>
+        <source>This archive is kept under a regime where turning this on has to be authorised: a name and a reason are recorded in the audit chain.</source>
+        <translation>Cette archive est tenue selon un régime où l’activation doit être autorisée&#xa0;: un nom et un motif sont consignés dans la chaîne d’audit.</translation>
+    </message>
+    <message>
+        <source>Why this archive may contact a third party for sender pictures</source>
+        <translation>Pourquoi cette archive peut contacter un tiers pour les images des expéditeurs</translation>
+    </message>
+    <message>
+        <source>Authorised by</source>
+        <translation>Autorisé par</translation>
+    </message>
+    <message>
+        <source>Under this archive&apos;s regime, Standard means nothing is fetched and links stay closed: the app&apos;s setting is not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason.</source>
+        <translation>Selon le régime de cette archive, Standard signifie que rien n’est chargé et que les liens restent fermés&#xa0;: le réglage de l’app n’est pas une autorisation. Pour activer quoi que ce soit, donnez à cette archive ses propres réglages, avec un nom et un motif.</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the standard for every archive under Settings › Internet.</source>
+        <translation>Pour l’instant, cela signifie&#xa0;: contenu distant %1, liens %2, Gravatar %3, BIMI %4. Le réglage standard de toutes les archives se modifie sous Paramètres › Internet.</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>ouverts</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>fermés</translation>
+    </message>
+    <message>
+        <source>Authorised by %1 on %2 — %3</source>
+        <translation>Autorisé par %1 le %2 — %3</translation>
+    </message>
+    <message>
+        <source>The file name as it appeared in the message. Chosen by the sender; not necessarily accurate.</source>
+        <translation>Le nom du fichier tel qu’il figurait dans le message. Choisi par l’expéditeur&#xa0;; pas forcément exact.</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>What this file is, as the desktop&apos;s shared MIME database reads it.</source>
+        <translation>Ce qu’est ce fichier, selon la base MIME partagée du bureau.</translation>
+    </message>
+    <message>
+        <source>MIME type</source>
+        <translation>Type MIME</translation>
+    </message>
+    <message>
+        <source>Type identifier</source>
+        <translation>Identifiant de type</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s own name for this kind of file, from the shared MIME database. Aliases the sender may have used are resolved to it.</source>
+        <translation>Le nom que le bureau donne à ce type de fichier, tiré de la base MIME partagée. Les alias que l’expéditeur a pu employer y sont ramenés.</translation>
+    </message>
+    <message>
+        <source>Encoded in message</source>
+        <translation>Encodé dans le message</translation>
+    </message>
+    <message>
+        <source>Inline</source>
+        <translation>Intégré</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>Pièce jointe</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Dimensions</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Lignes</translation>
+    </message>
+    <message>
+        <source>SHA-256 (content)</source>
+        <translation>SHA-256 (contenu)</translation>
+    </message>
+    <message>
+        <source>SHA-256 (as transmitted)</source>
+        <translation>SHA-256 (tel que transmis)</translation>
+    </message>
+    <message>
+        <source>Deduplicated</source>
+        <translation>Dédupliqué</translation>
+    </message>
+    <message>
+        <source>Yes — stored once, shared by every message that carries it</source>
+        <translation>Oui – stocké une seule fois, partagé par chaque message qui le contient</translation>
+    </message>
+    <message>
+        <source>No — kept inside the message record</source>
+        <translation>Non – conservé dans l’enregistrement du message</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <source>%1 dpi</source>
+        <translation>%1 ppp</translation>
+    </message>
+    <message>
+        <source>Colour model</source>
+        <translation>Modèle de couleur</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Profondeur</translation>
+    </message>
+    <message>
+        <source>%1 bits per channel</source>
+        <translation>%1 bits par canal</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparence</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>The capture time comes from the picture, not from the message. A photograph taken long before — or after — the mail it arrived in is worth noticing.</source>
+        <translation>L’heure de prise de vue provient de l’image, pas du message. Une photo prise bien avant – ou après – le courriel qui l’a apportée mérite qu’on s’y arrête.</translation>
+    </message>
+    <message>
+        <source>Coordinates</source>
+        <translation>Coordonnées</translation>
+    </message>
+    <message>
+        <source>Show on a Map</source>
+        <translation>Afficher sur une carte</translation>
+    </message>
+    <message>
+        <source>Coordinates left in the picture by the camera. This is personal data: it belongs in the answer to a subject-access request, and opening a map for it contacts OpenStreetMap.</source>
+        <translation>Coordonnées laissées dans l’image par l’appareil photo. Ce sont des données personnelles&#xa0;: elles font partie de la réponse à une demande d’accès, et ouvrir une carte pour elles contacte OpenStreetMap.</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Auteur</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>Logiciel</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Droits d’auteur</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>Légende</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Mots-clés</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Objet</translation>
+    </message>
+    <message>
+        <source>MIME section</source>
+        <translation>Section MIME</translation>
+    </message>
+    <message>
+        <source>Where this part sits inside the message, numbered as RFC 3501 does.</source>
+        <translation>L’emplacement de cette partie dans le message, numéroté comme le fait la RFC 3501.</translation>
+    </message>
+    <message>
+        <source>Message SHA-256</source>
+        <translation>SHA-256 du message</translation>
+    </message>
+    <message>
+        <source>Keep until</source>
+        <translation>Conserver jusqu’au</translation>
+    </message>
+    <message>
+        <source>Also in one other message</source>
+        <translation>Aussi dans un autre message</translation>
+    </message>
+    <message>
+        <source>Also in %1 other messages</source>
+        <translation>Aussi dans %1 autres messages</translation>
+    </message>
+    <message>
+        <source>Show this message</source>
+        <translation>Afficher ce message</translation>
+    </message>
+    <message>
+        <source>The same file, byte for byte. It is stored once and shared, so the copies cost no extra space.</source>
+        <translation>Le même fichier, octet pour octet. Il est stocké une seule fois et partagé&#xa0;: les copies ne prennent pas de place supplémentaire.</translation>
+    </message>
+    <message>
+        <source>Information: %1</source>
+        <translation>Informations&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Save Attachment</source>
+        <translation>Enregistrer la pièce jointe</translation>
+    </message>
+    <message>
+        <source>Unpacked from %1 · %2 · %3</source>
+        <translation>Extrait de %1 · %2 · %3</translation>
+    </message>
+    <message>
+        <source>A copy of this file is ready for the program your desktop opens it with.</source>
+        <translation>Une copie de ce fichier est prête pour le programme avec lequel votre bureau l’ouvre.</translation>
+    </message>
+    <message>
+        <source>Cannot open this file</source>
+        <translation>Impossible d’ouvrir ce fichier</translation>
+    </message>
+    <message>
+        <source>It could not be written out for preview.</source>
+        <translation>Il n’a pas pu être écrit pour l’aperçu.</translation>
+    </message>
+    <message>
+        <source>Preview %1 — or drag it out</source>
+        <translation>Aperçu de %1 – ou faites-le glisser</translation>
+    </message>
+    <message>
+        <source>Show Information</source>
+        <translation>Afficher les informations</translation>
+    </message>
+    <message>
+        <source>%1 — unpacked from %2</source>
+        <translation>%1 – extrait de %2</translation>
+    </message>
+    <message>
+        <source>Packed inside %1</source>
+        <translation>Contenu dans %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>Check the Sign-In</source>
+        <translation>Vérifier la connexion</translation>
+    </message>
+    <message>
+        <source>Continue Anyway</source>
+        <translation>Continuer quand même</translation>
+    </message>
+    <message>
+        <source>Start Sync</source>
+        <translation>Lancer la synchronisation</translation>
+    </message>
+    <message>
+        <source>Add Without Collecting</source>
+        <translation>Ajouter sans relever</translation>
+    </message>
+    <message>
+        <source>IMAP account</source>
+        <translation>Compte IMAP</translation>
+    </message>
+    <message>
+        <source>%@ did not say which mailbox this is.</source>
+        <translation>%@ n’a pas indiqué de quelle boîte aux lettres il s’agit.</translation>
+    </message>
+    <message>
+        <source>The sign-in could not be used.</source>
+        <translation>La connexion n’a pas pu être utilisée.</translation>
+    </message>
+    <message>
+        <source>%@ mailboxes, %@ messages.</source>
+        <translation>%@ boîtes aux lettres, %@ messages.</translation>
+    </message>
+    <message>
+        <source>Hello
+
+I would like to archive my mailbox with Vellumbox. The application has to be approved once for our organisation before anyone can sign in.
+
+Please open this link and approve it:
+
+</source>
+        <translation>Bonjour
+
+Je souhaite archiver ma boîte aux lettres avec Vellumbox. L’application doit être approuvée une fois pour notre organisation avant que quiconque puisse se connecter.
+
+Veuillez ouvrir ce lien et l’approuver :
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Vellumbox reads mailboxes and never writes to them. Microsoft offers no read-only permission for IMAP, which is why the approval screen mentions write access.
+
+More about the application: </source>
+        <translation>
+
+Vellumbox lit les boîtes aux lettres et n’y écrit jamais. Microsoft ne propose pas d’autorisation en lecture seule pour IMAP ; c’est pourquoi l’écran d’approbation mentionne un accès en écriture.
+
+En savoir plus sur l’application : </translation>
+    </message>
+    <message>
+        <source>Approval for Vellumbox</source>
+        <translation>Approbation de Vellumbox</translation>
+    </message>
+    <message>
+        <source>Sign-in</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Sync IMAP Account</source>
+        <translation>Synchroniser un compte IMAP</translation>
+    </message>
+    <message>
+        <source>Messages are downloaded and archived. Nothing on the server changes: the mailbox is opened with EXAMINE, bodies are fetched with BODY.PEEK so no message is marked as read, and the connection refuses to send any command that would modify a mailbox.</source>
+        <translation>Les messages sont téléchargés et archivés. Rien ne change sur le serveur : la boîte aux lettres est ouverte avec EXAMINE, les contenus sont récupérés avec BODY.PEEK pour qu’aucun message ne soit marqué comme lu, et la connexion refuse d’envoyer toute commande qui modifierait une boîte aux lettres.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Test Connection</source>
+        <translation>Tester la connexion</translation>
+    </message>
+    <message>
+        <source>New account…</source>
+        <translation>Nouveau compte…</translation>
+    </message>
+    <message>
+        <source>Last synced %1 — only new messages will be fetched.</source>
+        <translation>Dernière synchronisation %1 — seuls les nouveaux messages seront récupérés.</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>Adresse e-mail</translation>
+    </message>
+    <message>
+        <source>Recognised from the address. Choose another if it is wrong.</source>
+        <translation>Reconnu d’après l’adresse. Choisissez-en un autre si c’est faux.</translation>
+    </message>
+    <message>
+        <source>Recognised from the MX records of %1 — the servers that receive its mail. Choose another if it is wrong.</source>
+        <translation>Reconnu d’après les enregistrements MX de %1 — les serveurs qui reçoivent son courrier. Choisissez-en un autre si c’est faux.</translation>
+    </message>
+    <message>
+        <source>Asking %1 who receives its mail…</source>
+        <translation>On demande à %1 qui reçoit son courrier…</translation>
+    </message>
+    <message>
+        <source>Sign in with a provider</source>
+        <translation>Se connecter chez un fournisseur</translation>
+    </message>
+    <message>
+        <source>Signed in to %1 as %2</source>
+        <translation>Connecté à %1 en tant que %2</translation>
+    </message>
+    <message>
+        <source>Collecting the mailbox %1 with this sign-in.</source>
+        <translation>Cette connexion relève la boîte aux lettres %1.</translation>
+    </message>
+    <message>
+        <source>The archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>L’archive renouvelle elle-même son accès, la relève planifiée continue donc de fonctionner.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Se déconnecter</translation>
+    </message>
+    <message>
+        <source>A free Outlook.com mailbox answers IMAP only once it is switched on, under Settings, Mail, Forwarding and IMAP. The mailbox works in a browser either way, so this is easy to miss.</source>
+        <translation>Une boîte Outlook.com gratuite ne répond en IMAP qu’une fois celui-ci activé, sous Paramètres, Courrier, Transfert et IMAP. La boîte fonctionne dans un navigateur dans tous les cas, il est donc facile de l’oublier.</translation>
+    </message>
+    <message>
+        <source>Signed in to %1, but it did not say which mailbox</source>
+        <translation>Connecté à %1, mais sans indication de la boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>Type the address below. The sign-in already made is kept and used for it.</source>
+        <translation>Saisissez l’adresse ci-dessous. La connexion déjà effectuée est conservée et utilisée pour elle.</translation>
+    </message>
+    <message>
+        <source>Sign in with %1</source>
+        <translation>Se connecter avec %1</translation>
+    </message>
+    <message>
+        <source>Connects %1. The sign-in happens on %2&apos;s own page — this app never sees the password, and the connection survives a password change.</source>
+        <translation>Connecte %1. La connexion se fait sur la page de %2 — cette app ne voit jamais le mot de passe, et la connexion survit à un changement de mot de passe.</translation>
+    </message>
+    <message>
+        <source>Sign In…</source>
+        <translation>Se connecter…</translation>
+    </message>
+    <message>
+        <source>A work or school account usually has to be approved once</source>
+        <translation>Un compte professionnel ou scolaire doit généralement être approuvé une fois</translation>
+    </message>
+    <message>
+        <source>Most %1 organisations do not let one person grant mailbox access for themselves. An administrator approves Vellumbox once and it then works for everybody. A personal account needs none of this.</source>
+        <translation>La plupart des organisations %1 ne laissent pas une personne s’accorder elle-même l’accès à sa boîte aux lettres. Un administrateur approuve Vellumbox une fois, et cela fonctionne ensuite pour tout le monde. Un compte personnel n’a besoin de rien de tout cela.</translation>
+    </message>
+    <message>
+        <source>Open the Approval Page…</source>
+        <translation>Ouvrir la page d’approbation…</translation>
+    </message>
+    <message>
+        <source>What an Administrator Has to Do…</source>
+        <translation>Ce qu’un administrateur doit faire…</translation>
+    </message>
+    <message>
+        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
+        <translation>%1 nécessite une connexion qui n’est pas configurée dans cette version. Un mot de passe d’application fonctionne avec les champs ci-dessous et ne demande aucune configuration.</translation>
+    </message>
+    <message>
+        <source>Your organisation has to approve Vellumbox once</source>
+        <translation>Votre organisation doit approuver Vellumbox une fois</translation>
+    </message>
+    <message>
+        <source>%1 does not let one person grant mailbox access for themselves. An administrator opens the link below and approves it once, for everybody. After that this sign-in works normally.</source>
+        <translation>%1 ne laisse pas une personne s’accorder elle-même l’accès à sa boîte aux lettres. Un administrateur ouvre le lien ci-dessous et l’approuve une fois, pour tout le monde. Ensuite, cette connexion fonctionne normalement.</translation>
+    </message>
+    <message>
+        <source>Email the Administrator…</source>
+        <translation>Écrire à l’administrateur…</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copier le lien</translation>
+    </message>
+    <message>
+        <source>Open Myself</source>
+        <translation>Ouvrir moi-même</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>The link ends on a page that fails to load. The approval is recorded before that happens.</source>
+        <translation>Le lien aboutit à une page qui ne se charge pas. L’approbation est enregistrée avant.</translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation>Identifiants</translation>
+    </message>
+    <message>
+        <source>Signed in with %1 — there is no password to enter. The connection uses a token the archive renews itself.</source>
+        <translation>Connecté avec %1 — il n’y a pas de mot de passe à saisir. La connexion utilise un jeton que l’archive renouvelle elle-même.</translation>
+    </message>
+    <message>
+        <source>No password is entered here. %1 refuses one for IMAP whatever it is.</source>
+        <translation>Aucun mot de passe n’est saisi ici. %1 en refuse tout pour IMAP, quel qu’il soit.</translation>
+    </message>
+    <message>
+        <source>Enter a server and password myself…</source>
+        <translation>Saisir moi-même un serveur et un mot de passe…</translation>
+    </message>
+    <message>
+        <source>Without TLS your password and mail travel in the clear. Use port 993 unless this is a local test server.</source>
+        <translation>Sans TLS, votre mot de passe et votre courrier circulent en clair. Utilisez le port 993, sauf pour un serveur de test local.</translation>
+    </message>
+    <message>
+        <source>%1 does not accept your account password here</source>
+        <translation>%1 n’accepte pas ici le mot de passe de votre compte</translation>
+    </message>
+    <message>
+        <source>Create an app password for Vellumbox and enter that below. Your account password will be refused however correct it is.</source>
+        <translation>Créez un mot de passe d’application pour Vellumbox et saisissez-le ci-dessous. Le mot de passe de votre compte sera refusé, aussi correct soit-il.</translation>
+    </message>
+    <message>
+        <source>%1 has no IMAP server to connect to</source>
+        <translation>%1 n’a pas de serveur IMAP auquel se connecter</translation>
+    </message>
+    <message>
+        <source>Mail is encrypted on %1&apos;s own machines, so it is handed to other programs only through their Bridge — a program running on this computer, on a paid plan. Install and start it, then enter the server, port and password Bridge itself shows.</source>
+        <translation>Le courrier est chiffré sur les machines de %1 ; il n’est remis à d’autres programmes que par leur Bridge — un programme qui tourne sur cet ordinateur, avec un abonnement payant. Installez-le et lancez-le, puis saisissez le serveur, le port et le mot de passe que Bridge affiche.</translation>
+    </message>
+    <message>
+        <source>%1 also signs in with the part before the @. Vellumbox tries %2 as well, so either form works here.</source>
+        <translation>%1 accepte aussi la partie avant le @. Vellumbox essaie également %2, les deux formes fonctionnent donc ici.</translation>
+    </message>
+    <message>
+        <source>Create an App Password…</source>
+        <translation>Créer un mot de passe d’application…</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Remember password in the login keyring</source>
+        <translation>Mémoriser le mot de passe dans le trousseau de session</translation>
+    </message>
+    <message>
+        <source>Sign in with %1 instead…</source>
+        <translation>Se connecter plutôt avec %1…</translation>
+    </message>
+    <message>
+        <source>The sign-in did not work.</source>
+        <translation>La connexion n’a pas fonctionné.</translation>
+    </message>
+    <message>
+        <source>The account can still be saved — for a server that is down, or an approval still to come. Nothing will be collected until the sign-in works, and no mailboxes can be listed until then. The connection can be corrected later in Accounts.</source>
+        <translation>Le compte peut quand même être enregistré — pour un serveur en panne ou une approbation encore à venir. Rien ne sera relevé tant que la connexion ne fonctionne pas, et aucune boîte aux lettres ne peut être listée d’ici là. La connexion peut être corrigée plus tard dans Comptes.</translation>
+    </message>
+    <message>
+        <source>Test the connection to pick mailboxes from a list.</source>
+        <translation>Testez la connexion pour choisir les boîtes aux lettres dans une liste.</translation>
+    </message>
+    <message>
+        <source>comma separated, blank for all</source>
+        <translation>séparées par des virgules, vide pour toutes</translation>
+    </message>
+    <message>
+        <source>Skip mailboxes containing</source>
+        <translation>Ignorer les boîtes contenant</translation>
+    </message>
+    <message>
+        <source>Date range</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>Only messages sent after</source>
+        <translation>Uniquement les messages envoyés après</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+    <message>
+        <source>Only messages sent before</source>
+        <translation>Uniquement les messages envoyés avant</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>The start date is not before the end date, so nothing would match.</source>
+        <translation>La date de début n’est pas antérieure à la date de fin : rien ne correspondrait.</translation>
+    </message>
+    <message>
+        <source>A date range also switches off move detection: a sync that only sees part of a mailbox cannot tell what has left it.</source>
+        <translation>Une période désactive aussi la détection des déplacements : une synchronisation qui ne voit qu’une partie d’une boîte ne peut pas savoir ce qui l’a quittée.</translation>
+    </message>
+    <message>
+        <source>Tick at least one mailbox: without one there is nothing to collect.</source>
+        <translation>Cochez au moins une boîte aux lettres : sans elle, il n’y a rien à relever.</translation>
+    </message>
+    <message>
+        <source>Every mailbox is collected, including Junk and Trash — a genuine message that landed in Junk is exactly the one an archive must not quietly skip. Mailboxes made later are collected too, for as long as all of them are ticked.</source>
+        <translation>Toutes les boîtes sont relevées, y compris Indésirables et Corbeille — un vrai message tombé dans les indésirables est justement celui qu’une archive ne doit pas ignorer en silence. Les boîtes créées plus tard sont aussi relevées, tant que toutes sont cochées.</translation>
+    </message>
+    <message>
+        <source>Only the ticked mailboxes are collected. A mailbox made later is not among them: tick all of them to have whatever the account gains from now on collected as well.</source>
+        <translation>Seules les boîtes cochées sont relevées. Une boîte créée plus tard n’en fait pas partie : cochez-les toutes pour relever aussi tout ce que le compte gagnera désormais.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1…</source>
+        <translation>Connexion à %1…</translation>
+    </message>
+    <message>
+        <source>Checks the password and lists the mailboxes. Changes nothing.</source>
+        <translation>Vérifie le mot de passe et liste les boîtes aux lettres. Ne change rien.</translation>
+    </message>
+</context>
 </TS>

@@ -30,6 +30,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/ConnectionReport.h"
+#include "VellumboxApp/Views/FlowLayout.h"
 #include "VellumboxApp/Views/MailboxPicker.h"
 #include "VellumboxApp/Views/SheetForms.h"
 
@@ -620,12 +621,19 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
                                 "works normally.")
                                  .arg(providerWord(consent.provider)),
                              host));
-    QLabel* link = styledLabel(qtext(consent.link), TextStyle::caption2, true, host, true);
-    link->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    link->setFont(QFont(QStringLiteral("monospace"), link->font().pointSize()));
+    // One line, shortened in the middle: an address has nowhere to wrap.
+    auto* link = new ElidedLabel(host);
+    link->setObjectName(QStringLiteral("approvalLink"));
+    QFont monospace = styledFont(link->font(), TextStyle::caption2);
+    monospace.setFamily(QStringLiteral("monospace"));
+    monospace.setStyleHint(QFont::Monospace);
+    link->setFont(monospace);
+    link->setForegroundRole(QPalette::PlaceholderText);
+    link->setFullText(qtext(consent.link));
+    link->setToolTip(qtext(consent.link));
     panel->addWidget(link);
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(8);
+    // Wraps onto a second line where the words are long.
+    auto* buttons = new FlowLayout(8);
     if (const std::optional<QString> mail = SyncSheetState::mailToAdministrator(qtext(consent.link))) {
       auto* email = new QPushButton(tr("Email the Administrator\u2026"), host);
       connect(email, &QPushButton::clicked, this, [this, url = *mail] { openLink(url); });
@@ -641,7 +649,6 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
     auto* open = new QPushButton(tr("Open Myself"), host);
     connect(open, &QPushButton::clicked, this, [this, url = qtext(consent.link)] { openLink(url); });
     buttons->addWidget(open);
-    buttons->addStretch(1);
     auto* dismiss = new QPushButton(tr("Dismiss"), host);
     connect(dismiss, &QPushButton::clicked, this, [this] { state_->dismissAdminConsent(); });
     buttons->addWidget(dismiss);

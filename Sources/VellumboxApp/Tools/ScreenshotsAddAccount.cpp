@@ -89,6 +89,8 @@ bool shootAddAccount(vb::ScreenshotSession& session) {
                        [](SyncSheetState& sheet, vb::AppModel&) { sheet.addressChanged(QStringLiteral("anna.meier@gmail.com")); });
   written &= shootStep(session, QStringLiteral("SyncSheet-address-mx"), [](SyncSheetState& sheet, vb::AppModel&) {
     sheet.addressChanged(QStringLiteral("anna.meier@example.ch"));
+    // The lookup of this machine ends at once: shown as it looks while the answer is awaited.
+    vb::ScreenshotSession::settle();
     sheet.set(&SyncSheetState::lookingUpMX, true);
   });
   written &= shootStep(session, QStringLiteral("SyncSheet-signin-manual"),

@@ -354,7 +354,7 @@ QString SyncSheet::shapeOfForm() const {
 // width counts as a minimum size of its own, and wrapped texts count only through
 // heightForWidth, so the heights are set here rather than left to the layout.
 void SyncSheet::fitHeight() {
-  static constexpr int leastHeights[] = {240, 300, 340};
+  static constexpr int leastHeights[] = {180, 300, 340};
   const int least = leastHeights[static_cast<int>(state_->currentStep)];
   const int wantedScroll = std::clamp(page_->heightForWidth(formScroll_->viewport()->width()), least, 520);
   formScroll_->setMinimumHeight(wantedScroll);

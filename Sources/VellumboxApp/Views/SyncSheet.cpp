@@ -31,6 +31,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/ConnectionReport.h"
 #include "VellumboxApp/Views/FlowLayout.h"
+#include "VellumboxApp/Views/HelpWindow.h"
 #include "VellumboxApp/Views/MailboxPicker.h"
 #include "VellumboxApp/Views/SheetForms.h"
 
@@ -930,6 +931,7 @@ bool SyncSheet::refreshConnectionPanel() {
   if (report) {
     auto* view = new ConnectionReportView(*report, reportScroll_);
     view->openLink = openLink;
+    view->onHelpRequested = [](const QString& article) { HelpWindow::open(article); };
     reportScroll_->setWidget(view);
   } else {
     delete reportScroll_->takeWidget();

@@ -1,6 +1,7 @@
 #include "VellumboxApp/App/Application.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/BootTiming.h"
@@ -47,6 +49,11 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
   QApplication::setQuitOnLastWindowClosed(true);
   installInterfaceLanguage(preferences_);
   onHelpRequested = [](const QString& article) { HelpWindow::open(article); };
+  // Sign-in pages open in the desktop's own browser; the request comes from a worker thread.
+  CollectionServices::openBrowserWith([](const std::string& url) {
+    QMetaObject::invokeMethod(
+        qApp, [link = qtext(url)] { QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode)); }, Qt::QueuedConnection);
+  });
 }
 
 ArchiveWindow* Application::openBlankWindow() {

@@ -12,21 +12,39 @@ namespace {
 // Guards the replaceable set below.
 std::mutex servicesMutex;
 std::shared_ptr<CollectionServices> replacement;
+std::function<void(const std::string&)> desktopBrowser = &OAuthMailAccount::openInDefaultBrowser;
 
 }  // namespace
 
 CollectionServices::CollectionServices(std::shared_ptr<SecretStore> secrets, std::shared_ptr<ProgramRunner> programs,
-                                       JobScheduler::Locations locations, JobScheduler::ProgramPaths program)
+                                       JobScheduler::Locations locations, JobScheduler::ProgramPaths program,
+                                       OAuthMailAccount::Environment signIns)
     : secrets_(std::move(secrets)),
       programs_(std::move(programs)),
       locations_(std::move(locations)),
       program_(std::move(program)),
-      oauth_(*secrets_) {}
+      oauth_(*secrets_, std::move(signIns)) {}
+
+void CollectionServices::openBrowserWith(std::function<void(const std::string& url)> open) {
+  std::lock_guard<std::mutex> lock(servicesMutex);
+  desktopBrowser = std::move(open);
+}
 
 std::shared_ptr<CollectionServices> CollectionServices::desktop() {
-  static const std::shared_ptr<CollectionServices> services = std::make_shared<CollectionServices>(
-      std::make_shared<SecretServiceStore>(), std::make_shared<ProcessRunner>(),
-      JobScheduler::Locations::ofCurrentUser(), JobScheduler::ProgramPaths::ofRunningProgram());
+  static const std::shared_ptr<CollectionServices> services = [] {
+    OAuthMailAccount::Environment signIns;
+    signIns.openBrowser = [](const std::string& url) {
+      std::function<void(const std::string&)> open;
+      {
+        std::lock_guard<std::mutex> lock(servicesMutex);
+        open = desktopBrowser;
+      }
+      open(url);
+    };
+    return std::make_shared<CollectionServices>(std::make_shared<SecretServiceStore>(), std::make_shared<ProcessRunner>(),
+                                                JobScheduler::Locations::ofCurrentUser(),
+                                                JobScheduler::ProgramPaths::ofRunningProgram(), std::move(signIns));
+  }();
   return services;
 }
 

@@ -4,7 +4,9 @@
 // OAuth sign-ins filed in it, and the systemd user manager that carries out the archive's
 // collection schedule. One set per process, shared by all windows; a test puts its own set
 // in place (a scheduler writing to a scratch folder through a stand-in for systemctl).
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/ProgramRunner.h"
@@ -15,12 +17,18 @@ namespace vb {
 
 class CollectionServices {
  public:
+  // `signIns` says how browser sign-ins reach the browser and the provider.
   CollectionServices(std::shared_ptr<SecretStore> secrets, std::shared_ptr<ProgramRunner> programs,
-                     JobScheduler::Locations locations, JobScheduler::ProgramPaths program);
+                     JobScheduler::Locations locations, JobScheduler::ProgramPaths program,
+                     OAuthMailAccount::Environment signIns = {});
 
   // The real services: the Secret Service on the session bus, `systemctl --user` and the
-  // current user's unit folder, this program as what the jobs start.
+  // current user's unit folder, this program as what the jobs start, sign-ins in the
+  // browser that openBrowserWith() named (xdg-open until then).
   static std::shared_ptr<CollectionServices> desktop();
+  // How the desktop services open a sign-in page; called once at start-up, before any
+  // window uses the services. `open` is called from worker threads.
+  static void openBrowserWith(std::function<void(const std::string& url)> open);
   // The set in use: the desktop's unless replaced.
   static std::shared_ptr<CollectionServices> shared();
   // Replaces the set in use; null goes back to the desktop's. Main thread, while no work

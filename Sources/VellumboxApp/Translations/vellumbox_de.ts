@@ -4747,5 +4747,337 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Working out what has passed its statutory retention…</source>
         <translation>Wird ermittelt, was seine gesetzliche Aufbewahrungsfrist überschritten hat …</translation>
     </message>
+    <message>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Check the Sign-In</source>
+        <translation>Anmeldung prüfen</translation>
+    </message>
+    <message>
+        <source>Continue Anyway</source>
+        <translation>Trotzdem weiter</translation>
+    </message>
+    <message>
+        <source>Start Sync</source>
+        <translation>Synchronisierung starten</translation>
+    </message>
+    <message>
+        <source>Add Without Collecting</source>
+        <translation>Ohne Abholen hinzufügen</translation>
+    </message>
+    <message>
+        <source>IMAP account</source>
+        <translation>IMAP-Konto</translation>
+    </message>
+    <message>
+        <source>%@ did not say which mailbox this is.</source>
+        <translation>%@ hat nicht mitgeteilt, welches Postfach das ist.</translation>
+    </message>
+    <message>
+        <source>The sign-in could not be used.</source>
+        <translation>Die Anmeldung konnte nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>%@ mailboxes, %@ messages.</source>
+        <translation>%@ Postfächer, %@ Nachrichten.</translation>
+    </message>
+    <message>
+        <source>Hello
+
+I would like to archive my mailbox with Vellumbox. The application has to be approved once for our organisation before anyone can sign in.
+
+Please open this link and approve it:
+
+</source>
+        <translation>Hallo
+
+Ich möchte mein Postfach mit Vellumbox archivieren. Die Anwendung muss für unsere Organisation einmal freigegeben werden, bevor sich jemand anmelden kann.
+
+Bitte öffnen Sie diesen Link und geben Sie sie frei:
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Vellumbox reads mailboxes and never writes to them. Microsoft offers no read-only permission for IMAP, which is why the approval screen mentions write access.
+
+More about the application: </source>
+        <translation>
+
+Vellumbox liest Postfächer und schreibt nie hinein. Microsoft bietet für IMAP keine Nur-Lese-Berechtigung an; deshalb erwähnt die Freigabeseite Schreibzugriff.
+
+Mehr über die Anwendung: </translation>
+    </message>
+    <message>
+        <source>Approval for Vellumbox</source>
+        <translation>Freigabe für Vellumbox</translation>
+    </message>
+    <message>
+        <source>Sign-in</source>
+        <translation>Anmeldung</translation>
+    </message>
+    <message>
+        <source>Sync IMAP Account</source>
+        <translation>IMAP-Konto synchronisieren</translation>
+    </message>
+    <message>
+        <source>Messages are downloaded and archived. Nothing on the server changes: the mailbox is opened with EXAMINE, bodies are fetched with BODY.PEEK so no message is marked as read, and the connection refuses to send any command that would modify a mailbox.</source>
+        <translation>Nachrichten werden heruntergeladen und archiviert. Auf dem Server ändert sich nichts: Das Postfach wird mit EXAMINE geöffnet, Inhalte werden mit BODY.PEEK geholt, sodass keine Nachricht als gelesen markiert wird, und die Verbindung verweigert jeden Befehl, der ein Postfach verändern würde.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Test Connection</source>
+        <translation>Verbindung testen</translation>
+    </message>
+    <message>
+        <source>New account…</source>
+        <translation>Neues Konto…</translation>
+    </message>
+    <message>
+        <source>Last synced %1 — only new messages will be fetched.</source>
+        <translation>Zuletzt synchronisiert %1 – nur neue Nachrichten werden geholt.</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Recognised from the address. Choose another if it is wrong.</source>
+        <translation>An der Adresse erkannt. Wählen Sie einen anderen, falls das nicht stimmt.</translation>
+    </message>
+    <message>
+        <source>Recognised from the MX records of %1 — the servers that receive its mail. Choose another if it is wrong.</source>
+        <translation>An den MX-Einträgen von %1 erkannt – den Servern, die ihre Mail empfangen. Wählen Sie einen anderen, falls das nicht stimmt.</translation>
+    </message>
+    <message>
+        <source>Asking %1 who receives its mail…</source>
+        <translation>%1 wird gefragt, wer ihre Mail empfängt…</translation>
+    </message>
+    <message>
+        <source>Sign in with a provider</source>
+        <translation>Bei einem Anbieter anmelden</translation>
+    </message>
+    <message>
+        <source>Signed in to %1 as %2</source>
+        <translation>Bei %1 angemeldet als %2</translation>
+    </message>
+    <message>
+        <source>Collecting the mailbox %1 with this sign-in.</source>
+        <translation>Mit dieser Anmeldung wird das Postfach %1 abgeholt.</translation>
+    </message>
+    <message>
+        <source>The archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>Das Archiv erneuert seinen Zugang selbst, damit das geplante Abholen weiter funktioniert.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>A free Outlook.com mailbox answers IMAP only once it is switched on, under Settings, Mail, Forwarding and IMAP. The mailbox works in a browser either way, so this is easy to miss.</source>
+        <translation>Ein kostenloses Outlook.com-Postfach antwortet über IMAP erst, wenn es unter Einstellungen, E-Mail, Weiterleitung und IMAP eingeschaltet ist. Im Browser funktioniert das Postfach so oder so, deshalb wird das leicht übersehen.</translation>
+    </message>
+    <message>
+        <source>Signed in to %1, but it did not say which mailbox</source>
+        <translation>Bei %1 angemeldet, aber ohne Angabe des Postfachs</translation>
+    </message>
+    <message>
+        <source>Type the address below. The sign-in already made is kept and used for it.</source>
+        <translation>Geben Sie die Adresse unten ein. Die bereits erfolgte Anmeldung wird behalten und dafür verwendet.</translation>
+    </message>
+    <message>
+        <source>Sign in with %1</source>
+        <translation>Mit %1 anmelden</translation>
+    </message>
+    <message>
+        <source>Connects %1. The sign-in happens on %2&apos;s own page — this app never sees the password, and the connection survives a password change.</source>
+        <translation>Verbindet %1. Die Anmeldung erfolgt auf der eigenen Seite von %2 – diese App sieht das Passwort nie, und die Verbindung übersteht eine Passwortänderung.</translation>
+    </message>
+    <message>
+        <source>Sign In…</source>
+        <translation>Anmelden…</translation>
+    </message>
+    <message>
+        <source>A work or school account usually has to be approved once</source>
+        <translation>Ein Geschäfts- oder Schulkonto muss meist einmal freigegeben werden</translation>
+    </message>
+    <message>
+        <source>Most %1 organisations do not let one person grant mailbox access for themselves. An administrator approves Vellumbox once and it then works for everybody. A personal account needs none of this.</source>
+        <translation>Die meisten %1-Organisationen lassen nicht zu, dass eine Person sich selbst Zugriff auf das Postfach gewährt. Eine Administratorin oder ein Administrator gibt Vellumbox einmal frei, danach funktioniert es für alle. Ein persönliches Konto braucht nichts davon.</translation>
+    </message>
+    <message>
+        <source>Open the Approval Page…</source>
+        <translation>Freigabeseite öffnen…</translation>
+    </message>
+    <message>
+        <source>What an Administrator Has to Do…</source>
+        <translation>Was eine Administratorin tun muss…</translation>
+    </message>
+    <message>
+        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
+        <translation>%1 braucht eine Anmeldung, die in diesem Build nicht eingerichtet ist. Ein App-Passwort funktioniert mit den Feldern unten und braucht keine Einrichtung.</translation>
+    </message>
+    <message>
+        <source>Your organisation has to approve Vellumbox once</source>
+        <translation>Ihre Organisation muss Vellumbox einmal freigeben</translation>
+    </message>
+    <message>
+        <source>%1 does not let one person grant mailbox access for themselves. An administrator opens the link below and approves it once, for everybody. After that this sign-in works normally.</source>
+        <translation>%1 lässt nicht zu, dass eine Person sich selbst Zugriff auf das Postfach gewährt. Eine Administratorin oder ein Administrator öffnet den Link unten und gibt ihn einmal für alle frei. Danach funktioniert diese Anmeldung normal.</translation>
+    </message>
+    <message>
+        <source>Email the Administrator…</source>
+        <translation>Administrator per E-Mail fragen…</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>Open Myself</source>
+        <translation>Selbst öffnen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schliessen</translation>
+    </message>
+    <message>
+        <source>The link ends on a page that fails to load. The approval is recorded before that happens.</source>
+        <translation>Der Link endet auf einer Seite, die nicht lädt. Die Freigabe ist dann bereits gespeichert.</translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation>Zugangsdaten</translation>
+    </message>
+    <message>
+        <source>Signed in with %1 — there is no password to enter. The connection uses a token the archive renews itself.</source>
+        <translation>Mit %1 angemeldet – es ist kein Passwort einzugeben. Die Verbindung verwendet ein Token, das das Archiv selbst erneuert.</translation>
+    </message>
+    <message>
+        <source>No password is entered here. %1 refuses one for IMAP whatever it is.</source>
+        <translation>Hier wird kein Passwort eingegeben. %1 lehnt für IMAP jedes Passwort ab.</translation>
+    </message>
+    <message>
+        <source>Enter a server and password myself…</source>
+        <translation>Server und Passwort selbst eingeben…</translation>
+    </message>
+    <message>
+        <source>Without TLS your password and mail travel in the clear. Use port 993 unless this is a local test server.</source>
+        <translation>Ohne TLS reisen Passwort und Mail im Klartext. Verwenden Sie Port 993, ausser es ist ein lokaler Testserver.</translation>
+    </message>
+    <message>
+        <source>%1 does not accept your account password here</source>
+        <translation>%1 akzeptiert hier Ihr Kontopasswort nicht</translation>
+    </message>
+    <message>
+        <source>Create an app password for Vellumbox and enter that below. Your account password will be refused however correct it is.</source>
+        <translation>Erstellen Sie ein App-Passwort für Vellumbox und geben Sie es unten ein. Ihr Kontopasswort wird abgelehnt, so richtig es auch ist.</translation>
+    </message>
+    <message>
+        <source>%1 has no IMAP server to connect to</source>
+        <translation>%1 hat keinen IMAP-Server, mit dem man sich verbinden kann</translation>
+    </message>
+    <message>
+        <source>Mail is encrypted on %1&apos;s own machines, so it is handed to other programs only through their Bridge — a program running on this computer, on a paid plan. Install and start it, then enter the server, port and password Bridge itself shows.</source>
+        <translation>Die Mail ist auf den eigenen Rechnern von %1 verschlüsselt und wird anderen Programmen nur über deren Bridge übergeben – ein Programm auf diesem Computer, mit einem kostenpflichtigen Abo. Installieren und starten Sie es und geben Sie dann Server, Port und Passwort ein, die Bridge selbst anzeigt.</translation>
+    </message>
+    <message>
+        <source>%1 also signs in with the part before the @. Vellumbox tries %2 as well, so either form works here.</source>
+        <translation>%1 meldet auch mit dem Teil vor dem @ an. Vellumbox versucht auch %2, daher funktionieren hier beide Formen.</translation>
+    </message>
+    <message>
+        <source>Create an App Password…</source>
+        <translation>App-Passwort erstellen…</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Remember password in the login keyring</source>
+        <translation>Passwort im Anmelde-Schlüsselbund speichern</translation>
+    </message>
+    <message>
+        <source>Sign in with %1 instead…</source>
+        <translation>Stattdessen mit %1 anmelden…</translation>
+    </message>
+    <message>
+        <source>The sign-in did not work.</source>
+        <translation>Die Anmeldung hat nicht funktioniert.</translation>
+    </message>
+    <message>
+        <source>The account can still be saved — for a server that is down, or an approval still to come. Nothing will be collected until the sign-in works, and no mailboxes can be listed until then. The connection can be corrected later in Accounts.</source>
+        <translation>Das Konto kann trotzdem gespeichert werden – für einen Server, der gerade nicht erreichbar ist, oder eine Freigabe, die noch aussteht. Bis die Anmeldung funktioniert, wird nichts abgeholt, und bis dahin können keine Postfächer aufgelistet werden. Die Verbindung lässt sich später unter Konten korrigieren.</translation>
+    </message>
+    <message>
+        <source>Test the connection to pick mailboxes from a list.</source>
+        <translation>Testen Sie die Verbindung, um Postfächer aus einer Liste zu wählen.</translation>
+    </message>
+    <message>
+        <source>comma separated, blank for all</source>
+        <translation>durch Kommas getrennt, leer für alle</translation>
+    </message>
+    <message>
+        <source>Skip mailboxes containing</source>
+        <translation>Postfächer auslassen mit</translation>
+    </message>
+    <message>
+        <source>Date range</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Only messages sent after</source>
+        <translation>Nur Nachrichten gesendet nach</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nach</translation>
+    </message>
+    <message>
+        <source>Only messages sent before</source>
+        <translation>Nur Nachrichten gesendet vor</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>The start date is not before the end date, so nothing would match.</source>
+        <translation>Das Anfangsdatum liegt nicht vor dem Enddatum, daher würde nichts passen.</translation>
+    </message>
+    <message>
+        <source>A date range also switches off move detection: a sync that only sees part of a mailbox cannot tell what has left it.</source>
+        <translation>Ein Zeitraum schaltet auch die Erkennung verschobener Nachrichten aus: Eine Synchronisierung, die nur einen Teil eines Postfachs sieht, kann nicht erkennen, was es verlassen hat.</translation>
+    </message>
+    <message>
+        <source>Tick at least one mailbox: without one there is nothing to collect.</source>
+        <translation>Haken Sie mindestens ein Postfach an: Ohne eines gibt es nichts abzuholen.</translation>
+    </message>
+    <message>
+        <source>Every mailbox is collected, including Junk and Trash — a genuine message that landed in Junk is exactly the one an archive must not quietly skip. Mailboxes made later are collected too, for as long as all of them are ticked.</source>
+        <translation>Jedes Postfach wird abgeholt, auch Spam und Papierkorb – eine echte Nachricht, die im Spam gelandet ist, ist genau die, die ein Archiv nicht stillschweigend auslassen darf. Später angelegte Postfächer werden ebenfalls abgeholt, solange alle angehakt sind.</translation>
+    </message>
+    <message>
+        <source>Only the ticked mailboxes are collected. A mailbox made later is not among them: tick all of them to have whatever the account gains from now on collected as well.</source>
+        <translation>Nur die angehakten Postfächer werden abgeholt. Ein später angelegtes Postfach gehört nicht dazu: Haken Sie alle an, damit auch alles abgeholt wird, was das Konto ab jetzt dazugewinnt.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1…</source>
+        <translation>Anmeldung bei %1…</translation>
+    </message>
+    <message>
+        <source>Checks the password and lists the mailboxes. Changes nothing.</source>
+        <translation>Prüft das Passwort und listet die Postfächer auf. Ändert nichts.</translation>
+    </message>
 </context>
 </TS>

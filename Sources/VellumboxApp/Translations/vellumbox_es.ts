@@ -4747,5 +4747,337 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Working out what has passed its statutory retention…</source>
         <translation>Calculando qué ha superado su plazo legal de conservación…</translation>
     </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Check the Sign-In</source>
+        <translation>Comprobar el inicio de sesión</translation>
+    </message>
+    <message>
+        <source>Continue Anyway</source>
+        <translation>Continuar de todos modos</translation>
+    </message>
+    <message>
+        <source>Start Sync</source>
+        <translation>Iniciar sincronización</translation>
+    </message>
+    <message>
+        <source>Add Without Collecting</source>
+        <translation>Añadir sin recoger</translation>
+    </message>
+    <message>
+        <source>IMAP account</source>
+        <translation>Cuenta IMAP</translation>
+    </message>
+    <message>
+        <source>%@ did not say which mailbox this is.</source>
+        <translation>%@ no ha indicado de qué buzón se trata.</translation>
+    </message>
+    <message>
+        <source>The sign-in could not be used.</source>
+        <translation>No se ha podido usar el inicio de sesión.</translation>
+    </message>
+    <message>
+        <source>%@ mailboxes, %@ messages.</source>
+        <translation>%@ buzones, %@ mensajes.</translation>
+    </message>
+    <message>
+        <source>Hello
+
+I would like to archive my mailbox with Vellumbox. The application has to be approved once for our organisation before anyone can sign in.
+
+Please open this link and approve it:
+
+</source>
+        <translation>Hola
+
+Me gustaría archivar mi buzón con Vellumbox. La aplicación tiene que aprobarse una vez para nuestra organización antes de que nadie pueda iniciar sesión.
+
+Abre este enlace y apruébala:
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Vellumbox reads mailboxes and never writes to them. Microsoft offers no read-only permission for IMAP, which is why the approval screen mentions write access.
+
+More about the application: </source>
+        <translation>
+
+Vellumbox lee los buzones y nunca escribe en ellos. Microsoft no ofrece un permiso de solo lectura para IMAP; por eso la pantalla de aprobación menciona el acceso de escritura.
+
+Más sobre la aplicación: </translation>
+    </message>
+    <message>
+        <source>Approval for Vellumbox</source>
+        <translation>Aprobación de Vellumbox</translation>
+    </message>
+    <message>
+        <source>Sign-in</source>
+        <translation>Inicio de sesión</translation>
+    </message>
+    <message>
+        <source>Sync IMAP Account</source>
+        <translation>Sincronizar cuenta IMAP</translation>
+    </message>
+    <message>
+        <source>Messages are downloaded and archived. Nothing on the server changes: the mailbox is opened with EXAMINE, bodies are fetched with BODY.PEEK so no message is marked as read, and the connection refuses to send any command that would modify a mailbox.</source>
+        <translation>Los mensajes se descargan y se archivan. En el servidor no cambia nada: el buzón se abre con EXAMINE, los contenidos se obtienen con BODY.PEEK para que ningún mensaje se marque como leído, y la conexión se niega a enviar cualquier orden que modificara un buzón.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Test Connection</source>
+        <translation>Probar conexión</translation>
+    </message>
+    <message>
+        <source>New account…</source>
+        <translation>Cuenta nueva…</translation>
+    </message>
+    <message>
+        <source>Last synced %1 — only new messages will be fetched.</source>
+        <translation>Última sincronización %1: solo se descargarán los mensajes nuevos.</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>Dirección de correo</translation>
+    </message>
+    <message>
+        <source>Recognised from the address. Choose another if it is wrong.</source>
+        <translation>Reconocido por la dirección. Elige otro si no es correcto.</translation>
+    </message>
+    <message>
+        <source>Recognised from the MX records of %1 — the servers that receive its mail. Choose another if it is wrong.</source>
+        <translation>Reconocido por los registros MX de %1, los servidores que reciben su correo. Elige otro si no es correcto.</translation>
+    </message>
+    <message>
+        <source>Asking %1 who receives its mail…</source>
+        <translation>Preguntando a %1 quién recibe su correo…</translation>
+    </message>
+    <message>
+        <source>Sign in with a provider</source>
+        <translation>Iniciar sesión con un proveedor</translation>
+    </message>
+    <message>
+        <source>Signed in to %1 as %2</source>
+        <translation>Sesión iniciada en %1 como %2</translation>
+    </message>
+    <message>
+        <source>Collecting the mailbox %1 with this sign-in.</source>
+        <translation>Con este inicio de sesión se recoge el buzón %1.</translation>
+    </message>
+    <message>
+        <source>The archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>El archivo renueva su propio acceso, así que la recogida programada sigue funcionando.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Cerrar sesión</translation>
+    </message>
+    <message>
+        <source>A free Outlook.com mailbox answers IMAP only once it is switched on, under Settings, Mail, Forwarding and IMAP. The mailbox works in a browser either way, so this is easy to miss.</source>
+        <translation>Un buzón gratuito de Outlook.com solo responde por IMAP cuando se activa, en Configuración, Correo, Reenvío e IMAP. El buzón funciona en el navegador de todos modos, así que es fácil pasarlo por alto.</translation>
+    </message>
+    <message>
+        <source>Signed in to %1, but it did not say which mailbox</source>
+        <translation>Sesión iniciada en %1, pero sin indicar el buzón</translation>
+    </message>
+    <message>
+        <source>Type the address below. The sign-in already made is kept and used for it.</source>
+        <translation>Escribe la dirección abajo. El inicio de sesión ya hecho se conserva y se usa para ella.</translation>
+    </message>
+    <message>
+        <source>Sign in with %1</source>
+        <translation>Iniciar sesión con %1</translation>
+    </message>
+    <message>
+        <source>Connects %1. The sign-in happens on %2&apos;s own page — this app never sees the password, and the connection survives a password change.</source>
+        <translation>Conecta %1. El inicio de sesión se hace en la propia página de %2: esta app nunca ve la contraseña y la conexión sobrevive a un cambio de contraseña.</translation>
+    </message>
+    <message>
+        <source>Sign In…</source>
+        <translation>Iniciar sesión…</translation>
+    </message>
+    <message>
+        <source>A work or school account usually has to be approved once</source>
+        <translation>Una cuenta profesional o educativa normalmente tiene que aprobarse una vez</translation>
+    </message>
+    <message>
+        <source>Most %1 organisations do not let one person grant mailbox access for themselves. An administrator approves Vellumbox once and it then works for everybody. A personal account needs none of this.</source>
+        <translation>La mayoría de las organizaciones de %1 no permiten que una persona se conceda a sí misma acceso al buzón. Un administrador aprueba Vellumbox una vez y después funciona para todos. Una cuenta personal no necesita nada de esto.</translation>
+    </message>
+    <message>
+        <source>Open the Approval Page…</source>
+        <translation>Abrir la página de aprobación…</translation>
+    </message>
+    <message>
+        <source>What an Administrator Has to Do…</source>
+        <translation>Qué tiene que hacer un administrador…</translation>
+    </message>
+    <message>
+        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
+        <translation>%1 necesita un inicio de sesión que no está configurado en esta compilación. Una contraseña de aplicación funciona con los campos de abajo y no requiere configuración.</translation>
+    </message>
+    <message>
+        <source>Your organisation has to approve Vellumbox once</source>
+        <translation>Tu organización tiene que aprobar Vellumbox una vez</translation>
+    </message>
+    <message>
+        <source>%1 does not let one person grant mailbox access for themselves. An administrator opens the link below and approves it once, for everybody. After that this sign-in works normally.</source>
+        <translation>%1 no permite que una persona se conceda a sí misma acceso al buzón. Un administrador abre el enlace de abajo y lo aprueba una vez, para todos. Después este inicio de sesión funciona con normalidad.</translation>
+    </message>
+    <message>
+        <source>Email the Administrator…</source>
+        <translation>Escribir al administrador…</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copiar enlace</translation>
+    </message>
+    <message>
+        <source>Open Myself</source>
+        <translation>Abrirlo yo</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Descartar</translation>
+    </message>
+    <message>
+        <source>The link ends on a page that fails to load. The approval is recorded before that happens.</source>
+        <translation>El enlace acaba en una página que no carga. La aprobación queda registrada antes.</translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation>Credenciales</translation>
+    </message>
+    <message>
+        <source>Signed in with %1 — there is no password to enter. The connection uses a token the archive renews itself.</source>
+        <translation>Sesión iniciada con %1: no hay que escribir ninguna contraseña. La conexión usa un token que el archivo renueva solo.</translation>
+    </message>
+    <message>
+        <source>No password is entered here. %1 refuses one for IMAP whatever it is.</source>
+        <translation>Aquí no se escribe ninguna contraseña. %1 la rechaza para IMAP, sea cual sea.</translation>
+    </message>
+    <message>
+        <source>Enter a server and password myself…</source>
+        <translation>Introducir yo un servidor y una contraseña…</translation>
+    </message>
+    <message>
+        <source>Without TLS your password and mail travel in the clear. Use port 993 unless this is a local test server.</source>
+        <translation>Sin TLS tu contraseña y tu correo viajan sin cifrar. Usa el puerto 993, salvo que sea un servidor de pruebas local.</translation>
+    </message>
+    <message>
+        <source>%1 does not accept your account password here</source>
+        <translation>%1 no acepta aquí la contraseña de tu cuenta</translation>
+    </message>
+    <message>
+        <source>Create an app password for Vellumbox and enter that below. Your account password will be refused however correct it is.</source>
+        <translation>Crea una contraseña de aplicación para Vellumbox y escríbela abajo. La contraseña de tu cuenta será rechazada por correcta que sea.</translation>
+    </message>
+    <message>
+        <source>%1 has no IMAP server to connect to</source>
+        <translation>%1 no tiene un servidor IMAP al que conectarse</translation>
+    </message>
+    <message>
+        <source>Mail is encrypted on %1&apos;s own machines, so it is handed to other programs only through their Bridge — a program running on this computer, on a paid plan. Install and start it, then enter the server, port and password Bridge itself shows.</source>
+        <translation>El correo está cifrado en las máquinas de %1, así que solo se entrega a otros programas a través de su Bridge, un programa que se ejecuta en este ordenador con un plan de pago. Instálalo e inícialo, y luego introduce el servidor, el puerto y la contraseña que muestra el propio Bridge.</translation>
+    </message>
+    <message>
+        <source>%1 also signs in with the part before the @. Vellumbox tries %2 as well, so either form works here.</source>
+        <translation>%1 también inicia sesión con la parte anterior a la @. Vellumbox prueba también %2, así que aquí funcionan ambas formas.</translation>
+    </message>
+    <message>
+        <source>Create an App Password…</source>
+        <translation>Crear una contraseña de aplicación…</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Remember password in the login keyring</source>
+        <translation>Recordar la contraseña en el depósito de claves de la sesión</translation>
+    </message>
+    <message>
+        <source>Sign in with %1 instead…</source>
+        <translation>Iniciar sesión con %1 en su lugar…</translation>
+    </message>
+    <message>
+        <source>The sign-in did not work.</source>
+        <translation>El inicio de sesión no ha funcionado.</translation>
+    </message>
+    <message>
+        <source>The account can still be saved — for a server that is down, or an approval still to come. Nothing will be collected until the sign-in works, and no mailboxes can be listed until then. The connection can be corrected later in Accounts.</source>
+        <translation>La cuenta puede guardarse igualmente, para un servidor caído o una aprobación pendiente. No se recogerá nada hasta que el inicio de sesión funcione, y hasta entonces no se pueden listar buzones. La conexión puede corregirse más tarde en Cuentas.</translation>
+    </message>
+    <message>
+        <source>Test the connection to pick mailboxes from a list.</source>
+        <translation>Prueba la conexión para elegir los buzones de una lista.</translation>
+    </message>
+    <message>
+        <source>comma separated, blank for all</source>
+        <translation>separados por comas, vacío para todos</translation>
+    </message>
+    <message>
+        <source>Skip mailboxes containing</source>
+        <translation>Omitir buzones que contengan</translation>
+    </message>
+    <message>
+        <source>Date range</source>
+        <translation>Intervalo de fechas</translation>
+    </message>
+    <message>
+        <source>Only messages sent after</source>
+        <translation>Solo mensajes enviados después de</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Después de</translation>
+    </message>
+    <message>
+        <source>Only messages sent before</source>
+        <translation>Solo mensajes enviados antes de</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Antes de</translation>
+    </message>
+    <message>
+        <source>The start date is not before the end date, so nothing would match.</source>
+        <translation>La fecha de inicio no es anterior a la de fin, así que no coincidiría nada.</translation>
+    </message>
+    <message>
+        <source>A date range also switches off move detection: a sync that only sees part of a mailbox cannot tell what has left it.</source>
+        <translation>Un intervalo de fechas también desactiva la detección de movimientos: una sincronización que solo ve parte de un buzón no puede saber qué ha salido de él.</translation>
+    </message>
+    <message>
+        <source>Tick at least one mailbox: without one there is nothing to collect.</source>
+        <translation>Marca al menos un buzón: sin ninguno no hay nada que recoger.</translation>
+    </message>
+    <message>
+        <source>Every mailbox is collected, including Junk and Trash — a genuine message that landed in Junk is exactly the one an archive must not quietly skip. Mailboxes made later are collected too, for as long as all of them are ticked.</source>
+        <translation>Se recogen todos los buzones, incluidos Correo no deseado y Papelera: un mensaje auténtico que acabó en el correo no deseado es justo el que un archivo no debe omitir sin avisar. Los buzones creados más adelante también se recogen, mientras todos estén marcados.</translation>
+    </message>
+    <message>
+        <source>Only the ticked mailboxes are collected. A mailbox made later is not among them: tick all of them to have whatever the account gains from now on collected as well.</source>
+        <translation>Solo se recogen los buzones marcados. Un buzón creado más adelante no está entre ellos: márcalos todos para que también se recoja lo que la cuenta gane a partir de ahora.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1…</source>
+        <translation>Iniciando sesión en %1…</translation>
+    </message>
+    <message>
+        <source>Checks the password and lists the mailboxes. Changes nothing.</source>
+        <translation>Comprueba la contraseña y lista los buzones. No cambia nada.</translation>
+    </message>
 </context>
 </TS>

@@ -4747,5 +4747,337 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Working out what has passed its statutory retention…</source>
         <translation>Recherche de ce qui a dépassé sa durée légale de conservation…</translation>
     </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>Check the Sign-In</source>
+        <translation>Vérifier la connexion</translation>
+    </message>
+    <message>
+        <source>Continue Anyway</source>
+        <translation>Continuer quand même</translation>
+    </message>
+    <message>
+        <source>Start Sync</source>
+        <translation>Lancer la synchronisation</translation>
+    </message>
+    <message>
+        <source>Add Without Collecting</source>
+        <translation>Ajouter sans relever</translation>
+    </message>
+    <message>
+        <source>IMAP account</source>
+        <translation>Compte IMAP</translation>
+    </message>
+    <message>
+        <source>%@ did not say which mailbox this is.</source>
+        <translation>%@ n’a pas indiqué de quelle boîte aux lettres il s’agit.</translation>
+    </message>
+    <message>
+        <source>The sign-in could not be used.</source>
+        <translation>La connexion n’a pas pu être utilisée.</translation>
+    </message>
+    <message>
+        <source>%@ mailboxes, %@ messages.</source>
+        <translation>%@ boîtes aux lettres, %@ messages.</translation>
+    </message>
+    <message>
+        <source>Hello
+
+I would like to archive my mailbox with Vellumbox. The application has to be approved once for our organisation before anyone can sign in.
+
+Please open this link and approve it:
+
+</source>
+        <translation>Bonjour
+
+Je souhaite archiver ma boîte aux lettres avec Vellumbox. L’application doit être approuvée une fois pour notre organisation avant que quiconque puisse se connecter.
+
+Veuillez ouvrir ce lien et l’approuver :
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Vellumbox reads mailboxes and never writes to them. Microsoft offers no read-only permission for IMAP, which is why the approval screen mentions write access.
+
+More about the application: </source>
+        <translation>
+
+Vellumbox lit les boîtes aux lettres et n’y écrit jamais. Microsoft ne propose pas d’autorisation en lecture seule pour IMAP ; c’est pourquoi l’écran d’approbation mentionne un accès en écriture.
+
+En savoir plus sur l’application : </translation>
+    </message>
+    <message>
+        <source>Approval for Vellumbox</source>
+        <translation>Approbation de Vellumbox</translation>
+    </message>
+    <message>
+        <source>Sign-in</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Sync IMAP Account</source>
+        <translation>Synchroniser un compte IMAP</translation>
+    </message>
+    <message>
+        <source>Messages are downloaded and archived. Nothing on the server changes: the mailbox is opened with EXAMINE, bodies are fetched with BODY.PEEK so no message is marked as read, and the connection refuses to send any command that would modify a mailbox.</source>
+        <translation>Les messages sont téléchargés et archivés. Rien ne change sur le serveur : la boîte aux lettres est ouverte avec EXAMINE, les contenus sont récupérés avec BODY.PEEK pour qu’aucun message ne soit marqué comme lu, et la connexion refuse d’envoyer toute commande qui modifierait une boîte aux lettres.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Test Connection</source>
+        <translation>Tester la connexion</translation>
+    </message>
+    <message>
+        <source>New account…</source>
+        <translation>Nouveau compte…</translation>
+    </message>
+    <message>
+        <source>Last synced %1 — only new messages will be fetched.</source>
+        <translation>Dernière synchronisation %1 — seuls les nouveaux messages seront récupérés.</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>Adresse e-mail</translation>
+    </message>
+    <message>
+        <source>Recognised from the address. Choose another if it is wrong.</source>
+        <translation>Reconnu d’après l’adresse. Choisissez-en un autre si c’est faux.</translation>
+    </message>
+    <message>
+        <source>Recognised from the MX records of %1 — the servers that receive its mail. Choose another if it is wrong.</source>
+        <translation>Reconnu d’après les enregistrements MX de %1 — les serveurs qui reçoivent son courrier. Choisissez-en un autre si c’est faux.</translation>
+    </message>
+    <message>
+        <source>Asking %1 who receives its mail…</source>
+        <translation>On demande à %1 qui reçoit son courrier…</translation>
+    </message>
+    <message>
+        <source>Sign in with a provider</source>
+        <translation>Se connecter chez un fournisseur</translation>
+    </message>
+    <message>
+        <source>Signed in to %1 as %2</source>
+        <translation>Connecté à %1 en tant que %2</translation>
+    </message>
+    <message>
+        <source>Collecting the mailbox %1 with this sign-in.</source>
+        <translation>Cette connexion relève la boîte aux lettres %1.</translation>
+    </message>
+    <message>
+        <source>The archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>L’archive renouvelle elle-même son accès, la relève planifiée continue donc de fonctionner.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Se déconnecter</translation>
+    </message>
+    <message>
+        <source>A free Outlook.com mailbox answers IMAP only once it is switched on, under Settings, Mail, Forwarding and IMAP. The mailbox works in a browser either way, so this is easy to miss.</source>
+        <translation>Une boîte Outlook.com gratuite ne répond en IMAP qu’une fois celui-ci activé, sous Paramètres, Courrier, Transfert et IMAP. La boîte fonctionne dans un navigateur dans tous les cas, il est donc facile de l’oublier.</translation>
+    </message>
+    <message>
+        <source>Signed in to %1, but it did not say which mailbox</source>
+        <translation>Connecté à %1, mais sans indication de la boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>Type the address below. The sign-in already made is kept and used for it.</source>
+        <translation>Saisissez l’adresse ci-dessous. La connexion déjà effectuée est conservée et utilisée pour elle.</translation>
+    </message>
+    <message>
+        <source>Sign in with %1</source>
+        <translation>Se connecter avec %1</translation>
+    </message>
+    <message>
+        <source>Connects %1. The sign-in happens on %2&apos;s own page — this app never sees the password, and the connection survives a password change.</source>
+        <translation>Connecte %1. La connexion se fait sur la page de %2 — cette app ne voit jamais le mot de passe, et la connexion survit à un changement de mot de passe.</translation>
+    </message>
+    <message>
+        <source>Sign In…</source>
+        <translation>Se connecter…</translation>
+    </message>
+    <message>
+        <source>A work or school account usually has to be approved once</source>
+        <translation>Un compte professionnel ou scolaire doit généralement être approuvé une fois</translation>
+    </message>
+    <message>
+        <source>Most %1 organisations do not let one person grant mailbox access for themselves. An administrator approves Vellumbox once and it then works for everybody. A personal account needs none of this.</source>
+        <translation>La plupart des organisations %1 ne laissent pas une personne s’accorder elle-même l’accès à sa boîte aux lettres. Un administrateur approuve Vellumbox une fois, et cela fonctionne ensuite pour tout le monde. Un compte personnel n’a besoin de rien de tout cela.</translation>
+    </message>
+    <message>
+        <source>Open the Approval Page…</source>
+        <translation>Ouvrir la page d’approbation…</translation>
+    </message>
+    <message>
+        <source>What an Administrator Has to Do…</source>
+        <translation>Ce qu’un administrateur doit faire…</translation>
+    </message>
+    <message>
+        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
+        <translation>%1 nécessite une connexion qui n’est pas configurée dans cette version. Un mot de passe d’application fonctionne avec les champs ci-dessous et ne demande aucune configuration.</translation>
+    </message>
+    <message>
+        <source>Your organisation has to approve Vellumbox once</source>
+        <translation>Votre organisation doit approuver Vellumbox une fois</translation>
+    </message>
+    <message>
+        <source>%1 does not let one person grant mailbox access for themselves. An administrator opens the link below and approves it once, for everybody. After that this sign-in works normally.</source>
+        <translation>%1 ne laisse pas une personne s’accorder elle-même l’accès à sa boîte aux lettres. Un administrateur ouvre le lien ci-dessous et l’approuve une fois, pour tout le monde. Ensuite, cette connexion fonctionne normalement.</translation>
+    </message>
+    <message>
+        <source>Email the Administrator…</source>
+        <translation>Écrire à l’administrateur…</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copier le lien</translation>
+    </message>
+    <message>
+        <source>Open Myself</source>
+        <translation>Ouvrir moi-même</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>The link ends on a page that fails to load. The approval is recorded before that happens.</source>
+        <translation>Le lien aboutit à une page qui ne se charge pas. L’approbation est enregistrée avant.</translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation>Identifiants</translation>
+    </message>
+    <message>
+        <source>Signed in with %1 — there is no password to enter. The connection uses a token the archive renews itself.</source>
+        <translation>Connecté avec %1 — il n’y a pas de mot de passe à saisir. La connexion utilise un jeton que l’archive renouvelle elle-même.</translation>
+    </message>
+    <message>
+        <source>No password is entered here. %1 refuses one for IMAP whatever it is.</source>
+        <translation>Aucun mot de passe n’est saisi ici. %1 en refuse tout pour IMAP, quel qu’il soit.</translation>
+    </message>
+    <message>
+        <source>Enter a server and password myself…</source>
+        <translation>Saisir moi-même un serveur et un mot de passe…</translation>
+    </message>
+    <message>
+        <source>Without TLS your password and mail travel in the clear. Use port 993 unless this is a local test server.</source>
+        <translation>Sans TLS, votre mot de passe et votre courrier circulent en clair. Utilisez le port 993, sauf pour un serveur de test local.</translation>
+    </message>
+    <message>
+        <source>%1 does not accept your account password here</source>
+        <translation>%1 n’accepte pas ici le mot de passe de votre compte</translation>
+    </message>
+    <message>
+        <source>Create an app password for Vellumbox and enter that below. Your account password will be refused however correct it is.</source>
+        <translation>Créez un mot de passe d’application pour Vellumbox et saisissez-le ci-dessous. Le mot de passe de votre compte sera refusé, aussi correct soit-il.</translation>
+    </message>
+    <message>
+        <source>%1 has no IMAP server to connect to</source>
+        <translation>%1 n’a pas de serveur IMAP auquel se connecter</translation>
+    </message>
+    <message>
+        <source>Mail is encrypted on %1&apos;s own machines, so it is handed to other programs only through their Bridge — a program running on this computer, on a paid plan. Install and start it, then enter the server, port and password Bridge itself shows.</source>
+        <translation>Le courrier est chiffré sur les machines de %1 ; il n’est remis à d’autres programmes que par leur Bridge — un programme qui tourne sur cet ordinateur, avec un abonnement payant. Installez-le et lancez-le, puis saisissez le serveur, le port et le mot de passe que Bridge affiche.</translation>
+    </message>
+    <message>
+        <source>%1 also signs in with the part before the @. Vellumbox tries %2 as well, so either form works here.</source>
+        <translation>%1 accepte aussi la partie avant le @. Vellumbox essaie également %2, les deux formes fonctionnent donc ici.</translation>
+    </message>
+    <message>
+        <source>Create an App Password…</source>
+        <translation>Créer un mot de passe d’application…</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Remember password in the login keyring</source>
+        <translation>Mémoriser le mot de passe dans le trousseau de session</translation>
+    </message>
+    <message>
+        <source>Sign in with %1 instead…</source>
+        <translation>Se connecter plutôt avec %1…</translation>
+    </message>
+    <message>
+        <source>The sign-in did not work.</source>
+        <translation>La connexion n’a pas fonctionné.</translation>
+    </message>
+    <message>
+        <source>The account can still be saved — for a server that is down, or an approval still to come. Nothing will be collected until the sign-in works, and no mailboxes can be listed until then. The connection can be corrected later in Accounts.</source>
+        <translation>Le compte peut quand même être enregistré — pour un serveur en panne ou une approbation encore à venir. Rien ne sera relevé tant que la connexion ne fonctionne pas, et aucune boîte aux lettres ne peut être listée d’ici là. La connexion peut être corrigée plus tard dans Comptes.</translation>
+    </message>
+    <message>
+        <source>Test the connection to pick mailboxes from a list.</source>
+        <translation>Testez la connexion pour choisir les boîtes aux lettres dans une liste.</translation>
+    </message>
+    <message>
+        <source>comma separated, blank for all</source>
+        <translation>séparées par des virgules, vide pour toutes</translation>
+    </message>
+    <message>
+        <source>Skip mailboxes containing</source>
+        <translation>Ignorer les boîtes contenant</translation>
+    </message>
+    <message>
+        <source>Date range</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>Only messages sent after</source>
+        <translation>Uniquement les messages envoyés après</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+    <message>
+        <source>Only messages sent before</source>
+        <translation>Uniquement les messages envoyés avant</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>The start date is not before the end date, so nothing would match.</source>
+        <translation>La date de début n’est pas antérieure à la date de fin : rien ne correspondrait.</translation>
+    </message>
+    <message>
+        <source>A date range also switches off move detection: a sync that only sees part of a mailbox cannot tell what has left it.</source>
+        <translation>Une période désactive aussi la détection des déplacements : une synchronisation qui ne voit qu’une partie d’une boîte ne peut pas savoir ce qui l’a quittée.</translation>
+    </message>
+    <message>
+        <source>Tick at least one mailbox: without one there is nothing to collect.</source>
+        <translation>Cochez au moins une boîte aux lettres : sans elle, il n’y a rien à relever.</translation>
+    </message>
+    <message>
+        <source>Every mailbox is collected, including Junk and Trash — a genuine message that landed in Junk is exactly the one an archive must not quietly skip. Mailboxes made later are collected too, for as long as all of them are ticked.</source>
+        <translation>Toutes les boîtes sont relevées, y compris Indésirables et Corbeille — un vrai message tombé dans les indésirables est justement celui qu’une archive ne doit pas ignorer en silence. Les boîtes créées plus tard sont aussi relevées, tant que toutes sont cochées.</translation>
+    </message>
+    <message>
+        <source>Only the ticked mailboxes are collected. A mailbox made later is not among them: tick all of them to have whatever the account gains from now on collected as well.</source>
+        <translation>Seules les boîtes cochées sont relevées. Une boîte créée plus tard n’en fait pas partie : cochez-les toutes pour relever aussi tout ce que le compte gagnera désormais.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1…</source>
+        <translation>Connexion à %1…</translation>
+    </message>
+    <message>
+        <source>Checks the password and lists the mailboxes. Changes nothing.</source>
+        <translation>Vérifie le mot de passe et liste les boîtes aux lettres. Ne change rien.</translation>
+    </message>
 </context>
 </TS>

@@ -4747,5 +4747,337 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Working out what has passed its statutory retention…</source>
         <translation>Calcolo di che cosa ha superato il periodo di conservazione legale…</translation>
     </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continua</translation>
+    </message>
+    <message>
+        <source>Check the Sign-In</source>
+        <translation>Verifica l’accesso</translation>
+    </message>
+    <message>
+        <source>Continue Anyway</source>
+        <translation>Continua comunque</translation>
+    </message>
+    <message>
+        <source>Start Sync</source>
+        <translation>Avvia sincronizzazione</translation>
+    </message>
+    <message>
+        <source>Add Without Collecting</source>
+        <translation>Aggiungi senza raccogliere</translation>
+    </message>
+    <message>
+        <source>IMAP account</source>
+        <translation>Account IMAP</translation>
+    </message>
+    <message>
+        <source>%@ did not say which mailbox this is.</source>
+        <translation>%@ non ha indicato di quale casella si tratta.</translation>
+    </message>
+    <message>
+        <source>The sign-in could not be used.</source>
+        <translation>L’accesso non ha potuto essere usato.</translation>
+    </message>
+    <message>
+        <source>%@ mailboxes, %@ messages.</source>
+        <translation>%@ caselle, %@ messaggi.</translation>
+    </message>
+    <message>
+        <source>Hello
+
+I would like to archive my mailbox with Vellumbox. The application has to be approved once for our organisation before anyone can sign in.
+
+Please open this link and approve it:
+
+</source>
+        <translation>Buongiorno
+
+Vorrei archiviare la mia casella con Vellumbox. L’applicazione deve essere approvata una volta per la nostra organizzazione prima che chiunque possa accedere.
+
+Apra questo link e la approvi:
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Vellumbox reads mailboxes and never writes to them. Microsoft offers no read-only permission for IMAP, which is why the approval screen mentions write access.
+
+More about the application: </source>
+        <translation>
+
+Vellumbox legge le caselle e non vi scrive mai. Microsoft non offre un’autorizzazione di sola lettura per IMAP; per questo la pagina di approvazione menziona l’accesso in scrittura.
+
+Maggiori informazioni sull’applicazione: </translation>
+    </message>
+    <message>
+        <source>Approval for Vellumbox</source>
+        <translation>Approvazione di Vellumbox</translation>
+    </message>
+    <message>
+        <source>Sign-in</source>
+        <translation>Accesso</translation>
+    </message>
+    <message>
+        <source>Sync IMAP Account</source>
+        <translation>Sincronizza account IMAP</translation>
+    </message>
+    <message>
+        <source>Messages are downloaded and archived. Nothing on the server changes: the mailbox is opened with EXAMINE, bodies are fetched with BODY.PEEK so no message is marked as read, and the connection refuses to send any command that would modify a mailbox.</source>
+        <translation>I messaggi vengono scaricati e archiviati. Sul server non cambia nulla: la casella viene aperta con EXAMINE, i contenuti vengono letti con BODY.PEEK così nessun messaggio risulta letto, e la connessione rifiuta qualsiasi comando che modificherebbe una casella.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message>
+        <source>Test Connection</source>
+        <translation>Prova connessione</translation>
+    </message>
+    <message>
+        <source>New account…</source>
+        <translation>Nuovo account…</translation>
+    </message>
+    <message>
+        <source>Last synced %1 — only new messages will be fetched.</source>
+        <translation>Ultima sincronizzazione %1 — verranno scaricati solo i messaggi nuovi.</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>Indirizzo e-mail</translation>
+    </message>
+    <message>
+        <source>Recognised from the address. Choose another if it is wrong.</source>
+        <translation>Riconosciuto dall’indirizzo. Scegline un altro se non è corretto.</translation>
+    </message>
+    <message>
+        <source>Recognised from the MX records of %1 — the servers that receive its mail. Choose another if it is wrong.</source>
+        <translation>Riconosciuto dai record MX di %1 — i server che ne ricevono la posta. Scegline un altro se non è corretto.</translation>
+    </message>
+    <message>
+        <source>Asking %1 who receives its mail…</source>
+        <translation>Si chiede a %1 chi ne riceve la posta…</translation>
+    </message>
+    <message>
+        <source>Sign in with a provider</source>
+        <translation>Accedi con un provider</translation>
+    </message>
+    <message>
+        <source>Signed in to %1 as %2</source>
+        <translation>Accesso a %1 come %2</translation>
+    </message>
+    <message>
+        <source>Collecting the mailbox %1 with this sign-in.</source>
+        <translation>Con questo accesso si raccoglie la casella %1.</translation>
+    </message>
+    <message>
+        <source>The archive renews its own access, so scheduled collection keeps working.</source>
+        <translation>L’archivio rinnova da sé il proprio accesso, così la raccolta pianificata continua a funzionare.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>A free Outlook.com mailbox answers IMAP only once it is switched on, under Settings, Mail, Forwarding and IMAP. The mailbox works in a browser either way, so this is easy to miss.</source>
+        <translation>Una casella Outlook.com gratuita risponde via IMAP solo dopo averlo attivato, in Impostazioni, Posta, Inoltro e IMAP. Nel browser la casella funziona comunque, per cui è facile non accorgersene.</translation>
+    </message>
+    <message>
+        <source>Signed in to %1, but it did not say which mailbox</source>
+        <translation>Accesso a %1 eseguito, ma senza indicare la casella</translation>
+    </message>
+    <message>
+        <source>Type the address below. The sign-in already made is kept and used for it.</source>
+        <translation>Digita l’indirizzo qui sotto. L’accesso già eseguito viene conservato e usato per esso.</translation>
+    </message>
+    <message>
+        <source>Sign in with %1</source>
+        <translation>Accedi con %1</translation>
+    </message>
+    <message>
+        <source>Connects %1. The sign-in happens on %2&apos;s own page — this app never sees the password, and the connection survives a password change.</source>
+        <translation>Collega %1. L’accesso avviene sulla pagina di %2 — questa app non vede mai la password e la connessione sopravvive a un cambio di password.</translation>
+    </message>
+    <message>
+        <source>Sign In…</source>
+        <translation>Accedi…</translation>
+    </message>
+    <message>
+        <source>A work or school account usually has to be approved once</source>
+        <translation>Un account aziendale o scolastico di solito va approvato una volta</translation>
+    </message>
+    <message>
+        <source>Most %1 organisations do not let one person grant mailbox access for themselves. An administrator approves Vellumbox once and it then works for everybody. A personal account needs none of this.</source>
+        <translation>La maggior parte delle organizzazioni %1 non permette a una persona di concedersi da sola l’accesso alla casella. Un amministratore approva Vellumbox una volta e poi funziona per tutti. Un account personale non ne ha bisogno.</translation>
+    </message>
+    <message>
+        <source>Open the Approval Page…</source>
+        <translation>Apri la pagina di approvazione…</translation>
+    </message>
+    <message>
+        <source>What an Administrator Has to Do…</source>
+        <translation>Cosa deve fare un amministratore…</translation>
+    </message>
+    <message>
+        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
+        <translation>%1 richiede un accesso non configurato in questa build. Una password per app funziona con i campi qui sotto e non richiede configurazione.</translation>
+    </message>
+    <message>
+        <source>Your organisation has to approve Vellumbox once</source>
+        <translation>La tua organizzazione deve approvare Vellumbox una volta</translation>
+    </message>
+    <message>
+        <source>%1 does not let one person grant mailbox access for themselves. An administrator opens the link below and approves it once, for everybody. After that this sign-in works normally.</source>
+        <translation>%1 non permette a una persona di concedersi da sola l’accesso alla casella. Un amministratore apre il link qui sotto e lo approva una volta, per tutti. Dopo questo accesso funziona normalmente.</translation>
+    </message>
+    <message>
+        <source>Email the Administrator…</source>
+        <translation>Scrivi all’amministratore…</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiato</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copia link</translation>
+    </message>
+    <message>
+        <source>Open Myself</source>
+        <translation>Apri io stesso</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>The link ends on a page that fails to load. The approval is recorded before that happens.</source>
+        <translation>Il link termina su una pagina che non si carica. L’approvazione viene registrata prima.</translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation>Credenziali</translation>
+    </message>
+    <message>
+        <source>Signed in with %1 — there is no password to enter. The connection uses a token the archive renews itself.</source>
+        <translation>Accesso con %1 — non c’è alcuna password da inserire. La connessione usa un token che l’archivio rinnova da sé.</translation>
+    </message>
+    <message>
+        <source>No password is entered here. %1 refuses one for IMAP whatever it is.</source>
+        <translation>Qui non si inserisce alcuna password. %1 la rifiuta per IMAP, qualunque sia.</translation>
+    </message>
+    <message>
+        <source>Enter a server and password myself…</source>
+        <translation>Inserisci io server e password…</translation>
+    </message>
+    <message>
+        <source>Without TLS your password and mail travel in the clear. Use port 993 unless this is a local test server.</source>
+        <translation>Senza TLS password e posta viaggiano in chiaro. Usa la porta 993, a meno che sia un server di prova locale.</translation>
+    </message>
+    <message>
+        <source>%1 does not accept your account password here</source>
+        <translation>%1 qui non accetta la password dell’account</translation>
+    </message>
+    <message>
+        <source>Create an app password for Vellumbox and enter that below. Your account password will be refused however correct it is.</source>
+        <translation>Crea una password per app per Vellumbox e inseriscila qui sotto. La password dell’account verrà rifiutata per quanto sia corretta.</translation>
+    </message>
+    <message>
+        <source>%1 has no IMAP server to connect to</source>
+        <translation>%1 non ha un server IMAP a cui collegarsi</translation>
+    </message>
+    <message>
+        <source>Mail is encrypted on %1&apos;s own machines, so it is handed to other programs only through their Bridge — a program running on this computer, on a paid plan. Install and start it, then enter the server, port and password Bridge itself shows.</source>
+        <translation>La posta è cifrata sui computer di %1, quindi viene consegnata ad altri programmi solo tramite il loro Bridge — un programma in esecuzione su questo computer, con un piano a pagamento. Installalo e avvialo, poi inserisci server, porta e password mostrati da Bridge.</translation>
+    </message>
+    <message>
+        <source>%1 also signs in with the part before the @. Vellumbox tries %2 as well, so either form works here.</source>
+        <translation>%1 accetta anche la parte prima della @. Vellumbox prova anche %2, quindi qui funzionano entrambe le forme.</translation>
+    </message>
+    <message>
+        <source>Create an App Password…</source>
+        <translation>Crea una password per app…</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Remember password in the login keyring</source>
+        <translation>Ricorda la password nel portachiavi di accesso</translation>
+    </message>
+    <message>
+        <source>Sign in with %1 instead…</source>
+        <translation>Accedi invece con %1…</translation>
+    </message>
+    <message>
+        <source>The sign-in did not work.</source>
+        <translation>L’accesso non ha funzionato.</translation>
+    </message>
+    <message>
+        <source>The account can still be saved — for a server that is down, or an approval still to come. Nothing will be collected until the sign-in works, and no mailboxes can be listed until then. The connection can be corrected later in Accounts.</source>
+        <translation>L’account può comunque essere salvato — per un server fuori servizio o un’approvazione ancora da ottenere. Non verrà raccolto nulla finché l’accesso non funziona, e fino ad allora non si possono elencare caselle. La connessione si può correggere più tardi in Account.</translation>
+    </message>
+    <message>
+        <source>Test the connection to pick mailboxes from a list.</source>
+        <translation>Prova la connessione per scegliere le caselle da un elenco.</translation>
+    </message>
+    <message>
+        <source>comma separated, blank for all</source>
+        <translation>separate da virgole, vuoto per tutte</translation>
+    </message>
+    <message>
+        <source>Skip mailboxes containing</source>
+        <translation>Salta le caselle che contengono</translation>
+    </message>
+    <message>
+        <source>Date range</source>
+        <translation>Intervallo di date</translation>
+    </message>
+    <message>
+        <source>Only messages sent after</source>
+        <translation>Solo messaggi inviati dopo</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Dopo</translation>
+    </message>
+    <message>
+        <source>Only messages sent before</source>
+        <translation>Solo messaggi inviati prima</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Prima</translation>
+    </message>
+    <message>
+        <source>The start date is not before the end date, so nothing would match.</source>
+        <translation>La data di inizio non è precedente a quella di fine, quindi non corrisponderebbe nulla.</translation>
+    </message>
+    <message>
+        <source>A date range also switches off move detection: a sync that only sees part of a mailbox cannot tell what has left it.</source>
+        <translation>Un intervallo di date disattiva anche il rilevamento degli spostamenti: una sincronizzazione che vede solo parte di una casella non può sapere cosa ne è uscito.</translation>
+    </message>
+    <message>
+        <source>Tick at least one mailbox: without one there is nothing to collect.</source>
+        <translation>Seleziona almeno una casella: senza, non c’è nulla da raccogliere.</translation>
+    </message>
+    <message>
+        <source>Every mailbox is collected, including Junk and Trash — a genuine message that landed in Junk is exactly the one an archive must not quietly skip. Mailboxes made later are collected too, for as long as all of them are ticked.</source>
+        <translation>Ogni casella viene raccolta, comprese Posta indesiderata e Cestino — un messaggio autentico finito nella posta indesiderata è proprio quello che un archivio non deve saltare in silenzio. Anche le caselle create in seguito vengono raccolte, finché sono tutte selezionate.</translation>
+    </message>
+    <message>
+        <source>Only the ticked mailboxes are collected. A mailbox made later is not among them: tick all of them to have whatever the account gains from now on collected as well.</source>
+        <translation>Vengono raccolte solo le caselle selezionate. Una casella creata in seguito non è tra queste: selezionale tutte per raccogliere anche ciò che l’account aggiungerà da ora in poi.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1…</source>
+        <translation>Accesso a %1…</translation>
+    </message>
+    <message>
+        <source>Checks the password and lists the mailboxes. Changes nothing.</source>
+        <translation>Verifica la password ed elenca le caselle. Non cambia nulla.</translation>
+    </message>
 </context>
 </TS>

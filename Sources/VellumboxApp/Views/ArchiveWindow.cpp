@@ -38,6 +38,7 @@
 #include "VellumboxApp/Views/SearchToolbarField.h"
 #include "VellumboxApp/Views/SidebarView.h"
 #include "VellumboxApp/Views/SmartFolderSheet.h"
+#include "VellumboxApp/Views/SyncSheet.h"
 #include "VellumboxApp/Views/ControlReportSheet.h"
 #include "VellumboxApp/Views/ErasureRequestSheet.h"
 #include "VellumboxApp/Views/GapsSheet.h"
@@ -84,6 +85,7 @@ std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories()
       {AppSheet::newHold, [](AppModel& model, QWidget* window) { return new NewHoldSheet(model, window); }},
       {AppSheet::policy, [](AppModel& model, QWidget* window) { return new PolicySheet(model, window); }},
       {AppSheet::retention, [](AppModel& model, QWidget* window) { return new RetentionSheet(model, window); }},
+      {AppSheet::sync, [](AppModel& model, QWidget* window) { return new SyncSheet(model, window); }},
   };
   return factories;
 }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SyncSheetState.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/SheetForms.h"
 #include "VellumboxApp/Views/SidebarSymbols.h"
@@ -193,13 +194,7 @@ MailboxPicker::MailboxPicker(std::vector<IMAPFolder> folders, std::map<std::stri
 }
 
 bool MailboxPicker::everythingIsTicked(const std::set<std::string>& selected, const std::vector<IMAPFolder>& folders) {
-  bool any = false;
-  for (const IMAPFolder& folder : folders) {
-    if (!folder.isSelectable()) continue;
-    any = true;
-    if (!selected.contains(folder.path)) return false;
-  }
-  return any;
+  return SyncSheetState::everythingIsTicked(selected, folders);
 }
 
 int MailboxPicker::depth(const IMAPFolder& folder) {

@@ -43,11 +43,11 @@ SheetChrome::SheetChrome(Options options, QWidget* parent) : QDialog(parent), op
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   if (!options_.backTitle.isEmpty() && options_.onBack) {
-    auto* back = new QPushButton(options_.backTitle, this);
-    back->setObjectName(QStringLiteral("back"));
-    back->setAutoDefault(false);
-    connect(back, &QPushButton::clicked, this, [this] { options_.onBack(); });
-    buttons->addWidget(back);
+    back_ = new QPushButton(options_.backTitle, this);
+    back_->setObjectName(QStringLiteral("back"));
+    back_->setAutoDefault(false);
+    connect(back_, &QPushButton::clicked, this, [this] { options_.onBack(); });
+    buttons->addWidget(back_);
   }
   auto* cancel = new QPushButton(tr("Cancel"), this);
   cancel->setObjectName(QStringLiteral("cancel"));
@@ -66,5 +66,11 @@ SheetChrome::SheetChrome(Options options, QWidget* parent) : QDialog(parent), op
 }
 
 void SheetChrome::setConfirmDisabled(bool disabled) { confirm_->setEnabled(!disabled); }
+
+void SheetChrome::setConfirmTitle(const QString& title) { confirm_->setText(title); }
+
+void SheetChrome::setBackVisible(bool visible) {
+  if (back_) back_->setVisible(visible);
+}
 
 }  // namespace vb

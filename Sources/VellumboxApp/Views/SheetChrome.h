@@ -36,11 +36,16 @@ class SheetChrome : public QDialog {
   QVBoxLayout* contentLayout() const { return content_; }
   // Confirming (the button, Return and Enter) is impossible while disabled.
   void setConfirmDisabled(bool disabled);
+  // For a sheet whose steps change what confirming does.
+  void setConfirmTitle(const QString& title);
+  // Back, when the sheet has one, shown or hidden.
+  void setBackVisible(bool visible);
 
  private:
   Options options_;
   QVBoxLayout* content_;
   QPushButton* confirm_;
+  QPushButton* back_ = nullptr;
 };
 
 }  // namespace vb

@@ -18,31 +18,6 @@ using Tokens = MailOAuth::Tokens;
 using Kind = MailOAuth::Failure::Kind;
 using namespace std::chrono_literals;
 
-// Plays the user's browser: opens the authorisation address on the fake server and
-// follows its redirect to the loopback receiver; `then` runs afterwards on the same
-// thread (a further request of the page, a cancellation).
-struct Browser {
-  std::thread thread;
-  std::string redirectURI;  // the receiver's, read from the authorisation address
-  testing::HTTPReply authorisation, landing;
-  std::function<void(Browser&)> then;
-  bool opened = false;
-
-  void open(const std::string& url) {
-    opened = true;
-    std::string query = url.substr(url.find("redirect_uri=") + 13);
-    redirectURI = url::percentDecoded(query.substr(0, query.find('&'))).value_or("");
-    thread = std::thread([this, url] {
-      authorisation = testing::httpGet(url);
-      if (!authorisation.location.empty()) landing = testing::httpGet(authorisation.location);
-      if (then) then(*this);
-    });
-  }
-  ~Browser() {
-    if (thread.joinable()) thread.join();
-  }
-};
-
 class OAuthMailAccountTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,7 +58,7 @@ class OAuthMailAccountTest : public ::testing::Test {
   testing::FakeOAuthServer server;
   SecretServiceStore store;
   OAuthMailAccount::Environment environment;
-  Browser browser;
+  testing::Browser browser;
   int broughtForward = 0;
   std::vector<std::string> filed;
 };
@@ -132,7 +107,7 @@ TEST_F(OAuthMailAccountTest, RefusalsEndTheSignInAsTheProviderAsks) {
   } cases[] = {{Provider::microsoft, "consent", Kind::administratorConsentRequired},
                {Provider::google, "consent", Kind::server}};
   for (const auto& c : cases) {
-    Browser local;
+    testing::Browser local;
     environment.openBrowser = [&](const std::string& url) { local.open(url); };
     OAuthMailAccount accounts(store, environment);
     const std::string who = address(c.stem);
@@ -155,7 +130,7 @@ TEST_F(OAuthMailAccountTest, RefusalsEndTheSignInAsTheProviderAsks) {
 TEST_F(OAuthMailAccountTest, AnOrdinaryRefusalOffersTryAgainUntilTheUserGivesUp) {
   OAuthMailAccount accounts(store, environment);
   CancellationToken cancel;
-  browser.then = [&](Browser& b) {
+  browser.then = [&](testing::Browser& b) {
     EXPECT_NE(b.landing.body.find("Try again"), std::string::npos);
     EXPECT_NE(b.landing.body.find("The user declined"), std::string::npos);
     std::this_thread::sleep_for(100ms);
@@ -176,7 +151,7 @@ TEST_F(OAuthMailAccountTest, ClosingThePageOrWaitingTooLongEndsTheSignIn) {
     nowhere.replace(nowhere.find("/authorize"), 10, "/nowhere");
     browser.open(nowhere);
   };
-  browser.then = [](Browser& b) { testing::httpGet(b.redirectURI + "/close"); };
+  browser.then = [](testing::Browser& b) { testing::httpGet(b.redirectURI + "/close"); };
   {
     OAuthMailAccount accounts(store, environment);
     try {

@@ -15,10 +15,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "MailCore/URLParts.h"
 
 extern char** environ;
 
@@ -95,6 +99,31 @@ inline HTTPReply httpGet(const std::string& url) {
   curl_easy_cleanup(h);
   return reply;
 }
+
+// Plays the user's browser: opens the authorisation address on the fake server and
+// follows its redirect to the loopback receiver; `then` runs afterwards on the same
+// thread (a further request of the page, a cancellation).
+struct Browser {
+  std::thread thread;
+  std::string redirectURI;  // the receiver's, read from the authorisation address
+  HTTPReply authorisation, landing;
+  std::function<void(Browser&)> then;
+  bool opened = false;
+
+  void open(const std::string& url) {
+    opened = true;
+    std::string query = url.substr(url.find("redirect_uri=") + 13);
+    redirectURI = url::percentDecoded(query.substr(0, query.find('&'))).value_or("");
+    thread = std::thread([this, url] {
+      authorisation = httpGet(url);
+      if (!authorisation.location.empty()) landing = httpGet(authorisation.location);
+      if (then) then(*this);
+    });
+  }
+  ~Browser() {
+    if (thread.joinable()) thread.join();
+  }
+};
 
 // Sends `request` on a fresh connection to 127.0.0.1:port (optionally closing the
 // sending side), and returns everything the peer answers until it closes; an empty

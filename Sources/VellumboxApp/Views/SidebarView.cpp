@@ -445,7 +445,6 @@ void SidebarView::answerSelection() {
     case Kind::compliance:
       if (!model_.report()) model_.runVerification(false);
       break;
-    case Kind::auditLog: model_.loadAuditLog(500); break;
     case Kind::retention: model_.reviewRetention(false); break;
     default: model_.reloadMessages(); break;
   }

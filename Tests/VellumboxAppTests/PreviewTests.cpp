@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 
@@ -32,9 +33,11 @@
 #include "Foundation/StrictBase64.h"
 #include "MailCore/ParsedMessage.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/PreviewSession.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/AttachmentPreview.h"
@@ -316,6 +319,102 @@ TEST(CalendarTexts, DurationsAndAllDayEvents) {
   EXPECT_FALSE(calendarDurationText(allDay));
   allDay.end = nine.addingSeconds(3 * 86400);
   EXPECT_TRUE(calendarWhenText(allDay).contains(QStringLiteral(" – ")));
+}
+
+class CalendarWords : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    removeInterfaceLanguage();
+    QLocale::setDefault(locale_);
+    FormatterCache::shared().setLocale("en_US");
+  }
+  void speak(AppLanguage language) {
+    chooseAppLanguage(store_, language);
+    installInterfaceLanguage(store_, {});
+  }
+
+ private:
+  MemoryPreferenceStore store_;
+  QLocale locale_;
+};
+
+// Banner, people, reminders and rules come from the file's fields in the interface
+// language; the file's own words stay as written, capitalised.
+TEST_F(CalendarWords, TheFileIsToldInTheInterfaceLanguage) {
+  const Date at = Date::fromSecondsSince1970(1709629200);
+  const auto person = [](const char* status, const char* role) {
+    ICalendar::Person someone;
+    if (status) someone.participationStatus = status;
+    if (role) someone.role = role;
+    return someone;
+  };
+  const auto reminder = [](double offset) {
+    ICalendar::Alarm alarm;
+    alarm.triggerOffset = offset;
+    return calendarAlarmText(alarm);
+  };
+  const auto rule = [](const char* text) { return calendarRecurrenceText(ICalendar::parseRecurrence(text, "UTC")); };
+  struct Case {
+    std::function<QString()> text;
+    const char* english;
+    const char* german;  // none: the file's own word in every language
+  };
+  const std::vector<Case> cases{
+      {[] { return calendarMethodText("CANCEL"); }, "Cancellation", "Absage"},
+      {[] { return calendarMethodText("X-NOTE"); }, "X-Note", nullptr},
+      {[&] { return *calendarStatusText(person("ACCEPTED", nullptr)); }, "Accepted", "Zugesagt"},
+      {[&] { return *calendarStatusText(person("NEEDS-ACTION", nullptr)); }, "No reply yet", "Noch keine Antwort"},
+      {[&] { return *calendarStatusText(person("x-waiting", nullptr)); }, "X-Waiting", nullptr},
+      {[&] { return *calendarRoleText(person(nullptr, "CHAIR")); }, "Chair", "Vorsitz"},
+      {[&] { return *calendarRoleText(person(nullptr, "NON-PARTICIPANT")); }, "For information", "Zur Information"},
+      {[&] { return reminder(-900); }, "15 minutes before", "15 Minuten vorher"},
+      {[&] { return reminder(-5400); }, "90 minutes before", "90 Minuten vorher"},
+      {[&] { return reminder(-2 * 86400); }, "2 days before", "2 Tage vorher"},
+      {[&] { return reminder(3600); }, "1 hour after", "1 Stunde danach"},
+      {[&] { return reminder(0); }, "at the start", "zu Beginn"},
+      {[&] {
+         ICalendar::Alarm alarm;
+         alarm.triggerDate = at;
+         return calendarAlarmText(alarm);
+       },
+       "at <at>", "am <at>"},
+      {[&] { return rule("FREQ=WEEKLY;BYDAY=TU;COUNT=6"); }, "Every week, on Tuesday, 6 times",
+       "Jede Woche, am Dienstag, 6-mal"},
+      {[&] { return rule("FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=1,15;UNTIL=20241231"); },
+       "Every 2 months, on the 1st and the 15th of the month, until <until>",
+       "Alle 2 Monate, am 1. und 15. des Monats, bis <until>"},
+      {[&] { return rule("FREQ=DAILY;INTERVAL=3;BYMONTHDAY=11,23"); },
+       "Every 3 days, on the 11th and the 23rd of the month", "Alle 3 Tage, am 11. und 23. des Monats"},
+      {[&] { return rule("FREQ=MONTHLY;BYMONTHDAY=22,-1"); },
+       "Every month, on the 22nd and the last day of the month", "Jeden Monat, am 22. und letzten Tag des Monats"},
+      {[&] { return rule("FREQ=MONTHLY;BYDAY=-1FR"); }, "Every month, on the last Friday",
+       "Jeden Monat, am letzten Freitag"},
+      {[&] { return rule("FREQ=MONTHLY;BYDAY=+2TU,-2FR"); },
+       "Every month, on the 2nd Tuesday and the 2nd Friday from the end",
+       "Jeden Monat, am 2. Dienstag und 2. Freitag vom Ende her gezählt"},
+      {[&] { return rule("FREQ=YEARLY;BYMONTH=1,3;COUNT=1"); }, "Every year, in January and March, once",
+       "Jedes Jahr, im Januar und März, einmal"},
+      {[&] { return rule("FREQ=X-FORTNIGHTLY;INTERVAL=2"); }, "Frequency: X-Fortnightly, interval 2",
+       "Häufigkeit: X-Fortnightly, Intervall 2"},
+  };
+  const auto expected = [&](const char* text) {
+    return QString::fromUtf8(text)
+        .replace(QStringLiteral("<at>"), qtext(Format::fullDate(at)))
+        .replace(QStringLiteral("<until>"), qtext(Format::dateOnly(Date::fromSecondsSince1970(1735603200))));
+  };
+  for (AppLanguage language : {AppLanguage::english, AppLanguage::german, AppLanguage::french, AppLanguage::italian,
+                               AppLanguage::spanish}) {
+    SCOPED_TRACE(std::string(rawValue(language)));
+    speak(language);
+    for (const Case& c : cases) {
+      const QString english = expected(c.english);
+      if (language == AppLanguage::english || !c.german) EXPECT_EQ(c.text(), english);
+      else if (language == AppLanguage::german) EXPECT_EQ(c.text(), expected(c.german));
+      else EXPECT_NE(c.text(), english);
+    }
+    EXPECT_FALSE(calendarRoleText(person(nullptr, "REQ-PARTICIPANT")));
+    EXPECT_FALSE(calendarStatusText(person(nullptr, nullptr)));
+  }
 }
 
 TEST_F(PreviewFiles, CalendarPageShowsTheInvitation) {

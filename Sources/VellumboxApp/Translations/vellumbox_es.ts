@@ -5079,5 +5079,277 @@ Más sobre la aplicación: </translation>
         <source>Checks the password and lists the mailboxes. Changes nothing.</source>
         <translation>Comprueba la contraseña y lista los buzones. No cambia nada.</translation>
     </message>
+    <message>
+        <source>1st</source>
+        <translation>1.º</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <translation>%1.º</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <translation>%1.º</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <translation>%1.º</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <translation>%1.º</translation>
+    </message>
+    <message>
+        <source>the 1st</source>
+        <translation>el 1</translation>
+    </message>
+    <message>
+        <source>the %1st</source>
+        <translation>el %1</translation>
+    </message>
+    <message>
+        <source>the %1nd</source>
+        <translation>el %1</translation>
+    </message>
+    <message>
+        <source>the %1rd</source>
+        <translation>el %1</translation>
+    </message>
+    <message>
+        <source>the %1th</source>
+        <translation>el %1</translation>
+    </message>
+    <message>
+        <source>the last %1</source>
+        <translation>último %1</translation>
+    </message>
+    <message>
+        <source>the %1 %2 from the end</source>
+        <translation>%1 %2 desde el final</translation>
+    </message>
+    <message>
+        <source>the %1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>the last day</source>
+        <translation>el último día</translation>
+    </message>
+    <message>
+        <source>the %1 day from the end</source>
+        <translation>el %1 día desde el final</translation>
+    </message>
+    <message>
+        <source>(unknown)</source>
+        <translation>(desconocido)</translation>
+    </message>
+    <message>
+        <source>(untitled event)</source>
+        <translation>(evento sin título)</translation>
+    </message>
+    <message>
+        <source>Tentative</source>
+        <translation>Provisional</translation>
+    </message>
+    <message>
+        <source>Invitation</source>
+        <translation>Invitación</translation>
+    </message>
+    <message>
+        <source>Cancellation</source>
+        <translation>Cancelación</translation>
+    </message>
+    <message>
+        <source>Reply to an invitation</source>
+        <translation>Respuesta a una invitación</translation>
+    </message>
+    <message>
+        <source>Counter-proposal</source>
+        <translation>Contrapropuesta</translation>
+    </message>
+    <message>
+        <source>Published event</source>
+        <translation>Evento publicado</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>Aceptado</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Rechazado</translation>
+    </message>
+    <message>
+        <source>No reply yet</source>
+        <translation>Aún sin respuesta</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>Delegado</translation>
+    </message>
+    <message>
+        <source>Chair</source>
+        <translation>Presidencia</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Opcional</translation>
+    </message>
+    <message>
+        <source>For information</source>
+        <translation>Para información</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>el %1</translation>
+    </message>
+    <message>
+        <source>at the start</source>
+        <translation>al comienzo</translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 día antes</translation>
+    </message>
+    <message>
+        <source>%1 days before</source>
+        <translation>%1 días antes</translation>
+    </message>
+    <message>
+        <source>1 day after</source>
+        <translation>1 día después</translation>
+    </message>
+    <message>
+        <source>%1 days after</source>
+        <translation>%1 días después</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 hora antes</translation>
+    </message>
+    <message>
+        <source>%1 hours before</source>
+        <translation>%1 horas antes</translation>
+    </message>
+    <message>
+        <source>1 hour after</source>
+        <translation>1 hora después</translation>
+    </message>
+    <message>
+        <source>%1 hours after</source>
+        <translation>%1 horas después</translation>
+    </message>
+    <message>
+        <source>1 minute before</source>
+        <translation>1 minuto antes</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1 minutos antes</translation>
+    </message>
+    <message>
+        <source>1 minute after</source>
+        <translation>1 minuto después</translation>
+    </message>
+    <message>
+        <source>%1 minutes after</source>
+        <translation>%1 minutos después</translation>
+    </message>
+    <message>
+        <source>Sound alert</source>
+        <translation>Aviso sonoro</translation>
+    </message>
+    <message>
+        <source>E-mail alert</source>
+        <translation>Aviso por correo electrónico</translation>
+    </message>
+    <message>
+        <source>Every second</source>
+        <translation>Cada segundo</translation>
+    </message>
+    <message>
+        <source>Every %1 seconds</source>
+        <translation>Cada %1 segundos</translation>
+    </message>
+    <message>
+        <source>Every minute</source>
+        <translation>Cada minuto</translation>
+    </message>
+    <message>
+        <source>Every %1 minutes</source>
+        <translation>Cada %1 minutos</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Cada hora</translation>
+    </message>
+    <message>
+        <source>Every %1 hours</source>
+        <translation>Cada %1 horas</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Cada día</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>Cada %1 días</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Cada semana</translation>
+    </message>
+    <message>
+        <source>Every %1 weeks</source>
+        <translation>Cada %1 semanas</translation>
+    </message>
+    <message>
+        <source>Every month</source>
+        <translation>Cada mes</translation>
+    </message>
+    <message>
+        <source>Every %1 months</source>
+        <translation>Cada %1 meses</translation>
+    </message>
+    <message>
+        <source>Every year</source>
+        <translation>Cada año</translation>
+    </message>
+    <message>
+        <source>Every %1 years</source>
+        <translation>Cada %1 años</translation>
+    </message>
+    <message>
+        <source>Frequency: %1</source>
+        <translation>Frecuencia: %1</translation>
+    </message>
+    <message>
+        <source>Frequency: %1, interval %2</source>
+        <translation>Frecuencia: %1, intervalo %2</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>el %1</translation>
+    </message>
+    <message>
+        <source>on %1 of the month</source>
+        <translation>%1 del mes</translation>
+    </message>
+    <message>
+        <source>in %1</source>
+        <translation>en %1</translation>
+    </message>
+    <message>
+        <source>once</source>
+        <translation>una vez</translation>
+    </message>
+    <message>
+        <source>%1 times</source>
+        <translation>%1 veces</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>hasta el %1</translation>
+    </message>
 </context>
 </TS>

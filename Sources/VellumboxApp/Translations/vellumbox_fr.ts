@@ -5079,5 +5079,277 @@ En savoir plus sur l’application : </translation>
         <source>Checks the password and lists the mailboxes. Changes nothing.</source>
         <translation>Vérifie le mot de passe et liste les boîtes aux lettres. Ne change rien.</translation>
     </message>
+    <message>
+        <source>1st</source>
+        <translation>1er</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <translation>%1e</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <translation>%1e</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <translation>%1e</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <translation>%1e</translation>
+    </message>
+    <message>
+        <source>the 1st</source>
+        <translation>le 1er</translation>
+    </message>
+    <message>
+        <source>the %1st</source>
+        <translation>le %1</translation>
+    </message>
+    <message>
+        <source>the %1nd</source>
+        <translation>le %1</translation>
+    </message>
+    <message>
+        <source>the %1rd</source>
+        <translation>le %1</translation>
+    </message>
+    <message>
+        <source>the %1th</source>
+        <translation>le %1</translation>
+    </message>
+    <message>
+        <source>the last %1</source>
+        <translation>dernier %1</translation>
+    </message>
+    <message>
+        <source>the %1 %2 from the end</source>
+        <translation>%1 %2 en partant de la fin</translation>
+    </message>
+    <message>
+        <source>the %1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>the last day</source>
+        <translation>le dernier jour</translation>
+    </message>
+    <message>
+        <source>the %1 day from the end</source>
+        <translation>le %1 jour en partant de la fin</translation>
+    </message>
+    <message>
+        <source>(unknown)</source>
+        <translation>(inconnu)</translation>
+    </message>
+    <message>
+        <source>(untitled event)</source>
+        <translation>(événement sans titre)</translation>
+    </message>
+    <message>
+        <source>Tentative</source>
+        <translation>Provisoire</translation>
+    </message>
+    <message>
+        <source>Invitation</source>
+        <translation>Invitation</translation>
+    </message>
+    <message>
+        <source>Cancellation</source>
+        <translation>Annulation</translation>
+    </message>
+    <message>
+        <source>Reply to an invitation</source>
+        <translation>Réponse à une invitation</translation>
+    </message>
+    <message>
+        <source>Counter-proposal</source>
+        <translation>Contre-proposition</translation>
+    </message>
+    <message>
+        <source>Published event</source>
+        <translation>Événement publié</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>Accepté</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Refusé</translation>
+    </message>
+    <message>
+        <source>No reply yet</source>
+        <translation>Pas encore de réponse</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>Délégué</translation>
+    </message>
+    <message>
+        <source>Chair</source>
+        <translation>Présidence</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Facultatif</translation>
+    </message>
+    <message>
+        <source>For information</source>
+        <translation>Pour information</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>le %1</translation>
+    </message>
+    <message>
+        <source>at the start</source>
+        <translation>au début</translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 jour avant</translation>
+    </message>
+    <message>
+        <source>%1 days before</source>
+        <translation>%1 jours avant</translation>
+    </message>
+    <message>
+        <source>1 day after</source>
+        <translation>1 jour après</translation>
+    </message>
+    <message>
+        <source>%1 days after</source>
+        <translation>%1 jours après</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 heure avant</translation>
+    </message>
+    <message>
+        <source>%1 hours before</source>
+        <translation>%1 heures avant</translation>
+    </message>
+    <message>
+        <source>1 hour after</source>
+        <translation>1 heure après</translation>
+    </message>
+    <message>
+        <source>%1 hours after</source>
+        <translation>%1 heures après</translation>
+    </message>
+    <message>
+        <source>1 minute before</source>
+        <translation>1 minute avant</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1 minutes avant</translation>
+    </message>
+    <message>
+        <source>1 minute after</source>
+        <translation>1 minute après</translation>
+    </message>
+    <message>
+        <source>%1 minutes after</source>
+        <translation>%1 minutes après</translation>
+    </message>
+    <message>
+        <source>Sound alert</source>
+        <translation>Alerte sonore</translation>
+    </message>
+    <message>
+        <source>E-mail alert</source>
+        <translation>Alerte par e-mail</translation>
+    </message>
+    <message>
+        <source>Every second</source>
+        <translation>Chaque seconde</translation>
+    </message>
+    <message>
+        <source>Every %1 seconds</source>
+        <translation>Toutes les %1 secondes</translation>
+    </message>
+    <message>
+        <source>Every minute</source>
+        <translation>Chaque minute</translation>
+    </message>
+    <message>
+        <source>Every %1 minutes</source>
+        <translation>Toutes les %1 minutes</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Chaque heure</translation>
+    </message>
+    <message>
+        <source>Every %1 hours</source>
+        <translation>Toutes les %1 heures</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Chaque jour</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>Tous les %1 jours</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Chaque semaine</translation>
+    </message>
+    <message>
+        <source>Every %1 weeks</source>
+        <translation>Toutes les %1 semaines</translation>
+    </message>
+    <message>
+        <source>Every month</source>
+        <translation>Chaque mois</translation>
+    </message>
+    <message>
+        <source>Every %1 months</source>
+        <translation>Tous les %1 mois</translation>
+    </message>
+    <message>
+        <source>Every year</source>
+        <translation>Chaque année</translation>
+    </message>
+    <message>
+        <source>Every %1 years</source>
+        <translation>Tous les %1 ans</translation>
+    </message>
+    <message>
+        <source>Frequency: %1</source>
+        <translation>Fréquence : %1</translation>
+    </message>
+    <message>
+        <source>Frequency: %1, interval %2</source>
+        <translation>Fréquence : %1, intervalle %2</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>le %1</translation>
+    </message>
+    <message>
+        <source>on %1 of the month</source>
+        <translation>%1 du mois</translation>
+    </message>
+    <message>
+        <source>in %1</source>
+        <translation>en %1</translation>
+    </message>
+    <message>
+        <source>once</source>
+        <translation>une fois</translation>
+    </message>
+    <message>
+        <source>%1 times</source>
+        <translation>%1 fois</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>jusqu’au %1</translation>
+    </message>
 </context>
 </TS>

@@ -5079,5 +5079,277 @@ Maggiori informazioni sull’applicazione: </translation>
         <source>Checks the password and lists the mailboxes. Changes nothing.</source>
         <translation>Verifica la password ed elenca le caselle. Non cambia nulla.</translation>
     </message>
+    <message>
+        <source>1st</source>
+        <translation>1°</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <translation>%1°</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <translation>%1°</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <translation>%1°</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <translation>%1°</translation>
+    </message>
+    <message>
+        <source>the 1st</source>
+        <translation>il giorno 1</translation>
+    </message>
+    <message>
+        <source>the %1st</source>
+        <translation>il giorno %1</translation>
+    </message>
+    <message>
+        <source>the %1nd</source>
+        <translation>il giorno %1</translation>
+    </message>
+    <message>
+        <source>the %1rd</source>
+        <translation>il giorno %1</translation>
+    </message>
+    <message>
+        <source>the %1th</source>
+        <translation>il giorno %1</translation>
+    </message>
+    <message>
+        <source>the last %1</source>
+        <translation>l’ultimo %1</translation>
+    </message>
+    <message>
+        <source>the %1 %2 from the end</source>
+        <translation>il %1 %2 dalla fine</translation>
+    </message>
+    <message>
+        <source>the %1 %2</source>
+        <translation>il %1 %2</translation>
+    </message>
+    <message>
+        <source>the last day</source>
+        <translation>l’ultimo giorno</translation>
+    </message>
+    <message>
+        <source>the %1 day from the end</source>
+        <translation>il %1 giorno dalla fine</translation>
+    </message>
+    <message>
+        <source>(unknown)</source>
+        <translation>(sconosciuto)</translation>
+    </message>
+    <message>
+        <source>(untitled event)</source>
+        <translation>(evento senza titolo)</translation>
+    </message>
+    <message>
+        <source>Tentative</source>
+        <translation>Provvisorio</translation>
+    </message>
+    <message>
+        <source>Invitation</source>
+        <translation>Invito</translation>
+    </message>
+    <message>
+        <source>Cancellation</source>
+        <translation>Annullamento</translation>
+    </message>
+    <message>
+        <source>Reply to an invitation</source>
+        <translation>Risposta a un invito</translation>
+    </message>
+    <message>
+        <source>Counter-proposal</source>
+        <translation>Controproposta</translation>
+    </message>
+    <message>
+        <source>Published event</source>
+        <translation>Evento pubblicato</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>Accettato</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Rifiutato</translation>
+    </message>
+    <message>
+        <source>No reply yet</source>
+        <translation>Nessuna risposta finora</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>Delegato</translation>
+    </message>
+    <message>
+        <source>Chair</source>
+        <translation>Presidenza</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Facoltativo</translation>
+    </message>
+    <message>
+        <source>For information</source>
+        <translation>Per conoscenza</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>il %1</translation>
+    </message>
+    <message>
+        <source>at the start</source>
+        <translation>all’inizio</translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 giorno prima</translation>
+    </message>
+    <message>
+        <source>%1 days before</source>
+        <translation>%1 giorni prima</translation>
+    </message>
+    <message>
+        <source>1 day after</source>
+        <translation>1 giorno dopo</translation>
+    </message>
+    <message>
+        <source>%1 days after</source>
+        <translation>%1 giorni dopo</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 ora prima</translation>
+    </message>
+    <message>
+        <source>%1 hours before</source>
+        <translation>%1 ore prima</translation>
+    </message>
+    <message>
+        <source>1 hour after</source>
+        <translation>1 ora dopo</translation>
+    </message>
+    <message>
+        <source>%1 hours after</source>
+        <translation>%1 ore dopo</translation>
+    </message>
+    <message>
+        <source>1 minute before</source>
+        <translation>1 minuto prima</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1 minuti prima</translation>
+    </message>
+    <message>
+        <source>1 minute after</source>
+        <translation>1 minuto dopo</translation>
+    </message>
+    <message>
+        <source>%1 minutes after</source>
+        <translation>%1 minuti dopo</translation>
+    </message>
+    <message>
+        <source>Sound alert</source>
+        <translation>Avviso sonoro</translation>
+    </message>
+    <message>
+        <source>E-mail alert</source>
+        <translation>Avviso via e-mail</translation>
+    </message>
+    <message>
+        <source>Every second</source>
+        <translation>Ogni secondo</translation>
+    </message>
+    <message>
+        <source>Every %1 seconds</source>
+        <translation>Ogni %1 secondi</translation>
+    </message>
+    <message>
+        <source>Every minute</source>
+        <translation>Ogni minuto</translation>
+    </message>
+    <message>
+        <source>Every %1 minutes</source>
+        <translation>Ogni %1 minuti</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Ogni ora</translation>
+    </message>
+    <message>
+        <source>Every %1 hours</source>
+        <translation>Ogni %1 ore</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Ogni giorno</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>Ogni %1 giorni</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Ogni settimana</translation>
+    </message>
+    <message>
+        <source>Every %1 weeks</source>
+        <translation>Ogni %1 settimane</translation>
+    </message>
+    <message>
+        <source>Every month</source>
+        <translation>Ogni mese</translation>
+    </message>
+    <message>
+        <source>Every %1 months</source>
+        <translation>Ogni %1 mesi</translation>
+    </message>
+    <message>
+        <source>Every year</source>
+        <translation>Ogni anno</translation>
+    </message>
+    <message>
+        <source>Every %1 years</source>
+        <translation>Ogni %1 anni</translation>
+    </message>
+    <message>
+        <source>Frequency: %1</source>
+        <translation>Frequenza: %1</translation>
+    </message>
+    <message>
+        <source>Frequency: %1, interval %2</source>
+        <translation>Frequenza: %1, intervallo %2</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>on %1 of the month</source>
+        <translation>%1 del mese</translation>
+    </message>
+    <message>
+        <source>in %1</source>
+        <translation>a %1</translation>
+    </message>
+    <message>
+        <source>once</source>
+        <translation>una volta</translation>
+    </message>
+    <message>
+        <source>%1 times</source>
+        <translation>%1 volte</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>fino al %1</translation>
+    </message>
 </context>
 </TS>

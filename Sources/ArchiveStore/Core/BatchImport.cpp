@@ -23,6 +23,8 @@ constexpr std::int64_t preparedAheadBytes = 32ll << 20;
 // How far the source is read ahead of the preparation, on a thread of its own.
 constexpr std::size_t readAheadMessages = 64;
 constexpr std::int64_t readAheadBytes = 16ll << 20;
+// Arenas malloc may create for the import's threads (and the rest of the process).
+constexpr int maxMallocArenas = 4;
 // Waiting this long for the source's next message marks a slow source (a network share, a
 // store decoded message by message): the open batch is then committed while waiting, so
 // that other writers of the archive do not wait on the source.
@@ -76,6 +78,10 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   } batchClosed{writing_};
 
   const std::size_t workers = preparationWorkers();
+  // Each worker would otherwise get a malloc arena of its own, and every arena keeps what
+  // its messages freed: with seven workers that is tens of megabytes the encoders' budget
+  // needs. Four arenas cost the workers no measurable waiting.
+  mallopt(M_ARENA_MAX, maxMallocArenas);
   preparation_ = std::make_unique<PreparationPipeline>(
       [this](const SourceMessage& message) { return MailArchiveInternals(archive_).prepareOne(message); }, workers,
       std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);

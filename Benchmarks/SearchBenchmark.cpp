@@ -9,6 +9,7 @@
 //
 //   SearchBenchmark <archive folder> [<Maildir>] [--query "ours|notmuch's" ...]
 //   SearchBenchmark --one page|count <archive folder> <query>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,21 +66,24 @@ double medianMilliseconds(const std::function<void()>& work) {
 }
 
 // Runs a program (no shell: a query is one argument, whatever it holds) and gives its
-// standard output, or nothing when it could not run or failed.
+// standard output, or nothing when it could not run or failed. Spawned, not forked: a
+// fork copies this process's page tables, which grow with the archive it holds open, and
+// would be charged to our figures but not to notmuch's, timed after it is closed.
 std::optional<std::string> run(const std::vector<std::string>& argv) {
   int pipeFDs[2];
   if (pipe(pipeFDs) != 0) return std::nullopt;
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFDs[1], STDOUT_FILENO);
-    close(pipeFDs[0]);
-    close(pipeFDs[1]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFDs[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFDs[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFDs[1]);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) child = -1;
   close(pipeFDs[1]);
   std::string out;
   char buffer[4096];
@@ -104,7 +108,7 @@ int runOne(const std::string& what, const fs::path& folder, const std::string& t
   const SearchStatement statement =
       SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
   if (what == "page")
-    std::cout << catalog.select(statement.pageSQL(), statement.pageParameters(50, 0)).size() << "\n";
+    std::cout << ArchiveSearch::pageRows(catalog, statement, 50, 0).size() << "\n";
   else
     std::cout << catalog.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0) << "\n";
   return 0;
@@ -141,7 +145,7 @@ std::vector<OurFigures> benchmarkOurs(const fs::path& folder, const std::vector<
     OurFigures f;
     std::int64_t count = 0;
     f.warm.page = medianMilliseconds(
-        [&] { f.warm.hits = catalog.select(statement.pageSQL(), statement.pageParameters(50, 0)).size(); });
+        [&] { f.warm.hits = ArchiveSearch::pageRows(catalog, statement, 50, 0).size(); });
     f.warm.count = medianMilliseconds(
         [&] { count = catalog.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0); });
     f.warm.total = std::to_string(count) + (count >= SearchResult::countCap ? "+" : "");

@@ -33,6 +33,14 @@ class SearchStatementTest : public SearchCatalogTest {
     outcome.fullText = statement.usesFullText();
     for (const Row& row : catalog->db().query(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
       outcome.page.push_back(nameOf(*row.integer("id")));
+    if (statement.offersPageOrders()) {
+      // Sorting the text's hits must give the very page the walk of the date index gives.
+      Order sorted;
+      for (const Row& row : catalog->db().query(statement.pageSQL(SearchStatement::PageOrder::sortMatches),
+                                                statement.pageParameters(query.limit, query.offset)))
+        sorted.push_back(nameOf(*row.integer("id")));
+      EXPECT_EQ(sorted, outcome.page);
+    }
     outcome.count = *catalog->db().scalar(statement.countSQL(), statement.parameters()).intValue();
     Order exported;
     for (const Row& row : catalog->db().query(statement.exportSQL(), statement.parameters()))
@@ -281,6 +289,21 @@ TEST_F(SearchStatementTest, StatementShape) {
             "SELECT m.*, 0.0 AS rank FROM message m INDEXED BY idx_message_sent WHERE m.id IN (SELECT rowid FROM "
             "message_fts WHERE message_fts MATCH ?) AND m.erased = 0 ORDER BY m.sent_at DESC NULLS LAST, m.id DESC "
             "LIMIT ? OFFSET ?");
+  // A rare text may sort its hits instead; the probe counts them in the index alone.
+  ASSERT_TRUE(newest.offersPageOrders());
+  EXPECT_EQ(newest.pageSQL(SearchStatement::PageOrder::sortMatches),
+            "SELECT m.*, 0.0 AS rank FROM message m NOT INDEXED WHERE m.id IN (SELECT rowid FROM "
+            "message_fts WHERE message_fts MATCH ?) AND m.erased = 0 ORDER BY m.sent_at DESC NULLS LAST, m.id DESC "
+            "LIMIT ? OFFSET ?");
+  const auto [probe, values] = newest.fullTextHitsProbe(7);
+  EXPECT_EQ(probe, "SELECT COUNT(*) AS n FROM (SELECT rowid FROM message_fts WHERE message_fts MATCH ? LIMIT ?)");
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[0].sqlValue().bytesPayload(), "\"invoice\"*");
+  EXPECT_EQ(values[1].sqlValue().integerPayload(), 7);
+  EXPECT_FALSE(s.offersPageOrders());  // a mailbox's page walks the mailbox
+  SearchQuery ranked = everywhere;
+  ranked.sort = SearchQuery::Sort::relevance;
+  EXPECT_FALSE(SearchStatement::build(ranked, true, true, testNow).offersPageOrders());
   EXPECT_EQ(newest.countSQL(),
             "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE m.id IN (SELECT rowid FROM message_fts "
             "WHERE message_fts MATCH ?) AND m.erased = 0 LIMIT 50000\n)");

@@ -2,6 +2,7 @@
 #include "ArchiveStore/Search/ArchiveSearch.h"
 
 #include <chrono>
+#include <cmath>
 #include <exception>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -49,7 +50,7 @@ SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationT
     const CancellationToken limited = cancel.limitedTo(timeLimit);
     limited.throwIfCancelled();
     const auto stops = catalog.stopsWith(limited);
-    for (const Row& row : catalog.select(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
+    for (const Row& row : pageRows(catalog, statement, query.limit, query.offset))
       result.hits.push_back(hitFrom(row));
   }
   result.totalMatches = static_cast<std::int64_t>(result.hits.size());
@@ -63,6 +64,24 @@ SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationT
   }
   result.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
+}
+
+std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchStatement& statement, std::int64_t limit,
+                                         std::int64_t offset) {
+  // Walking the date index passes about (limit + offset) × messages / hits entries, at
+  // about a fortieth of the cost of looking up a row; sorting looks up every hit. So up to
+  // this bound on the hits sorting is cheaper, and counting them in the index alone stops
+  // at the bound. The highest id stands in for the number of messages: one index seek.
+  auto order = SearchStatement::PageOrder::walkDateIndex;
+  if (statement.offersPageOrders()) {
+    const double messages = static_cast<double>(
+        catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0));
+    const auto bound = static_cast<std::int64_t>(std::sqrt(static_cast<double>(limit + offset) * messages / 40.0));
+    const auto [probe, values] = statement.fullTextHitsProbe(bound + 1);
+    if (bound > 0 && catalog.selectValue(probe, values).intValue().value_or(0) <= bound)
+      order = SearchStatement::PageOrder::sortMatches;
+  }
+  return catalog.select(statement.pageSQL(order), statement.pageParameters(limit, offset));
 }
 
 ArchiveSearch::Count ArchiveSearch::count(const SearchQuery& query, const CancellationToken& cancel,

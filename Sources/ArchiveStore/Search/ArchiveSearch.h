@@ -56,6 +56,11 @@ class ArchiveSearch {
   // parse and search.
   SearchResult search(std::string_view text, std::int64_t limit, std::int64_t offset, SearchQuery::Sort sort);
 
+  // The rows of the statement's page, in the faster of its orders (SearchStatement::PageOrder).
+  // Throws the catalog's SQLiteError.
+  static std::vector<Row> pageRows(const Catalog& catalog, const SearchStatement& statement, std::int64_t limit,
+                                   std::int64_t offset);
+
   // The unpaged statement over every column of "m", in the query's order, with its values:
   // exports and reviews walk every match with it. Writes no journal entry. Throws
   // SearchError like search.

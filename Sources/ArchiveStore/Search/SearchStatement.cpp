@@ -99,6 +99,7 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       s.usesFullText_ = true;
       s.ranked_ = true;
     } else if (expression) {
+      if (s.walksDateIndex_) s.fullTextExpression_ = *expression;
       where.add("m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)", std::move(*expression));
       s.usesFullText_ = true;
     } else {
@@ -187,15 +188,24 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
 
 std::string SearchStatement::selectHead() const { return distinct_ ? "SELECT DISTINCT " : "SELECT "; }
 
-std::string SearchStatement::body(bool ordered) const {
+std::string SearchStatement::body(bool ordered, PageOrder order) const {
   // A count has no order to keep: it reads the table in its own order, not the date index's.
-  const std::string hint = ordered && walksDateIndex_ ? " INDEXED BY idx_message_sent" : "";
+  // Sorting the matches must keep SQLite off the date index too, which it prefers for the
+  // ORDER BY; the full-text hits are still looked up by rowid.
+  std::string hint;
+  if (ordered && walksDateIndex_)
+    hint = order == PageOrder::sortMatches && fullTextExpression_ ? " NOT INDEXED" : " INDEXED BY idx_message_sent";
   return from_.text() + hint + joins_.text() + conditions_.text();
 }
 
-std::string SearchStatement::pageSQL() const {
+std::string SearchStatement::pageSQL(PageOrder order) const {
   const std::string rank = ranked_ ? ", " + std::string(fullTextRank.view()) + " AS rank" : ", 0.0 AS rank";
-  return selectHead() + "m.*" + rank + " " + body(true) + " " + orderBy_.text() + " LIMIT ? OFFSET ?";
+  return selectHead() + "m.*" + rank + " " + body(true, order) + " " + orderBy_.text() + " LIMIT ? OFFSET ?";
+}
+
+std::pair<std::string, SQLParameters> SearchStatement::fullTextHitsProbe(std::int64_t bound) const {
+  return {"SELECT COUNT(*) AS n FROM (SELECT rowid FROM message_fts WHERE message_fts MATCH ? LIMIT ?)",
+          SQLParameters{fullTextExpression_.value_or(""), bound}};
 }
 
 SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t offset) const {

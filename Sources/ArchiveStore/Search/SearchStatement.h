@@ -5,7 +5,9 @@
 // text (a LIKE fallback over subject, participants and snippet without the index) and the
 // compiled filter tree are joined with AND. The search itself runs these on the catalog.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ArchiveStore/Search/SQLFragment.h"
 #include "ArchiveStore/Search/SearchQuery.h"
@@ -20,9 +22,20 @@ class SearchStatement {
   // SearchError when a text is too long or holds a NUL, or the filter is too large.
   static SearchStatement build(const SearchQuery& query, bool supportsFTS, bool supportsHeaderIndex, Date now);
 
+  // How the newest-first page over free text finds its hits: walking the date index from
+  // the newest message stops after one page, which is fast when the text is common; when it
+  // is rare the walk passes nearly every message, and sorting the few hits is faster.
+  enum class PageOrder { walkDateIndex, sortMatches };
+
   // The page: every column of m plus "rank" (bm25 when ordered by relevance, else 0.0),
-  // in the query's order, ending in "LIMIT ? OFFSET ?".
-  std::string pageSQL() const;
+  // in the query's order, ending in "LIMIT ? OFFSET ?". `order` matters only where the
+  // statement offers both.
+  std::string pageSQL(PageOrder order = PageOrder::walkDateIndex) const;
+  // Whether the page may be sorted instead of walking the date index.
+  bool offersPageOrders() const { return fullTextExpression_.has_value(); }
+  // Where it may: a statement counting the free text's hits in the full-text index alone,
+  // at most `bound` (column "n"), with its values.
+  std::pair<std::string, SQLParameters> fullTextHitsProbe(std::int64_t bound) const;
   SQLParameters pageParameters(std::int64_t limit, std::int64_t offset) const;
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
   std::string countSQL() const;
@@ -36,7 +49,7 @@ class SearchStatement {
  private:
   SearchStatement() = default;
   std::string selectHead() const;  // "SELECT " and the distinct keyword
-  std::string body(bool ordered) const;  // FROM, joins and WHERE
+  std::string body(bool ordered, PageOrder order = PageOrder::walkDateIndex) const;  // FROM, joins and WHERE
 
   SQLFragment from_;
   SQLFragment joins_;
@@ -46,6 +59,7 @@ class SearchStatement {
   bool usesFullText_ = false;
   bool walksDateIndex_ = false;  // newest first: the page walks idx_message_sent
   bool ranked_ = false;  // ordered by relevance: the page's "rank" is bm25
+  std::optional<std::string> fullTextExpression_;  // the free text's match, ANDed with the rest
   SQLParameters parameters_;
 };
 

@@ -2,9 +2,9 @@
 //
 // The audit log screen over a journal of a million entries (or <n>) on the offscreen
 // platform: how long the main thread was blocked at most, and how often for more than
-// 16 ms, while the screen came up with its first rows, while the filter changed, while a
-// search ran and while the list was scrolled from top to bottom; and how long each took
-// until its rows were shown. The journal is written through the engine's AuditJournal into
+// 16 ms, while the screen came up with its first rows, while its filter menu first opened,
+// while the filter changed, while a search ran and while the list was scrolled from top to
+// bottom; and how long each took until its rows were shown. The journal is written through the engine's AuditJournal into
 // a fresh archive, which --keep leaves behind (an existing one is reused).
 #include <QAction>
 #include <QApplication>
@@ -127,9 +127,13 @@ int main(int argc, char** argv) {
   model.threadPool().waitForDone();
   QApplication::processEvents();
 
-  // The window is up before the screen comes, as when the sidebar switches to it.
+  // The window is up before the screen comes, as when the sidebar switches to it; its
+  // toolbar's search field stands in for what the window has drawn before, so that the
+  // screen is not charged with what a process pays once for its first text and styled field.
   QWidget window;
   window.resize(640, 900);
+  auto* toolbarSearch = new QLineEdit(QStringLiteral("Search"), &window);
+  toolbarSearch->setClearButtonEnabled(true);
   window.show();
   QApplication::processEvents();
   AuditLogView* view = nullptr;
@@ -141,8 +145,13 @@ int main(int argc, char** argv) {
     view->show();
   }, loaded));
 
+  // The filter menu is made when it first opens.
+  QMenu* menu = view->findChild<QToolButton*>(QStringLiteral("filter"))->menu();
+  phases.push_back(measure("filter menu opened", [&] { menu->popup(window.mapToGlobal(QPoint(10, 10))); },
+                           [&] { return menu->isVisible(); }));
+  menu->hide();
   QAction* integrity = nullptr;
-  for (QAction* item : view->findChild<QToolButton*>(QStringLiteral("filter"))->menu()->actions())
+  for (QAction* item : menu->actions())
     if (item->text().startsWith(QStringLiteral("All Integrity"))) integrity = item;
   phases.push_back(measure("filter changed to a category", [&] { integrity->trigger(); }, loaded));
   phases.push_back(measure("filter changed to an action", [&] {

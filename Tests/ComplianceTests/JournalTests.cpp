@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "Compliance/Journal/AuditJournal.h"
@@ -343,6 +345,55 @@ TEST(AuditJournalTests, RecentAndAllEntriesLimits) {
   journal.forEachEntry([&](const AuditEntry&) { return ++visited < 4; });
   EXPECT_EQ(visited, 4);
   EXPECT_TRUE(journal.verify().ok);
+}
+
+TEST(AuditJournalTests, RecentWalksBackFromTheEndOfALongJournal) {
+  ScratchFolder scratch("journal");
+  auto journalFile = scratch.path() / "journal.jsonl";
+  {
+    AuditJournal journal(journalFile, fixedActor("clerk"));
+    journal.beginBatch();
+    for (int i = 0; i < 3000; ++i)
+      journal.append(i % 4 == 0 ? AuditAction::messageRead : AuditAction::tagApplied, std::to_string(i));
+    journal.endBatch();
+  }
+  // Now and then a line that is no entry, some longer than a chunk read, and a torn last line.
+  std::vector<std::string> lines;
+  int entries = 0;
+  for (const std::string& line : linesOf(readText(journalFile))) {
+    lines.push_back(line);
+    if (++entries % 500 == 0) lines.push_back(std::string(entries % 1000 ? 70000 : 30, 'x'));
+  }
+  writeText(journalFile, joinLines(lines) + R"({"action":"tag.applied","actor":"cl)");
+  AuditJournal journal(journalFile, fixedActor("clerk"), false);
+
+  // What reading the whole file forwards finds: the newest admitted entries, newest first.
+  std::vector<AuditEntry> newestFirst = journal.allEntries(1'000'000);
+  std::reverse(newestFirst.begin(), newestFirst.end());
+  ASSERT_EQ(newestFirst.size(), 3000u);
+  const std::function<bool(const AuditEntry&)> everything = [](const AuditEntry&) { return true; };
+  const std::function<bool(const AuditEntry&)> reads = [](const AuditEntry& e) {
+    return e.action == AuditAction::messageRead;
+  };
+  const std::function<bool(const AuditEntry&)> rare = [](const AuditEntry& e) { return e.subject->ends_with("77"); };
+  for (const auto* admits : {&everything, &reads, &rare})
+    for (std::int64_t limit : {1, 50, 700}) {
+      SCOPED_TRACE(limit);
+      std::vector<AuditEntry> expected;
+      for (const AuditEntry& entry : newestFirst)
+        if (static_cast<std::int64_t>(expected.size()) < limit && (*admits)(entry)) expected.push_back(entry);
+      EXPECT_EQ(journal.recent(limit, *admits), expected);
+    }
+
+  const std::uint64_t before = fileio::bytesReadOnThisThread();
+  EXPECT_EQ(journal.recent(50, AuditAction::tagApplied).size(), 50u);
+  EXPECT_LE(fileio::bytesReadOnThisThread() - before, 64u * 1024);
+
+  // The walk gives up after a bounded number of lines, entries or not.
+  std::string foreign;
+  for (int i = 0; i < 200000; ++i) foreign += "-\n";
+  writeText(journalFile, readText(journalFile) + "\n" + foreign);
+  EXPECT_TRUE(journal.recent(10).empty());
 }
 
 TEST(AuditJournalTests, TextThatCannotBeStoredAsItWasHashedIsRefused) {

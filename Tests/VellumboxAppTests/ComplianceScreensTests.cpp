@@ -324,9 +324,18 @@ TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
   view.choose(AuditFilter{});
   EXPECT_FALSE(model->loadingAuditLog());
 
-  // The filter menu: "Everything", then each category with its actions indented.
+  // The filter menu, made when it first opens: "Everything", then each category with its
+  // actions indented; opening it again adds nothing.
   auto* filter = view.findChild<QToolButton*>(QStringLiteral("filter"));
-  const QList<QAction*> items = filter->menu()->actions();
+  QMenu* menu = filter->menu();
+  EXPECT_TRUE(menu->isEmpty());
+  for (int opening = 0; opening < 2; ++opening) {
+    menu->popup(view.mapToGlobal(QPoint(10, 10)));
+    menu->hide();
+  }
+  const QList<QAction*> items = menu->actions();
+  EXPECT_EQ(items.size(), 1 + 1 + static_cast<int>(std::size(auditactioncategory::allCases)) * 2 +
+                              static_cast<int>(std::size(auditaction::allCases)));
   EXPECT_EQ(items.front()->text(), QStringLiteral("Everything"));
   QAction* integrity = nullptr;
   QAction* sealed = nullptr;

@@ -18,20 +18,65 @@ namespace {
 
 constexpr std::int64_t recentLineLimit = 200000;
 
-// Calls `body` with each non-empty line from the end towards the start until it
-// returns false.
-void forEachLineBackwards(std::string_view data, const std::function<bool(std::string_view)>& body) {
-  std::size_t end = data.size();
-  while (end > 0) {
-    if (data[end - 1] == '\n') {
-      --end;
-      continue;
+// The journal's size and whether it ends with a complete line, as a backwards walk saw them.
+struct BackwardsWalk {
+  std::int64_t size = 0;
+  bool endsWithNewline = true;
+};
+
+// Calls `body` with each non-empty line of the file from its end towards its start until it
+// returns false, reading a chunk at a time: a walk over the newest entries reads only as much
+// of a long journal as it looks at. A missing file is empty; nullopt when the file cannot be
+// read or shrinks under the walk. Lines appended during the walk are not seen.
+std::optional<BackwardsWalk> walkBackwards(const std::filesystem::path& path,
+                                           const std::function<bool(std::string_view)>& body) {
+  constexpr std::size_t chunkSize = 64 * 1024;
+  BackwardsWalk walk;
+  fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return errno == ENOENT ? std::optional(walk) : std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+  walk.size = static_cast<std::int64_t>(st.st_size);
+
+  // `unexamined` holds the bytes from `start` up to the lines already walked; its first
+  // line is incomplete while `start` is above 0.
+  Bytes unexamined;
+  std::int64_t start = walk.size;
+  bool stopped = false;
+  try {
+    while (start > 0 && !stopped) {
+      const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(start, chunkSize));
+      Bytes bytes = fileio::readAt(fd.get(), start - static_cast<std::int64_t>(chunk), chunk, path.string());
+      if (bytes.size() != chunk) return std::nullopt;
+      if (start == walk.size) walk.endsWithNewline = bytes.back() == '\n';
+      start -= static_cast<std::int64_t>(chunk);
+      unexamined.insert(0, bytes);
+
+      std::string_view window(unexamined);
+      std::size_t firstComplete = 0;
+      if (start > 0) {
+        const std::size_t newline = window.find('\n');
+        if (newline == std::string_view::npos) continue;
+        firstComplete = newline + 1;
+      }
+      // The complete lines of the window, newest first.
+      std::size_t end = window.size();
+      while (end > firstComplete && !stopped) {
+        if (window[end - 1] == '\n') {
+          --end;
+          continue;
+        }
+        const std::size_t newline = window.rfind('\n', end - 1);
+        const std::size_t lineStart = newline == std::string_view::npos ? 0 : newline + 1;
+        stopped = !body(window.substr(lineStart, end - lineStart));
+        end = lineStart;
+      }
+      unexamined.resize(firstComplete);
     }
-    std::size_t newline = data.rfind('\n', end - 1);
-    std::size_t start = newline == std::string_view::npos ? 0 : newline + 1;
-    if (!body(data.substr(start, end - start))) return;
-    end = start;
+  } catch (const std::exception&) {
+    return std::nullopt;
   }
+  return walk;
 }
 
 }  // namespace
@@ -109,49 +154,18 @@ void AuditJournal::setPublished(const std::string& head, std::int64_t count) {
 AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& path) {
   // Only the end of the file is read: the last readable entry is normally its last line,
   // so opening costs the same however long the archive's history is. Lines that do not
-  // decode (a torn write, foreign text) make the walk read further back, a chunk at a time.
-  constexpr std::size_t chunkSize = 64 * 1024;
-  ScanResult result{genesisHash, 0, 0, true};
-  fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat st {};
-  if (!fd || ::fstat(fd.get(), &st) != 0 || st.st_size <= 0) return result;
-  const auto size = static_cast<std::int64_t>(st.st_size);
-
-  ScanResult found{genesisHash, 0, size, true};
-  // `unexamined` holds the bytes from `start` up to the lines already walked; its first
-  // line is incomplete while `start` is above 0.
-  Bytes unexamined;
-  std::int64_t start = size;
-  bool decoded = false;
-  try {
-    while (start > 0 && !decoded) {
-      const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(start, chunkSize));
-      Bytes bytes = fileio::readAt(fd.get(), start - static_cast<std::int64_t>(chunk), chunk, path.string());
-      if (bytes.size() != chunk) return result;  // the file shrank under us: as unreadable
-      if (start == size) found.endsWithNewline = bytes.back() == '\n';
-      start -= static_cast<std::int64_t>(chunk);
-      unexamined.insert(0, bytes);
-
-      std::string_view window(unexamined);
-      std::size_t firstComplete = 0;
-      if (start > 0) {
-        const std::size_t newline = window.find('\n');
-        if (newline == std::string_view::npos) continue;
-        firstComplete = newline + 1;
-      }
-      forEachLineBackwards(window.substr(firstComplete), [&](std::string_view line) {
-        auto entry = AuditEntry::fromJSONLine(line);
-        if (!entry) return true;
-        found.head = entry->entryHash;
-        found.count = entry->seq;
-        decoded = true;
-        return false;
-      });
-      unexamined.resize(firstComplete);
-    }
-  } catch (const std::exception&) {
-    return result;
-  }
+  // decode (a torn write, foreign text) make the walk read further back.
+  ScanResult found{genesisHash, 0, 0, true};
+  const auto walked = walkBackwards(path, [&](std::string_view line) {
+    auto entry = AuditEntry::fromJSONLine(line);
+    if (!entry) return true;
+    found.head = entry->entryHash;
+    found.count = entry->seq;
+    return false;
+  });
+  if (!walked) return ScanResult{genesisHash, 0, 0, true};
+  found.length = walked->size;
+  found.endsWithNewline = walked->endsWithNewline;
   return found;
 }
 
@@ -365,16 +379,16 @@ std::vector<AuditEntry> AuditJournal::recent(std::int64_t limit, std::optional<A
 std::vector<AuditEntry> AuditJournal::recent(std::int64_t limit,
                                              const std::function<bool(const AuditEntry&)>& admits) const {
   std::vector<AuditEntry> kept;
-  auto data = readWholeFile();
-  if (!data) return kept;
+  if (limit <= 0) return kept;
   std::int64_t examined = 0;
-  forEachLineBackwards(*data, [&](std::string_view line) {
-    if (static_cast<std::int64_t>(kept.size()) >= limit || examined >= recentLineLimit) return false;
+  const auto walked = walkBackwards(path_, [&](std::string_view line) {
     ++examined;
     auto entry = AuditEntry::fromJSONLine(line);
     if (entry && admits(*entry)) kept.push_back(std::move(*entry));
-    return true;
+    return static_cast<std::int64_t>(kept.size()) < limit && examined < recentLineLimit;
   });
+  // An unreadable journal lists nothing rather than part of its end.
+  if (!walked) kept.clear();
   return kept;
 }
 

@@ -78,7 +78,8 @@ void runInBackground(QThreadPool& pool, QObject* receiver, Work work, Done done)
   QObject::connect(watcher, &QFutureWatcherBase::finished, receiver,
                    [watcher, done = std::move(done)]() mutable {
                      watcher->deleteLater();
-                     done(watcher->result());
+                     // Taken, not copied: a result may hold hundreds of entries.
+                     done(watcher->future().takeResult());
                    });
   watcher->setFuture(future);
 }

@@ -217,7 +217,11 @@ AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
   filter_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   filter_->setMaximumWidth(260);
   filter_->setToolTip(tr("Which entries to show"));
-  buildFilterMenu();
+  auto* menu = new QMenu(filter_);
+  menu->setObjectName(QStringLiteral("filterMenu"));
+  // Its items and their icons cost more than the rest of the screen: made when it first opens.
+  connect(menu, &QMenu::aboutToShow, this, &AuditLogView::fillFilterMenu);
+  filter_->setMenu(menu);
   header->addWidget(filter_);
   search_ = new QLineEdit(model_.auditSearchText(), this);
   search_->setObjectName(QStringLiteral("search"));
@@ -238,6 +242,9 @@ AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Rows are measured a few at a time between events, the visible ones first.
+  list_->setLayoutMode(QListView::Batched);
+  list_->setBatchSize(20);
   list_->setItemDelegate(new AuditRowDelegate(list_));
   rows_ = new AuditEntryRows(model_, list_);
   list_->setModel(rows_);
@@ -286,9 +293,9 @@ void AuditLogView::showEvent(QShowEvent* event) {
   model_.loadAuditLog(limit);
 }
 
-void AuditLogView::buildFilterMenu() {
-  auto* menu = new QMenu(filter_);
-  menu->setObjectName(QStringLiteral("filterMenu"));
+void AuditLogView::fillFilterMenu() {
+  QMenu* menu = filter_->menu();
+  if (!menu->isEmpty()) return;
   const auto item = [this, menu](const QString& text, std::string_view icon, AuditFilter filter) {
     QAction* action = menu->addAction(sidebarSymbol(icon, style()), text);
     connect(action, &QAction::triggered, this, [this, filter] { choose(filter); });
@@ -305,7 +312,6 @@ void AuditLogView::buildFilterMenu() {
       item(tr("    %1").arg(qtext(label(action))), symbol(action), AuditFilter{action});
     menu->addSeparator();
   }
-  filter_->setMenu(menu);
 }
 
 void AuditLogView::showFilter() {

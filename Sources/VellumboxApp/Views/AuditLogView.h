@@ -77,7 +77,7 @@ class AuditLogView final : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void buildFilterMenu();
+  void fillFilterMenu();
   void showFilter();
   void select(std::optional<std::int64_t> seq);
   void entriesReloaded();

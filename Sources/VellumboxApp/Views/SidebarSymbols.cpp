@@ -1,6 +1,8 @@
 #include "VellumboxApp/Views/SidebarSymbols.h"
 
+#include <QHash>
 #include <QStyle>
+#include <algorithm>
 #include <array>
 
 namespace vb {
@@ -83,13 +85,22 @@ constexpr std::array symbols{
     Symbol{"chart.line.uptrend.xyaxis", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
 };
 
+// The style's icon for `which`. Styles read it afresh from image files on every call, which
+// lists and menus with a symbol per row would pay each time: kept once made.
+QIcon standIn(const QStyle* style, QStyle::StandardPixmap which) {
+  static QHash<QString, QIcon> made;
+  const QString key = style->name() + QLatin1Char('/') + QString::number(which);
+  if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
+  return *made.insert(key, style->standardIcon(which));
+}
+
 }  // namespace
 
 QIcon sidebarSymbol(std::string_view name, const QStyle* style) {
-  for (const Symbol& symbol : symbols)
-    if (symbol.name == name)
-      return QIcon::fromTheme(QString::fromLatin1(symbol.themeName), style->standardIcon(symbol.fallback));
-  return QIcon::fromTheme(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirIcon));
+  const auto symbol = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& s) { return s.name == name; });
+  const QString themeName = QString::fromLatin1(symbol != symbols.end() ? symbol->themeName : "folder");
+  if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
+  return standIn(style, symbol != symbols.end() ? symbol->fallback : QStyle::SP_DirIcon);
 }
 
 }  // namespace vb

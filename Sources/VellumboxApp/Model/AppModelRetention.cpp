@@ -39,17 +39,7 @@ void AppModel::reviewRetention(bool automatic) {
         }
         setReviewingRetention(false);
         if (automatic) return;
-        FormatterCache& formatter = FormatterCache::shared();
-        std::string note;
-        if (expired == 0) {
-          note = translated(VB_TRANSLATE("Vellumbox", "Nothing has passed its retention period"));
-        } else {
-          note = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ past their period")),
-                                        {formatter.count(expired)});
-          if (heldBack >= 1)
-            note += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ held back by a legal hold")),
-                                           {formatter.count(heldBack)});
-        }
+        const std::string note = vb::retentionReviewNote(expired, heldBack);
         setRetentionReviewNote(qtext(note));
         setStatusLine(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Reviewed — %@")), {note})));
       });

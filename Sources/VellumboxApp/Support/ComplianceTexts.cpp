@@ -172,4 +172,12 @@ std::string retentionVerdictDetail(const RetentionOutcome& outcome) {
   return joined(parts, middleDot);
 }
 
+std::string retentionReviewNote(std::int64_t expired, std::int64_t heldBack) {
+  if (expired == 0) return translated(VB_TRANSLATE("Vellumbox", "Nothing has passed its retention period"));
+  FormatterCache& format = FormatterCache::shared();
+  std::string note = fill(VB_TRANSLATE("Vellumbox", "%@ past their period"), {format.count(expired)});
+  if (heldBack >= 1) note += fill(VB_TRANSLATE("Vellumbox", ", %@ held back by a legal hold"), {format.count(heldBack)});
+  return note;
+}
+
 }  // namespace vb

@@ -50,5 +50,8 @@ std::string disposalExplanation(DisposalPolicy policy);
 // The line under a retention review's verdict: what was examined, held back, and when the
 // next message reaches the end of its period.
 std::string retentionVerdictDetail(const RetentionOutcome& outcome);
+// The status of a review a person asked for: how many messages passed their period and
+// how many of them a legal hold keeps.
+std::string retentionReviewNote(std::int64_t expired, std::int64_t heldBack);
 
 }  // namespace vb

@@ -6,6 +6,8 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/ArchiveWindow.h"
 #include "VellumboxApp/Views/AuditLogView.h"
@@ -88,7 +90,7 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   model.setSelection(vb::SidebarSelection::plain(Kind::retention));
   vb::ScreenshotSession::settle([&] { return !model.reviewingRetention() && model.retentionPreview().has_value(); });
   model.setRetentionPreview(sampleReview(model.messages()));
-  model.setRetentionReviewNote(QStringLiteral("28 past their period, 2 held back by a legal hold"));
+  model.setRetentionReviewNote(vb::qtext(vb::retentionReviewNote(28, 2)));
   written &= showScreen(session, Kind::retention, QStringLiteral("RetentionView"));
   if (auto* retention = dynamic_cast<vb::RetentionView*>(window->centreScreen())) {
     retention->beginDisposal();

@@ -132,6 +132,12 @@ int AuditEntryRows::rowOf(std::int64_t seq) const {
   return -1;
 }
 
+// The width rows are drawn in: the list's, whatever width the option carries.
+int AuditRowDelegate::rowWidth(const QStyleOptionViewItem& option) const {
+  const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+  return view ? view->viewport()->width() : option.rect.width();
+}
+
 QSize AuditRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const auto* rows = static_cast<const AuditEntryRows*>(index.model());
   const AuditEntry& entry = rows->entry(index.row());
@@ -140,11 +146,13 @@ QSize AuditRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
   if (entry.subject && !entry.subject->empty()) height += 2 + fonts.monoLine;
   if (!entry.details.empty()) {
     // Two lines at most, one when the summary fits.
-    const int width = std::max(option.rect.width(), 300) - symbolWidth - 10 - 2 * rowMargin - 8;
+    const int width = std::max(rowWidth(option), 300) - symbolWidth - 10 - 2 * rowMargin - 8;
     const bool fits = QFontMetrics(fonts.small).horizontalAdvance(qtext(auditentrytext::summary(entry.details))) <= width;
     height += 2 + (fits ? 1 : 2) * fonts.smallLine;
   }
-  return {option.rect.width(), height + 2 * rowMargin};
+  // No wider than the list: a row as wide as the last one laid out grew past the
+  // viewport once the vertical scroll bar took its room, and the list scrolled sideways.
+  return {1, height + 2 * rowMargin};
 }
 
 void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -242,6 +250,9 @@ AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Rows are measured against the list's width, so a new width measures them again.
+  list_->setResizeMode(QListView::Adjust);
   // Rows are measured a few at a time between events, the visible ones first.
   list_->setLayoutMode(QListView::Batched);
   list_->setBatchSize(20);

@@ -51,6 +51,9 @@ class AuditRowDelegate final : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  int rowWidth(const QStyleOptionViewItem& option) const;
 };
 
 class AuditLogView final : public QWidget {

@@ -19,7 +19,7 @@ namespace vb::EncoderMemory {
 
 // Room for a solid block's LZMA (about 45 MiB) beside two workers' large tables: with
 // less, encoders wait for each other and unmap tables the next one faults in again.
-inline constexpr std::uint64_t budget = 144ull << 20;
+inline constexpr std::uint64_t budget = 128ull << 20;
 // Encoders that need less than this run without a lease.
 inline constexpr std::uint64_t leaseAbove = 8ull << 20;
 // Blocks from this size up come from mapped regions; smaller ones from malloc.

@@ -160,6 +160,8 @@ class AccountDraftSaving : public ModelTest {
 
 TEST_F(AccountDraftSaving, AnEditIsSavedToTheAccountItWasMadeForAfterTheSelectionMoved) {
   AccountDraftSession session;
+  // The new selection's message list reports its own status line, maybe after the rename's.
+  const StatusLines statusLines(*model);
   model->setSelectedAccountID(account("Work").id);
   session.show(account("Work"));
   session.draft().label = " Office ";
@@ -183,7 +185,7 @@ TEST_F(AccountDraftSaving, AnEditIsSavedToTheAccountItWasMadeForAfterTheSelectio
   EXPECT_EQ(saved->port, 143);
   EXPECT_EQ(saved->host, "mail.work.example");
   EXPECT_EQ(saved->excludeFolders, std::vector<std::string>{"Junk"});
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Renamed the account to “Office”"));
+  EXPECT_TRUE(statusLines.shown(QStringLiteral("Renamed the account to “Office”"))) << statusLines.all().join(u" / ").toStdString();
   EXPECT_EQ(account("Home"), home);
   EXPECT_EQ(session.draft().host, "imap.Home.example");
 }

@@ -187,6 +187,7 @@ TEST_F(AccountsModel, RenamesMergesAndRemovesAccountsWithJournalEntries) {
   addAccount(folder, "Work third", "imap.example.org", "anna@example.org");
   addAccount(folder, "Private", "imap.example.com", "anna@example.com");
   auto model = openModel(folder);
+  const StatusLines statusLines(*model);
   ASSERT_EQ(model->imapAccounts().size(), 4u);
   ASSERT_EQ(model->duplicateAccountGroups().size(), 1u);
   const auto entriesBefore = model->archive()->journal().count();
@@ -197,7 +198,8 @@ TEST_F(AccountsModel, RenamesMergesAndRemovesAccountsWithJournalEntries) {
   model->setRenameAccountText(QStringLiteral("  Home  "));
   model->commitRenameAccount();
   EXPECT_FALSE(model->renamingAccount());
-  ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Renamed the account to “Home”"); }));
+  ASSERT_TRUE(processEventsUntil([&] { return statusLines.shown(QStringLiteral("Renamed the account to “Home”")); }))
+      << statusLines.all().join(u" / ").toStdString();
   model->renameAccount(account(*model, "Home"), QStringLiteral("Work"));
   ASSERT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
   EXPECT_EQ(model->errorMessage(), QStringLiteral("Another account is already called “Work”."));
@@ -205,8 +207,8 @@ TEST_F(AccountsModel, RenamesMergesAndRemovesAccountsWithJournalEntries) {
 
   model->mergeDuplicateAccounts();
   ASSERT_TRUE(processEventsUntil([&] {
-    return model->statusLine() == QStringLiteral("Merged 2 duplicate accounts — no message was changed");
-  })) << model->statusLine().toStdString() << " / " << model->errorMessage().value_or(QString()).toStdString();
+    return statusLines.shown(QStringLiteral("Merged 2 duplicate accounts — no message was changed"));
+  })) << statusLines.all().join(u" / ").toStdString() << " / " << model->errorMessage().value_or(QString()).toStdString();
   ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 2u; }));
   // The oldest of the three stays.
   EXPECT_EQ(account(*model, "Work").host, "imap.example.org");
@@ -223,7 +225,7 @@ TEST_F(AccountsModel, RenamesMergesAndRemovesAccountsWithJournalEntries) {
   ASSERT_TRUE(processEventsUntil([&] { return model->removingAccount().has_value(); }));
   EXPECT_EQ(model->removalEffect(), AccountManagement::AccountRemoval::deletesTheRow());
   model->commitRemoveAccount();
-  ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Removed the account “Home”"); }));
+  ASSERT_TRUE(processEventsUntil([&] { return statusLines.shown(QStringLiteral("Removed the account “Home”")); }));
   ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 1u; }));
   // One entry each for the rename, the two merges, the connection and the removal.
   EXPECT_EQ(model->archive()->journal().count(), entriesBefore + 5);

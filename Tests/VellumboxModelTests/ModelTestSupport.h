@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QStringList>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,21 @@ bool processEventsUntil(Condition done, int milliseconds = 10000) {
   while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
 }
+
+// Every status line the model shows from now on: a test waiting for one must not miss it
+// when a later one (an opening's statistics, say) replaces it between two polls.
+class StatusLines {
+ public:
+  explicit StatusLines(AppModel& model) {
+    QObject::connect(&model, &AppModel::statusLineChanged, &model,
+                     [this, &model] { shown_.push_back(model.statusLine()); });
+  }
+  bool shown(const QString& line) const { return shown_.contains(line); }
+  const QStringList& all() const { return shown_; }
+
+ private:
+  QStringList shown_;
+};
 
 // Makes the archive look written by a newer format version, which this build only reads.
 inline void markWrittenByNewerVersion(const std::filesystem::path& folder) {

@@ -23,6 +23,7 @@
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Views/SheetForms.h"
 
 namespace vb {
 
@@ -155,15 +156,6 @@ QString dimensions(const ImageMetadata::PixelSize& size, const QString& unit) {
       .arg(unit);
 }
 
-QScrollArea* scrolling(QWidget* content, QWidget* parent) {
-  auto* scroll = new QScrollArea(parent);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(content);
-  return scroll;
-}
-
 const char* tabTitle(AttachmentInfoPanel::Tab tab) {
   switch (tab) {
     case AttachmentInfoPanel::Tab::file: return QT_TRANSLATE_NOOP("Vellumbox", "File");
@@ -252,7 +244,7 @@ void AttachmentInfoPanel::rebuild() {
     old->deleteLater();
   }
   QWidget* content = tab_ == Tab::file ? fileTab() : tab_ == Tab::image ? imageTab() : messageTab();
-  QScrollArea* page = scrolling(content, pages_);
+  QScrollArea* page = verticalScroller(content, pages_);
   page->setObjectName(QString::fromLatin1(tabTitle(tab_)).toLower() + QStringLiteral("Tab"));
   pages_->addWidget(page);
 }

@@ -20,18 +20,6 @@
 
 namespace vb {
 
-namespace {
-
-QScrollArea* scroller(QWidget* content, QWidget* parent) {
-  auto* area = new QScrollArea(parent);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
-  area->setWidget(content);
-  return area;
-}
-
-}  // namespace
-
 HoldsView::HoldsView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("HoldsView"));
   auto* column = new QVBoxLayout(this);
@@ -54,7 +42,7 @@ HoldsView::HoldsView(AppModel& model, QWidget* parent) : QWidget(parent), model_
   rows_ = new QVBoxLayout(list);
   rows_->setContentsMargins(14, 10, 14, 10);
   rows_->setSpacing(8);
-  listPage_ = scroller(list, this);
+  listPage_ = verticalScroller(list, this);
   listPage_->setObjectName(QStringLiteral("holdList"));
   pages_->addWidget(listPage_);
   column->addLayout(pages_, 1);
@@ -103,7 +91,7 @@ QWidget* HoldsView::emptyState() {
   connect(place, &QPushButton::clicked, this, [this] { model_.setSheet(AppSheet::newHold); });
   column->addWidget(place, 0, Qt::AlignLeft);
   column->addStretch(1);
-  QScrollArea* page = scroller(content, this);
+  QScrollArea* page = verticalScroller(content, this);
   page->setObjectName(QStringLiteral("noHolds"));
   return page;
 }

@@ -40,16 +40,6 @@ void tint(QLabel* label, const QColor& colour) {
   label->setPalette(palette);
 }
 
-// A tab's page that scrolls when its content is taller than the tab.
-QWidget* scrolling(QWidget* content, QWidget* parent) {
-  auto* scroller = new QScrollArea(parent);
-  scroller->setWidget(content);
-  scroller->setWidgetResizable(true);
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  return scroller;
-}
-
 QPushButton* linkButton(const QString& text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -168,7 +158,7 @@ QWidget* PolicySheet::disposalTab() {
     draft_.policy.disposalPolicy = static_cast<DisposalPolicy>(id);
     refresh();
   });
-  return scrolling(page, this);
+  return verticalScroller(page, this);
 }
 
 QWidget* PolicySheet::classesTab() {
@@ -310,7 +300,7 @@ QWidget* PolicySheet::regimesTab() {
                                    "appear in the retention review."),
                                 TextStyle::caption, true, page, true));
   column->addStretch(1);
-  return scrolling(page, this);
+  return verticalScroller(page, this);
 }
 
 QWidget* PolicySheet::organisationTab() {
@@ -353,7 +343,7 @@ QWidget* PolicySheet::organisationTab() {
   connect(secondCopy, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.secondCopy = text; });
   connect(procedure_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.procedure = text; });
   connect(saveTemplate, &QPushButton::clicked, this, &PolicySheet::saveTemplate);
-  return scrolling(page, this);
+  return verticalScroller(page, this);
 }
 
 void PolicySheet::refresh() {

@@ -86,12 +86,17 @@ void showAsChosen(QWidget* label, bool chosen) {
   label->setForegroundRole(chosen ? QPalette::WindowText : QPalette::PlaceholderText);
 }
 
-QWidget* formScroller(QWidget* content, int height, QWidget* parent) {
+QScrollArea* verticalScroller(QWidget* content, QWidget* parent) {
   auto* scroller = new QScrollArea(parent);
   scroller->setWidget(content);
   scroller->setWidgetResizable(true);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return scroller;
+}
+
+QWidget* formScroller(QWidget* content, int height, QWidget* parent) {
+  QScrollArea* scroller = verticalScroller(content, parent);
   scroller->setFixedHeight(height);
   return scroller;
 }

@@ -8,6 +8,7 @@
 
 class QBoxLayout;
 class QPushButton;
+class QScrollArea;
 class QGroupBox;
 class QVBoxLayout;
 class QWidget;
@@ -53,6 +54,8 @@ class ChosenPathRow : public QWidget {
 QGroupBox* section(const QString& heading, QWidget* parent, QVBoxLayout** layout);
 // Primary or secondary text colour for a label showing a chosen value or its absence.
 void showAsChosen(QWidget* label, bool chosen);
+// A frameless scroll area that scrolls `content` up and down only, its width following the area's.
+QScrollArea* verticalScroller(QWidget* content, QWidget* parent);
 // A vertical scroll area `height` points high holding `content`, for a sheet's form.
 QWidget* formScroller(QWidget* content, int height, QWidget* parent);
 

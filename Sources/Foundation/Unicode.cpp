@@ -1,6 +1,7 @@
 #include "Foundation/Unicode.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/casemap.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -278,17 +279,33 @@ std::vector<std::string_view> characterViews(std::string_view utf8) {
   return out;
 }
 
-std::string lowercased(std::string_view utf8) {
-  icu::UnicodeString s = toICU(utf8);
-  s.toLower(icu::Locale::getRoot());
-  return fromICU(s);
+namespace {
+
+using CaseMapping = int32_t (*)(const char*, uint32_t, const char16_t*, int32_t, char16_t*, int32_t, icu::Edits*,
+                                UErrorCode&);
+
+// The root locale's mapping, named by its ID: a Locale object would build ICU's locale
+// cache on its first use, which costs a fresh process more than the mapping itself.
+std::string caseMapped(std::string_view utf8, CaseMapping mapping) {
+  const icu::UnicodeString source = toICU(utf8);
+  icu::UnicodeString mapped;
+  int32_t capacity = source.length() + 8;
+  for (;;) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        mapping("", 0, source.getBuffer(), source.length(), mapped.getBuffer(capacity), capacity, nullptr, status);
+    mapped.releaseBuffer(U_SUCCESS(status) ? length : 0);
+    if (status != U_BUFFER_OVERFLOW_ERROR) break;
+    capacity = length;
+  }
+  return fromICU(mapped);
 }
 
-std::string uppercased(std::string_view utf8) {
-  icu::UnicodeString s = toICU(utf8);
-  s.toUpper(icu::Locale::getRoot());
-  return fromICU(s);
-}
+}  // namespace
+
+std::string lowercased(std::string_view utf8) { return caseMapped(utf8, icu::CaseMap::toLower); }
+
+std::string uppercased(std::string_view utf8) { return caseMapped(utf8, icu::CaseMap::toUpper); }
 
 std::string caseFolded(std::string_view utf8) {
   icu::UnicodeString s = toICU(utf8);

@@ -226,7 +226,7 @@ TEST(AuditJournalTests, OpeningReadsOnlyTheEndOfALongJournal) {
     std::uint64_t maximumRead;
   };
   const Case cases[] = {
-      {"clean end", "", 64 * 1024},
+      {"clean end", "", 4 * 1024},
       {"torn last line", R"({"action":"message.ingested","actor":"cl)", 64 * 1024},
       {"foreign lines", foreignLines, foreignLines.size() + 64 * 1024},
   };

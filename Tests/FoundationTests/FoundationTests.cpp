@@ -62,6 +62,30 @@ TEST(Unicode, GraphemesCaseAndNormalisation) {
   EXPECT_EQ(unicode::trimmed("\xE2\x80\x83 x\t\xC2\x85"), "x");
 }
 
+TEST(Unicode, CaseMappingUsesRootRulesAndMayLengthenTheText) {
+  struct Case {
+    std::string text, lower, upper;
+  };
+  const std::string longGermanSharpS = [] {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "\xC3\x9F";  // each ß becomes "SS"
+    return text;
+  }();
+  const Case cases[] = {
+      {"", "", ""},
+      {"\xC3\x84rger", "\xC3\xA4rger", "\xC3\x84RGER"},
+      {"\xC4\xB0", "i\xCC\x87", "\xC4\xB0"},              // İ: no Turkish rules at the root
+      {"\xCE\x9F\xCE\xA3", "\xCE\xBF\xCF\x82", "\xCE\x9F\xCE\xA3"},  // final sigma
+      {longGermanSharpS, longGermanSharpS, std::string(80, 'S')},
+      {"A\xFF", "a\xEF\xBF\xBD", "A\xEF\xBF\xBD"},         // ill-formed: U+FFFD
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(unicode::lowercased(c.text), c.lower);
+    EXPECT_EQ(unicode::uppercased(c.text), c.upper);
+  }
+}
+
 TEST(Unicode, TrimmingKeepsTheInsideAndRepairsOnlyIllFormedText) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},

@@ -259,18 +259,6 @@ constexpr const char* searchIndexDefinitions[] = {
     ");",
 };
 
-// Cells as text the way settings are read: integers in decimal, reals shortest.
-std::string cellText(const SQLValue& value) {
-  switch (value.kind()) {
-    case SQLValue::Kind::integer:
-    case SQLValue::Kind::real:
-    case SQLValue::Kind::text:
-      return *value.stringValue();
-    default:
-      return std::string();
-  }
-}
-
 }  // namespace
 
 // Opening
@@ -335,12 +323,21 @@ void Catalog::addColumnIfMissing(const std::string& table, const std::string& co
 }
 
 void Catalog::detectSearchCapabilities(bool readOnly) {
-  supportsHeaderIndex_ = !db_->query("SELECT name FROM sqlite_master WHERE name='message_header'").empty();
-  if (db_->query("SELECT name FROM sqlite_master WHERE name='message_fts'").empty()) {
+  // One look at the schema for both tables: on a fresh connection each statement costs.
+  std::optional<std::string> searchIndexDefinition;
+  supportsHeaderIndex_ = false;
+  for (const Row& row :
+       db_->query("SELECT name, sql FROM sqlite_master WHERE name IN ('message_header', 'message_fts')")) {
+    if (row.string("name") == "message_header")
+      supportsHeaderIndex_ = true;
+    else
+      searchIndexDefinition = row.string("sql").value_or("");
+  }
+  if (!searchIndexDefinition) {
     if (!readOnly) createSearchIndex();
     return;
   }
-  std::string definition = cellText(db_->scalar("SELECT sql FROM sqlite_master WHERE name='message_fts'"));
+  const std::string& definition = *searchIndexDefinition;
   contentlessDelete_ = definition.find("contentless_delete") != std::string::npos;
   if (searchIndexUsable()) {
     supportsFTS_ = true;

@@ -30,7 +30,9 @@ struct BackwardsWalk {
 // read or shrinks under the walk. Lines appended during the walk are not seen.
 std::optional<BackwardsWalk> walkBackwards(const std::filesystem::path& path,
                                            const std::function<bool(std::string_view)>& body) {
-  constexpr std::size_t chunkSize = 64 * 1024;
+  // The first read is small, as the newest line usually is; each further one doubles.
+  constexpr std::size_t firstChunkSize = 4 * 1024;
+  constexpr std::size_t largestChunkSize = 64 * 1024;
   BackwardsWalk walk;
   fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return errno == ENOENT ? std::optional(walk) : std::nullopt;
@@ -43,9 +45,11 @@ std::optional<BackwardsWalk> walkBackwards(const std::filesystem::path& path,
   Bytes unexamined;
   std::int64_t start = walk.size;
   bool stopped = false;
+  std::size_t chunkSize = firstChunkSize;
   try {
     while (start > 0 && !stopped) {
-      const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(start, chunkSize));
+      const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(start, static_cast<std::int64_t>(chunkSize)));
+      chunkSize = std::min(chunkSize * 2, largestChunkSize);
       Bytes bytes = fileio::readAt(fd.get(), start - static_cast<std::int64_t>(chunk), chunk, path.string());
       if (bytes.size() != chunk) return std::nullopt;
       if (start == walk.size) walk.endsWithNewline = bytes.back() == '\n';

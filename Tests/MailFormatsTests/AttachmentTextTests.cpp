@@ -175,10 +175,22 @@ TEST(AttachmentTextTests, PdfReaderGivesEachPagesTextUpToItsCap) {
   // No page is read once the cap is reached; the caller cuts what came beyond it.
   EXPECT_EQ(PdfText::extract(pdf, {.maximumTextBytes = 20}), textPdfPages(1, 2, 12));
   EXPECT_EQ(PdfText::extract(blankPdf), "");
+  // Without its header and behind bytes of something else, poppler still finds the objects.
+  EXPECT_EQ(PdfText::extract("\x89PNG junk\n" + pdf.substr(9)), textPdfPages(1, 12, 12));
   for (const std::string& bad : {std::string(), std::string("not a pdf"), pdf.substr(0, 9)}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(PdfText::extract(bad));
   }
+}
+
+TEST(AttachmentTextTests, PdfReaderIsNotStartedForBytesWithoutAnyObject) {
+  testing::ScratchFolder folder("pdf-reader");
+  ScopedVariable reader("VELLUMBOX_PDFTEXT", fakeReader(folder, "answers", "echo started").string());
+  std::string noise(100'000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + i / 251) % 256);
+  ASSERT_EQ(noise.find("obj"), std::string::npos);
+  EXPECT_FALSE(PdfText::extract(noise));
+  EXPECT_EQ(PdfText::extract(noise + "1 0 obj"), "started\n");
 }
 
 TEST(AttachmentTextTests, PdfReaderThatRunsOutOfTimeOrWritesTooMuchIsStopped) {
@@ -202,7 +214,7 @@ TEST(AttachmentTextTests, PdfReaderThatRunsOutOfTimeOrWritesTooMuchIsStopped) {
     // A reader that ends without reading its input: what it said stands, and this
     // process is not ended by a broken pipe.
     ScopedVariable reader("VELLUMBOX_PDFTEXT", fakeReader(folder, "ignores", "echo done").string());
-    EXPECT_EQ(PdfText::extract(std::string(8 << 20, '%')), "done\n");
+    EXPECT_EQ(PdfText::extract(std::string(8 << 20, '%') + "1 0 obj"), "done\n");
   }
 }
 

@@ -149,10 +149,15 @@ int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(std::min<std::int64_t>(left.count(), INT_MAX));
 }
 
+// Every PDF a reader can open holds the keyword of its objects, also one whose header or
+// cross-reference table is lost and has to be rebuilt by scanning for them. Bytes without
+// it (an attachment only named .pdf) are not worth starting a process for.
+bool mayBePdf(ByteView bytes) { return bytes.find("obj") != ByteView::npos; }
+
 }  // namespace
 
 std::optional<std::string> extract(ByteView pdf, const Limits& limits) {
-  if (pdf.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+  if (pdf.size() > static_cast<std::size_t>(INT32_MAX) || !mayBePdf(pdf)) return std::nullopt;
   const auto helper = helperPath();
   if (!helper) return std::nullopt;
   const auto deadline = std::chrono::steady_clock::now() + limits.timeLimit;

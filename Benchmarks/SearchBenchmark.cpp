@@ -5,7 +5,8 @@
 // opens the archive and runs the one statement), as a command-line search would be. Given
 // the Maildir the archive was made from, and with notmuch installed, the same searches run
 // through `notmuch search --limit=50` and `notmuch count` on an index notmuch builds in a
-// private folder (the Maildir is not written to), and each query prints both side by side.
+// private folder (the Maildir is not written to), each run in turn with ours from a fresh
+// process, and each query prints both side by side.
 //
 //   SearchBenchmark <archive folder> [<Maildir>] [--query "ours|notmuch's" ...]
 //   SearchBenchmark --one page|count <archive folder> <query>
@@ -127,14 +128,38 @@ struct OurFigures {
   double search = 0;
 };
 
-std::vector<OurFigures> benchmarkOurs(const fs::path& folder, const std::vector<Query>& queries) {
+// Medians of several runs of each piece of work, taken in turns: a machine that slows
+// down or speeds up meanwhile then weighs on every figure alike.
+std::vector<double> alternatingMedians(const std::vector<std::function<void()>>& works) {
+  std::vector<std::vector<double>> times(works.size());
+  for (int i = 0; i < runs; ++i)
+    for (std::size_t w = 0; w < works.size(); ++w) {
+      const auto start = std::chrono::steady_clock::now();
+      works[w]();
+      times[w].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  std::vector<double> medians;
+  for (auto& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
+}
+
+std::string withoutNewline(std::string text) {
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// The figures in this process on a warm catalog; the archive is closed again afterwards,
+// so that the fresh processes of both programs start beside the same parent.
+std::vector<OurFigures> benchmarkOursWarm(const fs::path& folder, const std::vector<Query>& queries) {
   const double opening = medianMilliseconds([&] { MailArchive archive(folder, /*readOnly=*/true); });
   MailArchive archive(folder, /*readOnly=*/true);
   const Catalog& catalog = archive.catalog();
   std::cout << "vellumbox (" << catalog.selectValue("SELECT COUNT(*) FROM message").intValue().value_or(0)
             << " messages, full-text index " << (catalog.supportsFTS() ? "on" : "off") << "): opening the archive "
             << ms(opening) << "\n";
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
   std::vector<OurFigures> figures;
   for (const Query& q : queries) {
     SearchQuery query = SearchQueryParser::parse(q.ours);
@@ -150,21 +175,14 @@ std::vector<OurFigures> benchmarkOurs(const fs::path& folder, const std::vector<
         [&] { count = catalog.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0); });
     f.warm.total = std::to_string(count) + (count >= SearchResult::countCap ? "+" : "");
     f.search = medianMilliseconds([&] { ArchiveSearch(archive).search(query); });
-    std::string freshHits;
-    f.fresh.page = medianMilliseconds([&] { freshHits = run({self, "--one", "page", folder.string(), q.ours}).value_or("?"); });
-    f.fresh.count = medianMilliseconds([&] { f.fresh.total = run({self, "--one", "count", folder.string(), q.ours}).value_or("?"); });
-    if (!f.fresh.total.empty() && f.fresh.total.back() == '\n') f.fresh.total.pop_back();
-    std::cout << "  " << q.ours << ": first page " << ms(f.warm.page) << " warm, " << ms(f.fresh.page)
-              << " from a fresh process (" << f.warm.hits << " hits); count " << ms(f.warm.count) << " warm, "
-              << ms(f.fresh.count) << " from a fresh process (" << f.warm.total << "); whole search "
-              << ms(f.search) << "\n";
     figures.push_back(f);
   }
   return figures;
 }
 
-std::optional<std::vector<Figures>> benchmarkNotmuch(const fs::path& maildir, const std::vector<Query>& queries,
-                                                     const fs::path& work) {
+// notmuch's index of the Maildir in `work` (the Maildir is not written to); the arguments
+// that name its configuration, or nothing without notmuch.
+std::optional<std::string> indexWithNotmuch(const fs::path& maildir, const fs::path& work) {
   if (!run({"notmuch", "--version"})) {
     std::cout << "notmuch is not installed: no comparison\n";
     return std::nullopt;
@@ -180,26 +198,51 @@ std::optional<std::vector<Figures>> benchmarkNotmuch(const fs::path& maildir, co
     std::cout << "notmuch could not index " << maildir << "\n";
     return std::nullopt;
   }
-  std::cout << "notmuch (indexed in "
+  std::cout << "notmuch indexed the Maildir in "
             << formatFixed(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1)
-            << " s; each figure includes starting the program)\n";
-  std::vector<Figures> figures;
-  for (const Query& q : queries) {
-    Figures f;
-    std::string hits;
-    f.page = medianMilliseconds([&] {
-      hits = run({"notmuch", configArgument, "search", "--limit=50", "--sort=newest-first", "--output=messages",
-                  q.notmuch})
-                 .value_or("");
-    });
-    f.hits = static_cast<std::size_t>(std::count(hits.begin(), hits.end(), '\n'));
-    f.count = medianMilliseconds([&] { f.total = run({"notmuch", configArgument, "count", q.notmuch}).value_or("?"); });
-    if (!f.total.empty() && f.total.back() == '\n') f.total.pop_back();
-    std::cout << "  " << q.notmuch << ": first page " << ms(f.page) << " (" << f.hits << " hits), count "
-              << ms(f.count) << " (" << f.total << ")\n";
-    figures.push_back(f);
+            << " s\n";
+  return configArgument;
+}
+
+// Our first page and count from a fresh process (this program started again with --one),
+// and notmuch's when it indexed the Maildir, each run in turn with the other.
+void benchmarkFresh(const fs::path& folder, const std::vector<Query>& queries, std::vector<OurFigures>& ours,
+                    const std::optional<std::string>& notmuchConfig, std::vector<Figures>& notmuch) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    const Query& q = queries[i];
+    OurFigures& f = ours[i];
+    std::string freshHits, notmuchHits;
+    Figures theirs;
+    std::vector<std::function<void()>> works{
+        [&] { freshHits = run({self, "--one", "page", folder.string(), q.ours}).value_or("?"); },
+        [&] { f.fresh.total = run({self, "--one", "count", folder.string(), q.ours}).value_or("?"); }};
+    if (notmuchConfig) {
+      works.push_back([&] {
+        notmuchHits = run({"notmuch", *notmuchConfig, "search", "--limit=50", "--sort=newest-first",
+                           "--output=messages", q.notmuch})
+                          .value_or("");
+      });
+      works.push_back([&] { theirs.total = run({"notmuch", *notmuchConfig, "count", q.notmuch}).value_or("?"); });
+    }
+    const std::vector<double> medians = alternatingMedians(works);
+    f.fresh.page = medians[0];
+    f.fresh.count = medians[1];
+    f.fresh.total = withoutNewline(f.fresh.total);
+    std::cout << "  " << q.ours << ": first page " << ms(f.warm.page) << " warm, " << ms(f.fresh.page)
+              << " from a fresh process (" << f.warm.hits << " hits); count " << ms(f.warm.count) << " warm, "
+              << ms(f.fresh.count) << " from a fresh process (" << f.warm.total << "); whole search "
+              << ms(f.search) << "\n";
+    if (notmuchConfig) {
+      theirs.page = medians[2];
+      theirs.count = medians[3];
+      theirs.hits = static_cast<std::size_t>(std::count(notmuchHits.begin(), notmuchHits.end(), '\n'));
+      theirs.total = withoutNewline(theirs.total);
+      std::cout << "  notmuch " << q.notmuch << ": first page " << ms(theirs.page) << " (" << theirs.hits
+                << " hits), count " << ms(theirs.count) << " (" << theirs.total << ")\n";
+      notmuch.push_back(theirs);
+    }
   }
-  return figures;
 }
 
 // One line per query: our first page and count from a fresh process and warm, beside
@@ -248,15 +291,19 @@ int main(int argc, char** argv) {
   if (queries.empty()) queries = defaultQueries;
   std::vector<OurFigures> ours;
   try {
-    ours = benchmarkOurs(positional[0], queries);
+    ours = benchmarkOursWarm(positional[0], queries);
   } catch (const std::exception& e) {
     std::cerr << positional[0] << ": " << e.what() << "\n";
     return 1;
   }
-  if (positional.size() >= 2) {
-    const fs::path work = testing::makePrivateFolder("vellumbox-search-bench");
-    if (auto notmuch = benchmarkNotmuch(positional[1], queries, work)) printSideBySide(queries, ours, *notmuch);
-    testing::removeScratchTree(work);
-  }
+  const fs::path work = testing::makePrivateFolder("vellumbox-search-bench");
+  const std::optional<std::string> notmuchConfig =
+      positional.size() >= 2 ? indexWithNotmuch(positional[1], work) : std::nullopt;
+  std::cout << "fresh processes" << (notmuchConfig ? ", ours and notmuch's in turn" : "")
+            << " (each figure includes starting the program)\n";
+  std::vector<Figures> notmuch;
+  benchmarkFresh(positional[0], queries, ours, notmuchConfig, notmuch);
+  if (notmuchConfig) printSideBySide(queries, ours, notmuch);
+  testing::removeScratchTree(work);
   return 0;
 }

@@ -234,6 +234,16 @@ TEST_F(ContentKeyStoreTest, ReadOnlyStores) {
   EXPECT_EQ(store->key(9), k);
   EXPECT_TRUE(store->isErased(10));
   EXPECT_EQ(store->erasureCount(), 1);
+
+  // Beside its key file, the database is opened when first needed; an open that failed
+  // is tried again at the next use.
+  const Bytes stored = fileio::readFile(db());
+  fileio::writeFileAtomically(db(), Bytes(8192, 'x'), 0600);
+  auto later = readOnly();
+  EXPECT_ANY_THROW(later->key(9));
+  fileio::writeFileAtomically(db(), stored, 0600);
+  EXPECT_EQ(later->key(9), k);
+  EXPECT_TRUE(later->isErased(10));
 }
 
 TEST(ContentKeyErrors, Texts) {

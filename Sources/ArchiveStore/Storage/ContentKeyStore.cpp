@@ -171,17 +171,20 @@ ContentKeyStore::ContentKeyStore(const fs::path& path, std::string archiveID,
 
 ContentKeyStore::ContentKeyStore(ReadingFrom, const fs::path& readingFrom, std::string archiveID,
                                  const fs::path& masterKeyPath, bool mediumIsReadOnly) {
-  if (!fs::exists(readingFrom)) {
-    db_ = std::make_unique<SQLiteDatabase>(":memory:", false, false, "vellumbox.keys");
-    db_->execute(compactSchema);
-  } else {
-    db_ = SQLiteDatabase::reading(readingFrom.string(), "vellumbox.keys", mediumIsReadOnly);
-  }
-  const std::int64_t count = countOrZero(*db_, countAllKeys);
+  auto openDatabase = [readingFrom, mediumIsReadOnly]() -> std::unique_ptr<SQLiteDatabase> {
+    if (fs::exists(readingFrom)) return SQLiteDatabase::reading(readingFrom.string(), "vellumbox.keys", mediumIsReadOnly);
+    auto db = std::make_unique<SQLiteDatabase>(":memory:", false, false, "vellumbox.keys");
+    db->execute(compactSchema);
+    return db;
+  };
   if (auto fromFile = readKeyFile(masterKeyPath)) {
     masterKey_ = *fromFile;
     keyLocationDescription_ = locationKeyFile;
-  } else if (count == 0) {
+    openDatabase_ = std::move(openDatabase);
+    return;
+  }
+  db_ = openDatabase();
+  if (countOrZero(*db_, countAllKeys) == 0) {
     masterKey_ = randomKey();  // stored nowhere: nothing is encrypted with it
     keyLocationDescription_ = locationNoneNeeded;
   } else if (auto fromKeychain = keychainKey(archiveID)) {
@@ -193,6 +196,14 @@ ContentKeyStore::ContentKeyStore(ReadingFrom, const fs::path& readingFrom, std::
 }
 
 ContentKeyStore::~ContentKeyStore() { OPENSSL_cleanse(masterKey_.data(), masterKey_.size()); }
+
+SQLiteDatabase& ContentKeyStore::database() const {
+  // A failed open leaves the flag unset: the next use tries again.
+  std::call_once(databaseOpened_, [this] {
+    if (!db_) db_ = openDatabase_();
+  });
+  return *db_;
+}
 
 bool ContentKeyStore::migrateKeychainKeyToFile(const std::string& archiveID,
                                                const fs::path& keyFile) {
@@ -283,26 +294,26 @@ SymmetricKey ContentKeyStore::newKey(std::int64_t messageID) {
   std::lock_guard guard(lock_);
   SymmetricKey key = randomKey();
   Bytes wrapped = seal(view(key), masterKey_, decimal(messageID));
-  db_->run("INSERT OR REPLACE INTO content_key(message_id, wrapped, created_at) VALUES(?, ?, ?)",
+  database().run("INSERT OR REPLACE INTO content_key(message_id, wrapped, created_at) VALUES(?, ?, ?)",
            {messageID, SQLValue::blob(std::move(wrapped)), Date::now()});
   return key;
 }
 
 std::optional<SymmetricKey> ContentKeyStore::key(std::int64_t messageID) {
   std::lock_guard guard(lock_);
-  SQLValue v = db_->scalar("SELECT wrapped FROM content_key WHERE message_id = ?", {messageID});
+  SQLValue v = database().scalar("SELECT wrapped FROM content_key WHERE message_id = ?", {messageID});
   if (v.kind() != SQLValue::Kind::blob) return std::nullopt;
   return unwrap(v.bytesPayload(), decimal(messageID));
 }
 
 std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bool createIfMissing) {
   std::lock_guard guard(lock_);
-  SQLValue v = db_->scalar("SELECT wrapped FROM blob_key WHERE hash = ?", {hash});
+  SQLValue v = database().scalar("SELECT wrapped FROM blob_key WHERE hash = ?", {hash});
   if (v.kind() == SQLValue::Kind::blob) return unwrap(v.bytesPayload(), hash);
   if (!createIfMissing) return std::nullopt;
   SymmetricKey key = randomKey();
   Bytes wrapped = seal(view(key), masterKey_, hash);
-  db_->run("INSERT OR REPLACE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
+  database().run("INSERT OR REPLACE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
            {hash, SQLValue::blob(std::move(wrapped)), Date::now()});
   return key;
 }
@@ -312,11 +323,11 @@ void ContentKeyStore::compactAfterShredding() {
   // in the database file and the WAL until a checkpoint copies the new ones back and
   // truncates the WAL to nothing.
   try {
-    db_->execute("VACUUM");
+    database().execute("VACUUM");
   } catch (const SQLiteError&) {
   }
   try {
-    db_->query("PRAGMA wal_checkpoint(TRUNCATE)");
+    database().query("PRAGMA wal_checkpoint(TRUNCATE)");
   } catch (const SQLiteError&) {
   }
 }
@@ -330,10 +341,10 @@ void ContentKeyStore::shred(const std::vector<std::int64_t>& messageIDs, const s
                             const std::optional<std::string>& requester) {
   std::lock_guard guard(lock_);
   const Date now = Date::now();
-  db_->transaction([&] {
+  database().transaction([&] {
     for (std::int64_t messageID : messageIDs) {
-      db_->run("DELETE FROM content_key WHERE message_id = ?", {messageID});
-      db_->run(
+      database().run("DELETE FROM content_key WHERE message_id = ?", {messageID});
+      database().run(
           "INSERT OR REPLACE INTO erasure(message_id, erased_at, reason, requester) VALUES(?, ?, ?, ?)",
           {messageID, now, reason, requester});
     }
@@ -346,10 +357,10 @@ void ContentKeyStore::shredBlobKey(const std::string& hash) { shredBlobKeys({has
 std::int64_t ContentKeyStore::shredBlobKeys(const std::vector<std::string>& hashes) {
   std::lock_guard guard(lock_);
   std::int64_t deleted = 0;
-  db_->transaction([&] {
+  database().transaction([&] {
     for (const std::string& hash : hashes) {
-      if (db_->scalar("SELECT 1 FROM blob_key WHERE hash = ?", {hash}).isNull()) continue;
-      db_->run("DELETE FROM blob_key WHERE hash = ?", {hash});
+      if (database().scalar("SELECT 1 FROM blob_key WHERE hash = ?", {hash}).isNull()) continue;
+      database().run("DELETE FROM blob_key WHERE hash = ?", {hash});
       ++deleted;
     }
   });
@@ -359,7 +370,7 @@ std::int64_t ContentKeyStore::shredBlobKeys(const std::vector<std::string>& hash
 
 bool ContentKeyStore::isErased(std::int64_t messageID) const {
   try {
-    return db_->scalar("SELECT 1 FROM erasure WHERE message_id = ?", {messageID}).kind() ==
+    return database().scalar("SELECT 1 FROM erasure WHERE message_id = ?", {messageID}).kind() ==
            SQLValue::Kind::integer;
   } catch (const SQLiteError&) {
     return false;
@@ -368,7 +379,7 @@ bool ContentKeyStore::isErased(std::int64_t messageID) const {
 
 std::int64_t ContentKeyStore::highestMessageID() const {
   std::lock_guard guard(lock_);
-  return db_->scalar(
+  return database().scalar(
                 "SELECT MAX(m) FROM (SELECT MAX(message_id) AS m FROM content_key "
                 "UNION ALL SELECT MAX(message_id) FROM erasure)")
       .intValue()
@@ -377,7 +388,7 @@ std::int64_t ContentKeyStore::highestMessageID() const {
 
 std::int64_t ContentKeyStore::erasureCount() {
   try {
-    SQLValue v = db_->scalar("SELECT COUNT(*) FROM erasure");
+    SQLValue v = database().scalar("SELECT COUNT(*) FROM erasure");
     return v.kind() == SQLValue::Kind::integer ? v.integerPayload() : 0;
   } catch (const SQLiteError&) {
     return 0;
@@ -387,7 +398,7 @@ std::int64_t ContentKeyStore::erasureCount() {
 std::vector<ContentKeyStore::Erasure> ContentKeyStore::erasures() const {
   std::vector<Erasure> out;
   try {
-    for (const Row& row : db_->query("SELECT * FROM erasure ORDER BY erased_at DESC")) {
+    for (const Row& row : database().query("SELECT * FROM erasure ORDER BY erased_at DESC")) {
       Erasure e;
       e.messageID = row.integer("message_id").value_or(0);
       e.at = row.date("erased_at").value_or(Date::now());
@@ -405,7 +416,7 @@ bool ContentKeyStore::verifyMasterKey() {
   std::lock_guard guard(lock_);
   std::vector<Row> rows;
   try {
-    rows = db_->query("SELECT message_id, wrapped FROM content_key LIMIT 1");
+    rows = database().query("SELECT message_id, wrapped FROM content_key LIMIT 1");
   } catch (const SQLiteError&) {
     return true;
   }

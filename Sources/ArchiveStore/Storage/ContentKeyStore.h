@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -74,7 +75,9 @@ class ContentKeyStore {
 
   struct ReadingFrom {};
   // Read-only store: an in-memory empty database when the file is missing; a throw-away
-  // key when nothing is encrypted and no key file is there.
+  // key when nothing is encrypted and no key file is there. With the key file there, the
+  // database is opened when first needed: reading an archive without encrypted messages,
+  // or only its catalog, then costs no second connection.
   ContentKeyStore(ReadingFrom, const std::filesystem::path& readingFrom, std::string archiveID,
                   const std::filesystem::path& masterKeyPath, bool mediumIsReadOnly);
   ~ContentKeyStore();
@@ -135,7 +138,11 @@ class ContentKeyStore {
   void compactAfterShredding();
   std::optional<SymmetricKey> unwrap(ByteView wrapped, ByteView aad) const;
 
-  std::unique_ptr<SQLiteDatabase> db_;
+  SQLiteDatabase& database() const;
+
+  mutable std::unique_ptr<SQLiteDatabase> db_;
+  std::function<std::unique_ptr<SQLiteDatabase>()> openDatabase_;  // for a store opened later
+  mutable std::once_flag databaseOpened_;
   SymmetricKey masterKey_{};
   mutable std::mutex lock_;
   std::string keyLocationDescription_;

@@ -54,17 +54,26 @@ const std::vector<Query> defaultQueries{
     {"(invoice OR rechnung) AND NOT from:noreply", "(invoice OR rechnung) AND NOT from:noreply"},
 };
 
-// Median wall time in milliseconds.
-double medianMilliseconds(const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+// Medians of several runs of each piece of work, taken in turns: a machine that slows
+// down or speeds up meanwhile then weighs on every figure alike.
+std::vector<double> alternatingMedians(const std::vector<std::function<void()>>& works) {
+  std::vector<std::vector<double>> times(works.size());
+  for (int i = 0; i < runs; ++i)
+    for (std::size_t w = 0; w < works.size(); ++w) {
+      const auto start = std::chrono::steady_clock::now();
+      works[w]();
+      times[w].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  std::vector<double> medians;
+  for (auto& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return medians;
 }
+
+// Median wall time in milliseconds.
+double medianMilliseconds(const std::function<void()>& work) { return alternatingMedians({work}).front(); }
 
 // Runs a program (no shell: a query is one argument, whatever it holds) and gives its
 // standard output, or nothing when it could not run or failed. Spawned, not forked: a
@@ -127,24 +136,6 @@ struct OurFigures {
   Figures fresh;
   double search = 0;
 };
-
-// Medians of several runs of each piece of work, taken in turns: a machine that slows
-// down or speeds up meanwhile then weighs on every figure alike.
-std::vector<double> alternatingMedians(const std::vector<std::function<void()>>& works) {
-  std::vector<std::vector<double>> times(works.size());
-  for (int i = 0; i < runs; ++i)
-    for (std::size_t w = 0; w < works.size(); ++w) {
-      const auto start = std::chrono::steady_clock::now();
-      works[w]();
-      times[w].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-  std::vector<double> medians;
-  for (auto& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
-  }
-  return medians;
-}
 
 std::string withoutNewline(std::string text) {
   if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -212,10 +203,10 @@ void benchmarkFresh(const fs::path& folder, const std::vector<Query>& queries, s
   for (std::size_t i = 0; i < queries.size(); ++i) {
     const Query& q = queries[i];
     OurFigures& f = ours[i];
-    std::string freshHits, notmuchHits;
+    std::string notmuchHits;
     Figures theirs;
     std::vector<std::function<void()>> works{
-        [&] { freshHits = run({self, "--one", "page", folder.string(), q.ours}).value_or("?"); },
+        [&] { run({self, "--one", "page", folder.string(), q.ours}); },
         [&] { f.fresh.total = run({self, "--one", "count", folder.string(), q.ours}).value_or("?"); }};
     if (notmuchConfig) {
       works.push_back([&] {

@@ -163,6 +163,17 @@ void fsyncDirectory(const std::filesystem::path& directory) {
     throw failure("cannot flush folder " + directory.string(), errno);
 }
 
+void createPrivateDirectories(const std::filesystem::path& folder) {
+  std::filesystem::path made;
+  for (const auto& level : folder) {
+    made /= level;
+    if (::mkdir(made.c_str(), privateFolderMode) == 0) continue;
+    const int error = errno;
+    if (error == EEXIST && std::filesystem::is_directory(made)) continue;
+    throw failure("cannot create folder " + made.string(), error == EEXIST ? ENOTDIR : error);
+  }
+}
+
 void writeFileAtomically(const std::filesystem::path& path, ByteView bytes, mode_t mode) {
   auto temp = writeTemporary(path, bytes, mode);
   if (::rename(temp.c_str(), path.c_str()) != 0) {

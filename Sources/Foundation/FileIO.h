@@ -62,6 +62,10 @@ bool createFileExclusively(const std::filesystem::path& path, ByteView bytes, mo
 
 void fsyncDirectory(const std::filesystem::path& directory);
 
+// Creates the folder and its missing parents with privateFolderMode; folders that exist
+// keep their mode. Throws IOError when one cannot be made or a part is not a folder.
+void createPrivateDirectories(const std::filesystem::path& folder);
+
 // The logical sizes of all regular files below a folder, hidden ones included, without
 // following symbolic links; 0 for a folder that is missing or cannot be read.
 std::int64_t directorySize(const std::filesystem::path& directory);

@@ -209,6 +209,8 @@ TEST(ControlReport, TheWrittenReportIsJournalledByItsDigestAndReadsInEachLanguag
     const fs::path written = ControlRecords(*archive).writeControlReport(scratch.path(), "Anna", "Auditor",
                                                                           std::nullopt, expected.language);
     EXPECT_EQ(written, scratch.path() / ("control-" + iso8601::formatWholeSeconds(Date::now()).substr(0, 10) + ".pdf"));
+    // The report describes the archive's state: its owner's alone.
+    EXPECT_EQ(fs::status(written).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
     const AuditEntry entry = archive->journal().recent(1).at(0);
     EXPECT_EQ(entry.subject, "control-report");
     EXPECT_EQ(entry.details.at("sha256"), sha256Hex(fileio::readFile(written)));

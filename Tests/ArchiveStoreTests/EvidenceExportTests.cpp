@@ -2,10 +2,12 @@
 // commands (sha256sum, python3, openssl) run on the export folder, and damage to the
 // exported files must make them fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Export/EvidenceExport.h"
 #include "Foundation/ISO8601.h"
@@ -505,6 +507,159 @@ TEST_F(EvidenceExportTest, DuplicateCopyPathIsStoredClearedAndJournalled) {
   EXPECT_EQ(last.action, AuditAction::policyChanged);
   EXPECT_EQ(last.subject, "duplicate_copy");
   EXPECT_EQ(last.details, (AuditEntry::Details{{"path", "(cleared)"}}));
+}
+
+
+// Copies an export folder whole, so that each damage is made to an intact export of its own.
+fs::path copyOfExport(const fs::path& from, const fs::path& to) {
+  fs::copy(from, to, fs::copy_options::recursive);
+  return to;
+}
+
+void rewrite(const fs::path& file, const std::function<std::string(std::string)>& change) {
+  const std::string changed = change(readText(file));
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+}
+
+// The message files of an export: the .eml beside each PDF, else every file.
+std::vector<fs::path> messageFiles(const fs::path& exported) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(exported / "messages"))
+    if (entry.is_regular_file() && entry.path().extension() != ".pdf") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Takes one message out of an export as a forger would: from messages/ (the file, or its
+// entry of an .mbox file, with the PDF beside an .eml) and from both indexes alike.
+void removeMessageConsistently(const fs::path& exported) {
+  const fs::path file = messageFiles(exported).front();
+  std::string digest;
+  if (file.extension() == ".mbox") {
+    const std::string text = readText(file);
+    const std::size_t second = text.find("\nFrom ");
+    ASSERT_NE(second, std::string::npos);
+    std::string first = text.substr(text.find('\n') + 1, second + 1 - (text.find('\n') + 1));
+    digest = sha256Hex(first);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text.substr(second + 1);
+  } else {
+    digest = sha256Hex(readText(file));
+    fs::remove(file);
+    fs::path pdf = file;
+    fs::remove(pdf.replace_extension(".pdf"));
+  }
+  auto withoutLineOf = [&](const std::string& separator) {
+    return [&digest, separator](std::string text) {
+      const std::size_t at = text.find(digest);
+      EXPECT_NE(at, std::string::npos) << "the index does not name " << digest;
+      if (at == std::string::npos) return text;
+      const std::size_t begin = text.rfind(separator, at) + separator.size();
+      return text.erase(begin, text.find(separator, at) + separator.size() - begin);
+    };
+  };
+  rewrite(exported / "index.csv", withoutLineOf("\r\n"));
+  rewrite(exported / "index.json", [&](std::string text) {
+    nlohmann::json records = nlohmann::json::parse(text), kept = nlohmann::json::array();
+    for (const auto& record : records)
+      if (record["sha256"] != digest) kept.push_back(record);
+    EXPECT_EQ(kept.size() + 1, records.size());
+    return kept.dump();
+  });
+}
+
+// For each format, an intact export passes every check its README gives, and each kind of
+// damage makes them print BAD: a changed byte of a message, a message taken out of
+// messages/ and both indexes alike, an entry taken out of the complete journal, a
+// changed seal.
+TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage) {
+  ASSERT_EQ(archive_
+                ->ingest(source("From: lf@example.org\nSubject: Lines end in LF\nDate: Tue, 14 Nov 2023 10:00:00 +0100\n"
+                                "\nFrom the start of a line\nbody\n"),
+                         makeFolder(*archive_, "Plain"))
+                .kind,
+            IngestOutcome::Kind::stored);
+  struct Renderer final : HtmlPdfRenderer {
+    void render(const std::string&, Completion done) override { done(std::nullopt); }
+    bool drawsOnCurrentThread() const override { return false; }
+  } renderer;
+  const std::map<std::string, std::function<void(const fs::path&)>> damages = {
+      {"changed byte", [](const fs::path& out) {
+         rewrite(messageFiles(out).front(), [](std::string text) {
+           text[text.size() - 4] ^= 0x01;
+           return text;
+         });
+       }},
+      {"message removed consistently", removeMessageConsistently},
+      {"journal entry removed", [](const fs::path& out) {
+         rewrite(out / "audit-journal.jsonl", [](std::string text) {
+           const std::vector<std::string> lines = linesOf(text);
+           std::string kept;
+           for (std::size_t i = 0; i < lines.size(); ++i)
+             if (i != lines.size() / 2) kept += lines[i] + "\n";
+           return kept;
+         });
+       }},
+      {"seal changed", [](const fs::path& out) {
+         const fs::path sealFile = *fs::directory_iterator(out / "seals");
+         ChainSeal seal = ChainSeal::fromFileText(readText(sealFile));
+         seal.entryCount += 1;
+         std::ofstream(sealFile, std::ios::trunc) << seal.fileText();
+       }},
+  };
+  for (ExportFormat format : {ExportFormat::eml, ExportFormat::mboxrd, ExportFormat::maildir, ExportFormat::pdf}) {
+    const std::string kind(rawValue(format));
+    EvidenceExport::Options options;
+    options.format = format;
+    options.renderHTML = &renderer;
+    const fs::path intact = exports_.path() / ("intact-" + kind);
+    const EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(SearchQuery(), intact, options);
+    ASSERT_EQ(summary.written, 4) << kind;
+    const std::string output = runReadmeCommands(intact);
+    EXPECT_NE(output.find("messages: 4 in the index, 4 found: OK"), std::string::npos) << kind << "\n" << output;
+    EXPECT_NE(output.find("index and journal: 4 in the index, 4 recorded, 0 left out: OK"), std::string::npos)
+        << kind << "\n" << output;
+    EXPECT_EQ(output.find("BAD"), std::string::npos) << kind << "\n" << output;
+    for (const auto& [damage, make] : damages) {
+      const fs::path damaged = copyOfExport(intact, exports_.path() / (kind + " " + damage));
+      make(damaged);
+      const std::string found = runReadmeCommands(damaged);
+      EXPECT_NE(found.find("BAD"), std::string::npos) << kind << ", " << damage << ": nothing found in\n" << found;
+    }
+  }
+
+  // A subset's journal has gaps by design; an entry taken out of it is still found.
+  SearchQuery query;
+  query.subject = "Alpha";
+  const fs::path subset = exports_.path() / "subset";
+  ASSERT_EQ(exportTo(subset, query).written, 1);
+  EXPECT_EQ(runReadmeCommands(subset).find("BAD"), std::string::npos) << runReadmeCommands(subset);
+  rewrite(subset / "audit-journal.jsonl", [](std::string text) { return text.substr(text.find('\n') + 1); });
+  EXPECT_NE(runReadmeCommands(subset).find("BAD: the journal holds"), std::string::npos) << runReadmeCommands(subset);
+}
+
+// Mail leaves the archive no more readable than it was inside: under the usual umask 022
+// every folder and file of an export is its owner's alone, whatever the format.
+TEST_F(EvidenceExportTest, ExportsAreOwnerOnlyUnderTheUsualUmask) {
+  struct Renderer final : HtmlPdfRenderer {
+    void render(const std::string&, Completion done) override { done(std::nullopt); }
+    bool drawsOnCurrentThread() const override { return false; }
+  } renderer;
+  const mode_t before = ::umask(022);
+  for (ExportFormat format : {ExportFormat::eml, ExportFormat::mboxrd, ExportFormat::maildir, ExportFormat::pdf}) {
+    EvidenceExport::Options options;
+    options.format = format;
+    options.renderHTML = &renderer;
+    const fs::path out = exports_.path() / "new parent" / std::string(rawValue(format));
+    EvidenceExport(*archive_).exportMessages(SearchQuery(), out, options);
+    std::vector<fs::path> entries{out, out.parent_path()};
+    for (const auto& entry : fs::recursive_directory_iterator(out)) entries.push_back(entry.path());
+    for (const fs::path& entry : entries) {
+      struct stat status {};
+      ASSERT_EQ(::lstat(entry.c_str(), &status), 0) << entry;
+      EXPECT_EQ(status.st_mode & 0077, 0u) << rawValue(format) << ": " << entry << " is open to others";
+    }
+  }
+  ::umask(before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the renderer cannot draw typeset instead, attachments embedded and read back with pdfdetach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -91,6 +92,15 @@ TEST_F(PDFExporterTest, PagesAreDrawnOrTypesetAndAttachmentsEmbedded) {
   EXPECT_NE(testing::pdfText(out / "INBOX/Files.pdf").find("RENDERED"), std::string::npos);
   // The page the renderer could not draw is typeset, titled in the report's language.
   EXPECT_NE(testing::pdfText(out / "INBOX/message.pdf").find("(no subject)"), std::string::npos);
+  // Beside each PDF the message itself, under the same name; the page names the sender as
+  // the reading pane does, with the display name.
+  EXPECT_EQ(fileio::readFile(out / "INBOX/Files.eml"), message("Files", "See the files", 3));
+  EXPECT_EQ(fileio::readFile(out / "INBOX/Files (2).eml"), message("Files", "Plain text"));
+  EXPECT_EQ(fileio::readFile(out / "INBOX/message.eml"), message("", "UNDRAWABLE page"));
+  EXPECT_NE(testing::pdfText(out / "INBOX/message.pdf").find("Ann <ann@example.org>"), std::string::npos);
+  EXPECT_TRUE(std::any_of(renderer.pages.begin(), renderer.pages.end(), [](const std::string& page) {
+    return page.find("Ann &lt;ann@example.org&gt;") != std::string::npos;
+  }));
 
   std::string listed;
   testing::runCommand("pdfdetach -list '" + (out / "INBOX/Files.pdf").string() + "'", &listed);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -366,6 +367,36 @@ int freePort() {
   return ntohs(address.sin_port);
 }
 
+// What a person types in the viewer's search field finds the words the index holds, in
+// every script: the page folds case and accents as the index does (Greek final sigma,
+// Cyrillic ё, Latin accents and German spellings alike).
+TEST(PortableViewerText, TheSearchFieldFoldsEveryScriptAsTheIndexDoes) {
+  if (runCommand("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  const std::string page = PortableExport::viewerShell("A", PortableExport::Options(), false, 0, 1, 1, 0, "[]");
+  const std::size_t begin = page.find("function fold(");
+  const std::size_t end = page.find("function keyOf(");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Квартальный отчёт", "отчет"},  {"Квартальный отчёт", "ОТЧЁТ"}, {"Ελληνικά νέα", "ελληνικα"},
+      {"ΕΛΛΗΝΙΚΆ", "Ελληνικά"},         {"ΟΔΥΣΣΕΥΣ", "Οδυσσεύς"},      {"Müller", "muller"},
+      {"Straße", "strasse"},            {"Crème brûlée", "CREME"},      {"東京の会議", "東京の会議"}};
+  ScratchFolder scratch;
+  std::string script = page.substr(begin, end - begin) + "\nconst cases = [";
+  for (const auto& [text, query] : cases) script += "\"" + PortableExport::escapeJS(query) + "\",";
+  script += "];\nconsole.log(JSON.stringify(cases.map(variants)));\n";
+  std::string output;
+  ASSERT_EQ(runCommand("node " + (scratch.write("fold.js", script)).string(), &output), 0) << output;
+  const nlohmann::json variants = nlohmann::json::parse(output);
+  ASSERT_EQ(variants.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    bool found = false;
+    for (const std::string& word : PortableExport::tokens(cases[i].first))
+      for (const auto& variant : variants[i]) found = found || word.starts_with(variant.get<std::string>());
+    EXPECT_TRUE(found) << cases[i].second << " does not find " << cases[i].first << ": " << variants[i].dump();
+  }
+}
+
 TEST_F(PortableExportTest, TheViewerListsSearchesAndShowsAMessageInABrowserWithoutNetwork) {
   if (runCommand("chromium --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed";
   const int port = freePort();
@@ -513,6 +544,29 @@ TEST(TransportArchive, ZipsAFolderWithAChecksumThatStandardToolsAccept) {
     EXPECT_EQ(failure.message().text(), "index.html is not a folder, so there is nothing to wrap");
   }
   EXPECT_EQ(TransportArchive::Failure::toolFailed(1, "").message().text(), "Could not write the .zip (bsdtar exited 1)");
+}
+
+
+// Under the usual umask 022 a portable export, its ZIP and checksum, and a table export
+// are their owner's alone, as the archive they came from is.
+TEST_F(TableExportTest, PortableZipAndTableExportsAreOwnerOnlyUnderTheUsualUmask) {
+  const mode_t before = ::umask(022);
+  const fs::path portable = scratch_.path() / "new" / "Export.portable";
+  PortableExport::Options withFiles = options();
+  withFiles.includeAttachmentFiles = true;
+  PortableExport(*archive_).exportPortable(SearchQuery(), portable, withFiles);
+  const auto zipped = TransportArchive::zip(portable);
+  TableExport(*archive_).exportTable(scratch_.path() / "table.csv", TableExport::Format::csv, std::nullopt, "t");
+  ::umask(before);
+
+  std::vector<fs::path> entries{portable, portable.parent_path(), zipped.url, fs::path(zipped.url.string() + ".sha256"),
+                                scratch_.path() / "table.csv"};
+  for (const auto& entry : fs::recursive_directory_iterator(portable)) entries.push_back(entry.path());
+  for (const fs::path& entry : entries) {
+    struct stat status {};
+    ASSERT_EQ(::lstat(entry.c_str(), &status), 0) << entry;
+    EXPECT_EQ(status.st_mode & 0077, 0u) << entry << " is open to others";
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ImportTestSupport.h"
+#include "Foundation/SHA256.h"
 #include "MailFormats/Export/Exporters.h"
 #include "MailFormats/Import/EMLReader.h"
 #include "MailFormats/Import/MaildirReader.h"
@@ -74,11 +75,14 @@ TEST(MboxExporter, QuotingAndFraming) {
   writer.write("a", exported("INBOX"));
   writer.write("b\r\n", exported("INBOX"));
   writer.write("c\n", exported("INBOX"));
+  writer.write("d\nx", exported("INBOX"));
   writer.write("", exported("INBOX", {}, std::nullopt));
   writer.finish();
-  const std::string line = "From MAILER-DAEMON Tue Jan 2 03:04:05 2024\r\n";
-  EXPECT_EQ(readText(folder / "out/INBOX.mbox"), line + "a\r\n\r\n" + line + "b\r\n\r\n" + line + "c\n\r\n\r\n" +
-                                                      "From MAILER-DAEMON Thu Jan 1 00:00:00 1970\r\n\r\n");
+  // The separator line ends as the message's lines do; only a message without a final
+  // line break gets one, and no blank line follows.
+  const std::string line = "From MAILER-DAEMON Tue Jan 2 03:04:05 2024";
+  EXPECT_EQ(readText(folder / "out/INBOX.mbox"), line + "\r\na\r\n" + line + "\r\nb\r\n" + line + "\nc\n" + line +
+                                                      "\nd\nx\n" + "From MAILER-DAEMON Thu Jan 1 00:00:00 1970\r\n\r\n");
   EXPECT_EQ(writer.pagesSetPlainly(), 0);
 }
 
@@ -89,13 +93,13 @@ TEST(MboxExporter, SeparatorLineSenderAndDate) {
     std::string expected;
   };
   const Case cases[] = {
-      {message("x"), std::nullopt, "From alice@example.org Tue Jan 2 03:04:05 2024\r\n"},
+      {message("x"), std::nullopt, "From alice@example.org Tue Jan 2 03:04:05 2024"},
       {"From: b@example.org\r\nDate: Mon, 11 Mar 2024 10:00:00 +0100\r\n\r\n", std::nullopt,
-       "From b@example.org Mon Mar 11 09:00:00 2024\r\n"},
-      {"From: b@example.org\r\n\r\n", Date::fromSecondsSince1970(-86400), "From b@example.org Wed Dec 31 00:00:00 1969\r\n"},
-      {"From: \"x y\" <a\\ b@example.org>\r\n\r\n", jan2, "From MAILER-DAEMON Tue Jan 2 03:04:05 2024\r\n"},
-      {"Subject: none\r\n\r\n", std::nullopt, "From MAILER-DAEMON Thu Jan 1 00:00:00 1970\r\n"},
-      {"From: a@b\r\n\r\n", Date::fromSecondsSince1970(1e300), "From a@b Thu Jan 1 00:00:00 1970\r\n"},
+       "From b@example.org Mon Mar 11 09:00:00 2024"},
+      {"From: b@example.org\r\n\r\n", Date::fromSecondsSince1970(-86400), "From b@example.org Wed Dec 31 00:00:00 1969"},
+      {"From: \"x y\" <a\\ b@example.org>\r\n\r\n", jan2, "From MAILER-DAEMON Tue Jan 2 03:04:05 2024"},
+      {"Subject: none\r\n\r\n", std::nullopt, "From MAILER-DAEMON Thu Jan 1 00:00:00 1970"},
+      {"From: a@b\r\n\r\n", Date::fromSecondsSince1970(1e300), "From a@b Thu Jan 1 00:00:00 1970"},
   };
   for (const auto& c : cases) EXPECT_EQ(MboxExporter::separatorLine(c.raw, c.date), c.expected) << c.raw;
 }
@@ -113,7 +117,7 @@ TEST(MboxExporter, MailboxesMeetingInOneFileShareItAndEarlierFilesAreKept) {
   ScratchFolder folder("mbox-files");
   auto out = folder / "out";
   fs::create_directories(out);
-  testing::writeText(out / "INBOX.mbox", "From old Thu Jan 1 00:00:00 1970\r\nold\r\n\r\n");
+  testing::writeText(out / "INBOX.mbox", "From old Thu Jan 1 00:00:00 1970\r\nold\r\n");
   MboxExporter writer(out);
   writer.write(message("1"), exported(""));
   writer.write(message("2"), exported("a/b"));
@@ -137,49 +141,79 @@ TEST(MboxExporter, MailboxesMeetingInOneFileShareItAndEarlierFilesAreKept) {
   EXPECT_EQ(ab[2].raw, message("5"));
 }
 
-TEST(MboxExporter, RoundTripsThroughOurReaderAndMblaze) {
-  const std::vector<std::string> messages = {
-      message("quoting", "From the start\r\n>From one\r\n>>From two\r\nFrom: not quoted\r\n"),
-      message("plain"),
-      "From x Thu Jan  1 00:00:00 1970\r\nSubject: starts like a separator\r\n\r\nbody\r\n",
+// Every message comes back byte for byte through our reader, Python's mailbox module and
+// mblaze's mboxrd reader, whether its lines end in LF or CR LF. Python's reader does not
+// undo ">From " quoting and takes a last empty line for framing: it is given the messages
+// that have neither.
+TEST(MboxExporter, RoundTripsByteForByteThroughOurReaderPythonAndMblaze) {
+  auto lf = [](std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
   };
+  const std::string quoting = message("quoting", "From the start\r\n>From one\r\n>>From two\r\nFrom: not quoted\r\n");
+  const std::string separatorLike = "From x Thu Jan  1 00:00:00 1970\r\nSubject: starts like a separator\r\n\r\nbody\r\n";
+  const std::string emptyLast = message("empty last line", "text\r\n\r\n");
+  const std::vector<std::string> messages = {
+      message("plain"), lf(message("plain LF")), message("blank lines", "a\r\n\r\n\r\nb\r\n"),
+      lf(message("blank lines LF", "a\r\n\r\n\r\nb\r\n")), quoting, lf(quoting), separatorLike, lf(separatorLike),
+      emptyLast, lf(emptyLast), message("last"), lf(message("last LF"))};
   ScratchFolder folder("mbox-roundtrip");
   MboxExporter writer(folder / "out");
   for (const auto& m : messages) writer.write(m, exported("Work"));
   writer.finish();
+  const fs::path mbox = folder / "out/Work.mbox";
 
-  auto read = walk(MboxReader(folder / "out/Work.mbox", "Work", MboxReader::Variant::mboxrd)).messages;
-  ASSERT_EQ(read.size(), messages.size());
-  for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(read[i].raw, messages[i]);
+  for (MboxReader::Variant variant : {MboxReader::Variant::mboxrd, MboxReader::Variant::automatic}) {
+    auto read = walk(MboxReader(mbox, "Work", variant)).messages;
+    ASSERT_EQ(read.size(), messages.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(read[i].raw, messages[i]) << i;
+  }
+
+  const std::string python = run(
+      "python3 -c 'import mailbox, sys, hashlib\n"
+      "for k in mailbox.mbox(sys.argv[1], create=False).keys(): "
+      "print(hashlib.sha256(mailbox.mbox(sys.argv[1], create=False).get_bytes(k)).hexdigest())' " +
+      shellQuoted(mbox.string()));
+  std::vector<std::string> digests;
+  for (std::size_t at = 0; at + 64 <= python.size(); at += 65) digests.push_back(python.substr(at, 64));
+  ASSERT_EQ(digests.size(), messages.size()) << python;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const bool comparable = messages[i].find("From ") == std::string::npos && !messages[i].ends_with("\n\n");
+    if (comparable) EXPECT_EQ(digests[i], sha256Hex(messages[i])) << i;
+  }
 
   if (::access("/usr/bin/mdeliver", X_OK) != 0) GTEST_SKIP() << "mblaze is not installed";
-  // mblaze's own mboxrd reader undoes the quoting; it keeps the blank line and the CR of
-  // the CR LF separator convention, which are framing, not message.
   run("mmkdir " + shellQuoted((folder / "maildir").string()));
-  run("mdeliver -M -c " + shellQuoted((folder / "maildir").string()) + " < " +
-      shellQuoted((folder / "out/Work.mbox").string()));
+  run("mdeliver -M -c " + shellQuoted((folder / "maildir").string()) + " < " + shellQuoted(mbox.string()));
   auto delivered = walk(MaildirReader(folder / "maildir", false)).messages;
   ASSERT_EQ(delivered.size(), messages.size());
   std::vector<std::string> bodies;
-  for (auto& m : delivered) {
-    while (!m.raw.empty() && (m.raw.back() == '\n' || m.raw.back() == '\r')) m.raw.pop_back();
-    bodies.push_back(m.raw + "\r\n");
-  }
+  for (auto& m : delivered) bodies.push_back(m.raw);
   std::sort(bodies.begin(), bodies.end());
   auto expected = messages;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(bodies, expected);
 }
 
+// mexport writes each message after its From_ line with nothing between: a first message
+// that ends with an empty line keeps it.
 TEST(MboxExporter, ReadsWhatMblazeWrites) {
   if (::access("/usr/bin/mexport", X_OK) != 0) GTEST_SKIP() << "mblaze is not installed";
   ScratchFolder folder("mbox-mexport");
-  auto file = folder.write("in.eml", "From: a@example.org\nSubject: exported\n\nFrom here\n>From there\n");
-  auto mbox = run("mexport " + shellQuoted(file.string()));
-  auto path = folder.write("mexport.mbox", mbox);
-  auto read = walk(MboxReader(path, "x", MboxReader::Variant::mboxrd)).messages;
-  ASSERT_EQ(read.size(), 1u);
-  EXPECT_NE(read[0].raw.find("\n\nFrom here\n>From there"), std::string::npos) << read[0].raw;
+  const std::vector<std::string> messages = {"From: a@example.org\nSubject: one\n\nends empty\n\n",
+                                             "From: a@example.org\nSubject: two\n\nFrom here\n>From there\n",
+                                             "From: a@example.org\nSubject: three\n\nlast\n"};
+  std::string files;
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    files += " " + shellQuoted(folder.write(std::to_string(i) + ".eml", messages[i]).string());
+  auto path = folder.write("mexport.mbox", run("mexport" + files));
+  for (MboxReader::Variant variant : {MboxReader::Variant::mboxrd, MboxReader::Variant::automatic}) {
+    auto read = walk(MboxReader(path, "x", variant)).messages;
+    ASSERT_EQ(read.size(), messages.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(read[i].raw, messages[i]) << i;
+  }
 }
 
 TEST(MaildirExporter, NamesFlagsAndFolders) {

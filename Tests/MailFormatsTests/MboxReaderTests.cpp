@@ -192,6 +192,31 @@ TEST(MboxReader, ContentLengthOnlyShortensMboxcl2) {
   EXPECT_EQ(bodyOf(mboxrd.messages[1]), "0123456789\n");
 }
 
+// A Content-Length that frames its message (a From_ line, a blank line and one, or the end
+// of the file follows the counted body) carries the body past an unquoted "From " line
+// after a blank line; one that frames nothing is not followed.
+TEST(MboxReader, Mboxcl2ContentLengthFramesBodiesWithFromLines) {
+  const std::string body = "first\n\nFrom b@example.org Thu Jan  2 00:00:00 2020\nstill the body\n";
+  const std::string first = "From: a@example.org\nContent-Length: " + std::to_string(body.size()) + "\n\n" + body;
+  const std::string second = "From: c@example.org\nContent-Length: 5\n\nlast\n";
+  testing::ScratchFolder folder("mboxcl2-framing");
+  for (const std::string& gap : {"\n", ""}) {
+    const auto path = folder.write("cl2.mbox", "From a@example.org Thu Jan  2 00:00:00 2020\n" + first + gap +
+                                                   "From c@example.org Thu Jan  2 00:00:00 2020\n" + second + gap);
+    for (Variant variant : {Variant::automatic, Variant::mboxcl2}) {
+      auto read = walk(MboxReader(path, "x", variant)).messages;
+      ASSERT_EQ(read.size(), 2u) << MboxReader::rawValue(variant) << " gap " << gap.size();
+      EXPECT_EQ(read[0].raw, first);
+      EXPECT_EQ(read[1].raw, second);
+    }
+    std::filesystem::remove(path);
+  }
+  // Without framing the body's own From_ line after a blank line separates, as in mboxrd.
+  const auto path = folder.write("unframed.mbox", "From a@example.org Thu Jan  2 00:00:00 2020\n"
+                                                  "From: a@example.org\nContent-Length: 3\n\n" + body + "\n");
+  EXPECT_EQ(walk(MboxReader(path, "x", Variant::mboxcl2)).messages.size(), 2u);
+}
+
 TEST(MboxReader, BrokenEntriesDoNotStopTheWalk) {
   auto result = walk(MboxReader(importFixture("broken.mbox")));
   ASSERT_EQ(result.messages.size(), 3u);

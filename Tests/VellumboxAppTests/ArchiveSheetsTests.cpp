@@ -289,8 +289,9 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
     child<QComboBox>(&first, "format")->setCurrentIndex(4);
     EXPECT_FALSE(child<QGroupBox>(&first, "pictures")->isHidden());
     EXPECT_FALSE(child<QGroupBox>(&first, "fileNames")->isHidden());
-    child<QComboBox>(&first, "images")->setCurrentIndex(2);
-    EXPECT_FALSE(child<QLabel>(&first, "linkedWarning")->isHidden());
+    // Nothing a message links to is fetched, and nothing offers to.
+    EXPECT_EQ(child<QComboBox>(&first, "images")->count(), 2);
+    child<QComboBox>(&first, "images")->setCurrentIndex(1);
     child<QComboBox>(&first, "format")->setCurrentIndex(1);
     EXPECT_TRUE(child<QGroupBox>(&first, "pictures")->isHidden());
     EXPECT_FALSE(child<QGroupBox>(&first, "evidence")->isHidden());
@@ -307,7 +308,7 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
   EXPECT_EQ(second.destination(), qtext(scratch.path().string()));
   EXPECT_EQ(second.scope(), ExportScope::selection);
   EXPECT_EQ(child<QComboBox>(&second, "scope")->itemText(0), QStringLiteral("The 2 selected"));
-  EXPECT_EQ(child<QComboBox>(&second, "images")->currentIndex(), 2);
+  EXPECT_EQ(child<QComboBox>(&second, "images")->currentIndex(), 1);
   EXPECT_EQ(readInteger(preferences, prefkey::exportPortableInlineMB), 10);
 }
 
@@ -320,6 +321,8 @@ TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {
   model->setSelectedMessageIDs({model->messages()[0].id, model->messages()[2].id});
   ExportSheet sheet(*model, nullptr);
   sheet.setDestination(qtext(into.string()));
+  QString revealed;
+  model->revealWrittenFile = [&](const QString& path) { revealed = path; };
   confirm(&sheet);
   ASSERT_TRUE(model->activity());
   drain();
@@ -337,6 +340,7 @@ TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {
   EXPECT_TRUE(fs::exists(made[0] / "index.csv"));
   EXPECT_TRUE(fs::exists(made[0] / "README.txt"));
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Exported 2 messages to "))) << utf8(model->statusLine());
+  EXPECT_EQ(revealed, qtext(made[0].string())) << "the export folder is shown in the file manager";
 
   // A second export the same day goes into a folder of its own.
   model->exportMessages(qtext(into.string()), ExportFormat::mboxrd, ExportScope::everything, false,
@@ -349,6 +353,8 @@ TEST_F(ArchiveSheets, APortableExportWritesItsViewerAndTheZip) {
   openArchive(2);
   const fs::path into = scratch.path() / "out";
   fs::create_directories(into);
+  QString revealed;
+  model->revealWrittenFile = [&](const QString& path) { revealed = path; };
   model->exportPortable(qtext(into.string()), ExportScope::everything, QStringLiteral(" Title "), true, 10, true);
   drain();
   EXPECT_FALSE(model->errorMessage()) << utf8(model->errorMessage().value_or(QString()));
@@ -360,6 +366,9 @@ TEST_F(ArchiveSheets, APortableExportWritesItsViewerAndTheZip) {
   EXPECT_TRUE(fs::exists(made[0] / "index.html"));
   EXPECT_TRUE(fs::exists(fs::path(made[0].string() + ".zip")));
   EXPECT_TRUE(fs::exists(fs::path(made[0].string() + ".zip.sha256")));
+  EXPECT_EQ(revealed, qtext(made[0].string() + ".zip"));
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Portable export: 2 messages, "))) << utf8(model->statusLine());
+  EXPECT_TRUE(model->statusLine().contains(QStringLiteral(" portable.zip is "))) << utf8(model->statusLine());
 }
 
 TEST_F(ArchiveSheets, ConversionProposesACopyName) {

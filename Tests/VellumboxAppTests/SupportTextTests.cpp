@@ -11,6 +11,7 @@
 #include "VellumboxApp/Support/ArchiveRef.h"
 #include "VellumboxApp/Support/AuditActionPresentation.h"
 #include "VellumboxApp/Support/Branding.h"
+#include "VellumboxApp/Support/ExportReport.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/HexBytes.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -223,6 +224,39 @@ TEST(Branding, AboutTexts) {
             "Mail archiving that satisfies Swiss GeB\u00FCV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same "
             "time.\n\nBrackenfield AG \u00B7 brackenfield.ch");
   EXPECT_EQ(std::string(Branding::websiteURL), std::string("https://") + Branding::website);
+}
+
+// The end of an export names every figure the engine returned, each only when it applies.
+TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
+  EvidenceExport::Summary summary;
+  summary.written = 3;
+  EXPECT_EQ(exportreport::evidenceLine(summary, "Out"), "Exported 3 messages to Out");
+  summary.skipped = 1;
+  summary.pagesSetPlainly = 2;
+  summary.recordedInJournal = false;
+  summary.attachmentsEmbedded = 4;
+  summary.pdfsWithoutAttachments = 1;
+  EXPECT_EQ(exportreport::evidenceLine(summary, "Out"),
+            "Exported 3 messages to Out, 1 could not be exported \u00B7 2 could not be drawn and were set plainly \u00B7 "
+            "not recorded in the archive's journal: it is kept where nothing can be written \u00B7 4 attachments "
+            "embedded \u00B7 1 PDFs written without their attachments: they could not be embedded");
+  summary = EvidenceExport::Summary();
+  summary.written = 1;
+  summary.cancelled = true;
+  EXPECT_EQ(exportreport::evidenceLine(summary, "Out"), "Export stopped after 1 messages \u2014 what was written is in Out");
+
+  PortableExport::Result result;
+  result.messages = 5;
+  result.attachments = 2;
+  EXPECT_EQ(exportreport::portableLine(result, std::nullopt), "Portable export: 5 messages, 2 attachments");
+  result.truncated = true;
+  TransportArchive::Result zip;
+  zip.url = "/exports/Mail portable.zip";
+  zip.bytes = 2000;
+  zip.originalBytes = 8000;
+  EXPECT_EQ(exportreport::portableLine(result, zip),
+            "Portable export: 5 messages, 2 attachments \u2014 some bodies are only in the .eml files, raise the inline "
+            "budget to include them \u00B7 Mail portable.zip is 2 KB (25.0 % of the folder)");
 }
 
 }  // namespace

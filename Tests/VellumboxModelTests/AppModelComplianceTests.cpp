@@ -3,6 +3,7 @@
 // saving and printing, each with the journal entry the archive writes.
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <future>
 
 #include "ArchiveStore/Compliance/PrintableReport.h"
@@ -458,6 +459,20 @@ TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
   EXPECT_EQ(QFile::permissions(file.absolutePath()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
   const QString text = pdfWords(printed.toStdString());
   EXPECT_TRUE(text.contains(QStringLiteral("· 3 messages"))) << text.toStdString();
+
+  // Printed pages are drawn by the renderer the PDF export draws with.
+  static std::atomic<int> drawn{0};
+  struct Counting final : HtmlPdfRenderer {
+    void render(const std::string&, Completion done) override {
+      ++drawn;
+      done(std::nullopt);
+    }
+    bool drawsOnCurrentThread() const override { return false; }
+  };
+  AppModel::pdfRenderer = [](const std::string&) { return std::unique_ptr<HtmlPdfRenderer>(new Counting); };
+  runToEnd([&] { model->printMessages({ids[0]}, true, true); });
+  AppModel::pdfRenderer = nullptr;
+  EXPECT_GT(drawn.load(), 0);
 }
 
 TEST_F(AppModelCompliance, WritesTheControlReportAndShowsIt) {

@@ -6,6 +6,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -246,6 +250,26 @@ TEST_F(RenderTest, APageFetchesNothingRunsNoScriptAndGoesNowhere) {
   pollfd waiting{server, POLLIN, 0};
   EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "a page reached the network";
   ::close(server);
+}
+
+
+// After PDF pages were drawn, closing the last window a person sees still ends the
+// program: the pool's pages are no windows on a screen and keep nothing running.
+TEST_F(RenderTest, ThePoolsPagesNeverKeepTheProgramRunning) {
+  WebPagePool pool(WebPagePool::Settings{2});
+  ASSERT_TRUE(renderNow(pool, "<!DOCTYPE html><p>Drawn before quitting</p>"));
+  for (QWindow* window : QGuiApplication::topLevelWindows())
+    EXPECT_FALSE(window->isVisible()) << window->title().toStdString() << " is shown as a window";
+
+  QWidget archiveWindow;
+  archiveWindow.show();
+  QTimer::singleShot(0, &archiveWindow, [&] { archiveWindow.close(); });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  giveUp.start(10000);
+  QGuiApplication::setQuitOnLastWindowClosed(true);
+  EXPECT_EQ(QCoreApplication::exec(), 0) << "the program went on after its last window closed";
 }
 
 }  // namespace

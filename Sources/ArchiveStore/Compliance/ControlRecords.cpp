@@ -90,7 +90,7 @@ std::filesystem::path ControlRecords::writeControlReport(const std::filesystem::
   std::error_code error;
   if (std::filesystem::is_directory(to, error))
     destination = to / ("control-" + iso8601::formatWholeSeconds(Date::now()).substr(0, 10) + ".pdf");
-  fileio::writeFileAtomically(destination, pdf, 0644);
+  fileio::writeFileAtomically(destination, pdf, fileio::privateFileMode);
   MailArchiveInternals(archive_).recordComplianceFacts(
       {}, AuditAction::integrityVerified, "control-report",
       {{"file", destination.filename().string()},

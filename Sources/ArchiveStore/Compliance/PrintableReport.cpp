@@ -160,7 +160,7 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
     }
     data = WebPagePDF::combined(pages);
   }
-  fileio::writeFileAtomically(file, data);
+  fileio::writeFileAtomically(file, data, fileio::privateFileMode);
   return file;
 }
 

@@ -1,6 +1,8 @@
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Export/EvidenceExport.h"
 
+#include <fstream>
+
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Core/ArchiveStoreJSON.h"
@@ -100,7 +102,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                                        const ProgressCallback& progress) {
   if (options.format == ExportFormat::pdf && !options.renderHTML)
     throw EvidenceExportError::formatUnavailable(options.format);
-  std::filesystem::create_directories(destination);
+  fileio::createPrivateDirectories(destination);
   if (!std::filesystem::is_empty(destination)) throw EvidenceExportError::destinationInUse(destination);
 
   // Built before anything is written, so that a query that cannot be built leaves an
@@ -112,7 +114,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   // Until the export has finished, a marker says that the folder is not a whole export:
   // a crash or a failure leaves it behind, so nobody takes a cut-short folder for evidence.
   const std::filesystem::path incompleteMarker = destination / std::string(incompleteMarkerName);
-  fileio::createFileExclusively(incompleteMarker, ByteView(incompleteMarkerText));
+  fileio::createFileExclusively(incompleteMarker, ByteView(incompleteMarkerText), fileio::privateFileMode);
   fileio::fsyncDirectory(destination);
 
   std::unique_ptr<MessageExporter> writer;
@@ -125,9 +127,8 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     settings.archiveName = manifest.name;
     settings.archiveID = manifest.archiveID;
     settings.producer = manifest.createdBy.empty() ? "Vellumbox" : manifest.createdBy;
-    settings.images = options.omitsImages              ? MessageReport::ImageHandling::omitted
-                      : options.fetchesLinkedResources ? MessageReport::ImageHandling::includingLinked
-                                                       : MessageReport::ImageHandling::included;
+    settings.images =
+        options.omitsImages ? MessageReport::ImageHandling::omitted : MessageReport::ImageHandling::included;
     settings.attachesFiles = options.attachFiles;
     auto pdf = std::make_unique<PDFExporter>(destination / "messages", std::move(settings), options.renderHTML);
     pdfWriter = pdf.get();
@@ -150,6 +151,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
       catalog.selectValue("SELECT COUNT(*) FROM (" + statement.sql + ")", statement.params).intValue().value_or(0);
   ThroughputMeter meter(Date::now());
   std::set<std::string> digests;
+  std::set<std::string> writtenDigests;
   std::int64_t handled = 0;
   bool wroteRecord = false;
 
@@ -172,6 +174,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                row.fromAddress.value_or(""), row.toAddresses.value_or(""), handled + 1);
       writer->write(raw, exported);
       ++summary.written;
+      writtenDigests.insert(row.sha256);
       summary.bytes += static_cast<std::int64_t>(raw.size());
       const auto fields = indexFields(row, folder, account);
       csv.write(csvLine(fields) + "\r\n");
@@ -208,8 +211,9 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
 
   if (options.includeEvidence) {
     ComplianceReport report = IntegrityVerifier(archive_).verifyIntegrity(false);
-    fileio::createFileExclusively(destination / "compliance-report.txt", report.plainText());
-    fileio::createFileExclusively(destination / "compliance-report.json", exportedComplianceReportText(report));
+    fileio::createFileExclusively(destination / "compliance-report.txt", report.plainText(), fileio::privateFileMode);
+    fileio::createFileExclusively(destination / "compliance-report.json", exportedComplianceReportText(report),
+                                  fileio::privateFileMode);
 
     const auto journalCopy = destination / "audit-journal.jsonl";
     if (selectsEverything) {
@@ -224,7 +228,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
 
     try {
       const auto seals = destination / "seals";
-      std::filesystem::create_directory(seals);
+      fileio::createPrivateDirectories(seals);
       for (const auto& entry : std::filesystem::directory_iterator(archive_.sealer().sealsDirectory()))
         if (entry.is_regular_file() && !entry.is_symlink())
           ExclusiveFile::copy(entry.path(), seals / entry.path().filename());
@@ -232,9 +236,26 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
       log::warning("export", std::string("the seals were not copied: ") + e.what());
     }
 
-    fileio::createFileExclusively(destination / "README.txt",
-                                  readmeText(!selectsEverything, summary.journalEntriesIncluded,
-                                             report.publicKeyFingerprint()));
+    ReadmeFacts facts;
+    facts.partial = !selectsEverything;
+    facts.fingerprint = report.publicKeyFingerprint();
+    facts.pdf = options.format == ExportFormat::pdf;
+    // What the README lists is what the journal copy, as written, records.
+    std::set<std::string> recorded;
+    std::ifstream copied(journalCopy);
+    for (std::string line; std::getline(copied, line);) {
+      ++facts.journalEntries;
+      const std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
+      if (entry && entry->action == AuditAction::messageIngested && entry->subject) recorded.insert(*entry->subject);
+    }
+    for (const std::string& digest : recorded) {
+      if (writtenDigests.count(digest)) continue;
+      const std::optional<MessageRow> row = catalog.message(digest);
+      facts.leftOut.emplace_back(digest, row && row->erased     ? "erased"
+                                         : digests.count(digest) ? "could not be exported"
+                                                                 : "not selected");
+    }
+    fileio::createFileExclusively(destination / "README.txt", readmeText(facts), fileio::privateFileMode);
     summary.manifestPath = destination / "compliance-report.txt";
   }
 
@@ -252,7 +273,8 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
         {{"format", std::string(rawValue(options.format))},
          {"written", decimal(summary.written)},
          {"cancelled", summary.cancelled ? "yes" : "no"},
-         {"fetched_linked_resources", options.fetchesLinkedResources ? "yes" : "no"},
+         // No export fetches what messages link to: the journal says so, never the opposite.
+         {"fetched_linked_resources", "no"},
          {"skipped", decimal(summary.skipped)},
          {"bytes", decimal(summary.bytes)},
          {"pages_set_plainly", decimal(summary.pagesSetPlainly)},

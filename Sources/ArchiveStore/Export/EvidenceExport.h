@@ -31,6 +31,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
@@ -90,9 +92,8 @@ class EvidenceExport {
     ExportFormat format = ExportFormat::eml;
     bool includeEvidence = true;
     ExportNaming naming{std::string(ExportNaming::sequenceAndHash)};
-    // Only PDF pages use these; they are journalled for every format.
-    bool fetchesLinkedResources = false;
-    // PDF pages only: draw no pictures at all (fetchesLinkedResources then has no effect).
+    // PDF pages only: draw no pictures at all, else the pictures the message carries
+    // (nothing it links to is ever fetched).
     bool omitsImages = false;
     bool attachFiles = false;
     // PDF pages only: the language of their captions, and the application's renderer,
@@ -137,11 +138,19 @@ class EvidenceExport {
   // cannot be created or written (the lines written so far stay).
   std::int64_t writeRelevantJournal(const std::filesystem::path& file, const std::set<std::string>& digests) const;
 
+  // What README.txt says of the export it describes.
+  struct ReadmeFacts {
+    bool partial = false;             // the journal is the subset about the exported messages
+    std::int64_t journalEntries = 0;  // the entries audit-journal.jsonl holds
+    std::optional<std::string> fingerprint;  // the seal key's; none reads "unavailable"
+    bool pdf = false;                        // messages/ holds PDFs with their .eml beside them
+    // Messages the exported journal records as archived that the export does not hold:
+    // digest and why ("erased", "could not be exported", "not selected").
+    std::vector<std::pair<std::string, std::string>> leftOut;
+  };
   // The text of README.txt: LF-separated lines, none after the last, with the commands
-  // that make its checks. `fingerprint` is the seal key's (the integrity report carries
-  // it); none reads "unavailable". Never throws.
-  std::string readmeText(bool partial, std::optional<std::int64_t> journalEntries,
-                         const std::optional<std::string>& fingerprint) const;
+  // that make its checks. Never throws.
+  std::string readmeText(const ReadmeFacts& facts) const;
 
   // The index fields of one row, with its first mailbox; `folder` "INBOX" and `account`
   // empty when it has none. In the order of indexColumns.

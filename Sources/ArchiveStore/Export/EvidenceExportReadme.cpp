@@ -25,12 +25,15 @@ bool isStructural(AuditAction action) {
 const std::string indent(21, ' ');
 
 // The commands that make the README's checks: bash in the export folder, with nothing but
-// python3 and openssl. Comment lines explain; the rest runs as it stands.
+// python3 and openssl. Comment lines explain; the rest runs as it stands. The markers
+// @PDF@, @COMPLETE@ and @ENTRIES@ stand for what this export is.
 constexpr std::string_view verificationCommands = R"cmd(# Messages: every message of the index must be in messages/, and every message in
-# messages/ in the index. An .mbox file holds many messages, each after a "From " line
-# with ">From " quoting (mboxrd) and a blank line after it: both are undone first.
+# messages/ in the index. An .mbox file holds many messages, each after a "From " line,
+# with ">From " quoting (mboxrd): the quoting is undone first. In an export of PDFs each
+# message is the .eml file beside its PDF, and every PDF must have its .eml.
 python3 - <<'EOF'
 import hashlib, json, os, re
+pdf = @PDF@
 bad = 0
 def problem(text):
     global bad
@@ -53,15 +56,24 @@ def candidates(path, data):
     starts = [m.start() for m in re.finditer(rb'(?m)^From ', data)]
     entries = []
     for begin, end in zip(starts, starts[1:] + [len(data)]):
-        body = data[data.index(b'\n', begin) + 1:end]
-        body = re.sub(rb'(?m)^>(>*From )', rb'\1', body[:-2] if body.endswith(b'\r\n') else body)
+        line_end = data.find(b'\n', begin, end)
+        body = data[line_end + 1:end] if line_end >= 0 else b''
+        body = re.sub(rb'(?m)^>(>*From )', rb'\1', body)
         # The writer ends a message that has no final line break with one of its own.
-        entries.append([body, body[:-2]] if body.endswith(b'\r\n') else [body])
+        cut = 2 if body.endswith(b'\r\n') else 1 if body.endswith(b'\n') else 0
+        entries.append([body, body[:-cut]] if cut else [body])
     return entries
 found = set()
 for folder, _, names in sorted(os.walk('messages')):
     for name in sorted(names):
         path = os.path.join(folder, name)
+        stem, extension = os.path.splitext(path)
+        if pdf and extension == '.pdf':
+            if not os.path.isfile(stem + '.eml'):
+                problem('%s has no .eml beside it' % path)
+            continue
+        if pdf and extension == '.eml' and not os.path.isfile(stem + '.pdf'):
+            problem('%s has no PDF beside it' % path)
         for forms in candidates(path, open(path, 'rb').read()):
             digests = [hashlib.sha256(form).hexdigest() for form in forms]
             match = [d for d in digests if d in indexed]
@@ -74,9 +86,13 @@ for digest in json_digests:
         problem('message %s of the index is not in messages/' % digest)
 print('messages: %d in the index, %d found: %s' % (len(json_digests), len(found), 'BAD' if bad else 'OK'))
 EOF
-# Journal: every entryHash, and every link between entries that follow each other.
+# Journal: every entryHash, and the number of entries this export wrote. In the complete
+# journal also every number from 1 without a gap, each previousHash the entryHash of the
+# line before, and at least the entries the newest seal counts; in a subset each link
+# between entries that follow each other.
 python3 - <<'EOF'
-import hashlib, json
+import glob, hashlib, json
+complete, expected = @COMPLETE@, @ENTRIES@
 esc = lambda s: s.replace('\\', '\\\\').replace('\n', '\\n').replace('=', '\\u003d')
 bad = links = count = 0
 before = None
@@ -96,14 +112,61 @@ for number, line in enumerate(open('audit-journal.jsonl', encoding='utf-8'), 1):
     if hashlib.sha256((e['previousHash'] + '\n'.join(text)).encode()).hexdigest() != e['entryHash']:
         bad += 1
         print('BAD entry %d: its entryHash does not match its content' % e['seq'])
-    expected = '0' * 64 if e['seq'] == 1 else before['entryHash'] if before and before['seq'] + 1 == e['seq'] else None
-    if expected is not None:
+    if complete and e['seq'] != number:
+        bad += 1
+        print('BAD line %d: it holds entry %d, so an entry is missing or out of place' % (number, e['seq']))
+    if e['seq'] == 1:
+        link = '0' * 64
+    elif complete:
+        link = before['entryHash'] if before else None
+    else:
+        link = before['entryHash'] if before and before['seq'] + 1 == e['seq'] else None
+    if link is not None:
         links += 1
-        if e['previousHash'] != expected:
+        if e['previousHash'] != link:
             bad += 1
             print('BAD entry %d: its previousHash is not the entryHash before it' % e['seq'])
     before = e
+if count != expected:
+    bad += 1
+    print('BAD: the journal holds %d entries; this export wrote %d' % (count, expected))
+if complete:
+    sealed = 0
+    for name in glob.glob('seals/*.seal.json'):
+        try:
+            sealed = max(sealed, int(json.load(open(name, encoding='utf-8'))['entryCount']))
+        except Exception:
+            pass  # the seal check names such a file
+    if count < sealed:
+        bad += 1
+        print('BAD: the journal ends after %d entries, before the %d the newest seal counts' % (count, sealed))
 print('journal: %d entries, %d links checked: %s' % (count, links, 'BAD' if bad else 'OK'))
+EOF
+# Index and journal: every message of the index is recorded in the journal as archived,
+# and every message the journal records as archived is in the index or among those this
+# README lists as left out.
+python3 - <<'EOF'
+import json, re
+left_out = set(re.findall(r'(?m)^  ([0-9a-f]{64})  ', open('README.txt', encoding='utf-8').read()))
+recorded = set()
+for line in open('audit-journal.jsonl', encoding='utf-8'):
+    try:
+        e = json.loads(line)
+        if e['action'] == 'message.ingested' and e.get('subject'):
+            recorded.add(e['subject'])
+    except Exception:
+        pass  # the journal check names such a line
+indexed = [r['sha256'] for r in json.load(open('index.json', encoding='utf-8'))]
+bad = 0
+for digest in indexed:
+    if digest not in recorded:
+        bad += 1
+        print('BAD: message %s of the index is not recorded in the journal' % digest)
+for digest in sorted(recorded - set(indexed) - left_out):
+    bad += 1
+    print('BAD: message %s recorded in the journal is not in the index and not listed as left out' % digest)
+print('index and journal: %d in the index, %d recorded, %d left out: %s' % (
+    len(indexed), len(recorded), len(left_out), 'BAD' if bad else 'OK'))
 EOF
 # Seals: each Ed25519 signature; the journal head each seal signs, against the entry
 # it names or the entry after it, whose previousHash it is; a seal file for every
@@ -195,22 +258,36 @@ std::int64_t EvidenceExport::writeRelevantJournal(const std::filesystem::path& f
   return count;
 }
 
-std::string EvidenceExport::readmeText(bool partial, std::optional<std::int64_t> journalEntries,
-                                       const std::optional<std::string>& fingerprint) const {
+std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
   const ArchiveManifest manifest = archive_.manifest();
+  std::string commands(verificationCommands);
+  const std::pair<std::string_view, std::string> markers[] = {
+      {"@PDF@", facts.pdf ? "True" : "False"},
+      {"@COMPLETE@", facts.partial ? "False" : "True"},
+      {"@ENTRIES@", std::to_string(facts.journalEntries)}};
+  for (const auto& [marker, value] : markers)
+    for (std::size_t at; (at = commands.find(marker)) != std::string::npos;) commands.replace(at, marker.size(), value);
   std::vector<std::string> lines = {
       "Vellumbox export",
       "================",
       "",
-      "messages/            The original RFC 5322 messages, byte-for-byte as received.",
+  };
+  if (facts.pdf) {
+    lines.insert(lines.end(), {"messages/            One PDF per message, and beside each PDF the original",
+                               indent + "RFC 5322 message, byte-for-byte as received, as an",
+                               indent + ".eml file of the same name."});
+  } else {
+    lines.push_back("messages/            The original RFC 5322 messages, byte-for-byte as received.");
+  }
+  lines.insert(lines.end(), {
       "index.csv            Semicolon-separated index of every exported message.",
       "index.json           The same index as JSON.",
       "compliance-report.*  State of the archive at export time, including all checks.",
-  };
-  if (!partial) {
+  });
+  if (!facts.partial) {
     lines.push_back("audit-journal.jsonl  The complete hash-chained audit journal.");
   } else {
-    const std::string kept = journalEntries ? std::to_string(*journalEntries) : "\u2014";
+    const std::string kept = std::to_string(facts.journalEntries);
     lines.insert(lines.end(), {
         "audit-journal.jsonl  The audit entries concerning the messages in this export",
         indent + "(" + kept + " of " + std::to_string(archive_.journal().count()) + "), together with the",
@@ -235,7 +312,16 @@ std::string EvidenceExport::readmeText(bool partial, std::optional<std::int64_t>
   }
   lines.insert(lines.end(), {
       "seals/               Ed25519 seals over the journal. Verify with the archive",
-      indent + "public key, fingerprint SHA-256 " + fingerprint.value_or("unavailable") + ".",
+      indent + "public key, fingerprint SHA-256 " + facts.fingerprint.value_or("unavailable") + ".",
+      "",
+  });
+  if (facts.leftOut.empty()) {
+    lines.push_back("Every message the journal records as archived is in this export.");
+  } else {
+    lines.push_back("Messages the journal records as archived that this export does not hold:");
+    for (const auto& [digest, reason] : facts.leftOut) lines.push_back("  " + digest + "  " + reason);
+  }
+  lines.insert(lines.end(), {
       "",
       "How to verify this export without Vellumbox",
       "-------------------------------------------",
@@ -248,7 +334,10 @@ std::string EvidenceExport::readmeText(bool partial, std::optional<std::int64_t>
       "   The first entry's previousHash is the digit 0 written 64 times.",
       "2. Each seal in seals/ is an Ed25519 signature over the newline-joined string",
       "     seal=<n>, ts=<unix.0f>, head=<chainHead>, entries=<n>, messages=<n>, alg=Ed25519",
-      "3. Recompute SHA-256 over any file in messages/ and compare with index.csv.",
+      facts.pdf ? "3. Recompute SHA-256 over each .eml file in messages/ and compare with index.csv;"
+                : "3. Recompute SHA-256 over each message in messages/ and compare with index.csv.",
+      facts.pdf ? "   each PDF shows that digest on its pages: it is a rendering of the .eml beside it."
+                : "   An .mbox file holds many messages, each after a \"From \" line, \">From \" quoted.",
       "4. A seal's timestampToken (Base64 of an RFC 3161 token) stamps the SHA-256 of",
       "   the seal's signature bytes: check it with `openssl ts -verify` against the",
       "   root certificate of the authority named in timestampAuthority.",
@@ -257,7 +346,7 @@ std::string EvidenceExport::readmeText(bool partial, std::optional<std::int64_t>
       "only python3 and openssl). Set TSA_CA=<root certificate file> first",
       "to check the time stamps too. Each check prints OK or names what is BAD.",
       "",
-      std::string(verificationCommands),
+      commands,
       "",
       "Archive: " + manifest.name + " [" + manifest.archiveID + "]",
   });

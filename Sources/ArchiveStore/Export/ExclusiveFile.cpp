@@ -9,7 +9,7 @@
 namespace vb {
 
 ExclusiveFile::ExclusiveFile(std::filesystem::path path) : path_(std::move(path)) {
-  fd_.reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+  fd_.reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, fileio::privateFileMode));
   if (!fd_) throw fileio::IOError("cannot create " + path_.string() + ": " + std::strerror(errno));
 }
 

@@ -20,7 +20,7 @@ namespace {
 // Where a mailbox's files go; throws when the folder cannot be made.
 std::filesystem::path mailboxFolder(const std::filesystem::path& destination, const std::string& folderPath) {
   std::filesystem::path folder = destination / folderPath;
-  std::filesystem::create_directories(folder);
+  fileio::createPrivateDirectories(folder);
   return folder;
 }
 
@@ -31,7 +31,7 @@ PDFExporter::ExportError::ExportError(const std::string& subject)
 
 PDFExporter::PDFExporter(std::filesystem::path destination, Settings settings, HtmlPdfRenderer* renderHTML)
     : destination_(std::move(destination)), settings_(std::move(settings)), renderHTML_(renderHTML) {
-  std::filesystem::create_directories(destination_);
+  fileio::createPrivateDirectories(destination_);
   if (settings_.width < 1) settings_.width = WebPagePDF::width();
 }
 
@@ -52,7 +52,15 @@ void PDFExporter::write(ByteView raw, const ExportedMessage& message) {
   const std::int64_t sequence = message.sequence > 0 ? message.sequence : written_ + 1;
   const std::string base = settings_.naming.name(message.date, message.subject, message.from, message.to, folderPath,
                                                  unicode::prefixGraphemes(message.identifier, 16), sequence);
-  const std::filesystem::path file = folder / allocators_[folderPath].claim(base, "pdf");
+  ExportNameAllocator& allocator = allocators_[folderPath];
+  const std::filesystem::path file = folder / allocator.claim(base, "pdf");
+  // The message itself goes beside its rendering, under the same name: the digest printed
+  // on the page can be checked against these bytes.
+  std::filesystem::path original = file;
+  original.replace_extension("eml");
+  if (!fileio::createFileExclusively(original, raw, fileio::privateFileMode))
+    throw std::filesystem::filesystem_error("a file of that name exists already", original,
+                                            std::make_error_code(std::errc::file_exists));
 
   MessageReport::Options options(settings_.archiveName, settings_.archiveID, title, settings_.producer,
                                  settings_.language, true, 20000);
@@ -99,7 +107,9 @@ void PDFExporter::run(const Page& page) {
   const ParsedMessage parsed{page.raw};
   MessageReport::Item item;
   item.subject = page.message.subject;
-  item.from = page.message.from;
+  // As the reading pane shows the sender: with the display name, not the address alone.
+  for (const MailAddress& sender : parsed.from()) item.from += (item.from.empty() ? "" : ", ") + sender.formatted();
+  if (item.from.empty()) item.from = page.message.from;
   item.to = page.message.to;
   item.date = page.message.date;
   item.mailbox = page.message.folder.empty() ? "INBOX" : page.message.folder;
@@ -143,7 +153,7 @@ void PDFExporter::run(const Page& page) {
       }
     }
   }
-  if (!fileio::createFileExclusively(page.file, pdf.data))
+  if (!fileio::createFileExclusively(page.file, pdf.data, fileio::privateFileMode))
     throw std::filesystem::filesystem_error("a file of that name exists already", page.file,
                                             std::make_error_code(std::errc::file_exists));
 }

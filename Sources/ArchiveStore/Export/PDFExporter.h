@@ -1,6 +1,6 @@
 #pragma once
 // The writer of the "pdf" export: one PDF per message, in a folder per mailbox, named by
-// the export's pattern. Each message's printable page is drawn by the renderer the
+// the export's pattern, with the message's original bytes beside it as "<same name>.eml". Each message's printable page is drawn by the renderer the
 // application hands in (several pages at once, as many as WebPagePDF::width()); a page
 // the renderer cannot draw, and every page when there is no renderer, is typeset by the
 // engine instead. On request the message's attachments are embedded into its PDF over
@@ -58,9 +58,9 @@ class PDFExporter final : public MessageExporter {
   PDFExporter(std::filesystem::path destination, Settings settings, HtmlPdfRenderer* renderHTML);
   ~PDFExporter() override;
 
-  // Claims the file name and hands the page to a worker; blocks while every worker is
-  // busy. Throws only when the mailbox folder cannot be created; later failures are
-  // reported by finish().
+  // Claims the file names, writes the .eml and hands the page to a worker; blocks while
+  // every worker is busy. Throws when the mailbox folder or the .eml cannot be created;
+  // later failures are reported by finish().
   void write(ByteView raw, const ExportedMessage& message) override;
   // Waits for every page handed over, then throws the first failure of any, if any.
   void finish() override;

@@ -69,15 +69,16 @@ std::string folderName(const fs::path& destination) {
 PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, const fs::path& destination,
                                                       const Options& options, const CancellationToken& cancel,
                                                       const ProgressCallback& progress) {
-  fs::create_directories(destination);
+  fileio::createPrivateDirectories(destination);
   if (!fs::is_empty(destination)) throw EvidenceExportError::destinationInUse(destination);
   const ArchiveSearch::Statement statement = ArchiveSearch(archive_).exportQuery(query);
 
   // Until the export has finished, a marker says that the folder is not a whole export.
   const fs::path incompleteMarker = destination / std::string(EvidenceExport::incompleteMarkerName);
-  fileio::createFileExclusively(incompleteMarker, ByteView(EvidenceExport::incompleteMarkerText));
-  fs::create_directory(destination / "messages");
-  if (options.includeAttachmentFiles) fs::create_directory(destination / "attachments");
+  fileio::createFileExclusively(incompleteMarker, ByteView(EvidenceExport::incompleteMarkerText),
+                                fileio::privateFileMode);
+  fileio::createPrivateDirectories(destination / "messages");
+  if (options.includeAttachmentFiles) fileio::createPrivateDirectories(destination / "attachments");
 
   Result result;
   const Catalog& catalog = archive_.catalog();

@@ -11,7 +11,8 @@
 namespace vb::portablefiles {
 
 void createNew(const std::filesystem::path& path, ByteView bytes) {
-  fileio::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+  fileio::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                   fileio::privateFileMode));
   if (!fd) {
     const int error = errno;
     throw fileio::IOError("cannot create " + path.string() + ": " + std::strerror(error), error);

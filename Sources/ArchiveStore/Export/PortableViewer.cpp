@@ -10,6 +10,7 @@
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/PortableFiles.h"
+#include "Foundation/FileIO.h"
 #include "Foundation/Unicode.h"
 #include "MailCore/RemoteContent.h"
 
@@ -217,7 +218,7 @@ PortableExport::WrittenViewer PortableExport::writeViewer(const std::vector<Port
                                                           const std::vector<SmartFolderMembership>& smartFolders,
                                                           const fs::path& destination) {
   const fs::path data = destination / "data";
-  fs::create_directories(data);
+  fileio::createPrivateDirectories(data);
 
   std::vector<std::string> folderNames;
   std::map<std::string, std::size_t> folderIndex;

@@ -93,7 +93,7 @@ function load(src) {
   view.loads.set(src, p);
   return p;
 }
-function fold(s) { return String(s).normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase().replace(/[^a-z0-9]/g, ''); }
+function fold(s) { return String(s).normalize('NFD').toLowerCase().replace(/\u03c2/g, '\u03c3').replace(/[^\p{L}\p{N}]/gu, ''); }
 function expandGerman(s) {
   return String(s).replace(/ä/g, 'ae').replace(/ö/g, 'oe').replace(/ü/g, 'ue').replace(/Ä/g, 'Ae')
     .replace(/Ö/g, 'Oe').replace(/Ü/g, 'Ue').replace(/ß/g, 'ss');

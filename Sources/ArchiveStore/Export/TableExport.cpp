@@ -160,7 +160,8 @@ TableExport::Outcome TableExport::exportTable(const fs::path& to, Format format,
   // Written under a name of its own and renamed into place only once complete.
   const fs::path partial = to.parent_path() / ("." + to.filename().string() + ".part");
   fs::remove(partial);
-  fileio::FileDescriptor fd(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+  fileio::FileDescriptor fd(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                   fileio::privateFileMode));
   if (!fd) {
     const int error = errno;
     throw fileio::IOError("cannot create " + to.string() + ": " + std::strerror(error), error);

@@ -68,6 +68,9 @@ TransportArchive::Result TransportArchive::zip(const fs::path& folder, const std
   std::string name = source.filename().string();
   if (!name.empty() && name.front() == '-') name = "./" + name;
   const fs::path parent = source.has_parent_path() ? source.parent_path() : fs::path(".");
+  // Made owner-only before the archiver writes into it, which keeps the file's mode.
+  if (!fileio::createFileExclusively(zipPath, ByteView(), fileio::privateFileMode))
+    throw fileio::IOError("cannot create " + zipPath.string() + ": it exists already", EEXIST);
   ProcessRunner runner;
   const ProgramResult run =
       runner.run(archiver, {"--format", "zip", "-c", "-f", fs::absolute(zipPath).string(), "-C", parent.string(), name});
@@ -78,7 +81,7 @@ TransportArchive::Result TransportArchive::zip(const fs::path& folder, const std
   const auto size = fs::file_size(zipPath, ec);
   result.bytes = ec ? 0 : static_cast<std::int64_t>(size);
   const std::string line = result.sha256 + "  " + zipPath.filename().string() + "\n";
-  fileio::writeFileAtomically(fs::path(zipPath.string() + ".sha256"), line);
+  fileio::writeFileAtomically(fs::path(zipPath.string() + ".sha256"), line, fileio::privateFileMode);
   return result;
 }
 

@@ -21,8 +21,9 @@ namespace vb {
 
 namespace {
 
+// An export of mail is as private as the archive it came from: owner-only folders and files.
 std::filesystem::path createDestination(std::filesystem::path destination) {
-  std::filesystem::create_directories(destination);
+  fileio::createPrivateDirectories(destination);
   return destination;
 }
 
@@ -40,7 +41,7 @@ std::filesystem::path confinedFolder(const std::filesystem::path& destination, c
         throw fileio::IOError("cannot write to " + folder.string() + ": it leads outside the export folder");
       }
       if (errno != ENOENT) throw fileio::IOError("cannot open " + folder.string() + ": " + std::strerror(errno));
-      if (::mkdir(folder.c_str(), 0777) == 0) break;
+      if (::mkdir(folder.c_str(), fileio::privateFolderMode) == 0) break;
       if (errno != EEXIST) throw fileio::IOError("cannot create " + folder.string() + ": " + std::strerror(errno));
     }
   }
@@ -141,10 +142,6 @@ std::string_view label(ExportFormat format) {
   return {};
 }
 
-bool hasSuffixCRLF(ByteView bytes) {
-  return bytes.size() >= 2 && bytes[bytes.size() - 2] == '\r' && bytes.back() == '\n';
-}
-
 MboxExporter::MboxExporter(std::filesystem::path destination) : destination_(createDestination(std::move(destination))) {}
 
 std::string MboxExporter::fileName(std::string_view mailboxPath) {
@@ -175,7 +172,13 @@ std::string MboxExporter::separatorLine(ByteView raw, std::optional<Date> date) 
   auto from = AddressParser::parseList(importsupport::headerField(header, "From"));
   if (!from.empty() && isSeparatorWord(from.front().address)) sender = from.front().address;
   if (!date) date = MailDate::parse(importsupport::headerField(header, "Date"));
-  return "From " + sender + " " + weekdayAndMonthDate(date.value_or(Date{})) + "\r\n";
+  return "From " + sender + " " + weekdayAndMonthDate(date.value_or(Date{}));
+}
+
+std::string_view MboxExporter::lineEnd(ByteView raw) {
+  const std::size_t lf = raw.find('\n');
+  if (lf == ByteView::npos) return "\r\n";
+  return lf > 0 && raw[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
 void MboxExporter::write(ByteView raw, const ExportedMessage& message) {
@@ -184,14 +187,16 @@ void MboxExporter::write(ByteView raw, const ExportedMessage& message) {
   if (found == files_.end()) {
     // O_NOFOLLOW: a link planted under the mailbox's name is refused, not followed.
     auto path = destination_ / name;
-    fileio::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644));
+    fileio::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+                                   fileio::privateFileMode));
     if (!fd) throw fileio::IOError("cannot open " + path.string() + ": " + std::strerror(errno));
     found = files_.emplace(name, std::move(fd)).first;
   }
+  const std::string_view end = lineEnd(raw);
   Bytes buffer = separatorLine(raw, message.date);
+  buffer += end;
   buffer += quote(raw);
-  if (!hasSuffixCRLF(buffer)) buffer += "\r\n";
-  buffer += "\r\n";
+  if (raw.empty() || raw.back() != '\n') buffer += end;
   int fd = found->second.get();
   struct stat before {};
   bool sized = ::fstat(fd, &before) == 0;
@@ -247,7 +252,7 @@ void MaildirExporter::write(ByteView raw, const ExportedMessage& message) {
   for (;;) {
     ++counter;
     auto file = cur / (seconds + "." + std::to_string(counter) + tail);
-    if (fileio::createFileExclusively(file, raw)) {
+    if (fileio::createFileExclusively(file, raw, fileio::privateFileMode)) {
       if (message.date) setModificationTime(file, *message.date);
       return;
     }
@@ -266,7 +271,7 @@ void EMLExporter::write(ByteView raw, const ExportedMessage& message) {
   std::string base = naming_.name(message.date, message.subject, message.from, message.to, folder, identifier, sequence);
   auto& allocator = allocators_[folder];
   // A file of an earlier export under the same name stays; the allocator's next counter is taken.
-  while (!fileio::createFileExclusively(directory / allocator.claim(base, "eml"), raw)) {
+  while (!fileio::createFileExclusively(directory / allocator.claim(base, "eml"), raw, fileio::privateFileMode)) {
   }
 }
 

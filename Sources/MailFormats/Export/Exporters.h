@@ -2,7 +2,7 @@
 // Writers that turn archived messages into mailbox files any mail program reads: one
 // mboxrd file per mailbox, a Maildir++ tree, or one EML file per message named by an
 // ExportNaming pattern. Message bytes are never changed (mboxrd adds only its separator
-// line, its ">From " quoting and a blank line). Nothing is ever written outside the
+// line and its ">From " quoting, and a line break to a message without a final one). Nothing is ever written outside the
 // destination folder, and no file of an earlier export is replaced: Maildir and EML files
 // are created exclusively (a name in use takes the next counter), mbox files are appended to.
 #include <array>
@@ -71,18 +71,19 @@ class MessageExporter {
   virtual std::int64_t pagesSetPlainly() const { return 0; }
 };
 
-// True when the buffer ends with CR LF.
-bool hasSuffixCRLF(ByteView bytes);
-
 class MboxExporter final : public MessageExporter {
  public:
   // Creates the destination with its missing parents; throws when that fails.
   explicit MboxExporter(std::filesystem::path destination);
   ~MboxExporter() override { finish(); }
 
-  // Appends "From <sender> <date>" CR LF, the quoted message, CR LF when the message does
-  // not end with one, and a blank CR LF line, in one write at the file's end. A failed
-  // write is cut back so that the file still ends with the last whole message.
+  // Appends the "From <sender> <date>" line, the quoted message and, only when the message
+  // does not end with a line break, one of its own, in one write at the file's end. No
+  // blank line follows: readers that take the line before the next From_ line for framing
+  // (ours, Python's mailbox, mblaze) then give back the message's bytes as they were, for
+  // LF and CR LF messages alike. Both lines the writer adds end as the message's first
+  // line does. A failed write is cut back so that the file still ends with the last whole
+  // message.
   void write(ByteView raw, const ExportedMessage& message) override;
   // Flushes and closes every file; never fails.
   void finish() override;
@@ -93,8 +94,10 @@ class MboxExporter final : public MessageExporter {
   static std::string fileName(std::string_view mailboxPath);
   // The mboxrd quoting: one more ">" before every line that is ">"* "From ".
   static Bytes quote(ByteView message);
-  // "From " + sender + " " + date, the date as "Tue Jan 2 03:04:05 2024" in UTC.
+  // "From " + sender + " " + date, the date as "Tue Jan 2 03:04:05 2024" in UTC, without its line end.
   static std::string separatorLine(ByteView raw, std::optional<Date> date);
+  // The line end the message uses: CR LF when its first line ends so or it has no line break, else LF.
+  static std::string_view lineEnd(ByteView raw);
 
  private:
   std::filesystem::path destination_;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 #include "MailCore/DateParser.h"
@@ -41,10 +42,34 @@ class ChunkedLineReader {
     if (::fstat(fd_.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw ImportError::unreadable(path.string());
     ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     buffer_ = std::make_unique<char[]>(chunkSize);
+    size_ = static_cast<std::uint64_t>(status.st_size);
   }
 
   // File offset of the next byte to be handed out.
   std::uint64_t offset() const { return offset_; }
+  std::uint64_t size() const { return size_; }
+
+  // Up to `length` bytes from `at` on, without moving the reading position.
+  Bytes peek(std::uint64_t at, std::size_t length) const {
+    if (at >= size_) return {};
+    try {
+      return fileio::readAt(fd_.get(), static_cast<std::int64_t>(at), length, path_.string());
+    } catch (const fileio::IOError&) {
+      throw ImportError::unreadable(path_.string());
+    }
+  }
+
+  // Appends the next `count` bytes, fewer only at the end of the file.
+  void appendBytes(Bytes& out, std::uint64_t count) {
+    while (count > 0) {
+      if (pos_ == length_ && !refill()) return;
+      const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(count, length_ - pos_));
+      out.append(buffer_.get() + pos_, take);
+      pos_ += take;
+      offset_ += take;
+      count -= take;
+    }
+  }
 
   // Appends the next line to `out`; false at the end of the file (nothing appended).
   bool appendLine(Bytes& out) {
@@ -80,7 +105,39 @@ class ChunkedLineReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0, length_ = 0;
   std::uint64_t offset_ = 0;
+  std::uint64_t size_ = 0;
 };
+
+bool isBlankLine(ByteView line) { return line == "\n" || line == "\r\n"; }
+
+// Whether a From_ line, or a blank line and then one, or the end of the file lies where a
+// Content-Length says the body ends: only then does the length frame the message.
+bool framesAt(ByteView after) {
+  if (after.empty() || after.starts_with(MboxReader::fromMarker)) return true;
+  for (std::string_view blank : {"\n", "\r\n"})
+    if (after.starts_with(blank)) {
+      ByteView rest = after.substr(blank.size());
+      return rest.empty() || rest.starts_with(MboxReader::fromMarker);
+    }
+  return false;
+}
+
+// A Content-Length header's value when it is a plain decimal number.
+std::optional<std::uint64_t> contentLength(ByteView header) {
+  auto value = headerField(header, "content-length");
+  if (!value) return std::nullopt;
+  std::string_view text = trimmed(*value);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  auto length = parseInteger<std::int64_t>(text);
+  if (!length || *length < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(*length);
+}
+
+// Writers that put no blank line between messages and those that do look alike at a From_
+// line after a blank line; the first From_ line after a line of text, or a file that ends
+// in text, shows the former. Entries cut before either is seen wait for it, up to a limit.
+constexpr std::size_t undecidedEntryLimit = 16;
+constexpr std::size_t undecidedByteLimit = 64 << 20;
 
 std::string defaultFolderPath(const fs::path& path) {
   std::string name = path.stem().string();
@@ -234,32 +291,60 @@ void MboxReader::forEachMessage(const Body& body) const {
   ChunkedLineReader reader(path_);
   const std::string originPath = path_.string();
 
+  struct Entry {
+    Bytes message;
+    Bytes fromLine;
+    std::uint64_t fromOffset = 0;
+  };
   Bytes pending;  // the message being cut, or the bytes before the first From_ line
   Bytes fromLine;
   std::uint64_t fromOffset = 0;
   bool inEntry = false;
+  bool inHeader = false;
   bool previousIsBlank = false;
-  // Until a From_ line is met that follows a line of text, the file is taken to put a
-  // blank line between messages (as most writers do); a file that once does without is
-  // read as written without them, so that a message's own last blank line stays.
-  bool blankSeparated = true;
+  // Where a Content-Length that framed the last body puts the next From_ line.
+  std::optional<std::uint64_t> framedFromLine;
+  // Whether the file puts a blank line between messages; unknown until the file shows it.
+  std::optional<bool> blankSeparated;
+  std::deque<Entry> undecided;
+  std::size_t undecidedBytes = 0;
+  bool stopped = false;
 
   // Builds and hands on one entry; false when the walk must stop.
-  auto finish = [&](Bytes&& message) -> bool {
-    if (fromLine.empty() || fromLine.back() != '\n' || message.empty()) return true;
-    if (blankSeparated) trimSeparatorLine(message);
+  auto finish = [&](Entry entry, bool trimBlankLine) -> bool {
+    Bytes& message = entry.message;
+    if (entry.fromLine.empty() || entry.fromLine.back() != '\n' || message.empty()) return true;
+    if (trimBlankLine) trimSeparatorLine(message);
     Variant dialect = variant_ == Variant::automatic ? detectVariant(message) : variant_;
     unescape(message, dialect);
     // Only mboxcl2 relies on Content-Length; elsewhere a stale value must not cut a body.
     if (dialect == Variant::mboxcl2) applyContentLength(message);
     MessageFlagSet flags = statusFlags(message);
-    auto date = fromLineDate(fromLine);
-    SourceMessage m(std::move(message), folderPath_, std::move(flags), date, std::to_string(fromOffset),
+    auto date = fromLineDate(entry.fromLine);
+    SourceMessage m(std::move(message), folderPath_, std::move(flags), date, std::to_string(entry.fromOffset),
                     originPath, MessageOrigin::received, std::nullopt);
     return body(std::move(m));
   };
+  auto decide = [&](bool blank) {
+    if (!blankSeparated) blankSeparated = blank;
+    while (!undecided.empty() && !stopped) {
+      stopped = !finish(std::move(undecided.front()), blank);
+      undecided.pop_front();
+    }
+    undecided.clear();
+    undecidedBytes = 0;
+  };
+  auto cut = [&](Entry entry) {
+    if (blankSeparated) {
+      stopped = !finish(std::move(entry), *blankSeparated);
+      return;
+    }
+    undecidedBytes += entry.message.size();
+    undecided.push_back(std::move(entry));
+    if (undecided.size() >= undecidedEntryLimit || undecidedBytes >= undecidedByteLimit) decide(true);
+  };
 
-  while (true) {
+  while (!stopped) {
     const std::size_t lineStart = pending.size();
     const std::uint64_t lineOffset = reader.offset();
     if (!reader.appendLine(pending)) break;
@@ -268,29 +353,55 @@ void MboxReader::forEachMessage(const Body& body) const {
     bool startsWithMarker = lineLength >= fromMarker.size() && std::memcmp(line, fromMarker.data(), fromMarker.size()) == 0;
     // After a blank line any "From " line separates; elsewhere only one with a sender and
     // a date does, so that a body line that merely begins with the word stays in the body.
-    bool isFromLine = startsWithMarker && (lineOffset == 0 || previousIsBlank ||
+    bool isFromLine = startsWithMarker && (lineOffset == 0 || previousIsBlank || lineOffset == framedFromLine ||
                                            hasFromLineForm(ByteView(line, lineLength)));
     const bool followsText = !previousIsBlank;
-    previousIsBlank = (lineLength == 1 && line[0] == '\n') || (lineLength == 2 && line[0] == '\r' && line[1] == '\n');
-    if (!isFromLine) continue;
-    if (inEntry && followsText) blankSeparated = false;
+    previousIsBlank = isBlankLine(ByteView(line, lineLength));
+    if (!isFromLine) {
+      if (inHeader && previousIsBlank) {
+        inHeader = false;
+        // mboxcl2 does not quote "From " in bodies: its Content-Length, where it frames the
+        // message, decides where the body ends.
+        if (variant_ == Variant::mboxcl2 || variant_ == Variant::automatic)
+          if (auto length = contentLength(ByteView(pending).substr(0, lineStart))) {
+            const std::uint64_t end = reader.offset() + *length;
+            if (*length <= reader.size() - std::min(reader.size(), reader.offset()) &&
+                framesAt(reader.peek(end, 2 + fromMarker.size()))) {
+              reader.appendBytes(pending, *length);
+              const Bytes after = reader.peek(end, 2);
+              framedFromLine = end + (after.starts_with("\r\n") ? 2 : after.starts_with("\n") ? 1 : 0);
+              previousIsBlank = *length == 0 || pending.ends_with("\n\n") || pending.ends_with("\n\r\n");
+            }
+          }
+      }
+      continue;
+    }
+    if (inEntry && followsText) {
+      blankSeparated = false;
+      decide(false);
+      if (stopped) return;
+    }
 
     Bytes separator = pending.substr(lineStart);
     pending.resize(lineStart);
     if (inEntry) {
-      Bytes message = std::move(pending);
+      Entry entry{std::move(pending), std::move(fromLine), fromOffset};
       pending = Bytes();
-      if (!finish(std::move(message))) return;
+      cut(std::move(entry));
     } else {
       pending = Bytes();  // bytes before the first From_ line belong to no message
     }
     fromLine = std::move(separator);
     fromOffset = lineOffset;
     inEntry = true;
+    inHeader = true;
   }
+  if (stopped) return;
 
   if (inEntry) {
-    finish(std::move(pending));
+    // A file whose last line is text puts no blank line after its messages.
+    cut(Entry{std::move(pending), std::move(fromLine), fromOffset});
+    decide(previousIsBlank);
   } else if (!pending.empty()) {
     // No From_ line at all: the whole file is one message, exactly as it is.
     body(SourceMessage(std::move(pending), folderPath_, {}, std::nullopt, "0", originPath, MessageOrigin::received,

@@ -553,9 +553,9 @@ class AppModel final : public QObject {
                       const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles);
   // The report language that matches the interface language (English when none does).
   static ReportLanguage interfaceReportLanguage();
-  // Installed once by the application for every window: what PDF pages are drawn with
-  // (the footer on every page); without it the PDF format fails with the engine's
-  // explanation.
+  // Installed once by the application for every window: what PDF pages of exports and
+  // printed messages are drawn with (the footer on every page); without it the PDF format
+  // fails with the engine's explanation.
   inline static std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
 
   // ---- The window's lists: search and paging, the shown message, smart folders, tags,
@@ -810,11 +810,10 @@ class AppModel final : public QObject {
   void saveAttachment(const AttachmentRow& attachment, const QString& path);
 
   // Printing (AppModelPrinting.cpp). Installed by the window: the destination of a saved
-  // report (".txt" for plain text), nothing when the user cancels; a renderer that draws
-  // the report's pages (absent: the engine typesets them itself); and the print dialog for
-  // a written PDF.
+  // report (".txt" for plain text), nothing when the user cancels; and the print dialog
+  // for a written PDF. The report's pages are drawn by pdfRenderer, as the PDF export's
+  // are (without one the engine typesets them itself).
   std::function<std::optional<QString>()> chooseReportDestination;
-  std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> makePageRenderer;
   std::function<void(const QString& pdfPath)> presentForPrinting;
 
   // ---- Attachments: the reading pane's strip and the attachment information panel

@@ -13,6 +13,7 @@
 #include "ArchiveStore/Export/TransportArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/ExportReport.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -37,10 +38,11 @@ std::function<void(const Progress&)> activityProgress(AppModel* receiver, const 
   };
 }
 
-QString exportedLine(std::int64_t written, const QString& folder) {
-  return qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Exported %@ messages to %@")),
-                                      {FormatterCache::shared().count(written), utf8(QFileInfo(folder).fileName())}));
-}
+// What a portable export hands back: the export, and the .zip when one was asked for.
+struct PortableOutcome {
+  PortableExport::Result result;
+  std::optional<TransportArchive::Result> zip;
+};
 
 }  // namespace
 
@@ -92,21 +94,26 @@ void AppModel::exportPortable(const QString& folder, ExportScope scope, const QS
   runInBackground(
       threadPool_, this,
       [=] {
-        const PortableExport::Result result =
-            PortableExport(*archive).exportPortable(query, utf8(target), options, cancel, progress);
+        PortableOutcome outcome{PortableExport(*archive).exportPortable(query, utf8(target), options, cancel, progress),
+                                std::nullopt};
         if (alsoZip) {
           QMetaObject::invokeMethod(
               model, [model, activityID, zipping] {
                 if (model) model->updateActivity(activityID, 1, zipping);
               },
               Qt::QueuedConnection);
-          TransportArchive::zip(utf8(target));
+          outcome.zip = TransportArchive::zip(utf8(target));
         }
-        return result.messages;
+        return outcome;
       },
-      [this, target](const BackgroundOutcome<std::int64_t>& outcome) {
+      [this, target](const BackgroundOutcome<PortableOutcome>& outcome) {
         try {
-          endActivity(exportedLine(outcome.get(), target), std::nullopt);
+          const PortableOutcome& done = outcome.get();
+          endActivity(qtext(exportreport::portableLine(done.result, done.zip)), std::nullopt);
+          // The file manager shows what was made: the .zip, or the viewer page.
+          const std::optional<std::filesystem::path> shown =
+              done.zip ? std::optional(done.zip->url) : done.result.viewerURL;
+          if (shown && revealWrittenFile) revealWrittenFile(qtext(shown->string()));
         } catch (const OperationCancelled& cancelled) {
           if (cancelled.kind != OperationCancelled::Kind::cancelled) {
             endActivity(std::nullopt, qtext(localised(cancelled)));
@@ -132,7 +139,6 @@ void AppModel::exportMessages(const QString& folder, ExportFormat format, Export
   options.includeEvidence = includeEvidence;
   if (format == ExportFormat::eml || format == ExportFormat::pdf) options.naming = naming;
   options.omitsImages = images == MessageReport::ImageHandling::omitted;
-  options.fetchesLinkedResources = images == MessageReport::ImageHandling::includingLinked;
   options.attachFiles = format == ExportFormat::pdf && attachFiles;
   options.language = interfaceReportLanguage();
   // The renderer lives as long as the export that draws with it.
@@ -152,15 +158,8 @@ void AppModel::exportMessages(const QString& folder, ExportFormat format, Export
       [this, target](const BackgroundOutcome<EvidenceExport::Summary>& outcome) {
         try {
           const EvidenceExport::Summary& summary = outcome.get();
-          QString line = exportedLine(summary.written, target);
-          if (summary.cancelled)
-            line = qtext(LocalizedMessage::fill(
-                translated(VB_TRANSLATE("Vellumbox", "The export was cancelled; %@ is incomplete")),
-                {utf8(QFileInfo(target).fileName())}));
-          else if (summary.skipped > 0)
-            line += qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ could not be exported")),
-                                                 {FormatterCache::shared().count(summary.skipped)}));
-          endActivity(line, std::nullopt);
+          endActivity(qtext(exportreport::evidenceLine(summary, utf8(QFileInfo(target).fileName()))), std::nullopt);
+          if (revealWrittenFile) revealWrittenFile(target);
         } catch (const std::exception& error) {
           endActivity(std::nullopt, qtext(localised(error)));
         }

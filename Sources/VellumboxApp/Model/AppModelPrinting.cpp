@@ -55,7 +55,7 @@ void AppModel::printMessages(const std::vector<std::int64_t>& ids, bool includeB
   const ArchiveManifest manifest = archive_->manifest();
   const std::string footer = "Vellumbox \u00B7 " + manifest.name + " \u00B7 " + manifest.archiveID;
   // Made here, on the thread its pages are drawn on; used from the worker.
-  std::shared_ptr<HtmlPdfRenderer> renderer = makePageRenderer ? makePageRenderer(footer) : nullptr;
+  std::shared_ptr<HtmlPdfRenderer> renderer = pdfRenderer ? pdfRenderer(footer) : nullptr;
 
   QPointer<AppModel> model(this);
   runComplianceJob(

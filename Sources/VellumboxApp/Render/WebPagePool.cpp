@@ -147,8 +147,10 @@ struct WebPagePool::Private {
     r.view = std::make_unique<QWebEngineView>();
     r.page = new StayingPage(profile, r.view.get());
     r.view->setPage(r.page);
-    // Laid out at the printable width, never shown on a screen.
+    // Laid out at the printable width, never shown on a screen, and no window that keeps
+    // the program running: closing the last archive window still ends it.
     r.view->setAttribute(Qt::WA_DontShowOnScreen, true);
+    r.view->setAttribute(Qt::WA_QuitOnClose, false);
     r.view->resize(static_cast<int>(std::ceil(WebPagePDF::contentWidth)), 1123);
     r.view->show();
     QObject::connect(r.page, &QWebEnginePage::loadFinished, r.view.get(), [this, &r](bool) {

@@ -41,7 +41,15 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
       ->setMenuRole(QAction::PreferencesRole);
   file->addSeparator();
   add(file, "closeWindow", tr("Close Window"), Rule::always, actions_.closeWindow, QKeySequence(Qt::CTRL | Qt::Key_W));
-  add(file, "quit", tr("Quit"), Rule::always, [] { QApplication::closeAllWindows(); }, QKeySequence(Qt::CTRL | Qt::Key_Q))
+  // Closes the windows a person works in; when the last has closed the program ends. The
+  // renderers' off-screen pages are no such windows and stay until then.
+  add(
+      file, "quit", tr("Quit"), Rule::always,
+      [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (window->isVisible() && window->testAttribute(Qt::WA_QuitOnClose) && !window->close()) return;
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_Q))
       ->setMenuRole(QAction::QuitRole);
 
   QMenu* view = bar->addMenu(tr("&View"));

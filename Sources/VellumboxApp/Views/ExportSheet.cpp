@@ -123,20 +123,17 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
   auto* pictureForm = new QFormLayout();
   images_ = new QComboBox(pictures_);
   images_->setObjectName(QStringLiteral("images"));
-  images_->addItems({tr("Include them"), tr("Leave them out"), tr("Include them, and fetch what the message links to")});
-  images_->setCurrentIndex(static_cast<int>(
-      imagesFromRaw(readString(preferences, prefkey::exportPDFImages)).value_or(MessageReport::ImageHandling::included)));
+  // No picture a message links to is fetched while drawing it (the renderer's pages reach
+  // nothing on the network): the sheet offers only what is done. An earlier stored choice
+  // to fetch them reads as including the pictures the message carries.
+  images_->addItems({tr("Include them"), tr("Leave them out")});
+  const MessageReport::ImageHandling stored =
+      imagesFromRaw(readString(preferences, prefkey::exportPDFImages)).value_or(MessageReport::ImageHandling::included);
+  images_->setCurrentIndex(static_cast<int>(stored == MessageReport::ImageHandling::omitted
+                                                ? MessageReport::ImageHandling::omitted
+                                                : MessageReport::ImageHandling::included));
   pictureForm->addRow(tr("Pictures in the message"), images_);
   pictureRows->addLayout(pictureForm);
-  linkedWarning_ = styledLabel(
-      QStringLiteral("⚠ ") +
-          tr("Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then "
-             "reports that the message was rendered, when, and from which address — and a picture that is no longer "
-             "there simply will not appear. The export is recorded in the journal as having done this."),
-      TextStyle::caption, false, pictures_, true);
-  linkedWarning_->setObjectName(QStringLiteral("linkedWarning"));
-  linkedWarning_->setStyleSheet(QStringLiteral("color: #d97706;"));
-  pictureRows->addWidget(linkedWarning_);
   pictureRows->addWidget(secondaryNote(
       tr("A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the "
          "message said. Left out, the files are a fraction of the size, which is what a binder of four thousand "
@@ -318,7 +315,6 @@ void ExportSheet::update() {
   const bool pdf = choice_ == ExportChoice::pdf;
   pictures_->setVisible(pdf);
   attachments_->setVisible(pdf);
-  linkedWarning_->setVisible(images_->currentIndex() == static_cast<int>(MessageReport::ImageHandling::includingLinked));
   fileNames_->setVisible(pdf || choice_ == ExportChoice::eml);
   const std::vector<MessageRow>& rows = model_.messages();
   fileNames_->setSample(rows.empty() ? std::nullopt : std::optional(rows.front()), pdf ? "pdf" : "eml");

@@ -61,7 +61,6 @@ class ExportSheet final : public SheetChrome {
   QComboBox* scopePicker_;
   QGroupBox* pictures_;
   QComboBox* images_;
-  QLabel* linkedWarning_;
   QGroupBox* attachments_;
   QCheckBox* attachFiles_;
   ExportFileNameSection* fileNames_;

@@ -102,9 +102,11 @@ class BoundedBuilder {
     return put(std::move(array));
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+  // The library's own text (its exception id, its parser's words) means nothing to a
+  // user; where the text goes wrong does.
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
     error_ = DecodingError(DecodingError::Kind::dataCorrupted, "",
-                           std::string("The given data was not valid JSON: ") + error.what());
+                           "The given data was not valid JSON: it goes wrong at byte " + std::to_string(position) + ".");
     return false;
   }
 

@@ -183,6 +183,7 @@ void IMAPClient::disconnect() noexcept { transport_.close(); }
 // Sign-in.
 
 void IMAPClient::passwordLogin(const std::string& username, const std::string& password) {
+  refuseSecretInTheClear();
   if (capabilities_.contains("LOGINDISABLED") || holdsAny(username, "\r\n") || holdsAny(password, "\r\n")) {
     authenticatePlain(username, password);
     return;
@@ -198,6 +199,7 @@ void IMAPClient::passwordLogin(const std::string& username, const std::string& p
 }
 
 void IMAPClient::authenticatePlain(const std::string& username, const std::string& password) {
+  refuseSecretInTheClear();
   std::string message;
   message += '\0';
   message += username;
@@ -215,6 +217,7 @@ void IMAPClient::authenticatePlain(const std::string& username, const std::strin
 
 void IMAPClient::authenticateXOAuth2(const std::string& username, const std::string& token,
                                      IMAPCredentials::AccountKind kind) {
+  refuseSecretInTheClear();
   if (holdsAny(username, "\x01") || holdsAny(token, "\x01"))
     throw IMAPError::authenticationFailed("the user name or token holds a character that XOAUTH2 cannot carry");
   std::string encoded = strictbase64::encode("user=" + username + "\x01" + "auth=Bearer " + token + "\x01\x01");
@@ -243,11 +246,15 @@ void IMAPClient::signInWithPassword(const std::string& username, const std::stri
   passwordLogin(username, password);
 }
 
-void IMAPClient::login(const IMAPCredentials& credentials) {
+void IMAPClient::refuseSecretInTheClear() const {
   const IMAPServer& where = server();
   if (!where.useTLS && !where.isLoopback() && !where.allowPlaintextToRemoteHost)
     throw IMAPError::tlsRequired("Signing in to " + where.host +
                                  " without TLS would send the password unencrypted; nothing was sent. Switch TLS on.");
+}
+
+void IMAPClient::login(const IMAPCredentials& credentials) {
+  refuseSecretInTheClear();
   const std::string& secret = credentials.method().secret;
   const std::string& username = credentials.username();
   std::string accepted = username;
@@ -530,6 +537,9 @@ std::vector<std::int64_t> IMAPClient::searchUIDs(std::optional<Date> since, std:
       }
     }
   }
+  // "n:*" always matches the highest UID, even one below n: with nothing new the server
+  // names its newest message, which is already held.
+  if (minimumUID) std::erase_if(uids, [&](std::int64_t uid) { return uid < *minimumUID; });
   std::sort(uids.begin(), uids.end());
   return uids;
 }

@@ -79,7 +79,9 @@ class IMAPClient {
   virtual void refreshCapabilities();
   // Signs in; a refusal is IMAPError::diagnosed. A password or user name with CR or LF goes
   // by AUTHENTICATE PLAIN, never inside LOGIN; one with NUL, and an XOAUTH2 user name with
-  // 0x01, is refused with authenticationFailed before anything is sent.
+  // 0x01, is refused with authenticationFailed before anything is sent. Every call here
+  // that sends a secret first refuses a plain connection to another host (tlsRequired)
+  // unless the server allows it.
   virtual void login(const IMAPCredentials& credentials);
   virtual void passwordLogin(const std::string& username, const std::string& password);
   virtual void authenticatePlain(const std::string& username, const std::string& password);
@@ -98,6 +100,7 @@ class IMAPClient {
   // Refusals of the server are dropped; only the read-only guard throws.
   virtual void createFolder(const std::string& mailbox);
 
+  // The UIDs matching the dates, ascending; with minimumUID only those from it on.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
   // Batches of batchSize UIDs with BODY.PEEK[]; the sink's exceptions pass through.
@@ -136,6 +139,8 @@ class IMAPClient {
   std::string nextTag();
   void afterSignIn(const std::string& username);
   void signInWithPassword(const std::string& username, const std::string& password);
+  // Throws tlsRequired for a secret that would cross the network unencrypted.
+  void refuseSecretInTheClear() const;
 
   IMAPTransport transport_;
   IMAPResponseReader reader_;

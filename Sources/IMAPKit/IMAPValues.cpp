@@ -99,6 +99,42 @@ IMAPError IMAPError::commandFailed(std::string command, std::string response) {
   return e;
 }
 
+namespace {
+
+// The server's words in a tagged line "<tag> NO|BAD [code] words (timing secs)."; empty
+// when nothing is left.
+std::string serverWords(std::string_view line) {
+  auto skipWord = [&] {
+    const std::size_t space = line.find(' ');
+    line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+  };
+  skipWord();  // the tag
+  const std::string_view status = line.substr(0, line.find(' '));
+  if (unicode::asciiEqualsIgnoringCase(status, "NO") || unicode::asciiEqualsIgnoringCase(status, "BAD")) skipWord();
+  auto trimEnd = [&] {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '.' || line.back() == '\r' || line.back() == '\n'))
+      line.remove_suffix(1);
+  };
+  trimEnd();
+  constexpr std::string_view secs = " secs)";
+  if (const std::size_t open = line.rfind('('); open != std::string_view::npos && line.ends_with(secs)) {
+    const std::string_view timing = line.substr(open + 1, line.size() - open - 1 - secs.size());
+    if (timing.find_first_not_of("0123456789.+ ") == std::string_view::npos) {
+      line = line.substr(0, open);
+      trimEnd();
+    }
+  }
+  return std::string(line);
+}
+
+}  // namespace
+
+std::string IMAPError::plainDescription() const {
+  if (kind_ != Kind::commandFailed) return errorDescription();
+  const std::string words = serverWords(text_);
+  return words.empty() ? errorDescription() : command_ + " failed: " + words;
+}
+
 IMAPError IMAPError::authenticationFailed(std::string text) { return carrying(Kind::authenticationFailed, "Authentication rejected: %@", std::move(text)); }
 
 IMAPError IMAPError::tlsRequired(std::string text) { return carrying(Kind::tlsRequired, "%@", std::move(text)); }

@@ -170,6 +170,10 @@ class IMAPError : public TranslatableError {
   const std::string& command() const { return command_; }
   const std::optional<IMAPDiagnostic>& diagnostic() const { return diagnostic_; }
   std::string errorDescription() const;
+  // errorDescription for a person reading a report: a refused command says only the
+  // server's words ("EXAMINE failed: Mailbox was deleted under us"), without the tag,
+  // the status word and a timing note such as "(0.065 + 0.000 + 0.064 secs)".
+  std::string plainDescription() const;
 
  private:
   IMAPError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}

@@ -36,7 +36,7 @@ struct IMAPArchiveSync::Run {
 namespace {
 
 std::string describe(const std::exception& error) {
-  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return imap->errorDescription();
+  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return imap->plainDescription();
   if (const auto* translatable = dynamic_cast<const TranslatableError*>(&error))
     return translatable->errorDescription();
   return error.what();

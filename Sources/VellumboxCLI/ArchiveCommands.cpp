@@ -43,6 +43,14 @@ void tellInterruptedOperations(const MailArchive& archive) {
   for (const std::string& notice : archive.interruptedOperationNotices()) warn(firstLine(notice));
 }
 
+void requireWritable(const MailArchive& archive) {
+  if (!archive.isReadOnly()) return;
+  std::filesystem::path folder = archive.folder();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  throw std::runtime_error(folder.filename().string() + " is open read-only \u2014 " +
+                           readOnlyReason(archive.storage()) + "; nothing was changed");
+}
+
 std::string loginName() {
   if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) return entry->pw_name;
   return "unknown";
@@ -60,6 +68,7 @@ Command sealCommand() {
             stopIfCancelled();
             MailArchive archive(folder);
             tellInterruptedOperations(archive);
+            requireWritable(archive);
             stopIfCancelled();
             ChainSeal seal = archive.sealNow();
             std::printf("Sealed the journal of %s: seal %lld over %lld entries, head %s, at %s.\n",

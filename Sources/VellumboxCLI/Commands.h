@@ -30,6 +30,9 @@ std::string loginName();
 // Right after an archive was opened: one line on stderr for each operation a crash had
 // interrupted that the opening completed or undid.
 void tellInterruptedOperations(const MailArchive& archive);
+// Throws, saying why, when the archive opened read-only (a newer format, or a place that
+// cannot be written): for commands that change it, before they try.
+void requireWritable(const MailArchive& archive);
 
 Command sealCommand();
 Command procedureTemplateCommand();

@@ -1,6 +1,7 @@
 // Commands that record what only people can establish: organisational facts and periodic
 // controls with their report.
 #include <cstdio>
+#include <filesystem>
 
 #include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -51,6 +52,7 @@ Command policyCommand() {
             stopIfCancelled();
             MailArchive archive(folder);
             tellInterruptedOperations(archive);
+            requireWritable(archive);
             stopIfCancelled();
             ControlRecords(archive).recordOrganisationalFact(secondCopy, procedure, authority, by);
             std::printf("Recorded for %s by %s.\n", archive.manifest().name.c_str(), by.c_str());
@@ -65,6 +67,7 @@ Command controlCommand() {
            {{"by", "<name>", "who performs the control (required)"},
             {"note", "<text>", "a remark recorded with the control"},
             {"report", "<file or folder>", "also write the control report as a PDF there"},
+            {"replace", "", "replace the report file if it exists already"},
             {"role", "<role>", "the signatory's role, printed in the report"},
             {"language", "<language>", "of the report: english, german, french, italian or spanish"}},
            "Run and record a periodic control of the archive.",
@@ -74,15 +77,33 @@ Command controlCommand() {
             const std::string folder = archiveOperand(arguments.operand(0));
             std::optional<std::string> by = arguments.value("by");
             if (!by) throw UsageError("--by is required: a control has to be attributed to somebody");
+            if (by->find_first_not_of(" \t\r\n") == std::string::npos)
+              throw UsageError("--by needs a name: a control has to be attributed to somebody");
             ReportLanguage language = ReportLanguage::english;
             if (auto text = arguments.value("language")) {
               auto chosen = fromRaw<ReportLanguage>(*text);
               if (!chosen) throw UsageError("--language needs english, german, french, italian or spanish");
               language = *chosen;
             }
+            // The report's place is checked before the control runs and is recorded.
+            std::optional<std::filesystem::path> reportPath;
+            if (auto to = arguments.value("report")) {
+              reportPath = ControlRecords::reportDestination(*to);
+              std::error_code error;
+              const std::filesystem::path parent =
+                  reportPath->has_parent_path() ? reportPath->parent_path() : std::filesystem::path(".");
+              if (!std::filesystem::is_directory(parent, error))
+                throw UsageError("--report: the folder " + parent.string() + " does not exist");
+              if (std::filesystem::exists(*reportPath, error) && !arguments.has("replace"))
+                throw UsageError("--report: there is already a file at " + reportPath->string() +
+                                 " (add --replace to replace it)");
+            } else if (arguments.has("replace")) {
+              throw UsageError("--replace only goes with --report");
+            }
             stopIfCancelled();
             MailArchive archive(folder);
             tellInterruptedOperations(archive);
+            requireWritable(archive);
             ControlRecords records(archive);
             ProgressLine line;
             // Every message read back is a step: SIGINT or SIGTERM ends the control there,
@@ -94,8 +115,8 @@ Command controlCommand() {
             };
             std::optional<std::filesystem::path> written;
             std::optional<ComplianceReport> report;
-            if (auto to = arguments.value("report")) {
-              written = records.writeControlReport(*to, *by, arguments.value("role"), arguments.value("note"),
+            if (reportPath) {
+              written = records.writeControlReport(*reportPath, *by, arguments.value("role"), arguments.value("note"),
                                                    language, progress, &report);
             } else {
               report = records.recordControl(*by, arguments.value("note"), progress);

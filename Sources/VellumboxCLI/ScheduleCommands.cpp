@@ -10,6 +10,7 @@
 #include "Foundation/Unicode.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngine/Unattended/EngineCollection.h"
+#include "SyncEngine/Unattended/ScheduledRunText.h"
 #include "SyncEngine/Unattended/ScheduledStart.h"
 #include "VellumboxCLI/Commands.h"
 #include "VellumboxCLI/ErrorText.h"
@@ -136,7 +137,7 @@ Command scheduleCommand() {
             stopIfCancelled();
             MailArchive archive(folder);
             tellInterruptedOperations(archive);
-            if (archive.isReadOnly()) throw ArchiveError::readOnly();
+            requireWritable(archive);
             const std::string archiveID = archive.manifest().archiveID;
             ProcessRunner runner;
             JobScheduler jobs = scheduler(runner);
@@ -178,11 +179,9 @@ class FilePassword final : public UnattendedSignIn {
   std::string password_;
 };
 
-// The engine's collection, with each account's progress on the terminal and its counts on
-// stdout, each line after `prefix`.
+// The engine's collection, with each account's progress on the terminal.
 class ReportedCollection final : public AccountCollection {
  public:
-  explicit ReportedCollection(std::string prefix) : prefix_(std::move(prefix)) {}
   Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
                  const IMAPCredentials& credentials, const SyncSettings& settings, const CancellationToken& cancel,
                  const Progress& progress) override {
@@ -194,38 +193,31 @@ class ReportedCollection final : public AccountCollection {
                                             if (progress) progress(so_far);
                                           });
     line.finish();
-    std::printf("%s%s: %lld stored, %lld already held, %lld failed\n", prefix_.c_str(), accountName.c_str(),
-                static_cast<long long>(counts.stored), static_cast<long long>(counts.duplicates),
-                static_cast<long long>(counts.failed));
-    std::fflush(stdout);
-    for (const std::string& folder : counts.failedFolders)
-      std::fprintf(stderr, "vellumbox sync: %s: %s\n", accountName.c_str(), folder.c_str());
     return counts;
   }
 
  private:
-  std::string prefix_;
   EngineCollection engine_;
 };
 
-// The sync command's work; `prefix` begins every line it writes to stdout, `errorPrefix`
-// every line to stderr.
-int collectNow(const std::string& folder, const std::optional<std::string>& password, const std::string& prefix,
-               const std::string& errorPrefix) {
-  std::optional<Date> runBefore;
-  {
+// The sync command's work, in the words the application's scheduled run uses: the
+// account lines and the summary on stdout, failures on stderr, each after its prefix.
+int collectNow(const std::string& folder, const std::optional<std::string>& password, bool scheduled) {
+  const std::string outPrefix = scheduled ? std::string(scheduledrun::linePrefix) : std::string();
+  const std::string errPrefix = scheduled ? std::string(scheduledrun::linePrefix) : std::string("vellumbox sync: ");
+  if (!scheduled) {
+    // Asked for by hand, a run that would collect nothing says why.
     MailArchive reading(folder, true);
     if (!reading.syncSchedule().enabled) {
       std::fprintf(stderr,
                    "%sautomatic collection of %s is off: nothing was collected. Switch it on with "
                    "vellumbox schedule %s --every daily --at 03:00\n",
-                   errorPrefix.c_str(), reading.manifest().name.c_str(), folder.c_str());
+                   errPrefix.c_str(), reading.manifest().name.c_str(), folder.c_str());
       return exitFailure;
     }
-    runBefore = reading.lastScheduledRun();
   }
   stopIfCancelled();
-  ReportedCollection collection(prefix);
+  ReportedCollection collection;
   SecretServiceStore store;
   SecretStoreKeyring keyring(store);
   OAuthMailAccount oauth(store);
@@ -233,24 +225,16 @@ int collectNow(const std::string& folder, const std::optional<std::string>& pass
   SavedCredentials saved(keyring, signIns);
   FilePassword filePassword(password.value_or(""));
   UnattendedSignIn& signIn = password ? static_cast<UnattendedSignIn&>(filePassword) : saved;
-  const int status =
-      ScheduledStart(collection, signIn, {}).run(absoluteArchivePath(folder), cancellation());
-
-  MailArchive record(folder, true);
+  ScheduledStart::Output output{
+      [&](const std::string& line) {
+        std::printf("%s%s\n", outPrefix.c_str(), line.c_str());
+        std::fflush(stdout);
+      },
+      [&](const std::string& line) { std::fprintf(stderr, "%s%s\n", errPrefix.c_str(), firstLine(line).c_str()); },
+      [](const std::exception& error) { return errorLine(error); }};
+  const int status = ScheduledStart(collection, signIn, {}).run(absoluteArchivePath(folder), cancellation(), output);
   if (cancellationAsked()) throw Cancelled();
-  if (status == 0) {
-    std::printf("%sCollected %s.\n", prefix.c_str(), record.manifest().name.c_str());
-    return exitSuccess;
-  }
-  auto failure = record.lastScheduledFailure();
-  if (record.lastScheduledRun() != runBefore && failure && !failure->empty())
-    std::fprintf(stderr, "%s%s\n", errorPrefix.c_str(), firstLine(*failure).c_str());
-  else
-    std::fprintf(stderr,
-                 "%sno run was recorded: another program holds the archive and did not take the run over, or it "
-                 "can only be read; the system log has the reason\n",
-                 errorPrefix.c_str());
-  return exitFailure;
+  return status == 0 ? exitSuccess : exitFailure;
 }
 
 }  // namespace
@@ -262,18 +246,19 @@ Command syncCommand() {
             {"password-file", "<file>", "every account's password, from <file> (\"-\": standard input), not the keyring"}},
            "Collect every IMAP account of the archive now, without asking anything.",
            "This is the run the collection schedule starts; it needs the schedule to be on\n"
-           "(vellumbox schedule <archive> --every daily --at 03:00). Each account is collected with\n"
-           "its saved settings and the run is recorded in the archive. When the application has the\n"
+           "(vellumbox schedule <archive> --every daily --at 03:00): with it off, the schedule's own\n"
+           "call (--scheduled) collects nothing and succeeds. Each account is collected with its\n"
+           "saved settings and the run is recorded in the archive. When the application has the\n"
            "archive open, the run is handed over to it. Exits with 1 when any account failed."},
           [](const Arguments& arguments) {
             const std::string folder = archiveOperand(arguments.operand(0));
             std::optional<std::string> password;
             if (auto file = arguments.value("password-file")) password = passwordFrom(*file, "the accounts");
-            if (!arguments.has("scheduled")) return collectNow(folder, password, "", "vellumbox sync: ");
+            if (!arguments.has("scheduled")) return collectNow(folder, password, false);
             // The timer's run: every line it writes, failures included, says where it came from.
-            const std::string prefix = "scheduled sync: ";
+            const std::string prefix(scheduledrun::linePrefix);
             try {
-              return collectNow(folder, password, prefix, prefix);
+              return collectNow(folder, password, true);
             } catch (const Cancelled&) {
               std::fprintf(stderr, "%sCancelled.\n", prefix.c_str());
               return exitCancelled;

@@ -1,6 +1,7 @@
 // Commands that write to mail servers: putting a portable export back, and copying
 // mailboxes from one server to another.
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "SyncEngine/Transfer/IMAPMigration.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
 #include "VellumboxCLI/Commands.h"
+#include "VellumboxCLI/ErrorText.h"
 #include "VellumboxCLI/ServerOptions.h"
 
 namespace vb::cli {
@@ -34,31 +36,37 @@ void printLog(const std::vector<std::string>& log) {
 }
 
 // The archive a migration also stores every copied message in, under one account of its
-// own named after the source; mailboxes keep their source paths.
+// own named after the source; mailboxes keep their source paths. It is opened only once
+// both servers have answered, so that a migration that cannot connect leaves it as it was.
 class MigrationArchive {
  public:
-  MigrationArchive(const std::string& folder, std::string accountName, const IMAPServer& source,
-                   const std::string& user)
-      : archive_(folder), accountName_(std::move(accountName)), host_(source.host), user_(user) {
-    tellInterruptedOperations(archive_);
-    if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  MigrationArchive(std::string folder, std::string accountName, const IMAPServer& source, const std::string& user)
+      : folder_(std::move(folder)), accountName_(std::move(accountName)), host_(source.host), user_(user) {}
+
+  // Opens the archive for writing, the first time. Throws when it cannot be written.
+  void open() {
+    if (archive_) return;
+    archive_ = std::make_unique<MailArchive>(folder_);
+    tellInterruptedOperations(*archive_);
+    requireWritable(*archive_);
   }
 
   // Never throws: a message the archive cannot take is counted and logged, the copy stands.
   void store(const SourceMessage& message) {
     testpoint::reach("migrate-copied");
     try {
+      open();
       if (message.folderPath != lastFolder_) flushQueued();
       lastFolder_ = message.folderPath;
-      if (!accountID_) accountID_ = archive_.upsertAccount(accountName_, "migration", host_, user_, std::nullopt);
+      if (!accountID_) accountID_ = archive_->upsertAccount(accountName_, "migration", host_, user_, std::nullopt);
       auto [folder, isNew] = folders_.try_emplace(message.folderPath, 0);
-      if (isNew) folder->second = archive_.upsertFolder(*accountID_, message.folderPath, "/");
-      const IngestOutcome outcome = archive_.ingest(message, folder->second);
+      if (isNew) folder->second = archive_->upsertFolder(*accountID_, message.folderPath, "/");
+      const IngestOutcome outcome = archive_->ingest(message, folder->second);
       if (outcome.kind == IngestOutcome::Kind::stored) ++stored_;
       if (outcome.kind == IngestOutcome::Kind::duplicate) ++duplicates_;
       if (outcome.kind == IngestOutcome::Kind::failed) fail(message, outcome.error);
     } catch (const std::exception& error) {
-      fail(message, error.what());
+      fail(message, errorLine(error));
     }
   }
 
@@ -66,7 +74,8 @@ class MigrationArchive {
   // in the archive already has it, so that a rerun archives what a killed run copied.
   void reconcile(const SourceMessage& message) {
     try {
-      const bool held = archive_.catalog()
+      open();
+      const bool held = archive_->catalog()
                             .selectValue("SELECT COUNT(*) FROM message m JOIN message_folder mf ON mf.message_id = m.id "
                                          "JOIN folder f ON f.id = mf.folder_id JOIN account a ON a.id = f.account_id "
                                          "WHERE m.sha256 = ? AND a.name = ? AND f.path = ?",
@@ -78,39 +87,63 @@ class MigrationArchive {
         return;
       }
     } catch (const std::exception& error) {
-      fail(message, error.what());
+      fail(message, errorLine(error));
       return;
     }
     store(message);
   }
 
-  // Stores what waits in memory, seals the journal over what was stored and closes.
+  // Stores what waits in memory, seals the journal over what was stored and closes. What
+  // was archived and what was not is said whatever fails here; the failure comes after it.
   void finish() {
-    if (stored_ > 0) archive_.sealNow();
-    archive_.close();
-    std::printf("Archived %lld new messages in %s, %lld already held, %lld failed.\n", static_cast<long long>(stored_),
-                archive_.manifest().name.c_str(), static_cast<long long>(duplicates_),
-                static_cast<long long>(log_.size()));
+    if (!archive_) return;  // never opened: no server answered
+    std::exception_ptr failure;
+    const auto waiting = static_cast<std::int64_t>(archive_->pendingSolidMemberCount());
+    try {
+      flushQueued();
+    } catch (const std::exception& error) {
+      // Counted as stored while they waited in memory; none of them reached the disk.
+      stored_ -= waiting;
+      notArchived_ += waiting;
+      log_.push_back("NOT ARCHIVED " + std::to_string(waiting) + " messages waiting to be written: " +
+                     errorLine(error));
+      failure = std::current_exception();
+    }
+    if (stored_ > 0 && !failure) {
+      try {
+        archive_->sealNow();
+      } catch (const std::exception&) {
+        failure = std::current_exception();
+      }
+    }
+    archive_->close();
+    std::printf("Archived %lld new messages in %s, %lld already held, %lld failed.\n",
+                static_cast<long long>(stored_), archive_->manifest().name.c_str(),
+                static_cast<long long>(duplicates_), static_cast<long long>(notArchived_));
+    std::fflush(stdout);
     printLog(log_);
+    if (failure) std::rethrow_exception(failure);
   }
-  bool failed() const { return !log_.empty(); }
+  bool failed() const { return notArchived_ > 0; }
 
  private:
   // A migration that is cut off leaves no archived copy in memory only: a rerun skips what
   // the destination holds and would not offer it to the archive again.
   void flushQueued() {
-    if (archive_.pendingSolidMemberCount() > 0) archive_.flushSolidBlock();
+    if (archive_->pendingSolidMemberCount() > 0) archive_->flushSolidBlock();
   }
   void fail(const SourceMessage& message, const std::string& why) {
+    ++notArchived_;
     log_.push_back("NOT ARCHIVED " + message.folderPath + "/" + message.sourceIdentifier.value_or("?") + ": " + why);
   }
 
-  MailArchive archive_;
+  std::string folder_;
+  std::unique_ptr<MailArchive> archive_;
   std::string accountName_, host_, user_;
   std::optional<std::int64_t> accountID_;
   std::map<std::string, std::int64_t> folders_;
   std::string lastFolder_;
-  std::int64_t stored_ = 0, duplicates_ = 0;
+  std::int64_t stored_ = 0, duplicates_ = 0, notArchived_ = 0;
   std::vector<std::string> log_;
 };
 
@@ -217,6 +250,8 @@ Command migrateCommand() {
             MigrationProgress result = IMAPMigration(plan, sink, alreadyThere).run(
                 cancellation(),
                 [&](const MigrationProgress& p) {
+                  // The first report comes once both servers have answered.
+                  if (archive) archive->open();
                   testpoint::reach("migrate-progress");
                   cancellationAsked();  // Ctrl-C stops the run at its next message
                   line.show(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -172,6 +174,68 @@ TEST_F(ContentKeyStoreTest, ShreddingErasesTheKeyFromTheDatabaseFiles) {
   EXPECT_FALSE(list[1].reason);
   EXPECT_FALSE(list[1].requester);
   EXPECT_GE(list[0].at, list[1].at);
+}
+
+// A reader inside a read transaction (another window or program reading keys) holds the
+// checkpoint back. The shred waits for it and then leaves no byte of the key in any file;
+// a reader that outlasts the wait makes it an error, never a success, and a later removal
+// finishes the job.
+TEST_F(ContentKeyStoreTest, ShreddingWaitsForReadersAndNeverClaimsBytesGoneThatAreNot) {
+  auto store = writable();
+  for (std::int64_t id : {41, 42, 43}) store->newKey(id);
+  Bytes wrapped42, wrapped43;
+  {
+    SQLiteDatabase raw(db().string(), true, false, "test");
+    wrapped42 = *raw.scalar("SELECT wrapped FROM content_key WHERE message_id = 42").dataValue();
+    wrapped43 = *raw.scalar("SELECT wrapped FROM content_key WHERE message_id = 43").dataValue();
+  }
+  store->setReaderWait(std::chrono::milliseconds(400));
+  SQLiteDatabase reader(db().string(), true, false, "window");
+
+  reader.execute("BEGIN");
+  reader.scalar("SELECT COUNT(*) FROM content_key");
+  std::thread finishing([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    reader.execute("COMMIT");
+  });
+  store->shred(42, std::nullopt, std::nullopt);
+  finishing.join();
+  EXPECT_EQ(allDatabaseBytes().find(wrapped42), std::string::npos);
+
+  reader.execute("BEGIN");
+  reader.scalar("SELECT COUNT(*) FROM content_key");
+  EXPECT_EQ(keyErrorOf([&] { store->shred(43, std::nullopt, std::nullopt); }),
+            ContentKeyStore::KeyError::Kind::keyBytesRemain);
+  EXPECT_TRUE(store->isErased(43));
+  EXPECT_FALSE(store->key(43));
+  reader.execute("COMMIT");
+  store->removeDeletedKeyBytes();
+  EXPECT_EQ(allDatabaseBytes().find(wrapped43), std::string::npos);
+  EXPECT_TRUE(store->key(41));
+}
+
+// A damaged wrapped key names its message or attachment, not only the cipher's complaint.
+TEST_F(ContentKeyStoreTest, ADamagedKeyNamesWhatItBelongsTo) {
+  auto store = writable();
+  store->newKey(7);
+  store->blobKey("0123456789abcdef", true);
+  {
+    SQLiteDatabase raw(db().string(), false, false, "test");
+    raw.execute("UPDATE content_key SET wrapped = zeroblob(60); UPDATE blob_key SET wrapped = zeroblob(60)");
+  }
+  const std::vector<std::pair<std::function<void()>, std::string>> reads{
+      {[&] { store->key(7); }, "the content key of message 7 in keys/content-keys.sqlite is damaged"},
+      {[&] { store->blobKey("0123456789abcdef", false); },
+       "the content key of attachment 0123456789ab in keys/content-keys.sqlite is damaged"},
+  };
+  for (const auto& [read, named] : reads) {
+    try {
+      read();
+      ADD_FAILURE() << named;
+    } catch (const ContentKeyStore::CryptoError& e) {
+      EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(ContentKeyStoreTest, MissingOrWrongMasterKey) {

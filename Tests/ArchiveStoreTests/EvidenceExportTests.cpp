@@ -310,6 +310,18 @@ TEST_F(EvidenceExportTest, NothingSelectedGivesEmptyIndexesAndOnlyThem) {
   EXPECT_EQ(journalEntries(*archive_).back().details.at("written"), "0");
 }
 
+// A hostile mailbox name's escape sequences and other control bytes never reach whoever
+// opens the index: they are written as visible symbols; tab, CR and LF keep their rules.
+TEST(EvidenceExportIndex, ControlCharactersAreWrittenVisibly) {
+  std::array<std::string, 12> fields{};
+  fields[6] = "\x1b]0;owned\x07\x1b[2J\x7f\x01";
+  fields[7] = "tab\there\rcr";
+  EXPECT_EQ(EvidenceExport::csvLine(fields),
+            ";;;;;;\u241B]0;owned\u2407\u241B[2J\u2421\u2401;tab\there\rcr;;;;");
+  fields[6] = "a\x1b;b";
+  EXPECT_EQ(EvidenceExport::csvLine(fields).substr(6, 8), "\"a\u241B;b\"");
+}
+
 TEST_F(EvidenceExportTest, IndexesQuoteWhatNeedsQuotingAndListEveryWrittenMessage) {
   const fs::path out = exports_.path() / "index";
   SearchQuery query;

@@ -207,8 +207,10 @@ TEST_F(DovecotTest, MailboxesAppendSearchAndFetch) {
   EXPECT_EQ(reader->searchUIDs(std::nullopt, std::nullopt, std::nullopt),
             (std::vector<std::int64_t>{first, first + 1, first + 2}));
   EXPECT_EQ(reader->searchUIDs(std::nullopt, std::nullopt, first + 1), (std::vector<std::int64_t>{first + 1, first + 2}));
-  // n:* above every UID still names the highest one; the caller decides.
-  EXPECT_EQ(reader->searchUIDs(std::nullopt, std::nullopt, first + 100), (std::vector<std::int64_t>{first + 2}));
+  // The server answers n:* above every UID with its highest one, which is already held:
+  // an up-to-date mailbox has nothing new.
+  for (std::int64_t floor : {first + 3, first + 100})
+    EXPECT_EQ(reader->searchUIDs(std::nullopt, std::nullopt, floor), std::vector<std::int64_t>{}) << floor;
   EXPECT_EQ(reader->searchUIDs(Date::fromSecondsSince1970(1709251200), Date::fromSecondsSince1970(1709856000), std::nullopt),
             (std::vector<std::int64_t>{first, first + 2}));
 

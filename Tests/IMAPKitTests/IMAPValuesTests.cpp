@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "IMAPKit/IMAPClient.h"
 #include "IMAPKit/IMAPValues.h"
 #include "IMAPKit/MailProviderProfile.h"
@@ -34,21 +36,31 @@ TEST(IMAPValues, PlaintextSignInToAnotherHostIsRefusedByTheClient) {
   for (const char* host : {"mail.example.org", "128.0.0.1", "localhost.example.org", "10.0.0.1", ""})
     EXPECT_FALSE((IMAPServer{host, 143, false, false, 30}.isLoopback())) << host;
 
-  auto kindOfLogin = [](const IMAPServer& server) {
-    IMAPClient client(server, IMAPAccessMode::readOnly);  // never connected: nothing can be sent
-    try {
-      client.login(IMAPCredentials::password("anna", "secret"));
-    } catch (const IMAPError& error) {
-      return error.kind();
-    }
-    return IMAPError::Kind::cancelled;
+  // Every public way of sending a secret, not only login().
+  const std::vector<std::pair<std::string, std::function<void(IMAPClient&)>>> signIns{
+      {"login", [](IMAPClient& c) { c.login(IMAPCredentials::password("anna", "secret")); }},
+      {"passwordLogin", [](IMAPClient& c) { c.passwordLogin("anna", "secret"); }},
+      {"authenticatePlain", [](IMAPClient& c) { c.authenticatePlain("anna", "secret"); }},
+      {"authenticateXOAuth2",
+       [](IMAPClient& c) { c.authenticateXOAuth2("anna", "token", IMAPCredentials::AccountKind::unknown); }},
   };
-  IMAPServer remote{"mail.example.org", 143, false, false, 30};
-  EXPECT_EQ(kindOfLogin(remote), IMAPError::Kind::tlsRequired);
-  remote.allowPlaintextToRemoteHost = true;
-  EXPECT_EQ(kindOfLogin(remote), IMAPError::Kind::notConnected);
-  EXPECT_EQ(kindOfLogin(IMAPServer{"127.0.0.1", 143, false, false, 30}), IMAPError::Kind::notConnected);
-  EXPECT_EQ(kindOfLogin(IMAPServer{"mail.example.org", 993, true, false, 30}), IMAPError::Kind::notConnected);
+  for (const auto& [name, signIn] : signIns) {
+    auto kindOfLogin = [&](const IMAPServer& server) {
+      IMAPClient client(server, IMAPAccessMode::readOnly);  // never connected: nothing can be sent
+      try {
+        signIn(client);
+      } catch (const IMAPError& error) {
+        return error.kind();
+      }
+      return IMAPError::Kind::cancelled;
+    };
+    IMAPServer remote{"mail.example.org", 143, false, false, 30};
+    EXPECT_EQ(kindOfLogin(remote), IMAPError::Kind::tlsRequired) << name;
+    remote.allowPlaintextToRemoteHost = true;
+    EXPECT_EQ(kindOfLogin(remote), IMAPError::Kind::notConnected) << name;
+    EXPECT_EQ(kindOfLogin(IMAPServer{"127.0.0.1", 143, false, false, 30}), IMAPError::Kind::notConnected) << name;
+    EXPECT_EQ(kindOfLogin(IMAPServer{"mail.example.org", 993, true, false, 30}), IMAPError::Kind::notConnected) << name;
+  }
 }
 
 TEST(IMAPValues, ServerCredentialsStatusAndMode) {
@@ -70,6 +82,17 @@ TEST(IMAPError, MessagesAndDescriptions) {
   EXPECT_EQ(IMAPError::tlsRequired("100% plain").errorDescription(), "100% plain");
   EXPECT_EQ(IMAPError::commandFailed("SELECT", "M0003 NO Mailbox does not exist").errorDescription(),
             "SELECT failed: M0003 NO Mailbox does not exist");
+  // A report shows the server's words without tag, status and timing note.
+  const std::vector<std::pair<std::string, std::string>> plain{
+      {"M0013 NO Mailbox was deleted under us (0.065 + 0.000 + 0.064 secs)", "EXAMINE failed: Mailbox was deleted under us"},
+      {"M0003 NO [NONEXISTENT] Mailbox doesn't exist.", "EXAMINE failed: [NONEXISTENT] Mailbox doesn't exist"},
+      {"M0004 BAD Error in IMAP command (0.001 + 0.000 secs).", "EXAMINE failed: Error in IMAP command"},
+      {"M0005 NO (maybe) not (secs)", "EXAMINE failed: (maybe) not (secs)"},
+      {"M0006 NO", "EXAMINE failed: M0006 NO"},
+  };
+  for (const auto& [line, shown] : plain)
+    EXPECT_EQ(IMAPError::commandFailed("EXAMINE", line).plainDescription(), shown) << line;
+  EXPECT_EQ(IMAPError::timedOut("x").plainDescription(), "Timed out waiting for x");
   EXPECT_EQ(IMAPError::timedOut("x").errorDescription(), "Timed out waiting for x");
   EXPECT_EQ(IMAPError::connectionFailed("x").errorDescription(), "Connection failed: x");
   EXPECT_EQ(IMAPError::protocolViolation("x").errorDescription(), "The server sent something unexpected: x");

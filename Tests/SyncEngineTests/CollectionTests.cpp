@@ -85,9 +85,11 @@ TEST_F(FirstAndLaterRuns, CollectEverythingOnceAndResumeFromTheFloorWithoutTouch
   EXPECT_THAT(notes.seen, Contains("INBOX: resuming at UID 4"));
   EXPECT_THAT(listing("INBOX"), ElementsAre("1 Inbox 1", "2 Inbox 2", "3 Inbox 3", "4 Later 1", "5 Later 2"));
 
-  // Nothing new: the server answers the floor with its highest UID, which is already held.
+  // Nothing new: the server answers the floor with its highest UID, which is already held
+  // and is not downloaded again.
   SyncProgress third = collect();
   EXPECT_EQ(third.stored, 0);
+  EXPECT_EQ(third.duplicates, 0);
   EXPECT_EQ(messageCount(), 7);
   EXPECT_EQ(messageFiles(), beforeSecond);
 }
@@ -106,9 +108,9 @@ TEST_F(MessagesThatLeft, StayInTheArchiveAndOnlyTheirListingChanges) {
   Notes notes;
   SyncProgress run = collect(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25), notes.handler());
   EXPECT_EQ(run.stored, 0);
-  // The moved message found again in Trash, and INBOX's highest UID, which the server
-  // gives for a floor above all its UIDs.
-  EXPECT_EQ(run.duplicates, 2);
+  // The moved message found again in Trash; INBOX's highest UID, which the server gives
+  // for a floor above all its UIDs, is not fetched again.
+  EXPECT_EQ(run.duplicates, 1);
   EXPECT_EQ(run.departed, 2);
   EXPECT_EQ(run.returned, 0);
   EXPECT_THAT(notes.seen, Contains("INBOX: 2 no longer here"));

@@ -143,7 +143,19 @@ TEST_F(TransferTest, UploadRefusesABadManifestBeforeConnecting) {
   fileio::writeFileAtomically(manifestPath,
                               R"({"formatVersion":1,"archiveName":"a","archiveID":"b","exportedAt":"c","messageCount":0,"messages":[]})");
   IMAPServer nowhere{"127.0.0.1", 1, false, false, 5};
-  EXPECT_THROW(IMAPUploader(manifestPath, nowhere, alice, std::nullopt, false).run(nullptr), DecodingError);
+  // Named in plain words, never the JSON library's own text.
+  for (const std::string& text : {std::string(fileio::readFile(manifestPath)), std::string("not json at all")}) {
+    fileio::writeFileAtomically(manifestPath, text);
+    try {
+      IMAPUploader(manifestPath, nowhere, alice, std::nullopt, false).run(nullptr);
+      ADD_FAILURE() << text;
+    } catch (const std::runtime_error& e) {
+      const std::string said = e.what();
+      EXPECT_EQ(said.rfind(manifestPath.string() + " is not the reimport manifest of a portable export: ", 0), 0u)
+          << said;
+      EXPECT_EQ(said.find("json.exception"), std::string::npos) << said;
+    }
+  }
   EXPECT_EQ(IMAPUploader::destinationPath("Restored", "INBOX"), "Restored/INBOX");
   EXPECT_EQ(IMAPUploader::destinationPath("", "INBOX"), "INBOX");
   EXPECT_EQ(IMAPUploader::destinationPath("Old/", "INBOX"), "Old//INBOX");

@@ -1,9 +1,11 @@
 // The Qt layers on the offscreen platform: the settings file, the interface language
 // across a restart, the compiled translations, the About box and the blank window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +56,12 @@ TEST_F(ApplicationLayer, SettingsKeepTheirTypesInTheFile) {
     store.setValue(prefkey::messageFontSize, 14.5);
     store.setValue(prefkey::recentArchives, std::vector<std::string>{"/srv/Büro.vellumbox", "/srv/B.vellumbox"});
     store.sync();
+  }
+  // The paths of the archives opened lately are nobody else's business.
+  for (const auto& [path, mode] : {std::pair{settingsFile(), 0600u}, {QFileInfo(settingsFile()).absolutePath(), 0700u}}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode) << path.toStdString();
   }
   SettingsStore reread(settingsFile());
   EXPECT_EQ(reread.value(prefkey::reopenLastArchive), PreferenceValue(false));

@@ -193,7 +193,14 @@ TEST_F(SenderImageServiceTest, RefusedAnswersAreCachedAsAbsences) {
     EXPECT_EQ(lookedUp(service, address, allowing(true, false)).has_value(), c.picture) << c.address;
     EXPECT_EQ(QFile::exists(cacheFile(address, ".png")), c.picture) << c.address;
     EXPECT_EQ(QFile::exists(cacheFile(address, ".none")), !c.picture) << c.address;
+    // Named after a correspondent's address: the owner's alone, in a folder only the owner lists.
+    const QFile::Permissions mode = QFile::permissions(cacheFile(address, c.picture ? ".png" : ".none"));
+    EXPECT_EQ(mode & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        << c.address;
   }
+  EXPECT_EQ(QFile::permissions(options.cacheFolder) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   for (const QByteArray& request : server.requests) EXPECT_FALSE(request.startsWith("GET /picture.png"));
   // An absence on disk is not asked about again by the next process.
   const int asked = server.requests.size();

@@ -126,7 +126,12 @@ TEST_F(ToolTest, RefusedCallsLeaveTheArchiveAsItWas) {
       {"migrate", "--archive", path, "--from-host", "127.0.0.1", "--from-plaintext", "--from-user", "a",
        "--from-password-file", (folder.path() / "missing").string(), "--to-host", "127.0.0.1", "--to-user", "b"},
       {"migrate", "--archive", path, "--batch-size", "0"},
+      {"control", path, "--by", "   "},
+      {"control", path, "--by", "Anna", "--report", (folder.path() / "missing" / "control.pdf").string()},
+      {"control", path, "--by", "Anna", "--report", (folder.path() / "kept.pdf").string()},
+      {"control", path, "--by", "Anna", "--replace"},
   };
+  fileio::writeFileAtomically(folder.path() / "kept.pdf", "an earlier report");
   const auto before = contents(archivePath);
   for (const auto& call : refused) {
     auto result = runTool(call);
@@ -134,6 +139,21 @@ TEST_F(ToolTest, RefusedCallsLeaveTheArchiveAsItWas) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(contents(archivePath), before) << call[0] << " " << call.back() << " changed the archive";
   }
+  EXPECT_EQ(fileio::readFile(folder.path() / "kept.pdf"), "an earlier report");
+  EXPECT_FALSE(fs::exists(folder.path() / "missing"));
+
+  // Servers that do not answer: the archive a migration would also fill is never opened.
+  fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
+  const std::vector<std::string> closedPort{"--from-host", "127.0.0.1", "--from-port", "1", "--from-plaintext",
+                                            "--from-user", "a", "--from-password-file",
+                                            (folder.path() / "password").string(), "--to-host", "127.0.0.1",
+                                            "--to-port", "1", "--to-plaintext", "--to-user", "b",
+                                            "--to-password-file", (folder.path() / "password").string()};
+  std::vector<std::string> migrate{"migrate", "--archive", path};
+  migrate.insert(migrate.end(), closedPort.begin(), closedPort.end());
+  auto result = runTool(migrate);
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_EQ(contents(archivePath), before) << "a migration that could not connect changed the archive";
 }
 
 // Ctrl-C or SIGTERM during a control ends it after the step in hand; nothing is recorded
@@ -187,6 +207,8 @@ TEST_F(ToolTest, AFullDiskIsOneLineSayingSo) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.err.find(".tmp-"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("CREATE"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("damaged"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("restore"), std::string::npos) << result.err;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -129,8 +130,41 @@ TEST_F(ToolScheduleTest, SyncOfAnArchiveHeldElsewhereFailsWhenNobodyTakesTheRunO
   const std::string noBus = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string();
   auto result = tool({"sync", archive.string(), "--scheduled"}, {noBus});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("no run was recorded"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.rfind("scheduled sync: ", 0), 0u) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   EXPECT_FALSE(holder.lastScheduledRun());
+}
+
+// The timer's run says what the application's own scheduled run says, case by case.
+TEST_F(ToolScheduleTest, TheScheduledRunSpeaksTheApplicationsWords) {
+  auto result = tool({"sync", archive.string(), "--scheduled"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "scheduled sync: 0 new messages\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(MailArchive(archive, true).lastScheduledRun());
+
+  // Written by a newer version: every command that would change it says so, and why.
+  auto manifest = nlohmann::json::parse(fileio::readFile(archive / "archive.json"));
+  manifest["formatVersion"] = 99;
+  fileio::writeFileAtomically(archive / "archive.json", manifest.dump());
+  result = tool({"sync", archive.string(), "--scheduled"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "scheduled sync: " + archive.filename().string() +
+                            " is open read-only \u2014 a newer version of Vellumbox wrote it; nothing was collected\n");
+  const std::vector<std::vector<std::string>> changes{
+      {"seal", archive.string()},
+      {"policy", archive.string(), "--second-copy", "vault"},
+      {"control", archive.string(), "--by", "Anna"},
+      {"schedule", archive.string(), "--every", "daily"},
+  };
+  for (const auto& call : changes) {
+    result = tool(call);
+    EXPECT_EQ(result.status, 1) << call[0];
+    EXPECT_NE(result.err.find(archive.filename().string() +
+                              " is open read-only \u2014 a newer version of Vellumbox wrote it; nothing was changed"),
+              std::string::npos)
+        << call[0] << ": " << result.err;
+  }
 }
 
 TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsTheRun) {
@@ -172,7 +206,8 @@ TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsT
   arguments.erase(arguments.begin());
   result = tool(arguments, trustTheTestCA);
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Work: no password is saved"), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("scheduled sync: Work: no password is saved"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("scheduled sync: 0 new messages, with failures\n"), std::string::npos) << result.out;
   EXPECT_TRUE(MailArchive(archive, true).lastScheduledRun());
   auto everyLineIsScheduled = [](const std::string& output) {
     std::size_t start = 0;
@@ -180,13 +215,14 @@ TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsT
       if (output.compare(start, 16, "scheduled sync: ") != 0) return false;
     return start == output.size();
   };
-  EXPECT_TRUE(everyLineIsScheduled(result.err)) << result.err;
+  EXPECT_TRUE(everyLineIsScheduled(result.out)) << result.out;
 
   // The timer's own call, with the password in the keyring.
   ASSERT_TRUE(SecretServiceStore().save("secret", "localhost", user, false, false));
   result = tool(arguments, trustTheTestCA);
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("scheduled sync: Work: 2 stored, 0 already held, 0 failed"), std::string::npos)
+  EXPECT_NE(result.out.find("scheduled sync: Work: 2 stored, 0 already held\nscheduled sync: 2 new messages\n"),
+            std::string::npos)
       << result.out;
   EXPECT_TRUE(everyLineIsScheduled(result.out)) << result.out;
   {
@@ -205,7 +241,7 @@ TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsT
   fileio::writeFileAtomically(folder.path() / "password", "wrong\n", 0600);
   result = tool({"sync", archive.string(), "--password-file", (folder.path() / "password").string()}, trustTheTestCA);
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("vellumbox sync: Work: "), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("0 new messages, with failures"), std::string::npos) << result.out;
 }
 
 // A mailbox the server lists but cannot open (its folder unreadable to the mail processes)
@@ -236,8 +272,16 @@ TEST_F(ToolScheduleTest, SyncNamesEachFailedMailboxWithItsReasonAndExitsWithOne)
   fs::permissions(maildir / "Maildir" / ".Locked", fs::perms::owner_all);
 
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("Work: 1 stored, 0 already held, 1 failed"), std::string::npos) << result.out;
-  EXPECT_NE(result.err.find("vellumbox sync: Work: Locked: EXAMINE failed: "), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("Work: 1 stored, 0 already held\n"), std::string::npos) << result.out;
+  // The reason once, in the server's words: no tag, no timing note.
+  const std::string reason = "Work: Locked: EXAMINE failed: ";
+  const std::string all = result.out + result.err;
+  ASSERT_NE(result.out.find(reason), std::string::npos) << result.out;
+  EXPECT_EQ(all.find(reason), all.rfind(reason)) << all;
+  const std::string line = result.out.substr(result.out.find(reason), result.out.find('\n', result.out.find(reason)) -
+                                                                         result.out.find(reason));
+  EXPECT_EQ(line.find(" NO "), std::string::npos) << line;
+  EXPECT_EQ(line.find("secs)"), std::string::npos) << line;
   MailArchive reading(archive, true);
   EXPECT_EQ(reading.catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 1);
   ASSERT_TRUE(reading.lastScheduledRun());

@@ -73,6 +73,12 @@ ComplianceReport ControlRecords::recordControl(const std::string& by, const std:
   return report;
 }
 
+std::filesystem::path ControlRecords::reportDestination(const std::filesystem::path& to) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(to, error)) return to;
+  return to / ("control-" + iso8601::formatWholeSeconds(Date::now()).substr(0, 10) + ".pdf");
+}
+
 std::filesystem::path ControlRecords::writeControlReport(const std::filesystem::path& to, const std::string& by,
                                                          const std::optional<std::string>& role,
                                                          const std::optional<std::string>& note,
@@ -86,10 +92,7 @@ std::filesystem::path ControlRecords::writeControlReport(const std::filesystem::
                                        producer);
   if (pdf.empty()) throw ControlError::couldNotRender();
 
-  std::filesystem::path destination = to;
-  std::error_code error;
-  if (std::filesystem::is_directory(to, error))
-    destination = to / ("control-" + iso8601::formatWholeSeconds(Date::now()).substr(0, 10) + ".pdf");
+  const std::filesystem::path destination = reportDestination(to);
   fileio::writeFileAtomically(destination, pdf, fileio::privateFileMode);
   MailArchiveInternals(archive_).recordComplianceFacts(
       {}, AuditAction::integrityVerified, "control-report",

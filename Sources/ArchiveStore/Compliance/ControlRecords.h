@@ -49,8 +49,12 @@ class ControlRecords {
   ComplianceReport recordControl(const std::string& by, const std::optional<std::string>& note,
                                  const Progress& progress = {});
 
-  // Performs a control and writes its PDF report: into a folder as "control-<UTC date>.pdf",
-  // otherwise exactly at `to`, replacing an existing file atomically. Journals the file's
+  // Where writeControlReport writes for `to`: into a folder as "control-<UTC date>.pdf"
+  // (today's date), otherwise `to` itself.
+  static std::filesystem::path reportDestination(const std::filesystem::path& to);
+
+  // Performs a control and writes its PDF report at reportDestination(to), replacing an
+  // existing file atomically. Journals the file's
   // name and SHA-256 ("integrity.verified", subject "control-report"). Returns the path
   // written. Throws as recordControl, plus ControlError::couldNotRender and the file's
   // write error (the control itself stays recorded in both cases) and the journal's error.

@@ -96,6 +96,11 @@ ArchiveError ArchiveError::catalogLost(const std::string& path) {
                            path)};
 }
 
+std::string readOnlyReason(StorageAccess storage) {
+  return storage == StorageAccess::writable ? "a newer version of Vellumbox wrote it"
+                                            : "it is kept where nothing can be written";
+}
+
 ArchiveError ArchiveError::readOnly() { return {Kind::readOnly, LocalizedMessage("The archive is open read-only")}; }
 
 ArchiveError ArchiveError::busy() {

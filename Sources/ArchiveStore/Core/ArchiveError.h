@@ -68,4 +68,7 @@ class ArchiveError : public TranslatableError {
 // What the archive's volume allows.
 enum class StorageAccess { writable, readOnlyMedium, notWritable };
 
+// Why an archive opened read-only: on a writable volume only a newer format is the cause.
+std::string readOnlyReason(StorageAccess storage);
+
 }  // namespace vb

@@ -97,6 +97,28 @@ void MailArchive::raiseMinimumReaderVersion(std::int64_t required) noexcept {
 
 // Storage access
 
+namespace {
+
+// The archive's folders hold its mail, keys and journal: owner-only, like the archive
+// itself, also in an archive whose folders an older version made with the default mode.
+void restrictSubfolders(const fs::path& folder) {
+  for (const char* relative : {"chain", "chain/seals", "packs", "dict", "keys", "export"}) {
+    const fs::path path = folder / relative;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 077) != 0)
+      ::chmod(path.c_str(), fileio::privateFolderMode);
+  }
+}
+
+// Less room than SQLite needs to start a write-ahead log and its shared-memory index.
+bool volumeIsFull(const fs::path& folder) {
+  struct statvfs info {};
+  return ::statvfs(folder.c_str(), &info) == 0 &&
+         static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize < 256 * 1024;
+}
+
+}  // namespace
+
 StorageAccess MailArchive::storageAccess(const fs::path& folder) {
   struct statvfs info {};
   if (::statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0) return StorageAccess::readOnlyMedium;
@@ -233,6 +255,11 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
     try {
       keys_ = std::make_unique<ContentKeyStore>(keyStore, manifest_.archiveID, folder_ / "keys/master.key", false);
     } catch (const SQLiteError& e) {
+      // A full disk stops the key store's log and shared-memory files from growing: that
+      // is no damage, and no restore would help.
+      if (e.diskFull() || volumeIsFull(keyStore.parent_path()))
+        throw fileio::IOError("the content-key store " + keyStore.string() + " could not be opened for writing",
+                              ENOSPC);
       throw ArchiveError::keyStoreDamaged(keyStore.string(), e.what());
     }
   } else
@@ -259,6 +286,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   if (!readOnly_) {
     fs::create_directories(exportFolder());
     prepareDictionary();
+    restrictSubfolders(folder_);
     std::int64_t swept = catalog_->sweepIncompleteMessages();
     if (swept > 0)
       journal_->append(AuditAction::integrityVerified, std::string("startup"),

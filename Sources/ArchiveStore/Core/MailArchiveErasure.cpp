@@ -19,6 +19,7 @@
 // nothing and is dropped. Between the key store and the catalog a read already says
 // "erased": the register row lands with the key's deletion.
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <set>
 #include <string_view>
@@ -169,7 +170,24 @@ std::int64_t MailArchive::destroyContentLocked(Catalog& catalog, const std::vect
   std::vector<std::int64_t> keyed;
   for (std::int64_t id : ids)
     if (!keys_->isErased(id)) keyed.push_back(id);
-  if (!keyed.empty()) keys_->shred(keyed, reason, requester);
+  // Keys deleted whose bytes a reader kept in the files leave the erasure unconfirmed: the
+  // catalog is still marked, and the error comes last. A rerun, finding the keys gone,
+  // only removes their bytes.
+  std::exception_ptr keyBytesRemain;
+  auto destroyingKeys = [&](auto&& destroy) {
+    try {
+      destroy();
+    } catch (const ContentKeyStore::KeyError& e) {
+      if (e.kind != ContentKeyStore::KeyError::Kind::keyBytesRemain) throw;
+      if (!keyBytesRemain) keyBytesRemain = std::current_exception();
+    }
+  };
+  destroyingKeys([&] {
+    if (!keyed.empty())
+      keys_->shred(keyed, reason, requester);
+    else if (!ids.empty())
+      keys_->removeDeletedKeyBytes();
+  });
   testpoint::reach("erasure.keys-destroyed");
 
   // Marking and releasing land together, so that no failure leaves a row marked erased
@@ -194,7 +212,10 @@ std::int64_t MailArchive::destroyContentLocked(Catalog& catalog, const std::vect
     }
   });
   testpoint::reach("erasure.catalog-marked");
-  return unreferenced.empty() ? 0 : keys_->shredBlobKeys(unreferenced);
+  std::int64_t blobKeys = 0;
+  if (!unreferenced.empty()) destroyingKeys([&] { blobKeys = keys_->shredBlobKeys(unreferenced); });
+  if (keyBytesRemain) std::rethrow_exception(keyBytesRemain);
+  return blobKeys;
 }
 
 std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {

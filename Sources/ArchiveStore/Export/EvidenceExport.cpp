@@ -1,6 +1,7 @@
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Export/EvidenceExport.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -77,11 +78,36 @@ std::array<std::string, 12> EvidenceExport::indexFields(const MessageRow& row, c
           dateText(row.expiresAt)};
 }
 
+namespace {
+
+// Control characters other than tab, line feed and carriage return as their visible
+// symbols (U+2400…U+241F, U+2421 for DEL): a mailbox name with escape sequences must not
+// reach the terminal or spreadsheet that opens the index.
+std::string withVisibleControls(const std::string& field) {
+  auto isHidden = [](unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F; };
+  if (std::none_of(field.begin(), field.end(), isHidden)) return field;
+  std::string shown;
+  for (char c : field) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!isHidden(byte)) {
+      shown += c;
+      continue;
+    }
+    const unsigned symbol = byte == 0x7F ? 0x2421 : 0x2400 + byte;
+    shown += static_cast<char>(0xE0 | (symbol >> 12));
+    shown += static_cast<char>(0x80 | ((symbol >> 6) & 0x3F));
+    shown += static_cast<char>(0x80 | (symbol & 0x3F));
+  }
+  return shown;
+}
+
+}  // namespace
+
 std::string EvidenceExport::csvLine(const std::array<std::string, 12>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ';';
-    const std::string& field = fields[i];
+    const std::string field = withVisibleControls(fields[i]);
     if (field.find_first_of(";\"\n") == std::string::npos) {
       line += field;
       continue;

@@ -157,7 +157,8 @@ class EvidenceExport {
   static std::array<std::string, 12> indexFields(const MessageRow& row, const std::string& folder,
                                                  const std::string& account);
   // One CSV line without its CR LF: fields joined by ";", a field holding ";", a double
-  // quote or a line feed in double quotes with inner quotes doubled.
+  // quote or a line feed in double quotes with inner quotes doubled; control characters
+  // other than tab, CR and LF written as their visible symbols (ESC as U+241B).
   static std::string csvLine(const std::array<std::string, 12>& fields);
   // One compact JSON object of the fields, keys sorted, "/" escaped as "\/".
   static std::string jsonRecord(const std::array<std::string, 12>& fields);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "Foundation/SQLiteDatabase.h"
@@ -126,6 +127,15 @@ ContentKeyStore::KeyError ContentKeyStore::KeyError::masterKeyMismatch() {
                   LocalizedMessage("The archive\u2019s master key does not match the keys its "
                                    "messages were encrypted with. This happens when keys/master.key "
                                    "was replaced. Restore the original key file from backup."));
+}
+
+ContentKeyStore::KeyError ContentKeyStore::KeyError::keyBytesRemain(const std::string& why) {
+  return KeyError(Kind::keyBytesRemain,
+                  LocalizedMessage("The content keys were deleted and their erasure recorded, but their bytes are "
+                                   "still in the files of the key store keys/content-keys.sqlite (%@). The erasure "
+                                   "is not finished: it is finished when the archive is next opened while nothing "
+                                   "else reads it.",
+                                   why));
 }
 
 ContentKeyStore::ContentKeyStore(const fs::path& path, std::string archiveID,
@@ -278,11 +288,18 @@ Bytes ContentKeyStore::open(ByteView combined, const SymmetricKey& key, ByteView
   return out;
 }
 
-std::optional<SymmetricKey> ContentKeyStore::unwrap(ByteView wrapped, ByteView aad) const {
-  Bytes plain = open(wrapped, masterKey_, aad);
+std::optional<SymmetricKey> ContentKeyStore::unwrap(ByteView wrapped, ByteView aad, const std::string& owner) const {
+  // Which key failed is what a user needs to find the damage: the texts name it.
+  const std::string where = "the content key of " + owner + " in keys/content-keys.sqlite";
+  Bytes plain;
+  try {
+    plain = open(wrapped, masterKey_, aad);
+  } catch (const CryptoError& e) {
+    throw CryptoError(e.kind, where + " is damaged or was not made with this master key (" + e.what() + ")");
+  }
   if (plain.size() != 32) {
     OPENSSL_cleanse(plain.data(), plain.size());
-    throw CryptoError(CryptoError::Kind::incorrectParameterSize, "wrapped key is not 32 bytes");
+    throw CryptoError(CryptoError::Kind::incorrectParameterSize, where + " is damaged (it is not 32 bytes long)");
   }
   SymmetricKey key;
   std::memcpy(key.data(), plain.data(), 32);
@@ -303,13 +320,13 @@ std::optional<SymmetricKey> ContentKeyStore::key(std::int64_t messageID) {
   std::lock_guard guard(lock_);
   SQLValue v = database().scalar("SELECT wrapped FROM content_key WHERE message_id = ?", {messageID});
   if (v.kind() != SQLValue::Kind::blob) return std::nullopt;
-  return unwrap(v.bytesPayload(), decimal(messageID));
+  return unwrap(v.bytesPayload(), decimal(messageID), "message " + decimal(messageID));
 }
 
 std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bool createIfMissing) {
   std::lock_guard guard(lock_);
   SQLValue v = database().scalar("SELECT wrapped FROM blob_key WHERE hash = ?", {hash});
-  if (v.kind() == SQLValue::Kind::blob) return unwrap(v.bytesPayload(), hash);
+  if (v.kind() == SQLValue::Kind::blob) return unwrap(v.bytesPayload(), hash, "attachment " + hash.substr(0, 12));
   if (!createIfMissing) return std::nullopt;
   SymmetricKey key = randomKey();
   Bytes wrapped = seal(view(key), masterKey_, hash);
@@ -318,18 +335,37 @@ std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bo
   return key;
 }
 
-void ContentKeyStore::compactAfterShredding() {
+void ContentKeyStore::removeDeletedKeyBytes() {
+  std::lock_guard guard(lock_);
+  removeDeletedKeyBytesLocked();
+}
+
+void ContentKeyStore::removeDeletedKeyBytesLocked() {
   // VACUUM rebuilds the file without the freed pages; in WAL mode the old pages live on
   // in the database file and the WAL until a checkpoint copies the new ones back and
-  // truncates the WAL to nothing.
+  // truncates the WAL to nothing. A reader inside a read transaction holds the checkpoint
+  // back (its answer is "busy", not an error), so it is tried until the readers are done.
+  SQLiteDatabase& db = database();
   try {
-    database().execute("VACUUM");
-  } catch (const SQLiteError&) {
+    db.execute("VACUUM");
+  } catch (const SQLiteError& e) {
+    throw KeyError::keyBytesRemain("the key store could not be rebuilt: " + e.sqliteMessage);
   }
+  const auto giveUpAt = std::chrono::steady_clock::now() + readerWait_;
+  const std::int64_t usualWait = db.scalar("PRAGMA busy_timeout").intValue().value_or(10000);
+  db.execute("PRAGMA busy_timeout=100");
+  bool truncated = false;
+  std::string failure = "another program or window kept reading it";
   try {
-    database().query("PRAGMA wal_checkpoint(TRUNCATE)");
-  } catch (const SQLiteError&) {
+    do {
+      std::vector<Row> answer = db.query("PRAGMA wal_checkpoint(TRUNCATE)");
+      truncated = !answer.empty() && answer[0].integer("busy") == 0;
+    } while (!truncated && std::chrono::steady_clock::now() < giveUpAt);
+  } catch (const SQLiteError& e) {
+    failure = "its write-ahead log could not be emptied: " + e.sqliteMessage;
   }
+  db.execute("PRAGMA busy_timeout=" + std::to_string(usualWait));
+  if (!truncated) throw KeyError::keyBytesRemain(failure);
 }
 
 void ContentKeyStore::shred(std::int64_t messageID, const std::optional<std::string>& reason,
@@ -349,7 +385,7 @@ void ContentKeyStore::shred(const std::vector<std::int64_t>& messageIDs, const s
           {messageID, now, reason, requester});
     }
   });
-  compactAfterShredding();
+  removeDeletedKeyBytesLocked();
 }
 
 void ContentKeyStore::shredBlobKey(const std::string& hash) { shredBlobKeys({hash}); }
@@ -364,7 +400,7 @@ std::int64_t ContentKeyStore::shredBlobKeys(const std::vector<std::string>& hash
       ++deleted;
     }
   });
-  if (deleted > 0) compactAfterShredding();
+  if (deleted > 0) removeDeletedKeyBytesLocked();
   return deleted;
 }
 
@@ -425,7 +461,8 @@ bool ContentKeyStore::verifyMasterKey() {
   const SQLValue& wrapped = rows[0]["wrapped"];
   if (id.isNull() || wrapped.isNull()) return true;
   try {
-    unwrap(wrapped.bytesPayload(), decimal(id.intValue().value_or(0)));
+    const std::string messageID = decimal(id.intValue().value_or(0));
+    unwrap(wrapped.bytesPayload(), messageID, "message " + messageID);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -4,6 +4,7 @@
 // together with the erasure register. Erasing a message destroys its key.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,11 +29,13 @@ class ContentKeyStore {
  public:
   class KeyError : public TranslatableError {
    public:
-    enum class Kind { masterKeyMissing, wrapFailed, shredded, masterKeyMismatch };
+    enum class Kind { masterKeyMissing, wrapFailed, shredded, masterKeyMismatch, keyBytesRemain };
     static KeyError masterKeyMissing(std::string path);
     static KeyError wrapFailed();
     static KeyError shredded();
     static KeyError masterKeyMismatch();
+    // Deleted keys whose bytes are still in the key store's files: `why` says what kept them.
+    static KeyError keyBytesRemain(const std::string& why);
     Kind kind;
     std::string path;  // masterKeyMissing
 
@@ -94,7 +97,9 @@ class ContentKeyStore {
   std::optional<SymmetricKey> key(std::int64_t messageID);
   std::optional<SymmetricKey> blobKey(const std::string& hash, bool createIfMissing);
   // Deletes the key, records the erasure, and rebuilds the database files so that no
-  // copy of the wrapped key remains in them.
+  // copy of the wrapped key remains in them. Throws KeyError::keyBytesRemain, with the key
+  // deleted and the erasure recorded, when the files could not be rebuilt: a reader still
+  // in a read transaction after readerWait(), or a rebuild that failed (a full disk).
   void shred(std::int64_t messageID, const std::optional<std::string>& reason,
              const std::optional<std::string>& requester);
   // The same for several messages: every key deleted and every erasure recorded in one
@@ -105,7 +110,15 @@ class ContentKeyStore {
              const std::optional<std::string>& requester);
   void shredBlobKey(const std::string& hash);
   // Deletes the keys of the blobs in one transaction; the number of keys that existed.
+  // Throws KeyError::keyBytesRemain as shred does.
   std::int64_t shredBlobKeys(const std::vector<std::string>& hashes);
+  // Rebuilds the database files without the bytes of keys deleted earlier, for an erasure
+  // whose shred threw KeyError::keyBytesRemain; throws it again when it still cannot.
+  void removeDeletedKeyBytes();
+  // How long removing deleted keys' bytes waits for readers of the key store to end their
+  // read transactions (a window reading keys) before it gives up.
+  static constexpr std::chrono::milliseconds defaultReaderWait{10000};
+  void setReaderWait(std::chrono::milliseconds wait) { readerWait_ = wait; }
   bool isErased(std::int64_t messageID) const;
   // The highest message id that ever received a key or an erasure entry; 0 for none.
   std::int64_t highestMessageID() const;
@@ -135,8 +148,9 @@ class ContentKeyStore {
   const std::string& keyLocationDescription() const { return keyLocationDescription_; }
 
  private:
-  void compactAfterShredding();
-  std::optional<SymmetricKey> unwrap(ByteView wrapped, ByteView aad) const;
+  void removeDeletedKeyBytesLocked();
+  // `owner` names the key's message or attachment in the errors.
+  std::optional<SymmetricKey> unwrap(ByteView wrapped, ByteView aad, const std::string& owner) const;
 
   SQLiteDatabase& database() const;
 
@@ -146,6 +160,7 @@ class ContentKeyStore {
   SymmetricKey masterKey_{};
   mutable std::mutex lock_;
   std::string keyLocationDescription_;
+  std::chrono::milliseconds readerWait_ = defaultReaderWait;
 };
 
 }  // namespace vb

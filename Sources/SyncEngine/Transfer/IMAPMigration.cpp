@@ -19,6 +19,7 @@ bool containsAny(const std::string& lowerPath, const std::vector<std::string>& t
 }
 
 std::string errorText(const std::exception& error) {
+  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return imap->plainDescription();
   if (const auto* translatable = dynamic_cast<const TranslatableError*>(&error)) return translatable->errorDescription();
   return error.what();
 }
@@ -169,8 +170,8 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
     } catch (const IMAPError& error) {
       if (IMAPError::isCancellation(error)) throw;
       state.failed += 1;
-      state.note = error.errorDescription();
-      state.log.push_back("FAILED " + folder.path + "/" + std::to_string(message.uid) + ": " + error.errorDescription());
+      state.note = error.plainDescription();
+      state.log.push_back("FAILED " + folder.path + "/" + std::to_string(message.uid) + ": " + error.plainDescription());
       report();
       return true;
     }

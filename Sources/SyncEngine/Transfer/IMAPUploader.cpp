@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "Foundation/FileIO.h"
+#include "Foundation/JSONCoding.h"
 #include "IMAPKit/IMAPClient.h"
 #include "SyncEngine/Transfer/TransferFingerprint.h"
 
@@ -61,7 +63,14 @@ std::string IMAPUploader::destinationPath(const std::optional<std::string>& pref
 IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
   const fs::path base = manifestPath_.parent_path().empty() ? fs::path(".") : manifestPath_.parent_path();
   Bytes text = fileio::readFile(manifestPath_);
-  Manifest manifest = Manifest::decode(text);
+  Manifest manifest;
+  try {
+    manifest = Manifest::decode(text);
+  } catch (const DecodingError& error) {
+    throw std::runtime_error(manifestPath_.string() + " is not the reimport manifest of a portable export: " +
+                             (error.codingPath.empty() ? "" : "at \"" + error.codingPath + "\": ") +
+                             error.debugDescription + " Nothing was uploaded.");
+  }
 
   Progress state;
   state.total = static_cast<std::int64_t>(manifest.messages.size());

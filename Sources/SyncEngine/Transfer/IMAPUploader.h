@@ -60,8 +60,9 @@ class IMAPUploader {
                CancellationToken cancel = {});
 
   // Reports after reading the manifest, at the start of each mailbox and after each entry.
-  // Throws IOError or DecodingError for the manifest (before connecting), IMAPError when
-  // connecting, signing in or looking up a mailbox's messages fails; a failed append or an
+  // Throws IOError, or std::runtime_error naming the file, for the manifest (before
+  // connecting), IMAPError when connecting, signing in or looking up a mailbox's messages
+  // fails; a failed append or an
   // unreadable file is counted and logged and the run goes on. Cancelling the token
   // stops the run between messages or ends a wait on the server (signing in included):
   // the run then answers what it did so far, with the note "cancelled".

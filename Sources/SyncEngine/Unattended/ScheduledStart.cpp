@@ -5,6 +5,7 @@
 
 #include "Foundation/Log.h"
 #include "SyncEngine/Unattended/HandoffSignal.h"
+#include "SyncEngine/Unattended/ScheduledRunText.h"
 
 namespace vb {
 
@@ -12,15 +13,22 @@ namespace {
 
 constexpr const char* logCategory = "scheduled-collection";
 
-struct RunRecord {
-  std::optional<Date> run;
-  std::optional<Date> success;
-};
+// Read without taking the write lock, which the other process holds; nothing when the
+// archive cannot be read.
+std::optional<Date> lastScheduledRun(const std::filesystem::path& archivePath) {
+  try {
+    return MailArchive(archivePath, true).lastScheduledRun();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
-// Read without taking the write lock, which the other process holds.
-RunRecord readRecord(const std::filesystem::path& archivePath) {
-  MailArchive archive(archivePath, true);
-  return {archive.lastScheduledRun(), archive.lastScheduledSuccess()};
+void say(const std::function<void(const std::string&)>& stream, const std::string& line, bool failure) {
+  if (failure)
+    log::error(logCategory, line);
+  else
+    log::info(logCategory, line);
+  if (stream) stream(line);
 }
 
 }  // namespace
@@ -28,43 +36,58 @@ RunRecord readRecord(const std::filesystem::path& archivePath) {
 ScheduledStart::ScheduledStart(AccountCollection& collection, UnattendedSignIn& signIn, Options options)
     : collection_(collection), signIn_(signIn), options_(options) {}
 
-int ScheduledStart::run(const std::filesystem::path& archivePath, const CancellationToken& cancel) {
+int ScheduledStart::run(const std::filesystem::path& archivePath, const CancellationToken& cancel,
+                        const Output& output) {
+  auto fail = [&](const std::string& line) {
+    say(output.err, line, true);
+    return 1;
+  };
+  auto failWith = [&](const std::exception& error) {
+    return fail(output.describe ? output.describe(error) : std::string(log::oneLine(error.what())));
+  };
   try {
     std::unique_ptr<MailArchive> archive;
     try {
       archive = std::make_unique<MailArchive>(archivePath);
     } catch (const ArchiveError& error) {
       if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
-      return handOff(archivePath, cancel);
+      return handOff(archivePath, error.holder(), cancel, output);
     }
-    if (archive->isReadOnly()) {
-      log::error(logCategory, archivePath.string() + ": the archive can only be read; nothing was collected");
-      return 1;
+    if (archive->isReadOnly()) return fail(scheduledrun::readOnly(archivePath, archive->storage()));
+    ScheduledCollection::Outcome outcome;
+    try {
+      outcome = ScheduledCollection(collection_, signIn_).run(*archive, cancel);
+    } catch (const std::exception&) {
+      archive->close();
+      throw;
     }
-    const ScheduledCollection::Outcome outcome = ScheduledCollection(collection_, signIn_).run(*archive, cancel);
     archive->close();
-    for (const std::string& line : outcome.report) log::info(logCategory, line);
+    for (const std::string& line : outcome.report) say(output.out, line, false);
+    say(output.out, scheduledrun::summary(outcome), false);
     return outcome.succeeded() ? 0 : 1;
   } catch (const std::exception& error) {
-    log::error(logCategory, archivePath.string() + ": " + error.what());
-    return 1;
+    return failWith(error);
   }
 }
 
-int ScheduledStart::handOff(const std::filesystem::path& archivePath, const CancellationToken& cancel) {
+int ScheduledStart::handOff(const std::filesystem::path& archivePath, const std::optional<std::string>& holder,
+                            const CancellationToken& cancel, const Output& output) {
   using Clock = std::chrono::steady_clock;
-  const RunRecord before = readRecord(archivePath);
+  const std::optional<Date> before = lastScheduledRun(archivePath);
   HandoffSignal::post(archivePath.string());
-  log::info(logCategory, archivePath.string() + ": handed over to the running application");
+  say(output.out, scheduledrun::handedOver(archivePath, holder), false);
 
   const auto deadline = Clock::now() + std::chrono::duration<double>(options_.handoffTimeout);
   while (Clock::now() < deadline) {
     if (cancel.isCancelled()) return 1;
     std::this_thread::sleep_for(std::chrono::duration<double>(options_.pollInterval));
-    const RunRecord now = readRecord(archivePath);
-    if (now.run && now.run != before.run) return now.success == now.run ? 0 : 1;
+    const std::optional<Date> now = lastScheduledRun(archivePath);
+    if (now && now != before) {
+      say(output.out, scheduledrun::runRecorded, false);
+      return 0;
+    }
   }
-  log::error(logCategory, archivePath.string() + ": the running application recorded no run in time");
+  say(output.err, scheduledrun::nothingRecorded(options_.handoffTimeout), true);
   return 1;
 }
 

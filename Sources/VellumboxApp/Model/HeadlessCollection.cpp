@@ -9,6 +9,7 @@
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngine/Unattended/EngineCollection.h"
 #include "SyncEngine/Unattended/HandoffSignal.h"
+#include "SyncEngine/Unattended/ScheduledRunText.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -17,7 +18,7 @@ namespace vb::HeadlessCollection {
 
 namespace {
 
-constexpr std::string_view prefix = "scheduled sync: ";
+constexpr std::string_view prefix = scheduledrun::linePrefix;
 
 void writeLine(std::FILE* stream, const std::string& text) {
   std::fprintf(stream, "%.*s%s\n", static_cast<int>(prefix.size()), prefix.data(), text.c_str());
@@ -43,20 +44,18 @@ int handOff(const std::string& archivePath, const std::optional<std::string>& ho
     writeLine(err, localised(error));
     return 1;
   }
-  writeLine(out, std::filesystem::path(archivePath).filename().string() + " is open in " +
-                     holder.value_or("Vellumbox") + "; handed to it");
+  writeLine(out, scheduledrun::handedOver(archivePath, holder));
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(options.handoffTimeout);
   while (Clock::now() < deadline) {
     std::this_thread::sleep_for(options.pollInterval);
     const std::optional<Date> now = lastScheduledRun(archivePath);
     if (now && now != before) {
-      writeLine(out, "Vellumbox recorded the run");
+      writeLine(out, scheduledrun::runRecorded);
       return 0;
     }
   }
-  writeLine(err, "Vellumbox was asked to collect and recorded nothing within " +
-                     std::to_string(static_cast<long long>(options.handoffTimeout.count())) + "s");
+  writeLine(err, scheduledrun::nothingRecorded(options.handoffTimeout.count()));
   return 1;
 }
 
@@ -96,11 +95,7 @@ int run(const std::string& archivePath, const Options& options, std::FILE* out, 
     return 1;
   }
   if (archive->isReadOnly()) {
-    const std::string reason = archive->storage() == StorageAccess::writable
-                                   ? "a newer version of Vellumbox wrote it"
-                                   : "it is kept where nothing can be written";
-    writeLine(err, std::filesystem::path(archivePath).filename().string() + " is open read-only — " + reason +
-                       "; nothing was collected");
+    writeLine(err, scheduledrun::readOnly(archivePath, archive->storage()));
     return 1;
   }
   ScheduledCollection::Outcome outcome;
@@ -113,7 +108,7 @@ int run(const std::string& archivePath, const Options& options, std::FILE* out, 
   }
   archive->close();
   for (const std::string& line : outcome.report) writeLine(out, line);
-  writeLine(out, std::to_string(outcome.stored) + " new messages" + (outcome.failures.empty() ? "" : ", with failures"));
+  writeLine(out, scheduledrun::summary(outcome));
   return outcome.failures.empty() ? 0 : 1;
 }
 

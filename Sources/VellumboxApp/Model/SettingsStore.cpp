@@ -1,5 +1,12 @@
 #include "VellumboxApp/Model/SettingsStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +33,17 @@ bool writeJSON(QIODevice& device, const QSettings::SettingsMap& map) {
   return device.write(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Indented)) >= 0;
 }
 
+// The file names the archives opened lately: only its owner may read it or list its
+// folder. An empty file made first with mode 0600 keeps that mode when QSettings replaces it.
+void keepPrivate(const QString& file) {
+  const QFileInfo info(file);
+  QDir().mkpath(info.absolutePath());
+  QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QByteArray path = QFile::encodeName(file);
+  if (const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); fd >= 0) ::close(fd);
+  ::chmod(path.constData(), 0600);
+}
+
 QSettings::Format jsonFormat() {
   static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJSON, writeJSON);
   return format;
@@ -35,9 +53,15 @@ QSettings::Format jsonFormat() {
 
 SettingsStore::SettingsStore()
     : settings_(std::make_unique<QSettings>(jsonFormat(), QSettings::UserScope, QStringLiteral("Brackenfield"),
-                                            qtext(Branding::productName))) {}
+                                            qtext(Branding::productName))) {
+  keepPrivate(settings_->fileName());
+}
 
-SettingsStore::SettingsStore(const QString& file) : settings_(std::make_unique<QSettings>(file, jsonFormat())) {}
+SettingsStore::SettingsStore(const QString& file) : settings_(std::make_unique<QSettings>(file, jsonFormat())) {
+  keepPrivate(settings_->fileName());
+}
+
+SettingsStore::~SettingsStore() { sync(); }
 
 std::optional<PreferenceValue> SettingsStore::value(const std::string& key) const {
   std::lock_guard guard(mutex_);
@@ -92,6 +116,7 @@ void SettingsStore::remove(const std::string& key) {
 void SettingsStore::sync() {
   std::lock_guard guard(mutex_);
   settings_->sync();
+  ::chmod(QFile::encodeName(settings_->fileName()).constData(), 0600);
 }
 
 QString SettingsStore::fileName() const {

@@ -13,13 +13,16 @@ namespace vb {
 
 class SettingsStore final : public PreferenceStore {
  public:
+  // The file and its folder are made owner-only (0600, 0700).
   SettingsStore();
   explicit SettingsStore(const QString& file);
+  ~SettingsStore() override;
 
   std::optional<PreferenceValue> value(const std::string& key) const override;
   void setValue(const std::string& key, const PreferenceValue& value) override;
   void remove(const std::string& key) override;
-  // Writes pending changes to the file now (QSettings also writes them on its own).
+  // Writes pending changes to the file now (QSettings also writes them on its own) and
+  // keeps it owner-only.
   void sync();
   QString fileName() const;
 

@@ -76,8 +76,10 @@ QString SenderImageService::cacheFolder() const {
       if (base.isEmpty()) base = QDir::tempPath();
       cacheFolder_ = base + QLatin1Char('/') + QString::fromLatin1(senderimage::cacheSubfolder);
     }
-    // A folder that cannot be made leaves the service working from memory.
+    // A folder that cannot be made leaves the service working from memory. Its file names
+    // are digests of correspondents' addresses: nobody but the owner may list it.
     QDir().mkpath(cacheFolder_);
+    QFile::setPermissions(cacheFolder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   return cacheFolder_;
 }
@@ -202,15 +204,17 @@ void SenderImageService::store(const QString& key, const QByteArray& data) {
   inFlight_.remove(key);
   const QString base = cacheFolder() + QLatin1Char('/') + key;
   const auto picture = data.isEmpty() ? std::nullopt : decoded(data);
-  // Write failures leave the answer in memory only.
+  // Write failures leave the answer in memory only; the files are the owner's alone.
+  constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   if (picture) {
     memory_.insert(key, *picture);
     QSaveFile file(base + QStringLiteral(".png"));
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.setPermissions(ownerOnly) && file.write(data) == data.size())
+      file.commit();
   } else {
     misses_.insert(key);
     QSaveFile file(base + QStringLiteral(".none"));
-    if (file.open(QIODevice::WriteOnly)) file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.setPermissions(ownerOnly)) file.commit();
   }
 }
 

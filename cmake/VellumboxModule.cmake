@@ -17,10 +17,15 @@ function(vb_add_module name)
 endfunction()
 
 # One GoogleTest executable per module, every .cpp in the test folder; none while the
-# folder has no tests yet.
+# folder has no tests yet. With SOURCES, a program of only those files that CTest does not
+# run (scripts/test starts it itself).
 function(vb_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -31,5 +36,7 @@ function(vb_add_test_suite name)
   target_compile_definitions(${name} PRIVATE
     VB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures"
     VB_BUILD_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(NOT ARG_SOURCES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()

@@ -22,6 +22,11 @@ add_library(VellumboxSQLite STATIC "${VB_SQLITE_AMALGAMATION_DIR}/sqlite3.c")
 # SQLite is not our code: it builds without our warning and sanitizer flags, so that a
 # sanitized test build checks our code at full speed and an upstream warning cannot drown ours.
 set_property(TARGET VellumboxSQLite PROPERTY COMPILE_OPTIONS "")
+# The sanitizer builds compile our code with -O1; the tests spend much of their time in
+# SQLite, which stays at -O2 there too.
+if(VB_SANITIZE OR VB_FUZZ)
+  set_property(TARGET VellumboxSQLite PROPERTY COMPILE_OPTIONS -O2)
+endif()
 target_include_directories(VellumboxSQLite SYSTEM PUBLIC "${VB_SQLITE_AMALGAMATION_DIR}")
 target_compile_definitions(VellumboxSQLite PRIVATE
   # The catalog's full-text index.

@@ -401,7 +401,7 @@ TEST(ExporterFactory, FormatsAndTheArchiveBuiltPDF) {
   EXPECT_NE(dynamic_cast<MboxExporter*>(ExporterFactory::make(ExportFormat::mboxrd, folder / "m", {}).get()), nullptr);
   EXPECT_TRUE(fs::is_directory(folder / "m"));
   testing::writeText(folder / "file", "");
-  EXPECT_THROW(ExporterFactory::make(ExportFormat::maildir, folder / "file/sub", {}), fs::filesystem_error);
+  EXPECT_THROW(ExporterFactory::make(ExportFormat::maildir, folder / "file/sub", {}), fileio::IOError);
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ TEST(MboxReader, NamedDialectsChangeOnlyTheQuoting) {
 TEST(MboxReader, CRLFFileSeparatorsNeedNoBlankLine) {
   auto result = walk(MboxReader(importFixture("mboxrd-crlf.mbox"), "Inbox", Variant::automatic));
   ASSERT_EQ(result.messages.size(), 3u);
-  // The blank line before the next separator goes; the message keeps its own last CR LF.
-  EXPECT_EQ(bodyOf(result.messages[0]), "From one\r\n>From two\r\n>>From three\r\n");
+  // The file shows at its second separator that it puts no blank line between messages:
+  // the blank line before the first separator is the first message's own.
+  EXPECT_EQ(bodyOf(result.messages[0]), "From one\r\n>From two\r\n>>From three\r\n\r\n");
   EXPECT_EQ(result.messages[0].flags, (MessageFlagSet{MessageFlag::seen, MessageFlag::flagged}));
   EXPECT_EQ(result.messages[0].internalDate->secondsSince1970, 1583136000);
   EXPECT_EQ(bodyOf(result.messages[1]), "body ends here\r\n");

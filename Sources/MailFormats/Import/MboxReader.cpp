@@ -134,8 +134,9 @@ std::optional<std::uint64_t> contentLength(ByteView header) {
 }
 
 // Writers that put no blank line between messages and those that do look alike at a From_
-// line after a blank line; the first From_ line after a line of text, or a file that ends
-// in text, shows the former. Entries cut before either is seen wait for it, up to a limit.
+// line after a blank line; the first From_ line after a line of text shows the former.
+// Entries cut before one is seen wait for it, up to a limit; a file that never shows one
+// is read as most writers write, with a blank line after each message.
 constexpr std::size_t undecidedEntryLimit = 16;
 constexpr std::size_t undecidedByteLimit = 64 << 20;
 
@@ -220,15 +221,11 @@ void MboxReader::unescape(Bytes& message, Variant variant) {
 void MboxReader::applyContentLength(Bytes& message) {
   auto split = splitHeader(message);
   if (!split) return;
-  auto value = headerField(ByteView(message).substr(0, split->headerLength), "content-length");
-  if (!value) return;
-  std::string_view text = trimmed(*value);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  auto length = parseInteger<std::int64_t>(text);
-  if (!length || *length < 0) return;
+  const std::optional<std::uint64_t> length = contentLength(ByteView(message).substr(0, split->headerLength));
+  if (!length) return;
   std::size_t bodyStart = split->headerLength + split->separatorLength;
   std::size_t bodyLength = message.size() - bodyStart;
-  if (static_cast<std::uint64_t>(*length) >= bodyLength) return;
+  if (*length >= bodyLength) return;
   std::size_t cut = bodyStart + static_cast<std::size_t>(*length);
   // When all that lies beyond the length is line breaks, the header counted the body
   // before its last line break became CR LF; cutting would leave a stray CR or take the
@@ -399,9 +396,8 @@ void MboxReader::forEachMessage(const Body& body) const {
   if (stopped) return;
 
   if (inEntry) {
-    // A file whose last line is text puts no blank line after its messages.
     cut(Entry{std::move(pending), std::move(fromLine), fromOffset});
-    decide(previousIsBlank);
+    decide(true);
   } else if (!pending.empty()) {
     // No From_ line at all: the whole file is one message, exactly as it is.
     body(SourceMessage(std::move(pending), folderPath_, {}, std::nullopt, "0", originPath, MessageOrigin::received,

@@ -1,7 +1,10 @@
 #pragma once
 // Reads one mbox file (mboxo, mboxrd, mboxcl2, or the dialect chosen per message) as a
-// stream of messages. The file is read in bounded chunks: only the message being cut is
-// held in memory, so a mailbox of any size can be walked.
+// stream of messages. The file is read in bounded chunks: only the messages being cut are
+// held in memory (a few, while the file has not yet shown whether it puts a blank line
+// after each message), so a mailbox of any size can be walked. For mboxcl2 and `auto`, a
+// Content-Length that frames its message (a From_ line or the end of the file follows the
+// counted body, after at most one blank line) decides where the body ends.
 #include <array>
 #include <cstdint>
 #include <filesystem>

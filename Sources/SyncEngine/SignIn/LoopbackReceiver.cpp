@@ -1,6 +1,5 @@
 #include "SyncEngine/SignIn/LoopbackReceiver.h"
 
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>

@@ -1,9 +1,6 @@
 // upload and migrate end to end against the real Dovecot of Tests/Integration/start-dovecot.sh.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -14,6 +11,7 @@
 #include "IMAPKit/IMAPClient.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
 #include "ToolArchive.h"
 #include "ToolRun.h"
@@ -206,15 +204,9 @@ TEST_F(ToolTransferTest, MigrateInterruptedInItsLastMailboxIsNoSuccess) {
 // The disk fills while a migration archives: the copies on the destination stand, and
 // the summary of what was archived and what was not comes before the failure is named.
 TEST_F(ToolTransferTest, MigrateOntoAFullDiskSaysWhatItDidNotArchive) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  const fs::path disk = folder.path() / "disk";
-  fs::create_directory(disk);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16m") != 0) GTEST_SKIP() << "tmpfs cannot be mounted here";
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
-  const fs::path archive = disk / "Mail.vellumbox";
+  testing::SmallDisk disk(folder.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  const fs::path archive = disk.path() / "Mail.vellumbox";
   clitest::createArchive(archive, CompressionEffort::smallest);
 
   // Three messages of random text that no codec shrinks much.
@@ -232,14 +224,7 @@ TEST_F(ToolTransferTest, MigrateOntoAFullDiskSaysWhatItDidNotArchive) {
                                                              "\r\n\r\n" + noise);
     ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
   }
-  {
-    // Fill the file system, then give back a little: room to open the archive, none for the mail.
-    fileio::FileDescriptor filler(::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    const std::string block(65536, 'x');
-    off_t written = 0;
-    for (ssize_t n; (n = ::write(filler.get(), block.data(), block.size())) > 0;) written += n;
-    ASSERT_EQ(::ftruncate(filler.get(), written - 256 * 1024), 0);
-  }
+  disk.fill(256 * 1024);  // room to open the archive, none for the mail
 
   auto result = runTool(migrateFromAliceToBob({"migrate", "--include", mailbox, "--archive", archive.string()}));
   EXPECT_EQ(result.status, 1) << result.out << result.err;

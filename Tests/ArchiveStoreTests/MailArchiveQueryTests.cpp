@@ -143,6 +143,28 @@ TEST_F(ConsoleTest, DisplayTextsAndEmptyResults) {
   EXPECT_FALSE(none.truncated);
 }
 
+// Huge values hold neither memory nor time: each is cut, and the rows stop at the
+// result's byte cap however many the limit would admit.
+TEST_F(ConsoleTest, HugeValuesAreCutAndTheResultIsCappedInBytes) {
+  const std::string rows = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) ";
+  auto result = archive_->runQuery(rows + "SELECT printf('%.*c', 200000, 'x') || 'ä' FROM n", 1000, "anna");
+  ASSERT_FALSE(result.rows.empty());
+  EXPECT_TRUE(result.truncated);
+  std::size_t total = 0;
+  for (const auto& row : result.rows) {
+    EXPECT_EQ(row[0], std::string(ArchiveQuery::maximumValueBytes, 'x') + "\u2026");
+    total += row[0].size();
+  }
+  EXPECT_LT(total, ArchiveQuery::maximumResultBytes + ArchiveQuery::maximumValueBytes + 3);
+  EXPECT_GE(total, ArchiveQuery::maximumResultBytes);
+
+  // A value cut inside a character keeps the character whole or leaves it out.
+  auto wide = archive_->runQuery("SELECT printf('%.*c', " + std::to_string(ArchiveQuery::maximumValueBytes - 1) +
+                                     ", 'x') || 'ää'",
+                                 5, "anna");
+  EXPECT_EQ(wide.rows.at(0).at(0), std::string(ArchiveQuery::maximumValueBytes - 1, 'x') + "\u2026");
+}
+
 TEST_F(ConsoleTest, FullTextSearchWorksOnTheConfinedConnection) {
   ASSERT_TRUE(archive_->catalog().supportsFTS());
   auto hits = archive_->runQuery("SELECT rowid FROM message_fts WHERE message_fts MATCH '\"number\"'", 100, "anna");

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +10,7 @@
 #include "Foundation/FileIO.h"
 #include "Foundation/SHA256.h"
 #include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
 #include "ToolArchive.h"
 #include "ToolRun.h"
 
@@ -179,25 +177,11 @@ TEST_F(ToolTest, ADamagedManifestIsOnePlainLine) {
 
 // A full disk says so in the user's words, in one line, without SQL or temporary names.
 TEST_F(ToolTest, AFullDiskIsOneLineSayingSo) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  const fs::path disk = folder.path() / "disk";
-  fs::create_directory(disk);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16m") != 0) GTEST_SKIP() << "tmpfs cannot be mounted here";
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
-  archivePath = disk / "Mail.vellumbox";
+  testing::SmallDisk disk(folder.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  archivePath = disk.path() / "Mail.vellumbox";
   createArchive();
-  {
-    // Fill what is left of the file system.
-    fileio::FileDescriptor filler(::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    const std::string block(65536, 'x');
-    while (::write(filler.get(), block.data(), block.size()) > 0) {
-    }
-    while (::write(filler.get(), block.data(), 1) > 0) {
-    }
-  }
+  disk.fill();
   for (const std::vector<std::string>& call :
        {std::vector<std::string>{"seal", archivePath.string()},
         {"policy", archivePath.string(), "--second-copy", std::string(20000, 'x')}}) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -10,6 +11,7 @@
 #include "IMAPKit/IMAPClient.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
 #include "ToolArchive.h"
 #include "ToolRun.h"
@@ -197,6 +199,43 @@ TEST_F(ToolTransferTest, MigrateInterruptedInItsLastMailboxIsNoSuccess) {
   EXPECT_NE(result.out.find("Cancelled after copying 1 messages"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("0 of 1 mailboxes"), std::string::npos) << result.out;
   EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 1u);
+}
+
+// The disk fills while a migration archives: the copies on the destination stand, and
+// the summary of what was archived and what was not comes before the failure is named.
+TEST_F(ToolTransferTest, MigrateOntoAFullDiskSaysWhatItDidNotArchive) {
+  testing::SmallDisk disk(folder.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  const fs::path archive = disk.path() / "Mail.vellumbox";
+  clitest::createArchive(archive, CompressionEffort::smallest);
+
+  // Three messages of random text that no codec shrinks much.
+  const std::string mailbox = testing::uniqueMailbox("cli-full");
+  ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
+  std::mt19937 random(97);
+  for (int n = 1; n <= 3; ++n) {
+    std::string noise;
+    for (int line = 0; line < 4000; ++line) {
+      for (int i = 0; i < 76; ++i) noise += static_cast<char>('a' + random() % 26);
+      noise += "\r\n";
+    }
+    fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <full" + std::to_string(n) +
+                                                             "@x>\r\nSubject: full " + std::to_string(n) +
+                                                             "\r\n\r\n" + noise);
+    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
+  }
+  disk.fill(256 * 1024);  // room to open the archive, none for the mail
+
+  auto result = runTool(migrateFromAliceToBob({"migrate", "--include", mailbox, "--archive", archive.string()}));
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_NE(result.out.find("Copied 3 messages"), std::string::npos) << result.out;
+  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 3u);
+  const std::size_t summary = result.out.find("Archived ");
+  ASSERT_NE(summary, std::string::npos) << result.out;
+  const std::size_t failed = result.out.find(" already held, ", summary);
+  ASSERT_NE(failed, std::string::npos) << result.out;
+  EXPECT_GT(std::stoi(result.out.substr(failed + 15)), 0) << result.out;
+  EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
 }
 
 }  // namespace

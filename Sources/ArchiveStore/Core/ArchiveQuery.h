@@ -5,6 +5,7 @@
 // allows only reading, defensive mode, no extensions, a time limit), so the textual check
 // is a courtesy to the user, not the guard.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -54,13 +55,19 @@ class ArchiveQuery {
 
   // How long one console statement may run before SQLite interrupts it.
   static constexpr std::chrono::milliseconds defaultTimeLimit{10000};
+  // What a result holds at most: each value's display text is cut (at a character
+  // boundary, "…" added) past maximumValueBytes, and rows stop (truncated) once their
+  // texts reach maximumResultBytes, so that huge values cannot exhaust memory or time.
+  static constexpr std::size_t maximumValueBytes = 64 * 1024;
+  static constexpr std::size_t maximumResultBytes = 16 * 1024 * 1024;
 
   // Throws Failure when the statement is not one SELECT (or WITH) statement free of the
   // refused words.
   static void check(const std::string& statement);
 
   // Runs the statement (unchecked, exactly as given) on a new read-only, confined
-  // connection to the catalog file and collects at most `limit` rows as display texts.
+  // connection to the catalog file and collects at most `limit` rows as display texts,
+  // within the byte caps above.
   // Throws SQLiteError when the connection cannot be opened or the statement fails
   // (also when SQLite refuses it as a write, or interrupts it at the time limit).
   static Result run(const std::filesystem::path& catalogPath, const std::string& statement, std::int64_t limit,

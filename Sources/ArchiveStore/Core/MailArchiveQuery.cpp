@@ -104,12 +104,19 @@ ArchiveQuery::Result ArchiveQuery::run(const std::filesystem::path& catalogPath,
   Result result;
   const auto start = std::chrono::steady_clock::now();
   std::int64_t collected = 0;
+  std::size_t bytes = 0;
   console.forEachRow(statement, {}, [&](const Row& row) {
     if (result.columns.empty()) result.columns = row.columns();
-    if (collected < limit) {
+    if (collected < limit && bytes < maximumResultBytes) {
       std::vector<std::string> cells;
       cells.reserve(row.values().size());
-      for (const SQLValue& value : row.values()) cells.push_back(value.displayText());
+      for (const SQLValue& value : row.values()) {
+        std::string text = value.displayText();
+        if (text.size() > maximumValueBytes)
+          text = std::string(unicode::prefixAtSequenceBoundary(text, maximumValueBytes)) + "\u2026";
+        bytes += text.size();
+        cells.push_back(std::move(text));
+      }
       result.rows.push_back(std::move(cells));
       ++collected;
       return true;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <atomic>
 #include <cstring>
@@ -249,9 +250,13 @@ bool LoopbackReceiver::stopped() {
 }
 
 void LoopbackReceiver::serve() {
+  // A connection's socket is closed here, after its thread ended, so that a socket this
+  // loop shuts down is always still the connection's own.
   struct Connection {
+    int socket = -1;
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> done;
+    std::shared_ptr<std::atomic<bool>> heard;
   };
   std::vector<Connection> connections;
   auto reap = [&connections](bool all) {
@@ -261,6 +266,7 @@ void LoopbackReceiver::serve() {
         continue;
       }
       it->thread.join();
+      ::close(it->socket);
       it = connections.erase(it);
     }
   };
@@ -287,16 +293,23 @@ void LoopbackReceiver::serve() {
     }
     reap(false);
     if (connections.size() >= options_.maximumConnections) {
-      ::close(connection);
-      continue;
+      // The oldest connection that has sent nothing gives way: the newcomer may be the
+      // browser's redirect.
+      auto silent = std::find_if(connections.begin(), connections.end(),
+                                 [](const Connection& c) { return !c.heard->load() && !c.done->load(); });
+      if (silent == connections.end()) {
+        ::close(connection);
+        continue;
+      }
+      ::shutdown(silent->socket, SHUT_RDWR);
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    connections.push_back({std::thread([this, connection, done] {
-                             handle(connection);
-                             ::close(connection);
+    auto heard = std::make_shared<std::atomic<bool>>(false);
+    connections.push_back({connection, std::thread([this, connection, done, heard] {
+                             handle(connection, *heard);
                              done->store(true);
                            }),
-                           done});
+                           done, heard});
   }
   // Whatever ended the loop, the caller still waiting learns it was cancelled and no
   // one can connect any more.
@@ -329,10 +342,12 @@ void LoopbackReceiver::send(int connection, std::string_view status, std::string
   }
 }
 
-void LoopbackReceiver::handle(int connection) {
-  // Read the request head within the time-out and the size limit.
+void LoopbackReceiver::handle(int connection, std::atomic<bool>& heard) {
+  // Read the request head within the time-out and the size limit; a connection silent
+  // from the start has a shorter time.
   std::string request;
-  auto deadline = Clock::now() + options_.readTimeout;
+  const auto start = Clock::now();
+  auto deadline = start + std::min<Clock::duration>(options_.idleTimeout, options_.readTimeout);
   enum class Read { complete, closed, timedOut, tooLarge, stopped } outcome = Read::timedOut;
   char buffer[4096];
   while (true) {
@@ -359,6 +374,7 @@ void LoopbackReceiver::handle(int connection) {
       outcome = Read::closed;
       break;
     }
+    if (!heard.exchange(true)) deadline = start + options_.readTimeout;
     request.append(buffer, static_cast<std::size_t>(n));
   }
   switch (outcome) {

@@ -14,6 +14,7 @@
 //
 // Lock order: none; `mutex_`, `verdictMutex_` and `callbackMutex_` are never held
 // together, and callbacks run with only `callbackMutex_` held.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -57,9 +58,13 @@ class LoopbackReceiver {
   struct Options {
     // How long one connection may take to send its request.
     std::chrono::milliseconds readTimeout{5000};
+    // How long a connection may stay silent before its first byte: idle local connections
+    // must not hold the slots the browser's redirect needs.
+    std::chrono::milliseconds idleTimeout{1000};
     // The largest request head accepted.
     std::size_t maximumRequest = 16384;
-    // Connections served at once; one more is closed without an answer.
+    // Connections served at once. One more takes the place of the oldest that has sent
+    // nothing yet; with none such, it is closed without an answer.
     std::size_t maximumConnections = 32;
     // The page language key; the user's preferred language when empty.
     std::string language;
@@ -107,7 +112,8 @@ class LoopbackReceiver {
  private:
   struct Request;
   void serve();
-  void handle(int connection);
+  // `heard` is set once the connection's first byte arrived.
+  void handle(int connection, std::atomic<bool>& heard);
   bool finish(const Received& result);
   void stopListening();
   bool stopped();

@@ -194,14 +194,15 @@ TEST_F(LoopbackReceiverTest, SlowAndOversizedRequestsDoNotHoldUpTheSignIn) {
   EXPECT_EQ(result.get().error, "cancelled");
 }
 
-// Other local programs can open connections and send nothing; the browser's redirect is
-// still served at once, long before any of them times out.
+// Other local programs can open connections and send nothing, more than there are slots;
+// the browser's redirect is still served at once, long before any of them times out.
 TEST(LoopbackReceiverIdle, IdleConnectionsDoNotHoldUpTheRedirect) {
   LoopbackReceiver::Options options = englishQuick();
   options.readTimeout = 60s;
+  options.idleTimeout = 60s;
   LoopbackReceiver receiver(options);
   std::vector<int> idle;
-  for (int i = 0; i < 10; ++i) {
+  for (std::size_t i = 0; i < options.maximumConnections + 8; ++i) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

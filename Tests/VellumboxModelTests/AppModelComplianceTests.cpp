@@ -141,7 +141,7 @@ TEST_F(AppModelCompliance, QuickCommandsSetTheStatusLineAndNothingWithoutArchive
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Sealed chain at entry "))) << model->statusLine().toStdString();
   EXPECT_EQ(lastAction(), "chain.sealed");
   model->adoptKeychainKeys();
-  EXPECT_EQ(model->statusLine(), QStringLiteral("No keychain keys found for this archive — it already carries its own."));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("No keyring keys found for this archive — it already carries its own."));
 
   model->close();
   const QString before = model->statusLine();

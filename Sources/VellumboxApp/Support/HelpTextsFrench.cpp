@@ -20,7 +20,9 @@ Une boîte partagée se présente exactement de la même façon : elle ne peut p
        {"Gmail refuse le mot de passe",
         R"~(Google n’accepte plus le mot de passe du compte venant des programmes de messagerie. Il existe deux façons d’entrer, et Vellumbox prend en charge les deux.
 
-**Se connecter chez Google.** Choisissez Gmail à l’étape de l’adresse et connectez-vous sur la propre page de Google. Rien n’est saisi dans Vellumbox, et l’archive renouvelle ensuite elle-même son accès, si bien que la collecte planifiée continue sans vous. Il faut pour cela un identifiant client Google intégré au programme ; sans lui, le bouton est absent.
+**Se connecter chez Google.** Choisissez Gmail à l’étape de l’adresse et connectez-vous sur la propre page de Google. Rien n’est saisi dans Vellumbox, et l’archive renouvelle ensuite elle-même son accès, si bien que la collecte planifiée continue sans vous. Il faut pour cela un identifiant client que vous enregistrez pour Vellumbox auprès de Google.
+
+**Enregistrer un identifiant client.** Dans la Google Cloud Console, créez un projet, activez l’API Gmail, remplissez l’écran de consentement OAuth et créez un identifiant client OAuth du type *Application de bureau*. Saisissez l’identifiant client dans les *Réglages*, onglet *Synchronisation*, section *Connexion avec Google et Microsoft*. Outlook.com fonctionne de la même manière avec une inscription d’application dans Microsoft Entra : un client public pour *Applications mobiles et de bureau* avec l’adresse de redirection `http://localhost` et l’autorisation `IMAP.AccessAsUser.All` ; son ID d’application (client) va dans le champ Microsoft. Sans identifiant client, l’étape de connexion dit qu’il manque, et le compte se connecte à la place avec un mot de passe d’application.
 
 **Un mot de passe d’application.** Avec la validation en deux étapes activée, Google délivre un mot de passe de seize caractères pour une seule application. Saisissez-le comme mot de passe, avec le serveur IMAP de Google `imap.gmail.com` et le port 993. Ce n’est pas le mot de passe de votre compte, et il peut être révoqué à tout moment sans rien toucher d’autre.
 

@@ -20,7 +20,9 @@ Una casella condivisa si presenta esattamente allo stesso modo: non può acceder
        {"Gmail rifiuta la password",
         R"~(Google non accetta più la password dell’account dai programmi di posta. Ci sono due vie d’accesso, e Vellumbox le supporta entrambe.
 
-**Accedere presso Google.** Scegli Gmail nel passo dell’indirizzo e accedi sulla pagina di Google stessa. In Vellumbox non si digita nulla, e l’archivio rinnova poi da sé il proprio accesso, così la raccolta pianificata continua senza di te. Per questo serve un identificativo client di Google incorporato nel programma; senza, il pulsante manca.
+**Accedere presso Google.** Scegli Gmail nel passo dell’indirizzo e accedi sulla pagina di Google stessa. In Vellumbox non si digita nulla, e l’archivio rinnova poi da sé il proprio accesso, così la raccolta pianificata continua senza di te. Per questo serve un ID client che registri per Vellumbox presso Google.
+
+**Registrare un ID client.** Nella Google Cloud Console crea un progetto, attiva l’API Gmail, compila la schermata di consenso OAuth e crea un ID client OAuth del tipo *App desktop*. Inserisci l’ID client nelle *Impostazioni*, scheda *Sincronizzazione*, sezione *Accesso con Google e Microsoft*. Outlook.com funziona allo stesso modo con una registrazione di app in Microsoft Entra: un client pubblico per *Applicazioni per dispositivi mobili e desktop* con l’indirizzo di reindirizzamento `http://localhost` e l’autorizzazione `IMAP.AccessAsUser.All`; il suo ID applicazione (client) va nel campo Microsoft. Senza ID client il passo di accesso dice che manca, e l’account accede invece con una password per le app.
 
 **Una password per le app.** Con la verifica in due passaggi attiva, Google rilascia una password di sedici caratteri per una sola applicazione. Inseriscila come password, insieme al server IMAP di Google `imap.gmail.com` e alla porta 993. Non è la password del tuo account e può essere revocata in qualsiasi momento da sola, senza toccare nient’altro.
 

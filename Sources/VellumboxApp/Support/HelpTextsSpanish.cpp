@@ -20,7 +20,9 @@ Un buzón compartido se ve exactamente igual: no puede iniciar sesión por sí m
        {"Gmail rechaza la contraseña",
         R"~(Google ya no acepta la contraseña de la cuenta desde programas de correo. Hay dos maneras de entrar, y Vellumbox admite las dos.
 
-**Iniciar sesión en Google.** Elija Gmail en el paso de la dirección e inicie sesión en la propia página de Google. En Vellumbox no se escribe nada, y el archivo renueva después su propio acceso, de modo que la recogida programada sigue funcionando sin usted. Para ello el programa necesita un identificador de cliente de Google incorporado; sin él, falta el botón.
+**Iniciar sesión en Google.** Elija Gmail en el paso de la dirección e inicie sesión en la propia página de Google. En Vellumbox no se escribe nada, y el archivo renueva después su propio acceso, de modo que la recogida programada sigue funcionando sin usted. Para ello hace falta un ID de cliente que usted registra para Vellumbox en Google.
+
+**Registrar un ID de cliente.** En la Google Cloud Console, cree un proyecto, active la API de Gmail, complete la pantalla de consentimiento de OAuth y cree un ID de cliente de OAuth del tipo *App de escritorio*. Escriba el ID de cliente en *Ajustes*, pestaña *Sincronización*, sección *Inicio de sesión con Google y Microsoft*. Outlook.com funciona igual con un registro de aplicación en Microsoft Entra: un cliente público para *Aplicaciones móviles y de escritorio* con la dirección de redirección `http://localhost` y el permiso `IMAP.AccessAsUser.All`; su ID de aplicación (cliente) va en el campo de Microsoft. Sin ID de cliente, el paso de inicio de sesión dice que falta y la cuenta inicia sesión con una contraseña de aplicación.
 
 **Una contraseña de aplicación.** Con la verificación en dos pasos activada, Google emite una contraseña de dieciséis caracteres para una sola aplicación. Escríbala como contraseña, junto con el servidor IMAP de Google `imap.gmail.com` y el puerto 993. No es la contraseña de su cuenta y puede revocarse por separado en cualquier momento sin tocar nada más.
 

@@ -387,7 +387,7 @@ void ArchiveSummaryView::presentRemoval() {
     button = tr("Stop Collecting");
     text = tr("%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — "
               "deleting archived mail is disposal, which is a different act with its own approval. What goes is the "
-              "connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be "
+              "connection: the saved settings, the password in the keyring and any provider sign-in. Nothing will be "
               "collected from it again until it is set up afresh.")
                .arg(count(model_.removalEffect()->messages), name);
   } else {

@@ -5501,5 +5501,9 @@ Mehr über die Anwendung: </translation>
         <source>How to Register a Client ID…</source>
         <translation>So registrieren Sie eine Client-ID …</translation>
     </message>
+    <message>
+        <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
+        <translation>%1 gespeichert aus %2 E-Mail — %3 der Originalgröße, %4× kleiner</translation>
+    </message>
 </context>
 </TS>

@@ -5501,5 +5501,9 @@ Más sobre la aplicación: </translation>
         <source>How to Register a Client ID…</source>
         <translation>Cómo registrar un ID de cliente…</translation>
     </message>
+    <message>
+        <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
+        <translation>%1 guardados de %2 de correo — %3 del tamaño original, %4× más pequeño</translation>
+    </message>
 </context>
 </TS>

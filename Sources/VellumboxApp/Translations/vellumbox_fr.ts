@@ -5501,5 +5501,9 @@ En savoir plus sur l’application : </translation>
         <source>How to Register a Client ID…</source>
         <translation>Comment enregistrer un identifiant client…</translation>
     </message>
+    <message>
+        <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
+        <translation>%1 stockés pour %2 de courrier — %3 de la taille d’origine, %4× plus petit</translation>
+    </message>
 </context>
 </TS>

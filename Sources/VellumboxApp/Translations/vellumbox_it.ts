@@ -5501,5 +5501,9 @@ Maggiori informazioni sull’applicazione: </translation>
         <source>How to Register a Client ID…</source>
         <translation>Come registrare un ID client…</translation>
     </message>
+    <message>
+        <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
+        <translation>%1 memorizzati da %2 di posta — %3 della dimensione originale, %4× più piccolo</translation>
+    </message>
 </context>
 </TS>

@@ -86,8 +86,9 @@ ArchiveSummaryView::SpaceSaved ArchiveSummaryView::spaceSaved(const Catalog::Sta
   if (mail < 1) return {QStringLiteral("\u2014"), tr("Nothing is stored yet.")};
   const double ratio = static_cast<double>(stored) / static_cast<double>(mail);
   return {printed("%.1f %%", (1 - ratio) * 100),
-          bytes(stored) + QStringLiteral(" stored from ") + bytes(mail) + QStringLiteral(" of mail \u2014 ") +
-              printed("%.1f%% of the original size, %.1f\u00d7 smaller", ratio * 100, 1 / std::max(ratio, 0.0001))};
+          tr("%1 stored from %2 of mail \u2014 %3 of the original size, %4\u00d7 smaller")
+              .arg(bytes(stored), bytes(mail), printed("%.1f%%", ratio * 100),
+                   printed("%.1f", 1 / std::max(ratio, 0.0001)))};
 }
 
 ArchiveSummaryView::ArchiveSummaryView(AppModel& model, QWidget* parent) : QScrollArea(parent), model_(model) {

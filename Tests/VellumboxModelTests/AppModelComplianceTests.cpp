@@ -165,7 +165,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   hold.createdAt = Date::now();
   hold.criteria.searchTerms = {"Contract"};
   model->placeHold(hold);
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Case \"A\" %1\" covers 1 messages"));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Case \"A\" %1\" covers 1 message"));
   ASSERT_EQ(model->holds().size(), 1u);
   EXPECT_EQ(lastAction(), "hold.placed");
 

@@ -111,7 +111,9 @@ void AppModel::rebuildSearchIndex() {
             [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); });
       },
       [](std::int64_t indexed) {
-        return filledText(VB_TRANSLATE("Vellumbox", "Search index rebuilt over %@ messages"), {FormatterCache::shared().count(indexed)});
+        return countedFilledText("Search index rebuilt over %@ message",
+                                 VB_TRANSLATE_N("Vellumbox", "Search index rebuilt over %@ messages"), indexed,
+                                 {FormatterCache::shared().count(indexed)});
       });
 }
 

@@ -247,9 +247,12 @@
         <source>Converting the archive</source>
         <translation>Archiv wird umgewandelt</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages written to %@</source>
-        <translation>%1$@ Nachrichten in %2$@ geschrieben</translation>
+        <translation>
+            <numerusform>%1$@ Nachricht in %2$@ geschrieben</numerusform>
+            <numerusform>%1$@ Nachrichten in %2$@ geschrieben</numerusform>
+        </translation>
     </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
@@ -2621,9 +2624,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>%@ of %@</source>
         <translation>%1$@ von %2$@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Search index rebuilt over %@ messages</source>
-        <translation>Suchindex über %@ Nachrichten neu aufgebaut</translation>
+        <translation>
+            <numerusform>Suchindex über %@ Nachricht neu aufgebaut</numerusform>
+            <numerusform>Suchindex über %@ Nachrichten neu aufgebaut</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sealed chain at entry %@ (seal #%@)</source>

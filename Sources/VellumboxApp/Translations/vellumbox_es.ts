@@ -247,9 +247,12 @@
         <source>Converting the archive</source>
         <translation>Convirtiendo el archivo</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages written to %@</source>
-        <translation>%1$@ mensajes escritos en %2$@</translation>
+        <translation>
+            <numerusform>%1$@ mensaje escrito en %2$@</numerusform>
+            <numerusform>%1$@ mensajes escritos en %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
@@ -2621,9 +2624,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>%@ of %@</source>
         <translation>%1$@ de %2$@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Search index rebuilt over %@ messages</source>
-        <translation>Índice de búsqueda reconstruido sobre %@ mensajes</translation>
+        <translation>
+            <numerusform>Índice de búsqueda reconstruido sobre %@ mensaje</numerusform>
+            <numerusform>Índice de búsqueda reconstruido sobre %@ mensajes</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sealed chain at entry %@ (seal #%@)</source>

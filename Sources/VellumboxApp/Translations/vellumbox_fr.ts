@@ -247,9 +247,12 @@
         <source>Converting the archive</source>
         <translation>Conversion de l’archive</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages written to %@</source>
-        <translation>%1$@ messages écrits dans %2$@</translation>
+        <translation>
+            <numerusform>%1$@ message écrit dans %2$@</numerusform>
+            <numerusform>%1$@ messages écrits dans %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
@@ -2621,9 +2624,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>%@ of %@</source>
         <translation>%1$@ sur %2$@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Search index rebuilt over %@ messages</source>
-        <translation>Index de recherche reconstruit sur %@ messages</translation>
+        <translation>
+            <numerusform>Index de recherche reconstruit sur %@ message</numerusform>
+            <numerusform>Index de recherche reconstruit sur %@ messages</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sealed chain at entry %@ (seal #%@)</source>

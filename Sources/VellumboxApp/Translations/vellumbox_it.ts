@@ -247,9 +247,12 @@
         <source>Converting the archive</source>
         <translation>Conversione dell’archivio</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages written to %@</source>
-        <translation>%1$@ messaggi scritti in %2$@</translation>
+        <translation>
+            <numerusform>%1$@ messaggio scritto in %2$@</numerusform>
+            <numerusform>%1$@ messaggi scritti in %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
@@ -2621,9 +2624,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>%@ of %@</source>
         <translation>%1$@ di %2$@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Search index rebuilt over %@ messages</source>
-        <translation>Indice di ricerca ricostruito su %@ messaggi</translation>
+        <translation>
+            <numerusform>Indice di ricerca ricostruito su %@ messaggio</numerusform>
+            <numerusform>Indice di ricerca ricostruito su %@ messaggi</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sealed chain at entry %@ (seal #%@)</source>

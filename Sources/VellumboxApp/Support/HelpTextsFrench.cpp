@@ -63,9 +63,9 @@ Les termes se combinent avec `AND`, `OR`, `NOT` et des parenthèses.
 Tout cela fonctionne de la même façon dans un dossier intelligent, qui est la même requête conservée sous un nom dans la barre latérale et recomptée à l’arrivée du courrier.)~"}},
       {"compression",
        {"Quelle compression choisir",
-        R"~(Il existe trois réglages, et la différence entre eux n’est pas d’abord la vitesse. **Fast** écrit avec un seul codec et ne compare rien. **Balanced** essaie en plus un second codec sur les enregistrements assez grands pour que cela compte, et se relit tout aussi vite. **Smallest** compresse les messages ensemble, par blocs de quatre mégaoctets, avec LZMA.
+        R"~(Il existe trois réglages, et la différence entre eux n’est pas d’abord la vitesse. **Rapide** écrit avec un seul codec et ne compare rien. **Équilibrée** essaie en plus un second codec sur les enregistrements assez grands pour que cela compte, et se relit tout aussi vite. **La plus compacte** compresse les messages ensemble, par blocs de quatre mégaoctets, avec LZMA.
 
-Mesuré sur un corpus typique du courrier, Balanced atteint 31,9 % de la taille non compressée, Smallest message par message 28,9 %, et Smallest par blocs 20,8 %. Les blocs l’emportent parce que le courrier se répète bien plus d’un message à l’autre — en-têtes, signatures, messages précédents cités — qu’à l’intérieur d’un seul.
+Mesuré sur un corpus typique du courrier, Équilibrée atteint 31,9 % de la taille non compressée, La plus compacte message par message 28,9 %, et La plus compacte par blocs 20,8 %. Les blocs l’emportent parce que le courrier se répète bien plus d’un message à l’autre — en-têtes, signatures, messages précédents cités — qu’à l’intérieur d’un seul.
 
 Le prix se paie à la lecture : ouvrir un message décompresse tout son bloc, ce qui prend environ un dixième de seconde. Le bloc reste ensuite ouvert, si bien qu’un fil ou une page de résultats ne le paie en général qu’une fois. C’est le bon choix pour une archive rarement ouverte, et le mauvais pour une boîte utilisée chaque jour.
 

@@ -63,9 +63,9 @@ Begriffe werden mit `AND`, `OR`, `NOT` und Klammern verbunden.
 All das funktioniert genauso in einem intelligenten Ordner: Er ist dieselbe Abfrage, unter einem Namen in der Seitenleiste aufbewahrt und neu gezählt, wenn Mail eintrifft.)~"}},
       {"compression",
        {"Welche Komprimierung wählen",
-        R"~(Es gibt drei Einstellungen, und der Unterschied liegt nicht hauptsächlich in der Geschwindigkeit. **Fast** schreibt mit einem Verfahren und vergleicht nichts. **Balanced** probiert bei Datensätzen, die gross genug sind, zusätzlich ein zweites Verfahren aus und liest genauso schnell. **Smallest** komprimiert Nachrichten gemeinsam in Blöcken von vier Megabyte mit LZMA.
+        R"~(Es gibt drei Einstellungen, und der Unterschied liegt nicht hauptsächlich in der Geschwindigkeit. **Schnell** schreibt mit einem Verfahren und vergleicht nichts. **Ausgewogen** probiert bei Datensätzen, die gross genug sind, zusätzlich ein zweites Verfahren aus und liest genauso schnell. **Am kleinsten** komprimiert Nachrichten gemeinsam in Blöcken von vier Megabyte mit LZMA.
 
-Gemessen an einem mailtypischen Bestand erreicht Balanced 31,9 % der unkomprimierten Grösse, Smallest mit einer Nachricht nach der anderen 28,9 % und Smallest in Blöcken 20,8 %. Blöcke gewinnen, weil Mail sich zwischen Nachrichten — Kopfzeilen, Signaturen, zitierte frühere Nachrichten — weit mehr wiederholt als innerhalb einer.
+Gemessen an einem mailtypischen Bestand erreicht Ausgewogen 31,9 % der unkomprimierten Grösse, Am kleinsten mit einer Nachricht nach der anderen 28,9 % und Am kleinsten in Blöcken 20,8 %. Blöcke gewinnen, weil Mail sich zwischen Nachrichten — Kopfzeilen, Signaturen, zitierte frühere Nachrichten — weit mehr wiederholt als innerhalb einer.
 
 Der Preis wird beim Lesen bezahlt: Das Öffnen einer Nachricht entpackt ihren ganzen Block, was etwa eine Zehntelsekunde dauert. Der Block bleibt danach offen, sodass ein Verlauf oder eine Seite Suchergebnisse ihn meist nur einmal bezahlt. Das passt für ein selten geöffnetes Archiv und nicht für ein täglich genutztes Postfach.
 

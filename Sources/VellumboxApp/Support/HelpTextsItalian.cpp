@@ -63,9 +63,9 @@ I termini si combinano con `AND`, `OR`, `NOT` e parentesi.
 Tutto questo funziona allo stesso modo in una cartella intelligente, che è la stessa ricerca conservata con un nome nella barra laterale e ricontata all’arrivo della posta.)~"}},
       {"compression",
        {"Quale compressione scegliere",
-        R"~(Le impostazioni sono tre, e la differenza tra loro non è soprattutto la velocità. **Fast** scrive con un solo codec e non confronta nulla. **Balanced** prova anche un secondo codec sui record abbastanza grandi da giustificarlo, e si rilegge altrettanto in fretta. **Smallest** comprime i messaggi insieme, in blocchi di quattro megabyte, con LZMA.
+        R"~(Le impostazioni sono tre, e la differenza tra loro non è soprattutto la velocità. **Veloce** scrive con un solo codec e non confronta nulla. **Bilanciata** prova anche un secondo codec sui record abbastanza grandi da giustificarlo, e si rilegge altrettanto in fretta. **La più compatta** comprime i messaggi insieme, in blocchi di quattro megabyte, con LZMA.
 
-Misurato su un corpus tipico della posta, Balanced arriva al 31,9% della dimensione non compressa, Smallest un messaggio alla volta al 28,9% e Smallest a blocchi al 20,8%. I blocchi vincono perché la posta si ripete molto più tra un messaggio e l’altro — intestazioni, firme, messaggi precedenti citati — che all’interno di uno solo.
+Misurato su un corpus tipico della posta, Bilanciata arriva al 31,9% della dimensione non compressa, La più compatta un messaggio alla volta al 28,9% e La più compatta a blocchi al 20,8%. I blocchi vincono perché la posta si ripete molto più tra un messaggio e l’altro — intestazioni, firme, messaggi precedenti citati — che all’interno di uno solo.
 
 Il costo si paga in lettura: aprire un messaggio decomprime tutto il suo blocco, il che richiede circa un decimo di secondo. Il blocco resta poi aperto, quindi una conversazione o una pagina di risultati di solito lo paga una volta sola. È la scelta giusta per un archivio aperto di rado, sbagliata per una casella usata ogni giorno.
 

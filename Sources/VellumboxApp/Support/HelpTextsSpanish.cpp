@@ -63,9 +63,9 @@ Los términos se combinan con `AND`, `OR`, `NOT` y paréntesis.
 Todo esto funciona igual en una carpeta inteligente, que es la misma consulta guardada con un nombre en la barra lateral y contada de nuevo cuando llega correo.)~"}},
       {"compression",
        {"Qué compresión elegir",
-        R"~(Hay tres ajustes, y la diferencia entre ellos no es sobre todo la velocidad. **Fast** escribe con un solo códec y no compara nada. **Balanced** prueba además un segundo códec en los registros lo bastante grandes para que importe, y se lee igual de rápido. **Smallest** comprime los mensajes juntos, en bloques de cuatro megabytes, con LZMA.
+        R"~(Hay tres ajustes, y la diferencia entre ellos no es sobre todo la velocidad. **Rápida** escribe con un solo códec y no compara nada. **Equilibrada** prueba además un segundo códec en los registros lo bastante grandes para que importe, y se lee igual de rápido. **La más compacta** comprime los mensajes juntos, en bloques de cuatro megabytes, con LZMA.
 
-Medido sobre un corpus típico de correo, Balanced llega al 31,9 % del tamaño sin comprimir, Smallest mensaje a mensaje al 28,9 % y Smallest en bloques al 20,8 %. Los bloques ganan porque el correo se repite mucho más entre mensajes — cabeceras, firmas, mensajes anteriores citados — que dentro de uno solo.
+Medido sobre un corpus típico de correo, Equilibrada llega al 31,9 % del tamaño sin comprimir, La más compacta mensaje a mensaje al 28,9 % y La más compacta en bloques al 20,8 %. Los bloques ganan porque el correo se repite mucho más entre mensajes — cabeceras, firmas, mensajes anteriores citados — que dentro de uno solo.
 
 El precio se paga al leer: abrir un mensaje descomprime todo su bloque, lo que tarda alrededor de una décima de segundo. Después el bloque sigue abierto, así que un hilo o una página de resultados suele pagarlo una sola vez. Es lo adecuado para un archivo que se abre poco, y lo equivocado para un buzón de uso diario.
 

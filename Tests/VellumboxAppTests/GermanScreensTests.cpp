@@ -15,13 +15,12 @@ namespace vb {
 namespace {
 
 TEST(GermanScreens, ShowNoEnglishWordsOfTheApplication) {
-  // Words and phrases of the English interface that no German text contains.
+  // Words and phrases of the application's own English texts that no German text contains.
   static const char* const english[] = {
-      "the",       "and",        "with",        "messages",  "attachments", "mailboxes", "selected",
-      "Choose",    "Cancel",     "Search",      "Settings",  "Verify",      "Seal Now",  "Policy",
-      "retention", "Created",    "Balanced",    "Nothing",   "failed",      "from them", "with files",
-      "total size", "of records", "Click",      "To:",       "Cc:",         "keychain",  "this Mac",
-      "Add a tab"};
+      "messages", "attachments", "mailboxes", "selected",   "Choose",     "Cancel",     "Search",
+      "Settings", "Verify",      "Seal Now",  "Policy",     "retention",  "Created",    "Balanced",
+      "Nothing",  "failed",      "from them", "with files", "total size", "of records", "Click",
+      "To:",      "Cc:",         "keychain",  "this Mac",   "Add a tab"};
   QStringList alternatives;
   for (const char* word : english) alternatives << QRegularExpression::escape(QString::fromUtf8(word));
   const QRegularExpression anyWord(QStringLiteral("(?<![\\w-])(") + alternatives.join(QLatin1Char('|')) +

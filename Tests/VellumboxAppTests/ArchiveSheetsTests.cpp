@@ -3,14 +3,18 @@
 // sheets on real archives and the engine's fixtures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <fstream>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
@@ -123,6 +127,28 @@ TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {
   EXPECT_EQ(manifest.policy.regimes, std::set{ComplianceRegime::euGDPR});
   EXPECT_TRUE(manifest.policy.cryptoShreddingEnabled);
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Created Büro 2026 — ")));
+  drain();
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Created Büro 2026 — ")))
+      << "the new archive's first list loaded over it: " << utf8(model->statusLine());
+}
+
+// The settings for new archives: the regimes ticked, the minimum retention and the folder
+// the archive goes into under its name.
+TEST_F(ArchiveSheets, NewArchiveSheetStartsFromTheSettings) {
+  preferences.setValue(prefkey::defaultRegimes, std::string("de-gobd,eu-gdpr"));
+  preferences.setValue(prefkey::defaultRetentionYears, std::int64_t{11});
+  preferences.setValue(prefkey::defaultArchiveFolder, scratch.path().string());
+  NewArchiveSheet sheet(*model, nullptr);
+  EXPECT_FALSE(child<QCheckBox>(&sheet, "ch-gebuev")->isChecked());
+  EXPECT_TRUE(child<QCheckBox>(&sheet, "de-gobd")->isChecked());
+  EXPECT_TRUE(child<QCheckBox>(&sheet, "eu-gdpr")->isChecked());
+  child<QLineEdit>(&sheet, "name")->setText(QStringLiteral("Q3 Mail"));
+  EXPECT_EQ(sheet.draft().location, qtext((scratch.path() / "Q3-Mail.vellumbox").string()));
+  ASSERT_TRUE(confirmEnabled(&sheet));
+  confirm(&sheet);
+  ASSERT_TRUE(model->archive());
+  EXPECT_EQ(model->archive()->manifest().policy.minimumYears(), 11);
+  EXPECT_TRUE(fs::exists(scratch.path() / "Q3-Mail.vellumbox" / "archive.json"));
 }
 
 TEST_F(ArchiveSheets, NewArchiveSheetRefusesAFolderInUse) {
@@ -178,6 +204,42 @@ TEST_F(ArchiveSheets, ImportSheetChecksTheSourceBeforeItCanStart) {
   EXPECT_EQ(sheet.state().kind, MailSourceKind::unknown);
   EXPECT_FALSE(child<QLabel>(&sheet, "unrecognised")->isHidden());
   EXPECT_FALSE(confirmEnabled(&sheet));
+}
+
+// A Maildir, an MH folder or a profile is a folder: the panel must take the folder it shows,
+// not only enter it; a mailbox file is chosen in the file panel.
+TEST_F(ArchiveSheets, ImportSheetChoosesAFolderAsWellAsAFile) {
+  openArchive(0);
+  ImportSheet sheet(*model, nullptr);
+  struct Case {
+    const char* button;
+    fs::path source;
+    MailSourceKind kind;
+  };
+  for (const Case& test : {Case{"chooseFolder", fixtures / "maildir", MailSourceKind::maildir},
+                           Case{"choose", fixtures / "mboxrd-crlf.mbox", MailSourceKind::mbox}}) {
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(panel);
+      if (fs::is_directory(test.source))
+        panel->setDirectory(qtext(test.source.string()));
+      else
+        panel->selectFile(qtext(test.source.string()));
+      QPushButton* select = panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+      answered = select && select->isEnabled();
+      if (answered)
+        select->click();
+      else
+        panel->reject();
+    });
+    child<QPushButton>(&sheet, test.button)->click();
+    EXPECT_TRUE(answered) << test.button << ": the panel's Select button is disabled";
+    EXPECT_EQ(sheet.state().source, qtext(test.source.string())) << test.button;
+    EXPECT_EQ(sheet.state().kind, test.kind) << test.button;
+    drain();
+    EXPECT_TRUE(confirmEnabled(&sheet)) << test.button;
+  }
 }
 
 TEST_F(ArchiveSheets, ALateCheckOfAnEarlierSourceIsDropped) {

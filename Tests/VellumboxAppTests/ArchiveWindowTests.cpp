@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -81,8 +82,8 @@ const std::set<QString> alwaysEnabled{QStringLiteral("newArchive"),    QStringLi
                                       QStringLiteral("openArchive"),   QStringLiteral("closeWindow"),
                                       QStringLiteral("quit"),          QStringLiteral("toggleSidebar"),
                                       QStringLiteral("toggleToolbar"), QStringLiteral("customizeToolbar"),
-                                      QStringLiteral("help"),          QStringLiteral("about"),
-                                      QStringLiteral("settings")};
+                                      QStringLiteral("help"),          QStringLiteral("support"),
+                                      QStringLiteral("about"),         QStringLiteral("settings")};
 
 TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
   ArchiveWindow* window = openWindow();
@@ -92,7 +93,7 @@ TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
   EXPECT_EQ(statusLine(window), QStringLiteral("Open or create an archive to begin."));
   EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("sizes"))->isVisible());
   const auto states = enabling(window);
-  EXPECT_EQ(states.size(), 32u);
+  EXPECT_EQ(states.size(), 33u);
   for (const auto& [name, enabled] : states) EXPECT_EQ(enabled, alwaysEnabled.count(name) == 1) << utf8(name);
 }
 
@@ -228,8 +229,20 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   toolbar->setDisplayMode(2);
   EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_EQ(preferences_.value(prefkey::toolbarDisplayMode), PreferenceValue(std::int64_t{2}));
+  // An item hidden in the customisation menu stays hidden in the next window.
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    for (QAction* item : menu->actions())
+      if (item->text() == QStringLiteral("Save Message")) item->trigger();
+    menu->close();
+  });
+  toolbar->showCustomisation(toolbar->mapToGlobal(QPoint(0, 0)));
+  EXPECT_EQ(readStrings(preferences_, prefkey::toolbarHiddenItems), std::vector<std::string>{"save"});
   ArchiveWindow* second = openWindow();
   EXPECT_EQ(second->toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_FALSE(second->toolbar()->findChild<QWidget*>(QStringLiteral("save"))->isVisibleTo(second->toolbar()));
+  EXPECT_TRUE(second->toolbar()->findChild<QWidget*>(QStringLiteral("erase"))->isVisibleTo(second->toolbar()));
 }
 
 TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {

@@ -46,7 +46,7 @@ TEST(SettingsWindow, AFreshStoreShowsTheDefaultsAndOpeningStoresNothing) {
   EXPECT_FALSE(control<QWidget>(window, "restartNote")->isVisibleTo(&window));
 
   for (const char* key : {prefkey::appLanguage, prefkey::personDisplay, prefkey::pageSize, prefkey::messageFontSize,
-                          prefkey::defaultRegimes, prefkey::defaultRetentionYears, prefkey::archiveTabs,
+                          prefkey::defaultRegimes, prefkey::defaultRetentionYears,
                           prefkey::defaultExcludedMailboxes, prefkey::liveSearch})
     EXPECT_FALSE(preferences.value(key)) << key;
 }

@@ -197,16 +197,6 @@ TEST(ArchiveRefValue, IdentityAndCoding) {
   EXPECT_THROW(ArchiveRef::fromJSON(nlohmann::json{{"url", main.url}, {"view", "1"}}), nlohmann::json::exception);
 }
 
-TEST(ArchiveRefValue, TabPreferenceReadsExactRawValues) {
-  MemoryPreferenceStore store;
-  EXPECT_EQ(currentArchiveTabPreference(store), ArchiveTabPreference::system);
-  store.setValue("archiveTabs", std::string("never"));
-  EXPECT_EQ(currentArchiveTabPreference(store), ArchiveTabPreference::never);
-  store.setValue("archiveTabs", std::string("ALWAYS"));
-  EXPECT_EQ(currentArchiveTabPreference(store), ArchiveTabPreference::system);
-  EXPECT_EQ(label(ArchiveTabPreference::always), "Add a tab");
-}
-
 TEST(HexBytes, OneLowerCaseEntryPerByte) {
   EXPECT_TRUE(hexByteTexts({}).empty());
   const Bytes bytes{'\x00', '\x0f', '\x10', '\xff'};

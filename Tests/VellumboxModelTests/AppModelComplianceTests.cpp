@@ -142,7 +142,7 @@ TEST_F(AppModelCompliance, QuickCommandsSetTheStatusLineAndNothingWithoutArchive
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Sealed chain at entry "))) << model->statusLine().toStdString();
   EXPECT_EQ(lastAction(), "chain.sealed");
   model->adoptKeychainKeys();
-  EXPECT_EQ(model->statusLine(), QStringLiteral("No keychain keys found for this archive — it already carries its own."));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("No keyring keys found for this archive — it already carries its own."));
 
   model->close();
   const QString before = model->statusLine();
@@ -166,7 +166,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   hold.createdAt = Date::now();
   hold.criteria.searchTerms = {"Contract"};
   model->placeHold(hold);
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Case \"A\" %1\" covers 1 messages"));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Case \"A\" %1\" covers 1 message"));
   ASSERT_EQ(model->holds().size(), 1u);
   EXPECT_EQ(lastAction(), "hold.placed");
 

@@ -186,9 +186,12 @@ TEST_F(SyncSheetTest, StepsMoveOnOnlyWhenWhatIsThereCanWork) {
   EXPECT_TRUE(sheet.confirmDisabled());
   EXPECT_EQ(sheet.suggestedAccountName(), QStringLiteral("IMAP account"));
   sheet.hostEdited(QStringLiteral("m"));
-  EXPECT_EQ(sheet.accountName, QStringLiteral("anna@firm.example@m")) << "the label is suggested once";
+  EXPECT_EQ(sheet.accountName, QStringLiteral("anna@firm.example")) << "a login that is an address needs no host";
   sheet.hostEdited(QStringLiteral("mail.firm.example"));
-  EXPECT_EQ(sheet.accountName, QStringLiteral("anna@firm.example@m"));
+  EXPECT_EQ(sheet.accountName, QStringLiteral("anna@firm.example"));
+  sheet.username = QStringLiteral("anna");
+  EXPECT_EQ(sheet.suggestedAccountName(), QStringLiteral("anna@mail.firm.example"));
+  sheet.username = QStringLiteral("anna@firm.example");
   sheet.passwordEdited(QStringLiteral("pw"));
   EXPECT_FALSE(sheet.confirmDisabled());
   EXPECT_FALSE(sheet.isReachable(Step::mailboxes));
@@ -320,6 +323,13 @@ TEST_F(SyncSheetTest, ASavedAccountFillsTheSheetAndANewOneEmptiesIt) {
   EXPECT_EQ(sheet.excludeFilter, QStringLiteral("Trash, Junk, Spam"));
   EXPECT_FALSE(sheet.sinceEnabled);
   EXPECT_EQ(sheet.selectedFolders, std::set<std::string>{"Kept"});
+  // A new account skips what the settings say, and keeps Junk and Spam when they say so.
+  preferences.setValue(prefkey::defaultExcludedMailboxes, std::string("Trash, junk, Drafts,Spam"));
+  preferences.setValue(prefkey::archiveJunk, true);
+  sheet.applyAccount(SyncSheetState::newAccountTag);
+  EXPECT_EQ(sheet.excludeFilter, QStringLiteral("Trash, Drafts"));
+  preferences.setValue(prefkey::archiveJunk, false);
+  EXPECT_EQ(SyncSheetState(*model, quiet()).excludeFilter, QStringLiteral("Trash, junk, Drafts,Spam"));
 
   model->setEditingAccountName(QStringLiteral("work"));
   SyncSheetState other(*model, quiet());

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictBase64.h"
@@ -194,11 +196,30 @@ MailOAuth::Endpoints MailOAuth::endpoints(Provider provider) {
           "https://login.microsoftonline.com/organizations/v2.0/adminconsent"};
 }
 
+namespace {
+
+std::mutex clientIDSourceMutex;
+std::function<std::optional<std::string>(MailOAuth::Provider)> clientIDSource;
+
+}  // namespace
+
+void MailOAuth::setClientIDSource(std::function<std::optional<std::string>(Provider)> source) {
+  std::lock_guard<std::mutex> lock(clientIDSourceMutex);
+  clientIDSource = std::move(source);
+}
+
 std::optional<std::string> MailOAuth::configuredClientID(Provider provider) {
   const char* value =
       std::getenv(provider == Provider::google ? "VELLUMBOX_GOOGLE_CLIENT_ID" : "VELLUMBOX_MICROSOFT_CLIENT_ID");
-  if (!value || !*value) return std::nullopt;
-  return std::string(value);
+  if (value && *value) return std::string(value);
+  std::function<std::optional<std::string>(Provider)> source;
+  {
+    std::lock_guard<std::mutex> lock(clientIDSourceMutex);
+    source = clientIDSource;
+  }
+  std::optional<std::string> configured = source ? source(provider) : std::nullopt;
+  if (configured && configured->empty()) return std::nullopt;
+  return configured;
 }
 
 std::optional<MailOAuth::Provider> MailOAuth::provider(std::string_view address) {

@@ -5,6 +5,7 @@
 // address from the ID token or the user-information endpoint. Client identifiers come
 // from the environment at run time, never from the program.
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -112,9 +113,12 @@ class MailOAuth {
   static std::string_view scope(Provider provider);
   static Endpoints endpoints(Provider provider);
   // The client identifier from the provider's environment variable
-  // (VELLUMBOX_GOOGLE_CLIENT_ID, VELLUMBOX_MICROSOFT_CLIENT_ID), read afresh on every call;
-  // none when unset or empty.
+  // (VELLUMBOX_GOOGLE_CLIENT_ID, VELLUMBOX_MICROSOFT_CLIENT_ID), else from the source the
+  // program named (its settings), read afresh on every call; none when both are unset or empty.
   static std::optional<std::string> configuredClientID(Provider provider);
+  // Where client identifiers come from when the environment names none. Set at start,
+  // before any sign-in; `source` is called from any thread.
+  static void setClientIDSource(std::function<std::optional<std::string>(Provider)> source);
   static bool isConfigured(Provider provider) { return configuredClientID(provider).has_value(); }
   // The provider of a consumer address (Gmail, Outlook.com and their kin); none for
   // every other domain, also those whose mail Google or Microsoft hosts.

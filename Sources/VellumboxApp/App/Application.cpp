@@ -48,6 +48,7 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumbox.svg")));
   QApplication::setQuitOnLastWindowClosed(true);
   installInterfaceLanguage(preferences_);
+  CollectionServices::useClientIDsOf(&preferences_);
   onHelpRequested = [](const QString& article) { HelpWindow::open(article); };
   // Sign-in pages open in the desktop's own browser; the request comes from a worker thread.
   CollectionServices::openBrowserWith([](const std::string& url) {
@@ -55,6 +56,8 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
         qApp, [link = qtext(url)] { QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode)); }, Qt::QueuedConnection);
   });
 }
+
+Application::~Application() { CollectionServices::useClientIDsOf(nullptr); }
 
 ArchiveWindow* Application::openBlankWindow() {
   ArchiveWindow* window = openWindow(std::nullopt);

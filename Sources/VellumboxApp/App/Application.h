@@ -27,6 +27,9 @@ class Application {
 
   // Needs a QApplication. Installs the stored interface language.
   explicit Application(PreferenceStore& preferences);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
   PreferenceStore& preferences() const { return preferences_; }
 
   // Opens and shows the first archive window; the application quits when its last window

@@ -9,6 +9,7 @@
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"
+#include "VellumboxApp/Render/WebEngineSandbox.h"
 #include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   vb::WebPagePool::registerScheme();
   vb::HtmlMessageView::registerSchemes();
   vb::setMessageBodyFactory(&vb::HtmlMessageView::make);
+  vb::turnOffWebSandboxForRoot();
   QApplication app(argc, argv);
   vb::RunningInstance instance;
   QStringList archives = QApplication::arguments().mid(1);

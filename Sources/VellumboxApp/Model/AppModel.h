@@ -291,13 +291,15 @@ class AppModel final : public QObject {
   static constexpr int recentArchivesLimit = 10;
 
   // Creating an archive (AppModelCreating.cpp): a new archive folder at `path` with a
-  // first retention policy made from the chosen regimes; it becomes the window's archive,
-  // claimed as an opened one is. Failures show in the error alert; the window keeps what
-  // it showed.
+  // first retention policy made from the chosen regimes and minimum years; it becomes the
+  // window's archive, claimed as an opened one is. Failures show in the error alert; the
+  // window keeps what it showed.
   void createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
-                     CompressionEffort effort);
-  // The policy a new archive gets from its regimes (what the new-archive sheet previews).
-  static RetentionPolicy newArchivePolicy(const std::set<ComplianceRegime>& regimes);
+                     CompressionEffort effort, std::int64_t minimumYears = 10);
+  // The policy a new archive gets (what the new-archive sheet previews): the regimes, and
+  // business correspondence as the default class, kept for `minimumYears` (the regimes may
+  // ask for longer).
+  static RetentionPolicy newArchivePolicy(const std::set<ComplianceRegime>& regimes, std::int64_t minimumYears = 10);
 
   // Compression effort and conversion (AppModelConversion.cpp). The effort for mail
   // collected from now on; nothing when the archive already has it.
@@ -691,6 +693,8 @@ class AppModel final : public QObject {
   void selectedMessageIDsChanged();
   void selectedMessageIDChanged();
   void detailChanged();
+  // The archive's own choice on reaching the internet changed: a message on screen is drawn again.
+  void imagePolicyChanged();
   void loadingRowChanged();
   void showHTMLChanged();
   void showAllHeadersChanged();

@@ -47,16 +47,18 @@ void AppModel::endActivity(const std::optional<QString>& summary, const std::opt
   const QString title = activity_ ? qtext(activity_->title) : QStringLiteral("Vellumbox");
   const double elapsed = activity_ ? Date::now().secondsSince(activity_->startedAt) : 0;
   setActivity(std::nullopt);
+  const QString failedTitle = filledText(VB_TRANSLATE("Vellumbox", "%@ failed"), {utf8(title)});
   if (failure) {
-    setErrorTitle(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ failed")), {utf8(title)})));
+    setErrorTitle(failedTitle);
     setErrorMessage(*failure);
   }
   if (summary) setStatusLine(*summary);
   const bool active = isWindowActive && isWindowActive();
   if (failure)
-    JobNotifier::shared().finished(title + QStringLiteral(" failed"), *failure, elapsed, true, active);
+    JobNotifier::shared().finished(failedTitle, *failure, elapsed, true, active);
   else
-    JobNotifier::shared().finished(title, summary.value_or(QStringLiteral("Finished")), elapsed, false, active);
+    JobNotifier::shared().finished(title, summary.value_or(filledText(VB_TRANSLATE("Vellumbox", "Finished"))), elapsed,
+                                   false, active);
   // The reloaded list shows its own count on the status line; the job's summary stays.
   refreshAllThen([this, summary] {
     if (summary) setStatusLine(*summary);

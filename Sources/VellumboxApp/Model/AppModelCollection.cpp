@@ -2,7 +2,9 @@
 // archive open for reading only, the saved sign-in of an account, and the run itself as the
 // window's activity with live progress, its remarks, its result line and its failure.
 #include <QMetaObject>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "SyncEngine/IMAPArchiveSync.h"
@@ -12,6 +14,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/Preferences.h"
 
 namespace vb {
 
@@ -107,8 +110,13 @@ void AppModel::collect(const AccountRow& account) {
 }
 
 void AppModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
-                        const SyncScope& scope, const std::optional<SyncSettings>&) {
+                        const SyncScope& saved, const std::optional<SyncSettings>&) {
   if (!archive_ || !allowAddingMail()) return;
+  // How much to fetch at once and whether to follow moves are the settings' Sync choices.
+  SyncScope scope = saved;
+  scope.batchSize = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      readInteger(preferences_, prefkey::defaultBatchSize), 1, std::numeric_limits<std::uint32_t>::max()));
+  scope.trackMailboxMoves = scope.trackMailboxMoves && readBool(preferences_, prefkey::trackMailboxMoves);
   beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true);
   collectionNotes_.clear();
   emit collectionNotesChanged();

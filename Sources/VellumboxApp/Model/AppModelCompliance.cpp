@@ -111,7 +111,9 @@ void AppModel::rebuildSearchIndex() {
             [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); });
       },
       [](std::int64_t indexed) {
-        return filledText(VB_TRANSLATE("Vellumbox", "Search index rebuilt over %@ messages"), {FormatterCache::shared().count(indexed)});
+        return countedFilledText("Search index rebuilt over %@ message",
+                                 VB_TRANSLATE_N("Vellumbox", "Search index rebuilt over %@ messages"), indexed,
+                                 {FormatterCache::shared().count(indexed)});
       });
 }
 
@@ -122,21 +124,27 @@ void AppModel::rebuildCatalog() {
       [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
         return archive.rebuildCatalog([&](const MailArchive::RebuildProgress& report) {
           progress.post([report](ActivityState& state) {
-            state.detail = "pack " + std::to_string(report.packsDone) + "/" + std::to_string(report.packsTotal) + " — " +
-                           std::to_string(report.messages) + " messages, " + std::to_string(report.blobs) +
-                           " attachments";
+            FormatterCache& format = FormatterCache::shared();
+            state.detail = LocalizedMessage::fill(
+                translated(VB_TRANSLATE("Vellumbox", "pack %@ of %@ — %@ messages, %@ attachments")),
+                {format.count(report.packsDone), format.count(report.packsTotal), format.count(report.messages),
+                 format.count(report.blobs)});
             state.fraction =
                 report.packsTotal < 1 ? 0 : static_cast<double>(report.packsDone) / report.packsTotal;
           });
         });
       },
       [](const MailArchive::RebuildProgress& rebuilt) {
-        QString status = QStringLiteral("Rebuilt: %1 messages, %2 attachments, %3 legal holds restored")
-                             .arg(rebuilt.messages)
-                             .arg(rebuilt.blobs)
-                             .arg(rebuilt.holds);
-        if (rebuilt.skipped >= 1) status += QStringLiteral(", %1 skipped").arg(rebuilt.skipped);
-        return status;
+        FormatterCache& format = FormatterCache::shared();
+        std::vector<std::string> figures{format.count(rebuilt.messages), format.count(rebuilt.blobs),
+                                         format.count(rebuilt.holds)};
+        if (rebuilt.skipped < 1)
+          return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored"),
+                            figures);
+        figures.push_back(format.count(rebuilt.skipped));
+        return filledText(
+            VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped"),
+            figures);
       });
 }
 
@@ -156,13 +164,19 @@ void AppModel::adoptKeychainKeys() {
   try {
     const std::vector<std::string> moved = archive_->adoptKeychainKeys();
     if (moved.empty()) {
-      setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "No keychain keys found for this archive — it already carries its own.")));
+      setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "No keyring keys found for this archive — it already carries its own.")));
       return;
     }
     QStringList names;
     for (const std::string& name : moved) names << qtext(name);
-    setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Adopted %@ key(s) into the archive; the keychain is no longer needed."),
-                             {utf8(names.join(filledText(VB_TRANSLATE("Vellumbox", " and "))))}));
+    const std::vector<std::string> adopted{utf8(names.join(filledText(VB_TRANSLATE("Vellumbox", " and "))))};
+    setStatusLine(moved.size() == 1
+                      ? filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ key into the archive; the keyring is no "
+                                                             "longer needed."),
+                                   adopted)
+                      : filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ keys into the archive; the keyring is no "
+                                                             "longer needed."),
+                                   adopted));
   } catch (const std::exception& error) {
     setErrorMessage(qtext(localised(error)));
   }

@@ -43,7 +43,9 @@ void AppModel::showContact(const std::string& address) {
         setContactFolders(outcome.value->folders);
         const std::int64_t total = outcome.value->summary ? outcome.value->summary->total : 0;
         reloadMessagesThen([this, address, total] {
-          setStatusLine(QString::number(total) + QStringLiteral(" messages involving ") + qtext(address));
+          setStatusLine(countedText("%1 message involving %2", VB_TRANSLATE_N("Vellumbox", "%1 messages involving %2"),
+                                    total)
+                            .arg(qtext(address)));
         });
       });
 }

@@ -56,9 +56,10 @@ void AppModel::convertArchive(const QString& destination, CompressionEffort effo
       [this, destination](const BackgroundOutcome<MailArchive::ConversionOutcome>& outcome) {
         try {
           const MailArchive::ConversionOutcome& converted = outcome.get();
-          endActivity(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ messages written to %@")),
-                                                   {FormatterCache::shared().count(converted.messages),
-                                                    utf8(QFileInfo(destination).fileName())})),
+          endActivity(countedFilledText("%@ message written to %@",
+                                        VB_TRANSLATE_N("Vellumbox", "%@ messages written to %@"), converted.messages,
+                                        {FormatterCache::shared().count(converted.messages),
+                                         utf8(QFileInfo(destination).fileName())}),
                       std::nullopt);
         } catch (const OperationCancelled& cancelled) {
           if (cancelled.kind != OperationCancelled::Kind::cancelled) {

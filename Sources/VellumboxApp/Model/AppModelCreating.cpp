@@ -10,14 +10,19 @@
 
 namespace vb {
 
-RetentionPolicy AppModel::newArchivePolicy(const std::set<ComplianceRegime>& regimes) {
-  return RetentionPolicy(regimes, RetentionClass::businessCorrespondence(), RetentionClass::builtIn(), std::nullopt,
-                         std::nullopt, 1000, DisposalPolicy::reportOnly, {});
+RetentionPolicy AppModel::newArchivePolicy(const std::set<ComplianceRegime>& regimes, std::int64_t minimumYears) {
+  RetentionClass business = RetentionClass::businessCorrespondence();
+  business.years = minimumYears;
+  std::vector<RetentionClass> classes = RetentionClass::builtIn();
+  for (RetentionClass& builtIn : classes)
+    if (builtIn.identifier == business.identifier) builtIn = business;
+  return RetentionPolicy(regimes, business, std::move(classes), std::nullopt, std::nullopt, 1000,
+                         DisposalPolicy::reportOnly, {});
 }
 
 void AppModel::createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
-                             CompressionEffort effort) {
-  const RetentionPolicy policy = newArchivePolicy(regimes);
+                             CompressionEffort effort, std::int64_t minimumYears) {
+  const RetentionPolicy policy = newArchivePolicy(regimes, minimumYears);
   std::shared_ptr<MailArchive> created;
   std::shared_ptr<const ArchiveReader> reader;
   try {
@@ -55,11 +60,15 @@ void AppModel::createArchive(const QString& path, const QString& name, const std
   setArchiveName(name);
   remember(preferences_, target);
   if (onArchiveOpened) onArchiveOpened(target);
-  refreshAll();
-  setStatusLine(filledText(policy.disposalPolicy == DisposalPolicy::reportOnly
-                               ? VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, never deletes anything")
-                               : VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, manual disposal"),
-                           {utf8(name), std::to_string(policy.minimumYears())}));
+  const QString status =
+      filledText(policy.disposalPolicy == DisposalPolicy::reportOnly
+                     ? VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, never deletes anything")
+                     : VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, manual disposal"),
+                 {utf8(name), std::to_string(policy.minimumYears())});
+  // The first list of the new archive reports its count when it arrives; the creation is what
+  // the user needs to read.
+  refreshAllThen([this, status] { setStatusLine(status); });
+  setStatusLine(status);
 }
 
 }  // namespace vb

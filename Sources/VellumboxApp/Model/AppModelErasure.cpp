@@ -49,7 +49,8 @@ void AppModel::eraseReviewed(const QString& approvedBy, const QString& reason, c
     return;
   }
   FormatterCache& format = FormatterCache::shared();
-  QString status = filledText(VB_TRANSLATE("Vellumbox", "Erased %@ messages"), {format.count(result.erased)});
+  QString status = countedFilledText("Erased %@ message", VB_TRANSLATE_N("Vellumbox", "Erased %@ messages"), result.erased,
+                                     {format.count(result.erased)});
   if (result.skippedOnHold >= 1)
     status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
   setStatusLine(status);

@@ -31,8 +31,9 @@ void AppModel::placeHold(const LegalHold& hold) {
     setErrorMessage(qtext(localised(error)));
     return;
   }
-  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Hold \"%@\" covers %@ messages"),
-                           {utf8(name), FormatterCache::shared().count(covered)}));
+  setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
+                                  VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,
+                                  {utf8(name), FormatterCache::shared().count(covered)}));
   setHolds(allHolds(*archive_));
   refreshCounters();
 }

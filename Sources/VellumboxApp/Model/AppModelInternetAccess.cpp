@@ -40,6 +40,7 @@ void AppModel::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent
           setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "Opening a message may now fetch from other servers"))));
         else
           setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "Nothing is fetched when a message is opened"))));
+        emit imagePolicyChanged();
         if (done) done(true);
       });
 }

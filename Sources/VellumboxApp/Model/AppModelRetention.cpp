@@ -56,7 +56,8 @@ void AppModel::disposeReviewed(const QString& approvedBy, const QString& reason,
     return;
   }
   FormatterCache& format = FormatterCache::shared();
-  QString status = filledText(VB_TRANSLATE("Vellumbox", "Disposed of %@ messages"), {format.count(result.erased)});
+  QString status = countedFilledText("Disposed of %@ message", VB_TRANSLATE_N("Vellumbox", "Disposed of %@ messages"),
+                                     result.erased, {format.count(result.erased)});
   if (result.skippedOnHold >= 1)
     status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
   if (result.skippedNoLongerExpired >= 1)

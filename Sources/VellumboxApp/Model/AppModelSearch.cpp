@@ -53,11 +53,12 @@ bool lists(const std::vector<MessageRow>& rows, std::int64_t id) {
 }
 
 QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFullText) {
-  std::string text = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@%@ messages")),
-                                            {FormatterCache::shared().count(total), exact ? "" : "+"});
-  text += " · " + formatFixed(elapsed * 1000, 0) + " ms";
-  if (usedFullText) text += " · " + translated(VB_TRANSLATE("Vellumbox", "full text"));
-  return qtext(text);
+  // A total that is not exact is a lower bound: always more than one.
+  QString text = exact ? countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), total)
+                       : filledText(VB_TRANSLATE("Vellumbox", "%@+ messages"), {FormatterCache::shared().count(total)});
+  text += qtext(" · " + formatFixed(elapsed * 1000, 0) + " ms");
+  if (usedFullText) text += qtext(" · " + translated(VB_TRANSLATE("Vellumbox", "full text")));
+  return text;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "Foundation/Unicode.h"
+#include "SyncEngine/SignIn/MailOAuth.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 
 namespace vb {
@@ -46,6 +48,19 @@ std::shared_ptr<CollectionServices> CollectionServices::desktop() {
                                                 JobScheduler::ProgramPaths::ofRunningProgram(), std::move(signIns));
   }();
   return services;
+}
+
+void CollectionServices::useClientIDsOf(const PreferenceStore* preferences) {
+  if (!preferences) {
+    MailOAuth::setClientIDSource(nullptr);
+    return;
+  }
+  MailOAuth::setClientIDSource([preferences](MailOAuth::Provider provider) -> std::optional<std::string> {
+    const std::string id = unicode::trimmed(readString(
+        *preferences, provider == MailOAuth::Provider::google ? prefkey::googleClientID : prefkey::microsoftClientID));
+    if (id.empty()) return std::nullopt;
+    return id;
+  });
 }
 
 std::shared_ptr<CollectionServices> CollectionServices::shared() {

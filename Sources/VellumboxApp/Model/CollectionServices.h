@@ -12,6 +12,7 @@
 #include "ArchiveStore/Schedule/ProgramRunner.h"
 #include "SyncEngine/SignIn/OAuthMailAccount.h"
 #include "SyncEngine/SignIn/SecretStore.h"
+#include "VellumboxApp/Support/Preferences.h"
 
 namespace vb {
 
@@ -34,6 +35,9 @@ class CollectionServices {
   // Replaces the set in use; null goes back to the desktop's. Main thread, while no work
   // of a window uses the services.
   static void replace(std::shared_ptr<CollectionServices> services);
+  // Browser sign-ins take their client identifiers from these settings when the environment
+  // names none; null stops that. `preferences` must outlive every sign-in until then.
+  static void useClientIDsOf(const PreferenceStore* preferences);
 
   // All may be used from any thread.
   SecretStore& secrets() { return *secrets_; }

@@ -41,10 +41,12 @@ class ActivityProgress {
         },
         Qt::QueuedConnection);
   }
-  // The common form of a pair of counts: "1200 of 5630" and the fraction done.
+  // The common form of a pair of counts: "1,200 of 5,630" and the fraction done.
   void counts(std::int64_t done, std::int64_t total) const {
     post([done, total](ActivityState& state) {
-      state.detail = std::to_string(done) + " of " + std::to_string(total);
+      FormatterCache& format = FormatterCache::shared();
+      state.detail = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ of %@")),
+                                            {format.count(done), format.count(total)});
       state.fraction = total < 1 ? 0 : static_cast<double>(done) / static_cast<double>(total);
     });
   }

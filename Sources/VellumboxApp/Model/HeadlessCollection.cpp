@@ -11,7 +11,9 @@
 #include "SyncEngine/Unattended/HandoffSignal.h"
 #include "SyncEngine/Unattended/ScheduledRunText.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb::HeadlessCollection {
@@ -73,6 +75,9 @@ std::optional<std::string> requestedArchive(int argc, const char* const* argv) {
 }
 
 ScheduledCollection::Outcome collectUnattended(MailArchive& archive, const CancellationToken& cancel) {
+  // A sign-in renewed without anybody there needs the client identifiers of the settings.
+  static const SettingsStore settings;
+  CollectionServices::useClientIDsOf(&settings);
   SecretServiceStore store;
   SecretStoreKeyring keyring(store);
   OAuthMailAccount oauth(store);

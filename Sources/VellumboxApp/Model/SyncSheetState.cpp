@@ -14,6 +14,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Preferences.h"
 
 namespace vb {
 
@@ -79,6 +80,7 @@ SyncSheetState::SyncSheetState(AppModel& model, QObject* parent) : SyncSheetStat
 
 SyncSheetState::SyncSheetState(AppModel& model, Options options, QObject* parent)
     : QObject(parent), model_(model), options_(std::move(options)) {
+  excludeFilter = qtext(newAccountExcludedMailboxes(model_.preferences()));
   const QDateTime now = QDateTime::currentDateTime();
   since = now.addYears(-1);
   if (!since.isValid()) since = now;
@@ -243,6 +245,8 @@ IMAPServer SyncSheetState::buildServer() const {
 
 QString SyncSheetState::suggestedAccountName() const {
   if (username.isEmpty() || host.isEmpty()) return filledText(VB_TRANSLATE("Vellumbox", "IMAP account"));
+  // A login that is an address already names the account; another "@host" would make it unreadable.
+  if (username.contains(QLatin1Char('@'))) return username;
   return username + QLatin1Char('@') + host;
 }
 
@@ -293,7 +297,7 @@ void SyncSheetState::applyAccount(const QString& name) {
     port = QStringLiteral("993");
     useTLS = true;
     folderFilter.clear();
-    excludeFilter = QStringLiteral("Trash, Junk, Spam");
+    excludeFilter = qtext(newAccountExcludedMailboxes(model_.preferences()));
     sinceEnabled = false;
     model_.clearConnectionReport();
     emit changed();

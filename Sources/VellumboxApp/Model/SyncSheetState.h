@@ -72,7 +72,7 @@ class SyncSheetState final : public QObject {
   QString password;
   QString accountName;
   QString folderFilter;
-  QString excludeFilter = QStringLiteral("Trash, Junk, Spam");
+  QString excludeFilter;  // a new account starts with the mailboxes the settings skip
   bool sinceEnabled = false;
   QDateTime since;
   bool beforeEnabled = false;

@@ -24,7 +24,6 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +33,7 @@
 
 #include "ArchiveStore/Export/WebPagePDF.h"
 #include "VellumboxApp/Render/PageScripts.h"
+#include "VellumboxApp/Render/WebEngineSandbox.h"
 
 namespace vb {
 
@@ -321,7 +321,7 @@ void WebPagePool::registerScheme() {
 void WebPagePool::prepareForHeadlessUse() {
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   if (!flags.contains("--disable-gpu")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");
-  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  turnOffWebSandboxForRoot();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -25,7 +25,7 @@ class WebPagePool {
   // Must run before the QApplication is made (the engine fixes its schemes then).
   static void registerScheme();
   // For a process without a display or GPU (tests, benchmarks): the engine draws in
-  // software, and, run as root (where Chromium refuses its sandbox), without the sandbox.
+  // software, and, run as root, without the sandbox (turnOffWebSandboxForRoot()).
   // Call before the QApplication is made.
   static void prepareForHeadlessUse();
 

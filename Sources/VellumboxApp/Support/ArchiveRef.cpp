@@ -1,10 +1,6 @@
 #include "VellumboxApp/Support/ArchiveRef.h"
 
-#include <array>
 #include <nlohmann/json.hpp>
-
-#include "VellumboxApp/Support/Localisation.h"
-#include "VellumboxApp/Support/RawValueTable.h"
 
 namespace vb {
 
@@ -26,46 +22,6 @@ ArchiveRef ArchiveRef::fromJSON(const nlohmann::json& value) {
   if (!view.is_number_integer()) throw nlohmann::json::type_error::create(302, "\"view\" must be an integer", &view);
   ref.view = view.get<std::int64_t>();
   return ref;
-}
-
-namespace {
-constexpr std::array<std::string_view, 3> tabRawValues{"system", "always", "never"};
-}
-
-std::string_view rawValue(ArchiveTabPreference preference) {
-  return tabRawValues[static_cast<std::size_t>(preference)];
-}
-
-std::optional<ArchiveTabPreference> archiveTabPreferenceFromRaw(std::string_view text) {
-  return caseForRawValue<ArchiveTabPreference>(tabRawValues, text);
-}
-
-std::string label(ArchiveTabPreference preference) {
-  switch (preference) {
-    case ArchiveTabPreference::system: return translated(VB_TRANSLATE("Vellumbox", "Follow the system setting"));
-    case ArchiveTabPreference::always: return translated(VB_TRANSLATE("Vellumbox", "Add a tab"));
-    case ArchiveTabPreference::never: return translated(VB_TRANSLATE("Vellumbox", "Open a new window"));
-  }
-  return {};
-}
-
-std::string explanation(ArchiveTabPreference preference) {
-  switch (preference) {
-    case ArchiveTabPreference::system:
-      return translated(VB_TRANSLATE("Vellumbox",
-                                     "Linux desktops have no system setting for tabs: each archive opens in a window of "
-                                     "its own."));
-    case ArchiveTabPreference::always:
-      return translated(VB_TRANSLATE("Vellumbox",
-                                     "Linux desktops do not group windows as tabs: each archive still opens in a window "
-                                     "of its own."));
-    case ArchiveTabPreference::never: return translated(VB_TRANSLATE("Vellumbox", "Each archive gets its own window."));
-  }
-  return {};
-}
-
-ArchiveTabPreference currentArchiveTabPreference(const PreferenceStore& store) {
-  return archiveTabPreferenceFromRaw(readString(store, prefkey::archiveTabs)).value_or(ArchiveTabPreference::system);
 }
 
 }  // namespace vb

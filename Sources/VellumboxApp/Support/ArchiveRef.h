@@ -1,7 +1,6 @@
 #pragma once
 // The value that keys an archive window (which archive, and whether it is the archive's
-// main window or a further view of it), and the user's choice of how archive windows are
-// grouped.
+// main window or a further view of it).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,17 +25,6 @@ struct ArchiveRef {
 
   friend bool operator==(const ArchiveRef&, const ArchiveRef&) = default;
 };
-
-// Linux has no system-wide window tabbing, so the choice is kept and shown but every
-// archive window opens on its own.
-enum class ArchiveTabPreference { system, always, never };
-std::string_view rawValue(ArchiveTabPreference preference);
-std::optional<ArchiveTabPreference> archiveTabPreferenceFromRaw(std::string_view text);
-std::string label(ArchiveTabPreference preference);
-// What the choice does here, for the settings.
-std::string explanation(ArchiveTabPreference preference);
-// The stored choice: exactly "always" or "never", anything else reads as system.
-ArchiveTabPreference currentArchiveTabPreference(const PreferenceStore& store);
 
 }  // namespace vb
 

@@ -20,7 +20,9 @@ A shared mailbox looks exactly the same: it cannot sign in on its own. Sign in w
        {"Gmail refuses the password",
         R"~(Google no longer accepts the account password from mail programs. There are two ways in, and Vellumbox supports both.
 
-**Sign in at Google.** Choose Gmail on the address step and sign in on Google's own page. Nothing is typed into Vellumbox, and the archive renews its own access afterwards, so scheduled collection keeps working without you. This needs a Google client identifier built into the program; without one, the button is missing.
+**Sign in at Google.** Choose Gmail on the address step and sign in on Google's own page. Nothing is typed into Vellumbox, and the archive renews its own access afterwards, so scheduled collection keeps working without you. This needs a client ID that you register for Vellumbox with Google.
+
+**Registering a client ID.** In the Google Cloud Console, create a project, turn on the Gmail API, fill in the OAuth consent screen, and create an OAuth client ID of the type *Desktop app*. Enter the client ID in *Settings*, *Sync*, under *Signing in with Google and Microsoft*. Outlook.com works the same way with an app registration in Microsoft Entra: a public client for *Mobile and desktop applications* with the redirect address `http://localhost` and the permission `IMAP.AccessAsUser.All`; its application (client) ID goes into the Microsoft field. Without a client ID the sign-in step says that one is missing, and the account signs in with an app password instead.
 
 **An app password.** With two-factor authentication turned on, Google issues a sixteen-character password for one application. Enter it as the password, with Google's IMAP server `imap.gmail.com` and port 993. It is not your account password, and it can be revoked on its own at any time without touching anything else.
 

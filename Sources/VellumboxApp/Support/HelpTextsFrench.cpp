@@ -20,7 +20,9 @@ Une boîte partagée se présente exactement de la même façon : elle ne peut p
        {"Gmail refuse le mot de passe",
         R"~(Google n’accepte plus le mot de passe du compte venant des programmes de messagerie. Il existe deux façons d’entrer, et Vellumbox prend en charge les deux.
 
-**Se connecter chez Google.** Choisissez Gmail à l’étape de l’adresse et connectez-vous sur la propre page de Google. Rien n’est saisi dans Vellumbox, et l’archive renouvelle ensuite elle-même son accès, si bien que la collecte planifiée continue sans vous. Il faut pour cela un identifiant client Google intégré au programme ; sans lui, le bouton est absent.
+**Se connecter chez Google.** Choisissez Gmail à l’étape de l’adresse et connectez-vous sur la propre page de Google. Rien n’est saisi dans Vellumbox, et l’archive renouvelle ensuite elle-même son accès, si bien que la collecte planifiée continue sans vous. Il faut pour cela un identifiant client que vous enregistrez pour Vellumbox auprès de Google.
+
+**Enregistrer un identifiant client.** Dans la Google Cloud Console, créez un projet, activez l’API Gmail, remplissez l’écran de consentement OAuth et créez un identifiant client OAuth du type *Application de bureau*. Saisissez l’identifiant client dans les *Réglages*, onglet *Synchronisation*, section *Connexion avec Google et Microsoft*. Outlook.com fonctionne de la même manière avec une inscription d’application dans Microsoft Entra : un client public pour *Applications mobiles et de bureau* avec l’adresse de redirection `http://localhost` et l’autorisation `IMAP.AccessAsUser.All` ; son ID d’application (client) va dans le champ Microsoft. Sans identifiant client, l’étape de connexion dit qu’il manque, et le compte se connecte à la place avec un mot de passe d’application.
 
 **Un mot de passe d’application.** Avec la validation en deux étapes activée, Google délivre un mot de passe de seize caractères pour une seule application. Saisissez-le comme mot de passe, avec le serveur IMAP de Google `imap.gmail.com` et le port 993. Ce n’est pas le mot de passe de votre compte, et il peut être révoqué à tout moment sans rien toucher d’autre.
 
@@ -61,9 +63,9 @@ Les termes se combinent avec `AND`, `OR`, `NOT` et des parenthèses.
 Tout cela fonctionne de la même façon dans un dossier intelligent, qui est la même requête conservée sous un nom dans la barre latérale et recomptée à l’arrivée du courrier.)~"}},
       {"compression",
        {"Quelle compression choisir",
-        R"~(Il existe trois réglages, et la différence entre eux n’est pas d’abord la vitesse. **Fast** écrit avec un seul codec et ne compare rien. **Balanced** essaie en plus un second codec sur les enregistrements assez grands pour que cela compte, et se relit tout aussi vite. **Smallest** compresse les messages ensemble, par blocs de quatre mégaoctets, avec LZMA.
+        R"~(Il existe trois réglages, et la différence entre eux n’est pas d’abord la vitesse. **Rapide** écrit avec un seul codec et ne compare rien. **Équilibrée** essaie en plus un second codec sur les enregistrements assez grands pour que cela compte, et se relit tout aussi vite. **La plus compacte** compresse les messages ensemble, par blocs de quatre mégaoctets, avec LZMA.
 
-Mesuré sur un corpus typique du courrier, Balanced atteint 31,9 % de la taille non compressée, Smallest message par message 28,9 %, et Smallest par blocs 20,8 %. Les blocs l’emportent parce que le courrier se répète bien plus d’un message à l’autre — en-têtes, signatures, messages précédents cités — qu’à l’intérieur d’un seul.
+Mesuré sur un corpus typique du courrier, Équilibrée atteint 31,9 % de la taille non compressée, La plus compacte message par message 28,9 %, et La plus compacte par blocs 20,8 %. Les blocs l’emportent parce que le courrier se répète bien plus d’un message à l’autre — en-têtes, signatures, messages précédents cités — qu’à l’intérieur d’un seul.
 
 Le prix se paie à la lecture : ouvrir un message décompresse tout son bloc, ce qui prend environ un dixième de seconde. Le bloc reste ensuite ouvert, si bien qu’un fil ou une page de résultats ne le paie en général qu’une fois. C’est le bon choix pour une archive rarement ouverte, et le mauvais pour une boîte utilisée chaque jour.
 

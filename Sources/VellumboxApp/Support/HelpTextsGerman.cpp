@@ -20,7 +20,9 @@ Ein freigegebenes Postfach sieht genauso aus: Es kann sich nicht selbst anmelden
        {"Gmail nimmt das Passwort nicht an",
         R"~(Google nimmt das Kontopasswort von Mailprogrammen nicht mehr an. Es gibt zwei Wege hinein, und Vellumbox unterstützt beide.
 
-**Bei Google anmelden.** Wählen Sie im Adressschritt Gmail und melden Sie sich auf Googles eigener Seite an. In Vellumbox wird nichts eingetippt, und das Archiv erneuert seinen Zugang danach selbst, sodass die geplante Abholung ohne Sie weiterläuft. Dafür braucht das Programm eine eingebaute Google-Client-Kennung; ohne sie fehlt die Schaltfläche.
+**Bei Google anmelden.** Wählen Sie im Adressschritt Gmail und melden Sie sich auf Googles eigener Seite an. In Vellumbox wird nichts eingetippt, und das Archiv erneuert seinen Zugang danach selbst, sodass die geplante Abholung ohne Sie weiterläuft. Dafür braucht es eine Client-ID, die Sie für Vellumbox bei Google registrieren.
+
+**Eine Client-ID registrieren.** Legen Sie in der Google Cloud Console ein Projekt an, schalten Sie die Gmail-API ein, füllen Sie den OAuth-Zustimmungsbildschirm aus und erstellen Sie eine OAuth-Client-ID vom Typ *Desktop-App*. Tragen Sie die Client-ID in den *Einstellungen* unter *Abgleich*, Abschnitt *Anmeldung bei Google und Microsoft*, ein. Outlook.com geht genauso mit einer App-Registrierung in Microsoft Entra: ein öffentlicher Client für *Mobile Anwendungen und Desktopanwendungen* mit der Umleitungsadresse `http://localhost` und der Berechtigung `IMAP.AccessAsUser.All`; seine Anwendungs-ID (Client-ID) gehört ins Microsoft-Feld. Ohne Client-ID sagt der Anmeldeschritt, dass sie fehlt, und das Konto meldet sich stattdessen mit einem App-Passwort an.
 
 **Ein App-Passwort.** Mit eingeschalteter Zwei-Faktor-Authentifizierung stellt Google ein sechzehnstelliges Passwort für eine einzelne Anwendung aus. Geben Sie es als Passwort ein, zusammen mit Googles IMAP-Server `imap.gmail.com` und Port 993. Es ist nicht Ihr Kontopasswort und kann jederzeit einzeln widerrufen werden, ohne dass sich sonst etwas ändert.
 
@@ -61,9 +63,9 @@ Begriffe werden mit `AND`, `OR`, `NOT` und Klammern verbunden.
 All das funktioniert genauso in einem intelligenten Ordner: Er ist dieselbe Abfrage, unter einem Namen in der Seitenleiste aufbewahrt und neu gezählt, wenn Mail eintrifft.)~"}},
       {"compression",
        {"Welche Komprimierung wählen",
-        R"~(Es gibt drei Einstellungen, und der Unterschied liegt nicht hauptsächlich in der Geschwindigkeit. **Fast** schreibt mit einem Verfahren und vergleicht nichts. **Balanced** probiert bei Datensätzen, die gross genug sind, zusätzlich ein zweites Verfahren aus und liest genauso schnell. **Smallest** komprimiert Nachrichten gemeinsam in Blöcken von vier Megabyte mit LZMA.
+        R"~(Es gibt drei Einstellungen, und der Unterschied liegt nicht hauptsächlich in der Geschwindigkeit. **Schnell** schreibt mit einem Verfahren und vergleicht nichts. **Ausgewogen** probiert bei Datensätzen, die gross genug sind, zusätzlich ein zweites Verfahren aus und liest genauso schnell. **Am kleinsten** komprimiert Nachrichten gemeinsam in Blöcken von vier Megabyte mit LZMA.
 
-Gemessen an einem mailtypischen Bestand erreicht Balanced 31,9 % der unkomprimierten Grösse, Smallest mit einer Nachricht nach der anderen 28,9 % und Smallest in Blöcken 20,8 %. Blöcke gewinnen, weil Mail sich zwischen Nachrichten — Kopfzeilen, Signaturen, zitierte frühere Nachrichten — weit mehr wiederholt als innerhalb einer.
+Gemessen an einem mailtypischen Bestand erreicht Ausgewogen 31,9 % der unkomprimierten Grösse, Am kleinsten mit einer Nachricht nach der anderen 28,9 % und Am kleinsten in Blöcken 20,8 %. Blöcke gewinnen, weil Mail sich zwischen Nachrichten — Kopfzeilen, Signaturen, zitierte frühere Nachrichten — weit mehr wiederholt als innerhalb einer.
 
 Der Preis wird beim Lesen bezahlt: Das Öffnen einer Nachricht entpackt ihren ganzen Block, was etwa eine Zehntelsekunde dauert. Der Block bleibt danach offen, sodass ein Verlauf oder eine Seite Suchergebnisse ihn meist nur einmal bezahlt. Das passt für ein selten geöffnetes Archiv und nicht für ein täglich genutztes Postfach.
 

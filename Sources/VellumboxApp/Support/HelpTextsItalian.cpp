@@ -20,7 +20,9 @@ Una casella condivisa si presenta esattamente allo stesso modo: non può acceder
        {"Gmail rifiuta la password",
         R"~(Google non accetta più la password dell’account dai programmi di posta. Ci sono due vie d’accesso, e Vellumbox le supporta entrambe.
 
-**Accedere presso Google.** Scegli Gmail nel passo dell’indirizzo e accedi sulla pagina di Google stessa. In Vellumbox non si digita nulla, e l’archivio rinnova poi da sé il proprio accesso, così la raccolta pianificata continua senza di te. Per questo serve un identificativo client di Google incorporato nel programma; senza, il pulsante manca.
+**Accedere presso Google.** Scegli Gmail nel passo dell’indirizzo e accedi sulla pagina di Google stessa. In Vellumbox non si digita nulla, e l’archivio rinnova poi da sé il proprio accesso, così la raccolta pianificata continua senza di te. Per questo serve un ID client che registri per Vellumbox presso Google.
+
+**Registrare un ID client.** Nella Google Cloud Console crea un progetto, attiva l’API Gmail, compila la schermata di consenso OAuth e crea un ID client OAuth del tipo *App desktop*. Inserisci l’ID client nelle *Impostazioni*, scheda *Sincronizzazione*, sezione *Accesso con Google e Microsoft*. Outlook.com funziona allo stesso modo con una registrazione di app in Microsoft Entra: un client pubblico per *Applicazioni per dispositivi mobili e desktop* con l’indirizzo di reindirizzamento `http://localhost` e l’autorizzazione `IMAP.AccessAsUser.All`; il suo ID applicazione (client) va nel campo Microsoft. Senza ID client il passo di accesso dice che manca, e l’account accede invece con una password per le app.
 
 **Una password per le app.** Con la verifica in due passaggi attiva, Google rilascia una password di sedici caratteri per una sola applicazione. Inseriscila come password, insieme al server IMAP di Google `imap.gmail.com` e alla porta 993. Non è la password del tuo account e può essere revocata in qualsiasi momento da sola, senza toccare nient’altro.
 
@@ -61,9 +63,9 @@ I termini si combinano con `AND`, `OR`, `NOT` e parentesi.
 Tutto questo funziona allo stesso modo in una cartella intelligente, che è la stessa ricerca conservata con un nome nella barra laterale e ricontata all’arrivo della posta.)~"}},
       {"compression",
        {"Quale compressione scegliere",
-        R"~(Le impostazioni sono tre, e la differenza tra loro non è soprattutto la velocità. **Fast** scrive con un solo codec e non confronta nulla. **Balanced** prova anche un secondo codec sui record abbastanza grandi da giustificarlo, e si rilegge altrettanto in fretta. **Smallest** comprime i messaggi insieme, in blocchi di quattro megabyte, con LZMA.
+        R"~(Le impostazioni sono tre, e la differenza tra loro non è soprattutto la velocità. **Veloce** scrive con un solo codec e non confronta nulla. **Bilanciata** prova anche un secondo codec sui record abbastanza grandi da giustificarlo, e si rilegge altrettanto in fretta. **La più compatta** comprime i messaggi insieme, in blocchi di quattro megabyte, con LZMA.
 
-Misurato su un corpus tipico della posta, Balanced arriva al 31,9% della dimensione non compressa, Smallest un messaggio alla volta al 28,9% e Smallest a blocchi al 20,8%. I blocchi vincono perché la posta si ripete molto più tra un messaggio e l’altro — intestazioni, firme, messaggi precedenti citati — che all’interno di uno solo.
+Misurato su un corpus tipico della posta, Bilanciata arriva al 31,9% della dimensione non compressa, La più compatta un messaggio alla volta al 28,9% e La più compatta a blocchi al 20,8%. I blocchi vincono perché la posta si ripete molto più tra un messaggio e l’altro — intestazioni, firme, messaggi precedenti citati — che all’interno di uno solo.
 
 Il costo si paga in lettura: aprire un messaggio decomprime tutto il suo blocco, il che richiede circa un decimo di secondo. Il blocco resta poi aperto, quindi una conversazione o una pagina di risultati di solito lo paga una volta sola. È la scelta giusta per un archivio aperto di rado, sbagliata per una casella usata ogni giorno.
 

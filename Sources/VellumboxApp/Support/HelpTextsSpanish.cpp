@@ -20,7 +20,9 @@ Un buzón compartido se ve exactamente igual: no puede iniciar sesión por sí m
        {"Gmail rechaza la contraseña",
         R"~(Google ya no acepta la contraseña de la cuenta desde programas de correo. Hay dos maneras de entrar, y Vellumbox admite las dos.
 
-**Iniciar sesión en Google.** Elija Gmail en el paso de la dirección e inicie sesión en la propia página de Google. En Vellumbox no se escribe nada, y el archivo renueva después su propio acceso, de modo que la recogida programada sigue funcionando sin usted. Para ello el programa necesita un identificador de cliente de Google incorporado; sin él, falta el botón.
+**Iniciar sesión en Google.** Elija Gmail en el paso de la dirección e inicie sesión en la propia página de Google. En Vellumbox no se escribe nada, y el archivo renueva después su propio acceso, de modo que la recogida programada sigue funcionando sin usted. Para ello hace falta un ID de cliente que usted registra para Vellumbox en Google.
+
+**Registrar un ID de cliente.** En la Google Cloud Console, cree un proyecto, active la API de Gmail, complete la pantalla de consentimiento de OAuth y cree un ID de cliente de OAuth del tipo *App de escritorio*. Escriba el ID de cliente en *Ajustes*, pestaña *Sincronización*, sección *Inicio de sesión con Google y Microsoft*. Outlook.com funciona igual con un registro de aplicación en Microsoft Entra: un cliente público para *Aplicaciones móviles y de escritorio* con la dirección de redirección `http://localhost` y el permiso `IMAP.AccessAsUser.All`; su ID de aplicación (cliente) va en el campo de Microsoft. Sin ID de cliente, el paso de inicio de sesión dice que falta y la cuenta inicia sesión con una contraseña de aplicación.
 
 **Una contraseña de aplicación.** Con la verificación en dos pasos activada, Google emite una contraseña de dieciséis caracteres para una sola aplicación. Escríbala como contraseña, junto con el servidor IMAP de Google `imap.gmail.com` y el puerto 993. No es la contraseña de su cuenta y puede revocarse por separado en cualquier momento sin tocar nada más.
 
@@ -61,9 +63,9 @@ Los términos se combinan con `AND`, `OR`, `NOT` y paréntesis.
 Todo esto funciona igual en una carpeta inteligente, que es la misma consulta guardada con un nombre en la barra lateral y contada de nuevo cuando llega correo.)~"}},
       {"compression",
        {"Qué compresión elegir",
-        R"~(Hay tres ajustes, y la diferencia entre ellos no es sobre todo la velocidad. **Fast** escribe con un solo códec y no compara nada. **Balanced** prueba además un segundo códec en los registros lo bastante grandes para que importe, y se lee igual de rápido. **Smallest** comprime los mensajes juntos, en bloques de cuatro megabytes, con LZMA.
+        R"~(Hay tres ajustes, y la diferencia entre ellos no es sobre todo la velocidad. **Rápida** escribe con un solo códec y no compara nada. **Equilibrada** prueba además un segundo códec en los registros lo bastante grandes para que importe, y se lee igual de rápido. **La más compacta** comprime los mensajes juntos, en bloques de cuatro megabytes, con LZMA.
 
-Medido sobre un corpus típico de correo, Balanced llega al 31,9 % del tamaño sin comprimir, Smallest mensaje a mensaje al 28,9 % y Smallest en bloques al 20,8 %. Los bloques ganan porque el correo se repite mucho más entre mensajes — cabeceras, firmas, mensajes anteriores citados — que dentro de uno solo.
+Medido sobre un corpus típico de correo, Equilibrada llega al 31,9 % del tamaño sin comprimir, La más compacta mensaje a mensaje al 28,9 % y La más compacta en bloques al 20,8 %. Los bloques ganan porque el correo se repite mucho más entre mensajes — cabeceras, firmas, mensajes anteriores citados — que dentro de uno solo.
 
 El precio se paga al leer: abrir un mensaje descomprime todo su bloque, lo que tarda alrededor de una décima de segundo. Después el bloque sigue abierto, así que un hilo o una página de resultados suele pagarlo una sola vez. Es lo adecuado para un archivo que se abre poco, y lo equivocado para un buzón de uso diario.
 

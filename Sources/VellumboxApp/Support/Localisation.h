@@ -13,6 +13,9 @@
 // Marks an English literal for the translation files (lupdate knows it as
 // QT_TRANSLATE_NOOP); the text itself is looked up later with translated().
 #define VB_TRANSLATE(context, english) english
+// The same for a text holding a count, which the translation files give in each plural form
+// of their language (lupdate knows it as QT_TRANSLATE_N_NOOP).
+#define VB_TRANSLATE_N(context, english) english
 
 namespace vb {
 

@@ -1,6 +1,7 @@
 #include "VellumboxApp/Support/Preferences.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -37,7 +38,6 @@ const std::vector<PreferenceDefault>& preferenceDefaults() {
   static const std::vector<PreferenceDefault> table{
       {prefkey::appLanguage, S("system")},
       {prefkey::reopenLastArchive, true},
-      {prefkey::archiveTabs, S("system")},
       {prefkey::defaultArchiveFolder, S()},
       {prefkey::archivesFilesThatAreNotMail, false},
       {prefkey::personDisplay, S("name")},
@@ -53,10 +53,13 @@ const std::vector<PreferenceDefault>& preferenceDefaults() {
       {prefkey::defaultBatchSize, std::int64_t{25}},
       {prefkey::trackMailboxMoves, true},
       {prefkey::archiveJunk, false},
+      {prefkey::googleClientID, S()},
+      {prefkey::microsoftClientID, S()},
       {prefkey::defaultRegimes, S("ch-gebuev")},
       {prefkey::defaultRetentionYears, std::int64_t{10}},
       {prefkey::recentArchives, std::vector<std::string>{}},
       {prefkey::toolbarDisplayMode, std::int64_t{0}},
+      {prefkey::toolbarHiddenItems, std::vector<std::string>{}},
       {prefkey::exportFormat, S("portable")},
       {prefkey::exportScope, S("currentView")},
       {prefkey::exportIncludeEvidence, true},
@@ -133,6 +136,23 @@ std::vector<std::string> existingRecentArchives(const PreferenceStore& store) {
     return !std::filesystem::exists(p, error);
   });
   return paths;
+}
+
+std::string newAccountExcludedMailboxes(const PreferenceStore& store) {
+  const std::string stored = readString(store, prefkey::defaultExcludedMailboxes);
+  if (!readBool(store, prefkey::archiveJunk)) return stored;
+  std::string kept;
+  std::size_t begin = 0;
+  while (begin <= stored.size()) {
+    std::size_t end = stored.find(',', begin);
+    if (end == std::string::npos) end = stored.size();
+    std::string piece = unicode::trimmed(std::string_view(stored).substr(begin, end - begin));
+    std::string lower = piece;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!piece.empty() && lower != "junk" && lower != "spam") kept += (kept.empty() ? "" : ", ") + piece;
+    begin = end + 1;
+  }
+  return kept;
 }
 
 std::set<std::string> readDefaultRegimes(const PreferenceStore& store) {

@@ -42,7 +42,6 @@ class MemoryPreferenceStore final : public PreferenceStore {
 namespace prefkey {
 inline constexpr const char* appLanguage = "appLanguage";
 inline constexpr const char* reopenLastArchive = "reopenLastArchive";
-inline constexpr const char* archiveTabs = "archiveTabs";
 inline constexpr const char* defaultArchiveFolder = "defaultArchiveFolder";
 inline constexpr const char* archivesFilesThatAreNotMail = "archivesFilesThatAreNotMail";
 inline constexpr const char* personDisplay = "personDisplay";
@@ -58,12 +57,17 @@ inline constexpr const char* defaultExcludedMailboxes = "defaultExcludedMailboxe
 inline constexpr const char* defaultBatchSize = "defaultBatchSize";
 inline constexpr const char* trackMailboxMoves = "trackMailboxMoves";
 inline constexpr const char* archiveJunk = "archiveJunk";
+// The client identifiers of browser sign-ins, registered by the user with Google and Microsoft.
+inline constexpr const char* googleClientID = "googleClientID";
+inline constexpr const char* microsoftClientID = "microsoftClientID";
 inline constexpr const char* defaultRegimes = "defaultRegimes";
 inline constexpr const char* defaultRetentionYears = "defaultRetentionYears";
 inline constexpr const char* recentArchives = "recentArchives";
 // The search field's recent searches, newest first, shared by every window.
 inline constexpr const char* recentSearches = "vellumbox.search";
 inline constexpr const char* toolbarDisplayMode = "toolbarDisplayMode";
+// The toolbar items the user hid, by identifier; every window starts without them.
+inline constexpr const char* toolbarHiddenItems = "toolbarHiddenItems";
 inline constexpr const char* exportFormat = "exportFormat";
 inline constexpr const char* exportScope = "exportScope";
 inline constexpr const char* exportIncludeEvidence = "exportIncludeEvidence";
@@ -106,6 +110,10 @@ void rememberRecentArchive(PreferenceStore& store, const std::string& path);
 void forgetRecentArchive(PreferenceStore& store, const std::string& path, const std::string& resolvedPath);
 // The stored paths whose folders exist now; the stored list is not rewritten.
 std::vector<std::string> existingRecentArchives(const PreferenceStore& store);
+
+// The mailboxes a new account skips: "defaultExcludedMailboxes", without Junk and Spam
+// when "archiveJunk" is on.
+std::string newAccountExcludedMailboxes(const PreferenceStore& store);
 
 // "defaultRegimes": pieces split on ",", trimmed, empty ones dropped; unknown ones kept.
 std::set<std::string> readDefaultRegimes(const PreferenceStore& store);

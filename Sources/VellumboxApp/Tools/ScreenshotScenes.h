@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QPixmap;
 class QWidget;
@@ -20,10 +21,15 @@ struct ScreenshotSession {
 
   // Writes `picture` as <name>.png; false when it could not be written.
   bool write(const QPixmap& picture, const QString& name) const;
-  // The widget as <its objectName>.png.
+  // The widget as <name>.png, and the texts it shows as <name>.txt (labels, buttons,
+  // titles, placeholders, choices, tabs, list rows and headers, one a line).
+  bool write(QWidget* widget, const QString& name) const;
+  // The widget as <its objectName>.png and .txt.
   bool save(QWidget* widget) const;
   // The window with `over` (a window-modal dialog or an open menu) drawn at `at`.
   bool saveOver(QWidget* over, const QPoint& at, const QString& name) const;
+  // Writes the texts the widgets show as <name>.txt.
+  bool writeTexts(std::initializer_list<QWidget*> widgets, const QString& name) const;
   // A window-modal dialog drawn where it opens, centred below the toolbar.
   bool saveSheet(QWidget* sheet, const QString& name) const;
   // Lets queued events and layouts run; `waitFor` is polled up to about two seconds.

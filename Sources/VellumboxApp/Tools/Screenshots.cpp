@@ -1,14 +1,27 @@
 // vellumbox-screenshots <folder> [language]: makes a seeded sample archive in <folder> and
 // writes a PNG of every window and sheet the application has, named after the view, drawn
 // offscreen. It is how a change to a screen is reviewed (scripts/screenshots).
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
-#include <QDir>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -39,6 +52,40 @@ void makeSampleArchive(const std::filesystem::path& folder) {
   archive->close();
 }
 
+// The texts a person reads in `root` and its visible children, one a line, rich text as
+// plain text; a list's rows stop after the first hundred.
+QStringList shownTexts(QWidget* root) {
+  QStringList texts;
+  const auto add = [&texts](const QString& text) {
+    const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    if (!plain.trimmed().isEmpty()) texts << plain.simplified();
+  };
+  QList<QWidget*> widgets{root};
+  widgets << root->findChildren<QWidget*>();
+  add(root->windowTitle());
+  for (QWidget* widget : widgets) {
+    if (widget != root && !widget->isVisibleTo(root)) continue;
+    if (auto* label = qobject_cast<QLabel*>(widget)) add(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) add(button->text());
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) add(group->title());
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) add(field->placeholderText());
+    if (auto* choice = qobject_cast<QComboBox*>(widget)) add(choice->currentText());
+    if (auto* tabs = qobject_cast<QTabBar*>(widget))
+      for (int index = 0; index < tabs->count(); ++index) add(tabs->tabText(index));
+    if (auto* menu = qobject_cast<QMenu*>(widget))
+      for (QAction* action : menu->actions()) add(action->text());
+    if (auto* list = qobject_cast<QAbstractItemView*>(widget); list && list->model()) {
+      const QAbstractItemModel* model = list->model();
+      for (int column = 0; column < model->columnCount(); ++column)
+        add(model->headerData(column, Qt::Horizontal).toString());
+      for (int row = 0; row < std::min(model->rowCount(), 100); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+          add(model->index(row, column).data().toString());
+    }
+  }
+  return texts;
+}
+
 std::map<std::string, vb::ScreenshotScene>& scenes() {
   static std::map<std::string, vb::ScreenshotScene> registered;
   return registered;
@@ -63,14 +110,30 @@ bool ScreenshotSession::write(const QPixmap& picture, const QString& name) const
   return true;
 }
 
-bool ScreenshotSession::save(QWidget* widget) const { return write(widget->grab(), widget->objectName()); }
+bool ScreenshotSession::write(QWidget* widget, const QString& name) const {
+  return write(widget->grab(), name) && writeTexts({widget}, name);
+}
+
+bool ScreenshotSession::writeTexts(std::initializer_list<QWidget*> widgets, const QString& name) const {
+  QStringList lines;
+  for (QWidget* widget : widgets) lines << shownTexts(widget);
+  QFile file(into.filePath(name + QStringLiteral(".txt")));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    std::fprintf(stderr, "screenshots: could not write %s\n", file.fileName().toLocal8Bit().constData());
+    return false;
+  }
+  file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+  return true;
+}
+
+bool ScreenshotSession::save(QWidget* widget) const { return write(widget, widget->objectName()); }
 
 bool ScreenshotSession::saveOver(QWidget* over, const QPoint& at, const QString& name) const {
   QPixmap picture = window->grab();
   QPainter painter(&picture);
   painter.drawPixmap(at, over->grab());
   painter.end();
-  return write(picture, name);
+  return write(picture, name) && writeTexts({window, over}, name);
 }
 
 bool ScreenshotSession::saveSheet(QWidget* sheet, const QString& name) const {
@@ -137,7 +200,7 @@ int main(int argc, char** argv) {
     vb::AppModel& model = window->model();
     return model.stats().messages > 0 && model.detail() && model.threadPool().activeThreadCount() == 0;
   });
-  written &= session.write(window->grab(), QStringLiteral("ArchiveWindow-open"));
+  written &= session.write(window, QStringLiteral("ArchiveWindow-open"));
 
   for (auto& [name, scene] : scenes()) {
     if (!scene(session)) {

@@ -50,7 +50,7 @@ bool saveAlone(vb::ScreenshotSession& session, QWidget* widget, int width, const
   frame.adjustSize();
   frame.show();
   vb::ScreenshotSession::settle();
-  const bool written = session.write(frame.grab(), name);
+  const bool written = session.write(&frame, name);
   frame.hide();
   return written;
 }
@@ -82,7 +82,7 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::accounts));
   model.setSelectedAccountID(9001);
   vb::ScreenshotSession::settle();
-  written &= session.write(window->grab(), QStringLiteral("AccountsView-list"));
+  written &= session.write(window, QStringLiteral("AccountsView-list"));
 
   if (auto* detail = dynamic_cast<vb::AccountDetailView*>(window->detailScreen())) {
     const std::pair<vb::AccountDetailView::Tab, const char*> tabs[] = {
@@ -93,16 +93,16 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
     for (const auto& [tab, name] : tabs) {
       detail->setTab(tab);
       vb::ScreenshotSession::settle();
-      written &= session.write(detail->grab(), QString::fromLatin1(name));
+      written &= session.write(detail, QString::fromLatin1(name));
     }
     model.setSelectedAccountID(9004);
     detail->setTab(vb::AccountDetailView::Tab::identity);
     vb::ScreenshotSession::settle();
-    written &= session.write(detail->grab(), QStringLiteral("AccountDetailView-imported"));
+    written &= session.write(detail, QStringLiteral("AccountDetailView-imported"));
   }
   model.setAccounts({});
   vb::ScreenshotSession::settle();
-  written &= session.write(window->grab(), QStringLiteral("AccountsView-empty"));
+  written &= session.write(window, QStringLiteral("AccountsView-empty"));
 
   model.setAccounts(accounts);
   model.setAccountMessageCounts(counts);

@@ -25,7 +25,7 @@ bool shootAccounts(vb::ScreenshotSession& session) {
   activity.canCancel = true;
   model.setActivity(activity);
   vb::ScreenshotSession::settle();
-  written &= session.write(window->grab(), QStringLiteral("CollectionBanner"));
+  written &= session.write(window, QStringLiteral("CollectionBanner"));
   model.setActivity(std::nullopt);
 
   const vb::SidebarSelection previous = model.selection();
@@ -41,7 +41,7 @@ bool shootAccounts(vb::ScreenshotSession& session) {
     if (auto* interval = schedule->findChild<QWidget*>(QStringLiteral("interval")))
       QMetaObject::invokeMethod(interval, "setCurrentIndex", Q_ARG(int, 2));
     vb::ScreenshotSession::settle();
-    written &= session.write(window->grab(), QStringLiteral("SyncScheduleView-editing"));
+    written &= session.write(window, QStringLiteral("SyncScheduleView-editing"));
   }
   model.setSelection(previous);
   vb::ScreenshotSession::settle();

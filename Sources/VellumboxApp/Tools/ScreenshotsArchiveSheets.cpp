@@ -71,21 +71,21 @@ bool shootOverview(vb::ScreenshotSession& session) {
   bool written = true;
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::compliance));
   vb::ScreenshotSession::settle([&] { return model.diskUsage().has_value(); });
-  written &= session.write(window->grab(), QStringLiteral("ArchiveSummaryView"));
+  written &= session.write(window, QStringLiteral("ArchiveSummaryView"));
 
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::senders));
   vb::ScreenshotSession::settle([&] {
     auto* list = window->centreScreen();
     return list != nullptr && list->findChildren<QWidget*>().size() > 10;
   });
-  written &= session.write(window->grab(), QStringLiteral("SendersView"));
+  written &= session.write(window, QStringLiteral("SendersView"));
 
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::duplicateFiles));
   vb::ScreenshotSession::settle([&] {
     const auto* duplicates = dynamic_cast<const vb::DuplicateFilesView*>(window->centreScreen());
     return duplicates == nullptr || !duplicates->loading();
   });
-  written &= session.write(window->grab(), QStringLiteral("DuplicateFilesView"));
+  written &= session.write(window, QStringLiteral("DuplicateFilesView"));
 
   if (!model.messages().empty() && model.messages().front().fromAddress) {
     model.showContact(*model.messages().front().fromAddress);

@@ -31,7 +31,7 @@ bool shootWindowChrome(vb::ScreenshotSession& session) {
   activity.canCancel = true;
   window->model().setActivity(activity);
   vb::ScreenshotSession::settle();
-  written &= session.write(window->grab(), QStringLiteral("ActivityBanner"));
+  written &= session.write(window, QStringLiteral("ActivityBanner"));
   window->model().setActivity(std::nullopt);
 
   // A window-modal alert drawn where it opens, below the toolbar.

@@ -82,7 +82,7 @@ bool shootAttachments(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle([&] { return imagePanel->tabs().size() == 3; });
   imagePanel->setTab(vb::AttachmentInfoPanel::Tab::image);
   vb::ScreenshotSession::settle();
-  written &= session.write(host.grab(), QStringLiteral("AttachmentInfoPanel-image"));
+  written &= session.write(&host, QStringLiteral("AttachmentInfoPanel-image"));
   return written;
 }
 

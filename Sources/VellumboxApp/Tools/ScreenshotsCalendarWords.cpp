@@ -31,7 +31,7 @@ bool shootCalendarWords(vb::ScreenshotSession& session) {
   page->resize(820, 760);
   page->show();
   vb::ScreenshotSession::settle();
-  return session.write(page->grab(), QStringLiteral("Preview-Calendar-Counter"));
+  return session.write(page.get(), QStringLiteral("Preview-Calendar-Counter"));
 }
 
 const bool registered = vb::registerScreenshotScene("PreviewsCalendarWords", shootCalendarWords);

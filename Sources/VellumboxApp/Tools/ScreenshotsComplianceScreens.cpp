@@ -24,7 +24,7 @@ bool showScreen(vb::ScreenshotSession& session, Kind kind, const QString& name,
   model.setSelection(vb::SidebarSelection::plain(kind));
   vb::ScreenshotSession::settle(ready);
   vb::ScreenshotSession::settle();
-  return session.write(session.window->grab(), name);
+  return session.write(session.window, name);
 }
 
 // What a review finds once a tenth of the sample has passed its period, two of them held.
@@ -58,7 +58,7 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   if (auto* log = dynamic_cast<vb::AuditLogView*>(window->centreScreen()); log && log->rows()->rowCount() > 3) {
     log->list()->setCurrentIndex(log->rows()->index(3));
     vb::ScreenshotSession::settle();
-    written &= session.write(window->grab(), QStringLiteral("AuditLogView-entry"));
+    written &= session.write(window, QStringLiteral("AuditLogView-entry"));
     log->list()->clearSelection();
   }
 

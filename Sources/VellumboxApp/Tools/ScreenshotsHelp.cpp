@@ -14,14 +14,14 @@ bool shootHelp(vb::ScreenshotSession& session) {
   vb::HelpWindow help;
   help.show();
   vb::ScreenshotSession::settle();
-  bool written = session.write(help.grab(), QStringLiteral("HelpWindow"));
+  bool written = session.write(&help, QStringLiteral("HelpWindow"));
   help.setQuery(QStringLiteral("imap"));
   help.select(QStringLiteral("searching"));
   vb::ScreenshotSession::settle();
-  written &= session.write(help.grab(), QStringLiteral("HelpWindow-search"));
+  written &= session.write(&help, QStringLiteral("HelpWindow-search"));
   help.takeRequest(QStringLiteral("brackenfield"));
   vb::ScreenshotSession::settle();
-  written &= session.write(help.grab(), QStringLiteral("HelpWindow-vendor"));
+  written &= session.write(&help, QStringLiteral("HelpWindow-vendor"));
   return written;
 }
 
@@ -32,14 +32,14 @@ bool shootInternetAccess(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle();
   panel.resize(panel.width(), panel.sizeHint().height());
   vb::ScreenshotSession::settle();
-  bool written = session.write(panel.grab(), QStringLiteral("SenderImageSettings"));
+  bool written = session.write(&panel, QStringLiteral("SenderImageSettings"));
   panel.findChild<QRadioButton*>(QStringLiteral("ownSettings"))->setChecked(true);
   panel.findChild<QCheckBox*>(QStringLiteral("gravatar"))->setChecked(true);
   vb::ScreenshotSession::settle();
   panel.resize(panel.width(), panel.heightForWidth(panel.width()) > 0 ? panel.heightForWidth(panel.width())
                                                                       : panel.sizeHint().height());
   vb::ScreenshotSession::settle();
-  written &= session.write(panel.grab(), QStringLiteral("SenderImageSettings-own"));
+  written &= session.write(&panel, QStringLiteral("SenderImageSettings-own"));
   return written;
 }
 

@@ -37,7 +37,7 @@ bool shootMessageList(vb::ScreenshotSession& session) {
   showMarks(model);
   model.setSelectedMessageIDs({model.messages()[0].id});
   vb::ScreenshotSession::settle();
-  written &= session.write(window->grab(), QStringLiteral("MessageList"));
+  written &= session.write(window, QStringLiteral("MessageList"));
 
   model.setSelectedMessageIDs({model.messages()[1].id, model.messages()[2].id, model.messages()[4].id});
   vb::ScreenshotSession::settle();

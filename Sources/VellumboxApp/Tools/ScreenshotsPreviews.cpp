@@ -152,7 +152,7 @@ bool shootPreviews(vb::ScreenshotSession& session) {
       });
       vb::ScreenshotSession::settle();
     }
-    written &= session.write(view.grab(), QString::fromLatin1(shot.name));
+    written &= session.write(&view, QString::fromLatin1(shot.name));
   }
 
   vb::AppModel& model = session.window->model();
@@ -171,7 +171,7 @@ bool shootPreviews(vb::ScreenshotSession& session) {
     return preview && preview->kind();
   });
   vb::ScreenshotSession::settle();
-  written &= session.write(sheet->grab(), QStringLiteral("AttachmentPreviewSheet"));
+  written &= session.write(sheet, QStringLiteral("AttachmentPreviewSheet"));
   sheet->close();
   vb::ScreenshotSession::settle();
   return written;

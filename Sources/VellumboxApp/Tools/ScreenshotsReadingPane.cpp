@@ -46,7 +46,7 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
   bool written = true;
   QWidget* pane = window->findChild<QWidget*>(QStringLiteral("MessageDetailView"));
   if (!pane) return false;
-  const auto shot = [&](const QString& name) { written &= session.write(pane->grab(), name); };
+  const auto shot = [&](const QString& name) { written &= session.write(pane, name); };
 
   const std::int64_t first = model.messages().front().id;
   model.setSelectedMessageIDs({first});

@@ -16,7 +16,7 @@ bool shootSettings(vb::ScreenshotSession& session) {
   for (int index = 0; tabs != nullptr && index < tabs->count(); ++index) {
     tabs->setCurrentIndex(index);
     vb::ScreenshotSession::settle();
-    written &= session.write(settings.grab(), QStringLiteral("SettingsWindow-") + tabs->widget(index)->objectName());
+    written &= session.write(&settings, QStringLiteral("SettingsWindow-") + tabs->widget(index)->objectName());
   }
   return written;
 }

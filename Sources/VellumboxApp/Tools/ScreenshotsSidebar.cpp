@@ -30,7 +30,7 @@ bool shootSidebar(vb::ScreenshotSession& session) {
   vb::AppModel& model = window->model();
   QWidget* sidebar = window->splitter()->widget(0);
   vb::ScreenshotSession::settle();
-  bool written = session.write(sidebar->grab(), QStringLiteral("SidebarView"));
+  bool written = session.write(sidebar, QStringLiteral("SidebarView"));
 
   const std::vector<vb::SmartFolder> folders = model.smartFolders();
   const auto counts = model.smartFolderCounts();
@@ -51,7 +51,7 @@ bool shootSidebar(vb::ScreenshotSession& session) {
   model.setTags({vb::ArchiveTag{1, "Contract", "blue", {}, 12}, vb::ArchiveTag{2, "Tax 2024", "green", {}, 1340},
                  vb::ArchiveTag{3, "Urgent", "red", {}, 0}});
   vb::ScreenshotSession::settle();
-  written &= session.write(sidebar->grab(), QStringLiteral("SidebarView-organised"));
+  written &= session.write(sidebar, QStringLiteral("SidebarView-organised"));
 
   const auto shootSheet = [&](const QString& name) {
     vb::ScreenshotSession::settle([&] {
@@ -75,7 +75,7 @@ bool shootSidebar(vb::ScreenshotSession& session) {
     start.resize(260, sidebar->height());
     start.show();
     vb::ScreenshotSession::settle();
-    written &= session.write(start.grab(), QStringLiteral("SidebarView-start"));
+    written &= session.write(&start, QStringLiteral("SidebarView-start"));
   }
 
   model.setSmartFolders(folders);

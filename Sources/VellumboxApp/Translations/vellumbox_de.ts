@@ -8,18 +8,6 @@
         <translation>Systemsprache</translation>
     </message>
     <message>
-        <source>Follow the system setting</source>
-        <translation>Der Systemeinstellung folgen</translation>
-    </message>
-    <message>
-        <source>Add a tab</source>
-        <translation>Einen Tab hinzufügen</translation>
-    </message>
-    <message>
-        <source>Open a new window</source>
-        <translation>Ein neues Fenster öffnen</translation>
-    </message>
-    <message>
         <source>Archive created</source>
         <translation>Archiv angelegt</translation>
     </message>
@@ -259,9 +247,12 @@
         <source>Converting the archive</source>
         <translation>Archiv wird umgewandelt</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages written to %@</source>
-        <translation>%1$@ Nachrichten in %2$@ geschrieben</translation>
+        <translation>
+            <numerusform>%1$@ Nachricht in %2$@ geschrieben</numerusform>
+            <numerusform>%1$@ Nachrichten in %2$@ geschrieben</numerusform>
+        </translation>
     </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
@@ -527,9 +518,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>never deletes</source>
         <translation>löscht nie</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 messages</source>
-        <translation>%1 Nachrichten</translation>
+        <translation>
+            <numerusform>%1 Nachricht</numerusform>
+            <numerusform>%1 Nachrichten</numerusform>
+        </translation>
     </message>
     <message>
         <source>saved %1</source>
@@ -722,10 +716,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Clear Recent Searches</source>
         <translation>Letzte Suchen löschen</translation>
-    </message>
-    <message>
-        <source>%@%@ messages</source>
-        <translation>%@%@ Nachrichten</translation>
     </message>
     <message>
         <source>full text</source>
@@ -1944,7 +1934,7 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Nicht mehr sammeln</translation>
     </message>
     <message>
-        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keyring and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
         <translation>%1 Nachrichten wurden unter „%2“ gesammelt, und alle bleiben, mit ihren Postfächern und ihrem Verlauf – archivierte E-Mails zu löschen ist Vernichtung, ein anderer Vorgang mit eigener Freigabe. Was wegfällt, ist die Verbindung: die gespeicherten Einstellungen, das Passwort im Schlüsselbund und jede Anmeldung beim Anbieter. Bis es neu eingerichtet wird, wird von diesem Konto nichts mehr gesammelt.</translation>
     </message>
     <message>
@@ -2199,9 +2189,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
         <translation>Der Exportordner erhält eine README.txt, die erklärt, wie die Hash-Kette und die Ed25519-Siegel mit Standardwerkzeugen geprüft werden.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The %1 selected</source>
-        <translation>Die %1 ausgewählten</translation>
+        <translation>
+            <numerusform>Die %1 ausgewählte</numerusform>
+            <numerusform>Die %1 ausgewählten</numerusform>
+        </translation>
     </message>
     <message>
         <source>What this view shows (%1)</source>
@@ -2372,18 +2365,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Wo soll das Archiv liegen?</translation>
     </message>
     <message>
-        <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
-        <translation>Linux-Desktops haben keine Systemeinstellung für Tabs: Jedes Archiv öffnet sich in einem eigenen Fenster.</translation>
-    </message>
-    <message>
-        <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
-        <translation>Linux-Desktops gruppieren Fenster nicht als Tabs: Jedes Archiv öffnet sich weiterhin in einem eigenen Fenster.</translation>
-    </message>
-    <message>
-        <source>Each archive gets its own window.</source>
-        <translation>Jedes Archiv erhält ein eigenes Fenster.</translation>
-    </message>
-    <message>
         <source>Settings…</source>
         <translation>Einstellungen…</translation>
     </message>
@@ -2434,18 +2415,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Open the most recent archive at launch</source>
         <translation>Beim Start das zuletzt verwendete Archiv öffnen</translation>
-    </message>
-    <message>
-        <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
-        <translation>Archive, die beim Beenden geöffnet waren, werden von selbst wiederhergestellt, egal wie viele es waren. Diese Option gilt für einen Start, bei dem nichts wiederherzustellen ist: Sie öffnet das zuletzt verwendete Archiv im leeren Fenster, statt dieses leer zu lassen.</translation>
-    </message>
-    <message>
-        <source>Windows</source>
-        <translation>Fenster</translation>
-    </message>
-    <message>
-        <source>Opening another archive</source>
-        <translation>Beim Öffnen eines weiteren Archivs</translation>
     </message>
     <message>
         <source>Importing</source>
@@ -2655,21 +2624,16 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>%@ of %@</source>
         <translation>%1$@ von %2$@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Search index rebuilt over %@ messages</source>
-        <translation>Suchindex über %@ Nachrichten neu aufgebaut</translation>
+        <translation>
+            <numerusform>Suchindex über %@ Nachricht neu aufgebaut</numerusform>
+            <numerusform>Suchindex über %@ Nachrichten neu aufgebaut</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sealed chain at entry %@ (seal #%@)</source>
         <translation>Kette bei Eintrag %1$@ versiegelt (Siegel Nr. %2$@)</translation>
-    </message>
-    <message>
-        <source>No keychain keys found for this archive — it already carries its own.</source>
-        <translation>Keine Schlüssel im Schlüsselbund für dieses Archiv gefunden – es trägt bereits seine eigenen.</translation>
-    </message>
-    <message>
-        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
-        <translation>%@ in das Archiv übernommen; der Schlüsselbund wird nicht mehr gebraucht.</translation>
     </message>
     <message>
         <source> and </source>
@@ -4275,25 +4239,34 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Everything</source>
         <translation>Alles</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Erased %@ messages</source>
-        <translation>%@ Nachrichten gelöscht</translation>
+        <translation>
+            <numerusform>%@ Nachricht gelöscht</numerusform>
+            <numerusform>%@ Nachrichten gelöscht</numerusform>
+        </translation>
     </message>
     <message>
         <source>, %@ kept under legal hold</source>
         <translation>, %@ unter rechtlicher Aufbewahrung behalten</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Hold &quot;%@&quot; covers %@ messages</source>
-        <translation>Aufbewahrung „%@“ umfasst %@ Nachrichten</translation>
+        <translation>
+            <numerusform>Aufbewahrung „%@“ umfasst %@ Nachricht</numerusform>
+            <numerusform>Aufbewahrung „%@“ umfasst %@ Nachrichten</numerusform>
+        </translation>
     </message>
     <message>
         <source>Released hold &quot;%@&quot;</source>
         <translation>Aufbewahrung „%@“ aufgehoben</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Disposed of %@ messages</source>
-        <translation>%@ Nachrichten vernichtet</translation>
+        <translation>
+            <numerusform>%@ Nachricht vernichtet</numerusform>
+            <numerusform>%@ Nachrichten vernichtet</numerusform>
+        </translation>
     </message>
     <message>
         <source>, %@ no longer expired</source>
@@ -4920,10 +4893,6 @@ Mehr über die Anwendung: </translation>
         <translation>Was eine Administratorin tun muss…</translation>
     </message>
     <message>
-        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
-        <translation>%1 braucht eine Anmeldung, die in diesem Build nicht eingerichtet ist. Ein App-Passwort funktioniert mit den Feldern unten und braucht keine Einrichtung.</translation>
-    </message>
-    <message>
         <source>Your organisation has to approve Vellumbox once</source>
         <translation>Ihre Organisation muss Vellumbox einmal freigeben</translation>
     </message>
@@ -5350,6 +5319,197 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>until %1</source>
         <translation>bis %1</translation>
+    </message>
+    <message>
+        <source>Fast — quickest to collect</source>
+        <translation>Schnell — am schnellsten beim Abholen</translation>
+    </message>
+    <message>
+        <source>Balanced — default, and quick to read</source>
+        <translation>Ausgewogen — Standard, und schnell zu lesen</translation>
+    </message>
+    <message>
+        <source>Smallest — for archives kept rather than read</source>
+        <translation>Am kleinsten — für Archive, die aufbewahrt statt gelesen werden</translation>
+    </message>
+    <message>
+        <source>One codec, no comparison. Collecting is as quick as the connection allows and the archive is a few per cent larger than it need be.</source>
+        <translation>Ein Codec, kein Vergleich. Das Abholen ist so schnell, wie die Verbindung erlaubt, und das Archiv ist ein paar Prozent größer als nötig.</translation>
+    </message>
+    <message>
+        <source>Tries a second codec on records large enough for it to matter, and reads as fast as Fast does. Right for a mailbox somebody still works in.</source>
+        <translation>Versucht bei Einträgen, bei denen es sich lohnt, einen zweiten Codec, und liest so schnell wie „Schnell“. Richtig für ein Postfach, mit dem noch jemand arbeitet.</translation>
+    </message>
+    <message>
+        <source>Compresses messages together rather than one at a time, in blocks of four megabytes, with LZMA — the algorithm behind xz. Mail repeats itself between messages far more than within one, and a message compressed on its own cannot use any of that: measured over a mail-shaped corpus this reaches a fifth of the original where one record per message reaches a bit under a third. The cost is paid on reading: opening a message decompresses its whole block, about a tenth of a second, for as long as the archive exists. Right for a mailbox archived because it must be and opened once a decade; wrong for one in daily use. An archive that offers erasure under GDPR Art. 17 keeps one record per message whatever this says, because a key can only be destroyed for a message that was stored on its own.</source>
+        <translation>Komprimiert Nachrichten gemeinsam statt einzeln, in Blöcken von vier Megabyte, mit LZMA — dem Verfahren hinter xz. E-Mails wiederholen sich zwischen Nachrichten weit mehr als innerhalb einer, und eine einzeln komprimierte Nachricht kann nichts davon nutzen: Über einen E-Mail-artigen Bestand gemessen, erreicht dies ein Fünftel des Originals, wo ein Eintrag pro Nachricht knapp ein Drittel erreicht. Bezahlt wird beim Lesen: Das Öffnen einer Nachricht entpackt ihren ganzen Block, etwa eine Zehntelsekunde, solange das Archiv besteht. Richtig für ein Postfach, das archiviert wird, weil es sein muss, und einmal im Jahrzehnt geöffnet wird; falsch für eines im täglichen Gebrauch. Ein Archiv, das Löschung nach DSGVO Art. 17 anbietet, behält unabhängig davon einen Eintrag pro Nachricht, denn ein Schlüssel lässt sich nur für eine einzeln gespeicherte Nachricht vernichten.</translation>
+    </message>
+    <message>
+        <source>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</source>
+        <translation>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</translation>
+    </message>
+    <message>
+        <source>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</source>
+        <translation>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</translation>
+    </message>
+    <message>
+        <source>Selective erasure of personal data must remain possible without destroying the integrity of the remaining record set.</source>
+        <translation>Die gezielte Löschung personenbezogener Daten muss möglich bleiben, ohne die Integrität des übrigen Datenbestands zu zerstören.</translation>
+    </message>
+    <message>
+        <source>WORM storage, duplicate copy stored separately, downloadable index, and access for the designated examining authority.</source>
+        <translation>WORM-Speicherung, getrennt aufbewahrte Zweitkopie, herunterladbarer Index und Zugang für die benannte Prüfbehörde.</translation>
+    </message>
+    <message>
+        <source>Business correspondence</source>
+        <translation>Geschäftskorrespondenz</translation>
+    </message>
+    <message>
+        <source>Accounting voucher</source>
+        <translation>Buchungsbeleg</translation>
+    </message>
+    <message>
+        <source>Personnel record</source>
+        <translation>Personalakte</translation>
+    </message>
+    <message>
+        <source>Transient / no statutory duty</source>
+        <translation>Kurzlebig / keine gesetzliche Pflicht</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>pack %@ of %@ — %@ messages, %@ attachments</source>
+        <translation>Paket %1$@ von %2$@ — %3$@ Nachrichten, %4$@ Anhänge</translation>
+    </message>
+    <message>
+        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored</source>
+        <translation>Neu aufgebaut: %1$@ Nachrichten, %2$@ Anhänge, %3$@ rechtliche Aufbewahrungen wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped</source>
+        <translation>Neu aufgebaut: %1$@ Nachrichten, %2$@ Anhänge, %3$@ rechtliche Aufbewahrungen wiederhergestellt, %4$@ übersprungen</translation>
+    </message>
+    <message>
+        <source>No keyring keys found for this archive — it already carries its own.</source>
+        <translation>Keine Schlüssel im Schlüsselbund für dieses Archiv gefunden — es trägt bereits seine eigenen.</translation>
+    </message>
+    <message>
+        <source>Adopted the %@ key into the archive; the keyring is no longer needed.</source>
+        <translation>Schlüssel „%@“ ins Archiv übernommen; der Schlüsselbund wird nicht mehr gebraucht.</translation>
+    </message>
+    <message>
+        <source>Adopted the %@ keys into the archive; the keyring is no longer needed.</source>
+        <translation>Schlüssel „%@“ ins Archiv übernommen; der Schlüsselbund wird nicht mehr gebraucht.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 messages involving %2</source>
+        <translation>
+            <numerusform>%1 Nachricht mit %2</numerusform>
+            <numerusform>%1 Nachrichten mit %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%@+ messages</source>
+        <translation>%@+ Nachrichten</translation>
+    </message>
+    <message>
+        <source>%1 of records, %2 of %3 original</source>
+        <translation>%1 an Einträgen, %2 von %3 im Original</translation>
+    </message>
+    <message>
+        <source>On disk — %1</source>
+        <translation>Auf dem Datenträger — %1</translation>
+    </message>
+    <message>
+        <source>Click to open the dashboard.</source>
+        <translation>Klicken, um die Übersicht zu öffnen.</translation>
+    </message>
+    <message>
+        <source>from them</source>
+        <translation>von ihnen</translation>
+    </message>
+    <message>
+        <source>to them</source>
+        <translation>an sie</translation>
+    </message>
+    <message>
+        <source>with files</source>
+        <translation>mit Dateien</translation>
+    </message>
+    <message>
+        <source>total size</source>
+        <translation>Gesamtgröße</translation>
+    </message>
+    <message>
+        <source>period</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>can be erased</source>
+        <translation>können gelöscht werden</translation>
+    </message>
+    <message>
+        <source>under legal hold</source>
+        <translation>unter rechtlicher Aufbewahrung</translation>
+    </message>
+    <message>
+        <source>already erased</source>
+        <translation>bereits gelöscht</translation>
+    </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>Datei wählen …</translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>Ordner wählen …</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>An:</translation>
+    </message>
+    <message>
+        <source>Cc:</source>
+        <translation>Kopie:</translation>
+    </message>
+    <message>
+        <source>Bcc:</source>
+        <translation>Blindkopie:</translation>
+    </message>
+    <message>
+        <source>A launch with nothing to open puts the last archive you used into the empty window instead of leaving it empty.</source>
+        <translation>Ein Start, bei dem nichts zu öffnen ist, zeigt im leeren Fenster das zuletzt verwendete Archiv, statt es leer zu lassen.</translation>
+    </message>
+    <message>
+        <source>Signing in with Google and Microsoft</source>
+        <translation>Anmeldung bei Google und Microsoft</translation>
+    </message>
+    <message>
+        <source>Google client ID</source>
+        <translation>Google-Client-ID</translation>
+    </message>
+    <message>
+        <source>Microsoft client ID</source>
+        <translation>Microsoft-Client-ID</translation>
+    </message>
+    <message>
+        <source>Signing in to Gmail or Outlook.com in the browser needs a client ID that you register for this program with Google or Microsoft; the help article on signing in to Gmail says how. Without one, such accounts sign in with an app password.</source>
+        <translation>Die Anmeldung bei Gmail oder Outlook.com im Browser braucht eine Client-ID, die Sie für dieses Programm bei Google oder Microsoft registrieren; wie, steht im Hilfeartikel zur Gmail-Anmeldung. Ohne sie melden sich solche Konten mit einem App-Passwort an.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 in the browser needs a client ID registered with %2, and none is set. Enter it in Settings under Sync, or use an app password with the fields below.</source>
+        <translation>Die Anmeldung bei %1 im Browser braucht eine bei %2 registrierte Client-ID, und es ist keine eingetragen. Tragen Sie sie in den Einstellungen unter „Abgleich“ ein, oder verwenden Sie ein App-Passwort mit den Feldern unten.</translation>
+    </message>
+    <message>
+        <source>How to Register a Client ID…</source>
+        <translation>So registrieren Sie eine Client-ID …</translation>
+    </message>
+    <message>
+        <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
+        <translation>%1 gespeichert aus %2 E-Mail — %3 der Originalgröße, %4× kleiner</translation>
     </message>
 </context>
 </TS>

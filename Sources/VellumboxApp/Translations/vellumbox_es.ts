@@ -8,18 +8,6 @@
         <translation>Idioma del sistema</translation>
     </message>
     <message>
-        <source>Follow the system setting</source>
-        <translation>Seguir el ajuste del sistema</translation>
-    </message>
-    <message>
-        <source>Add a tab</source>
-        <translation>Añadir una pestaña</translation>
-    </message>
-    <message>
-        <source>Open a new window</source>
-        <translation>Abrir una ventana nueva</translation>
-    </message>
-    <message>
         <source>Archive created</source>
         <translation>Archivo creado</translation>
     </message>
@@ -259,9 +247,12 @@
         <source>Converting the archive</source>
         <translation>Convirtiendo el archivo</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages written to %@</source>
-        <translation>%1$@ mensajes escritos en %2$@</translation>
+        <translation>
+            <numerusform>%1$@ mensaje escrito en %2$@</numerusform>
+            <numerusform>%1$@ mensajes escritos en %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
@@ -527,9 +518,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>never deletes</source>
         <translation>nunca borra</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 messages</source>
-        <translation>%1 mensajes</translation>
+        <translation>
+            <numerusform>%1 mensaje</numerusform>
+            <numerusform>%1 mensajes</numerusform>
+        </translation>
     </message>
     <message>
         <source>saved %1</source>
@@ -722,10 +716,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Clear Recent Searches</source>
         <translation>Borrar búsquedas recientes</translation>
-    </message>
-    <message>
-        <source>%@%@ messages</source>
-        <translation>%@%@ mensajes</translation>
     </message>
     <message>
         <source>full text</source>
@@ -1944,7 +1934,7 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Dejar de recoger</translation>
     </message>
     <message>
-        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keyring and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
         <translation>Se recogieron %1 mensajes bajo «%2» y todos se quedan, con sus buzones y su historial: borrar correo archivado es una eliminación, un acto distinto con su propia aprobación. Lo que desaparece es la conexión: los ajustes guardados, la contraseña del llavero y cualquier inicio de sesión en el proveedor. No se recogerá nada más de ella hasta que se configure de nuevo.</translation>
     </message>
     <message>
@@ -2199,9 +2189,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
         <translation>La carpeta de exportación recibe un README.txt que explica cómo verificar la cadena de hash y los sellos Ed25519 con herramientas estándar.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The %1 selected</source>
-        <translation>Los %1 seleccionados</translation>
+        <translation>
+            <numerusform>El %1 seleccionado</numerusform>
+            <numerusform>Los %1 seleccionados</numerusform>
+        </translation>
     </message>
     <message>
         <source>What this view shows (%1)</source>
@@ -2372,18 +2365,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>¿Dónde debe estar el archivo?</translation>
     </message>
     <message>
-        <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
-        <translation>Los escritorios Linux no tienen ninguna configuración del sistema para pestañas: cada archivo se abre en su propia ventana.</translation>
-    </message>
-    <message>
-        <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
-        <translation>Los escritorios Linux no agrupan las ventanas en pestañas: cada archivo se sigue abriendo en su propia ventana.</translation>
-    </message>
-    <message>
-        <source>Each archive gets its own window.</source>
-        <translation>Cada archivo tiene su propia ventana.</translation>
-    </message>
-    <message>
         <source>Settings…</source>
         <translation>Configuración…</translation>
     </message>
@@ -2434,18 +2415,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Open the most recent archive at launch</source>
         <translation>Abrir el último archivo usado al iniciar</translation>
-    </message>
-    <message>
-        <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
-        <translation>Los archivos que estaban abiertos al salir se restauran solos, sean cuantos sean. Esta opción es para un inicio sin nada que restaurar: abre el último archivo usado en la ventana vacía en lugar de dejarla vacía.</translation>
-    </message>
-    <message>
-        <source>Windows</source>
-        <translation>Ventanas</translation>
-    </message>
-    <message>
-        <source>Opening another archive</source>
-        <translation>Al abrir otro archivo</translation>
     </message>
     <message>
         <source>Importing</source>
@@ -2655,21 +2624,16 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>%@ of %@</source>
         <translation>%1$@ de %2$@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Search index rebuilt over %@ messages</source>
-        <translation>Índice de búsqueda reconstruido sobre %@ mensajes</translation>
+        <translation>
+            <numerusform>Índice de búsqueda reconstruido sobre %@ mensaje</numerusform>
+            <numerusform>Índice de búsqueda reconstruido sobre %@ mensajes</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sealed chain at entry %@ (seal #%@)</source>
         <translation>Cadena sellada en la entrada %1$@ (sello n.º %2$@)</translation>
-    </message>
-    <message>
-        <source>No keychain keys found for this archive — it already carries its own.</source>
-        <translation>No se encontraron claves del llavero para este archivo: ya lleva las suyas.</translation>
-    </message>
-    <message>
-        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
-        <translation>%@ incorporada(s) al archivo; el llavero ya no es necesario.</translation>
     </message>
     <message>
         <source> and </source>
@@ -4275,25 +4239,34 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Everything</source>
         <translation>Todo</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Erased %@ messages</source>
-        <translation>%@ mensajes borrados</translation>
+        <translation>
+            <numerusform>%@ mensaje borrado</numerusform>
+            <numerusform>%@ mensajes borrados</numerusform>
+        </translation>
     </message>
     <message>
         <source>, %@ kept under legal hold</source>
         <translation>, %@ conservados bajo retención legal</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Hold &quot;%@&quot; covers %@ messages</source>
-        <translation>La retención «%@» abarca %@ mensajes</translation>
+        <translation>
+            <numerusform>La retención «%@» abarca %@ mensaje</numerusform>
+            <numerusform>La retención «%@» abarca %@ mensajes</numerusform>
+        </translation>
     </message>
     <message>
         <source>Released hold &quot;%@&quot;</source>
         <translation>Retención «%@» levantada</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Disposed of %@ messages</source>
-        <translation>%@ mensajes eliminados</translation>
+        <translation>
+            <numerusform>%@ mensaje eliminado</numerusform>
+            <numerusform>%@ mensajes eliminados</numerusform>
+        </translation>
     </message>
     <message>
         <source>, %@ no longer expired</source>
@@ -4920,10 +4893,6 @@ Más sobre la aplicación: </translation>
         <translation>Qué tiene que hacer un administrador…</translation>
     </message>
     <message>
-        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
-        <translation>%1 necesita un inicio de sesión que no está configurado en esta compilación. Una contraseña de aplicación funciona con los campos de abajo y no requiere configuración.</translation>
-    </message>
-    <message>
         <source>Your organisation has to approve Vellumbox once</source>
         <translation>Tu organización tiene que aprobar Vellumbox una vez</translation>
     </message>
@@ -5350,6 +5319,197 @@ Más sobre la aplicación: </translation>
     <message>
         <source>until %1</source>
         <translation>hasta el %1</translation>
+    </message>
+    <message>
+        <source>Fast — quickest to collect</source>
+        <translation>Rápida — la recogida más rápida</translation>
+    </message>
+    <message>
+        <source>Balanced — default, and quick to read</source>
+        <translation>Equilibrada — predeterminada, y rápida de leer</translation>
+    </message>
+    <message>
+        <source>Smallest — for archives kept rather than read</source>
+        <translation>La más compacta — para archivos que se guardan más que se leen</translation>
+    </message>
+    <message>
+        <source>One codec, no comparison. Collecting is as quick as the connection allows and the archive is a few per cent larger than it need be.</source>
+        <translation>Un solo códec, sin comparación. La recogida es tan rápida como permite la conexión y el archivo ocupa unos pocos por ciento más de lo necesario.</translation>
+    </message>
+    <message>
+        <source>Tries a second codec on records large enough for it to matter, and reads as fast as Fast does. Right for a mailbox somebody still works in.</source>
+        <translation>Prueba un segundo códec en los registros lo bastante grandes para que importe, y se lee tan rápido como «Rápida». Adecuada para un buzón en el que alguien sigue trabajando.</translation>
+    </message>
+    <message>
+        <source>Compresses messages together rather than one at a time, in blocks of four megabytes, with LZMA — the algorithm behind xz. Mail repeats itself between messages far more than within one, and a message compressed on its own cannot use any of that: measured over a mail-shaped corpus this reaches a fifth of the original where one record per message reaches a bit under a third. The cost is paid on reading: opening a message decompresses its whole block, about a tenth of a second, for as long as the archive exists. Right for a mailbox archived because it must be and opened once a decade; wrong for one in daily use. An archive that offers erasure under GDPR Art. 17 keeps one record per message whatever this says, because a key can only be destroyed for a message that was stored on its own.</source>
+        <translation>Comprime los mensajes juntos en lugar de uno a uno, en bloques de cuatro megabytes, con LZMA — el algoritmo de xz. El correo se repite mucho más entre mensajes que dentro de uno, y un mensaje comprimido por separado no puede aprovecharlo: medido sobre un corpus de correo, se llega a una quinta parte del original, donde un registro por mensaje llega a algo menos de un tercio. El precio se paga al leer: abrir un mensaje descomprime todo su bloque, alrededor de una décima de segundo, mientras exista el archivo. Adecuada para un buzón que se archiva porque es obligatorio y se abre una vez por década; no para uno de uso diario. Un archivo que ofrece la supresión según el art. 17 RGPD guarda un registro por mensaje en cualquier caso, porque una clave solo puede destruirse para un mensaje almacenado por separado.</translation>
+    </message>
+    <message>
+        <source>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</source>
+        <translation>Inalterabilidad, prueba de integridad y legibilidad durante 10 años; conservación en soportes inalterables o con una protección técnica equivalente (GeBüV art. 9).</translation>
+    </message>
+    <message>
+        <source>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</source>
+        <translation>Trazabilidad, integridad, inalterabilidad y evaluabilidad automática; documentación del procedimiento obligatoria.</translation>
+    </message>
+    <message>
+        <source>Selective erasure of personal data must remain possible without destroying the integrity of the remaining record set.</source>
+        <translation>La supresión selectiva de datos personales debe seguir siendo posible sin destruir la integridad del resto de los registros.</translation>
+    </message>
+    <message>
+        <source>WORM storage, duplicate copy stored separately, downloadable index, and access for the designated examining authority.</source>
+        <translation>Almacenamiento WORM, copia duplicada guardada por separado, índice descargable y acceso para la autoridad examinadora designada.</translation>
+    </message>
+    <message>
+        <source>Business correspondence</source>
+        <translation>Correspondencia comercial</translation>
+    </message>
+    <message>
+        <source>Accounting voucher</source>
+        <translation>Comprobante contable</translation>
+    </message>
+    <message>
+        <source>Personnel record</source>
+        <translation>Expediente de personal</translation>
+    </message>
+    <message>
+        <source>Transient / no statutory duty</source>
+        <translation>Transitorio / sin obligación legal</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Terminado</translation>
+    </message>
+    <message>
+        <source>pack %@ of %@ — %@ messages, %@ attachments</source>
+        <translation>paquete %1$@ de %2$@ — %3$@ mensajes, %4$@ adjuntos</translation>
+    </message>
+    <message>
+        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored</source>
+        <translation>Reconstruido: %1$@ mensajes, %2$@ adjuntos, %3$@ retenciones legales restablecidas</translation>
+    </message>
+    <message>
+        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped</source>
+        <translation>Reconstruido: %1$@ mensajes, %2$@ adjuntos, %3$@ retenciones legales restablecidas, %4$@ omitidos</translation>
+    </message>
+    <message>
+        <source>No keyring keys found for this archive — it already carries its own.</source>
+        <translation>No se encontraron claves del llavero para este archivo: ya lleva las suyas.</translation>
+    </message>
+    <message>
+        <source>Adopted the %@ key into the archive; the keyring is no longer needed.</source>
+        <translation>Clave «%@» incorporada al archivo; el llavero ya no es necesario.</translation>
+    </message>
+    <message>
+        <source>Adopted the %@ keys into the archive; the keyring is no longer needed.</source>
+        <translation>Claves «%@» incorporadas al archivo; el llavero ya no es necesario.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 messages involving %2</source>
+        <translation>
+            <numerusform>%1 mensaje en el que participa %2</numerusform>
+            <numerusform>%1 mensajes en los que participa %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%@+ messages</source>
+        <translation>%@+ mensajes</translation>
+    </message>
+    <message>
+        <source>%1 of records, %2 of %3 original</source>
+        <translation>%1 de registros, %2 de %3 originales</translation>
+    </message>
+    <message>
+        <source>On disk — %1</source>
+        <translation>En disco — %1</translation>
+    </message>
+    <message>
+        <source>Click to open the dashboard.</source>
+        <translation>Haga clic para abrir el panel.</translation>
+    </message>
+    <message>
+        <source>from them</source>
+        <translation>de su parte</translation>
+    </message>
+    <message>
+        <source>to them</source>
+        <translation>para ellos</translation>
+    </message>
+    <message>
+        <source>with files</source>
+        <translation>con archivos</translation>
+    </message>
+    <message>
+        <source>total size</source>
+        <translation>tamaño total</translation>
+    </message>
+    <message>
+        <source>period</source>
+        <translation>periodo</translation>
+    </message>
+    <message>
+        <source>can be erased</source>
+        <translation>se pueden suprimir</translation>
+    </message>
+    <message>
+        <source>under legal hold</source>
+        <translation>bajo retención legal</translation>
+    </message>
+    <message>
+        <source>already erased</source>
+        <translation>ya suprimidos</translation>
+    </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>Elegir archivo…</translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>Elegir carpeta…</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Para:</translation>
+    </message>
+    <message>
+        <source>Cc:</source>
+        <translation>CC:</translation>
+    </message>
+    <message>
+        <source>Bcc:</source>
+        <translation>CCO:</translation>
+    </message>
+    <message>
+        <source>A launch with nothing to open puts the last archive you used into the empty window instead of leaving it empty.</source>
+        <translation>Un inicio sin nada que abrir pone el último archivo que usó en la ventana vacía en lugar de dejarla vacía.</translation>
+    </message>
+    <message>
+        <source>Signing in with Google and Microsoft</source>
+        <translation>Inicio de sesión con Google y Microsoft</translation>
+    </message>
+    <message>
+        <source>Google client ID</source>
+        <translation>ID de cliente de Google</translation>
+    </message>
+    <message>
+        <source>Microsoft client ID</source>
+        <translation>ID de cliente de Microsoft</translation>
+    </message>
+    <message>
+        <source>Signing in to Gmail or Outlook.com in the browser needs a client ID that you register for this program with Google or Microsoft; the help article on signing in to Gmail says how. Without one, such accounts sign in with an app password.</source>
+        <translation>Iniciar sesión en Gmail u Outlook.com en el navegador requiere un ID de cliente que usted registra para este programa en Google o Microsoft; el artículo de ayuda sobre el inicio de sesión en Gmail explica cómo. Sin él, esas cuentas inician sesión con una contraseña de aplicación.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 in the browser needs a client ID registered with %2, and none is set. Enter it in Settings under Sync, or use an app password with the fields below.</source>
+        <translation>Iniciar sesión en %1 en el navegador requiere un ID de cliente registrado en %2, y no hay ninguno. Escríbalo en Ajustes, pestaña Sincronización, o use una contraseña de aplicación con los campos de abajo.</translation>
+    </message>
+    <message>
+        <source>How to Register a Client ID…</source>
+        <translation>Cómo registrar un ID de cliente…</translation>
+    </message>
+    <message>
+        <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
+        <translation>%1 guardados de %2 de correo — %3 del tamaño original, %4× más pequeño</translation>
     </message>
 </context>
 </TS>

@@ -8,18 +8,6 @@
         <translation>Langue du système</translation>
     </message>
     <message>
-        <source>Follow the system setting</source>
-        <translation>Suivre le réglage du système</translation>
-    </message>
-    <message>
-        <source>Add a tab</source>
-        <translation>Ajouter un onglet</translation>
-    </message>
-    <message>
-        <source>Open a new window</source>
-        <translation>Ouvrir une nouvelle fenêtre</translation>
-    </message>
-    <message>
         <source>Archive created</source>
         <translation>Archive créée</translation>
     </message>
@@ -259,9 +247,12 @@
         <source>Converting the archive</source>
         <translation>Conversion de l’archive</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages written to %@</source>
-        <translation>%1$@ messages écrits dans %2$@</translation>
+        <translation>
+            <numerusform>%1$@ message écrit dans %2$@</numerusform>
+            <numerusform>%1$@ messages écrits dans %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
@@ -527,9 +518,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>never deletes</source>
         <translation>ne supprime jamais</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 messages</source>
-        <translation>%1 messages</translation>
+        <translation>
+            <numerusform>%1 message</numerusform>
+            <numerusform>%1 messages</numerusform>
+        </translation>
     </message>
     <message>
         <source>saved %1</source>
@@ -722,10 +716,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Clear Recent Searches</source>
         <translation>Effacer les recherches récentes</translation>
-    </message>
-    <message>
-        <source>%@%@ messages</source>
-        <translation>%@%@ messages</translation>
     </message>
     <message>
         <source>full text</source>
@@ -1944,7 +1934,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Arrêter la collecte</translation>
     </message>
     <message>
-        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keyring and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
         <translation>%1 messages ont été collectés sous « %2 » et tous restent, avec leurs boîtes aux lettres et leur historique — supprimer du courrier archivé est une destruction, un autre acte avec sa propre approbation. Ce qui disparaît, c’est la connexion : les réglages enregistrés, le mot de passe du trousseau et toute connexion au fournisseur. Rien n’en sera plus collecté tant qu’il n’aura pas été reconfiguré.</translation>
     </message>
     <message>
@@ -2199,9 +2189,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
         <translation>Le dossier d’export reçoit un README.txt expliquant comment vérifier la chaîne de hachage et les sceaux Ed25519 avec des outils standard.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The %1 selected</source>
-        <translation>Les %1 sélectionnés</translation>
+        <translation>
+            <numerusform>Le %1 sélectionné</numerusform>
+            <numerusform>Les %1 sélectionnés</numerusform>
+        </translation>
     </message>
     <message>
         <source>What this view shows (%1)</source>
@@ -2372,18 +2365,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Où placer l’archive ?</translation>
     </message>
     <message>
-        <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
-        <translation>Les bureaux Linux n’ont pas de réglage système pour les onglets&#xa0;: chaque archive s’ouvre dans sa propre fenêtre.</translation>
-    </message>
-    <message>
-        <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
-        <translation>Les bureaux Linux ne regroupent pas les fenêtres en onglets&#xa0;: chaque archive s’ouvre toujours dans sa propre fenêtre.</translation>
-    </message>
-    <message>
-        <source>Each archive gets its own window.</source>
-        <translation>Chaque archive a sa propre fenêtre.</translation>
-    </message>
-    <message>
         <source>Settings…</source>
         <translation>Paramètres…</translation>
     </message>
@@ -2434,18 +2415,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Open the most recent archive at launch</source>
         <translation>Ouvrir la dernière archive utilisée au lancement</translation>
-    </message>
-    <message>
-        <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
-        <translation>Les archives ouvertes au moment de quitter l’application sont rétablies automatiquement, quel que soit leur nombre. Cette option concerne un lancement où il n’y a rien à rétablir&#xa0;: elle ouvre la dernière archive utilisée dans la fenêtre vide au lieu de la laisser vide.</translation>
-    </message>
-    <message>
-        <source>Windows</source>
-        <translation>Fenêtres</translation>
-    </message>
-    <message>
-        <source>Opening another archive</source>
-        <translation>À l’ouverture d’une autre archive</translation>
     </message>
     <message>
         <source>Importing</source>
@@ -2655,21 +2624,16 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>%@ of %@</source>
         <translation>%1$@ sur %2$@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Search index rebuilt over %@ messages</source>
-        <translation>Index de recherche reconstruit sur %@ messages</translation>
+        <translation>
+            <numerusform>Index de recherche reconstruit sur %@ message</numerusform>
+            <numerusform>Index de recherche reconstruit sur %@ messages</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sealed chain at entry %@ (seal #%@)</source>
         <translation>Chaîne scellée à l’entrée %1$@ (sceau n° %2$@)</translation>
-    </message>
-    <message>
-        <source>No keychain keys found for this archive — it already carries its own.</source>
-        <translation>Aucune clé du trousseau trouvée pour cette archive — elle porte déjà les siennes.</translation>
-    </message>
-    <message>
-        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
-        <translation>%@ reprise(s) dans l’archive ; le trousseau n’est plus nécessaire.</translation>
     </message>
     <message>
         <source> and </source>
@@ -4275,25 +4239,34 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Everything</source>
         <translation>Tout</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Erased %@ messages</source>
-        <translation>%@ messages effacés</translation>
+        <translation>
+            <numerusform>%@ message effacé</numerusform>
+            <numerusform>%@ messages effacés</numerusform>
+        </translation>
     </message>
     <message>
         <source>, %@ kept under legal hold</source>
         <translation>, %@ conservés sous conservation légale</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Hold &quot;%@&quot; covers %@ messages</source>
-        <translation>La conservation « %@ » couvre %@ messages</translation>
+        <translation>
+            <numerusform>La conservation « %@ » couvre %@ message</numerusform>
+            <numerusform>La conservation « %@ » couvre %@ messages</numerusform>
+        </translation>
     </message>
     <message>
         <source>Released hold &quot;%@&quot;</source>
         <translation>Conservation « %@ » levée</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Disposed of %@ messages</source>
-        <translation>%@ messages éliminés</translation>
+        <translation>
+            <numerusform>%@ message éliminé</numerusform>
+            <numerusform>%@ messages éliminés</numerusform>
+        </translation>
     </message>
     <message>
         <source>, %@ no longer expired</source>
@@ -4920,10 +4893,6 @@ En savoir plus sur l’application : </translation>
         <translation>Ce qu’un administrateur doit faire…</translation>
     </message>
     <message>
-        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
-        <translation>%1 nécessite une connexion qui n’est pas configurée dans cette version. Un mot de passe d’application fonctionne avec les champs ci-dessous et ne demande aucune configuration.</translation>
-    </message>
-    <message>
         <source>Your organisation has to approve Vellumbox once</source>
         <translation>Votre organisation doit approuver Vellumbox une fois</translation>
     </message>
@@ -5350,6 +5319,197 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>until %1</source>
         <translation>jusqu’au %1</translation>
+    </message>
+    <message>
+        <source>Fast — quickest to collect</source>
+        <translation>Rapide — la collecte la plus rapide</translation>
+    </message>
+    <message>
+        <source>Balanced — default, and quick to read</source>
+        <translation>Équilibrée — par défaut, et rapide à lire</translation>
+    </message>
+    <message>
+        <source>Smallest — for archives kept rather than read</source>
+        <translation>La plus compacte — pour les archives conservées plutôt que lues</translation>
+    </message>
+    <message>
+        <source>One codec, no comparison. Collecting is as quick as the connection allows and the archive is a few per cent larger than it need be.</source>
+        <translation>Un seul codec, sans comparaison. La collecte va aussi vite que la connexion le permet et l’archive est de quelques pour cent plus grande que nécessaire.</translation>
+    </message>
+    <message>
+        <source>Tries a second codec on records large enough for it to matter, and reads as fast as Fast does. Right for a mailbox somebody still works in.</source>
+        <translation>Essaie un second codec sur les enregistrements assez grands pour que cela compte, et se lit aussi vite que « Rapide ». Convient à une boîte aux lettres dans laquelle quelqu’un travaille encore.</translation>
+    </message>
+    <message>
+        <source>Compresses messages together rather than one at a time, in blocks of four megabytes, with LZMA — the algorithm behind xz. Mail repeats itself between messages far more than within one, and a message compressed on its own cannot use any of that: measured over a mail-shaped corpus this reaches a fifth of the original where one record per message reaches a bit under a third. The cost is paid on reading: opening a message decompresses its whole block, about a tenth of a second, for as long as the archive exists. Right for a mailbox archived because it must be and opened once a decade; wrong for one in daily use. An archive that offers erasure under GDPR Art. 17 keeps one record per message whatever this says, because a key can only be destroyed for a message that was stored on its own.</source>
+        <translation>Compresse les messages ensemble plutôt qu’un par un, par blocs de quatre mégaoctets, avec LZMA — l’algorithme de xz. Le courrier se répète bien plus d’un message à l’autre qu’à l’intérieur d’un seul, et un message compressé seul n’en profite pas : mesuré sur un corpus de courrier, on atteint un cinquième de l’original là où un enregistrement par message atteint un peu moins d’un tiers. Le prix se paie à la lecture : ouvrir un message décompresse tout son bloc, environ un dixième de seconde, aussi longtemps que l’archive existe. Convient à une boîte archivée parce qu’il le faut et ouverte une fois par décennie ; pas à une boîte utilisée tous les jours. Une archive qui permet l’effacement selon l’art. 17 RGPD garde un enregistrement par message quoi qu’il en soit, car une clé ne peut être détruite que pour un message stocké seul.</translation>
+    </message>
+    <message>
+        <source>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</source>
+        <translation>Inaltérabilité, preuve d’intégrité et lisibilité pendant 10 ans ; conservation sur des supports inaltérables ou avec une protection technique équivalente (OelDI art. 9).</translation>
+    </message>
+    <message>
+        <source>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</source>
+        <translation>Traçabilité, exhaustivité, inaltérabilité et exploitabilité automatisée ; documentation de la procédure obligatoire.</translation>
+    </message>
+    <message>
+        <source>Selective erasure of personal data must remain possible without destroying the integrity of the remaining record set.</source>
+        <translation>L’effacement sélectif de données personnelles doit rester possible sans détruire l’intégrité du reste des enregistrements.</translation>
+    </message>
+    <message>
+        <source>WORM storage, duplicate copy stored separately, downloadable index, and access for the designated examining authority.</source>
+        <translation>Stockage WORM, copie en double conservée séparément, index téléchargeable et accès pour l’autorité de contrôle désignée.</translation>
+    </message>
+    <message>
+        <source>Business correspondence</source>
+        <translation>Correspondance commerciale</translation>
+    </message>
+    <message>
+        <source>Accounting voucher</source>
+        <translation>Pièce comptable</translation>
+    </message>
+    <message>
+        <source>Personnel record</source>
+        <translation>Dossier du personnel</translation>
+    </message>
+    <message>
+        <source>Transient / no statutory duty</source>
+        <translation>Éphémère / aucune obligation légale</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>pack %@ of %@ — %@ messages, %@ attachments</source>
+        <translation>paquet %1$@ sur %2$@ — %3$@ messages, %4$@ pièces jointes</translation>
+    </message>
+    <message>
+        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored</source>
+        <translation>Reconstruit : %1$@ messages, %2$@ pièces jointes, %3$@ conservations légales rétablies</translation>
+    </message>
+    <message>
+        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped</source>
+        <translation>Reconstruit : %1$@ messages, %2$@ pièces jointes, %3$@ conservations légales rétablies, %4$@ ignorés</translation>
+    </message>
+    <message>
+        <source>No keyring keys found for this archive — it already carries its own.</source>
+        <translation>Aucune clé du trousseau trouvée pour cette archive — elle porte déjà les siennes.</translation>
+    </message>
+    <message>
+        <source>Adopted the %@ key into the archive; the keyring is no longer needed.</source>
+        <translation>Clé « %@ » reprise dans l’archive ; le trousseau n’est plus nécessaire.</translation>
+    </message>
+    <message>
+        <source>Adopted the %@ keys into the archive; the keyring is no longer needed.</source>
+        <translation>Clés « %@ » reprises dans l’archive ; le trousseau n’est plus nécessaire.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 messages involving %2</source>
+        <translation>
+            <numerusform>%1 message impliquant %2</numerusform>
+            <numerusform>%1 messages impliquant %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%@+ messages</source>
+        <translation>%@+ messages</translation>
+    </message>
+    <message>
+        <source>%1 of records, %2 of %3 original</source>
+        <translation>%1 d’enregistrements, %2 de %3 à l’origine</translation>
+    </message>
+    <message>
+        <source>On disk — %1</source>
+        <translation>Sur le disque — %1</translation>
+    </message>
+    <message>
+        <source>Click to open the dashboard.</source>
+        <translation>Cliquer pour ouvrir le tableau de bord.</translation>
+    </message>
+    <message>
+        <source>from them</source>
+        <translation>de leur part</translation>
+    </message>
+    <message>
+        <source>to them</source>
+        <translation>à eux</translation>
+    </message>
+    <message>
+        <source>with files</source>
+        <translation>avec fichiers</translation>
+    </message>
+    <message>
+        <source>total size</source>
+        <translation>taille totale</translation>
+    </message>
+    <message>
+        <source>period</source>
+        <translation>période</translation>
+    </message>
+    <message>
+        <source>can be erased</source>
+        <translation>peuvent être effacés</translation>
+    </message>
+    <message>
+        <source>under legal hold</source>
+        <translation>sous conservation légale</translation>
+    </message>
+    <message>
+        <source>already erased</source>
+        <translation>déjà effacés</translation>
+    </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>Choisir un fichier…</translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>Choisir un dossier…</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>À :</translation>
+    </message>
+    <message>
+        <source>Cc:</source>
+        <translation>Cc :</translation>
+    </message>
+    <message>
+        <source>Bcc:</source>
+        <translation>Cci :</translation>
+    </message>
+    <message>
+        <source>A launch with nothing to open puts the last archive you used into the empty window instead of leaving it empty.</source>
+        <translation>Un lancement sans rien à ouvrir place la dernière archive utilisée dans la fenêtre vide au lieu de la laisser vide.</translation>
+    </message>
+    <message>
+        <source>Signing in with Google and Microsoft</source>
+        <translation>Connexion avec Google et Microsoft</translation>
+    </message>
+    <message>
+        <source>Google client ID</source>
+        <translation>ID client Google</translation>
+    </message>
+    <message>
+        <source>Microsoft client ID</source>
+        <translation>ID client Microsoft</translation>
+    </message>
+    <message>
+        <source>Signing in to Gmail or Outlook.com in the browser needs a client ID that you register for this program with Google or Microsoft; the help article on signing in to Gmail says how. Without one, such accounts sign in with an app password.</source>
+        <translation>La connexion à Gmail ou Outlook.com dans le navigateur demande un identifiant client que vous enregistrez pour ce programme auprès de Google ou de Microsoft ; l’article d’aide sur la connexion à Gmail explique comment. Sans lui, ces comptes se connectent avec un mot de passe d’application.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 in the browser needs a client ID registered with %2, and none is set. Enter it in Settings under Sync, or use an app password with the fields below.</source>
+        <translation>La connexion à %1 dans le navigateur demande un identifiant client enregistré auprès de %2, et aucun n’est saisi. Saisissez-le dans les Réglages, onglet Synchronisation, ou utilisez un mot de passe d’application avec les champs ci-dessous.</translation>
+    </message>
+    <message>
+        <source>How to Register a Client ID…</source>
+        <translation>Comment enregistrer un identifiant client…</translation>
+    </message>
+    <message>
+        <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
+        <translation>%1 stockés pour %2 de courrier — %3 de la taille d’origine, %4× plus petit</translation>
     </message>
 </context>
 </TS>

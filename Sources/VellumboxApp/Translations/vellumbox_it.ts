@@ -8,18 +8,6 @@
         <translation>Lingua di sistema</translation>
     </message>
     <message>
-        <source>Follow the system setting</source>
-        <translation>Seguire l’impostazione di sistema</translation>
-    </message>
-    <message>
-        <source>Add a tab</source>
-        <translation>Aggiungere una scheda</translation>
-    </message>
-    <message>
-        <source>Open a new window</source>
-        <translation>Aprire una nuova finestra</translation>
-    </message>
-    <message>
         <source>Archive created</source>
         <translation>Archivio creato</translation>
     </message>
@@ -259,9 +247,12 @@
         <source>Converting the archive</source>
         <translation>Conversione dell’archivio</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages written to %@</source>
-        <translation>%1$@ messaggi scritti in %2$@</translation>
+        <translation>
+            <numerusform>%1$@ messaggio scritto in %2$@</numerusform>
+            <numerusform>%1$@ messaggi scritti in %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
@@ -527,9 +518,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>never deletes</source>
         <translation>non elimina mai</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 messages</source>
-        <translation>%1 messaggi</translation>
+        <translation>
+            <numerusform>%1 messaggio</numerusform>
+            <numerusform>%1 messaggi</numerusform>
+        </translation>
     </message>
     <message>
         <source>saved %1</source>
@@ -722,10 +716,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Clear Recent Searches</source>
         <translation>Cancella ricerche recenti</translation>
-    </message>
-    <message>
-        <source>%@%@ messages</source>
-        <translation>%@%@ messaggi</translation>
     </message>
     <message>
         <source>full text</source>
@@ -1944,7 +1934,7 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Interrompi la raccolta</translation>
     </message>
     <message>
-        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
+        <source>%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — deleting archived mail is disposal, which is a different act with its own approval. What goes is the connection: the saved settings, the password in the keyring and any provider sign-in. Nothing will be collected from it again until it is set up afresh.</source>
         <translation>%1 messaggi sono stati raccolti sotto “%2” e restano tutti, con le loro caselle e la loro cronologia: cancellare posta archiviata è uno smaltimento, un atto diverso con una propria approvazione. Ciò che se ne va è la connessione: le impostazioni salvate, la password nel portachiavi e ogni accesso presso il provider. Non verrà più raccolto nulla finché non sarà configurato di nuovo.</translation>
     </message>
     <message>
@@ -2199,9 +2189,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>The export folder gets README.txt explaining how to verify the hash chain and the Ed25519 seals with standard tools.</source>
         <translation>La cartella di esportazione riceve un README.txt che spiega come verificare la catena di hash e i sigilli Ed25519 con strumenti standard.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The %1 selected</source>
-        <translation>I %1 selezionati</translation>
+        <translation>
+            <numerusform>Il %1 selezionato</numerusform>
+            <numerusform>I %1 selezionati</numerusform>
+        </translation>
     </message>
     <message>
         <source>What this view shows (%1)</source>
@@ -2372,18 +2365,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Dove deve stare l’archivio?</translation>
     </message>
     <message>
-        <source>Linux desktops have no system setting for tabs: each archive opens in a window of its own.</source>
-        <translation>I desktop Linux non hanno un’impostazione di sistema per le schede: ogni archivio si apre in una finestra propria.</translation>
-    </message>
-    <message>
-        <source>Linux desktops do not group windows as tabs: each archive still opens in a window of its own.</source>
-        <translation>I desktop Linux non raggruppano le finestre in schede: ogni archivio si apre comunque in una finestra propria.</translation>
-    </message>
-    <message>
-        <source>Each archive gets its own window.</source>
-        <translation>Ogni archivio ha una finestra propria.</translation>
-    </message>
-    <message>
         <source>Settings…</source>
         <translation>Impostazioni…</translation>
     </message>
@@ -2434,18 +2415,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Open the most recent archive at launch</source>
         <translation>Apri l’ultimo archivio usato all’avvio</translation>
-    </message>
-    <message>
-        <source>Archives that were open when you quit come back by themselves, however many there were. This is for a launch with nothing to restore: it puts the last archive you used into the empty window instead of leaving it empty.</source>
-        <translation>Gli archivi aperti al momento della chiusura vengono ripristinati da soli, indipendentemente dal loro numero. Questa opzione riguarda un avvio senza nulla da ripristinare: apre l’ultimo archivio usato nella finestra vuota invece di lasciarla vuota.</translation>
-    </message>
-    <message>
-        <source>Windows</source>
-        <translation>Finestre</translation>
-    </message>
-    <message>
-        <source>Opening another archive</source>
-        <translation>All’apertura di un altro archivio</translation>
     </message>
     <message>
         <source>Importing</source>
@@ -2655,21 +2624,16 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>%@ of %@</source>
         <translation>%1$@ di %2$@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Search index rebuilt over %@ messages</source>
-        <translation>Indice di ricerca ricostruito su %@ messaggi</translation>
+        <translation>
+            <numerusform>Indice di ricerca ricostruito su %@ messaggio</numerusform>
+            <numerusform>Indice di ricerca ricostruito su %@ messaggi</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sealed chain at entry %@ (seal #%@)</source>
         <translation>Catena sigillata alla voce %1$@ (sigillo n. %2$@)</translation>
-    </message>
-    <message>
-        <source>No keychain keys found for this archive — it already carries its own.</source>
-        <translation>Nessuna chiave del portachiavi trovata per questo archivio: contiene già le proprie.</translation>
-    </message>
-    <message>
-        <source>Adopted %@ key(s) into the archive; the keychain is no longer needed.</source>
-        <translation>%@ acquisita/e nell’archivio; il portachiavi non serve più.</translation>
     </message>
     <message>
         <source> and </source>
@@ -4275,25 +4239,34 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Everything</source>
         <translation>Tutto</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Erased %@ messages</source>
-        <translation>%@ messaggi cancellati</translation>
+        <translation>
+            <numerusform>%@ messaggio cancellato</numerusform>
+            <numerusform>%@ messaggi cancellati</numerusform>
+        </translation>
     </message>
     <message>
         <source>, %@ kept under legal hold</source>
         <translation>, %@ mantenuti sotto blocco legale</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Hold &quot;%@&quot; covers %@ messages</source>
-        <translation>Il blocco «%@» copre %@ messaggi</translation>
+        <translation>
+            <numerusform>Il blocco «%@» copre %@ messaggio</numerusform>
+            <numerusform>Il blocco «%@» copre %@ messaggi</numerusform>
+        </translation>
     </message>
     <message>
         <source>Released hold &quot;%@&quot;</source>
         <translation>Blocco «%@» revocato</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Disposed of %@ messages</source>
-        <translation>%@ messaggi eliminati</translation>
+        <translation>
+            <numerusform>%@ messaggio eliminato</numerusform>
+            <numerusform>%@ messaggi eliminati</numerusform>
+        </translation>
     </message>
     <message>
         <source>, %@ no longer expired</source>
@@ -4920,10 +4893,6 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Cosa deve fare un amministratore…</translation>
     </message>
     <message>
-        <source>%1 needs a sign-in that is not configured in this build. An app password works with the fields below and needs no setup.</source>
-        <translation>%1 richiede un accesso non configurato in questa build. Una password per app funziona con i campi qui sotto e non richiede configurazione.</translation>
-    </message>
-    <message>
         <source>Your organisation has to approve Vellumbox once</source>
         <translation>La tua organizzazione deve approvare Vellumbox una volta</translation>
     </message>
@@ -5350,6 +5319,197 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>until %1</source>
         <translation>fino al %1</translation>
+    </message>
+    <message>
+        <source>Fast — quickest to collect</source>
+        <translation>Veloce — la raccolta più rapida</translation>
+    </message>
+    <message>
+        <source>Balanced — default, and quick to read</source>
+        <translation>Bilanciata — predefinita, e veloce da leggere</translation>
+    </message>
+    <message>
+        <source>Smallest — for archives kept rather than read</source>
+        <translation>La più compatta — per archivi conservati più che letti</translation>
+    </message>
+    <message>
+        <source>One codec, no comparison. Collecting is as quick as the connection allows and the archive is a few per cent larger than it need be.</source>
+        <translation>Un solo codec, nessun confronto. La raccolta è veloce quanto lo consente la connessione e l’archivio è di qualche punto percentuale più grande del necessario.</translation>
+    </message>
+    <message>
+        <source>Tries a second codec on records large enough for it to matter, and reads as fast as Fast does. Right for a mailbox somebody still works in.</source>
+        <translation>Prova un secondo codec sui record abbastanza grandi perché ne valga la pena, e si legge veloce quanto «Veloce». Adatta a una casella in cui qualcuno lavora ancora.</translation>
+    </message>
+    <message>
+        <source>Compresses messages together rather than one at a time, in blocks of four megabytes, with LZMA — the algorithm behind xz. Mail repeats itself between messages far more than within one, and a message compressed on its own cannot use any of that: measured over a mail-shaped corpus this reaches a fifth of the original where one record per message reaches a bit under a third. The cost is paid on reading: opening a message decompresses its whole block, about a tenth of a second, for as long as the archive exists. Right for a mailbox archived because it must be and opened once a decade; wrong for one in daily use. An archive that offers erasure under GDPR Art. 17 keeps one record per message whatever this says, because a key can only be destroyed for a message that was stored on its own.</source>
+        <translation>Comprime i messaggi insieme anziché uno alla volta, in blocchi di quattro megabyte, con LZMA — l’algoritmo di xz. La posta si ripete molto più tra un messaggio e l’altro che all’interno di uno solo, e un messaggio compresso da solo non può sfruttarlo: misurato su un corpus di posta, si arriva a un quinto dell’originale, dove un record per messaggio arriva a poco meno di un terzo. Il prezzo si paga in lettura: aprire un messaggio decomprime tutto il suo blocco, circa un decimo di secondo, per tutta la vita dell’archivio. Adatta a una casella archiviata perché si deve e aperta una volta ogni dieci anni; sbagliata per una in uso quotidiano. Un archivio che offre la cancellazione ai sensi dell’art. 17 GDPR tiene comunque un record per messaggio, perché una chiave si può distruggere solo per un messaggio memorizzato da solo.</translation>
+    </message>
+    <message>
+        <source>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</source>
+        <translation>Inalterabilità, prova d’integrità e leggibilità per 10 anni; conservazione su supporti inalterabili o con una protezione tecnica equivalente (OelDC art. 9).</translation>
+    </message>
+    <message>
+        <source>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</source>
+        <translation>Tracciabilità, completezza, inalterabilità e analizzabilità automatica; documentazione della procedura obbligatoria.</translation>
+    </message>
+    <message>
+        <source>Selective erasure of personal data must remain possible without destroying the integrity of the remaining record set.</source>
+        <translation>La cancellazione selettiva di dati personali deve restare possibile senza distruggere l’integrità del resto dei record.</translation>
+    </message>
+    <message>
+        <source>WORM storage, duplicate copy stored separately, downloadable index, and access for the designated examining authority.</source>
+        <translation>Archiviazione WORM, copia duplicata conservata separatamente, indice scaricabile e accesso per l’autorità di controllo designata.</translation>
+    </message>
+    <message>
+        <source>Business correspondence</source>
+        <translation>Corrispondenza commerciale</translation>
+    </message>
+    <message>
+        <source>Accounting voucher</source>
+        <translation>Documento contabile</translation>
+    </message>
+    <message>
+        <source>Personnel record</source>
+        <translation>Fascicolo del personale</translation>
+    </message>
+    <message>
+        <source>Transient / no statutory duty</source>
+        <translation>Transitorio / nessun obbligo di legge</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finito</translation>
+    </message>
+    <message>
+        <source>pack %@ of %@ — %@ messages, %@ attachments</source>
+        <translation>pacchetto %1$@ di %2$@ — %3$@ messaggi, %4$@ allegati</translation>
+    </message>
+    <message>
+        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored</source>
+        <translation>Ricostruito: %1$@ messaggi, %2$@ allegati, %3$@ conservazioni legali ripristinate</translation>
+    </message>
+    <message>
+        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped</source>
+        <translation>Ricostruito: %1$@ messaggi, %2$@ allegati, %3$@ conservazioni legali ripristinate, %4$@ saltati</translation>
+    </message>
+    <message>
+        <source>No keyring keys found for this archive — it already carries its own.</source>
+        <translation>Nessuna chiave del portachiavi trovata per questo archivio — porta già le proprie.</translation>
+    </message>
+    <message>
+        <source>Adopted the %@ key into the archive; the keyring is no longer needed.</source>
+        <translation>Chiave «%@» trasferita nell’archivio; il portachiavi non serve più.</translation>
+    </message>
+    <message>
+        <source>Adopted the %@ keys into the archive; the keyring is no longer needed.</source>
+        <translation>Chiavi «%@» trasferite nell’archivio; il portachiavi non serve più.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 messages involving %2</source>
+        <translation>
+            <numerusform>%1 messaggio che coinvolge %2</numerusform>
+            <numerusform>%1 messaggi che coinvolgono %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%@+ messages</source>
+        <translation>%@+ messaggi</translation>
+    </message>
+    <message>
+        <source>%1 of records, %2 of %3 original</source>
+        <translation>%1 di record, %2 di %3 originali</translation>
+    </message>
+    <message>
+        <source>On disk — %1</source>
+        <translation>Su disco — %1</translation>
+    </message>
+    <message>
+        <source>Click to open the dashboard.</source>
+        <translation>Fai clic per aprire il pannello.</translation>
+    </message>
+    <message>
+        <source>from them</source>
+        <translation>da loro</translation>
+    </message>
+    <message>
+        <source>to them</source>
+        <translation>a loro</translation>
+    </message>
+    <message>
+        <source>with files</source>
+        <translation>con file</translation>
+    </message>
+    <message>
+        <source>total size</source>
+        <translation>dimensione totale</translation>
+    </message>
+    <message>
+        <source>period</source>
+        <translation>periodo</translation>
+    </message>
+    <message>
+        <source>can be erased</source>
+        <translation>possono essere cancellati</translation>
+    </message>
+    <message>
+        <source>under legal hold</source>
+        <translation>sotto conservazione legale</translation>
+    </message>
+    <message>
+        <source>already erased</source>
+        <translation>già cancellati</translation>
+    </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>Scegli file…</translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>Scegli cartella…</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>A:</translation>
+    </message>
+    <message>
+        <source>Cc:</source>
+        <translation>Cc:</translation>
+    </message>
+    <message>
+        <source>Bcc:</source>
+        <translation>Ccn:</translation>
+    </message>
+    <message>
+        <source>A launch with nothing to open puts the last archive you used into the empty window instead of leaving it empty.</source>
+        <translation>Un avvio senza nulla da aprire mette l’ultimo archivio usato nella finestra vuota invece di lasciarla vuota.</translation>
+    </message>
+    <message>
+        <source>Signing in with Google and Microsoft</source>
+        <translation>Accesso con Google e Microsoft</translation>
+    </message>
+    <message>
+        <source>Google client ID</source>
+        <translation>ID client Google</translation>
+    </message>
+    <message>
+        <source>Microsoft client ID</source>
+        <translation>ID client Microsoft</translation>
+    </message>
+    <message>
+        <source>Signing in to Gmail or Outlook.com in the browser needs a client ID that you register for this program with Google or Microsoft; the help article on signing in to Gmail says how. Without one, such accounts sign in with an app password.</source>
+        <translation>L’accesso a Gmail o Outlook.com nel browser richiede un ID client che registri per questo programma presso Google o Microsoft; l’articolo della guida sull’accesso a Gmail spiega come. Senza, questi account accedono con una password per le app.</translation>
+    </message>
+    <message>
+        <source>Signing in to %1 in the browser needs a client ID registered with %2, and none is set. Enter it in Settings under Sync, or use an app password with the fields below.</source>
+        <translation>L’accesso a %1 nel browser richiede un ID client registrato presso %2, e non ne è impostato nessuno. Inseriscilo nelle Impostazioni, scheda Sincronizzazione, oppure usa una password per le app con i campi qui sotto.</translation>
+    </message>
+    <message>
+        <source>How to Register a Client ID…</source>
+        <translation>Come registrare un ID client…</translation>
+    </message>
+    <message>
+        <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
+        <translation>%1 memorizzati da %2 di posta — %3 della dimensione originale, %4× più piccolo</translation>
     </message>
 </context>
 </TS>

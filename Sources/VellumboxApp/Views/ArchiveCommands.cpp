@@ -106,8 +106,10 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   view->setObjectName(QStringLiteral("View"));
   archive->setObjectName(QStringLiteral("Archive"));
   help->setObjectName(QStringLiteral("Help"));
-  add(help, "help", tr("%1 Help").arg(qtext(Branding::productName)), Rule::always, actions_.showHelp,
-      QKeySequence(Qt::Key_F1));
+  add(help, "help", tr("%1 Help").arg(qtext(Branding::productName)), Rule::always,
+      [this] { actions_.showHelp(QString()); }, QKeySequence(Qt::Key_F1));
+  add(help, "support", tr("Support from ") + qtext(Branding::vendor) + QStringLiteral("…"), Rule::always,
+      [this] { actions_.showHelp(QStringLiteral("brackenfield")); });
   add(help, "about", tr("About %1").arg(qtext(Branding::productName)), Rule::always, actions_.showAbout)
       ->setMenuRole(QAction::AboutRole);
 

@@ -28,7 +28,7 @@ class ArchiveCommands final : public QObject {
     std::function<void()> toggleSidebar;
     std::function<void()> toggleToolbar;
     std::function<void()> customizeToolbar;
-    std::function<void()> showHelp;
+    std::function<void(const QString& article)> showHelp;  // an empty article: the window as it was
     std::function<void()> showAbout;
     std::function<void()> closeWindow;
   };

@@ -18,7 +18,6 @@ namespace vb {
 
 namespace {
 
-QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
 QString bytes(std::int64_t value) { return qtext(FormatterCache::shared().bytes(value)); }
 std::int64_t recordBytes(const Catalog::Stats& stats) { return stats.storedBytes + stats.blobStoredBytes; }
 
@@ -34,15 +33,16 @@ QString ArchiveStatusBar::diskHelp(const Catalog::Stats& stats, const std::optio
                                                : static_cast<double>(records) / static_cast<double>(stats.originalBytes) * 100;
   char percent[32];
   std::snprintf(percent, sizeof percent, "%.1f %%", ratio);
-  QString text = count(stats.messages) + QStringLiteral(" messages · ") + bytes(records) + QStringLiteral(" of records, ") +
-                 QString::fromLatin1(percent) + QStringLiteral(" of ") + bytes(stats.originalBytes) +
-                 QStringLiteral(" original");
+  QString text = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
+                 QStringLiteral(" · ") +
+                 tr("%1 of records, %2 of %3 original")
+                     .arg(bytes(records), QString::fromLatin1(percent), bytes(stats.originalBytes));
   if (usage) {
-    text += QStringLiteral("\n\nOn disk — ") + bytes(usage->total());
+    text += QStringLiteral("\n\n") + tr("On disk — %1").arg(bytes(usage->total()));
     for (const DiskUsage::Part& part : usage->parts)
       text += QStringLiteral("\n   ") + qtext(part.id) + QStringLiteral("  ") + bytes(part.bytes);
   }
-  return text + QStringLiteral("\n\nClick to open the dashboard.");
+  return text + QStringLiteral("\n\n") + tr("Click to open the dashboard.");
 }
 
 ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QString&)> reveal,
@@ -130,7 +130,8 @@ void ArchiveStatusBar::update() {
   const std::int64_t records = recordBytes(stats);
   const std::int64_t saved = stats.originalBytes - records;
   const std::int64_t onDisk = model_.diskUsage() ? model_.diskUsage()->total() : records;
-  QString figures = tr("%1 messages").arg(count(stats.messages)) + QStringLiteral("   ") + bytes(onDisk);
+  QString figures = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
+                    QStringLiteral("   ") + bytes(onDisk);
   if (saved >= 1) figures += QStringLiteral("   ") + tr("saved %1").arg(bytes(saved));
   sizes_->setText(figures);
   sizes_->setToolTip(diskHelp(stats, model_.diskUsage()));

@@ -86,8 +86,9 @@ ArchiveSummaryView::SpaceSaved ArchiveSummaryView::spaceSaved(const Catalog::Sta
   if (mail < 1) return {QStringLiteral("\u2014"), tr("Nothing is stored yet.")};
   const double ratio = static_cast<double>(stored) / static_cast<double>(mail);
   return {printed("%.1f %%", (1 - ratio) * 100),
-          bytes(stored) + QStringLiteral(" stored from ") + bytes(mail) + QStringLiteral(" of mail \u2014 ") +
-              printed("%.1f%% of the original size, %.1f\u00d7 smaller", ratio * 100, 1 / std::max(ratio, 0.0001))};
+          tr("%1 stored from %2 of mail \u2014 %3 of the original size, %4\u00d7 smaller")
+              .arg(bytes(stored), bytes(mail), printed("%.1f%%", ratio * 100),
+                   printed("%.1f", 1 / std::max(ratio, 0.0001)))};
 }
 
 ArchiveSummaryView::ArchiveSummaryView(AppModel& model, QWidget* parent) : QScrollArea(parent), model_(model) {
@@ -387,7 +388,7 @@ void ArchiveSummaryView::presentRemoval() {
     button = tr("Stop Collecting");
     text = tr("%1 messages were collected under “%2” and all of them stay, with their mailboxes and their history — "
               "deleting archived mail is disposal, which is a different act with its own approval. What goes is the "
-              "connection: the saved settings, the password in the keychain and any provider sign-in. Nothing will be "
+              "connection: the saved settings, the password in the keyring and any provider sign-in. Nothing will be "
               "collected from it again until it is set up afresh.")
                .arg(count(model_.removalEffect()->messages), name);
   } else {

@@ -149,6 +149,9 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
       mode = static_cast<int>(*chosen);
   setToolButtonStyle(buttonStyle(mode));
   applyDisplayMode();
+  for (const std::string& hidden : readStrings(model_.preferences(), prefkey::toolbarHiddenItems))
+    for (QAction* item : QWidget::actions())
+      if (utf8(item->objectName()) == hidden) item->setVisible(false);
   connect(this, &QToolBar::toolButtonStyleChanged, this, [this](Qt::ToolButtonStyle) {
     applyDisplayMode();
     model_.preferences().setValue(prefkey::toolbarDisplayMode, std::int64_t{displayMode()});
@@ -201,7 +204,14 @@ void ArchiveToolbar::showCustomisation(const QPoint& at) {
                           : id == QStringLiteral("rendering") ? tr("Rendering")
                           : button                            ? button->text()
                                                               : id;
-    QAction* shown = menu.addAction(title, this, [item](bool on) { item->setVisible(on); });
+    QAction* shown = menu.addAction(title, this, [this, item](bool on) {
+      item->setVisible(on);
+      // Remembered for every window and the next start.
+      std::vector<std::string> hidden;
+      for (QAction* other : actions())
+        if (!other->objectName().isEmpty() && !other->isVisible()) hidden.push_back(utf8(other->objectName()));
+      model_.preferences().setValue(prefkey::toolbarHiddenItems, hidden);
+    });
     shown->setCheckable(true);
     shown->setChecked(item->isVisible());
   }

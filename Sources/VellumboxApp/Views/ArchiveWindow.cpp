@@ -173,7 +173,8 @@ void ArchiveWindow::buildLayout() {
                                    [this] {
                                      toolbar_->showCustomisation(toolbar_->mapToGlobal(QPoint(0, toolbar_->height())));
                                    },
-                                   [this] { application_.showHelp(QString()); }, [this] { AboutDialog::showFor(this); },
+                                   [this](const QString& article) { application_.showHelp(article); },
+                                   [this] { AboutDialog::showFor(this); },
                                    [this] { close(); }},
                                   menuBar());
   setTabOrder(toolbar_->searchField(), splitter_->widget(0));

@@ -88,6 +88,8 @@ void handOver(QWidget* window, const QString& copy) {
                                        .arg(QFileInfo(copy).fileName()),
                                    QMessageBox::Cancel, window);
   question->setObjectName(QStringLiteral("programFileQuestion"));
+  // Qt's own word for it is English where the system carries no Qt translations.
+  question->button(QMessageBox::Cancel)->setText(Texts::tr("Cancel"));
   QPushButton* open = question->addButton(Texts::tr("Open"), QMessageBox::AcceptRole);
   question->setDefaultButton(QMessageBox::Cancel);
   question->setWindowModality(Qt::WindowModal);

@@ -67,9 +67,10 @@ ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(paren
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* bar = new QHBoxLayout();
+  // The tools wrap onto a second line where their words are long, instead of being cut.
+  auto* tools = new QWidget(this);
+  auto* bar = new FlowLayout(6, tools);
   bar->setContentsMargins(10, 6, 10, 6);
-  bar->addStretch(1);
   const auto tool = [&](const char* name, const QString& title, std::string_view symbol, const QString& help,
                         std::function<void()> act) {
     auto* button = new QToolButton(this);
@@ -87,7 +88,7 @@ ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(paren
        [this] { model_.runVerification(true); });
   tool("sealNow", tr("Seal Now"), "seal", QString(), [this] { model_.sealNow(); });
   tool("policy", tr("Policy"), "slider.horizontal.3", QString(), [this] { model_.setSheet(AppSheet::policy); });
-  column->addLayout(bar);
+  column->addWidget(tools);
   column->addWidget(divider(this));
   scroller_ = new QScrollArea(this);
   scroller_->setFrameShape(QFrame::NoFrame);

@@ -221,7 +221,8 @@ ConnectionReportView::ConnectionReportView(const IMAPConnectionReport& report, Q
       fact(QStringLiteral("INBOX"),
            report.inboxUnseen ? tr("%1 messages, %2 unread")
                                     .arg(qtext(formatter.count(*report.inboxMessages)), qtext(formatter.count(*report.inboxUnseen)))
-                              : tr("%1 messages").arg(qtext(formatter.count(*report.inboxMessages))),
+                              : countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"),
+                                            *report.inboxMessages),
            "inboxValue");
     facts->setColumnStretch(1, 1);
     column->addLayout(facts);

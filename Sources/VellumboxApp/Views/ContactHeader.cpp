@@ -105,20 +105,23 @@ ContactHeaderView::ContactHeaderView(AppModel& model, Catalog::ContactSummary su
   FormatterCache& format = FormatterCache::shared();
   auto* figures = new QHBoxLayout();
   figures->setSpacing(16);
-  std::vector<std::pair<QString, QString>> cells{{qtext(format.count(summary_.total)), QStringLiteral("messages")},
-                                                 {qtext(format.count(summary_.fromThem)), QStringLiteral("from them")},
-                                                 {qtext(format.count(summary_.toThem)), QStringLiteral("to them")},
-                                                 {qtext(format.count(summary_.withAttachments)), QStringLiteral("with files")},
-                                                 {qtext(format.bytes(summary_.bytes)), QStringLiteral("total size")}};
-  if (const QString span = period(summary_); !span.isEmpty()) cells.emplace_back(span, QStringLiteral("period"));
+  // Each figure is named after its English caption.
+  std::vector<std::pair<QString, const char*>> cells{
+      {qtext(format.count(summary_.total)), QT_TRANSLATE_NOOP("Vellumbox", "messages")},
+      {qtext(format.count(summary_.fromThem)), QT_TRANSLATE_NOOP("Vellumbox", "from them")},
+      {qtext(format.count(summary_.toThem)), QT_TRANSLATE_NOOP("Vellumbox", "to them")},
+      {qtext(format.count(summary_.withAttachments)), QT_TRANSLATE_NOOP("Vellumbox", "with files")},
+      {qtext(format.bytes(summary_.bytes)), QT_TRANSLATE_NOOP("Vellumbox", "total size")}};
+  if (const QString span = period(summary_); !span.isEmpty())
+    cells.emplace_back(span, QT_TRANSLATE_NOOP("Vellumbox", "period"));
   for (const auto& [value, label] : cells) {
     auto* cell = new QVBoxLayout();
     cell->setSpacing(0);
     QLabel* number = styledLabel(value, TextStyle::caption, false, this);
     number->setFont(styledFont(font(), TextStyle::caption, QFont::Medium));
-    number->setObjectName(QStringLiteral("figure-") + label);
+    number->setObjectName(QStringLiteral("figure-") + QString::fromLatin1(label));
     cell->addWidget(number);
-    QLabel* caption = styledLabel(label, TextStyle::caption2, true, this);
+    QLabel* caption = styledLabel(tr(label), TextStyle::caption2, true, this);
     QFont small = caption->font();
     small.setPointSizeF(font().pointSizeF() * 0.7);
     caption->setFont(small);

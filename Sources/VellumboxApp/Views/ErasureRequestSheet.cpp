@@ -177,9 +177,9 @@ void ErasureRequestSheet::showReview() {
   summaryColumn->setSpacing(6);
   auto* figures = new QHBoxLayout();
   figures->setSpacing(18);
-  figures->addWidget(figure(count(review->erasableCount), QStringLiteral("can be erased"), std::nullopt, false, summary));
-  figures->addWidget(figure(count(review->heldBackCount), QStringLiteral("under legal hold"), orange, false, summary));
-  figures->addWidget(figure(count(review->alreadyErasedCount), QStringLiteral("already erased"), std::nullopt, true,
+  figures->addWidget(figure(count(review->erasableCount), tr("can be erased"), std::nullopt, false, summary));
+  figures->addWidget(figure(count(review->heldBackCount), tr("under legal hold"), orange, false, summary));
+  figures->addWidget(figure(count(review->alreadyErasedCount), tr("already erased"), std::nullopt, true,
                             summary));
   figures->addStretch(1);
   summaryColumn->addLayout(figures);

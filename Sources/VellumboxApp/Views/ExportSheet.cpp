@@ -270,7 +270,7 @@ void ExportSheet::fillScopes() {
   scopePicker_->clear();
   const auto selected = static_cast<std::int64_t>(model_.selectedMessageIDs().size());
   if (selected > 0)
-    scopePicker_->addItem(tr("The %1 selected").arg(qtext(format.count(selected))),
+    scopePicker_->addItem(countedText("The %1 selected", VB_TRANSLATE_N("Vellumbox", "The %1 selected"), selected),
                           static_cast<int>(ExportScope::selection));
   scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(model_.totalMatches()))),
                         static_cast<int>(ExportScope::currentView));

@@ -128,7 +128,11 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
   column->addWidget(section(tr("Source"), form, &sourceRows));
   source_ = new ChosenPathRow(tr("Nothing chosen"), form);
   source_->setObjectName(QStringLiteral("source"));
+  // Qt's panel chooses either files or folders; most sources are folders.
   QPushButton* choose = source_->chooseButton();
+  choose->setText(tr("Choose File…"));
+  QPushButton* chooseFolder = source_->addButton(tr("Choose Folder…"));
+  chooseFolder->setObjectName(QStringLiteral("chooseFolder"));
   sourceRows->addWidget(source_);
 
   detectedRows_ = new QWidget(form);
@@ -204,7 +208,7 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
   retentionClass_->setObjectName(QStringLiteral("retentionClass"));
   for (const RetentionClass& retention : RetentionClass::builtIn())
     retentionClass_->addItem(tr("%1 — %2 years")
-                                 .arg(qtext(retention.label), qtext(FormatterCache::shared().count(retention.years))),
+                                 .arg(qtext(translated(retention.label)), qtext(FormatterCache::shared().count(retention.years))),
                              qtext(retention.identifier));
   retentionClass_->setCurrentIndex(retentionClass_->findData(state_.retentionClass));
   classForm->addRow(tr("Account label"), accountName_);
@@ -213,7 +217,8 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
   column->addStretch(1);
   contentLayout()->addWidget(formScroller(form, 340, this));
 
-  connect(choose, &QPushButton::clicked, this, &ImportSheet::choose);
+  connect(choose, &QPushButton::clicked, this, [this] { this->choose(QFileDialog::ExistingFile); });
+  connect(chooseFolder, &QPushButton::clicked, this, [this] { this->choose(QFileDialog::Directory); });
   connect(appleMail, &QPushButton::clicked, this, &ImportSheet::useAppleMail);
   connect(chooseMyself_, &QPushButton::clicked, this, [this] {
     if (state_.access) chooseInPanel(qtext(state_.access->path));
@@ -227,7 +232,8 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
   connect(accountName_, &QLineEdit::textEdited, this, [this](const QString& text) { state_.accountName = text; });
   connect(retentionClass_, &QComboBox::currentIndexChanged, this,
           [this] { state_.retentionClass = retentionClass_->currentData().toString(); });
-  setTabOrder(choose, accountName_);
+  setTabOrder(choose, chooseFolder);
+  setTabOrder(chooseFolder, accountName_);
   setTabOrder(accountName_, retentionClass_);
   update();
   takePending();
@@ -298,9 +304,9 @@ void ImportSheet::takePending() {
   apply(*pending);
 }
 
-void ImportSheet::choose() {
+void ImportSheet::choose(QFileDialog::FileMode mode) {
   QFileDialog panel(this);
-  panel.setFileMode(QFileDialog::AnyFile);
+  panel.setFileMode(mode);
   panel.setLabelText(QFileDialog::Accept, tr("Select"));
   if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
   apply(panel.selectedFiles().constFirst());
@@ -310,7 +316,7 @@ void ImportSheet::chooseInPanel(const QString& near) {
   const QString mailLibrary = qtext(AppleMailReader::mailLibraryURL().string());
   const QString start = near.startsWith(mailLibrary) ? mailLibrary : QFileInfo(near).absolutePath();
   QFileDialog panel(this, QString(), start);
-  panel.setFileMode(QFileDialog::AnyFile);
+  panel.setFileMode(QFileDialog::Directory);
   if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
   state_.accessNote.reset();
   apply(panel.selectedFiles().constFirst());

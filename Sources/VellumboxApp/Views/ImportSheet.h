@@ -4,6 +4,7 @@
 // many messages it holds, learns why it cannot be read when it cannot, and starts the
 // import with an account label and a retention class. The import itself is the window
 // model's activity; the sheet closes as soon as it has started.
+#include <QFileDialog>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -60,7 +61,8 @@ class ImportSheet final : public SheetChrome {
 
  private:
   void takePending();
-  void choose();
+  // The Open panel for one file or one folder.
+  void choose(QFileDialog::FileMode mode);
   void chooseInPanel(const QString& near);
   void confirm();
   void update();

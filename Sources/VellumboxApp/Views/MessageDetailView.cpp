@@ -217,7 +217,7 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
 
   for (auto signal : {&AppModel::detailChanged, &AppModel::loadingRowChanged, &AppModel::showHTMLChanged,
                       &AppModel::showAllHeadersChanged, &AppModel::archiveChanged, &AppModel::statsChanged,
-                      &AppModel::messagesChanged})
+                      &AppModel::messagesChanged, &AppModel::imagePolicyChanged})
     connect(&model_, signal, this, [this] { refresh(); });
   connect(&model_, &AppModel::pendingErasureChanged, this, [this] {
     if (model_.pendingErasure()) askToErase();
@@ -382,8 +382,8 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   auto* senderBlock = new QVBoxLayout;
   senderBlock->setSpacing(2);
   senderBlock->addWidget(senderLine(detail));
-  for (const auto& [label, field] : {std::pair{"To:", "to"}, {"Cc:", "cc"}, {"Bcc:", "bcc"}})
-    if (QWidget* line = recipientLine(QString::fromLatin1(label), detail, field)) senderBlock->addWidget(line);
+  for (const auto& [label, field] : {std::pair{tr("To:"), "to"}, {tr("Cc:"), "cc"}, {tr("Bcc:"), "bcc"}})
+    if (QWidget* line = recipientLine(label, detail, field)) senderBlock->addWidget(line);
   const std::vector<readingpane::FlagBadge> badges = readingpane::flagBadges(detail.folders);
   if (!badges.empty()) {
     auto* flags = new QHBoxLayout;

@@ -103,7 +103,7 @@ QString noteInitials(const QString& author) {
 std::optional<QString> editedMarker(const MessageNote& note, Date now) {
   if (!note.wasEdited()) return std::nullopt;
   const QString when = now.secondsSince(note.updatedAt) < 45
-                           ? QStringLiteral("just now")
+                           ? QCoreApplication::translate("Vellumbox", "just now")
                            : qtext(FormatterCache::shared().relative(note.updatedAt, now));
   return QCoreApplication::translate("Vellumbox", "edited %1").arg(when);
 }

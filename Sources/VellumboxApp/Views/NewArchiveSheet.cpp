@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/SheetForms.h"
 
 namespace vb {
@@ -23,7 +25,7 @@ QString NewArchiveSheet::Draft::proposedFileName() const {
 
 std::optional<std::vector<std::string>> NewArchiveSheet::Draft::effect() const {
   if (regimes.empty()) return std::nullopt;
-  return AppModel::newArchivePolicy(regimes).summary();
+  return AppModel::newArchivePolicy(regimes, minimumYears).summary();
 }
 
 NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
@@ -32,11 +34,19 @@ NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
                    .confirmTitle = tr("Create"),
                    .onConfirm = [this] {
                      if (draft_.location)
-                       model_.createArchive(*draft_.location, draft_.name, draft_.regimes, draft_.effort);
+                       model_.createArchive(*draft_.location, draft_.name, draft_.regimes, draft_.effort,
+                                            draft_.minimumYears);
                    }},
                   parent),
       model_(model) {
   setObjectName(QStringLiteral("NewArchiveSheet"));
+  const PreferenceStore& preferences = model_.preferences();
+  draft_.regimes.clear();
+  for (const std::string& raw : readDefaultRegimes(preferences))
+    if (const std::optional<ComplianceRegime> regime = fromRaw<ComplianceRegime>(raw)) draft_.regimes.insert(*regime);
+  draft_.minimumYears = readInteger(preferences, prefkey::defaultRetentionYears);
+  defaultFolder_ = qtext(readString(preferences, prefkey::defaultArchiveFolder));
+  if (!defaultFolder_.isEmpty()) draft_.location = QDir(defaultFolder_).filePath(draft_.proposedFileName());
   auto* form = new QWidget(this);
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 6, 0);
@@ -66,7 +76,7 @@ NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
       update();
     });
     regimeRows->addWidget(toggle);
-    auto* note = styledLabel(qtext(notes(regime)), TextStyle::caption2, true, form, true);
+    auto* note = styledLabel(qtext(translated(std::string(notes(regime)))), TextStyle::caption2, true, form, true);
     note->setContentsMargins(24, 0, 0, 4);
     regimeRows->addWidget(note);
   }
@@ -93,6 +103,8 @@ NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
 
   connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
     draft_.name = text;
+    if (!defaultFolder_.isEmpty() && !locationChosen_)
+      draft_.location = QDir(defaultFolder_).filePath(draft_.proposedFileName());
     update();
   });
   connect(effort_, &QComboBox::currentIndexChanged, this, [this] {
@@ -106,11 +118,12 @@ NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
 
 void NewArchiveSheet::setLocation(const QString& path) {
   draft_.location = path;
+  locationChosen_ = true;
   update();
 }
 
 void NewArchiveSheet::chooseLocation() {
-  QFileDialog panel(this, tr("Where should the archive live?"));
+  QFileDialog panel(this, tr("Where should the archive live?"), defaultFolder_);
   panel.setAcceptMode(QFileDialog::AcceptSave);
   panel.setLabelText(QFileDialog::Accept, tr("Create"));
   panel.selectFile(draft_.proposedFileName());

@@ -30,6 +30,7 @@ class NewArchiveSheet final : public SheetChrome {
   struct Draft {
     QString name = QStringLiteral("Mail Archive");
     std::set<ComplianceRegime> regimes{ComplianceRegime::swissGeBueV};
+    std::int64_t minimumYears = 10;
     std::optional<QString> location;
     CompressionEffort effort = CompressionEffort::balanced;
 
@@ -41,6 +42,8 @@ class NewArchiveSheet final : public SheetChrome {
     std::optional<std::vector<std::string>> effect() const;
   };
 
+  // Starts with the regimes, minimum retention and folder for new archives of the settings;
+  // with a folder there the archive goes into it under its name unless the user chooses.
   NewArchiveSheet(AppModel& model, QWidget* parent);
   const Draft& draft() const { return draft_; }
   // The folder the archive will be, as the save panel chose it.
@@ -52,6 +55,8 @@ class NewArchiveSheet final : public SheetChrome {
 
   AppModel& model_;
   Draft draft_;
+  QString defaultFolder_;   // from the settings; empty: ask each time
+  bool locationChosen_ = false;
   QLineEdit* name_;
   ChosenPathRow* location_;
   QComboBox* effort_;

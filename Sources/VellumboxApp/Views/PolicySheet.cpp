@@ -245,7 +245,7 @@ QWidget* PolicySheet::regimesTab() {
     auto* toggle = new QCheckBox(qtext(label(regime, language)), page);
     toggle->setObjectName(qtext(rawValue(regime)));
     regimes->addWidget(toggle);
-    QLabel* note = styledLabel(qtext(notes(regime)), TextStyle::caption2, true, page, true);
+    QLabel* note = styledLabel(qtext(translated(std::string(notes(regime)))), TextStyle::caption2, true, page, true);
     note->setContentsMargins(24, 0, 0, 4);
     regimes->addWidget(note);
     regimeToggles_.emplace_back(regime, toggle);
@@ -386,7 +386,7 @@ void PolicySheet::refreshClasses() {
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
     texts->addWidget(
-        styledLabel(qtext(shown.label.empty() ? shown.identifier : shown.label), TextStyle::callout, false, row));
+        styledLabel(qtext(shown.label.empty() ? shown.identifier : translated(shown.label)), TextStyle::callout, false, row));
     texts->addWidget(styledLabel(tr("%1 · %2 years %3")
                                      .arg(qtext(shown.identifier), qtext(FormatterCache::shared().count(shown.years)),
                                           shown.fromEndOfBusinessYear ? tr("from the end of the year")

@@ -35,6 +35,15 @@ std::optional<RetentionPolicy> openPolicy(const AppModel& model) {
   return model.archive()->manifest().policy;
 }
 
+// A class by the name a person reads (its identifier is for rules): the label in the
+// interface language, the identifier when the policy has no such class or it has no label.
+QString className(const std::optional<RetentionPolicy>& policy, const std::string& identifier) {
+  if (policy)
+    for (const RetentionClass& kept : policy->classes)
+      if (kept.identifier == identifier && !kept.label.empty()) return qtext(translated(kept.label));
+  return qtext(identifier);
+}
+
 QString subjectText(const MessageRow& row) {
   return row.subject.empty() ? RetentionView::tr("(no subject)") : qtext(row.subject);
 }
@@ -224,7 +233,7 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
   if (const std::optional<RetentionPolicy> policy = openPolicy(model_)) {
     row(tr("Minimum retention"), qtext(Format::retentionCounting(*policy)));
     QStringList classes;
-    for (const RetentionClass& kept : policy->classes) classes << qtext(kept.identifier);
+    for (const RetentionClass& kept : policy->classes) classes << className(policy, kept.identifier);
     row(tr("Classes"), classes.join(QStringLiteral(", ")));
     row(tr("Rules"), policy->rules.empty() ? tr("none") : QString::number(policy->rules.size()));
   }
@@ -249,6 +258,7 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
     return item;
   };
   const PersonDisplay display = currentPersonDisplay(model_.preferences());
+  const std::optional<RetentionPolicy> policy = openPolicy(model_);
   QColor secondary = palette().color(QPalette::Text);
   secondary.setAlphaF(0.65f);
   if (!outcome.expired.empty()) {
@@ -264,7 +274,7 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
       item->setText(0, subjectText(row) + QLatin1Char('\n') +
                            tr("%1 · sent %2 · %3")
                                .arg(qtext(format(display, row.fromName, row.fromAddress)),
-                                    qtext(Format::shortDate(row.sentAt)), qtext(row.retentionClass)));
+                                    qtext(Format::shortDate(row.sentAt)), className(policy, row.retentionClass)));
       item->setText(1, tr("expired %1").arg(qtext(Format::retentionDate(row.expiresAt))));
       item->setData(0, messageRole, QVariant::fromValue(row.id));
       item->setForeground(1, secondary);

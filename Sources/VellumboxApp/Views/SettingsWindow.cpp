@@ -229,23 +229,8 @@ QWidget* SettingsWindow::generalPane() {
 
   QVBoxLayout* launch = pane.section(tr("On launch"));
   boundSwitch(preferences_, prefkey::reopenLastArchive, tr("Open the most recent archive at launch"), launch);
-  addExplanation(launch, tr("Archives that were open when you quit come back by themselves, however many there were. "
-                         "This is for a launch with nothing to restore: it puts the last archive you used into the "
-                         "empty window instead of leaving it empty."));
-
-  QVBoxLayout* windows = pane.section(tr("Windows"));
-  std::vector<std::pair<QString, PreferenceValue>> tabChoices;
-  for (ArchiveTabPreference case_ : {ArchiveTabPreference::system, ArchiveTabPreference::always, ArchiveTabPreference::never})
-    tabChoices.emplace_back(qtext(label(case_)), std::string(rawValue(case_)));
-  QComboBox* tabs = boundChoice(preferences_, prefkey::archiveTabs, tr("Opening another archive"), tabChoices, windows);
-  QLabel* tabExplanation = addExplanation(windows, QString());
-  const auto explainTabs = [this, tabExplanation] {
-    const std::optional<ArchiveTabPreference> stored =
-        archiveTabPreferenceFromRaw(readString(preferences_, prefkey::archiveTabs));
-    tabExplanation->setText(stored ? qtext(explanation(*stored)) : QString());
-  };
-  explainTabs();
-  connect(tabs, &QComboBox::currentIndexChanged, tabExplanation, explainTabs);
+  addExplanation(launch, tr("A launch with nothing to open puts the last archive you used into the empty window "
+                         "instead of leaving it empty."));
 
   QVBoxLayout* importing = pane.section(tr("Importing"));
   boundSwitch(preferences_, prefkey::archivesFilesThatAreNotMail, tr("Archive files that are not mail"), importing);
@@ -394,13 +379,18 @@ QWidget* SettingsWindow::internetPane() {
 
 QWidget* SettingsWindow::syncPane() {
   Pane pane("SyncDefaultsSettings");
+  // A text field that stores every edit as typed.
+  const auto boundText = [this](const char* key, const QString& title, QFormLayout* rows) {
+    auto* field = new QLineEdit(qtext(readString(preferences_, key)));
+    field->setObjectName(QString::fromLatin1(key));
+    connect(field, &QLineEdit::textEdited, this,
+            [this, key](const QString& text) { preferences_.setValue(key, utf8(text)); });
+    rows->addRow(title, field);
+    return field;
+  };
   QVBoxLayout* start = pane.section(tr("What a new account starts with"));
   auto* skipRow = new QFormLayout;
-  auto* skip = new QLineEdit(qtext(readString(preferences_, prefkey::defaultExcludedMailboxes)));
-  skip->setObjectName(QString::fromLatin1(prefkey::defaultExcludedMailboxes));
-  connect(skip, &QLineEdit::textEdited, this,
-          [this](const QString& text) { preferences_.setValue(prefkey::defaultExcludedMailboxes, utf8(text)); });
-  skipRow->addRow(tr("Skip these mailboxes"), skip);
+  boundText(prefkey::defaultExcludedMailboxes, tr("Skip these mailboxes"), skipRow);
   start->addLayout(skipRow);
   boundSwitch(preferences_, prefkey::archiveJunk, tr("Include Junk and Spam by default"), start);
   addExplanation(start, tr("A genuine message that landed in Junk is exactly the one an incomplete archive would be "
@@ -416,6 +406,16 @@ QWidget* SettingsWindow::syncPane() {
   addExplanation(moves, tr("Mail gets filed and moved. With this on, each sync asks the server which messages a mailbox "
                         "holds now, so the mailbox listing matches it. Nothing is removed from the archive — a message "
                         "that moved keeps its history, and the reading pane shows where it used to be."));
+  QVBoxLayout* signIn = pane.section(tr("Signing in with Google and Microsoft"));
+  auto* clientRows = new QFormLayout;
+  boundText(prefkey::googleClientID, tr("Google client ID"), clientRows)
+      ->setPlaceholderText(QStringLiteral("1234567890-abc.apps.googleusercontent.com"));
+  boundText(prefkey::microsoftClientID, tr("Microsoft client ID"), clientRows)
+      ->setPlaceholderText(QStringLiteral("00000000-0000-0000-0000-000000000000"));
+  signIn->addLayout(clientRows);
+  addExplanation(signIn, tr("Signing in to Gmail or Outlook.com in the browser needs a client ID that you register "
+                         "for this program with Google or Microsoft; the help article on signing in to Gmail says how. "
+                         "Without one, such accounts sign in with an app password."));
   return pane.finish();
 }
 

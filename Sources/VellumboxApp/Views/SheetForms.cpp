@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vb {
@@ -69,6 +70,13 @@ ChosenPathRow::ChosenPathRow(const QString& absentText, QWidget* parent)
   setPath(std::nullopt);
 }
 
+QPushButton* ChosenPathRow::addButton(const QString& text) {
+  auto* button = new QPushButton(text, this);
+  button->setAutoDefault(false);
+  layout()->addWidget(button);
+  return button;
+}
+
 void ChosenPathRow::setPath(const std::optional<QString>& path) {
   path_->setFullText(path ? *path : absentText_);
   showAsChosen(path_, path.has_value());
@@ -98,6 +106,8 @@ QScrollArea* verticalScroller(QWidget* content, QWidget* parent) {
 QWidget* formScroller(QWidget* content, int height, QWidget* parent) {
   QScrollArea* scroller = verticalScroller(content, parent);
   scroller->setFixedHeight(height);
+  // Room for the form beside the scroll bar, so that a long text or button is not cut by it.
+  scroller->setMinimumWidth(content->minimumSizeHint().width() + scroller->verticalScrollBar()->sizeHint().width());
   return scroller;
 }
 

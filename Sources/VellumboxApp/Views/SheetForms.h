@@ -43,6 +43,8 @@ class ChosenPathRow : public QWidget {
  public:
   ChosenPathRow(const QString& absentText, QWidget* parent);
   QPushButton* chooseButton() const { return choose_; }
+  // A further button after the others.
+  QPushButton* addButton(const QString& text);
   void setPath(const std::optional<QString>& path);
 
  private:

@@ -535,7 +535,7 @@ QMenu* SidebarView::mailboxMenu(const FolderRow& folder, const AccountRow& accou
                   [this, path = qtext(folder.path)] { model_.copyToPasteboard(path, path); });
   menu->addSeparator();
   addNote(menu, tr("%1 › %2").arg(qtext(account.name), qtext(folder.path)));
-  addNote(menu, tr("%1 messages").arg(formattedCount(folder.messageCount)));
+  addNote(menu, countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), folder.messageCount));
   return menu;
 }
 
@@ -559,7 +559,10 @@ QMenu* SidebarView::smartFolderMenu(const SmartFolder& folder) {
   const auto& counts = model_.smartFolderCounts();
   if (const auto count = counts.find(folder.id); count != counts.end()) {
     const QString amount =
-        count->second.count == 1 ? tr("One message") : tr("%1 messages").arg(countLabel(count->second));
+        count->second.count == 1
+            ? tr("One message")
+            : tr("%1 messages", nullptr, static_cast<int>(std::min<std::int64_t>(count->second.count, INT_MAX)))
+                  .arg(countLabel(count->second));
     addNote(menu, amount + (count->second.isStale ? tr(" — count is out of date") : QString()));
   }
   return menu;

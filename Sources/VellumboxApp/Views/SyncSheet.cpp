@@ -605,10 +605,16 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
         layout->addLayout(links);
       }
   } else if (serviceProvider) {
-    layout->addWidget(caption(tr("%1 needs a sign-in that is not configured in this build. An app password works with "
-                                 "the fields below and needs no setup.")
-                                  .arg(serviceName(*serviceProvider)),
-                              host));
+    // What is missing, and where it goes.
+    QLabel* missing = caption(tr("Signing in to %1 in the browser needs a client ID registered with %2, and none is "
+                                 "set. Enter it in Settings under Sync, or use an app password with the fields below.")
+                                  .arg(serviceName(*serviceProvider), providerWord(*serviceProvider)),
+                              host);
+    missing->setObjectName(QStringLiteral("clientIDMissing"));
+    layout->addWidget(missing);
+    QPushButton* howTo = linkButton(tr("How to Register a Client ID\u2026"), host);
+    connect(howTo, &QPushButton::clicked, this, [] { HelpWindow::open(QStringLiteral("gmail-sign-in")); });
+    layout->addWidget(howTo, 0, Qt::AlignLeft);
   }
 
   if (s.adminConsent) {

@@ -1,0 +1,50 @@
+// Started as root, as the README starts it, the application turns the web engine's sandbox
+// off before its QApplication exists; without that Chromium ends the whole process at the
+// first web view. The child process goes through the application's own preparation with
+// no sandbox setting inherited from the tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <QWebEngineView>
+#include <unistd.h>
+
+#include "RootStartChild.h"
+#include "VellumboxApp/Render/WebEngineSandbox.h"
+
+namespace vb {
+
+int testing::runRootStartChild(int argc, char** argv) {
+  turnOffWebSandboxForRoot();
+  QApplication app(argc, argv);
+  QWebEngineView view;
+  QObject::connect(&view, &QWebEngineView::loadFinished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 2); });
+  QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(3); });
+  view.setHtml(QStringLiteral("<p>Vellumbox</p>"));
+  view.show();
+  return QApplication::exec();
+}
+
+namespace {
+
+TEST(RootStart, TheWebEngineStartsAsRootWithOneLineSayingTheSandboxIsOff) {
+  if (::geteuid() != 0) GTEST_SKIP() << "Chromium refuses its sandbox only for root";
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+  environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(testing::rootStartMode)});
+  ASSERT_TRUE(child.waitForFinished(90000));
+  const QString errors = QString::fromUtf8(child.readAllStandardError());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
+  const QStringList said = errors.split(QLatin1Char('\n')).filter(QStringLiteral("running as root"));
+  ASSERT_EQ(said.size(), 1) << errors.toStdString();
+  EXPECT_TRUE(said.front().contains(QStringLiteral("sandbox"))) << errors.toStdString();
+}
+
+}  // namespace
+}  // namespace vb

@@ -32,6 +32,7 @@ std::string loginName();
 void tellInterruptedOperations(const MailArchive& archive);
 
 Command sealCommand();
+Command rebuildCommand();
 Command procedureTemplateCommand();
 Command uploadCommand();
 Command migrateCommand();

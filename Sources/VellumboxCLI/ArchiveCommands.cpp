@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
 #include "Foundation/ISO8601.h"
@@ -80,6 +81,51 @@ Command sealCommand() {
             else if (seal.timestampFailure)
               warn("No time stamp: " + firstLine(*seal.timestampFailure));
             archive.close();
+            return exitSuccess;
+          }};
+}
+
+Command rebuildCommand() {
+  return {{"rebuild",
+           {"<archive>"},
+           {},
+           "Rebuild the archive's catalog from its pack files.",
+           "For an archive whose catalog is lost or damaged, also one that no longer opens. The old\n"
+           "catalog files are kept beside the new one as catalog.sqlite.broken-<time>; legal holds,\n"
+           "notes, tags and smart folders come back from the audit journal."},
+          [](const Arguments& arguments) {
+            const std::string folder = archiveOperand(arguments.operand(0));
+            stopIfCancelled();
+            ProgressLine line;
+            auto show = [&](const MailArchive::RebuildProgress& p) {
+              cancellationAsked();  // Ctrl-C stops the rebuild at its next report
+              line.show("pack " + std::to_string(p.packsDone) + " of " + std::to_string(p.packsTotal) + ", " +
+                        std::to_string(p.messages) + " messages");
+            };
+            MailArchive::RebuildProgress result;
+            std::unique_ptr<MailArchive> archive;
+            try {
+              archive = std::make_unique<MailArchive>(folder);
+            } catch (const ArchiveError& e) {
+              // A catalog or key store that keeps the archive from opening is what the
+              // rebuild repairs; any other refusal (locked, newer format) stands.
+              if (e.kind() != ArchiveError::Kind::catalogLost && e.kind() != ArchiveError::Kind::keyStoreDamaged) throw;
+              warn(firstLine(e.what()));
+            } catch (const SQLiteError& e) {
+              warn("the catalog cannot be opened: " + firstLine(e.what()));
+            }
+            if (archive) {
+              tellInterruptedOperations(*archive);
+              result = archive->rebuildCatalog(show, cancellation());
+              archive->close();
+            } else {
+              result = MailArchive::rebuildCatalogOf(folder, show, cancellation());
+            }
+            line.finish();
+            for (const MailArchive::RebuildProgress::Note& remark : result.remarks) warn(firstLine(remark.text()));
+            std::printf("Rebuilt the catalog of %s: %lld messages and %lld attachments restored, %lld skipped.\n",
+                        folder.c_str(), static_cast<long long>(result.messages), static_cast<long long>(result.blobs),
+                        static_cast<long long>(result.skipped));
             return exitSuccess;
           }};
 }

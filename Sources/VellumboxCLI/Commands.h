@@ -35,6 +35,7 @@ void tellInterruptedOperations(const MailArchive& archive);
 void requireWritable(const MailArchive& archive);
 
 Command sealCommand();
+Command rebuildCommand();
 Command procedureTemplateCommand();
 Command uploadCommand();
 Command migrateCommand();

@@ -12,7 +12,7 @@
 namespace vb::cli {
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all{sealCommand(),     policyCommand(), controlCommand(),
+  static const std::vector<Command> all{sealCommand(),     rebuildCommand(), policyCommand(), controlCommand(),
                                         procedureTemplateCommand(), scheduleCommand(), syncCommand(),
                                         uploadCommand(),   migrateCommand()};
   return all;

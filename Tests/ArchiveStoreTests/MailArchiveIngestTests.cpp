@@ -215,11 +215,19 @@ TEST(MailArchiveIngest, SolidBlockMembersArePendingUntilFlushedAndReadableAtOnce
     auto row = archive->catalog().message(stored[1].first);
     EXPECT_FALSE(row->packID);
     EXPECT_EQ(row->recordFlags, RecordFlags::solidLZMA);
-    auto entries = journalEntries(*archive);
-    EXPECT_EQ(entries.back().details.at("stored"), "in a solid block");
+    // A member is journalled once its block is on disk, never while it waits in memory.
+    auto ingested = [&] {
+      std::vector<AuditEntry> found;
+      for (const AuditEntry& e : journalEntries(*archive))
+        if (e.action == AuditAction::messageIngested) found.push_back(e);
+      return found;
+    };
+    EXPECT_TRUE(ingested().empty());
     // Reading a queued member writes the block first.
     EXPECT_EQ(archive->rawMessage(*row), stored[1].second);
     EXPECT_EQ(archive->pendingSolidMemberCount(), 0u);
+    ASSERT_EQ(ingested().size(), 4u);
+    EXPECT_EQ(ingested().back().details.at("stored"), "in a solid block");
     EXPECT_EQ(archive->manifest().minimumReaderVersion, 3);
     // A member queued after that is written by close().
     auto late = archive->ingest(source(plainMessage("solid-late")), folder);

@@ -1,7 +1,8 @@
 // Operations that replace or create whole stores, killed with SIGKILL at named points in a
 // child process: the catalog rebuild at each of its stages, a creation and a conversion
-// before their rename. Reopened afterwards, the archive holds every acknowledged message
-// once, catalog, key store and journal agree, and a rerun works.
+// before their rename, a first import before its first commit, a merge between two
+// messages. Reopened afterwards, the archive holds every acknowledged message once,
+// catalog, key store and journal agree, and a rerun works.
 #include <gtest/gtest.h>
 
 #include "MailArchiveTestSupport.h"
@@ -156,6 +157,120 @@ TEST(MailArchiveKill, AConversionKilledMidRunLeavesNoDestinationAndARerunWorks) 
     ASSERT_TRUE(newID);
     EXPECT_EQ(sha256Hex(converted.rawMessage(*newID)), hash);
   }
+}
+
+std::int64_t entriesOf(MailArchive& archive, AuditAction action) {
+  std::int64_t n = 0;
+  for (const AuditEntry& e : journalEntries(archive)) n += e.action == action;
+  return n;
+}
+
+TEST(MailArchiveKill, AFirstImportKilledBeforeItsFirstCommitOpensAsAnOrdinaryArchive) {
+  std::vector<SourceMessage> messages;
+  for (int i = 0; i < 3; ++i) messages.push_back(source(plainMessage("First " + std::to_string(i))));
+  const MailArchive::IngestOptions options("mbox", "mbox", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  for (CompressionEffort effort : {CompressionEffort::balanced, CompressionEffort::smallest}) {
+    SCOPED_TRACE(std::string(rawValue(effort)));
+    ScratchFolder scratch;
+    createArchive(scratch.archive(), effort).reset();
+    ASSERT_TRUE(killedAt("import.batch-journalled",
+                         [&] { MailArchive(scratch.archive()).ingestAll(MessageList(messages), options); }));
+    {
+      // Only records on disk are journalled (none of the solid block still in memory);
+      // the entries of the batch that never committed are reconciled, once.
+      MailArchive readOnly(scratch.archive(), true);
+      EXPECT_EQ(entriesOf(readOnly, AuditAction::messageIngested), effort == CompressionEffort::balanced ? 3 : 0);
+    }
+    {
+      MailArchive archive(scratch.archive());
+      EXPECT_EQ(archive.catalog().stats().messages, 0);
+      EXPECT_EQ(archive.interruptedOperationNotices().size(), effort == CompressionEffort::balanced ? 1u : 0u);
+    }
+    MailArchive archive(scratch.archive());
+    EXPECT_TRUE(archive.interruptedOperationNotices().empty());
+    EXPECT_EQ(archive.ingestAll(MessageList(messages), options).added, 3);
+  }
+}
+
+// A merge killed after its second message, into a destination that writes records at once
+// and into one that queues them for a solid block, and then run again twice.
+TEST(MailArchiveKill, AMergeKilledAfterAHeldMessageCommitsKeepsItsHoldAndItsRerunsAddNothingTwice) {
+  for (CompressionEffort effort : {CompressionEffort::balanced, CompressionEffort::smallest}) {
+    SCOPED_TRACE(std::string(rawValue(effort)));
+    ScratchFolder scratch;
+    const fs::path from = scratch.path() / "Source.vellumbox", into = scratch.archive();
+    std::vector<std::string> hashes;
+    std::vector<std::int64_t> ids;
+    {
+      auto archive = createArchive(from);
+      const std::int64_t inbox = makeFolder(*archive);
+      for (int i = 0; i < 3; ++i) {
+        const std::string raw = plainMessage("Held " + std::to_string(i));
+        ids.push_back(archive->ingest(source(raw), inbox).id);
+        hashes.push_back(sha256Hex(raw));
+        archive->addNote(ids.back(), "Note " + std::to_string(i), "anna");
+      }
+    }
+    changeCatalogFile(from, [&](Catalog& there) {
+      there.saveHold(LegalHold{"H-1", "Audit", "tax audit", "Legal", Date{1700000000}, std::nullopt, HoldCriteria{}});
+      there.applyHold("H-1", ids);
+      there.applyTag(there.upsertTag("Important", "red", Date::now()), ids.front(), "anna", Date::now());
+    });
+    createArchive(into, effort).reset();
+    ASSERT_TRUE(killedAt("merge.message-committed:2", [&] {
+      MailArchive other(from, true);
+      MailArchive(into).merge(other, "clerk");
+    }));
+
+    MailArchive other(from, true);
+    MailArchive archive(into);
+    EXPECT_EQ(archive.interruptedOperationNotices().size(), 1u);
+    // Whatever arrived is held, and the journal tells of no message the catalog lacks.
+    for (const std::string& hash : hashes)
+      if (auto id = archive.catalog().messageID(hash))
+        EXPECT_EQ(archive.catalog().holdIDs(*id), std::vector<std::string>{"H-1"});
+    EXPECT_EQ(entriesOf(archive, AuditAction::messageIngested), archive.catalog().stats().messages);
+
+    for (int run = 0; run < 2; ++run) {
+      const MailArchive::MergeOutcome outcome = archive.merge(other, "clerk");
+      EXPECT_EQ(outcome.messages + outcome.duplicates, 3);
+      EXPECT_EQ(outcome.heldMessages, 3);
+    }
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+      const auto id = archive.catalog().messageID(hashes[i]);
+      ASSERT_TRUE(id);
+      EXPECT_EQ(archive.catalog().holdIDs(*id), std::vector<std::string>{"H-1"});
+      const std::vector<MessageNote> notes = archive.catalog().notes(*id);
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0].body, "Note " + std::to_string(i));
+      EXPECT_EQ(archive.catalog().tags(*id).size(), i == 0 ? 1u : 0u);
+    }
+    EXPECT_EQ(entriesOf(archive, AuditAction::legalHoldPlaced), 1);
+    EXPECT_EQ(entriesOf(archive, AuditAction::messageIngested), 3);
+    // The journal, replayed by a rebuild, gives each note once too.
+    archive.rebuildCatalog();
+    for (const std::string& hash : hashes) EXPECT_EQ(archive.catalog().notes(*archive.catalog().messageID(hash)).size(), 1u);
+  }
+}
+
+TEST(MailArchiveKill, LeftoversOfKilledWritesAndConversionsGoAtTheNextOpening) {
+  ScratchFolder scratch;
+  fill(scratch.archive());
+  const fs::path to = scratch.path() / "Smallest.vellumbox";
+  ASSERT_TRUE(killedAt("convert.merged", [&] {
+    MailArchive(scratch.archive()).convert(to, CompressionEffort::smallest, std::nullopt, "clerk");
+  }));
+  ASSERT_EQ(leftovers(scratch.path(), ".Smallest.vellumbox.creating-").size(), 1u);
+  const fs::path packTemporary = scratch.archive() / "packs" / "00000001.pack.tmp-0123456789abcdef";
+  fileio::writeFileAtomically(packTemporary, std::string("half a pack"));
+
+  MailArchive archive(scratch.archive());
+  EXPECT_TRUE(leftovers(scratch.path(), ".Smallest.vellumbox.creating-").empty());
+  EXPECT_FALSE(fs::exists(packTemporary));
+  const AuditEntry removal = journalEntries(archive).back();
+  EXPECT_EQ(removal.action, AuditAction::integrityVerified);
+  EXPECT_NE(removal.details.at("removed_leftovers").find(".Smallest.vellumbox.creating-"), std::string::npos);
+  EXPECT_NE(removal.details.at("removed_leftovers").find("1 temporary files"), std::string::npos);
 }
 
 }  // namespace

@@ -171,8 +171,11 @@ TEST_F(MergeTest, SecondMergeFindsDuplicatesAndFilesNewEvidenceWhenTheChainGrew)
   auto again = destination_->merge(*source_, "auditor");
   EXPECT_EQ(again.messages, 0);
   EXPECT_EQ(again.duplicates, 3);
-  EXPECT_EQ(again.notes, 1);  // inserted a second time
-  EXPECT_EQ(destination_->notes(*destination_->catalog().messageID(sha256Hex(project_))).size(), 2u);
+  EXPECT_EQ(again.notes, 0);  // nothing carried twice
+  EXPECT_EQ(again.tags, 0);
+  EXPECT_EQ(again.heldMessages, 1);
+  EXPECT_EQ(destination_->notes(*destination_->catalog().messageID(sha256Hex(project_))).size(), 1u);
+  EXPECT_EQ(mergeEntries(AuditAction::legalHoldPlaced).size(), 1u);
   EXPECT_EQ(again.evidencePath, first.evidencePath);
 
   source_->addNote(projectID_, "grown", "anna");

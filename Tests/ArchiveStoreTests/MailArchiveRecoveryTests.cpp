@@ -461,33 +461,53 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
                                                {"tags", "0"}}));
 }
 
-// Every single-byte change of a message's recovery line, one at a time: whatever the
-// line then says (another digest, offset, member, id or mailbox, or nothing readable), the
-// rebuild gives back the message from its intact pack record.
+// Every `stride`-th single-byte change of the archive's last recovery line of `kind` ("m"
+// or "b"), one at a time, each followed by a rebuild that must give back the one message
+// `raw` from its intact pack records.
+void expectEveryChangeOfTheLineRecovers(MailArchive& archive, const std::string& kind, const std::string& raw,
+                                        std::size_t stride) {
+  const fs::path index = RecoveryIndex::indexPath(archive.packs().packPath(1));
+  const std::string original = fileio::readFile(index);
+  std::size_t lineStart = original.rfind("\n" + kind + "\t");
+  lineStart = lineStart != std::string::npos ? lineStart + 1 : original.rfind(kind + "\t", 0);
+  ASSERT_NE(lineStart, std::string::npos);
+  const std::size_t lineEnd = original.find('\n', lineStart);
+  for (std::size_t at = lineStart; at < lineEnd; at += stride) {
+    const char replacement = static_cast<char>(original[at] ^ 0x01);
+    std::string damaged = original;
+    damaged[at] = replacement;
+    fileio::writeFileAtomically(index, damaged);
+    const MailArchive::RebuildProgress p = archive.rebuildCatalog();
+    const auto id = archive.catalog().messageID(sha256Hex(raw));
+    ASSERT_TRUE(id) << "byte " << at - lineStart << " of the line as '" << replacement << "': " << p.note;
+    EXPECT_EQ(archive.rawMessage(*id), raw) << at - lineStart;
+    EXPECT_EQ(archive.catalog().stats().messages, 1) << at - lineStart;
+  }
+}
+
+// Whatever a damaged message line then says (another digest, offset, member, id or
+// mailbox, or nothing readable), the rebuild gives back the message from its record.
 TEST(MailArchiveRecovery, AMessageWhoseRecoveryLineIsDamagedComesBackFromItsRecord) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());
   const std::string raw = plainMessage("Damaged line");
   ASSERT_EQ(archive->ingest(source(raw, "7"), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
   archive->close();
-  const fs::path index = RecoveryIndex::indexPath(archive->packs().packPath(1));
-  const std::string original = fileio::readFile(index);
-  std::size_t lineStart = original.rfind("\nm\t");
-  lineStart = lineStart != std::string::npos ? lineStart + 1 : original.rfind("m\t", 0);
-  ASSERT_NE(lineStart, std::string::npos);
-  const std::size_t lineEnd = original.find('\n', lineStart);
-  for (std::size_t at = lineStart; at < lineEnd; ++at) {
-    {
-      const char replacement = static_cast<char>(original[at] ^ 0x01);
-      std::string damaged = original;
-      damaged[at] = replacement;
-      fileio::writeFileAtomically(index, damaged);
-      const MailArchive::RebuildProgress p = archive->rebuildCatalog();
-      const auto id = archive->catalog().messageID(sha256Hex(raw));
-      ASSERT_TRUE(id) << "byte " << at - lineStart << " of the line as '" << replacement << "': " << p.note;
-      EXPECT_EQ(archive->rawMessage(*id), raw);
-      EXPECT_EQ(archive->catalog().stats().messages, 1) << at - lineStart;
-    }
+  expectEveryChangeOfTheLineRecovers(*archive, "m", raw, 1);
+}
+
+// The same for the line of an attachment the message cites, stored apart as a blob, also
+// encrypted under its own key: the rebuild finds the blob's record by walking the pack.
+TEST(MailArchiveRecovery, AnAttachmentWhoseRecoveryLineIsDamagedComesBackFromItsRecord) {
+  for (bool encrypted : {false, true}) {
+    SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+    ScratchFolder scratch;
+    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, encrypted);
+    const std::string raw = multipartMessage("Damaged blob line", base64Body(12000, 5));
+    ASSERT_EQ(archive->ingest(source(raw, "7"), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
+    ASSERT_EQ(archive->catalog().stats().blobs, 1);
+    archive->close();
+    expectEveryChangeOfTheLineRecovers(*archive, "b", raw, encrypted ? 7 : 1);
   }
 }
 
@@ -554,18 +574,30 @@ TEST(MailArchiveRecovery, EncryptedMessagesKeepTheirKeysAcrossAnIdGap) {
   EXPECT_EQ(archive.rawMessage(3), plainMessage("C"));
 }
 
-TEST(MailArchiveRecovery, AShreddedMessageIsNotRestored) {
+// The erasure register is what makes a row erased: a rebuild gives an erased message its
+// row back, erased, with the register's time and reason, and never its content.
+TEST(MailArchiveRecovery, AShreddedMessageComesBackAsAnErasedRow) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
   const std::int64_t inbox = makeFolder(*archive);
   archive->ingest(source(plainMessage("keep")), inbox);
-  IngestOutcome gone = archive->ingest(source(plainMessage("erase")), inbox);
+  const std::string erased = plainMessage("erase");
+  IngestOutcome gone = archive->ingest(source(erased), inbox);
   changeKeyFile(*archive, [&](ContentKeyStore& keys) { keys.shred(gone.id, std::string("request"), std::nullopt); });
+  const Date erasedAt = archive->keys().erasures().front().at;
   MailArchive::RebuildProgress p = archive->rebuildCatalog();
-  EXPECT_EQ(p.messages, 1);
-  EXPECT_EQ(p.skipped, 1);
-  EXPECT_EQ(p.note.text(), "This message was erased; its content key no longer exists");
-  EXPECT_EQ(archive->catalog().stats().messages, 1);
+  EXPECT_EQ(p.messages, 2);
+  EXPECT_EQ(p.skipped, 0) << p.note;
+  const std::optional<MessageRow> row = archive->catalog().message(gone.id);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->sha256, sha256Hex(erased));
+  EXPECT_TRUE(row->erased);
+  EXPECT_EQ(row->erasedAt, erasedAt);
+  EXPECT_EQ(row->erasureReason, "request");
+  EXPECT_EQ(row->subject, "[erased]");
+  EXPECT_EQ(archive->catalog().membership(gone.id, false).size(), 1u);
+  EXPECT_THROW(archive->rawMessage(gone.id), std::exception);
+  EXPECT_EQ(archive->catalog().stats().messages, 2);
 }
 
 TEST(MailArchiveRecovery, HoldsAreReplayedFromTheJournal) {

@@ -98,6 +98,33 @@ TEST_F(ToolTest, AnOperationACrashInterruptedIsToldWhenTheArchiveOpens) {
   EXPECT_EQ(result.err.find(notice), std::string::npos) << result.err;
 }
 
+// An archive whose catalog is gone does not open, and its error names the repair that
+// the tool runs: afterwards it opens with its messages.
+TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {
+  const std::string raw = "From: a@example.org\r\nSubject: Kept\r\n\r\nBody\r\n";
+  {
+    createArchive();
+    MailArchive archive(archivePath);
+    const std::int64_t account = archive.upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
+    const SourceMessage message(raw, "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
+                                std::nullopt);
+    ASSERT_EQ(archive.ingest(message, archive.upsertFolder(account, "INBOX")).kind, IngestOutcome::Kind::stored);
+    archive.close();
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(archivePath.string() + "/catalog.sqlite" + suffix);
+  auto result = runTool({"seal", archivePath.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("run \u201Cvellumbox rebuild\u201D"), std::string::npos) << result.err;
+
+  result = runTool({"rebuild", archivePath.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("1 messages"), std::string::npos) << result.out;
+  MailArchive archive(archivePath);
+  const auto id = archive.catalog().messageID(sha256Hex(raw));
+  ASSERT_TRUE(id);
+  EXPECT_EQ(archive.rawMessage(*id), raw);
+}
+
 // Every file of a folder with its bytes' digest.
 std::map<std::string, std::string> contents(const fs::path& root) {
   std::map<std::string, std::string> files;

@@ -74,7 +74,8 @@ ArchiveError ArchiveError::contentMismatch(std::int64_t messageID) {
   return {Kind::contentMismatch,
           LocalizedMessage("Message %@ could not be read correctly: the bytes found do not match its SHA-256 digest, so "
                            "the catalog or the pack file is damaged. Nothing was shown in its place; rebuilding the "
-                           "catalog from the packs or restoring a backup repairs it.",
+                           "catalog from the packs (Rebuild Catalog from Pack Files in the window, or \u201Cvellumbox "
+                           "rebuild\u201D) or restoring a backup repairs it.",
                            messageID)};
 }
 
@@ -83,7 +84,8 @@ ArchiveError ArchiveError::keyStoreDamaged(const std::string& path, const std::s
           LocalizedMessage("The content-key store %@ is damaged and cannot be opened for writing (%@). Its keys are the "
                            "only way to read the encrypted messages, so nothing was changed. Keep a copy of the archive "
                            "folder, then restore keys/content-keys.sqlite from a backup of this archive, or repair the "
-                           "archive by rebuilding its catalog: the repair keeps every key that can still be read, moves "
+                           "archive by rebuilding its catalog with \u201Cvellumbox rebuild\u201D: the repair keeps every "
+                           "key that can still be read, moves "
                            "the damaged file aside unchanged and reports the messages whose keys are lost.",
                            path, detail)};
 }
@@ -92,7 +94,8 @@ ArchiveError ArchiveError::catalogLost(const std::string& path) {
   return {Kind::catalogLost,
           LocalizedMessage("The catalog of the archive %@ is missing or empty, although its journal records stored "
                            "messages. The messages are still in the pack files and nothing was changed. Rebuild the "
-                           "catalog from the pack files to make them visible again.",
+                           "catalog from the pack files to make them visible again: run \u201Cvellumbox rebuild\u201D "
+                           "with the archive\u2019s folder.",
                            path)};
 }
 

@@ -19,6 +19,7 @@
 #include "Compliance/LegalHold.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
+#include "Foundation/TestPoint.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -41,7 +42,8 @@ MergeError MergeError::holdNotCarried(const std::string& holdID, const std::stri
                     LocalizedMessage("A legal hold of the other archive (%@) could not be carried over: %@. The merge "
                                      "stopped, so that no message arrives here without the hold that keeps it; "
                                      "nothing of the other archive was changed. Repair the other archive (rebuild "
-                                     "its catalog) and merge again.",
+                                     "its catalog: Rebuild Catalog from Pack Files in its window, or "
+                                     "\u201Cvellumbox rebuild\u201D) and merge again.",
                                      holdID.empty() ? std::string("unknown") : unicode::repairUTF8(holdID),
                                      unicode::repairUTF8(why)));
 }
@@ -203,6 +205,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
                   {"source_messages", std::to_string(total)},
                   {"evidence", "chain/imported/" + otherID},
                   {"by", by}});
+  writer.markRunning(otherID, theirs.name);
 
   // Accounts and mailboxes.
   std::map<std::int64_t, std::int64_t> folderMap;
@@ -226,6 +229,19 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     log::warning("merge", item + " was not carried over: " + why);
     writer.journal(AuditAction::policyChanged, "merge",
                    {{"action", "not carried over"}, {"source", otherID}, {"item", item}, {"error", why}});
+  };
+
+  // The messages a hold keeps in the other archive, for its "hold.placed" entry here.
+  auto sourceHeldCount = [&](const std::string& holdID) -> std::int64_t {
+    try {
+      for (const Row& counted : source.select("SELECT COUNT(*) AS n FROM message_hold h JOIN message m "
+                                              "ON m.id = h.message_id WHERE h.hold_id = ? AND m.erased = 0",
+                                              {holdID}))
+        return counted.integer("n").value_or(0);
+    } catch (const std::exception& e) {
+      log::warning("merge", "the messages of hold " + holdID + " could not be counted: " + e.what());
+    }
+    return 0;
   };
 
   // Messages.
@@ -305,73 +321,69 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
 
     SourceMessage message(std::move(raw), std::string(), {}, std::nullopt, std::nullopt, std::nullopt,
                           MessageOrigin::received, std::nullopt);
-    const IngestOutcome stored = writer.store(message, targetFolder);
-    switch (stored.kind) {
-      case IngestOutcome::Kind::stored:
-        ++outcome.messages;
-        break;
-      case IngestOutcome::Kind::duplicate:
-        ++outcome.duplicates;
-        break;
-      case IngestOutcome::Kind::failed:
-        return messageFailed(stored.error);
-    }
-
-    // Looked up in a lambda: an optional assigned inside a try block trips
-    // -Wmaybe-uninitialized in g++ 12.
-    bool lookupFailed = false;
-    const std::optional<std::int64_t> id = [&]() -> std::optional<std::int64_t> {
-      try {
-        return here.messageID(row.sha256);
-      } catch (const std::exception& e) {
-        if (!holdIDs.empty()) throw MergeError::holdNotCarried(holdIDs.front(), messageName + ": " + e.what());
-        notCarried("the mailboxes, tags and notes of " + messageName, e.what());
-        lookupFailed = true;
-        return std::nullopt;
-      }
-    }();
-    if (lookupFailed) return true;
-    if (!id) return messageFailed("stored, but not found here afterwards");
-    for (const std::string& holdID : holdIDs) heldMap[holdID].push_back(*id);
-
-    for (std::size_t i = 1; i < mapped.size(); ++i) {
-      try {
-        writer.addToFolder(*id, mapped[i], row.sentAt);
-      } catch (const std::exception& e) {
-        notCarried(mappedNames[i], e.what());
-      }
-    }
-
-    std::vector<ArchiveTag> tags;
+    // The message with its holds, mailboxes, tags and notes is one unit: a crash keeps
+    // all of them or none, and a rerun adds only what is missing.
     try {
-      auto byMessage = source.tags(std::vector<std::int64_t>{row.id});
-      if (auto it = byMessage.find(row.id); it != byMessage.end()) tags = it->second;
-    } catch (const std::exception& e) {
-      notCarried("the tags of " + messageName, e.what());
-    }
-    for (const ArchiveTag& tag : tags) {
-      try {
-        writer.tag(tag.name, tag.colour, *id, by);
-        ++outcome.tags;
-      } catch (const std::exception& e) {
-        notCarried("tag \u201C" + tag.name + "\u201D of " + messageName, e.what());
-      }
-    }
+      writer.asOneUnit([&] {
+        const IngestOutcome stored = writer.store(message, targetFolder);
+        if (stored.kind == IngestOutcome::Kind::failed) throw std::runtime_error(stored.error);
 
-    std::vector<MessageNote> notes;
-    try {
-      notes = source.notes(row.id);
+        const std::optional<std::int64_t> id = here.messageID(row.sha256);
+        if (!id) throw std::runtime_error("stored, but not found here afterwards");
+        for (const std::string& holdID : holdIDs) {
+          auto hold = std::find_if(holds.begin(), holds.end(), [&](const LegalHold& h) { return h.id == holdID; });
+          if (hold == holds.end()) throw MergeError::holdNotCarried(holdID, messageName + ": the hold is not listed");
+          writer.carryHold(*hold, {*id}, "carried over with the merge from " + otherID, sourceHeldCount(holdID));
+          heldMap[holdID].push_back(*id);
+        }
+
+        for (std::size_t i = 1; i < mapped.size(); ++i) {
+          try {
+            writer.addToFolder(*id, mapped[i], row.sentAt);
+          } catch (const std::exception& e) {
+            notCarried(mappedNames[i], e.what());
+          }
+        }
+
+        std::vector<ArchiveTag> tags;
+        try {
+          auto byMessage = source.tags(std::vector<std::int64_t>{row.id});
+          if (auto it = byMessage.find(row.id); it != byMessage.end()) tags = it->second;
+        } catch (const std::exception& e) {
+          notCarried("the tags of " + messageName, e.what());
+        }
+        for (const ArchiveTag& tag : tags) {
+          try {
+            if (writer.tag(tag.name, tag.colour, *id, by)) ++outcome.tags;
+          } catch (const std::exception& e) {
+            notCarried("tag \u201C" + tag.name + "\u201D of " + messageName, e.what());
+          }
+        }
+
+        std::vector<MessageNote> notes;
+        try {
+          notes = source.notes(row.id);
+        } catch (const std::exception& e) {
+          notCarried("the notes of " + messageName, e.what());
+        }
+        for (const MessageNote& note : notes) {
+          try {
+            if (writer.carryNote(*id, row.sha256, note, otherID)) ++outcome.notes;
+          } catch (const std::exception& e) {
+            notCarried("a note by " + note.author + " on " + messageName, e.what());
+          }
+        }
+        if (stored.kind == IngestOutcome::Kind::stored)
+          ++outcome.messages;
+        else
+          ++outcome.duplicates;
+      });
+    } catch (const MergeError&) {
+      throw;
     } catch (const std::exception& e) {
-      notCarried("the notes of " + messageName, e.what());
+      return messageFailed(e.what());
     }
-    for (const MessageNote& note : notes) {
-      try {
-        writer.carryNote(*id, row.sha256, note);
-        ++outcome.notes;
-      } catch (const std::exception& e) {
-        notCarried("a note by " + note.author + " on " + messageName, e.what());
-      }
-    }
+    testpoint::reach("merge.message-committed");
     return true;
   });
 
@@ -381,10 +393,10 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     auto linked = heldMap.find(hold.id);
     const bool hasMessages = linked != heldMap.end() && !linked->second.empty();
     if (!hold.isActive() && !hasMessages) continue;
-    const std::vector<std::int64_t> ids = hasMessages ? linked->second : std::vector<std::int64_t>{};
-    writer.carryHold(hold, ids, "carried over with the merge from " + otherID);
+    // Its messages brought it along with the first of them.
+    if (!hasMessages) writer.carryHold(hold, {}, "carried over with the merge from " + otherID, sourceHeldCount(hold.id));
     ++outcome.holds;
-    outcome.heldMessages += static_cast<std::int64_t>(ids.size());
+    outcome.heldMessages += hasMessages ? static_cast<std::int64_t>(linked->second.size()) : 0;
   }
 
   AuditEntry::Details finished{{"action", "finished"},
@@ -399,7 +411,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
                                {"cancelled", outcome.cancelled ? "yes" : "no"},
                                {"by", by}};
   if (outcome.notCarried > 0) finished["not_carried"] = std::to_string(outcome.notCarried);
-  writer.journal(AuditAction::policyChanged, "merge", finished);
+  writer.finish(finished);
   writer.seal();
   return outcome;
 }

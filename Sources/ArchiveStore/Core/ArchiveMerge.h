@@ -27,7 +27,10 @@ class ArchiveMerge {
   // seal; what was written before such an error stays, journalled. `cancel` is polled
   // before each message: a cancelled merge stops there and ends as a whole one does (the
   // holds of the messages carried, "finished" with "cancelled" = "yes", the seal),
-  // outcome.cancelled.
+  // outcome.cancelled. Each message arrives with its holds, mailboxes, tags and notes in
+  // one transaction; a merge a crash interrupted is journalled as such at the next opening
+  // (the person is told), and running it again adds only what is missing: no message, note,
+  // tag or hold twice.
   MailArchive::MergeOutcome merge(MailArchive& other, const std::string& by,
                                   const std::function<void(std::int64_t, std::int64_t)>& progress = {},
                                   const CancellationToken& cancel = {});

@@ -458,6 +458,12 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   std::vector<NamedLine> namedLines;
   std::set<NamedRecord> namedRecords;
 
+  unnamedBlobs_ = {&ids, &namedRecords, std::nullopt};
+  struct ForgetSearch {
+    UnnamedBlobSearch& search;
+    ~ForgetSearch() { search = {}; }
+  } forgetSearch{unnamedBlobs_};
+
   // First pass: the blobs, so that a message may cite a blob of a later pack.
   for (std::size_t i = 0; i < packFiles.size(); ++i) {
     const std::int64_t packID = ids[i];
@@ -894,9 +900,27 @@ Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog)
       message += segment.bytes;
       continue;
     }
-    std::optional<Catalog::BlobEntry> blob = catalog.blob(segment.hash);
-    if (!blob) throw ArchiveError::blobMissing(segment.hash);
-    message += rebuildBlobBytes(*blob, segment.hash, catalog);
+    // A blob row from a damaged line (another offset, layout or digest) gives other bytes
+    // than the message cites; the blob's own record is then looked for in the packs.
+    std::optional<Bytes> bytes;
+    std::exception_ptr failure;
+    if (std::optional<Catalog::BlobEntry> blob = catalog.blob(segment.hash)) {
+      try {
+        bytes = rebuildBlobBytes(*blob, segment.hash, catalog);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    } else {
+      failure = std::make_exception_ptr(ArchiveError::blobMissing(segment.hash));
+    }
+    const auto cited = [&](const Bytes& b) {
+      return static_cast<std::int64_t>(b.size()) == segment.length && sha256Hex(b) == segment.hash;
+    };
+    if (!bytes || !cited(*bytes))
+      if (std::optional<Catalog::BlobEntry> found = recoverBlob(segment.hash, segment.length, catalog))
+        bytes = rebuildBlobBytes(*found, segment.hash, catalog);
+    if (!bytes) std::rethrow_exception(failure);
+    message += *bytes;
   }
   return message;
 }
@@ -927,6 +951,31 @@ std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std
                    {id, hash, now.secondsSince1970});
   known.highest = id;
   return id;
+}
+
+void CatalogRebuild::restoreErasedRow(std::int64_t id, const RecoveryIndex::Entry& entry, const PackLocation& location,
+                                      RecordFlags recordFlags, std::uint16_t dictionaryID, std::int64_t folderID,
+                                      const MessageFlagSet& flags, Catalog& catalog) {
+  if (!erasures_) {
+    erasures_.emplace();
+    for (const ContentKeyStore::Erasure& erasure : archive_.keys_->erasures()) (*erasures_)[erasure.messageID] = erasure;
+  }
+  const RetentionPolicy policy = archive_.manifest().policy;
+  Catalog::MessageInsert insert;
+  insert.sha256 = entry.hash;
+  insert.sentAt = entry.internalDate;
+  insert.internalAt = entry.internalDate;
+  insert.storedSize = location.storedLength;
+  insert.location = location;
+  insert.recordFlags = recordFlags.rawValue;
+  insert.dictionaryID = dictionaryID;
+  insert.retentionClass = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass).identifier;
+  catalog.completeMessage(id, insert);
+  catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
+  const auto erasure = erasures_->find(id);
+  catalog.markErased(id, erasure != erasures_->end() ? erasure->second.reason : std::nullopt);
+  if (erasure != erasures_->end())
+    catalog.db().run("UPDATE message SET erased_at = ? WHERE id = ?", {erasure->second.at, id});
 }
 
 void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
@@ -1008,7 +1057,13 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       // Only the erasure register makes a missing key an erasure; otherwise the key store
       // lost it and the message may come back once the key store is restored.
       if (!anyKey) {
-        if (originalID && archive_.keys_->isErased(*originalID)) throw ContentKeyStore::KeyError::shredded();
+        if (originalID && archive_.keys_->isErased(*originalID)) {
+          // Erased before the rebuild: the row comes back as erased, as the catalog had it.
+          if (id != *originalID) throw ContentKeyStore::KeyError::shredded();
+          restoreErasedRow(id, entry, PackLocation{packID, entry.offset, storedLength, raw.originalLength}, raw.flags,
+                           raw.dictionaryID, folderID, flags, catalog);
+          return;
+        }
         throw ArchiveError::keyUnreadable(originalID.value_or(id));
       }
       if (!opened) std::rethrow_exception(lastError);

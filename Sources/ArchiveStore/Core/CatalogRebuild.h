@@ -24,6 +24,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
+#include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
@@ -127,6 +128,12 @@ class CatalogRebuild {
   Bytes splicedMessage(const Bytes& plainRecord, Catalog& catalog);
   std::int64_t reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted, Catalog& catalog,
                                       RebuildIDs& known);
+  // The row of a message whose key an erasure destroyed, from its recovery line and the
+  // erasure register: erased, with the erasure's time and reason, in its mailbox.
+  void restoreErasedRow(std::int64_t id, const RecoveryIndex::Entry& entry, const PackLocation& location,
+                        RecordFlags recordFlags, std::uint16_t dictionaryID, std::int64_t folderID,
+                        const MessageFlagSet& flags, Catalog& catalog);
+  std::optional<std::map<std::int64_t, ContentKeyStore::Erasure>> erasures_;
   void restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& into,
                std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs,
                RebuildIDs& known);
@@ -143,6 +150,20 @@ class CatalogRebuild {
   std::int64_t recoverUnnamedRecords(const std::vector<std::int64_t>& packIDs, const std::set<NamedRecord>& named,
                                      Catalog& catalog, std::map<std::string, std::int64_t>& accountIDs,
                                      std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known);
+
+  // A blob a message record cites whose recovery line is damaged (no row, or one that
+  // gives other bytes): the packs' record headers lead to the blob records, those no line
+  // names first, and the one that re-creates the cited digest and length (with the base64
+  // layout that does, when its bytes are decoded ones) gives the blob's row, written or
+  // corrected. Nothing when none does. Only while restoreInto runs.
+  std::optional<Catalog::BlobEntry> recoverBlob(const std::string& hash, std::int64_t encodedLength, Catalog& catalog);
+  struct UnnamedBlobSearch {
+    const std::vector<std::int64_t>* packIDs = nullptr;
+    const std::set<NamedRecord>* named = nullptr;
+    // Every blob record as (pack, offset), unnamed ones first; found once.
+    std::optional<std::vector<std::pair<std::int64_t, std::int64_t>>> records;
+  };
+  UnnamedBlobSearch unnamedBlobs_;
 
   MailArchive& archive_;
   std::map<std::int64_t, DictionaryCopy> oldDictionaries_;

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -45,7 +46,88 @@ std::vector<std::int64_t> recordOffsets(ByteView pack) {
   return offsets;
 }
 
+// The base64 layout (Base64Recipe::analyze's forms) under which `decoded` becomes text of
+// `encodedLength` bytes with the digest `hash`; nothing when none does. The length is
+// checked before anything is encoded.
+std::optional<Base64Recipe> layoutRecreating(const Bytes& decoded, const std::string& hash,
+                                             std::int64_t encodedLength) {
+  const std::size_t n = (decoded.size() + 2) / 3 * 4;
+  if (n == 0) return std::nullopt;
+  for (const char* leading : {"", "\r\n", "\n"})
+    for (bool crlf : {true, false})
+      for (bool trailing : {true, false})
+        for (std::size_t L = 4; L <= 998; L += 4) {
+          const std::size_t lines = (n + L - 1) / L;
+          const std::size_t ends = trailing ? lines : lines - 1;
+          const std::size_t length = std::char_traits<char>::length(leading) + n + ends * (crlf ? 2 : 1);
+          if (static_cast<std::int64_t>(length) != encodedLength) continue;
+          Base64Recipe recipe{static_cast<std::int64_t>(L), crlf, trailing, leading};
+          if (sha256Hex(recipe.encode(decoded)) == hash) return recipe;
+        }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<Catalog::BlobEntry> CatalogRebuild::recoverBlob(const std::string& hash, std::int64_t encodedLength,
+                                                              Catalog& catalog) {
+  UnnamedBlobSearch& search = unnamedBlobs_;
+  if (!search.packIDs || !search.named) return std::nullopt;
+  if (!search.records) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> unnamed, named;
+    for (std::int64_t packID : *search.packIDs) {
+      try {
+        std::shared_ptr<const MappedPack> pack = archive_.packs_->mappedPack(packID);
+        for (std::int64_t offset : recordOffsets(pack->bytes()))
+          if (archive_.packs_->read(PackLocation{packID, offset, 0, 0}).flags.contains(RecordFlags::blob))
+            (search.named->count({packID, offset, -1}) ? named : unnamed).emplace_back(packID, offset);
+      } catch (const std::exception& e) {
+        log::warning("archive", "pack " + std::to_string(packID) + " cannot be walked for blobs: " + e.what());
+      }
+    }
+    unnamed.insert(unnamed.end(), named.begin(), named.end());
+    search.records = std::move(unnamed);
+  }
+  for (const auto& [packID, offset] : *search.records) {
+    try {
+      PackStore::RawRecord raw = archive_.packs_->read(PackLocation{packID, offset, 0, 0});
+      const std::int64_t storedLength = PackStore::headerSize + static_cast<std::int64_t>(raw.payload.size());
+      // An encrypted blob opens only with the key of its own digest.
+      Bytes bytes = archive_.decryptedBlobPayload(hash, raw.flags, std::move(raw.payload));
+      if (raw.flags.isCompressed()) {
+        auto decompressed = Compressor::decompress(bytes, raw.flags.codec(), rebuildDictionary(raw.dictionaryID, catalog),
+                                                   raw.originalLength);
+        if (!decompressed) continue;
+        bytes = std::move(*decompressed);
+      }
+      std::optional<std::string> recipe, contentHash;
+      if (static_cast<std::int64_t>(bytes.size()) != encodedLength || sha256Hex(bytes) != hash) {
+        std::optional<Base64Recipe> layout = layoutRecreating(bytes, hash, encodedLength);
+        if (!layout) continue;
+        recipe = layout->toJSON();
+        contentHash = sha256Hex(bytes);
+      }
+      const PackLocation location{packID, offset, storedLength, raw.originalLength};
+      // A row that a damaged line gave another digest claims this record wrongly.
+      catalog.db().run("DELETE FROM blob WHERE pack_id = ? AND pack_offset = ? AND hash <> ? AND refcount = 0",
+                       {packID, offset, hash});
+      if (catalog.blob(hash))
+        catalog.db().run("UPDATE blob SET content_hash = ?, pack_id = ?, pack_offset = ?, stored_size = ?, orig_size = ?, "
+                         "record_flags = ?, dictionary_id = ?, recipe = ?, encoded_size = ? WHERE hash = ?",
+                         {contentHash, packID, offset, storedLength, raw.originalLength,
+                          static_cast<std::int64_t>(raw.flags.rawValue), static_cast<std::int64_t>(raw.dictionaryID),
+                          recipe, encodedLength, hash});
+      else
+        catalog.insertBlob(hash, contentHash, location, raw.flags.rawValue, raw.dictionaryID, recipe, encodedLength);
+      log::info("archive", "blob " + hash.substr(0, 12) + " found by walking pack " + std::to_string(packID) +
+                               ": its recovery line was damaged");
+      return catalog.blob(hash);
+    } catch (const std::exception&) {
+      // Not this blob (another key, another content) or unreadable: the next one.
+    }
+  }
+  return std::nullopt;
+}
 
 std::int64_t CatalogRebuild::recoverUnnamedRecords(const std::vector<std::int64_t>& packIDs,
                                                    const std::set<NamedRecord>& named, Catalog& catalog,

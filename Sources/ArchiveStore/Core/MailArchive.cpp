@@ -39,6 +39,8 @@
 #include "Foundation/StrictNumber.h"
 #include "Foundation/TestPoint.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vb {
 
 namespace fs = std::filesystem;
@@ -291,9 +293,12 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
     if (swept > 0)
       journal_->append(AuditAction::integrityVerified, std::string("startup"),
                        {{"swept_incomplete_rows", std::to_string(swept)}});
+    WriterMutex::Guard writer(writerMutex_);
+    reconcileNeverCommittedIngestsLocked();
+    removeConversionLeftoversLocked();
+    journalRemovedLeftoversLocked();
     // Opening never depends on appending to a sealed pack: a catalog that still names one
     // as current (a rollover that never committed, a lost catalog) moves on to a new one.
-    WriterMutex::Guard writer(writerMutex_);
     noteUncommittedMessageIDsLocked(catalog_->currentPackID());
     const std::int64_t current = appendablePackIDLocked();
     catalog_->registerPack(current);
@@ -315,7 +320,8 @@ void MailArchive::noteInterruptedOperation(std::optional<std::string> notice) {
 }
 
 void MailArchive::completeInterruptedOperationsLocked() {
-  for (auto complete : {&MailArchive::completeInterruptedErasureLocked, &MailArchive::completeInterruptedHoldLocked}) {
+  for (auto complete : {&MailArchive::completeInterruptedErasureLocked, &MailArchive::completeInterruptedHoldLocked,
+                        &MailArchive::completeInterruptedMergeLocked}) {
     try {
       noteInterruptedOperation((this->*complete)());
     } catch (const std::exception& e) {
@@ -334,13 +340,58 @@ bool MailArchive::hasLostItsCatalog() {
   // A rebuild that could restore nothing (every key lost, every record damaged) said so in
   // its result; refusing its catalog would leave the repair with no way forward.
   if (catalog_->metaValue(CatalogRebuild::rebuiltAtKey)) return false;
+  // An earlier open found this catalog empty because nothing had ever committed.
+  if (catalog_->metaValue(neverCommittedIngestsKey)) return false;
   // Only an empty catalog costs this look at the journal, which stops at the first message.
   bool recordsMessages = false;
   journal_->forEachEntry([&](const AuditEntry& entry) {
     recordsMessages = entry.action == AuditAction::messageIngested;
     return !recordsMessages;
   });
-  return recordsMessages;
+  if (!recordsMessages) return false;
+  // An import killed before its first commit: the catalog the archive was created with
+  // never held a message, whatever the journal says (an earlier build journalled before
+  // the commit); nor did one when the packs hold no message at all.
+  if (!catalog_->metaValue(createdWithArchiveKey) && packsHoldMessages()) return true;
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action == AuditAction::messageIngested) ++neverCommittedIngests_;
+    return true;
+  });
+  return false;
+}
+
+bool MailArchive::packsHoldMessages() const {
+  struct MessageFound {};
+  for (std::int64_t packID = 1; packID <= packs_->highestPackFileID(); ++packID) {
+    const fs::path pack = packs_->packPath(packID);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(pack, ec);
+    if (ec || size <= static_cast<std::uintmax_t>(PackStore::fileHeaderSize)) continue;
+    // Records without an index are taken for messages: the walk of a rebuild finds them.
+    if (!fs::exists(RecoveryIndex::indexPath(pack), ec)) return true;
+    try {
+      if (RecoveryIndex::read(pack, [](const RecoveryIndex::Entry& entry) {
+            if (entry.kind == RecoveryIndex::Kind::message) throw MessageFound{};
+          }) > 0)
+        return true;
+    } catch (const MessageFound&) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void MailArchive::reconcileNeverCommittedIngestsLocked() {
+  if (neverCommittedIngests_ == 0) return;
+  journal_->append(AuditAction::integrityVerified, std::string("startup"),
+                   {{"never_committed_ingest_entries", std::to_string(neverCommittedIngests_)},
+                    {"note", "these message.ingested entries were written by an import that was interrupted before its "
+                             "first commit; their messages were never stored in the catalog"}});
+  catalog_->setMeta(neverCommittedIngestsKey, std::to_string(neverCommittedIngests_));
+  noteInterruptedOperation("An import was interrupted before it committed its first message. The journal lists " +
+                           std::to_string(neverCommittedIngests_) +
+                           " messages of it that were never stored in the catalog; import them again.");
+  neverCommittedIngests_ = 0;
 }
 
 void MailArchive::removeLeftoverTemporaryFiles() noexcept {
@@ -348,12 +399,60 @@ void MailArchive::removeLeftoverTemporaryFiles() noexcept {
   std::size_t removed = fileio::removeLeftoverTemporaryFiles(folder_, false) +
                         fileio::removeLeftoverTemporaryFiles(folder_ / "chain" / "seals", false) +
                         fileio::removeLeftoverTemporaryFiles(folder_ / "dict", false) +
-                        fileio::removeLeftoverTemporaryFiles(folder_ / "keys", true);
-  if (removed > 0) log::info("archive", std::to_string(removed) + " temporary files left by an interrupted write removed");
+                        fileio::removeLeftoverTemporaryFiles(folder_ / "keys", true) +
+                        fileio::removeLeftoverTemporaryFiles(packsFolder(), true);
+  if (removed > 0) {
+    log::info("archive", std::to_string(removed) + " temporary files left by an interrupted write removed");
+    removedLeftovers_.push_back(std::to_string(removed) + " temporary files");
+  }
+  for (std::string& name : CreationFolder::removeLeftovers(folder_)) removedLeftovers_.push_back(std::move(name));
   // A creation marker that a kill left behind just after the archive was put in place;
   // the marker of a creation still running is locked and stays.
   fileio::FileDescriptor marker(::open((folder_ / creationMarker).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (marker && lockedExclusively(marker.get())) ::unlink((folder_ / creationMarker).c_str());
+}
+
+void MailArchive::removeConversionLeftoversLocked() noexcept {
+  try {
+    const std::optional<std::string> listed = catalog_->metaValue(runningConversionsKey);
+    if (!listed) return;
+    for (const std::string& path : nlohmann::json::parse(*listed).get<std::vector<std::string>>()) {
+      const fs::path building(path);
+      if (CreationFolder::removeIfAbandoned(building)) removedLeftovers_.push_back(building.filename().string());
+      std::error_code ec;
+      // A folder still there belongs to a conversion that runs: it stays listed.
+      if (!fs::exists(fs::symlink_status(building, ec))) noteRunningConversionLocked(building, false);
+    }
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("the folders of interrupted conversions could not be looked for: ") + e.what());
+  }
+}
+
+void MailArchive::noteRunningConversionLocked(const fs::path& building, bool running) noexcept {
+  if (readOnly_) return;
+  try {
+    std::vector<std::string> paths;
+    if (auto listed = catalog_->metaValue(runningConversionsKey))
+      paths = nlohmann::json::parse(*listed).get<std::vector<std::string>>();
+    std::erase(paths, building.string());
+    if (running) paths.push_back(building.string());
+    if (paths.empty())
+      catalog_->removeMeta(runningConversionsKey);
+    else
+      catalog_->setMeta(runningConversionsKey, nlohmann::json(paths).dump());
+  } catch (const std::exception& e) {
+    log::warning("archive", "the conversion folder " + building.string() + " could not be noted: " + e.what());
+  }
+}
+
+void MailArchive::journalRemovedLeftoversLocked() {
+  if (removedLeftovers_.empty()) return;
+  std::string items;
+  for (const std::string& item : removedLeftovers_) items += (items.empty() ? "" : ", ") + item;
+  journal_->append(AuditAction::integrityVerified, std::string("startup"),
+                   {{"removed_leftovers", items},
+                    {"note", "left by writes, creations or conversions that a crash interrupted"}});
+  removedLeftovers_.clear();
 }
 
 void MailArchive::configureTimestampAuthorities() {
@@ -406,24 +505,33 @@ void MailArchive::CreationFolder::moveTo(const fs::path& destination, bool repla
   fileio::fsyncDirectory(destination.has_parent_path() ? destination.parent_path() : fs::path("."));
 }
 
-void MailArchive::CreationFolder::removeLeftovers(const fs::path& destination) noexcept {
+std::vector<std::string> MailArchive::CreationFolder::removeLeftovers(const fs::path& destination) noexcept {
+  std::vector<std::string> removed;
   const fs::path parent = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
   const std::string prefix = "." + destination.filename().string() + ".creating-";
   std::error_code ec;
-  for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code statError;
-    if (name.rfind(prefix, 0) != 0 || !it->is_directory(statError) || it->is_symlink(statError)) continue;
-    // Only a folder that carries our marker, and whose creation no process still runs.
-    fileio::FileDescriptor marker(::open((it->path() / creationMarker).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-    if (!marker || !lockedExclusively(marker.get())) continue;
-    std::error_code removeError;
-    removeCreationFolder(it->path(), removeError);
-    if (removeError)
-      log::warning("archive", "could not remove the unfinished creation " + name + ": " + removeError.message());
-    else
-      log::info("archive", "removed " + name + ", left by a creation that did not finish");
+  for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind(prefix, 0) == 0 && removeIfAbandoned(it->path()))
+      removed.push_back(it->path().filename().string());
+  return removed;
+}
+
+bool MailArchive::CreationFolder::removeIfAbandoned(const fs::path& folder) noexcept {
+  const std::string name = folder.filename().string();
+  std::error_code statError;
+  const fs::file_status status = fs::symlink_status(folder, statError);
+  if (statError || !fs::is_directory(status) || name.find(".creating-") == std::string::npos) return false;
+  // Only a folder that carries our marker, and whose creation no process still runs.
+  fileio::FileDescriptor marker(::open((folder / creationMarker).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (!marker || !lockedExclusively(marker.get())) return false;
+  std::error_code removeError;
+  removeCreationFolder(folder, removeError);
+  if (removeError) {
+    log::warning("archive", "could not remove the unfinished creation " + name + ": " + removeError.message());
+    return false;
   }
+  log::info("archive", "removed " + name + ", left by a creation that did not finish");
+  return true;
 }
 
 std::unique_ptr<MailArchive> MailArchive::create(const fs::path& folder, const std::string& name,
@@ -462,6 +570,9 @@ std::unique_ptr<MailArchive> MailArchive::buildNew(const fs::path& folder, const
                              {"team", CodeSignature::current().teamIdentifier.value_or("none")},
                              {"dictionary", std::to_string(dictionaryID)},
                              {"dictionary_sha256", sha256Hex(dictionaryBytes.value_or(Bytes()))}});
+  // Tells this catalog from one put in its place later: while it holds no message it was
+  // never lost (see hasLostItsCatalog).
+  archive->catalog_->setMeta(createdWithArchiveKey, manifest.archiveID);
   archive->sealNow();
   return archive;
 }

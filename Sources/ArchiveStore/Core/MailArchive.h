@@ -819,9 +819,17 @@ class MailArchive {
   // forCatalogRebuild: the open of rebuildCatalogOf, which has moved the catalog aside and
   // is about to rebuild it, so that a missing catalog is no error.
   MailArchive(const std::filesystem::path& folder, bool readOnly, bool forCatalogRebuild);
-  // The catalog holds no message while the journal records stored ones, and no complete
-  // rebuild made it so.
+  // The catalog holds no message while the journal records stored ones, and neither a
+  // complete rebuild made it so nor was it the catalog the archive was created with (or
+  // the packs hold no message at all): then the entries are counted for
+  // reconcileNeverCommittedIngestsLocked instead.
   bool hasLostItsCatalog();
+  bool packsHoldMessages() const;
+  // Journals (once) that the counted "message.ingested" entries never had their messages
+  // stored, marks the catalog as checked and tells the person.
+  void reconcileNeverCommittedIngestsLocked() VB_REQUIRES(writerMutex_);
+  static constexpr const char* neverCommittedIngestsKey = "never_committed_ingest_entries";
+  static constexpr const char* createdWithArchiveKey = "created_with_archive";
   // ".<name>.creating-<random>" beside a destination: where create() and convert() build a
   // new archive, so that the destination appears only complete. It carries a marker file
   // of ours, locked while the creation runs; leftovers of creations that died (marked, not
@@ -841,8 +849,13 @@ class MailArchive {
     // ArchiveError::destinationNotEmpty, std::system_error.
     void moveTo(const std::filesystem::path& destination, bool replaceEmptyFolder);
 
+    // Removes the hidden folders of creations for `destination` that no process runs any
+    // more (see the class comment); the names of those removed.
+    static std::vector<std::string> removeLeftovers(const std::filesystem::path& destination) noexcept;
+    // Removes one such folder when it is one and no process runs its creation.
+    static bool removeIfAbandoned(const std::filesystem::path& folder) noexcept;
+
    private:
-    static void removeLeftovers(const std::filesystem::path& destination) noexcept;
     std::filesystem::path path_;
     fileio::FileDescriptor marker_;
     bool placed_ = false;
@@ -856,9 +869,21 @@ class MailArchive {
   // a write failure is ignored.
   void raiseMinimumReaderVersion(std::int64_t required) noexcept;
   void configureTimestampAuthorities();
-  // Temporary files of atomic writes that a killed process left behind; those in keys/
-  // (key material) are overwritten before they go.
+  // Temporary files of atomic writes that a killed process left behind (those in keys/
+  // and packs/, key material and mail, are overwritten before they go), and the hidden
+  // folders of creations of this folder's name that died; noted for journalRemovedLeftoversLocked.
   void removeLeftoverTemporaryFiles() noexcept;
+  // The hidden folders of this archive's conversions that a crash left (each holds keys and
+  // mail of this archive): the catalog names them while a conversion runs. Removed, noted.
+  void removeConversionLeftoversLocked() noexcept VB_REQUIRES(writerMutex_);
+  // Journals what the two above removed, once the journal is open for writing.
+  void journalRemovedLeftoversLocked() VB_REQUIRES(writerMutex_);
+  static constexpr const char* runningConversionsKey = "running_conversions";
+  // Adds or removes a conversion's hidden folder in the catalog's list (see above); a
+  // failure is logged: the conversion itself does not depend on it.
+  void noteRunningConversionLocked(const std::filesystem::path& building, bool running) noexcept
+      VB_REQUIRES(writerMutex_);
+  std::vector<std::string> removedLeftovers_;
 
   // Dictionaries (MailArchiveDictionaries.cpp)
   void prepareDictionary();
@@ -885,9 +910,16 @@ class MailArchive {
   IngestOutcome commitLocked(const PreparedMessage& prepared, std::int64_t folderID,
                              const std::optional<RetentionClass>& retentionClass) VB_REQUIRES(writerMutex_);
   FolderDescription folderDescriptionLocked(std::int64_t folderID) VB_REQUIRES(writerMutex_);
-  // After a catalog batch was rolled back: forgets the folder descriptions and drops the
-  // queued solid-block members whose rows went with it.
+  // After a catalog batch was rolled back: forgets the folder descriptions, the entries
+  // still waiting for their bytes and the queued solid-block members whose rows went with it.
   void forgetRolledBackRowsLocked() VB_REQUIRES(writerMutex_);
+  // "message.ingested" is journalled only once the message's bytes are on disk: at once
+  // when they are, else (inside a catalog batch, or for a solid-block member) kept until
+  // journalSynchronizedIngestsLocked, called after the storage was synchronised and before
+  // the rows commit. So no entry tells of a message whose bytes a crash could take.
+  void journalIngestLocked(const std::string& hash, AuditEntry::Details details, bool bytesOnDisk)
+      VB_REQUIRES(writerMutex_);
+  void journalSynchronizedIngestsLocked() VB_REQUIRES(writerMutex_);
 
   // Sealing, dictionaries and the solid-block queue, with the writer held.
   ChainSeal sealNowLocked() VB_REQUIRES(writerMutex_);
@@ -909,7 +941,7 @@ class MailArchive {
 
   // Holds (MailArchiveHolds.cpp)
   // Stores the hold, links the messages and journals "hold.placed" (with `extraDetails`
-  // beside the usual ones), recoverably: see changeHoldLocked.
+  // added, replacing a usual detail of the same key), recoverably: see changeHoldLocked.
   void placeHoldLocked(const LegalHold& hold, const std::vector<std::int64_t>& ids,
                        const AuditEntry::Details& extraDetails) VB_REQUIRES(writerMutex_);
   // The catalog change and the journal entry of placing or releasing a hold, in one
@@ -970,6 +1002,10 @@ class MailArchive {
   void completeInterruptedOperationsLocked() VB_REQUIRES(writerMutex_);
   std::optional<std::string> completeInterruptedErasureLocked() VB_REQUIRES(writerMutex_);
   std::optional<std::string> completeInterruptedHoldLocked() VB_REQUIRES(writerMutex_);
+  // A merge that never reached its "finished" entry: journals that it was interrupted.
+  // Every message it stored is whole (see MergeWriter::asOneUnit); its rerun brings the rest.
+  std::optional<std::string> completeInterruptedMergeLocked() VB_REQUIRES(writerMutex_);
+  static constexpr const char* runningMergeKey = "running_merge";
   // Logs the line and keeps it for interruptedOperationNotices(); nothing for none.
   void noteInterruptedOperation(std::optional<std::string> notice);
   // The approved run both approvals share: journals "<run> approved", shreds each listed
@@ -1030,10 +1066,13 @@ class MailArchive {
   // The highest message id handed out that the catalog may not hold (see MailArchiveMessageIDs.cpp).
   std::int64_t highestHandedOutMessageID_ VB_GUARDED_BY(writerMutex_) = 0;
   bool unsynchronizedWrites_ VB_GUARDED_BY(writerMutex_) = false;
+  // "message.ingested" entries waiting for their bytes to be synchronised, in commit order.
+  std::vector<std::pair<std::string, AuditEntry::Details>> unjournalledIngests_ VB_GUARDED_BY(writerMutex_);
 
   std::unique_ptr<TagRuleCache> tagRuleCache_;
 
   std::vector<std::string> interruptedOperationNotices_;
+  std::int64_t neverCommittedIngests_ = 0;
   bool lockingUnsupported_ = false;
   std::optional<std::string> lockingUnsupportedReason_;
 };

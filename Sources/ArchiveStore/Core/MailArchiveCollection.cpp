@@ -120,6 +120,7 @@ std::vector<IngestOutcome> MailArchive::ingestCollected(const std::vector<Source
   std::string failure;
   try {
     synchronizeStorageLocked();
+    journalSynchronizedIngestsLocked();
     catalog_->commitBatch();
   } catch (const std::exception& e) {
     failure = std::string("the messages were not stored: ") + e.what();

@@ -50,6 +50,22 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
   // appears at the destination only complete: a conversion that fails or is killed leaves
   // no half archive there, and a new attempt to the same destination works.
   CreationFolder building(to);
+  // Listed in this archive's catalog while it exists: a crash leaves the folder, which
+  // holds this archive's keys and mail, for this archive's next opening to remove.
+  struct Listed {
+    MailArchive& archive;
+    fs::path folder;
+    void note(bool running) {
+      try {
+        WriterMutex::Guard writer(archive.writerMutex_);
+        archive.noteRunningConversionLocked(folder, running);
+      } catch (const std::exception& e) {
+        log::warning("convert", std::string("the conversion folder could not be listed: ") + e.what());
+      }
+    }
+    ~Listed() { note(false); }
+  } listed{*this, fs::absolute(building.path())};
+  listed.note(true);
   std::unique_ptr<MailArchive> converted = buildNew(building.path(), name.value_or(mine.name), mine.policy, effort);
 
   testpoint::reach("convert.built");

@@ -196,7 +196,7 @@ void MailArchive::placeHoldLocked(const LegalHold& hold, const std::vector<std::
                               {"messages", std::to_string(ids.size())}};
   // Sorted keys: the journal entry is what a rebuilt catalog restores the hold from.
   details["criteria"] = journalText(hold.criteria, JSONDateForm::secondsSince1970);
-  details.insert(extraDetails.begin(), extraDetails.end());
+  for (const auto& [key, value] : extraDetails) details[key] = value;
   changeHoldLocked(hold, AuditAction::legalHoldPlaced, [&] {
     catalog_->saveHold(hold);
     catalog_->applyHold(hold.id, ids);

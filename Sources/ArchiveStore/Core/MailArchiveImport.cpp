@@ -174,13 +174,14 @@ MailArchive::ImportBatch::Ending MailArchive::ImportBatch::end() noexcept {
   Ending ending;
   if (!writer_.owns_lock()) return ending;
   archive_.writerMutex_.assertHeld();  // by writer_ until the end of this function
-  // The pack bytes and recovery lines reach the disk before the transaction that points
-  // at them commits; when they cannot be synchronised the batch is rolled back instead of
-  // committed. A batch whose commit fails is rolled back too; its records stay in the
-  // packs, where a rebuild finds them.
+  // The pack bytes and recovery lines reach the disk before the messages are journalled
+  // and the transaction that points at them commits; when they cannot be synchronised or
+  // journalled the batch is rolled back instead of committed. A batch whose commit fails
+  // is rolled back too; its records stay in the packs, where a rebuild finds them.
   const auto syncStart = std::chrono::steady_clock::now();
   try {
     archive_.synchronizeStorageLocked();
+    archive_.journalSynchronizedIngestsLocked();
   } catch (...) {
     ending.storageFailure = std::current_exception();
   }
@@ -197,6 +198,7 @@ MailArchive::ImportBatch::Ending MailArchive::ImportBatch::end() noexcept {
     catalogBatch_ = false;
     const auto commitStart = std::chrono::steady_clock::now();
     if (!ending.storageFailure) {
+      testpoint::reach("import.batch-journalled");
       try {
         archive_.catalog_->commitBatch();
       } catch (const std::exception& e) {

@@ -452,6 +452,17 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
     }
 
+    AuditEntry::Details ingested{{"id", std::to_string(id)},
+                                 {"size", std::to_string(source.raw.size())},
+                                 {"stored", solid ? std::string("in a solid block") : std::to_string(storedBytes)},
+                                 {"attachments", std::to_string(attachments.size())},
+                                 {"folder_id", std::to_string(folderID)},
+                                 {"class", cls.identifier},
+                                 {"codec", std::string(label(solid ? Codec::lzma : prepared.compressed.codec))},
+                                 {"origin", std::string(rawValue(source.origin))},
+                                 {"origin_source", source.reconstructedFrom.value_or("")}};
+
+    // The message's holds commit with its rows: a crash never leaves it stored unheld.
     catalog_->inTransaction([&] {
       catalog_->completeMessage(id, insert);
       catalog_->insertHeaderRows(prepared.headerRows, id);
@@ -462,6 +473,8 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
         if (a.blobID) catalog_->db().run("UPDATE blob SET refcount = refcount + 1 WHERE id = ?", {*a.blobID});
       }
       catalog_->indexText(id, prepared.indexedText);
+      applyMatchingHolds(id, prepared, folderID);
+      if (!solid) journalIngestLocked(hash, std::move(ingested), catalog_->batchDepth() < 1);
     });
 
     if (solid) {
@@ -475,7 +488,8 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                                 uid,
                                 flagsText,
                                 source.internalDate,
-                                cls.identifier};
+                                cls.identifier,
+                                std::move(ingested)};
       queued = true;
       try {
         enqueueSolidMemberLocked(std::move(member));
@@ -486,18 +500,6 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       }
     }
 
-    applyMatchingHolds(id, prepared, folderID);
-
-    journal_->append(AuditAction::messageIngested, hash,
-                     {{"id", std::to_string(id)},
-                      {"size", std::to_string(source.raw.size())},
-                      {"stored", solid ? std::string("in a solid block") : std::to_string(storedBytes)},
-                      {"attachments", std::to_string(attachments.size())},
-                      {"folder_id", std::to_string(folderID)},
-                      {"class", cls.identifier},
-                      {"codec", std::string(label(solid ? Codec::lzma : prepared.compressed.codec))},
-                      {"origin", std::string(rawValue(source.origin))},
-                      {"origin_source", source.reconstructedFrom.value_or("")}});
   } catch (...) {
     // A reservation that never received its record must not stand in for the message:
     // a later attempt would otherwise be taken for a duplicate. A queued member keeps
@@ -526,8 +528,23 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   return IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
 }
 
+void MailArchive::journalIngestLocked(const std::string& hash, AuditEntry::Details details, bool bytesOnDisk) {
+  unjournalledIngests_.emplace_back(hash, std::move(details));
+  // Bytes on disk now means every earlier message's bytes are too.
+  if (bytesOnDisk) journalSynchronizedIngestsLocked();
+}
+
+void MailArchive::journalSynchronizedIngestsLocked() {
+  // Whatever happens, the entries are spent: a failure here rolls their rows back (a
+  // solid block keeps its members queued, which carry their entries again).
+  std::vector<std::pair<std::string, AuditEntry::Details>> entries = std::move(unjournalledIngests_);
+  unjournalledIngests_.clear();
+  for (auto& [hash, details] : entries) journal_->append(AuditAction::messageIngested, hash, std::move(details));
+}
+
 void MailArchive::forgetRolledBackRowsLocked() {
   folderDescriptions_.clear();
+  unjournalledIngests_.clear();
   // A queued member whose row went with the transaction has nothing left to point at its
   // block; its record would be written for nobody. Its bytes are dropped with the row.
   solidBlocks_->dropIf([&](const PendingSolidMember& m) {

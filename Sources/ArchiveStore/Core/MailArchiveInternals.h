@@ -110,14 +110,32 @@ class MailArchive::MergeWriter {
   IngestOutcome store(const SourceMessage& message, std::int64_t folderID);
   // Files a stored message in one more mailbox.
   void addToFolder(std::int64_t messageID, std::int64_t folderID, std::optional<Date> sentAt);
-  // Tags one message on behalf of `by`, journalled as "tag.applied".
-  void tag(const std::string& name, const std::string& colour, std::int64_t messageID, const std::string& by);
+  // Runs the writes for one message (its store, mailboxes, tags, notes and holds) as one
+  // catalog transaction, committed once its bytes are on disk and its "message.ingested"
+  // entry is written: a crash keeps all of them or none. Throws what `body` throws, and
+  // the storage's, journal's and catalog's errors; nothing of the unit stays then.
+  void asOneUnit(const std::function<void()>& body);
+  // Tags one message on behalf of `by`, journalled as "tag.applied". False, writing
+  // nothing, when the message already carries the tag (a merge run again).
+  bool tag(const std::string& name, const std::string& colour, std::int64_t messageID, const std::string& by);
   // A note with its author and time as the other archive has them; the row and its
-  // "note.added" entry are written together, so a rebuild brings the note back.
-  void carryNote(std::int64_t messageID, const std::string& messageHash, const MessageNote& note);
-  // Stores the hold and links the messages; journals "hold.placed" with `origin`.
-  void carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs, const std::string& origin);
+  // "note.added" entry are written together, so a rebuild brings the note back. False,
+  // writing nothing, when the message already has that note (a merge run again). The entry
+  // names the other archive and the note's time, so that a rebuild restores it once.
+  bool carryNote(std::int64_t messageID, const std::string& messageHash, const MessageNote& note,
+                 const std::string& otherID);
+  // Links the messages to the hold; a hold not yet here is stored first and journalled
+  // as "hold.placed" with `origin` and `sourceMessages`, the number it keeps in the other
+  // archive (and "hold.released" when it was released there).
+  void carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs, const std::string& origin,
+                 std::int64_t sourceMessages);
   void journal(AuditAction action, const std::string& subject, const AuditEntry::Details& details);
+  // Records in the catalog that a merge of the other archive is under way, so that an
+  // opening after a crash says it was interrupted (see completeInterruptedMergeLocked).
+  void markRunning(const std::string& otherID, const std::string& otherName);
+  // Writes the queued solid-block members, journals the merge's "finished" entry and
+  // clears the record of markRunning, in one transaction.
+  void finish(const AuditEntry::Details& details);
   ChainSeal seal();
 
  private:

@@ -8,6 +8,10 @@
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/LegalHold.h"
+#include "Foundation/ISO8601.h"
+#include "Foundation/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace vb {
 
@@ -48,25 +52,67 @@ void MailArchive::MergeWriter::addToFolder(std::int64_t messageID, std::int64_t 
   archive_.catalog_->linkMessage(messageID, folderID, std::nullopt, {}, sentAt);
 }
 
-void MailArchive::MergeWriter::tag(const std::string& name, const std::string& colour, std::int64_t messageID,
-                                   const std::string& by) {
+void MailArchive::MergeWriter::asOneUnit(const std::function<void()>& body) {
   archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
-  archive_.applyTagLocked(name, colour, {messageID}, by);
+  Catalog& catalog = *archive_.catalog_;
+  catalog.beginBatch();
+  try {
+    body();
+    archive_.synchronizeStorageLocked();
+    archive_.journalSynchronizedIngestsLocked();
+    catalog.commitBatch();
+  } catch (...) {
+    catalog.rollbackBatch();
+    archive_.forgetRolledBackRowsLocked();
+    throw;
+  }
 }
 
-void MailArchive::MergeWriter::carryNote(std::int64_t messageID, const std::string& messageHash,
-                                         const MessageNote& note) {
-  archive_.catalog_->inTransaction([&] {
+bool MailArchive::MergeWriter::tag(const std::string& name, const std::string& colour, std::int64_t messageID,
+                                   const std::string& by) {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
+  const bool tagged = archive_.catalog_->db()
+                          .scalar("SELECT EXISTS(SELECT 1 FROM message_tag mt JOIN tag t ON t.id = mt.tag_id "
+                                  "WHERE mt.message_id = ? AND t.name = ?)",
+                                  {messageID, name})
+                          .intValue()
+                          .value_or(0) != 0;
+  if (tagged) return false;
+  archive_.applyTagLocked(name, colour, {messageID}, by);
+  return true;
+}
+
+bool MailArchive::MergeWriter::carryNote(std::int64_t messageID, const std::string& messageHash,
+                                         const MessageNote& note, const std::string& otherID) {
+  return archive_.catalog_->inTransaction([&] {
+    const bool present = archive_.catalog_->db()
+                             .scalar("SELECT EXISTS(SELECT 1 FROM message_note WHERE message_id = ? AND body = ? "
+                                     "AND author = ? AND created_at = ?)",
+                                     {messageID, note.body, note.author, note.createdAt})
+                             .intValue()
+                             .value_or(0) != 0;
+    if (present) return false;
     archive_.catalog_->addNote(messageID, note.body, note.author, note.createdAt);
     archive_.journal_->append(AuditAction::noteAdded, messageHash,
-                              {{"author", note.author}, {"note", note.body}, {"message_id", std::to_string(messageID)}});
+                              {{"author", note.author},
+                               {"note", note.body},
+                               {"message_id", std::to_string(messageID)},
+                               {"carried_from", otherID},
+                               {"created_at", iso8601::formatWholeSeconds(note.createdAt)}});
+    return true;
   });
 }
 
 void MailArchive::MergeWriter::carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs,
-                                         const std::string& origin) {
+                                         const std::string& origin, std::int64_t sourceMessages) {
   archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
-  archive_.placeHoldLocked(hold, messageIDs, {{"origin", origin}});
+  const bool here =
+      !archive_.catalog_->db().scalar("SELECT id FROM hold WHERE id = ?", {hold.id}).isNull();
+  if (here) {
+    archive_.catalog_->inTransaction([&] { archive_.catalog_->applyHold(hold.id, messageIDs); });
+    return;
+  }
+  archive_.placeHoldLocked(hold, messageIDs, {{"origin", origin}, {"messages", std::to_string(sourceMessages)}});
   // A rebuild replays the journal: a hold carried over released must read as released there.
   if (hold.releasedAt)
     archive_.journal_->append(AuditAction::legalHoldReleased, hold.id,
@@ -76,6 +122,44 @@ void MailArchive::MergeWriter::carryHold(const LegalHold& hold, const std::vecto
 void MailArchive::MergeWriter::journal(AuditAction action, const std::string& subject,
                                        const AuditEntry::Details& details) {
   archive_.journal_->append(action, subject, details);
+}
+
+void MailArchive::MergeWriter::markRunning(const std::string& otherID, const std::string& otherName) {
+  archive_.catalog_->setMeta(runningMergeKey, nlohmann::json{{"source", otherID}, {"name", otherName}}.dump());
+}
+
+void MailArchive::MergeWriter::finish(const AuditEntry::Details& details) {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
+  archive_.flushSolidBlockLocked();
+  archive_.catalog_->inTransaction([&] {
+    archive_.journal_->append(AuditAction::policyChanged, std::string("merge"), details);
+    archive_.catalog_->removeMeta(runningMergeKey);
+  });
+}
+
+std::optional<std::string> MailArchive::completeInterruptedMergeLocked() {
+  const std::optional<std::string> stored = catalog_->metaValue(runningMergeKey);
+  if (!stored) return std::nullopt;
+  std::string source = "unknown", name;
+  try {
+    const nlohmann::json j = nlohmann::json::parse(*stored);
+    source = j.at("source").get<std::string>();
+    name = j.at("name").get<std::string>();
+  } catch (const std::exception& e) {
+    // The record only names the other archive; the merge's own entries name it too.
+    log::warning("merge", std::string("the record of an interrupted merge cannot be read: ") + e.what());
+  }
+  const std::string what = "A merge of the archive \u201C" + (name.empty() ? source : name) + "\u201D was interrupted";
+  if (readOnly_) return what + "; it is recorded when the archive is next opened for writing.";
+  catalog_->inTransaction([&] {
+    journal_->append(AuditAction::policyChanged, std::string("merge"),
+                     {{"action", "interrupted"},
+                      {"source", source},
+                      {"kept", "each message stored before the interruption, with its mailboxes, tags, notes and holds"}});
+    catalog_->removeMeta(runningMergeKey);
+  });
+  return what + ". Each message it stored kept its mailboxes, tags, notes and legal holds; merge the same archive "
+                "again to bring the rest.";
 }
 
 ChainSeal MailArchive::MergeWriter::seal() {

@@ -1,6 +1,7 @@
 // Notes on messages. A note lives only in the catalog, so every change to it is journalled
 // with enough detail to re-create it when the catalog is rebuilt from the packs.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -91,6 +92,7 @@ std::int64_t MailArchive::restoreNotes(Catalog& into) {
     Date at;
   };
   std::map<std::string, std::vector<Pending>> pending;
+  std::set<std::string> carried;
 
   // The last pending note of the list whose text is exactly `body`.
   auto lastWithBody = [](std::vector<Pending>& list, const std::string& body) {
@@ -108,6 +110,14 @@ std::int64_t MailArchive::restoreNotes(Catalog& into) {
         auto note = details.find("note");
         if (note == details.end()) break;
         auto author = details.find("author");
+        // A note a merge carried over is journalled again by a rerun of that merge (after
+        // a crash took its message): it comes back once.
+        if (auto from = details.find("carried_from"); from != details.end()) {
+          auto created = details.find("created_at");
+          const std::string key = subject + '\0' + from->second + '\0' + (author == details.end() ? "" : author->second) +
+                                  '\0' + note->second + '\0' + (created == details.end() ? "" : created->second);
+          if (!carried.insert(key).second) break;
+        }
         pending[subject].push_back(
             {author == details.end() ? std::string("unknown") : author->second, note->second, entry.timestamp});
         break;

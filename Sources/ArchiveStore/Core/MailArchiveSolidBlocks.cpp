@@ -45,9 +45,11 @@ void MailArchive::writeSolidBlockLocked(const Bytes& container, const SolidBlock
     }
   }
   // Block bytes and lines reach the disk before any row points at them.
-  if (catalog_->batchDepth() < 1) synchronizeStorageLocked();
+  const bool bytesOnDisk = catalog_->batchDepth() < 1;
+  if (bytesOnDisk) synchronizeStorageLocked();
 
   catalog_->inTransaction([&] {
+    for (const PendingSolidMember& m : members) journalIngestLocked(m.hash, m.ingestDetails, bytesOnDisk);
     for (std::size_t i = 0; i < members.size(); ++i) {
       const PendingSolidMember& m = members[i];
       std::int64_t share = SolidBlock::storedShare(static_cast<std::int64_t>(m.plain.size()),

@@ -285,12 +285,6 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     summary.manifestPath = destination / "compliance-report.txt";
   }
 
-  // A cancelled export is cut short as well: it keeps the marker.
-  if (!summary.cancelled) {
-    std::filesystem::remove(incompleteMarker);
-    fileio::fsyncDirectory(destination);
-  }
-
   if (archive_.isReadOnly() || !archive_.journal().isWritable()) {
     summary.recordedInJournal = false;
   } else {
@@ -305,6 +299,12 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
          {"bytes", decimal(summary.bytes)},
          {"pages_set_plainly", decimal(summary.pagesSetPlainly)},
          {"attachments_embedded", options.attachFiles ? decimal(summary.attachmentsEmbedded) : "no"}});
+  }
+  // The marker goes last, once the export is journalled: a crash before leaves it marked
+  // incomplete. A cancelled export is cut short as well: it keeps the marker.
+  if (!summary.cancelled) {
+    std::filesystem::remove(incompleteMarker);
+    fileio::fsyncDirectory(destination);
   }
   return summary;
 }

@@ -266,11 +266,9 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
   result.bodyShards = viewer.bodyShards;
   result.shellBytes = viewer.shellBytes;
 
-  // Everything reaches the disk before the marker goes: a crash never leaves a folder that
-  // looks whole but is not.
+  // Everything reaches the disk, and the export the journal, before the marker goes: a
+  // crash never leaves a folder that looks whole but is not, or one the journal lacks.
   portablefiles::synchronize(destination);
-  fs::remove(incompleteMarker);
-  fileio::fsyncDirectory(destination);
 
   if (archive_.isReadOnly() || !archive_.journal().isWritable()) {
     result.recordedInJournal = false;
@@ -284,6 +282,8 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
                                                           {"body_shards", std::to_string(result.bodyShards)},
                                                           {"reimport_manifest", std::string(manifestName)}});
   }
+  fs::remove(incompleteMarker);
+  fileio::fsyncDirectory(destination);
   return result;
 }
 

@@ -5,6 +5,7 @@
 // the archive; this is the container and its pack record.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,8 @@ struct PendingSolidMember {
   std::string flagText;
   std::optional<Date> internalDate;
   std::string retentionClass;
+  // Its "message.ingested" details, journalled once the block is on disk.
+  std::map<std::string, std::string> ingestDetails;
 };
 
 namespace SolidBlock {

@@ -96,8 +96,8 @@ TEST(PstDamageTests, DataAndSubnodeTreesCannotOutgrowTheFile) {
   EXPECT_TRUE(file.subnodes(0x44).empty());
 }
 
-// One message node (NID 0x200024) of the given property context over a subnode tree
-// whose entries are placed as they stand: a store that shares subnodes between them.
+// Message nodes (NID 0x200024 and on) of one property context over a subnode tree whose
+// entries are placed as they stand: a store that shares subnodes between them.
 struct SharingStore {
   PstLayout layout{Format::unicode, 0};
 
@@ -114,15 +114,21 @@ struct SharingStore {
     return layout.addBlock(sl, true);
   }
 
-  std::vector<SourceMessage> walk(const Bytes& messageHeap, std::uint64_t subnodes, std::vector<std::string>& reports) {
-    layout.addNode(0x200024, layout.addBlock(messageHeap), subnodes, 0);
+  std::vector<SourceMessage> walk(const Bytes& messageHeap, std::uint64_t subnodes, std::vector<std::string>& reports,
+                                  std::uint32_t copies = 1, PSTReader::WalkBudget budget = {}) {
+    const std::uint64_t heap = layout.addBlock(messageHeap);
+    for (std::uint32_t i = 0; i < copies; ++i) layout.addNode(0x200024 + 0x20 * i, heap, subnodes, 0);
     testing::ScratchFolder scratch("pst-sharing");
     std::vector<SourceMessage> messages;
-    PSTReader(scratch.write("sharing.pst", layout.finish()))
+    const Bytes file = layout.finish();
+    size = file.size();
+    PSTReader(scratch.write("sharing.pst", file), budget)
         .forEachMessage([&](SourceMessage&& m) { messages.push_back(std::move(m)); return true; },
                         [&](const std::string& line) { reports.push_back(line); });
     return messages;
   }
+
+  std::size_t size = 0;  // of the store written by walk()
 };
 
 TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
@@ -157,6 +163,42 @@ TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
   EXPECT_EQ(reports[0],
             "sharing.pst, message 2097188: attachment \"(no name)\" could not be read: damaged: more blocks are read "
             "than the file holds");
+}
+
+TEST(PstDamageTests, MessagesSharingOneAttachmentStayWithinTheWalksTotal) {
+  // Sixty message nodes over one message that carries one attachment of 20 KB: with a
+  // fresh budget per message, each rebuilt the shared attachment again.
+  const auto sharing = [](PSTReader::WalkBudget budget, std::vector<std::string>& reports) {
+    SharingStore store;
+    SubnodeList attachmentSubnodes;
+    std::uint32_t next = 0x1001F;
+    const Bytes attachment = propertyContext(
+        {{0x3705, int32(1)}, {0x3707, unicodeText("shared.bin")}, {0x3701, binary(Bytes(20'000, 'x'), true)}},
+        attachmentSubnodes, next);
+    const std::uint64_t entry = store.subnodeBlock(
+        {{0x8005, store.layout.addBlock(attachment), store.layout.addSubnodeTree(attachmentSubnodes)}});
+    SubnodeList none;
+    std::uint32_t unused = 0x1001F;
+    const Bytes message = propertyContext({{0x0037, unicodeText("shared")}}, none, unused);
+    std::size_t handedOn = 0;
+    for (const SourceMessage& m : store.walk(message, entry, reports, 60, budget)) handedOn += m.raw.size();
+    return std::make_pair(handedOn, store.size);
+  };
+
+  std::vector<std::string> reports;
+  const auto [all, storeSize] = sharing({}, reports);
+  EXPECT_GT(all, 60 * 20'000u);
+  EXPECT_TRUE(reports.empty());
+
+  // Four times the store's size in all: a few messages carry the attachment, the others
+  // are reported, and what is handed on stays within a small multiple of the file.
+  const auto [bounded, size] = sharing({.allowance = 0, .factor = 4}, reports);
+  EXPECT_GT(bounded, 0u);
+  EXPECT_LT(bounded, 8 * size);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), "sharing.pst, message " + std::to_string(0x200024 + 0x20 * 59) +
+                                ": damaged: the data read from the store come to more than its size can account for");
+  EXPECT_EQ(bounded / (all / 60) + reports.size(), 60u);
 }
 
 TEST(PstDamageTests, PropertiesNamingOneSubnodeMakeTheMessageUnreadable) {

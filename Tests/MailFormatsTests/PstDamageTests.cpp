@@ -114,6 +114,24 @@ struct SharingStore {
     return layout.addBlock(sl, true);
   }
 
+  // An attachment "shared.bin" of `bytes` by value, stored once: the BIDs of its property
+  // context and its subnode tree, for entries that name it.
+  std::pair<std::uint64_t, std::uint64_t> attachment(std::size_t bytes) {
+    SubnodeList subnodes;
+    std::uint32_t next = 0x1001F;
+    const Bytes context = propertyContext(
+        {{0x3705, int32(1)}, {0x3707, unicodeText("shared.bin")}, {0x3701, binary(Bytes(bytes, 'x'), true)}},
+        subnodes, next);
+    return {layout.addBlock(context), layout.addSubnodeTree(subnodes)};
+  }
+
+  // A message property context with nothing but a subject.
+  static Bytes message(const std::string& subject) {
+    SubnodeList none;
+    std::uint32_t unused = 0x1001F;
+    return propertyContext({{0x0037, unicodeText(subject)}}, none, unused);
+  }
+
   std::vector<SourceMessage> walk(const Bytes& messageHeap, std::uint64_t subnodes, std::vector<std::string>& reports,
                                   std::uint32_t copies = 1, PSTReader::WalkBudget budget = {}) {
     const std::uint64_t heap = layout.addBlock(messageHeap);
@@ -135,21 +153,12 @@ TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
   SharingStore store;
   // One attachment of 200 KB, stored once, that 300 attachment entries of the message
   // name: read with a fresh allowance each, it made a 60 MB message of a 200 KB file.
-  SubnodeList attachmentSubnodes;
-  std::uint32_t next = 0x1001F;
-  const Bytes attachment = propertyContext(
-      {{0x3705, int32(1)}, {0x3707, unicodeText("shared.bin")}, {0x3701, binary(Bytes(200'000, 'x'), true)}},
-      attachmentSubnodes, next);
-  const std::uint64_t attachmentBID = store.layout.addBlock(attachment);
-  const std::uint64_t attachmentSub = store.layout.addSubnodeTree(attachmentSubnodes);
+  const auto [attachmentBID, attachmentSub] = store.attachment(200'000);
   std::vector<std::tuple<std::uint32_t, std::uint64_t, std::uint64_t>> entries;
   for (std::uint32_t i = 0; i < 300; ++i) entries.emplace_back(0x8005 + 0x20 * i, attachmentBID, attachmentSub);
-  SubnodeList none;
-  std::uint32_t unused = 0x1001F;
-  const Bytes message = propertyContext({{0x0037, unicodeText("sharing")}}, none, unused);
 
   std::vector<std::string> reports;
-  const auto messages = store.walk(message, store.subnodeBlock(entries), reports);
+  const auto messages = store.walk(SharingStore::message("sharing"), store.subnodeBlock(entries), reports);
   ASSERT_EQ(messages.size(), 1u);
   const std::string& raw = messages[0].raw;
   EXPECT_LT(raw.size(), 400'000u);
@@ -170,18 +179,11 @@ TEST(PstDamageTests, MessagesSharingOneAttachmentStayWithinTheWalksTotal) {
   // fresh budget per message, each rebuilt the shared attachment again.
   const auto sharing = [](PSTReader::WalkBudget budget, std::vector<std::string>& reports) {
     SharingStore store;
-    SubnodeList attachmentSubnodes;
-    std::uint32_t next = 0x1001F;
-    const Bytes attachment = propertyContext(
-        {{0x3705, int32(1)}, {0x3707, unicodeText("shared.bin")}, {0x3701, binary(Bytes(20'000, 'x'), true)}},
-        attachmentSubnodes, next);
-    const std::uint64_t entry = store.subnodeBlock(
-        {{0x8005, store.layout.addBlock(attachment), store.layout.addSubnodeTree(attachmentSubnodes)}});
-    SubnodeList none;
-    std::uint32_t unused = 0x1001F;
-    const Bytes message = propertyContext({{0x0037, unicodeText("shared")}}, none, unused);
+    const auto [data, subnodes] = store.attachment(20'000);
+    const std::uint64_t entry = store.subnodeBlock({{0x8005, data, subnodes}});
     std::size_t handedOn = 0;
-    for (const SourceMessage& m : store.walk(message, entry, reports, 60, budget)) handedOn += m.raw.size();
+    for (const SourceMessage& m : store.walk(SharingStore::message("shared"), entry, reports, 60, budget))
+      handedOn += m.raw.size();
     return std::make_pair(handedOn, store.size);
   };
 

@@ -3,9 +3,28 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <mutex>
+
 namespace vb {
 
 namespace {
+
+// Texts longer than this are matched by the JIT-compiled pattern. The interpreter looks
+// at the UTF-8 of everything after the starting point on each call (it tolerates invalid
+// sequences by finding where they are), so that matching through a long text one match
+// after another takes time that grows with the square of its length; the JIT reads only
+// what it matches. Short texts keep the interpreter, whose compilation costs nothing more.
+constexpr std::size_t longestInterpretedText = 4096;
+
+// The JIT's stack: one per thread, since matches running at once cannot share one.
+pcre2_jit_stack* threadJITStack(void*) {
+  struct Stack {
+    pcre2_jit_stack* stack = pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr);
+    ~Stack() { pcre2_jit_stack_free(stack); }
+  };
+  thread_local Stack stack;
+  return stack.stack;
+}
 
 struct MatchDataDeleter {
   void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
@@ -17,6 +36,7 @@ pcre2_match_context* limitedContext() {
     if (c) {
       pcre2_set_match_limit(c, 10'000'000);
       pcre2_set_depth_limit(c, 100'000);
+      pcre2_jit_stack_assign(c, threadJITStack, nullptr);
     }
     return c;
   }();
@@ -27,7 +47,27 @@ pcre2_match_context* limitedContext() {
 
 struct HTMLPattern::Compiled {
   pcre2_code* code = nullptr;
-  ~Compiled() { pcre2_code_free(code); }
+  // A copy of `code` compiled by the JIT when a long text first needs it; null when the
+  // JIT cannot compile it. The interpreter's `code` is never touched by the JIT, so that
+  // matches already running on it are undisturbed.
+  std::once_flag jitOnce;
+  pcre2_code* jitCode = nullptr;
+  ~Compiled() {
+    pcre2_code_free(code);
+    pcre2_code_free(jitCode);
+  }
+
+  const pcre2_code* forText(std::size_t length) {
+    if (length <= longestInterpretedText) return code;
+    std::call_once(jitOnce, [this] {
+      jitCode = pcre2_code_copy(code);
+      if (jitCode && pcre2_jit_compile(jitCode, PCRE2_JIT_COMPLETE) != 0) {
+        pcre2_code_free(jitCode);
+        jitCode = nullptr;
+      }
+    });
+    return jitCode ? jitCode : code;
+  }
 };
 
 HTMLPattern::HTMLPattern(std::string_view source, unsigned options) : compiled_(std::make_unique<Compiled>()) {
@@ -44,11 +84,11 @@ HTMLPattern::~HTMLPattern() = default;
 
 std::optional<HTMLPattern::Match> HTMLPattern::find(std::string_view text, std::size_t from) const {
   if (!compiled_->code || !limitedContext() || from > text.size()) return std::nullopt;
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
-      pcre2_match_data_create_from_pattern(compiled_->code, nullptr));
+  const pcre2_code* code = compiled_->forText(text.size());
+  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(pcre2_match_data_create_from_pattern(code, nullptr));
   if (!data) return std::nullopt;
-  const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0,
-                             data.get(), limitedContext());
+  const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0, data.get(),
+                             limitedContext());
   if (rc <= 0) return std::nullopt;
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   Match match;

@@ -185,6 +185,12 @@ TEST(PDFAttachments, RefusesDamagedAndHostilePDFsAndKeepsThemUnchanged) {
   HandmadePDF shared = onePage(6);
   shared.objects[2] = "<< /Type /Pages /Kids [4 0 R 4 0 R] /Count 2 >>";
   shared.objects[4] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+  // A catalog that is its own page tree, or a page of it: the update would write the
+  // catalog object twice, and a reader would keep only one of its edits.
+  HandmadePDF catalogAsTree = onePage();
+  catalogAsTree.objects[1] = "<< /Type /Catalog /Pages 1 0 R >>";
+  HandmadePDF catalogAsPage = onePage();
+  catalogAsPage.objects[2] = "<< /Type /Pages /Kids [3 0 R 1 0 R] /Count 2 >>";
   HandmadePDF noTree = onePage();
   noTree.objects[1] = "<< /Type /Catalog >>";
   HandmadePDF noRoot = onePage();
@@ -226,6 +232,8 @@ TEST(PDFAttachments, RefusesDamagedAndHostilePDFsAndKeepsThemUnchanged) {
       {"no page tree", noTree.bytes(), "no page tree"},
       {"page tree naming itself", cyclic.bytes(), "the page tree names a node twice"},
       {"page tree sharing a node", shared.bytes(), "the page tree names a node twice"},
+      {"catalog as the page tree", catalogAsTree.bytes(), "the page tree names the catalog"},
+      {"catalog as a page", catalogAsPage.bytes(), "the page tree names the catalog"},
       {"annotations kept elsewhere", annotsElsewhere.bytes(), "a page keeps its annotations elsewhere"},
   };
   for (const Case& c : cases) {

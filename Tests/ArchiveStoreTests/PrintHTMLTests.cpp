@@ -146,6 +146,45 @@ TEST(PrintHTML, InlinePicturesBecomeDataURLsWithinTheBudget) {
   EXPECT_EQ(MessageReport::embeddingInlineImages("<p>x</p>", ParsedMessage(big), big, 8 << 20), "<p>x</p>");
 }
 
+TEST(PrintHTML, EveryCopyOfAPictureCostsTheBudget) {
+  // One picture of 4,000 bytes named 400 times: each reference once received the whole
+  // data URL, 2 MB of HTML from a message of 12 KB.
+  std::string html;
+  for (int i = 0; i < 400; ++i) html += "<img src=\"cid:logo\">";
+  const std::string raw = relatedMessage(html, {{"logo", Bytes(4000, 'L')}});
+  const std::string out = MessageReport::embeddingInlineImages(html, ParsedMessage(raw), raw, 64 * 1024);
+  EXPECT_EQ(out, html);
+  EXPECT_LT(out.size(), 2 * raw.size());
+
+  // Both forms of reference count, each copy with its bytes and the URL's prefix; all
+  // copies go in, or none.
+  const std::string twice = R"~(<img src="cid:logo"><img src="cid:%22logo%22"><img src="cid:logo.png">)~";
+  const std::string url = "data:image/png;base64," + base64Of(Bytes(4000, 'L'));
+  for (const auto& [budget, expected] : std::vector<std::pair<std::int64_t, std::string>>{
+           {8044, "<img src=\"" + url + "\"><img src=\"" + url + "\"><img src=\"cid:logo.png\">"}, {8043, twice}})
+    EXPECT_EQ(MessageReport::embeddingInlineImages(twice, ParsedMessage(raw), raw, budget), expected) << budget;
+}
+
+TEST(PrintHTML, CleaningTakesTimeInProportionToTheText) {
+  // Matching one picture after another looked at the whole rest of the text each time:
+  // the 20,000 pictures here (800 KB) took seconds, 200,000 minutes.
+  const std::string picture = "<img src=https://t.example/p.gif width=10 height=5>";
+  std::string html;
+  std::string kept;
+  for (int i = 0; i < 20'000; ++i) {
+    html += picture + "<p>caf\xC3\xA9</p>";
+    kept += "<img style=\"width:10px;height:5px;\" width=10 height=5><p>caf\xC3\xA9</p>";
+  }
+  EXPECT_EQ(MessageReport::withoutRemoteReferences(html), kept);
+  EXPECT_EQ(MessageReport::withoutImages(html).size(), html.size() - 20'000 * picture.size());
+
+  // Read as SVG, every style element inside another read the rest of the text again:
+  // 20,000 took minutes. A sheet holding style elements goes whole.
+  std::string nested = "<svg>";
+  for (int i = 0; i < 20'000; ++i) nested += "<style>";
+  EXPECT_EQ(MessageReport::withoutRemoteReferences(nested), "<svg><style>");
+}
+
 // A noisy picture (it compresses badly), optionally with an alpha channel and an EXIF
 // orientation, encoded by libvips.
 Bytes noisyPicture(int width, int height, const char* format, bool alpha, int orientation = 0) {
@@ -194,6 +233,20 @@ TEST(PrintHTML, LargePicturesAreScaledAndWrittenAsJPEG) {
   const MessageReport::PrintablePicture flattened = MessageReport::forPrinting(drawing, "image/png");
   EXPECT_EQ(flattened.mediaType, "image/jpeg");
   EXPECT_EQ(dimensions(flattened.bytes), std::make_pair(900, 700));
+
+  // A picture that would take more than 64 MiB once decoded is not decoded at all, though
+  // it would shrink to a few kilobytes: 9,999 × 9,999 grey pixels in 95 KB (and padding
+  // behind the picture's end, to make it large enough to be scaled).
+  VipsImage* black = nullptr;
+  ASSERT_EQ(vips_black(&black, 9999, 9999, nullptr), 0);
+  void* buffer = nullptr;
+  std::size_t length = 0;
+  ASSERT_EQ(vips_pngsave_buffer(black, &buffer, &length, "compression", 9, nullptr), 0);
+  g_object_unref(black);
+  const Bytes huge = Bytes(static_cast<const char*>(buffer), length) + Bytes(600'000, '\0');
+  g_free(buffer);
+  ASSERT_EQ(dimensions(huge), std::make_pair(9999, 9999));
+  EXPECT_EQ(MessageReport::forPrinting(huge, "image/png").bytes, huge);
 
   // What cannot be read, or would not get smaller, stays as given.
   const Bytes garbage(600000, 'x');

@@ -5,11 +5,14 @@ Each seed is a short valid input of the reader's format, so that the fuzzer star
 inside the format instead of guessing its magic numbers and keys. Run again after
 changing it; the files it writes are committed.
 """
+import bz2
+import gzip
 import io
 import lzma
 import plistlib
 import pathlib
 import struct
+import tarfile
 import zipfile
 import zlib
 
@@ -186,6 +189,114 @@ def deflate_with_dictionary(data):
     return c.compress(data) + c.flush()
 
 
+def related_message():
+    # A message whose HTML names its own pictures by cid: (plain and quoted), and loads
+    # from elsewhere: the input is both the message and the HTML to print.
+    picture = base64_lines(b"\x89PNG\r\n\x1a\n" + b"\x00" * 40)
+    return (
+        b"From: a@example.org\r\nSubject: pictures\r\nMIME-Version: 1.0\r\n"
+        b"Content-Type: multipart/related; boundary=b\r\n\r\n--b\r\n"
+        b"Content-Type: text/html; charset=utf-8\r\n\r\n" + HTML +
+        b"<img src=\"cid:logo\" width=20 height=10><img src=cid:%22logo%22><img src=\"cid:logo2\">\r\n"
+        b"--b\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <logo>\r\n\r\n"
+        + picture + b"--b\r\nContent-Type: image/gif\r\nContent-ID: <1>\r\n\r\nGIF89a\r\n--b--\r\n"
+    )
+
+
+def base64_lines(data):
+    import base64
+    return base64.encodebytes(data).replace(b"\n", b"\r\n")
+
+
+def handmade_pdf(objects, trailer_entries, previous=None):
+    # Objects with a classic cross-reference table whose offsets are right; with
+    # `previous` (bytes of an earlier revision) an update appended to it.
+    out = bytearray(previous or b"%PDF-1.4\n")
+    offsets = {}
+    for number, body in sorted(objects.items()):
+        offsets[number] = len(out)
+        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    table = len(out)
+    out += b"xref\n0 1\n0000000000 65535 f\r\n"
+    for number, offset in sorted(offsets.items()):
+        out += b"%d 1\n%010d 00000 n\r\n" % (number, offset)
+    out += b"trailer\n<< /Root 1 0 R " + trailer_entries + b" >>\nstartxref\n%d\n%%%%EOF\n" % table
+    return bytes(out)
+
+
+def pdf_seeds():
+    one = handmade_pdf({1: b"<< /Type /Catalog /Pages 2 0 R >>",
+                        2: b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                        3: b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
+                        4: b"<< /Type /Page /Parent 2 0 R /Annots [ ] /Contents (a <<b>> \\) c) >>"},
+                       b"/Size 5 /Info 3 0 R /ID [<00><01>]")
+    updated = handmade_pdf({3: b"<< /Type /Page /Parent 2 0 R /Annots [ 5 0 R ] >>", 5: b"<< /Type /Annot >>"},
+                           b"/Size 6 /Prev %d" % int(one.rsplit(b"startxref\n", 1)[1].split(b"\n")[0]), one)
+    return {"two-pages.pdf": one, "updated.pdf": updated}
+
+
+def tar_seed():
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.PAX_FORMAT) as archive:
+        for name, data in (("docs/readme.txt", b"Gr\xc3\xbcezi " * 20), ("docs/empty.bin", b""),
+                           ("n\u00e4me-" + "x" * 120 + ".txt", b"long name")):
+            info = tarfile.TarInfo(name)
+            info.size = len(data)
+            info.mtime = 1583413628  # a fixed date keeps the seed the same on every run
+            archive.addfile(info, io.BytesIO(data))
+        folder = tarfile.TarInfo("docs")
+        folder.type = tarfile.DIRTYPE
+        folder.mtime = 1583413628
+        archive.addfile(folder)
+    return buffer.getvalue()
+
+
+def dns_reply(question_type, answers):
+    # A reply to one question for "example.ch" (ID 0x1234, recursion available), its
+    # answers' names compressed to a pointer at the question's name.
+    name = b"\x07example\x02ch\x00"
+    out = struct.pack(">HHHHHH", 0x1234, 0x8180, 1, len(answers), 0, 0) + name + struct.pack(">HH", question_type, 1)
+    for data in answers:
+        out += b"\xc0\x0c" + struct.pack(">HHIH", question_type, 1, 300, len(data)) + data
+    return out
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def picture_seeds():
+    # A JPEG of 8 x 8 pixels with camera, date, orientation and GPS in its EXIF block, and a
+    # PNG of 1 x 1 with a text chunk: headers the metadata reader understands.
+    entries = [(0x010F, 2, b"Cam\x00"), (0x0110, 2, b"Model\x00"), (0x0112, 3, struct.pack("<HH", 6, 0)),
+               (0x0132, 2, b"2020:03:05 14:07:08\x00")]
+    ifd_size = 2 + 12 * (len(entries) + 1) + 4
+    data_at = 8 + ifd_size
+    ifd = struct.pack("<H", len(entries) + 1)
+    extra = b""
+    for tag, kind, value in entries:
+        count = len(value) if kind == 2 else 1
+        if len(value) <= 4:
+            ifd += struct.pack("<HHI", tag, kind, count) + value.ljust(4, b"\x00")
+        else:
+            ifd += struct.pack("<HHII", tag, kind, count, data_at + len(extra))
+            extra += value
+    gps_at = data_at + len(extra)
+    ifd += struct.pack("<HHII", 0x8825, 4, 1, gps_at) + struct.pack("<I", 0)
+    gps = struct.pack("<H", 2) + struct.pack("<HHI", 1, 2, 2) + b"N\x00\x00\x00"
+    gps += struct.pack("<HHII", 2, 5, 3, gps_at + 2 + 24 + 4) + struct.pack("<I", 0)
+    gps += struct.pack("<IIIIII", 47, 1, 22, 1, 1234, 100)
+    tiff = b"II*\x00" + struct.pack("<I", 8) + ifd + extra + gps
+    app1 = b"Exif\x00\x00" + tiff
+    frame = struct.pack(">BHHB", 8, 8, 8, 1) + b"\x01\x11\x00"
+    jpeg = (b"\xff\xd8\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 +
+            b"\xff\xc0" + struct.pack(">H", len(frame) + 2) + frame + b"\xff\xd9")
+    png = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0)) +
+           png_chunk(b"tEXt", b"Author\x00Anna") + png_chunk(b"IDAT", zlib.compress(b"\x00\xff\x00\x00")) +
+           png_chunk(b"IEND", b""))
+    return {"exif.jpg": jpeg, "text.png": png}
+
+
 SEEDS = {
     "mime_parser": {"multipart.eml": MESSAGE},
     "parsed_message": {"multipart.eml": MESSAGE},
@@ -327,6 +438,25 @@ SEEDS = {
         b'"folder":"INBOX","flags":["\\\\Seen"],"internalDate":1700000000.5,"messageId":"a@b",'
         b'"sha256":"00","size":12}]}',
     },
+    "print_html": {"related.eml": related_message()},
+    "pdf_update": pdf_seeds(),
+    "portable_viewer": {
+        "words.txt": "Grüezi mitenand, Straße 12 <script>\"quoted\"\\ & \r\n MÜLLER-Lüdenscheidt".encode(),
+        "path.txt": b"../../etc/passwd",
+        "device.txt": b"CON.txt",
+    },
+    "container_listing": {
+        "tar.bin": b"archive.tar\n" + tar_seed(),
+        "tar-gz.bin": b"archive.tar.gz\n" + gzip.compress(tar_seed(), mtime=0),
+        "bzip2.bin": b"notes.txt.bz2\n" + bz2.compress(b"Gr\xc3\xbcezi " * 40),
+        "gzip.bin": b"notes.gz\n" + gzip.compress(b"Gr\xc3\xbcezi " * 40, mtime=0),
+    },
+    "dns_answers": {
+        "mx.bin": dns_reply(15, [struct.pack(">H", 10) + b"\x04mail\x0aprotection\x07outlook\x03com\x00",
+                                 struct.pack(">H", 20) + b"\x03alt\xc0\x0c"]),
+        "txt.bin": dns_reply(16, [b"\x05v=spf\x0b1 -all x\xc3\xa4", b"\x00\x03two"]),
+    },
+    "picture_metadata": picture_seeds(),
     "lock_holder": {
         "holder.json": b'{"processID":4242,"hostName":"host","userName":"anna","acquiredAt":"2020-03-05T13:07:09Z",'
         b'"application":"vellumbox"}',

@@ -167,7 +167,7 @@ TEST_F(OlmReaderTests, AttachmentBudgetsHoldPerMessageAndPerWalk) {
     members.push_back({.name = "com.microsoft.__Messages/message_" + std::to_string(i) + ".xml",
                        .data = messageXML(attachmentList(i == 1 ? std::vector{huge, zeros} : std::vector{zeros}))});
   const auto path = folder_.write("budget.olm", testing::buildZip(members));
-  const auto raws = [&](OLMReader::AttachmentBudget budget) {
+  const auto raws = [&](OLMReader::ReadBudget budget) {
     std::vector<Bytes> out;
     OLMReader(path, budget).forEachMessage([&](SourceMessage&& m) { out.push_back(std::move(m.raw)); return true; });
     return out;
@@ -192,7 +192,49 @@ TEST_F(OlmReaderTests, AttachmentBudgetsHoldPerMessageAndPerWalk) {
   EXPECT_EQ(occurrences(out[0], "filename=\"zeros.bin\""), 2u);
   EXPECT_EQ(occurrences(out[0], "\"zeros.bin\"" + tooLarge), 1u);
   // The default budget of a message is far below the 1 GiB a member may have.
-  EXPECT_LT(OLMReader::AttachmentBudget{}.perMessage, OLMReader::maximumAttachmentBytes / 4);
+  EXPECT_LT(OLMReader::ReadBudget{}.perMessage, OLMReader::maximumAttachmentBytes / 4);
+}
+
+TEST_F(OlmReaderTests, MessageTextsAreReadOnceAndCountAgainstTheWalk) {
+  // Two messages whose texts unpack to 1 MiB each from about a kilobyte, and twenty more
+  // directory entries at the first one's data: each entry once gave the whole message
+  // again, and message texts cost the walk nothing.
+  const auto text = [](char c) {
+    return messageXML("<OPFMessageCopySubject>" + std::string(1, c) + "</OPFMessageCopySubject><OPFMessageCopyBody>" +
+                      std::string(1 << 20, c) + "</OPFMessageCopyBody>");
+  };
+  const std::string first = "com.microsoft.__Messages/message_1.xml";
+  std::vector<testing::ZipMember> members{{.name = first, .data = text('a')},
+                                          {.name = "com.microsoft.__Messages/message_2.xml", .data = text('b')}};
+  for (int i = 0; i < 20; ++i) members.push_back({.name = first, .sharingDataOf = 0});
+  const Bytes archive = testing::buildZip(members);
+  ASSERT_LT(archive.size(), 8000u);
+  const auto path = folder_.write("shared.olm", archive);
+  const auto walk = [&](OLMReader::ReadBudget budget, std::vector<std::string>& reports) {
+    std::int64_t handedOn = 0, count = 0;
+    OLMReader(path, budget).forEachMessage(
+        [&](SourceMessage&& m) {
+          handedOn += static_cast<std::int64_t>(m.raw.size());
+          ++count;
+          return true;
+        },
+        [&](const std::string& line) { reports.push_back(line); });
+    return std::make_pair(count, handedOn);
+  };
+
+  std::vector<std::string> reports;
+  EXPECT_EQ(walk({}, reports).first, 2);
+  EXPECT_EQ(reports, std::vector<std::string>(20, "shared.olm, " + first + ": shares its data with another member"));
+
+  // With room for one text, the second is reported; what is handed on stays within the budget.
+  reports.clear();
+  const OLMReader::ReadBudget one{.walkAllowance = 3 << 19, .walkFactor = 0};
+  const auto [count, handedOn] = walk(one, reports);
+  EXPECT_EQ(count, 1);
+  EXPECT_LT(handedOn, one.walkAllowance);
+  ASSERT_EQ(reports.size(), 21u);
+  EXPECT_EQ(reports.front(),
+            "shared.olm, com.microsoft.__Messages/message_2.xml: more than the archive's size can account for");
 }
 
 TEST_F(OlmReaderTests, ManyAttachmentReferencesResolveByTheirEndings) {

@@ -96,8 +96,8 @@ TEST(PstDamageTests, DataAndSubnodeTreesCannotOutgrowTheFile) {
   EXPECT_TRUE(file.subnodes(0x44).empty());
 }
 
-// One message node (NID 0x200024) of the given property context over a subnode tree
-// whose entries are placed as they stand: a store that shares subnodes between them.
+// Message nodes (NID 0x200024 and on) of one property context over a subnode tree whose
+// entries are placed as they stand: a store that shares subnodes between them.
 struct SharingStore {
   PstLayout layout{Format::unicode, 0};
 
@@ -114,36 +114,51 @@ struct SharingStore {
     return layout.addBlock(sl, true);
   }
 
-  std::vector<SourceMessage> walk(const Bytes& messageHeap, std::uint64_t subnodes, std::vector<std::string>& reports) {
-    layout.addNode(0x200024, layout.addBlock(messageHeap), subnodes, 0);
+  // An attachment "shared.bin" of `bytes` by value, stored once: the BIDs of its property
+  // context and its subnode tree, for entries that name it.
+  std::pair<std::uint64_t, std::uint64_t> attachment(std::size_t bytes) {
+    SubnodeList subnodes;
+    std::uint32_t next = 0x1001F;
+    const Bytes context = propertyContext(
+        {{0x3705, int32(1)}, {0x3707, unicodeText("shared.bin")}, {0x3701, binary(Bytes(bytes, 'x'), true)}},
+        subnodes, next);
+    return {layout.addBlock(context), layout.addSubnodeTree(subnodes)};
+  }
+
+  // A message property context with nothing but a subject.
+  static Bytes message(const std::string& subject) {
+    SubnodeList none;
+    std::uint32_t unused = 0x1001F;
+    return propertyContext({{0x0037, unicodeText(subject)}}, none, unused);
+  }
+
+  std::vector<SourceMessage> walk(const Bytes& messageHeap, std::uint64_t subnodes, std::vector<std::string>& reports,
+                                  std::uint32_t copies = 1, PSTReader::WalkBudget budget = {}) {
+    const std::uint64_t heap = layout.addBlock(messageHeap);
+    for (std::uint32_t i = 0; i < copies; ++i) layout.addNode(0x200024 + 0x20 * i, heap, subnodes, 0);
     testing::ScratchFolder scratch("pst-sharing");
     std::vector<SourceMessage> messages;
-    PSTReader(scratch.write("sharing.pst", layout.finish()))
+    const Bytes file = layout.finish();
+    size = file.size();
+    PSTReader(scratch.write("sharing.pst", file), budget)
         .forEachMessage([&](SourceMessage&& m) { messages.push_back(std::move(m)); return true; },
                         [&](const std::string& line) { reports.push_back(line); });
     return messages;
   }
+
+  std::size_t size = 0;  // of the store written by walk()
 };
 
 TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
   SharingStore store;
   // One attachment of 200 KB, stored once, that 300 attachment entries of the message
   // name: read with a fresh allowance each, it made a 60 MB message of a 200 KB file.
-  SubnodeList attachmentSubnodes;
-  std::uint32_t next = 0x1001F;
-  const Bytes attachment = propertyContext(
-      {{0x3705, int32(1)}, {0x3707, unicodeText("shared.bin")}, {0x3701, binary(Bytes(200'000, 'x'), true)}},
-      attachmentSubnodes, next);
-  const std::uint64_t attachmentBID = store.layout.addBlock(attachment);
-  const std::uint64_t attachmentSub = store.layout.addSubnodeTree(attachmentSubnodes);
+  const auto [attachmentBID, attachmentSub] = store.attachment(200'000);
   std::vector<std::tuple<std::uint32_t, std::uint64_t, std::uint64_t>> entries;
   for (std::uint32_t i = 0; i < 300; ++i) entries.emplace_back(0x8005 + 0x20 * i, attachmentBID, attachmentSub);
-  SubnodeList none;
-  std::uint32_t unused = 0x1001F;
-  const Bytes message = propertyContext({{0x0037, unicodeText("sharing")}}, none, unused);
 
   std::vector<std::string> reports;
-  const auto messages = store.walk(message, store.subnodeBlock(entries), reports);
+  const auto messages = store.walk(SharingStore::message("sharing"), store.subnodeBlock(entries), reports);
   ASSERT_EQ(messages.size(), 1u);
   const std::string& raw = messages[0].raw;
   EXPECT_LT(raw.size(), 400'000u);
@@ -157,6 +172,35 @@ TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
   EXPECT_EQ(reports[0],
             "sharing.pst, message 2097188: attachment \"(no name)\" could not be read: damaged: more blocks are read "
             "than the file holds");
+}
+
+TEST(PstDamageTests, MessagesSharingOneAttachmentStayWithinTheWalksTotal) {
+  // Sixty message nodes over one message that carries one attachment of 20 KB: with a
+  // fresh budget per message, each rebuilt the shared attachment again.
+  const auto sharing = [](PSTReader::WalkBudget budget, std::vector<std::string>& reports) {
+    SharingStore store;
+    const auto [data, subnodes] = store.attachment(20'000);
+    const std::uint64_t entry = store.subnodeBlock({{0x8005, data, subnodes}});
+    std::size_t handedOn = 0;
+    for (const SourceMessage& m : store.walk(SharingStore::message("shared"), entry, reports, 60, budget))
+      handedOn += m.raw.size();
+    return std::make_pair(handedOn, store.size);
+  };
+
+  std::vector<std::string> reports;
+  const auto [all, storeSize] = sharing({}, reports);
+  EXPECT_GT(all, 60 * 20'000u);
+  EXPECT_TRUE(reports.empty());
+
+  // Four times the store's size in all: a few messages carry the attachment, the others
+  // are reported, and what is handed on stays within a small multiple of the file.
+  const auto [bounded, size] = sharing({.allowance = 0, .factor = 4}, reports);
+  EXPECT_GT(bounded, 0u);
+  EXPECT_LT(bounded, 8 * size);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), "sharing.pst, message " + std::to_string(0x200024 + 0x20 * 59) +
+                                ": damaged: the data read from the store come to more than its size can account for");
+  EXPECT_EQ(bounded / (all / 60) + reports.size(), 60u);
 }
 
 TEST(PstDamageTests, PropertiesNamingOneSubnodeMakeTheMessageUnreadable) {

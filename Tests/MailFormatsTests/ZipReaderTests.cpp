@@ -156,6 +156,10 @@ TEST(ZipReaderTests, NamesCommentsRepeatsAndLimits) {
   EXPECT_EQ(ZipReader::names(repeated), (std::vector<std::string>{"same", "same", "bad\xEF\xBF\xBD"}));
   EXPECT_EQ(ZipReader::Index(repeated).data("same", 100), "second");
   EXPECT_EQ(ZipReader::entries(repeated, 10, 100, nullptr).size(), 3u);
+  // Entries at one member's data: the first is read, the others give nothing.
+  const Bytes sharing = buildZip({{.name = "a", .data = "shared"}, {.name = "b", .sharingDataOf = 0}});
+  EXPECT_EQ(reports(sharing), (std::map<std::string, std::string>{{"a", "read 6"},
+                                                                  {"b", "shares its data with another member"}}));
 
   std::vector<ZipMember> many;
   for (int i = 0; i < 5; ++i) many.push_back({.name = "m" + std::to_string(i), .data = "data"});

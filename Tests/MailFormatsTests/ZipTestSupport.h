@@ -34,7 +34,7 @@ inline std::uint32_t crcOf(const Bytes& data) {
 
 struct ZipMember {
   std::string name;
-  Bytes data;
+  Bytes data{};
   std::uint16_t method = 8;
   std::uint16_t flags = 0;
   std::uint16_t dosTime = 0;
@@ -43,6 +43,9 @@ struct ZipMember {
   std::optional<std::uint64_t> claimedSize{};        // the true size unless set
   std::optional<std::uint64_t> claimedCompressed{};  // the true compressed size unless set
   bool zip64 = false;  // sizes and offset in a ZIP64 extra block, 0xFFFFFFFF in the header
+  // Only a directory record, pointing at the data of this earlier member (its own data,
+  // method and sizes are not used): entries that share one member, as no zip tool writes.
+  std::optional<std::size_t> sharingDataOf{};
 };
 
 struct ZipOptions {
@@ -53,12 +56,15 @@ struct ZipOptions {
 inline Bytes buildZip(const std::vector<ZipMember>& members, const ZipOptions& options = {}) {
   Bytes out;
   Bytes directory;
-  for (const ZipMember& m : members) {
+  std::vector<std::uint64_t> offsets;
+  for (const ZipMember& entry : members) {
+    const ZipMember& m = entry.sharingDataOf ? members.at(*entry.sharingDataOf) : entry;
     const Bytes stored = m.method == 8 ? rawDeflate(m.data) : m.data;
     const std::uint32_t crc = m.crc.value_or(crcOf(m.data));
     const std::uint64_t size = m.claimedSize.value_or(m.data.size());
     const std::uint64_t compressed = m.claimedCompressed.value_or(stored.size());
-    const std::uint64_t offset = out.size();
+    const std::uint64_t offset = entry.sharingDataOf ? offsets.at(*entry.sharingDataOf) : out.size();
+    offsets.push_back(offset);
     auto field32 = [&](std::uint64_t v) { return m.zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v); };
     Bytes extra;
     if (m.zip64) {
@@ -68,19 +74,21 @@ inline Bytes buildZip(const std::vector<ZipMember>& members, const ZipOptions& o
       appendLE64(extra, compressed);
       appendLE64(extra, offset);
     }
-    appendLE32(out, 0x04034B50);
-    appendLE16(out, 20);
-    appendLE16(out, m.flags);
-    appendLE16(out, m.method);
-    appendLE16(out, m.dosTime);
-    appendLE16(out, m.dosDate);
-    appendLE32(out, crc);
-    appendLE32(out, field32(compressed));
-    appendLE32(out, field32(size));
-    appendLE16(out, static_cast<std::uint16_t>(m.name.size()));
-    appendLE16(out, 0);
-    out += m.name;
-    out += stored;
+    if (!entry.sharingDataOf) {
+      appendLE32(out, 0x04034B50);
+      appendLE16(out, 20);
+      appendLE16(out, m.flags);
+      appendLE16(out, m.method);
+      appendLE16(out, m.dosTime);
+      appendLE16(out, m.dosDate);
+      appendLE32(out, crc);
+      appendLE32(out, field32(compressed));
+      appendLE32(out, field32(size));
+      appendLE16(out, static_cast<std::uint16_t>(m.name.size()));
+      appendLE16(out, 0);
+      out += m.name;
+      out += stored;
+    }
 
     appendLE32(directory, 0x02014B50);
     appendLE16(directory, 20);
@@ -92,14 +100,14 @@ inline Bytes buildZip(const std::vector<ZipMember>& members, const ZipOptions& o
     appendLE32(directory, crc);
     appendLE32(directory, field32(compressed));
     appendLE32(directory, field32(size));
-    appendLE16(directory, static_cast<std::uint16_t>(m.name.size()));
+    appendLE16(directory, static_cast<std::uint16_t>(entry.name.size()));
     appendLE16(directory, static_cast<std::uint16_t>(extra.size()));
     appendLE16(directory, 0);
     appendLE16(directory, 0);
     appendLE16(directory, 0);
     appendLE32(directory, 0);
     appendLE32(directory, field32(offset));
-    directory += m.name;
+    directory += entry.name;
     directory += extra;
   }
   const std::uint64_t directoryOffset = out.size();

@@ -102,8 +102,10 @@ class MessageReport {
   // What the PDF exporter allows the pictures of one message to add to its page.
   static constexpr std::int64_t inlineImageBudget = 8 * 1024 * 1024;
   // The message's own pictures (image parts of `parsed` that the HTML names by "cid:")
-  // as data: URLs, in MIME-tree order while they fit into `budget` bytes; one that does
-  // not fit keeps its cid: reference. The printable forms are made in parallel. Never fails.
+  // as data: URLs, in MIME-tree order while they fit into `budget` bytes, each picture
+  // (with its URL's prefix) counted once for every reference to it; one that does not
+  // fit keeps its cid: references. Pictures are decoded only while the budget has room,
+  // and their printable forms are made a few in parallel. Never fails.
   static std::string embeddingInlineImages(std::string_view html, const ParsedMessage& parsed, ByteView raw,
                                            std::int64_t budget);
   struct PrintablePicture {
@@ -113,7 +115,8 @@ class MessageReport {
   };
   // A picture above 512 KiB scaled to at most 1,400 pixels on its longer side (stored
   // orientation applied) and written as JPEG at quality 78, when that makes it smaller;
-  // otherwise, and for anything that cannot be read, the picture as given.
+  // otherwise, for anything that cannot be read and for a picture whose samples would
+  // take more than 64 MiB to decode (told from its header), the picture as given.
   static PrintablePicture forPrinting(Bytes bytes, std::string mediaType);
 
   // The captions and sentences of the report, in its language.

@@ -23,9 +23,8 @@ constexpr std::array<const char*, 11> fetchingAttributes{"src",      "srcset", "
 // nested tags can join into a new one.
 constexpr int elementPasses = 8;
 
-// A dimension of a picture tag, in whole pixels from 1 to 9,999.
-std::optional<int> pixels(std::string_view attribute, std::string_view tag) {
-  const HTMLPattern pattern("\\s" + std::string(attribute) + R"re(\s*=\s*["']?\d+(px)?["']?)re");
+// A dimension of a picture tag (width or height), in whole pixels from 1 to 9,999.
+std::optional<int> pixels(const HTMLPattern& pattern, std::string_view tag) {
   const std::optional<HTMLPattern::Match> match = pattern.find(tag);
   if (!match) return std::nullopt;
   std::string digits;
@@ -43,10 +42,12 @@ std::string framedWhereTheSourceIsGone(std::string_view html) {
   static const HTMLPattern picture(R"re(<img\b[^>]*>)re");
   static const HTMLPattern source(R"re(\ssrc\s*=)re");
   static const HTMLPattern styleAttribute(R"re(style\s*=\s*")re");
+  static const HTMLPattern widthAttribute(R"re(\swidth\s*=\s*["']?\d+(px)?["']?)re");
+  static const HTMLPattern heightAttribute(R"re(\sheight\s*=\s*["']?\d+(px)?["']?)re");
   return picture.replacing(html, [&](const HTMLPattern::Match& match) {
     const std::string tag(html.substr(match.begin, match.end - match.begin));
     if (source.find(tag)) return tag;
-    const std::optional<int> width = pixels("width", tag), height = pixels("height", tag);
+    const std::optional<int> width = pixels(widthAttribute, tag), height = pixels(heightAttribute, tag);
     if (!width || !height) return tag;
     const std::string style = "width:" + std::to_string(*width) + "px;height:" +
                               std::to_string(*height <= 64 ? *height : 16) + "px;";
@@ -165,16 +166,21 @@ bool holdsRawText(std::string_view element) {
   return std::find(raw.begin(), raw.end(), element) != raw.end();
 }
 
-// Where the raw text that starts at `from` ends: at "</element" followed by white space,
-// "/" or ">", or at the end.
-std::size_t rawTextEnd(std::string_view html, std::size_t from, std::string_view element) {
-  const std::string closing = "</" + std::string(element);
-  for (std::size_t at = from; at < html.size(); ++at) {
-    if (html[at] != '<' || !unicode::asciiMatchesAt(html, at, closing)) continue;
-    const std::size_t after = at + closing.size();
+// The first "<" + `name` (any case) at or after `from` that a white space, "/" or ">" (or the
+// end) follows: a tag of that element; the end when there is none.
+std::size_t tagStart(std::string_view html, std::size_t from, std::string_view name) {
+  for (std::size_t at = html.find('<', from); at != std::string_view::npos; at = html.find('<', at + 1)) {
+    if (!unicode::asciiMatchesAt(html, at, name)) continue;
+    const std::size_t after = at + name.size();
     if (after >= html.size() || std::string_view(" \t\n\f\r/>").find(html[after]) != std::string_view::npos) return at;
   }
   return html.size();
+}
+
+// Where the raw text that starts at `from` ends: at "</element" followed by white space,
+// "/" or ">", or at the end.
+std::size_t rawTextEnd(std::string_view html, std::size_t from, std::string_view element) {
+  return tagStart(html, from, "</" + std::string(element));
 }
 
 // Walks the markup as a browser's tokenizer does, with comments ending where HTML ends
@@ -232,8 +238,14 @@ void collectHiddenReferences(std::string_view html, bool rawText, std::vector<Ne
     lt = end - 1;
     if (tag.name == "plaintext" && rawText) break;
     if (!holdsRawText(tag.name) || end >= html.size()) continue;
+    // Read as SVG, only a style sheet's text matters, and the walk goes on inside it.
+    if (!rawText && tag.name != "style") continue;
     const std::size_t close = rawTextEnd(html, end, tag.name);
-    const bool unsafeSheet = tag.name == "style" && fetchesFromElsewhere(html.substr(end, close - end), false);
+    const std::string_view sheet = html.substr(end, close - end);
+    // A sheet holding another style element (no real message has one) goes whole: read
+    // as SVG, each inner one would otherwise have the rest of the sheet read again.
+    const bool unsafeSheet =
+        tag.name == "style" && (fetchesFromElsewhere(sheet, false) || (!rawText && tagStart(sheet, 0, "<style") < sheet.size()));
     if (unsafeSheet) found.push_back({end, close, ""});
     if (rawText || unsafeSheet) lt = close - 1;
   }

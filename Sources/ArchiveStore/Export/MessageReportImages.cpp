@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <thread>
+#include <unordered_map>
 
 #include "ArchiveStore/Export/MessageReport.h"
 #include "Foundation/Base64.h"
@@ -19,9 +20,10 @@ namespace {
 constexpr std::size_t largestUnchangedPicture = 524288;
 constexpr int longerSide = 1400;
 constexpr int jpegQuality = 78;
-// A picture larger than this is not decoded at all: a few compressed bytes can announce
-// an image that would take gigabytes and minutes to scale.
-constexpr double mostPixels = 100e6;
+// A picture whose samples take more than this once decoded is not decoded at all: a few
+// compressed bytes can announce an image that would take gigabytes and minutes to scale.
+// A JPEG counts at the size it is shrunk to while it loads.
+constexpr double mostDecodedBytes = 64.0 * 1024 * 1024;
 
 // libvips once per process: only the loaders that are fuzzed and maintained for hostile
 // input (pictures come from strangers' mail), no operation cache (each picture is seen
@@ -47,25 +49,68 @@ struct ImageReference {
   }
 };
 
+// What the picture's samples take once decoded for scaling, from its header alone.
+double decodedBytes(VipsImage* header) {
+  const double width = vips_image_get_width(header), height = vips_image_get_height(header);
+  double bytes = width * height * vips_image_get_bands(header) *
+                 static_cast<double>(vips_format_sizeof(vips_image_get_format(header)));
+  const char* loader = nullptr;
+  if (vips_image_get_string(header, VIPS_META_LOADER, &loader) == 0 && std::string_view(loader).starts_with("jpegload")) {
+    // libjpeg decodes at 1/2, 1/4 or 1/8 of the size when the scaled picture is that small.
+    double shrink = 1;
+    while (shrink < 8 && std::max(width, height) / (shrink * 2) >= longerSide) shrink *= 2;
+    bytes /= shrink * shrink;
+  }
+  return bytes;
+}
+
 // Characters that may continue a content ID: "cid:logo" must not be taken for the start of "cid:logo2".
 bool continuesContentID(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%*+-/=?^_`{|}~.@").find(c) != std::string_view::npos;
 }
 
-std::string replacingReferences(std::string_view html, const std::string& reference, const std::string& url,
-                                bool whole) {
-  std::string out;
-  std::size_t copied = 0;
-  for (std::size_t at = html.find(reference); at != std::string_view::npos; at = html.find(reference, at + 1)) {
-    const std::size_t end = at + reference.size();
-    if (whole && end < html.size() && continuesContentID(html[end])) continue;
-    out.append(html.substr(copied, at - copied));
-    out += url;
-    copied = end;
-    at = end - 1;
+// An image part of the message that the HTML names by "cid:".
+struct NamedPicture {
+  const MIMEPart* part = nullptr;
+  std::string mediaType;
+  std::int64_t references = 0;
+  std::string url;  // empty: the references stay as they are
+};
+
+// One "cid:" reference (plain, or with its ID in quotes as "cid:%22…%22") to a picture.
+struct PictureReference {
+  std::size_t begin = 0, end = 0;
+  NamedPicture* picture = nullptr;
+};
+
+// Every reference to one of the pictures, in one pass over the HTML: the text between
+// "cid:%22" and the next "%22" within the longest ID, else the longest run of characters
+// that may continue an ID.
+std::vector<PictureReference> pictureReferences(std::string_view html,
+                                                std::unordered_map<std::string, NamedPicture>& pictures,
+                                                std::size_t longestID) {
+  std::vector<PictureReference> found;
+  const auto named = [&](std::string_view id) -> NamedPicture* {
+    const auto picture = pictures.find(std::string(id));
+    return picture == pictures.end() ? nullptr : &picture->second;
+  };
+  for (std::size_t at = html.find("cid:"); at != std::string_view::npos; at = html.find("cid:", at + 1)) {
+    const std::size_t start = at + 4;
+    if (html.substr(start, 3) == "%22") {
+      const std::size_t close = html.substr(start + 3, longestID + 3).find("%22");
+      if (close != std::string_view::npos)
+        if (NamedPicture* picture = named(html.substr(start + 3, close))) {
+          found.push_back({at, start + close + 6, picture});
+          at = found.back().end - 1;
+          continue;
+        }
+    }
+    std::size_t end = start;
+    while (end < html.size() && continuesContentID(html[end])) ++end;
+    if (NamedPicture* picture = named(html.substr(start, end - start))) found.push_back({at, end, picture});
+    if (end > start) at = end - 1;
   }
-  out.append(html.substr(copied));
-  return out;
+  return found;
 }
 
 }  // namespace
@@ -80,8 +125,7 @@ MessageReport::PrintablePicture MessageReport::forPrinting(Bytes bytes, std::str
     // Reading the header only decodes no pixels.
     ImageReference header{vips_image_new_from_buffer(bytes.data(), bytes.size(), "", nullptr)};
     if (!header.image) return unchanged();
-    if (static_cast<double>(vips_image_get_width(header.image)) * vips_image_get_height(header.image) > mostPixels)
-      return unchanged();
+    if (decodedBytes(header.image) > mostDecodedBytes) return unchanged();
   }
   ImageReference thumbnail;
   if (vips_thumbnail_buffer(bytes.data(), bytes.size(), &thumbnail.image, longerSide, "height", longerSide, "size",
@@ -108,58 +152,76 @@ MessageReport::PrintablePicture MessageReport::forPrinting(Bytes bytes, std::str
 
 std::string MessageReport::embeddingInlineImages(std::string_view html, const ParsedMessage& parsed, ByteView raw,
                                                  std::int64_t budget) {
-  struct Candidate {
-    std::string contentID;
-    std::string mediaType;
-    Bytes bytes;
-  };
-  std::vector<Candidate> candidates;
+  // The first image part of each content ID, in MIME-tree order; nothing decoded yet.
+  std::unordered_map<std::string, NamedPicture> pictures;
+  std::vector<NamedPicture*> inOrder;
+  std::size_t longestID = 0;
   parsed.root().walk([&](const MIMEPart& part) {
-    const std::optional<std::string> id = part.contentID();
+    std::optional<std::string> id = part.contentID();
     if (!id || id->empty()) return;
     std::string type = unicode::asciiLowercased(part.contentType().value);
     if (!type.starts_with("image/")) return;
-    if (html.find("cid:" + *id) == std::string_view::npos && html.find("cid:%22" + *id + "%22") == std::string_view::npos)
-      return;
-    Bytes bytes = part.decodedBody(raw);
-    if (!bytes.empty()) candidates.push_back({*id, std::move(type), std::move(bytes)});
+    longestID = std::max(longestID, id->size());
+    const auto [picture, added] = pictures.try_emplace(std::move(*id), NamedPicture{&part, std::move(type)});
+    if (added) inOrder.push_back(&picture->second);
   });
-  if (candidates.empty()) return std::string(html);
+  if (pictures.empty()) return std::string(html);
+  const std::vector<PictureReference> references = pictureReferences(html, pictures, longestID);
+  for (const PictureReference& reference : references) ++reference.picture->references;
+  std::erase_if(inOrder, [](const NamedPicture* picture) { return picture->references == 0; });
 
-  // Each slot is written by the one worker that took its index; the substitutions below
-  // run in candidate order, so the result does not depend on which picture is done first.
-  std::vector<PrintablePicture> printable(candidates.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < candidates.size(); i = next++) {
-      try {
-        printable[i] = forPrinting(candidates[i].bytes, candidates[i].mediaType);
-      } catch (const std::exception&) {
-        printable[i] = {candidates[i].bytes, candidates[i].mediaType};
+  // Every copy of a picture costs the budget, and a picture goes in with all its copies or
+  // not at all. The pictures are decoded and made printable a few side by side, and only
+  // while the budget has room: those past it cost no work. Each slot is written by the one
+  // worker that took its index, and the budget is charged in MIME-tree order, so the
+  // result does not depend on which picture is done first.
+  const std::size_t workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::int64_t left = budget;
+  for (std::size_t first = 0; first < inOrder.size() && left > 0; first += workers) {
+    const std::size_t count = std::min(workers, inOrder.size() - first);
+    std::vector<PrintablePicture> printable(count);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t i = next++; i < count; i = next++) {
+        const NamedPicture& picture = *inOrder[first + i];
+        if (picture.references > left) continue;
+        Bytes bytes = picture.part->decodedBody(raw);
+        if (bytes.empty()) continue;
+        try {
+          printable[i] = forPrinting(bytes, picture.mediaType);
+        } catch (const std::exception&) {
+          printable[i] = {std::move(bytes), picture.mediaType};
+        }
       }
-    }
-  };
-  const std::size_t workers =
-      std::min<std::size_t>(candidates.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& thread : threads) thread.join();
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < count; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
 
-  std::string out(html);
-  std::int64_t total = 0;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    const auto size = static_cast<std::int64_t>(printable[i].bytes.size());
-    if (size > budget - total) continue;
-    total += size;
-    std::string url = "data:" + printable[i].mediaType + ";base64,";
-    const std::size_t prefix = url.size();
-    url.resize(prefix + base64::encodedLength(printable[i].bytes.size()));
-    base64::encodeInto(printable[i].bytes, url.data() + prefix);
-    const std::string& id = candidates[i].contentID;
-    out = replacingReferences(out, "cid:%22" + id + "%22", url, false);
-    out = replacingReferences(out, "cid:" + id, url, true);
+    for (std::size_t i = 0; i < count; ++i) {
+      NamedPicture& picture = *inOrder[first + i];
+      // A copy costs its bytes and the URL's prefix (the media type is the message's).
+      std::string url = "data:" + printable[i].mediaType + ";base64,";
+      const std::size_t prefix = url.size();
+      const auto size = static_cast<std::int64_t>(prefix + printable[i].bytes.size());
+      if (printable[i].bytes.empty() || size > left / picture.references) continue;
+      left -= size * picture.references;
+      url.resize(prefix + base64::encodedLength(printable[i].bytes.size()));
+      base64::encodeInto(printable[i].bytes, url.data() + prefix);
+      picture.url = std::move(url);
+    }
   }
+
+  std::string out;
+  std::size_t copied = 0;
+  for (const PictureReference& reference : references) {
+    if (reference.picture->url.empty()) continue;
+    out.append(html.substr(copied, reference.begin - copied));
+    out += reference.picture->url;
+    copied = reference.end;
+  }
+  out.append(html.substr(copied));
   return out;
 }
 

@@ -246,6 +246,9 @@ PDFAttachments::Document::Document(Bytes bytes) : data(std::move(bytes)) {
   const auto walk = [&](const auto& self, std::int64_t node, int depth) -> void {
     if (depth >= 32) throw Failure("page tree too deep");
     if (!walked.insert(node).second) throw Failure("the page tree names a node twice");
+    // The update rewrites the catalog and pages it annotates: a catalog that is also a
+    // page would be written twice, and one of its edits lost.
+    if (node == root) throw Failure("the page tree names the catalog");
     std::string nodeDictionary = dictionary(node, file, offsets);
     if (nodeDictionary.find("/Type /Pages") != std::string::npos ||
         nodeDictionary.find("/Type/Pages") != std::string::npos) {

@@ -1,7 +1,5 @@
 // ZIP and TAR listings for the container preview.
 #include <ctime>
-#include <iterator>
-#include <map>
 
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
@@ -38,34 +36,13 @@ std::string memberName(ByteView raw, std::uint16_t flags) {
   return asciiScalarString(raw);
 }
 
-// The file ranges of the members given an extractor so far: their local header (without
-// name and extra field, which only lengthen it) and compressed data. In a real archive
-// they never overlap; entries that share one member, or whose data lie inside another
-// member's, would let a small file unpack the same bytes again and again.
-class MemberRanges {
- public:
-  // Whether the member's range is clear of every range taken, and takes it if so.
-  bool take(const ZipReader::Member& member) {
-    const auto start = static_cast<std::uint64_t>(member.localOffset);
-    const std::uint64_t end = start + 30 + static_cast<std::uint64_t>(member.compressedSize);
-    const auto next = taken_.lower_bound(start);
-    if (next != taken_.end() && next->first < end) return false;
-    if (next != taken_.begin() && std::prev(next)->second > start) return false;
-    taken_.emplace(start, end);
-    return true;
-  }
-
- private:
-  std::map<std::uint64_t, std::uint64_t> taken_;  // start to end, disjoint
-};
-
 }  // namespace
 
 std::vector<ContainerEntry> entries(ByteView bytes) {
   std::vector<ContainerEntry> result;
   if (!ZipReader::centralDirectoryOffset(bytes, 65557)) return result;
   auto archive = std::make_shared<const Bytes>(bytes);
-  MemberRanges ranges;
+  ZipReader::MemberRanges ranges;
   ZipReader::forEachDirectoryRecord(*archive, [&](const ZipReader::DirectoryRecord& record) {
     ContainerEntry entry;
     entry.path = memberName(record.rawName, record.flags);

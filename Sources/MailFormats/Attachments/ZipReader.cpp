@@ -1,6 +1,7 @@
 #include "MailFormats/Attachments/ZipReader.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "CZlibShim/vbz.h"
 #include "Foundation/Unicode.h"
@@ -184,20 +185,41 @@ std::vector<std::string> names(ByteView archive) {
   return result;
 }
 
+bool MemberRanges::take(const Member& member) {
+  const auto start = static_cast<std::uint64_t>(member.localOffset);
+  const std::uint64_t end = start + 30 + static_cast<std::uint64_t>(member.compressedSize);
+  const auto next = taken_.lower_bound(start);
+  if (next != taken_.end() && next->first < end) return false;
+  if (next != taken_.begin() && std::prev(next)->second > start) return false;
+  taken_.emplace(start, end);
+  return true;
+}
+
 void forEachEntry(ByteView archive, std::int64_t maximumMemberBytes, const NameFilter& wanted,
+                  const UnreadableReport& unreadable, const std::function<bool(Entry&&)>& body) {
+  forEachEntry(archive, maximumMemberBytes, wanted, nullptr, unreadable, body);
+}
+
+void forEachEntry(ByteView archive, std::int64_t maximumMemberBytes, const NameFilter& wanted, const ReadCheck& check,
                   const UnreadableReport& unreadable, const std::function<bool(Entry&&)>& body) {
   auto report = [&unreadable](const std::string& name, const std::string& reason) {
     if (unreadable) unreadable(name, reason);
   };
+  MemberRanges ranges;
   forEachDirectoryRecord(archive, [&](const DirectoryRecord& record) {
     const Member& member = record.member;
     if (wanted && !wanted(member.name)) return true;
+    std::optional<std::string> refused;
     if (member.damaged) {
       report(member.name, "listed with sizes past the end of the file");
     } else if (member.uncompressedSize < 1) {
       report(member.name, "empty");
     } else if (member.uncompressedSize > maximumMemberBytes) {
       report(member.name, reasonTooLarge(maximumMemberBytes));
+    } else if (!ranges.take(member)) {
+      report(member.name, "shares its data with another member");
+    } else if (check && (refused = check(member))) {
+      report(member.name, *refused);
     } else if (auto data = readMember(archive, member)) {
       return body(Entry{member.name, std::move(*data)});
     } else {

@@ -22,6 +22,7 @@
 // All functions are stateless and may run on any thread at once, also on one buffer.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -86,16 +87,24 @@ class Index {
 
 using NameFilter = std::function<bool(const std::string& name)>;
 using UnreadableReport = std::function<void(const std::string& name, const std::string& reason)>;
+// Asked about a member just before it is unpacked: nothing lets it be read, a reason
+// reports it as unreadable instead (a caller's own budget, for instance).
+using ReadCheck = std::function<std::optional<std::string>(const Member& member)>;
 
 // The name of every directory entry in directory order, damaged and repeated ones too.
 std::vector<std::string> names(ByteView archive);
 
 // Walks the members in directory order. Each member `wanted` accepts is either reported
 // through `unreadable` ("listed with sizes past the end of the file", "empty", "larger
-// than N MB", "damaged, or compressed in a way this does not read") or handed to `body`,
-// which returns whether to go on. Only one member is unpacked at a time. What `body`
-// throws ends the walk and reaches the caller; nothing else throws.
+// than N MB", "shares its data with another member", the reason `check` gives, "damaged,
+// or compressed in a way this does not read") or handed to `body`, which returns whether
+// to go on. Only one member is unpacked at a time, and the bytes of a member are
+// unpacked at most once: entries whose data overlap a member read before give nothing,
+// so that a small archive cannot hand on one large member again and again. What `body`
+// or `check` throws ends the walk and reaches the caller; nothing else throws.
 void forEachEntry(ByteView archive, std::int64_t maximumMemberBytes, const NameFilter& wanted,
+                  const UnreadableReport& unreadable, const std::function<bool(Entry&&)>& body);
+void forEachEntry(ByteView archive, std::int64_t maximumMemberBytes, const NameFilter& wanted, const ReadCheck& check,
                   const UnreadableReport& unreadable, const std::function<bool(Entry&&)>& body);
 
 // The readable wanted members in directory order, until the list holds `limit` entries
@@ -112,6 +121,18 @@ std::optional<std::uint64_t> centralDirectoryOffset(ByteView archive, std::uint6
 // The directory walk; stops at the first entry without its signature, at one whose name
 // or extra field runs past the end, after 50,000,000 entries, or when `body` says false.
 void forEachDirectoryRecord(ByteView archive, const std::function<bool(const DirectoryRecord&)>& body);
+// The file ranges of the members taken so far: their local header (without name and
+// extra field, which only lengthen it) and compressed data. In a real archive they never
+// overlap; entries that share one member, or whose data lie inside another member's,
+// would let a small file unpack the same bytes again and again.
+class MemberRanges {
+ public:
+  // Whether the member's range is clear of every range taken, and takes it if so.
+  bool take(const Member& member);
+
+ private:
+  std::map<std::uint64_t, std::uint64_t> taken_;  // start to end, disjoint
+};
 // The bytes of one member, stored or deflated, checked against uncompressedSize and
 // crc32; nothing when they cannot be read intact. The size is checked against what the
 // compressed bytes can hold (deflate expands at most 1032:1) before anything is

@@ -72,9 +72,9 @@ class MemberSuffixes {
 
 }  // namespace
 
-OLMReader::OLMReader(std::filesystem::path path) : OLMReader(std::move(path), AttachmentBudget{}) {}
+OLMReader::OLMReader(std::filesystem::path path) : OLMReader(std::move(path), ReadBudget{}) {}
 
-OLMReader::OLMReader(std::filesystem::path path, AttachmentBudget budget) : path_(std::move(path)), budget_(budget) {
+OLMReader::OLMReader(std::filesystem::path path, ReadBudget budget) : path_(std::move(path)), budget_(budget) {
   struct stat status {};
   if (importsupport::readRegularFile(path_, true, data_, status))
     throw ImportError::unreadable(path_.filename().string());
@@ -150,8 +150,15 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     return suffixes.find(path);
   };
 
+  // Message texts count against the walk's budget before they are unpacked.
+  const ZipReader::ReadCheck withinBudget = [&](const ZipReader::Member& member) -> std::optional<std::string> {
+    if (member.uncompressedSize > walkBudget) return "more than the archive's size can account for";
+    walkBudget -= member.uncompressedSize;
+    return std::nullopt;
+  };
+
   ZipReader::forEachEntry(
-      data_, maximumMessageBytes, [](const std::string& name) { return isMessage(name); },
+      data_, maximumMessageBytes, [](const std::string& name) { return isMessage(name); }, withinBudget,
       [&](const std::string& name, const std::string& reason) { unreadable(archiveName + ", " + name + ": " + reason); },
       [&](ZipReader::Entry&& entry) {
         auto message = OLMMessage::parse(entry.data);

@@ -4,6 +4,7 @@
 // to. Each message is rebuilt as an RFC 822 message (OLMMessage) and handed on as a
 // reconstructed SourceMessage. The ZIP is read in place through ZipReader's index, one
 // member at a time; nothing is unpacked to disk and nothing of the file is changed.
+// Directory entries that share one message member's data give one message.
 //
 // Layout relied on (names split on "/", empty components dropped, tests case-sensitive):
 // a message member has a component "com.microsoft.__Messages", none called
@@ -26,13 +27,14 @@ class OLMReader : public MessageImporter {
   static constexpr std::int64_t maximumMessageBytes = 134'217'728;
   static constexpr std::int64_t maximumAttachmentBytes = 1'073'741'824;
 
-  // What attachments may unpack to; those beyond are named as too large in their message.
-  struct AttachmentBudget {
+  // What a walk may unpack; attachments beyond are named as too large in their message,
+  // message texts beyond are reported as unreadable.
+  struct ReadBudget {
     // All attachments of one message together, each counted as often as it is named.
     std::int64_t perMessage = 134'217'728;
-    // All attachments of one walk together: this much, plus `walkFactor` times the
-    // archive's size. Far more than the attachments of a real archive unpack to, and far
-    // less than a small archive naming one huge member from many messages would cost.
+    // All message texts and attachments of one walk together: this much, plus
+    // `walkFactor` times the archive's size. Far more than a real archive unpacks to, and
+    // far less than a small archive naming one huge member from many places would cost.
     std::int64_t walkAllowance = 33'554'432;
     std::int64_t walkFactor = 16;
   };
@@ -40,7 +42,7 @@ class OLMReader : public MessageImporter {
   // Reads the whole file. Throws ImportError::unreadable (with the file name) when it
   // cannot be read.
   explicit OLMReader(std::filesystem::path path);
-  OLMReader(std::filesystem::path path, AttachmentBudget budget);
+  OLMReader(std::filesystem::path path, ReadBudget budget);
 
   std::string displayName() const override { return "Outlook for Mac archive"; }
   // The message members of the ZIP directory; 0 without a readable directory.
@@ -62,7 +64,7 @@ class OLMReader : public MessageImporter {
 
  private:
   std::filesystem::path path_;
-  AttachmentBudget budget_;
+  ReadBudget budget_;
   Bytes data_;
 };
 

@@ -82,6 +82,24 @@ class PSTFile {
   // store reads each block of a message once, so the message fits within the file's
   // size; one whose attachments, properties or trees share blocks pays for every copy,
   // and a small file cannot rebuild into a large message.
+  class ReadBudget;
+  // What the budgets of one walk over the store (one per message) may assemble in all.
+  // Each message's own budget starts afresh, so messages that share blocks would rebuild
+  // a shared attachment once per message that names it; the total bounds them together.
+  // Once spent, every further read charged to it fails.
+  class WalkTotal {
+   public:
+    static constexpr const char* spentReason = "the data read from the store come to more than its size can account for";
+
+    explicit WalkTotal(std::uint64_t bytes) : bytesLeft_(bytes) {}
+    bool isSpent() const { return spent_; }
+
+   private:
+    friend class ReadBudget;
+    std::uint64_t bytesLeft_;
+    bool spent_ = false;
+  };
+
   class ReadBudget {
    public:
     // Throws Failure::damaged when the bytes exceed what is left.
@@ -89,15 +107,16 @@ class PSTFile {
 
    private:
     friend class PSTFile;
-    explicit ReadBudget(std::uint64_t costLeft) : costLeft_(costLeft) {}
+    ReadBudget(std::uint64_t costLeft, WalkTotal* total) : costLeft_(costLeft), total_(total) {}
     void charge(std::uint64_t cost, std::uint64_t bytes);
 
     std::uint64_t costLeft_;
     std::uint64_t bytes_ = 0;
+    WalkTotal* total_;
     std::unordered_set<std::uint64_t> blocksRead_;
   };
-  // A budget of the file's size.
-  ReadBudget newBudget() const { return ReadBudget(size_); }
+  // A budget of the file's size, also charged to `total` when given (which must outlive it).
+  ReadBudget newBudget(WalkTotal* total = nullptr) const { return ReadBudget(size_, total); }
 
   // Throws Failure: notAPST (shorter than a header, no "!BDN", a version below 14),
   // unsupportedEncoding (bCryptMethod above 2), damaged

@@ -40,7 +40,7 @@ struct PSTReader::Walk {
   // read again (and paid for again) when named again.
   static constexpr std::size_t maximumCachedBytes = std::size_t{1} << 20;
 
-  explicit Walk(const PSTFile& file) : budget(file.newBudget()) {}
+  explicit Walk(const PSTFile& file, PSTFile::WalkTotal* total = nullptr) : budget(file.newBudget(total)) {}
 
   std::string where;  // "<file>, message <nid>"
   PSTFile::ReadBudget budget;
@@ -63,7 +63,9 @@ bool PSTReader::looksLikePST(const std::filesystem::path& path) {
   return got == 4 && std::string_view(magic, 4) == "!BDN";
 }
 
-PSTReader::PSTReader(std::filesystem::path path) : path_(std::move(path)) {
+PSTReader::PSTReader(std::filesystem::path path) : PSTReader(std::move(path), WalkBudget{}) {}
+
+PSTReader::PSTReader(std::filesystem::path path, WalkBudget budget) : path_(std::move(path)), budget_(budget) {
   isOST_ = unicode::asciiLowercased(path_.extension().string()) == ".ost";
   try {
     file_ = std::make_shared<const PSTFile>(path_);
@@ -299,8 +301,13 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
   };
   std::unordered_map<std::uint32_t, std::string> names;
   const auto top = visibleTop();
+  std::uint64_t allowed = 0;
+  if (__builtin_mul_overflow(file_->size(), budget_.factor, &allowed) ||
+      __builtin_add_overflow(allowed, budget_.allowance, &allowed))
+    allowed = UINT64_MAX;
+  PSTFile::WalkTotal total(allowed);
   for (const std::uint32_t nid : messageNIDs()) {
-    Walk walk(*file_);
+    Walk walk(*file_, &total);
     walk.where = fileName() + ", message " + std::to_string(nid);
     PSTFile::SubnodeMap map;
     PSTProperties props;
@@ -321,6 +328,12 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     std::vector<PSTRecipient> people = recipients(map, walk);
     const PSTMessage message{std::move(props), std::move(people)};
     Bytes raw = message.build(found.carried, found.missing);
+    if (total.isSpent()) {
+      // Parts of it may have been left out without a trace (recipients that fail are
+      // dropped): nothing is handed on half.
+      report(walk.where + ": " + PSTFile::Failure::damaged(PSTFile::WalkTotal::spentReason).what());
+      continue;
+    }
     for (const auto& line : walk.reports) report(line);
     if (raw.empty()) {
       report(walk.where + ": nothing to rebuild");

@@ -29,10 +29,20 @@ class PSTReader final : public MessageImporter {
   // Whether the file begins with "!BDN". False for anything that cannot be read.
   static bool looksLikePST(const std::filesystem::path& path);
 
+  // What one walk over the store may read in all, across its messages: `allowance`
+  // plus `factor` times the store's size. Far more than the blocks of a real store unpack
+  // to, and far less than a small store whose messages all name one large attachment
+  // would rebuild. Messages read once it is spent are reported, not handed on.
+  struct WalkBudget {
+    std::uint64_t allowance = PSTFile::maximumBudgetBytes;
+    std::uint64_t factor = 16;
+  };
+
   // Opens the store and loads its B-trees. Throws ImportError::unsupported with
   // "<file>: <description>" for every PSTFile::Failure, also for a file that cannot be
   // read ("<file>: damaged: cannot read <file>").
   explicit PSTReader(std::filesystem::path path);
+  PSTReader(std::filesystem::path path, WalkBudget budget);
 
   // "Outlook offline store" for ".ost" files, "Outlook personal store" otherwise.
   std::string displayName() const override;
@@ -75,6 +85,7 @@ class PSTReader final : public MessageImporter {
   std::string fileName() const { return path_.filename().string(); }
 
   std::filesystem::path path_;
+  WalkBudget budget_;
   std::shared_ptr<const PSTFile> file_;
   bool isOST_ = false;
 };

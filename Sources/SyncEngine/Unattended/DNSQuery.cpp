@@ -87,22 +87,24 @@ bool ask(const std::string& name, int type, double timeout, const std::string& s
 
 std::optional<std::string> txt(const std::string& name, double timeout, const std::string& servers) {
   std::optional<std::string> text;
-  ask(name, ns_t_txt, timeout, servers, [&](const unsigned char* answer, int length) {
-    struct ares_txt_ext* records = nullptr;
-    // c-ares checks every length byte against the record's end.
-    if (ares_parse_txt_reply_ext(answer, length, &records) != ARES_SUCCESS) return;
-    if (records == nullptr) return;
-    std::string joined;
-    for (auto* piece = records; piece; piece = piece->next) {
-      if (piece != records && piece->record_start) break;  // the next record
-      // An empty character-string ends the text, as it ends a record's meaningful part.
-      if (piece->length == 0) break;
-      joined.append(reinterpret_cast<const char*>(piece->txt), piece->length);
-    }
-    ares_free_data(records);
-    text = unicode::repairUTF8(joined);
-  });
+  ask(name, ns_t_txt, timeout, servers, [&](const unsigned char* answer, int length) { text = txtInReply(answer, length); });
   return text;
+}
+
+std::optional<std::string> txtInReply(const unsigned char* answer, int length) {
+  struct ares_txt_ext* records = nullptr;
+  // c-ares checks every length byte against the record's end.
+  if (ares_parse_txt_reply_ext(answer, length, &records) != ARES_SUCCESS) return std::nullopt;
+  if (records == nullptr) return std::nullopt;
+  std::string joined;
+  for (auto* piece = records; piece; piece = piece->next) {
+    if (piece != records && piece->record_start) break;  // the next record
+    // An empty character-string ends the text, as it ends a record's meaningful part.
+    if (piece->length == 0) break;
+    joined.append(reinterpret_cast<const char*>(piece->txt), piece->length);
+  }
+  ares_free_data(records);
+  return unicode::repairUTF8(joined);
 }
 
 }  // namespace vb::DNSQuery

@@ -20,5 +20,8 @@ bool ask(const std::string& name, int type, double timeout, const std::string& s
 // The text of the first TXT record of `name`, its character-strings joined without a
 // separator (ill-formed UTF-8 repaired, never refused); nothing when no record arrived.
 std::optional<std::string> txt(const std::string& name, double timeout, const std::string& servers = {});
+// The text of the first TXT record of one raw reply, as above; nothing for a reply
+// c-ares refuses or one without a record.
+std::optional<std::string> txtInReply(const unsigned char* answer, int length);
 
 }  // namespace vb::DNSQuery

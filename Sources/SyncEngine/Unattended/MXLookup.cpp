@@ -49,17 +49,22 @@ std::vector<std::string> MXLookup::exchangers(std::string_view domain, double ti
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return {};
 
   std::vector<std::string> names;
-  DNSQuery::ask(name, ns_t_mx, timeout, options.servers, [&](const unsigned char* answer, int length) {
-    struct ares_mx_reply* records = nullptr;
-    // c-ares follows the compression pointers of the reply and checks every length.
-    if (ares_parse_mx_reply(answer, length, &records) != ARES_SUCCESS) return;
-    for (auto* r = records; r; r = r->next) {
-      if (!r->host) continue;
-      std::string exchanger = normalizedName(r->host);
-      if (!exchanger.empty()) names.push_back(std::move(exchanger));
-    }
-    ares_free_data(records);
-  });
+  DNSQuery::ask(name, ns_t_mx, timeout, options.servers,
+                [&](const unsigned char* answer, int length) { names = exchangersInReply(answer, length); });
+  return names;
+}
+
+std::vector<std::string> MXLookup::exchangersInReply(const unsigned char* answer, int length) {
+  std::vector<std::string> names;
+  struct ares_mx_reply* records = nullptr;
+  // c-ares follows the compression pointers of the reply and checks every length.
+  if (ares_parse_mx_reply(answer, length, &records) != ARES_SUCCESS) return names;
+  for (auto* r = records; r; r = r->next) {
+    if (!r->host) continue;
+    std::string exchanger = normalizedName(r->host);
+    if (!exchanger.empty()) names.push_back(std::move(exchanger));
+  }
+  ares_free_data(records);
   return names;
 }
 

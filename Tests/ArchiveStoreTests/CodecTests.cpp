@@ -255,12 +255,17 @@ TEST(EncoderMemory, RegionsAreReusedWithinTheBudgetAndReleasedWhenIdle) {
   ASSERT_TRUE(Compressor::encodeWhole(in, Codec::lzma));
   EXPECT_EQ(EncoderMemory::usage().mapped, first.mapped);  // nothing mapped anew
 
-  // A lease takes precedence over kept regions: together they stay within the budget.
+  // A lease leaves the kept regions to the encoder it is for, which reuses them; a region
+  // mapped anew makes room among them, so that everything mapped stays within the budget.
   {
     const EncoderMemory::Lease lease(EncoderMemory::budget - (4u << 20));
-    const EncoderMemory::Usage leased = EncoderMemory::usage();
-    EXPECT_LE(leased.leased + leased.cached, EncoderMemory::budget);
-    EXPECT_LT(leased.cached, first.cached);
+    EXPECT_EQ(EncoderMemory::usage().mapped, first.mapped);
+    void* large = EncoderMemory::allocate(EncoderMemory::budget - (8u << 20));
+    ASSERT_NE(large, nullptr);
+    const EncoderMemory::Usage mapped = EncoderMemory::usage();
+    EXPECT_LE(mapped.mapped, EncoderMemory::budget);
+    EXPECT_LT(mapped.cached, first.cached);
+    EncoderMemory::release(large);
   }
   // A block larger than the whole budget is never kept.
   void* huge = EncoderMemory::allocate(EncoderMemory::budget + 1);

@@ -194,6 +194,30 @@ TEST_F(SearchStatementTest, FreeTextWithAndWithoutTheFullTextIndex) {
   EXPECT_TRUE(hits(SearchQueryParser::parse(*wordy.text)).empty());
 }
 
+TEST_F(SearchStatementTest, SaysWhetherTheBooleanLanguagesFreeTextUsedTheIndex) {
+  // The window's status line says "full text" from this: it must hold for free text inside
+  // the boolean language too, negated or beside field terms, and only there.
+  struct Case {
+    std::string text;
+    Names expected;
+    bool usesIndex;
+  };
+  const Case cases[] = {
+      {"invoice", {"invoice"}, true},
+      {"invoice OR agenda", {"invoice", "meeting"}, true},
+      {"(invoice OR agenda) AND NOT from:bob", {"invoice"}, true},
+      {"NOT invoice AND subject:report", {"report"}, true},
+      {"from:bob OR subject:report", {"meeting", "report"}, false},
+      {"% OR subject:report", {"invoice", "report", "undated"}, false},
+  };
+  for (const Case& c : cases) {
+    Outcome indexed = run(SearchQueryParser::parse(c.text));
+    EXPECT_EQ(Names(indexed.page.begin(), indexed.page.end()), c.expected) << c.text;
+    EXPECT_EQ(indexed.fullText, c.usesIndex) << c.text;
+    EXPECT_FALSE(run(SearchQueryParser::parse(c.text), false).fullText) << c.text;
+  }
+}
+
 TEST_F(SearchStatementTest, TypedTextsInBothLanguagesNeverReachSQLAsText) {
   // Hostile words in fields and in the boolean language: right hits, or a SearchError.
   struct Case {

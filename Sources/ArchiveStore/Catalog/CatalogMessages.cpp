@@ -224,9 +224,16 @@ CatalogMessages::IndexedText CatalogMessages::indexedText(const std::string& sub
 
 void CatalogMessages::indexText(std::int64_t messageID, const IndexedText& text) {
   if (!supportsFTS_) return;
+  // Built in place: a braced list would copy the text (up to a megabyte of body) twice,
+  // into the list and from it, on the thread that commits an import.
+  SQLParameters values;
+  values.reserve(5);
+  values.emplace_back(messageID);
+  for (const std::string* column : {&text.subject, &text.participants, &text.body, &text.attachments})
+    values.emplace_back(*column);
   db_->run(
       "INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, ?, ?, ?)",
-      {messageID, text.subject, text.participants, text.body, text.attachments});
+      values);
 }
 
 // Erasure

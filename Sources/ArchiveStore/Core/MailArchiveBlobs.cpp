@@ -84,12 +84,15 @@ std::int64_t MailArchive::commitBlob(const PreparedBlob& blob) {
 
   const bool crypto = manifest().policy.cryptoShreddingEnabled;
   RecordFlags flags = RecordFlags::make(blob.compressed.codec, crypto, false);
-  Bytes payload = blob.compressed.payload;
+  // Written from the prepared bytes themselves: a copy would cost the committing thread
+  // as much as the write.
+  Bytes sealed;
   if (crypto) {
     auto key = keys_->blobKey(hash, true);
     if (!key) throw ContentKeyStore::KeyError::wrapFailed();
-    payload = ContentKeyStore::seal(payload, *key, hash);
+    sealed = ContentKeyStore::seal(blob.compressed.payload, *key, hash);
   }
+  const Bytes& payload = crypto ? sealed : blob.compressed.payload;
   flags.rawValue |= RecordFlags::blob;
   const std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
   PackLocation location = packs_->append(payload, static_cast<std::int64_t>(blob.payloadPlain.size()), flags,

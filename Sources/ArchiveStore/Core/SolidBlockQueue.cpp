@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -10,6 +12,70 @@
 namespace vb {
 
 namespace {
+
+// The threads that compress sealed blocks, started when first needed and kept for the
+// life of the process: a thread per block would be started and ended a few hundred times
+// over one large import, each time with its own stack and malloc arena to set up again.
+// As many as blocks may be in flight, so that two blocks still compress side by side.
+class EncodingThreads {
+ public:
+  // The block's encoding, compressed on one of the threads; a deferred one (compressed
+  // when asked for) when no thread can be started. A block gone before its turn, whose
+  // result nobody waits for any more, is not compressed.
+  std::future<SolidBlock::EncodedBlock> start(const std::shared_ptr<const Bytes>& container) {
+    std::packaged_task<SolidBlock::EncodedBlock()> task([weak = std::weak_ptr<const Bytes>(container)] {
+      const std::shared_ptr<const Bytes> block = weak.lock();
+      return block ? SolidBlock::encode(*block) : SolidBlock::EncodedBlock{};
+    });
+    std::future<SolidBlock::EncodedBlock> encoding = task.get_future();
+    std::lock_guard lock(mutex_);
+    if (!startThreadIfNeeded())
+      return std::async(std::launch::deferred, [container] { return SolidBlock::encode(*container); });
+    tasks_.push_back(std::move(task));
+    wake_.notify_one();
+    return encoding;
+  }
+
+ private:
+  // Caller holds mutex_. False when there is no thread and none can be started.
+  bool startThreadIfNeeded() {
+    if (threads_ < SolidBlockQueue::maxBlocksInFlight && tasks_.size() >= idle_) {
+      try {
+        std::thread([this] { work(); }).detach();
+        ++threads_;
+        ++idle_;
+      } catch (const std::system_error&) {
+      }
+    }
+    return threads_ > 0;
+  }
+
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return !tasks_.empty(); });
+      std::packaged_task<SolidBlock::EncodedBlock()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      --idle_;
+      lock.unlock();
+      task();
+      lock.lock();
+      ++idle_;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<SolidBlock::EncodedBlock()>> tasks_;
+  std::size_t threads_ = 0;
+  std::size_t idle_ = 0;
+};
+
+// Never destroyed: its threads live as long as the process.
+EncodingThreads& encodingThreads() {
+  static EncodingThreads& instance = *new EncodingThreads;
+  return instance;
+}
 
 std::shared_ptr<const Bytes> containerOf(const std::vector<PendingSolidMember>& members) {
   std::vector<ByteView> views;
@@ -22,7 +88,7 @@ std::shared_ptr<const Bytes> containerOf(const std::vector<PendingSolidMember>& 
 
 SolidBlockQueue::SolidBlockQueue(BlockWriter writer) : writer_(std::move(writer)) {}
 
-// The futures of std::async wait for their task when destroyed.
+// A compression still running finishes on its thread and is thrown away.
 SolidBlockQueue::~SolidBlockQueue() = default;
 
 void SolidBlockQueue::enqueue(PendingSolidMember member) {
@@ -54,21 +120,12 @@ std::int64_t SolidBlockQueue::flushUncompressed() {
       written += writeOldestAs(*block.encoded);
       continue;
     }
-    if (block.encoding.valid()) {
-      const std::future_status status = block.encoding.wait_for(std::chrono::seconds(0));
-      if (status == std::future_status::ready) {
-        block.encoded = block.encoding.get();
-        written += writeOldestAs(*block.encoded);
-        continue;
-      }
-      // A running compression is left to finish alone: destroying its future here would
-      // wait for it. A deferred one never started and goes with its future.
-      if (status == std::future_status::timeout) {
-        try {
-          std::thread([running = std::move(block.encoding)]() mutable { running.wait(); }).detach();
-        } catch (const std::system_error&) {
-        }
-      }
+    // A running compression is left to finish alone on its thread; a deferred one never
+    // started and goes with its future.
+    if (block.encoding.valid() && block.encoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      block.encoded = block.encoding.get();
+      written += writeOldestAs(*block.encoded);
+      continue;
     }
     if (!block.container) block.container = containerOf(block.members);
     block.encoded = SolidBlock::stored(*block.container);
@@ -132,13 +189,7 @@ void SolidBlockQueue::startEncoding(SealedBlock& block) {
   block.encoding = {};
   block.encoded.reset();
   block.container = containerOf(block.members);
-  auto encode = [container = block.container] { return SolidBlock::encode(*container); };
-  try {
-    block.encoding = std::async(std::launch::async, encode);
-  } catch (const std::system_error&) {
-    // No thread to spare: the block is compressed when it is written.
-    block.encoding = std::async(std::launch::deferred, encode);
-  }
+  block.encoding = encodingThreads().start(block.container);
 }
 
 std::int64_t SolidBlockQueue::writeOldest() {

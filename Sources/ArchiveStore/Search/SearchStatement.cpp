@@ -174,6 +174,9 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       compiled = FilterCompiler::emitFragment(*pruned, conditionParameters, supportsFTS, supportsHeaderIndex, now);
     if (compiled) {
       where.add(*compiled);
+      // The filter's SQL is made of this program's own literals only, so the table's name
+      // stands there only where a free-text term of the boolean language is matched in it.
+      if (compiled->text().find("message_fts") != std::string::npos) s.usesFullText_ = true;
     } else if (query.filter->ruleCount() >= 1) {
       where.add("0");  // rules were given, none can be used: match nothing rather than everything
     }

@@ -39,26 +39,22 @@ void unmap(const std::vector<Region>& regions) {
 
 class Pool {
  public:
+  // Kept regions are not unmapped for a new lease: its encoder most likely reuses one of
+  // them (the same encoder at the same settings asks for the same sizes), and unmapping it
+  // first would make the encoder fault every page in again. Room is made when a region
+  // must be mapped (see map).
   void acquire(std::uint64_t bytes) {
-    std::vector<Region> victims;
-    {
-      std::unique_lock lock(mutex_);
-      leaseReleased_.wait(lock, [&] { return leased_ + bytes <= budget; });
-      leased_ += bytes;
-      victims = trimToBudget();
-    }
-    unmap(victims);
+    std::unique_lock lock(mutex_);
+    leaseReleased_.wait(lock, [&] { return leased_ + bytes <= budget; });
+    leased_ += bytes;
   }
 
   void giveBack(std::uint64_t bytes) {
-    std::vector<Region> victims;
     {
       std::lock_guard lock(mutex_);
       leased_ -= bytes;
-      victims = trimToBudget();
     }
     leaseReleased_.notify_all();
-    unmap(victims);
   }
 
   // The smallest kept region that holds bytes without wasting more than its size again.
@@ -76,7 +72,17 @@ class Pool {
     return base;
   }
 
+  // A new region; kept regions are unmapped first, oldest first, as far as the regions in
+  // use, the kept ones and the new one would otherwise exceed the budget.
   void* map(std::size_t size) {
+    {
+      std::vector<Region> victims;
+      {
+        std::lock_guard lock(mutex_);
+        victims = trimToBudget(size);
+      }
+      unmap(victims);
+    }
     void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) return nullptr;
     std::lock_guard lock(mutex_);
@@ -84,24 +90,21 @@ class Pool {
     return base;
   }
 
-  // A region back from an encoder. Within a lease the budget is checked when the lease
-  // ends: until then the region is still the lease's memory, only idle.
-  void keep(void* base, std::size_t size, bool withinLease) {
-    std::vector<Region> victims;
+  // A region back from an encoder, kept for the next one.
+  void keep(void* base, std::size_t size) {
     {
       std::lock_guard lock(mutex_);
       if (size > budget) {
-        victims.push_back({base, size, {}});
         mappedBytes_ -= size;
       } else {
         cached_.push_back({base, size, Clock::now()});
         cachedBytes_ += size;
-        if (!withinLease) victims = trimToBudget();
         if (!reaper_.joinable()) reaper_ = std::thread([this] { reapIdle(); });
+        base = nullptr;
       }
     }
     reaperWake_.notify_all();
-    unmap(victims);
+    if (base) munmap(base, size);
   }
 
   Usage usage() {
@@ -129,11 +132,11 @@ class Pool {
     return taken;
   }
 
-  // Oldest first until leases and kept regions fit the budget again.
-  std::vector<Region> trimToBudget() {
+  // Oldest first until every mapped region and `adding` more fit the budget again.
+  std::vector<Region> trimToBudget(std::uint64_t adding) {
     std::size_t count = 0;
-    std::uint64_t kept = cachedBytes_;
-    while (count < cached_.size() && leased_ + kept > budget) kept -= cached_[count++].size;
+    std::uint64_t mapped = mappedBytes_ + adding;
+    while (count < cached_.size() && mapped > budget) mapped -= cached_[count++].size;
     return takeOldest(count);
   }
 
@@ -178,20 +181,15 @@ Pool& pool() {
   return instance;
 }
 
-// Leases held by this thread: its encoder's regions stay the lease's memory until it ends.
-thread_local int leasesHeld = 0;
-
 }  // namespace
 
 Lease::Lease(std::uint64_t bytes) : bytes_(bytes < leaseAbove ? 0 : std::min(bytes, budget)) {
   if (bytes_ == 0) return;
   pool().acquire(bytes_);
-  ++leasesHeld;
 }
 
 Lease::~Lease() {
   if (bytes_ == 0) return;
-  --leasesHeld;
   pool().giveBack(bytes_);
 }
 
@@ -221,7 +219,7 @@ void release(void* block) noexcept {
   if (mapped == 0)
     std::free(base);
   else
-    pool().keep(base, mapped, leasesHeld > 0);
+    pool().keep(base, mapped);
 }
 
 Scratch::Scratch(std::size_t size) noexcept

@@ -7,9 +7,11 @@
 // per-thread arenas keep what is freed (the process grows with every thread that once
 // held a large table), and a fresh mapping is page-faulted anew on every call.
 //
-// Kept regions count against the budget together with the leases: whatever would exceed
-// it is unmapped, oldest first, and a region that has not been reused for keepIdle is
-// unmapped by a background thread, so an idle process holds none.
+// Leases reserve shares of the budget, so that encoders wait for each other rather than
+// exceed it together. Regions in use and kept ones stay within it too: before a region is
+// mapped anew, kept regions are unmapped, oldest first, as far as needed; a lease alone
+// unmaps nothing, since its encoder most likely reuses a kept region. A region that has not
+// been reused for keepIdle is unmapped by a background thread, so an idle process holds none.
 
 #include <chrono>
 #include <cstddef>

@@ -2,7 +2,8 @@
 // test Dovecot into a fresh archive, the same again through a window model (AppModel::syncIMAP,
 // every progress report shown as the window's activity), by mbsync into a Maildir on the same
 // server, and imported straight from that server's Maildir into another archive, each timed
-// and printed in messages per second. Then a collection killed half-way (a child process that stops
+// and printed in messages per second; the collection and mbsync also with their CPU seconds
+// and cores busy, run in turn twice. Then a collection killed half-way (a child process that stops
 // with SIGKILL once half of the messages are stored) and run again: how many messages the
 // second run fetches again.
 //
@@ -14,6 +15,7 @@
 // mbsync (Debian's isync) is skipped with a remark when it is not installed. The archives
 // live in a private temporary folder that is removed afterwards.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +110,28 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// User and system CPU seconds of this process (RUSAGE_SELF) or of its waited-for children
+// (RUSAGE_CHILDREN) so far.
+double cpuSeconds(int who) {
+  struct rusage usage {};
+  ::getrusage(who, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wall and CPU time of one collection, and what it wrote.
+struct Run {
+  double seconds = 0;
+  double cpu = 0;
+  std::int64_t messages = 0;
+  double rate() const { return seconds > 0 ? static_cast<double>(messages) / seconds : 0; }
+  std::string figures() const {
+    return std::to_string(messages) + " in " + formatFixed(seconds, 2) + " s = " + formatFixed(rate(), 0) +
+           " msg/s, " + formatFixed(cpu, 2) + " CPU s, " + formatFixed(seconds > 0 ? cpu / seconds : 0, 2) +
+           " cores busy";
+  }
+};
+
 SyncProgress collectInbox(MailArchive& archive, const IMAPServer& server,
                           const IMAPArchiveSync::ProgressHandler& progress = {}) {
   static const SyncScope inbox({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"});
@@ -132,26 +156,39 @@ double collectThroughWindow(const fs::path& folder, const IMAPServer& server, st
   return seconds;
 }
 
-// mbsync pulling INBOX into a new Maildir: the seconds it took and the messages it wrote,
-// or nothing when it is not installed or failed.
-std::optional<std::pair<double, int>> mbsync(const fs::path& work, const std::map<std::string, std::string>& endpoints) {
+// mbsync pulling INBOX into a new Maildir (`name` under work): its times and the messages it
+// wrote, or nothing when it is not installed or failed.
+std::optional<Run> mbsync(const fs::path& work, const std::string& name,
+                          const std::map<std::string, std::string>& endpoints) {
   if (std::system("command -v mbsync >/dev/null 2>&1") != 0) return std::nullopt;
-  const fs::path local = work / "mbsync";
+  const fs::path local = work / name;
   fs::create_directories(local);
-  const fs::path config = work / "mbsyncrc";
+  const fs::path config = work / (name + "rc");
   std::ofstream(config) << "IMAPAccount bench\nHost localhost\nPort " << endpoints.at("imaps") << "\nUser " << user
                         << "\nPass secret\nSSLType IMAPS\nCertificateFile " << endpoints.at("ca")
                         << "\n\nIMAPStore remote\nAccount bench\n\nMaildirStore local\nPath " << local.string()
                         << "/\nInbox " << (local / "INBOX").string()
                         << "\n\nChannel inbox\nFar :remote:\nNear :local:\nPatterns INBOX\nSync Pull\nCreate Near\n"
                         << "SyncState *\n";
+  const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
   const auto start = std::chrono::steady_clock::now();
   if (std::system(("mbsync -q -c '" + config.string() + "' inbox").c_str()) != 0) return std::nullopt;
-  const double seconds = secondsSince(start);
-  int written = 0;
+  Run run;
+  run.seconds = secondsSince(start);
+  run.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
   for (const char* sub : {"cur", "new"})
-    for (const auto& entry : fs::directory_iterator(local / "INBOX" / sub)) written += entry.is_regular_file() ? 1 : 0;
-  return std::pair{seconds, written};
+    for (const auto& entry : fs::directory_iterator(local / "INBOX" / sub)) run.messages += entry.is_regular_file() ? 1 : 0;
+  return run;
+}
+
+// Our collection of INBOX into a new archive at `folder`, timed like mbsync's.
+Run collectTimed(const fs::path& folder, const IMAPServer& server, SyncProgress& progress) {
+  auto archive = MailArchive::create(folder, "IMAP", RetentionPolicy(), CompressionEffort::balanced);
+  const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+  const auto start = std::chrono::steady_clock::now();
+  progress = collectInbox(*archive, server);
+  archive->close();
+  return Run{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore, progress.stored};
 }
 
 }  // namespace
@@ -183,20 +220,28 @@ int main(int argc, char** argv) {
   const RetentionPolicy policy;
   const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};
 
-  auto collected = MailArchive::create(work / "imap.vellumbox", "IMAP", policy, CompressionEffort::balanced);
-  auto start = std::chrono::steady_clock::now();
-  const SyncProgress progress = collectInbox(*collected, server);
-  collected->close();
-  const double imapSeconds = secondsSince(start);
+  // Ours and mbsync's in turn, twice, so that a machine that slows down or speeds up
+  // meanwhile weighs on both alike; the faster of each pair is reported.
+  SyncProgress progress;
+  std::optional<Run> ours, theirs;
+  for (int round = 0; round < 2; ++round) {
+    SyncProgress roundProgress;
+    const Run run = collectTimed(work / ("imap" + std::to_string(round) + ".vellumbox"), server, roundProgress);
+    if (!ours || run.seconds < ours->seconds) {
+      ours = run;
+      progress = roundProgress;
+    }
+    if (const auto pulled = mbsync(work.path(), "mbsync" + std::to_string(round), endpoints))
+      if (!theirs || pulled->seconds < theirs->seconds) theirs = pulled;
+  }
+  const double imapSeconds = ours->seconds;
 
   std::int64_t windowStored = 0;
   const double windowSeconds = collectThroughWindow(work / "window.vellumbox", server, windowStored);
 
-  const auto pulled = mbsync(work.path(), endpoints);
-
   auto imported = MailArchive::create(work / "maildir.vellumbox", "Maildir", policy, CompressionEffort::balanced);
   MaildirReader reader(maildir, false);
-  start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   IngestSummary summary = imported->ingestAll(
       reader, MailArchive::IngestOptions("Benchmark", "maildir", std::nullopt, std::nullopt, maildir.string(),
                                          std::nullopt));
@@ -231,18 +276,18 @@ int main(int argc, char** argv) {
   const double maildirRate = static_cast<double>(summary.added) / maildirSeconds;
   std::cout << "messages: " << count << " (" << formatFixed(static_cast<double>(progress.bytesIn) / 1e6, 1)
             << " MB)\n"
-            << "IMAP collection over TLS (batches of 25): " << progress.stored << " stored, " << progress.failed
-            << " failed in " << formatFixed(imapSeconds, 2) << " s = " << formatFixed(imapRate, 0) << " msg/s\n";
+            << "IMAP collection over TLS (batches of 25), the faster of two: " << ours->figures() << " ("
+            << progress.failed << " failed)\n";
+  if (theirs)
+    std::cout << "mbsync over TLS into a Maildir, the faster of two, each run after ours: " << theirs->figures()
+              << "\n  collection runs at " << formatFixed(theirs->rate() > 0 ? imapRate / theirs->rate() : 0, 2)
+              << "x mbsync's msg/s (aim: at least 1.5x) with "
+              << formatFixed(theirs->cpu > 0 ? ours->cpu / theirs->cpu : 0, 1) << "x its CPU seconds\n";
+  else
+    std::cout << "mbsync: not installed or failed (Debian package isync)\n";
   std::cout << "the same through the window model: " << windowStored << " stored in " << formatFixed(windowSeconds, 2)
             << " s = " << formatFixed(static_cast<double>(windowStored) / windowSeconds, 0) << " msg/s; "
             << formatFixed(windowSeconds / imapSeconds, 2) << "x the engine's time (aim: at most 1.10x)\n";
-  if (pulled)
-    std::cout << "mbsync over TLS into a Maildir: " << pulled->second << " written in "
-              << formatFixed(pulled->first, 2) << " s = "
-              << formatFixed(static_cast<double>(pulled->second) / pulled->first, 0) << " msg/s; collection takes "
-              << formatFixed(imapSeconds / pulled->first, 2) << "x its time\n";
-  else
-    std::cout << "mbsync: not installed or failed (Debian package isync)\n";
   std::cout << "Maildir import: " << summary.added << " stored, " << summary.failed << " failed in "
             << formatFixed(maildirSeconds, 2) << " s = " << formatFixed(maildirRate, 0) << " msg/s\n"
             << "IMAP takes " << formatFixed(imapSeconds / maildirSeconds, 2) << "x the time of the local import\n"

@@ -1,8 +1,9 @@
 // ModelBenchmark [<messages>] [--seed <n>] [--archive <archive to use, or to build and keep>]
+//                [--query <search text, "meeting" unless told>]
 //
 // The window model over a large archive (the realistic office mailbox, 100,000 messages
 // unless told otherwise): from a keystroke to the first page shown (the 0.18 s live-search
-// delay taken off), scrolling to page 50, selecting a message to its detail ready, and the
+// delay taken off) and to its count, scrolling to page 50, selecting a message to its detail ready, and the
 // sidebar counters. A 1 ms timer on the main thread measures the longest time the main
 // thread was busy in one go, which must stay under 16 ms while all of this runs.
 #include <time.h>
@@ -110,16 +111,19 @@ int main(int argc, char** argv) {
   std::int64_t count = 100000;
   std::uint64_t seed = 1;
   std::optional<fs::path> kept;
+  QString query = QStringLiteral("meeting");
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--seed" && i + 1 < argc)
       seed = parseInteger<std::uint64_t>(argv[++i]).value_or(1);
     else if (argument == "--archive" && i + 1 < argc)
       kept = fs::path(argv[++i]);
+    else if (argument == "--query" && i + 1 < argc)
+      query = qtext(std::string(argv[++i]));
     else if (auto number = parseInteger<std::int64_t>(argument); number && *number > 0)
       count = *number;
     else {
-      std::cerr << "usage: ModelBenchmark [<messages>] [--seed <n>] [--archive <kept archive>]\n";
+      std::cerr << "usage: ModelBenchmark [<messages>] [--seed <n>] [--archive <kept archive>] [--query <text>]\n";
       return 2;
     }
   }
@@ -146,16 +150,15 @@ int main(int argc, char** argv) {
   // A keystroke: the list reloads after the live-search delay.
   bool reloaded = false;
   auto connection = QObject::connect(&model, &AppModel::messagesChanged, [&] { reloaded = true; });
-  model.setSearchText(QStringLiteral("meeting"));
+  model.setSearchText(query);
   const auto typed = Clock::now();
   model.searchTextEdited();
   runUntil([&] { return reloaded; });
-  std::cout << "keystroke to first page: " << millisecondsSince(typed) - 180 << " ms after the delay; main thread "
-            << watch.takePhase() << "\n";
+  std::cout << "keystroke to first page for \"" << utf8(query) << "\": " << millisecondsSince(typed) - 180
+            << " ms after the delay; main thread " << watch.takePhase() << "\n";
   QObject::disconnect(connection);
-  // The count follows the page.
-  const QString listed = model.statusLine();
-  runUntil([&] { return model.statusLine() != listed; });
+  // The count follows the page, or came with it when the page held every hit (none included).
+  runUntil([&] { return !model.isCounting(); });
   std::cout << "keystroke to count: " << millisecondsSince(typed) - 180 << " ms after the delay ("
             << utf8(model.statusLine()) << ")\n";
 

@@ -45,9 +45,15 @@ struct Query {
   std::string notmuch;
 };
 
-// A common word, a rare name with an umlaut, a sender, a date range and a combination.
+// A common word, a very common one, two common words, a phrase, a German word and a rare
+// name with an umlaut, a sender, a date range and a combination. The realistic mailbox
+// (IngestBenchmark --realistic) and make-search-corpus.py each give most of them hits.
 const std::vector<Query> defaultQueries{
     {"meeting", "meeting"},
+    {"report", "report"},
+    {"invoice payment", "invoice AND payment"},
+    {"\"freundlichen Gr\xC3\xBCssen\"", "\"freundlichen Gr\xC3\xBCssen\""},
+    {"R\xC3\xBC" "ckfrage", "R\xC3\xBC" "ckfrage"},
     {"M\xC3\xBCller", "M\xC3\xBCller"},
     {"from:example.com", "from:example.com"},
     {"after:2021-01-01 before:2021-07-01", "date:2021-01-01..2021-06-30"},

@@ -5,11 +5,11 @@
 // failed write keeps every member for the next attempt. The queue knows nothing of packs
 // or rows: the archive that owns it writes each block, under its writer lock.
 //
-// Compressing a block takes about a second, so a full block is sealed and compressed on a
-// thread of its own while the owner goes on queueing; the owner's thread writes it, in
-// the order the blocks were sealed, at a later enqueue or at the flush. At most
-// maxBlocksInFlight blocks wait to be written (each compression needs about 50 MiB):
-// the next seal waits for the oldest.
+// Compressing a block takes about a second, so a full block is sealed and compressed on
+// one of the threads the process keeps for that while the owner goes on queueing; the
+// owner's thread writes it, in the order the blocks were sealed, at a later enqueue or at
+// the flush. At most maxBlocksInFlight blocks wait to be written (each compression needs
+// about 50 MiB): the next seal waits for the oldest.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -49,7 +49,7 @@ class SolidBlockQueue {
   std::int64_t flush();
   // As flush, without waiting for any compression: the open members, and every sealed
   // block whose compression has not finished, are written uncompressed (a stored block).
-  // A compression still running finishes on a thread of its own and is thrown away. For
+  // A compression still running finishes on its thread and is thrown away. For
   // closing, which must not wait seconds for LZMA.
   std::int64_t flushUncompressed();
 

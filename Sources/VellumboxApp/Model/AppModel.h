@@ -406,6 +406,8 @@ class AppModel final : public QObject {
   void setTotalMatches(std::int64_t value);
   bool totalIsExact() const { return totalIsExact_; }
   void setTotalIsExact(bool value);
+  // The list's page is shown and its count still running.
+  bool isCounting() const { return countPending_; }
   double searchElapsed() const { return searchElapsed_; }
   void setSearchElapsed(double value);
   bool usedFullText() const { return usedFullText_; }

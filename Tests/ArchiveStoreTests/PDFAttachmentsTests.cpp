@@ -109,6 +109,13 @@ TEST(PDFAttachments, WritesTheUpdateWithItsObjectNumbersTableAndTrailer) {
         "trailer\n<< /Size 19 /Root 1 0 R /Prev "})
     EXPECT_NE(update.find(expected), std::string::npos) << expected;
   EXPECT_NE(update.find(" /Info 4 0 R /ID [<AB12> <CD34>] >>\nstartxref\n"), std::string::npos);
+  // An /ID of anything but hexadecimal strings is left out: copied, this one would have
+  // left the update's trailer without its end.
+  HandmadePDF oddID = onePage();
+  oddID.trailerEntries += " /ID [<00> << ] >>";
+  const Bytes withoutID = PDFAttachments::attaching({note}, {}, oddID.bytes());
+  EXPECT_EQ(withoutID.find("/ID", oddID.bytes().size()), std::string::npos);
+  EXPECT_EQ(PDFAttachments::Document(withoutID).root, 1);
   // Page and catalog under their old numbers, the new objects as one run.
   std::string table = update.substr(update.find("xref\n"));
   table = table.substr(0, table.find("trailer"));
@@ -191,6 +198,11 @@ TEST(PDFAttachments, RefusesDamagedAndHostilePDFsAndKeepsThemUnchanged) {
   catalogAsTree.objects[1] = "<< /Type /Catalog /Pages 1 0 R >>";
   HandmadePDF catalogAsPage = onePage();
   catalogAsPage.objects[2] = "<< /Type /Pages /Kids [3 0 R 1 0 R] /Count 2 >>";
+  // A page whose dictionary lost its end: read on into the next object, its update would
+  // carry that object's text.
+  HandmadePDF unclosedPage = onePage(5);
+  unclosedPage.objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >";
+  unclosedPage.objects[4] = "<< /Type /Page /Parent 2 0 R >>";
   HandmadePDF noTree = onePage();
   noTree.objects[1] = "<< /Type /Catalog >>";
   HandmadePDF noRoot = onePage();
@@ -234,6 +246,7 @@ TEST(PDFAttachments, RefusesDamagedAndHostilePDFsAndKeepsThemUnchanged) {
       {"page tree sharing a node", shared.bytes(), "the page tree names a node twice"},
       {"catalog as the page tree", catalogAsTree.bytes(), "the page tree names the catalog"},
       {"catalog as a page", catalogAsPage.bytes(), "the page tree names the catalog"},
+      {"page dictionary without its end", unclosedPage.bytes(), "object 3 is not where the table says"},
       {"annotations kept elsewhere", annotsElsewhere.bytes(), "a page keeps its annotations elsewhere"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -94,6 +95,9 @@ std::optional<std::string> PDFAttachments::Document::balancedDictionary(ByteView
     } else if (c == '>' && data[i + 1] == '>') {
       i += 2;
       if (--depth == 0) return std::string(data.substr(start, i - start));
+    } else if (c == 'e' && data.substr(i, 6) == "endobj") {
+      // A dictionary whose end is missing would run on into the objects after it.
+      return std::nullopt;
     } else {
       if (c == '(') parentheses = 1;
       ++i;
@@ -234,7 +238,22 @@ PDFAttachments::Document::Document(Bytes bytes) : data(std::move(bytes)) {
   if (const std::size_t key = trailer->find("/ID"); key != std::string::npos) {
     const std::size_t open = trailer->find('[', key + 3);
     const std::size_t close = open == std::string::npos ? std::string::npos : trailer->find(']', open);
-    if (close != std::string::npos) id = trailer->substr(open, close - open + 1);
+    // Carried into the update's trailer only as hexadecimal strings: other text there
+    // (a "trailer" keyword, a dictionary) would change what the update's trailer says.
+    const auto isHexArray = [](std::string_view text) {
+      bool inString = false;
+      for (char c : text.substr(1, text.size() - 2)) {
+        if (c == '<' || c == '>') {
+          if (inString == (c == '<')) return false;
+          inString = c == '<';
+        } else if (!(inString ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : isTextSpace(c))) {
+          return false;
+        }
+      }
+      return !inString;
+    };
+    if (close != std::string::npos && isHexArray(std::string_view(*trailer).substr(open, close - open + 1)))
+      id = trailer->substr(open, close - open + 1);
   }
 
   catalog = dictionary(root, file, offsets);

@@ -76,7 +76,7 @@ class PDFAttachments {
     std::int64_t size = 0;       // /Size of the newest trailer: the first unused object number
     std::int64_t root = 0;       // the catalog's object number
     std::optional<std::int64_t> info;
-    std::optional<std::string> id;  // the /ID array's text from "[" to "]"
+    std::optional<std::string> id;  // the /ID array's text from "[" to "]", when of hexadecimal strings
     std::map<std::int64_t, std::int64_t> offsets;  // object number → offset of its header; newest section wins
     std::string catalog;
     std::vector<Page> pages;  // leaves of the page tree, in document order
@@ -86,7 +86,8 @@ class PDFAttachments {
 
     // The next white-space-delimited word at or after `from`; empty at the end.
     static std::string word(ByteView data, std::int64_t from);
-    // The dictionary ("<<" … matching ">>") that starts at `from` after white space.
+    // The dictionary ("<<" … matching ">>") that starts at `from` after white space;
+    // nothing when "endobj" comes first outside a string.
     static std::optional<std::string> balancedDictionary(ByteView data, std::int64_t from);
     struct CrossReference {
       std::vector<std::pair<std::int64_t, std::int64_t>> entries;  // in-use (object, offset), table order

@@ -183,9 +183,11 @@ std::optional<double> number(const Exiv2::Exifdatum* datum, long component = 0) 
   return static_cast<double>(datum->toFloat(component));
 }
 
+// The value as a whole number; none for a fraction or one beyond 64 bits.
 std::optional<std::int64_t> integer(const Exiv2::Exifdatum* datum) {
   const std::optional<double> value = number(datum);
-  if (!value || *value != std::floor(*value)) return std::nullopt;
+  constexpr double limit = 9223372036854775808.0;  // 2^63
+  if (!value || *value != std::floor(*value) || *value < -limit || *value >= limit) return std::nullopt;
   return static_cast<std::int64_t>(*value);
 }
 

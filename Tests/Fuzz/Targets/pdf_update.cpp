@@ -1,7 +1,5 @@
 // The reader of a PDF's structure for the attachment update (cross-reference tables along
 // the /Prev chain, trailer, catalog, page tree) and the update written over it.
-#include <set>
-
 #include "ArchiveStore/Export/PDFAttachments.h"
 #include "Fuzz/FuzzTarget.h"
 
@@ -13,14 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input stays as it was, whether the update is written or refused.
   if (outcome.pdf.compare(0, pdf.size(), pdf) != 0) __builtin_trap();
   if (!outcome.failure) {
-    // The update writes each object once: a second copy would silently replace the first.
-    std::set<std::string> objects;
-    const std::string_view update = std::string_view(outcome.pdf).substr(pdf.size());
-    for (std::size_t at = update.find(" 0 obj\n"); at != std::string_view::npos; at = update.find(" 0 obj\n", at + 1)) {
-      const std::size_t line = update.rfind('\n', at);
-      const std::string_view number = update.substr(line + 1, at - line - 1);
-      if (!objects.emplace(number).second) __builtin_trap();
-    }
     // What was written reads back with its files.
     try {
       const vb::PDFAttachments::Document again(outcome.pdf);

@@ -236,16 +236,18 @@ TEST_F(PortableExportTest, AFailedLookupOrAnUnwrittenAttachmentStopsTheExport) {
     const char* what;
     std::string missingTable;  // moved away for the export, then put back
     std::function<void(const fs::path& destination)> afterTheFirstMessage;
+    std::size_t messageFiles;  // written before the failure stopped the export
   };
   const std::vector<Failure> failures = {
-      {"folder lookup", "account", {}},
-      {"attachment lookup", "attachment", {}},
+      {"folder lookup", "account", {}, 0},
+      {"attachment lookup", "attachment", {}, 1},
       {"attachment file", "",
        [](const fs::path& destination) {
          // A file where the attachments go: the next attachment cannot be written.
          fs::remove_all(destination / "attachments");
          testing::writeText(destination / "attachments", "in the way");
-       }},
+       },
+       2},
   };
   const auto renameTable = [this](const std::string& from, const std::string& to) {
     SQLiteDatabase((archive_->folder() / "catalog.sqlite").string(), false, false, "test")
@@ -262,8 +264,16 @@ TEST_F(PortableExportTest, AFailedLookupOrAnUnwrittenAttachmentStopsTheExport) {
       if (point == "portable.message-written" && ++reached == 1 && failure.afterTheFirstMessage)
         failure.afterTheFirstMessage(destination);
     });
-    EXPECT_ANY_THROW(PortableExport(*archive_).exportPortable(SearchQuery(), destination, options()));
+    std::string error;
+    try {
+      PortableExport(*archive_).exportPortable(SearchQuery(), destination, options());
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
     testpoint::setHandler({});
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(failure.missingTable), std::string::npos) << error;
+    EXPECT_EQ(filesBelow(destination / "messages").size(), failure.messageFiles);
     EXPECT_TRUE(fs::exists(destination / std::string(EvidenceExport::incompleteMarkerName)));
     EXPECT_FALSE(fs::exists(destination / "reimport-manifest.json"));
     if (!failure.missingTable.empty()) renameTable(failure.missingTable + "_away", failure.missingTable);

@@ -55,6 +55,7 @@ std::int64_t countOrZero(SQLiteDatabase& db, const std::string& sql) {
   try {
     return db.scalar(sql).intValue().value_or(0);
   } catch (const std::exception&) {
+    // Only a figure inside a finding that passed on its own evidence.
     return 0;
   }
 }
@@ -77,7 +78,9 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   const Catalog::Stats stats = catalog.stats();
   std::vector<Check> checks;
 
-  const std::int64_t reconstructed = countOrZero(db, "SELECT COUNT(*) FROM message WHERE origin = 'reconstructed'");
+  // Counted strictly: a failed count would pass every message as received.
+  const std::int64_t reconstructed =
+      db.scalar("SELECT COUNT(*) FROM message WHERE origin = 'reconstructed'").intValue().value_or(0);
   if (reconstructed > 0) {
     std::vector<std::string> sources;
     try {

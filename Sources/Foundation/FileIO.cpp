@@ -222,6 +222,7 @@ std::size_t removeLeftoverTemporaryFiles(const std::filesystem::path& directory,
     try {
       fsyncDirectory(directory);
     } catch (const IOError&) {
+      // The files are gone for this run; one that a crash brings back is only removed again next time.
     }
   }
   return removed;

@@ -488,6 +488,7 @@ void SQLiteDatabase::returnStatementLocked(const std::string& sql, sqlite3_stmt*
     }
     statements_.emplace(sql, CachedStatement{statement, ++statementUses_});
   } catch (...) {
+    // Only the cache entry is lost: the statement has done its work and the next use prepares it again.
     sqlite3_finalize(statement);
   }
 }
@@ -794,6 +795,7 @@ void SQLiteDatabase::checkpoint() noexcept {
   try {
     execute("PRAGMA wal_checkpoint(TRUNCATE)");
   } catch (...) {
+    // The pages stay in the write-ahead log, where readers and the next open still find them.
   }
 }
 
@@ -803,6 +805,7 @@ bool SQLiteDatabase::hasFTS5() noexcept {
     execute("DROP TABLE IF EXISTS _fts5_probe");
     return true;
   } catch (...) {
+    // A probe: the answer is that this SQLite cannot make the table.
     return false;
   }
 }

@@ -174,6 +174,7 @@ void IMAPClient::logout() noexcept {
   try {
     execute("LOGOUT");
   } catch (...) {
+    // Logging out is a courtesy to the server; the connection is closed either way.
   }
   transport_.close();
 }

@@ -176,6 +176,19 @@ TEST(IntegrityVerifier, EachDamageFailsItsCheckByNameAndTheOthersStillRun) {
   }
 }
 
+TEST(IntegrityVerifier, DictionaryFilesThatCannotBeCheckedFailTheCheck) {
+  ScratchFolder scratch;
+  fillArchive(scratch.archive(), plainPolicy());
+  MailArchive archive(scratch.archive());
+  // Moved away under the open archive, the table cannot be read back by the check.
+  runOnCatalog(scratch.archive(), "ALTER TABLE dictionary RENAME TO dictionary_away");
+  const ComplianceReport report = IntegrityVerifier(archive).verifyIntegrity(false);
+  const auto* check = findCheck(report, checkName::sealedPackDigests);
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->outcome(), Outcome::failed);
+  EXPECT_NE(check->detail().find("dictionary files: could not be checked"), std::string::npos) << check->detail();
+}
+
 TEST(IntegrityVerifier, TwoChangedPacksAreBothNamedInPackOrder) {
   ScratchFolder scratch;
   fillArchive(scratch.archive(), plainPolicy());

@@ -229,6 +229,57 @@ TEST_F(PortableExportTest, RefusesAFolderInUseAndMarksAnExportThatDidNotFinish) 
   for (const AuditEntry& entry : journalEntries(*archive_)) EXPECT_NE(entry.action, AuditAction::messageExported);
 }
 
+// Each failure used to pass unseen: the message filed under "INBOX", listed without its
+// attachments, or its attachment counted though its file was never written.
+TEST_F(PortableExportTest, AFailedLookupOrAnUnwrittenAttachmentStopsTheExport) {
+  struct Failure {
+    const char* what;
+    std::string missingTable;  // moved away for the export, then put back
+    std::function<void(const fs::path& destination)> afterTheFirstMessage;
+    std::size_t messageFiles;  // written before the failure stopped the export
+  };
+  const std::vector<Failure> failures = {
+      {"folder lookup", "account", {}, 0},
+      {"attachment lookup", "attachment", {}, 1},
+      {"attachment file", "",
+       [](const fs::path& destination) {
+         // A file where the attachments go: the next attachment cannot be written.
+         fs::remove_all(destination / "attachments");
+         testing::writeText(destination / "attachments", "in the way");
+       },
+       2},
+  };
+  const auto renameTable = [this](const std::string& from, const std::string& to) {
+    SQLiteDatabase((archive_->folder() / "catalog.sqlite").string(), false, false, "test")
+        .execute("ALTER TABLE " + from + " RENAME TO " + to);
+  };
+  store(multipartMessage("First", base64Body(3000, 7), "first.pdf"), inbox_, "INBOX", {}, Date{1700000000});
+  store(multipartMessage("Second", base64Body(3000, 8), "second.pdf"), sent_, "Sent/2024", {}, Date{1700000001});
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.what);
+    const fs::path destination = scratch_.path() / failure.what;
+    if (!failure.missingTable.empty()) renameTable(failure.missingTable, failure.missingTable + "_away");
+    int reached = 0;
+    testpoint::setHandler([&](std::string_view point) {
+      if (point == "portable.message-written" && ++reached == 1 && failure.afterTheFirstMessage)
+        failure.afterTheFirstMessage(destination);
+    });
+    std::string error;
+    try {
+      PortableExport(*archive_).exportPortable(SearchQuery(), destination, options());
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    testpoint::setHandler({});
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(failure.missingTable), std::string::npos) << error;
+    EXPECT_EQ(filesBelow(destination / "messages").size(), failure.messageFiles);
+    EXPECT_TRUE(fs::exists(destination / std::string(EvidenceExport::incompleteMarkerName)));
+    EXPECT_FALSE(fs::exists(destination / "reimport-manifest.json"));
+    if (!failure.missingTable.empty()) renameTable(failure.missingTable + "_away", failure.missingTable);
+  }
+}
+
 TEST_F(PortableExportTest, TheBudgetCutsBodiesToAnExcerptAndAnUnreadableMessageLeavesAGap) {
   store(plainMessage("Long", std::string(1000, 'x') + "\r\n"), inbox_, "INBOX", {}, Date{1700000000});
   const std::int64_t broken = store(plainMessage("Broken"), inbox_, "INBOX", {}, Date{1700000001});

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Catalog/CatalogMailboxes.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
+#include "Foundation/Log.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -91,7 +92,8 @@ void CatalogMailboxes::saveAccountSettings(const std::string& name, const std::s
 std::optional<std::string> CatalogMailboxes::accountSettings(const std::string& name) const noexcept {
   try {
     return db_->scalar("SELECT settings FROM account WHERE name = ?", {name}).stringValue();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    log::warning("catalog", "the settings of account " + name + " could not be read: " + e.what());
     return std::nullopt;
   }
 }

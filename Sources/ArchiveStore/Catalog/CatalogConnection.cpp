@@ -44,19 +44,17 @@ CatalogError CatalogError::dictionaryNumbersExhausted() {
                       Kind::dictionaryNumbersExhausted);
 }
 
+// A failed read throws: taken for "not set", it would restart counters, forget pending
+// work and name the wrong pack.
 std::optional<std::string> CatalogConnection::metaValue(const std::string& key) const {
-  try {
-    SQLValue value = db_->scalar("SELECT value FROM meta WHERE key = ?", {key});
-    switch (value.kind()) {
-      case SQLValue::Kind::integer:
-      case SQLValue::Kind::real:
-      case SQLValue::Kind::text:
-        return value.stringValue();
-      default:
-        return std::nullopt;
-    }
-  } catch (...) {
-    return std::nullopt;
+  SQLValue value = db_->scalar("SELECT value FROM meta WHERE key = ?", {key});
+  switch (value.kind()) {
+    case SQLValue::Kind::integer:
+    case SQLValue::Kind::real:
+    case SQLValue::Kind::text:
+      return value.stringValue();
+    default:
+      return std::nullopt;
   }
 }
 
@@ -79,11 +77,8 @@ void CatalogConnection::bumpMutationGeneration() {
 
 std::string CatalogConnection::contentFingerprint() const {
   std::int64_t highest = 0;
-  try {
-    SQLValue value = db_->scalar("SELECT MAX(id) FROM message");
-    if (value.kind() == SQLValue::Kind::integer) highest = value.integerPayload();
-  } catch (...) {
-  }
+  SQLValue value = db_->scalar("SELECT MAX(id) FROM message");
+  if (value.kind() == SQLValue::Kind::integer) highest = value.integerPayload();
   return metaValue("mutation_generation").value_or("0") + ":" + std::to_string(highest);
 }
 
@@ -108,6 +103,7 @@ void CatalogConnection::rollbackBatch() noexcept {
   try {
     db_->execute("ROLLBACK");
   } catch (...) {
+    // SQLite has already rolled back after the errors that make ROLLBACK fail; the caller reports the first one.
   }
 }
 
@@ -133,6 +129,7 @@ void CatalogConnection::discardUnusableSearchIndex() {
     try {
       db_->execute("PRAGMA writable_schema=OFF");
     } catch (...) {
+      // The failure rethrown below is the one to report; the setting ends with the connection.
     }
     throw;
   }

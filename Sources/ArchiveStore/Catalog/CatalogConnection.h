@@ -75,13 +75,13 @@ class CatalogConnection {
   bool searchIndexUnusable() const { return searchIndexUnusable_; }
   std::int64_t batchDepth() const { return batchDepth_; }
 
-  // Settings. metaValue never throws: a failing read looks like an absent key.
+  // Settings. metaValue throws the SQLiteError of a read that fails.
   std::optional<std::string> metaValue(const std::string& key) const;
   void setMeta(const std::string& key, const std::string& value);
   void removeMeta(const std::string& key);
 
   // Change tracking: the generation rises when a message is erased or the catalog rebuilt;
-  // the fingerprint is "<generation>:<highest message id>". Never throws.
+  // the fingerprint is "<generation>:<highest message id>". Throws the catalog's SQLiteError.
   void bumpMutationGeneration();
   std::string contentFingerprint() const;
 

@@ -368,6 +368,7 @@ void Catalog::createSearchIndex() noexcept {
     try {
       db_->execute(searchIndexDefinitions[i]);
     } catch (...) {
+      // This SQLite lacks that form of the index; the next, plainer one is tried.
       continue;
     }
     contentlessDelete_ = i < 2;
@@ -376,6 +377,7 @@ void Catalog::createSearchIndex() noexcept {
     try {
       db_->execute("INSERT INTO message_fts(message_fts, rank) VALUES('automerge', 8)");
     } catch (...) {
+      // Only a tuning setting: the index works the same without it.
     }
     return;
   }

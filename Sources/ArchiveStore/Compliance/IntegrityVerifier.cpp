@@ -55,6 +55,7 @@ std::int64_t countOrZero(SQLiteDatabase& db, const std::string& sql) {
   try {
     return db.scalar(sql).intValue().value_or(0);
   } catch (const std::exception&) {
+    // Only a figure inside a finding that passed on its own evidence.
     return 0;
   }
 }
@@ -77,7 +78,9 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   const Catalog::Stats stats = catalog.stats();
   std::vector<Check> checks;
 
-  const std::int64_t reconstructed = countOrZero(db, "SELECT COUNT(*) FROM message WHERE origin = 'reconstructed'");
+  // Counted strictly: a failed count would pass every message as received.
+  const std::int64_t reconstructed =
+      db.scalar("SELECT COUNT(*) FROM message WHERE origin = 'reconstructed'").intValue().value_or(0);
   if (reconstructed > 0) {
     std::vector<std::string> sources;
     try {
@@ -85,6 +88,7 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
                                      "AND origin_source IS NOT NULL"))
         if (auto s = row.string("s")) sources.push_back(*s);
     } catch (const std::exception&) {
+      // Only the names in the finding are lost; the count above stands and the text says "another mail store".
     }
     std::sort(sources.begin(), sources.end());
     std::string names = sources.empty() ? "another mail store" : joined(sources, ", ");
@@ -116,6 +120,7 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
     try {
       erased = (*archive_.keys_).erasureCount();
     } catch (const std::exception&) {
+      // The count only decorates the finding; the content-key check above fails a key store that does not open.
     }
     checks.emplace_back(std::string(checkName::erasureCapability),
                         policy.cryptoShreddingEnabled ? Outcome::passed : Outcome::failed,
@@ -179,6 +184,7 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   try {
     if (signingKeyOnDisk()) fingerprint = (*archive_.sealer_).publicKeyFingerprint();
   } catch (const std::exception&) {
+    // The report then shows no fingerprint; the seal checks above fail on an unreadable key.
   }
 
   ComplianceReport result(manifest.name, manifest.archiveID, Date::now(), std::move(labels), stats.messages,
@@ -272,6 +278,7 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
     try {
       digest = (*archive_.packs_).digest(pack.id);
     } catch (const std::exception&) {
+      // The empty digest fails the comparison below, which names the pack.
     }
     if (digest != *pack.sha256) failures.push_back(pack.name + ": digest changed");
   }
@@ -301,7 +308,8 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
           }
           return true;
         });
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    failures.push_back(std::string("dictionary files: could not be checked: ") + e.what());
   }
 
   if (failures.empty())

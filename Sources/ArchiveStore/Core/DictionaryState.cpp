@@ -6,6 +6,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "Foundation/Date.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/StrictNumber.h"
@@ -43,7 +44,9 @@ std::int64_t highestDictionaryFile(const fs::path& folder) {
 std::optional<Bytes> readDictionaryFile(const fs::path& path) {
   try {
     return fileio::readFileIfExists(path);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // Taken as missing, which the record that needs it reports; the cause is only here.
+    log::warning("archive", "the dictionary file " + path.string() + " could not be read: " + e.what());
     return std::nullopt;
   }
 }

@@ -143,6 +143,7 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
     auto count = db.scalar("SELECT COUNT(*) FROM content_key").intValue();
     return count && *count > 0;
   } catch (...) {
+    // The probe only decides the key's move; the key store's own open below reports a store it cannot read.
     return false;
   }
 }
@@ -165,7 +166,8 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   std::optional<Bytes> manifestText;
   try {
     manifestText = fileio::readFileIfExists(folder_ / "archive.json");
-  } catch (...) {
+  } catch (const std::exception& e) {
+    log::warning("archive", "archive.json in " + folder_.string() + " could not be read: " + e.what());
     manifestText.reset();
   }
   if (!manifestText) throw ArchiveError::notAnArchive(folder_.string());
@@ -280,7 +282,8 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
                        {{"moved_to", "key file inside the archive"},
                         {"key", "master"},
                         {"why", "keep the archive readable independently of one Mac\u2019s keychain"}});
-    } catch (...) {
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("the master key's move to the archive was not journalled: ") + e.what());
     }
   }
 
@@ -591,11 +594,16 @@ void MailArchive::close() noexcept {
       journal_->append(AuditAction::integrityFailed, std::string("close"),
                        {{"error", e.what()}, {"note", "messages held in an unflushed block were not written"}});
     } catch (...) {
+      log::warning("archive", std::string("messages held in an unflushed block were not written: ") + e.what());
     }
   }
   try {
     packs_->flush();
+  } catch (const std::exception& e) {
+    // Closing cannot throw; the pack's recovery index and the next open's checks find what is missing.
+    log::warning("archive", std::string("the pack could not be flushed on closing: ") + e.what());
   } catch (...) {
+    log::warning("archive", "the pack could not be flushed on closing");
   }
   closeRecoveryIndexLocked();
   unsynchronizedWrites_ = false;

@@ -249,6 +249,7 @@ std::vector<std::optional<PreparedMessage>> MailArchive::prepareBatch(const std:
       log::warning("import", std::string("a message could not be prepared: ") + e.what());
       results[i].reset();
     } catch (...) {
+      log::warning("import", "a message could not be prepared");
       results[i].reset();
     }
   };
@@ -579,7 +580,9 @@ MailArchive::FolderDescription MailArchive::folderDescriptionLocked(std::int64_t
       if (auto path = rows.front().string("path")) d.folder = *path;
       if (auto account = rows.front().string("account")) d.account = *account;
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    log::warning("import", "the folder " + std::to_string(folderID) + " could not be named: " + e.what());
+    return d;  // not kept: the next message asks again
   }
   folderDescriptions_.emplace(folderID, d);
   return d;

@@ -15,12 +15,10 @@ NoteError NoteError::empty() { return NoteError(Kind::empty, LocalizedMessage("A
 
 namespace {
 
-// The message's digest, or empty text when it cannot be found (a lookup error included).
+// The message's digest, or empty text when it is not in the catalog. A failed lookup
+// throws, so that the change and its journal entry are undone together.
 std::string subjectOf(Catalog& catalog, std::int64_t messageID) {
-  try {
-    if (auto row = catalog.message(messageID)) return row->sha256;
-  } catch (const std::exception&) {
-  }
+  if (auto row = catalog.message(messageID)) return row->sha256;
   return std::string();
 }
 

@@ -121,12 +121,10 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
   db.forEachRow(liveMessages, {}, [&](const Row& cells) {
     if (cancel.isCancelled()) return false;
     const MessageRow row(cells);
+    // A failed lookup stops the run: classified without its mailbox, a message could expire early.
     std::string mailbox;
-    try {
-      std::vector<Catalog::FolderPath> paths = catalog_->folderPaths(row.id);
-      if (!paths.empty()) mailbox = paths.front().folder;
-    } catch (const std::exception&) {
-    }
+    const std::vector<Catalog::FolderPath> paths = catalog_->folderPaths(row.id);
+    if (!paths.empty()) mailbox = paths.front().folder;
     const RetentionClass retentionClass =
         policy.classify(row.participants, mailbox, row.subject, row.hasAttachments);
     const Date expiry = policy.expiryDate(messageDate(row), row.ingestedAt, retentionClass);

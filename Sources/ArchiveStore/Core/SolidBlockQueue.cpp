@@ -45,6 +45,7 @@ class EncodingThreads {
         ++threads_;
         ++idle_;
       } catch (const std::system_error&) {
+        // The threads already running take the block; with none, the false below makes the caller compress it.
       }
     }
     return threads_ > 0;

@@ -110,11 +110,8 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
       return true;
     }
 
-    std::vector<Catalog::Membership> memberships;
-    try {
-      memberships = catalog.membership(row.id, true);
-    } catch (const std::exception&) {
-    }
+    // A failed lookup stops the export: filing the message under "INBOX" would be a guess.
+    const std::vector<Catalog::Membership> memberships = catalog.membership(row.id, true);
     PortableMessage message;
     message.folder = memberships.empty() ? "INBOX" : memberships.front().folder;
     message.account = memberships.empty() ? "" : memberships.front().account;
@@ -135,11 +132,7 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
     }
 
     const ParsedMessage parsed(raw);
-    std::vector<AttachmentRow> attachmentRows;
-    try {
-      attachmentRows = catalog.attachments(row.id);
-    } catch (const std::exception&) {
-    }
+    const std::vector<AttachmentRow> attachmentRows = catalog.attachments(row.id);
     for (const AttachmentRow& attachmentRow : attachmentRows) {
       PortableAttachment attachment;
       attachment.name = attachmentRow.filename && !attachmentRow.filename->empty()
@@ -159,11 +152,8 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
             log::warning("export", "attachment " + name + " could not be read: " + e.what());
           }
           if (content) {
-            try {
-              portablefiles::createNew(destination / "attachments" / name, *content);
-            } catch (const std::exception& e) {
-              log::warning("export", "attachment " + name + " was not written: " + e.what());
-            }
+            // A file that cannot be written stops the export, as a message file does.
+            portablefiles::createNew(destination / "attachments" / name, *content);
             ++result.attachments;
           }
         }
@@ -240,11 +230,7 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
   result.manifestURL = manifestPath;
 
   std::vector<SmartFolderMembership> smartFolders;
-  std::vector<SmartFolder> folders;
-  try {
-    folders = catalog.smartFolders();
-  } catch (const std::exception&) {
-  }
+  const std::vector<SmartFolder> folders = catalog.smartFolders();
   for (const SmartFolder& folder : folders) {
     std::vector<std::int64_t> positions;
     try {

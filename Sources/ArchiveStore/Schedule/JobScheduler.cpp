@@ -11,6 +11,7 @@
 #include "ArchiveStore/Core/ArchiveStoreJSON.h"
 #include "ArchiveStore/Schedule/SystemdUnitText.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 
 namespace vb {
@@ -245,7 +246,8 @@ void JobScheduler::remove(const std::string& archiveID, bool deleteFiles) noexce
     fs::remove(timerURL(archiveID), ignored);
     fs::remove(serviceURL(archiveID), ignored);
     systemctl({"daemon-reload"});
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    log::warning("schedule", "the timer of archive " + archiveID + " could not be removed: " + e.what());
   }
 }
 
@@ -339,6 +341,7 @@ std::optional<std::string> JobScheduler::collectsAnotherCopy(const std::string& 
     auto which = jobArchive(*arguments, openFolder);
     if (which == JobArchive::anotherCopy || which == JobArchive::onDiskNotConnected) return archivePath(*arguments);
   } catch (const std::exception&) {
+    // Only a hint beside the schedule; an unreadable job names no other copy.
   }
   return std::nullopt;
 }

@@ -171,6 +171,7 @@ ContentKeyStore::ContentKeyStore(const fs::path& path, std::string archiveID,
     try {
       writeKeyFile(masterKeyPath, masterKey_);
     } catch (const std::exception&) {
+      // The key stays in the keychain, and the next open copies it again.
     }
     keyLocationDescription_ = locationKeychainCopied;
   } else {

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "Foundation/Log.h"
 #include "MailCore/LocalHostName.h"
 
 namespace vb {
@@ -117,7 +118,8 @@ AuditJournal::AuditJournal(std::filesystem::path path, ActorProvider actor, bool
       // The new file's name must survive a crash as well as its first entries.
       try {
         fileio::fsyncDirectory(folder.empty() ? std::filesystem::path(".") : folder);
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        log::warning("journal", "the new journal's name may not survive a crash: " + std::string(e.what()));
       }
     }
   }

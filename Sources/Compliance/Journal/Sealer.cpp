@@ -347,7 +347,7 @@ std::vector<ChainSeal> Sealer::allSeals() const {
     try {
       seals.push_back(ChainSeal::fromFileText(fileio::readFile(file)));
     } catch (const std::exception&) {
-      // An unreadable seal file is left out.
+      // An unreadable seal file is left out here; checkSealFiles reports it.
     }
   }
   return seals;

@@ -276,7 +276,9 @@ std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize
       out.append(buffer, static_cast<std::size_t>(n));
     }
   } catch (const std::bad_alloc&) {
+    // Reported just below as too large.
   } catch (const std::length_error&) {
+    // Reported just below as too large.
   }
   out.clear();
   out.shrink_to_fit();

@@ -134,6 +134,7 @@ std::optional<std::uint32_t> PSTReader::visibleTop() const {
     const auto entryID = properties(kMessageStore, subnodes(kMessageStore, walk), walk).binary(kIpmSubtreeEntryID);
     if (entryID && entryID->size() >= 24) return PSTFile::read32(*entryID, 20);
   } catch (const PSTFile::Failure&) {
+    // Without the top folder's number, folder paths start at the store's root; no message is lost.
   }
   return std::nullopt;
 }
@@ -149,6 +150,7 @@ std::vector<PSTRecipient> PSTReader::recipients(const PSTFile::SubnodeMap& map, 
     try {
       tableMap = file_->subnodesOfBlock(entry->second.sub, walk.budget);
     } catch (const PSTFile::Failure&) {
+      // Recipients are a best effort, as the whole table is below: the rows its heap holds are still read.
     }
     const auto blocksOf = [&](std::uint32_t nid) {
       const auto found = tableMap.find(nid);

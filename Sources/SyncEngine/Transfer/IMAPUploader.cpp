@@ -113,6 +113,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
         try {
           bytes = fileio::readFile(*path);
         } catch (const fileio::IOError&) {
+          // Counted as failed and logged as missing just below.
         }
         if (!bytes) {
           state.failed += 1;

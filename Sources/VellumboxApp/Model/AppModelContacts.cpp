@@ -2,6 +2,7 @@
 // and bringing one message into view by its id.
 #include <algorithm>
 
+#include "Foundation/Log.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -27,7 +28,8 @@ void AppModel::showContact(const std::string& address) {
         ContactReads reads;
         try {
           reads.summary = reader.catalog().contactSummary(address);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          log::warning("contacts", std::string("the summary of a contact could not be read: ") + e.what());
         }
         try {
           for (const Catalog::FolderCount& folder : reader.catalog().contactFolders(address, 12))

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
@@ -78,7 +79,8 @@ void AppModel::loadDetail() {
         std::optional<MessageRow> stored;
         try {
           stored = reader.catalog().message(id);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          log::warning("detail", "message " + std::to_string(id) + " could not be looked up: " + e.what());
         }
         if (!stored) return load;
         const auto started = std::chrono::steady_clock::now();

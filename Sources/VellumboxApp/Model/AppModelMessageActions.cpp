@@ -93,6 +93,7 @@ void AppModel::saveMessagesAsEML(const std::vector<MessageRow>& rows, const QStr
               continue;
             }
           } catch (const std::exception&) {
+            // Counted as failed just below.
           }
           ++outcome.failed;
         }

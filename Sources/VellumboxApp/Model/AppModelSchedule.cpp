@@ -58,6 +58,7 @@ void AppModel::applySyncSchedule(const SyncSchedule& schedule) {
             try {
               archive.setSyncSchedule(off, currentUserName());
             } catch (const std::exception&) {
+              // The installation's failure is the one reported just below.
             }
             applied.error = failureText(error);
           }

@@ -87,6 +87,7 @@ void AppModel::refreshDiskUsage() {
         try {
           figures.types = archive.attachmentTypes(12);
         } catch (const std::exception&) {
+          // The disk figures above stand; the list of attachment types is only an aside to them.
         }
         return figures;
       },

@@ -58,6 +58,7 @@ void AppModel::loadCachedSmartFolderCounts() {
           try {
             counts[folder.id] = organisation.smartFolderCount(folder, true, false);
           } catch (const std::exception&) {
+            // That folder shows no count rather than a wrong one; the others are still counted.
           }
         }
         return counts;
@@ -95,6 +96,7 @@ void AppModel::refreshSmartFolderCounts(bool force) {
           try {
             counts[folder.id] = organisation.smartFolderCount(folder, false, true);
           } catch (const std::exception&) {
+            // That folder shows no count rather than a wrong one; the others are still counted.
           }
         }
         return counts;

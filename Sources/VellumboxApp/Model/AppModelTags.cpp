@@ -110,6 +110,7 @@ void AppModel::toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& r
           try {
             carried = reader.catalog().tags(id);
           } catch (const std::exception&) {
+            // Taken as not carried: the toggle then adds the tag, and never removes one on a guess.
           }
           if (std::none_of(carried.begin(), carried.end(), [&](const ArchiveTag& t) { return t.id == tagID; }))
             return false;

@@ -36,6 +36,7 @@ std::optional<std::int64_t> pages(const QString& file) {
   try {
     if (const std::optional<Bytes> bytes = fileio::readFileIfExists(localPath(file))) return WebPagePDF::pageCount(*bytes);
   } catch (const std::exception&) {
+    // A file that cannot be read or counted shows no page count; nothing depends on it.
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/Log.h"
 #include "MailCore/MIMEPart.h"
 #include "MailCore/TransferEncoding.h"
 #include "MailFormats/Outlook/CompressedRTF.h"
@@ -20,7 +21,9 @@ template <typename Value, typename Read>
 void readOrKeep(Value& value, Read read) {
   try {
     value = read();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The rest of the message still shows; what is missing from it is logged.
+    log::warning("detail", std::string("a part of the message detail could not be read: ") + e.what());
   }
 }
 
@@ -75,6 +78,7 @@ std::map<std::string, InlineImage> inlineImageData(MailArchive& archive, const P
       try {
         bytes = archive.attachmentData(*entry.attachment);
       } catch (const std::exception&) {
+        // The picture is left out of the page; its attachment is still listed with the message.
       }
     }
     const std::lock_guard<std::mutex> guard(slotsLock);

@@ -41,6 +41,7 @@ void PreviewSession::prepare(const std::vector<AttachmentRow>& attachments, std:
       try {
         bytes = read(attachment);
       } catch (const std::exception&) {
+        // Listed as skipped just below, as an attachment too large to preview is.
       }
     }
     const auto size = bytes ? static_cast<std::int64_t>(bytes->size()) : 0;

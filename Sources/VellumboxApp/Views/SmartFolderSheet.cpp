@@ -232,6 +232,7 @@ void SmartFolderSheet::runPreview() {
         try {
           preview.breakdown = organisation.mailboxBreakdown(filter, breakdownLimit);
         } catch (const std::exception&) {
+          // The count above stands; the breakdown by mailbox is only an aside to it.
         }
         return preview;
       },

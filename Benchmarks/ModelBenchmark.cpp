@@ -6,18 +6,25 @@
 // delay taken off) and to its count, scrolling to page 50, selecting a message to its detail ready, and the
 // sidebar counters. A 1 ms timer on the main thread measures the longest time the main
 // thread was busy in one go, which must stay under 16 ms while all of this runs.
+// Then, while an import of 20,000 more messages commits, the user searches, scrolls, opens
+// messages, places a hold and seals through the model: every late tick of the timer is
+// noted, and the longest stall of the event loop and its 99th percentile are reported
+// (target: no stall over 50 ms).
 #include <time.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/Timestamp.h"
@@ -91,6 +98,43 @@ class MainThreadWatch {
   double overallBusy_ = 0;
   qint64 longestGap_ = 0;
 };
+
+// How late every tick of a 1 ms timer came: the stalls of the main thread's event loop.
+class LateTicks {
+ public:
+  LateTicks() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const double late = static_cast<double>(clock_.nsecsElapsed()) / 1e6 - 1;
+      clock_.restart();
+      late_.push_back(std::max(0.0, late));
+    });
+    clock_.start();
+    timer_.start(1);
+  }
+  double longest() const { return late_.empty() ? 0 : *std::max_element(late_.begin(), late_.end()); }
+  // Over all ticks, on time ones included.
+  double percentile(double fraction) const {
+    std::vector<double> sorted = late_;
+    if (sorted.empty()) return 0;
+    std::sort(sorted.begin(), sorted.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1));
+    return sorted[index];
+  }
+  std::size_t count() const { return late_.size(); }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  std::vector<double> late_;
+};
+
+// Runs the main thread's events for `milliseconds`.
+void runFor(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
 
 fs::path buildArchive(const fs::path& url, std::int64_t count, std::uint64_t seed) {
   TimestampDefaults::setAuthorities({});
@@ -197,6 +241,49 @@ int main(int argc, char** argv) {
             << watch.takePhase() << "\n";
 
   std::cout << "longest main-thread task overall: " << formatFixed(watch.overallBusy(), 1) << " ms\n";
+
+  // While an import commits: what the user does goes on through the model, never waiting
+  // for the import's writer lock on the main thread.
+  {
+    constexpr std::int64_t imported = 20000;
+    LateTicks ticks;
+    std::atomic<bool> importing = true;
+    const auto started = Clock::now();
+    std::thread importer([&importing, archive = model.archive(), seed] {
+      SyntheticCorpus corpus = SyntheticCorpus::realisticMailbox(imported, seed + 1);
+      MailArchive::IngestOptions options("Imported", "benchmark", std::nullopt, std::nullopt, std::nullopt,
+                                         std::nullopt);
+      archive->ingestAll(corpus, options);
+      importing = false;
+    });
+    int rounds = 0;
+    for (; importing; ++rounds) {
+      model.setSearchText(rounds % 2 == 0 ? QStringLiteral("invoice") : QStringLiteral("meeting"));
+      model.submitSearch();
+      runFor(100);
+      for (int page = 0; page < 3 && !model.messages().empty() && !model.isLoadingMore(); ++page) {
+        model.loadMoreIfNeeded(model.messages().back());
+        runFor(30);
+      }
+      if (!model.messages().empty()) model.setSelectedMessageIDs({model.messages()[model.messages().size() / 2].id});
+      runFor(50);
+      if (rounds % 4 == 0) {
+        LegalHold hold{"bench-" + std::to_string(rounds), "Benchmark hold " + std::to_string(rounds), "Benchmark",
+                       "benchmark", Date::now(), std::nullopt, {}};
+        hold.criteria.searchTerms = {"invoice"};
+        model.placeHold(hold);
+      } else if (rounds % 4 == 2) {
+        model.sealNow();
+      }
+      runFor(50);
+    }
+    importer.join();
+    runUntil([&] { return model.threadPool().activeThreadCount() == 0; });
+    std::cout << "during an import of " << imported << " messages (" << millisecondsSince(started) / 1000 << " s, "
+              << rounds << " rounds of search, scroll, open, hold or seal): longest event-loop stall "
+              << formatFixed(ticks.longest(), 1) << " ms, 99th percentile of " << ticks.count() << " ticks "
+              << formatFixed(ticks.percentile(0.99), 1) << " ms (target: none over 50 ms)\n";
+  }
   model.close();
   return 0;
 }

@@ -799,6 +799,11 @@ void SQLiteDatabase::checkpoint() noexcept {
   }
 }
 
+void SQLiteDatabase::leaveSideFilesOnClose() noexcept {
+  std::lock_guard lock(queue_);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool SQLiteDatabase::hasFTS5() noexcept {
   try {
     execute("CREATE VIRTUAL TABLE IF NOT EXISTS _fts5_probe USING fts5(x)");

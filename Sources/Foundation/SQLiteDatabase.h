@@ -297,6 +297,10 @@ class SQLiteDatabase {
 
   IntegrityResult integrityCheck(bool quick);
   void checkpoint() noexcept;
+  // From now on closing neither checkpoints nor deletes the write-ahead log and the shared
+  // memory file, which SQLite finds by name: for a connection kept open while its files are
+  // moved aside and another database takes their names.
+  void leaveSideFilesOnClose() noexcept;
   bool hasFTS5() noexcept;
   bool isOnNetworkVolume() const noexcept;
   std::string fileSystemType() const noexcept;

@@ -3,6 +3,7 @@
 // hear "busy" instead of waiting for an import batch.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 
 #include "ArchiveStore/Core/ArchiveReader.h"
@@ -91,6 +92,43 @@ TEST_F(ArchiveReaderTest, ARebuildLeavesAnOpenReaderReadingAndItsEndHarmsNothing
   EXPECT_EQ(messages(reopened.catalog()), 3);
   for (std::int64_t id : {first_, second, third}) EXPECT_TRUE(reopened.catalog().message(id)) << id;
   EXPECT_TRUE(reopened.journal().verify().ok);
+}
+
+// Reads that hold no lock (a window's detail, a long count holding the catalog) while a
+// rebuild replaces the catalog: none fails, a catalog held from before keeps answering as
+// it stood, and later reads see the new one. Run under ThreadSanitizer too.
+TEST_F(ArchiveReaderTest, ReadsWithoutALockGoOnThroughARebuild) {
+  archive_->flushSolidBlock();
+  const Catalog& heldFromBefore = archive_->catalog();
+  std::atomic<bool> rebuilding = true;
+  std::atomic<int> reads = 0;
+  auto reader = std::async(std::launch::async, [&] {
+    std::vector<std::string> failures;
+    while (rebuilding || reads < 3) {
+      try {
+        if (!archive_->catalog().message(first_)) failures.push_back("the message was missing");
+        if (archive_->rawMessage(first_) != plainMessage("Committed first")) failures.push_back("other bytes");
+        if (messages(heldFromBefore) != 1) failures.push_back("the held catalog changed");
+        archive_->findGaps(GapOptions{});
+      } catch (const std::exception& e) {
+        failures.push_back(e.what());
+      }
+      ++reads;
+    }
+    return failures;
+  });
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(archive_->rebuildCatalog().messages, 1);
+  rebuilding = false;
+  EXPECT_EQ(reader.get(), std::vector<std::string>{});
+
+  EXPECT_FALSE(heldFromBefore.metaValue("rebuilt_at"));
+  EXPECT_TRUE(archive_->catalog().metaValue("rebuilt_at"));
+  const std::int64_t second = archive_->ingest(source(plainMessage("After the rebuilds")), folder_).id;
+  archive_->close();
+  archive_.reset();
+  MailArchive reopened(scratch_.archive());
+  EXPECT_EQ(messages(reopened.catalog()), 2);
+  EXPECT_TRUE(reopened.catalog().message(second));
 }
 
 }  // namespace

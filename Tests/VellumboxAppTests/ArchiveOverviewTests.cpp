@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -156,6 +157,7 @@ TEST_F(ArchiveOverview, DuplicateFilesListWhatIsStoredOnceForSeveralMessages) {
   EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("summary"))->text(),
             QStringLiteral("1 files · ") + qtext(FormatterCache::shared().bytes(file.size)) + QStringLiteral(" saved"));
   view.select(file.contentHash);
+  drain();
   EXPECT_EQ(view.carriers().size(), 2u);
   view.select(std::nullopt);
   EXPECT_TRUE(view.carriers().empty());
@@ -167,6 +169,25 @@ TEST_F(ArchiveOverview, AnArchiveWithoutSharedFilesShowsTheEmptyPresentation) {
   drain();
   EXPECT_TRUE(view.duplicates().empty());
   EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("summary"))->isHidden());
+}
+
+// A list that cannot be read says so and why, rather than passing for an empty one.
+TEST_F(ArchiveOverview, FailedReadsAreToldNotShownAsEmptyLists) {
+  openArchive(scratch.archive(), {mail("anna@example.org", "a1")});
+  {
+    SQLiteDatabase catalog((scratch.archive() / "catalog.sqlite").string(), false, false, "test");
+    catalog.execute("ALTER TABLE attachment RENAME TO attachment_gone");
+    catalog.execute("ALTER TABLE message RENAME COLUMN from_addr TO sender_gone");
+  }
+  DuplicateFilesView duplicates(*model);
+  SendersView senders(*model);
+  drain();
+  EXPECT_FALSE(duplicates.loading());
+  EXPECT_TRUE(duplicates.findChild<QWidget*>(QStringLiteral("readFailed"))->isVisibleTo(&duplicates));
+  EXPECT_FALSE(duplicates.findChild<QLabel*>(QStringLiteral("failure"))->text().isEmpty());
+  EXPECT_TRUE(senders.senders().empty());
+  ASSERT_EQ(senders.count(), 1);
+  EXPECT_TRUE(senders.item(0)->text().startsWith(QStringLiteral("The senders could not be read: ")));
 }
 
 TEST_F(ArchiveOverview, ContactInitials) {

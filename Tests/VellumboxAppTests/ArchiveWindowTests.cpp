@@ -370,6 +370,19 @@ TEST_F(ArchiveWindowTest, ComplianceSheetsOpenFromTheModel) {
   window->model().threadPool().waitForDone();
 }
 
+// A window closed with a sheet still open: the sheet goes while the model it tells is whole.
+TEST_F(ArchiveWindowTest, AWindowDestroyedWithASheetOpenDestroysTheSheetFirst) {
+  for (AppSheet which : {AppSheet::erasureRequest, AppSheet::controlReport, AppSheet::newHold, AppSheet::policy}) {
+    ArchiveWindow* window = openWindow();
+    window->model().open(makeArchive("Closing" + std::to_string(static_cast<int>(which))));
+    window->model().setSheet(which);
+    const QPointer<QDialog> sheet = window->shownSheet();
+    ASSERT_NE(sheet, nullptr);
+    delete window;
+    EXPECT_TRUE(sheet.isNull());
+  }
+}
+
 TEST_F(ArchiveWindowTest, ErrorAlertTitlesAndClearsTheError) {
   ArchiveWindow* window = openWindow();
   window->model().setErrorMessage(QStringLiteral("The disk is full."));

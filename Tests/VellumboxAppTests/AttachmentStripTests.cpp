@@ -179,6 +179,9 @@ TEST_F(AttachmentStripTest, TilesShowUnpackedFilesFirstThenEveryAttachment) {
   // The inline picture gets a tile like any other; a part without a name shows its section.
   std::vector<QString> names;
   for (AttachmentTile* tile : tiles) names.push_back(tileName(tile));
+  // A name from a message is never read as markup.
+  for (AttachmentTile* tile : tiles)
+    EXPECT_EQ(tile->findChild<QLabel*>(QStringLiteral("name"))->textFormat(), Qt::PlainText);
   EXPECT_EQ(names[0], QStringLiteral("photo.jpg"));
   EXPECT_EQ(names[1], QStringLiteral("notes.txt"));
   EXPECT_EQ(names[2], qtext(detail->attachments[2].displayName()));
@@ -284,7 +287,10 @@ TEST_F(AttachmentStripTest, EmbeddedFilePreviewShowsWhereItCameFrom) {
   EXPECT_TRUE(sheet->windowModality() == Qt::WindowModal);
   bool origin = false;
   for (QLabel* label : sheet->findChildren<QLabel*>())
-    origin = origin || label->text().startsWith(QStringLiteral("Unpacked from winmail.dat"));
+    if (label->text().startsWith(QStringLiteral("Unpacked from winmail.dat"))) {
+      origin = true;
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
   EXPECT_TRUE(origin);
   EXPECT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("open")));
   sheet->reject();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -289,7 +290,8 @@ class ComplianceScreens : public ::testing::Test {
     return placed;
   }
   bool waitFor(const std::function<bool()>& done) {
-    for (int round = 0; round < 1000 && !done(); ++round) {
+    const QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired()) {
       model->threadPool().waitForDone(20);
       QTest::qWait(10);
     }
@@ -305,6 +307,7 @@ class ComplianceScreens : public ::testing::Test {
 TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
   openArchive({"Invoice", "Contract", "Lunch"}, swissPolicy());
   model->sealNow();
+  testing::drain(*model);
   model->putOnPasteboard = [this](const QString& text) { pasted << text; };
   AuditLogView view(*model);
   view.resize(600, 700);
@@ -396,6 +399,7 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
   LegalHold empty{"H-none", "Empty matter", "", "legal", Date::now(), std::nullopt, {}};
   model->placeHold(hold("Orchard", "Orchard"));
   model->placeHold(empty);
+  testing::drain(*model);
   EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("holdList"))->isVisible());
   QStringList reasons;
   for (QLabel* reason : view.findChildren<QLabel*>(QStringLiteral("reason"))) reasons << reason->text();
@@ -420,6 +424,7 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
   EXPECT_EQ(view.releaseSheet()->findChild<QLineEdit*>(QStringLiteral("reason"))->text(), QStringLiteral("Matter closed"));
   view.releaseSheet()->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
   EXPECT_TRUE(view.releaseReason().isEmpty());
+  testing::drain(*model);
   ASSERT_TRUE(orchard().releasedAt);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Released hold \"Orchard\""));
   EXPECT_EQ(view.findChildren<QPushButton*>(QStringLiteral("release")).size(), 1);
@@ -498,9 +503,11 @@ TEST_F(ComplianceScreens, RetentionReviewDisposesOnlyWithACompleteApproval) {
   EXPECT_TRUE(sheet->findChild<QLineEdit*>(QStringLiteral("confirmation"))->text().isEmpty());
   sheet->findChild<QLineEdit*>(QStringLiteral("reason"))->setText(QStringLiteral("Annual disposal"));
   sheet->findChild<QLineEdit*>(QStringLiteral("confirmation"))->setText(QStringLiteral("DISPOSE"));
+  QStringList shown;
+  QObject::connect(model.get(), &AppModel::statusLineChanged, model.get(), [&] { shown << model->statusLine(); });
   sheet->findChild<QPushButton*>(QStringLiteral("dispose"))->click();
+  ASSERT_TRUE(waitFor([&] { return shown.contains(QStringLiteral("Disposed of 2 messages")) || model->errorMessage(); }));
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Disposed of 2 messages"));
   int erased = 0;
   for (std::int64_t id = 1; id <= 3; ++id) erased += model->archive()->catalog().message(id)->erased ? 1 : 0;
   EXPECT_EQ(erased, 2);
@@ -561,6 +568,7 @@ TEST_F(ComplianceScreens, ComplianceStatusShowsChecksAndRemediesClearTheirFindin
   EXPECT_EQ(model->policySheetTab(), PolicySheetTab::organisation);
   model->setSheet(std::nullopt);
   model->recordOrganisationalFacts(QStringLiteral("NAS in the second office"), std::nullopt);
+  testing::drain(*model);
   // "Run a control now" opens the control report; the report written there satisfies it.
   QPushButton* control = remedyOf("Periodic control");
   ASSERT_TRUE(control);

@@ -100,6 +100,7 @@ TEST_F(ComplianceSheets, NewHoldSheetPlacesTheHoldOverItsScope) {
   EXPECT_TRUE(from->isVisibleTo(&sheet));
   from->setDate(QDate(2020, 1, 1));
   confirm->click();
+  testing::drain(*model);
 
   ASSERT_EQ(model->holds().size(), 1u);
   const LegalHold& hold = model->holds().front();
@@ -121,10 +122,12 @@ TEST_F(ComplianceSheets, ErasureSheetReviewsAndErasesWithTheConfirmationWord) {
     QLineEdit* participant = child<QLineEdit>(&sheet, "participant");
     participant->setText(QStringLiteral("nobody@example.org"));
     review->click();
+    testing::drain(*model);
     EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("nothingFound")), nullptr);
 
     participant->setText(QStringLiteral("anna@example.org"));
     review->click();
+    testing::drain(*model);
     ASSERT_TRUE(model->erasureReview());
     EXPECT_EQ(model->erasureReview()->erasableCount, 2);
     EXPECT_EQ(child<QListWidget>(&sheet, "erasable")->count(), 2);
@@ -137,22 +140,28 @@ TEST_F(ComplianceSheets, ErasureSheetReviewsAndErasesWithTheConfirmationWord) {
     EXPECT_TRUE(erase->isEnabled());
     // A new review asks for the word again.
     review->click();
+    testing::drain(*model);
     EXPECT_TRUE(child<QLineEdit>(&sheet, "confirmation")->text().isEmpty());
     EXPECT_FALSE(erase->isEnabled());
     child<QLineEdit>(&sheet, "confirmation")->setText(QStringLiteral("DISPOSE"));
     erase->click();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
   }
+  QStringList shown;
+  QObject::connect(model.get(), &AppModel::statusLineChanged, model.get(), [&] { shown << model->statusLine(); });
+  testing::drain(*model);
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Erased 2 messages"));
+  EXPECT_TRUE(shown.contains(QStringLiteral("Erased 2 messages"))) << shown.join(u'|').toStdString();
   EXPECT_FALSE(model->erasureReview());
   model->reviewErasure(QStringLiteral("anna@example.org"));
+  testing::drain(*model);
   EXPECT_EQ(model->erasureReview() ? model->erasureReview()->erasableCount : 0, 0);
 }
 
 TEST_F(ComplianceSheets, ErasureSheetWarnsOfAnUnencryptedArchiveAndForgetsTheReview) {
   openArchive({{"Invoice", std::nullopt}}, false);
   model->reviewErasure(QStringLiteral("anna@example.org"));
+  testing::drain(*model);
   ASSERT_TRUE(model->erasureReview());
   {
     ErasureRequestSheet sheet(*model, nullptr);

@@ -63,13 +63,7 @@ View* child(const QObject& parent, const char* name) {
 
 QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
 
-void settle() {
-  for (int round = 0; round < 5; ++round) {
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+void settle() { testing::settle(*QThreadPool::globalInstance(), {.deferredDeletes = true}); }
 
 void write(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);

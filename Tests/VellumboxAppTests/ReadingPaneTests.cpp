@@ -15,6 +15,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Foundation/StrictBase64.h"
 #include "MailFormatsTests/TnefWriter.h"
+#include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -77,16 +78,7 @@ class ReadingPane : public ::testing::Test {
   std::unique_ptr<AppModel> model;
   std::int64_t html = 0, tnef = 0, plain = 0, erased = 0;
 
-  void drain() {
-    for (int round = 0; round < 50; ++round) {
-      model->threadPool().waitForDone();
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents();
-      // Views replace their parts with deleteLater.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (model->threadPool().activeThreadCount() == 0 && round > 3) return;
-    }
-  }
+  void drain() { testing::settle(model->threadPool(), {.deferredDeletes = true}); }
 
   void SetUp() override {
     {

@@ -88,6 +88,7 @@ class AccountsModel : public ModelTest {
     auto model = makeModel();
     model->open(qpath(folder));
     EXPECT_TRUE(model->archive());
+    drain(*model);
     return model;
   }
   static bool idle(AppModel& model) {

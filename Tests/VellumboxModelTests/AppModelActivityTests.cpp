@@ -1,7 +1,11 @@
 // The window's activity and how its end is announced, compression effort and conversion.
+#include <QElapsedTimer>
+#include <fstream>
 #include <future>
+#include <thread>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/TestPoint.h"
@@ -70,6 +74,68 @@ TEST_F(AppModelActivity, AUserRequestToCollectIsTakenOnceUnderItsCanonicalPath) 
   EXPECT_FALSE(AppModel::takeUserRequest(canonical));
 }
 
+// A write from the window while an import batch holds the archive's writer: the window
+// goes on and says that the write waits, which happens once the batch has committed.
+TEST_F(AppModelActivity, AWriteQueuesBehindAnImportBatchWithoutHoldingUpTheWindow) {
+  auto model = makeModel();
+  model->open(qpath(makeArchive("Office")));
+  drain(*model);
+  std::promise<void> batchOpen;
+  std::promise<void> release;
+  std::thread importer([&, archive = model->archive()] {
+    MailArchive::ImportBatch batch(*archive);
+    batchOpen.set_value();
+    release.get_future().wait();
+  });
+  batchOpen.get_future().wait();
+  const std::int64_t entries = model->archive()->journal().count();
+  model->sealNow();
+  const bool toldItWaits = processEventsUntil(
+      [&] { return model->statusLine() == QStringLiteral("Sealing the chain… — waiting for the running import"); });
+  const std::int64_t entriesWhileHeld = model->archive()->journal().count();
+  release.set_value();
+  importer.join();
+  EXPECT_TRUE(toldItWaits) << model->statusLine().toStdString();
+  EXPECT_EQ(entriesWhileHeld, entries);
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine().startsWith(QStringLiteral("Sealed chain at entry ")); }))
+      << model->statusLine().toStdString();
+  EXPECT_FALSE(model->errorMessage());
+}
+
+// Closing the window's archive during an import cancels the import within a second of
+// asking; what it committed stays, whole.
+TEST_F(AppModelActivity, ClosingDuringAnImportCancelsItAndKeepsWhatWasCommitted) {
+  constexpr int messages = 4000;
+  const std::filesystem::path mbox = scratch / "large.mbox";
+  {
+    std::ofstream out(mbox, std::ios::binary);
+    for (int i = 0; i < messages; ++i)
+      out << "From anna@example.org Tue Nov 14 10:00:00 2023\n"
+          << archivetest::plainMessage("Message " + std::to_string(i), "Hello.\n", "\n") << "\n";
+  }
+  const std::filesystem::path folder = makeArchive("Office");
+  auto model = makeModel();
+  model->open(qpath(folder));
+  drain(*model);
+  model->importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt);
+  // Closed once the import's first batch has committed.
+  ASSERT_TRUE(processEventsUntil([&] { return model->reader()->catalog().stats().messages > 0; }, 60000));
+  ASSERT_TRUE(model->activity());
+  QElapsedTimer closing;
+  closing.start();
+  model->close();
+  EXPECT_LT(closing.elapsed(), 1000);
+  EXPECT_FALSE(model->activity());
+  EXPECT_FALSE(model->archive());
+  model.reset();  // the cancelled import has ended by now
+
+  MailArchive reopened(folder, true);
+  const std::int64_t kept = reopened.catalog().stats().messages;
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, messages);
+  EXPECT_TRUE(reopened.journal().verify().ok);
+}
+
 TEST_F(AppModelConversion, ChangesTheEffortOnlyWhenItDiffers) {
   auto model = makeModel();
   model->open(qpath(makeArchive("Office")));
@@ -77,9 +143,10 @@ TEST_F(AppModelConversion, ChangesTheEffortOnlyWhenItDiffers) {
   model->setCompressionEffort(CompressionEffort::balanced);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Opened Office"));
   EXPECT_EQ(model->archive()->journal().count(), entries);
+  StatusLines shown(*model);
   model->setCompressionEffort(CompressionEffort::smallest);
-  EXPECT_EQ(model->statusLine(),
-            QStringLiteral("Mail collected from now on uses Smallest — for archives kept rather than read"));
+  drain(*model);
+  EXPECT_TRUE(shown.shown(QStringLiteral("Mail collected from now on uses Smallest — for archives kept rather than read")));
   EXPECT_EQ(model->archive()->manifest().compressionEffort, CompressionEffort::smallest);
 }
 

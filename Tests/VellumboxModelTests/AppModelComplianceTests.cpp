@@ -94,6 +94,19 @@ TEST_F(AppModelCompliance, LongCommandsEndWithTheirStatusAndProgress) {
   EXPECT_EQ(model->messages().size(), 3u);
 }
 
+// A rebuild moves the old catalog aside: the window reads the new one from then on, and
+// mail stored after it reaches the list without reopening the archive.
+TEST_F(AppModelCompliance, AfterARebuildTheWindowReadsTheNewCatalog) {
+  const std::shared_ptr<const ArchiveReader> before = model->reader();
+  runToEnd([&] { model->rebuildCatalog(); });
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+  EXPECT_NE(model->reader(), before);
+  EXPECT_TRUE(model->reader()->catalog().metaValue("rebuilt_at"));
+  model->archive()->ingest(source(plainMessage("After the rebuild")), makeFolder(*model->archive()));
+  model->refreshAll();
+  EXPECT_TRUE(processEventsUntil([&] { return model->messages().size() == 4; })) << model->messages().size();
+}
+
 TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {
   runToEnd([&] { model->runVerification(false); });
   ASSERT_TRUE(model->report());
@@ -139,9 +152,12 @@ TEST_F(AppModelCompliance, ACancelledVerificationChangesNothing) {
 
 TEST_F(AppModelCompliance, QuickCommandsSetTheStatusLineAndNothingWithoutArchive) {
   model->sealNow();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Sealing the chain…"));
+  drain(*model);
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Sealed chain at entry "))) << model->statusLine().toStdString();
   EXPECT_EQ(lastAction(), "chain.sealed");
   model->adoptKeychainKeys();
+  drain(*model);
   EXPECT_EQ(model->statusLine(), QStringLiteral("No keyring keys found for this archive — it already carries its own."));
 
   model->close();
@@ -166,6 +182,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   hold.createdAt = Date::now();
   hold.criteria.searchTerms = {"Contract"};
   model->placeHold(hold);
+  drain(*model);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Case \"A\" %1\" covers 1 message"));
   ASSERT_EQ(model->holds().size(), 1u);
   EXPECT_EQ(lastAction(), "hold.placed");
@@ -177,18 +194,21 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   EXPECT_EQ(journalActions(*model->archive()).size(), entries);
 
   model->reviewErasure(QStringLiteral("bob@example.com"));
-  ASSERT_TRUE(model->erasureReview());
+  ASSERT_TRUE(processEventsUntil([&] { return model->erasureReview().has_value(); }));
   EXPECT_EQ(model->erasureReview()->erasableCount, 2);
   EXPECT_EQ(model->erasureReview()->heldBackCount, 1);
 
   // The phrase is compared exactly; the review stays for a second try.
   model->eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("dispose"));
+  drain(*model);
   EXPECT_EQ(model->errorMessage(), QStringLiteral("Type DISPOSE exactly to confirm."));
   EXPECT_TRUE(model->erasureReview());
   model->dismissError();
+  StatusLines shown(*model);
   model->eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("DISPOSE"));
+  drain(*model);
   EXPECT_FALSE(model->errorMessage());
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Erased 2 messages"));
+  EXPECT_TRUE(shown.shown(QStringLiteral("Erased 2 messages"))) << shown.all().join(u'|').toStdString();
   EXPECT_FALSE(model->erasureReview());
   EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
 
@@ -205,6 +225,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   model->dismissError();
 
   model->releaseHold(model->holds()[0], QStringLiteral("Settled"));
+  drain(*model);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Released hold \"Case \"A\" %1\""));
   ASSERT_EQ(model->holds().size(), 1u);
   EXPECT_FALSE(model->holds()[0].isActive());
@@ -235,19 +256,23 @@ TEST_F(AppModelCompliance, ARetentionReviewIsJournalledOnlyWhenAPersonAsks) {
 
   // A report-only policy refuses any disposal.
   model->disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Expired"), QStringLiteral("DISPOSE"));
+  drain(*model);
   EXPECT_TRUE(model->errorMessage());
   model->dismissError();
 
   RetentionPolicy policy = model->archive()->manifest().policy;
   policy.disposalPolicy = DisposalPolicy::manualApproval;
+  StatusLines shown(*model);
   model->updatePolicy(policy, QStringLiteral("Allow reviewed disposal"));
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Retention policy updated — Allow manual disposal after review"));
+  drain(*model);
+  EXPECT_TRUE(shown.shown(QStringLiteral("Retention policy updated — Allow manual disposal after review")));
   EXPECT_EQ(model->archive()->manifest().policy.disposalPolicy, DisposalPolicy::manualApproval);
   EXPECT_FALSE(model->activity());  // the keep-until dates did not move
 
   model->recordOrganisationalFacts(std::nullopt, std::nullopt);
   const std::size_t beforeFacts = journalActions(*model->archive()).size();
   model->recordOrganisationalFacts(QString(), std::nullopt);
+  drain(*model);
   EXPECT_FALSE(model->errorMessage());
   EXPECT_EQ(journalActions(*model->archive()).size(), beforeFacts + 1);
   EXPECT_EQ(lastAction(), "policy.changed");
@@ -257,6 +282,7 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
   LegalHold hold{"case-b", "Case B", "Litigation", "Legal", Date::now(), std::nullopt, {}};
   hold.criteria.searchTerms = {"Contract"};
   model->placeHold(hold);
+  drain(*model);
 
   RetentionPolicy policy = model->archive()->manifest().policy;
   policy.disposalPolicy = DisposalPolicy::manualApproval;
@@ -270,6 +296,7 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
     if (model->activity() && !model->activity()->detail.empty()) details.push_back(model->activity()->detail);
   });
   model->updatePolicy(policy, QStringLiteral("Shorter periods"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->activity() || model->errorMessage(); }));
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   ASSERT_TRUE(model->activity());
   EXPECT_EQ(model->activity()->title, "Working out keep-until dates");
@@ -281,9 +308,10 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
   model->reviewRetention(false);
   ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — 2 past their period, 1 held back by a legal hold"));
+  StatusLines disposal(*model);
   model->disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Period over"), QStringLiteral("DISPOSE"));
+  ASSERT_TRUE(processEventsUntil([&] { return disposal.shown(QStringLiteral("Disposed of 2 messages")) || model->errorMessage(); }));
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Disposed of 2 messages"));
   EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
   EXPECT_FALSE(model->archive()->catalog().message(ids[2])->erased);
   // The review that follows a disposal, once the list is reloaded, replaces its status.
@@ -329,6 +357,7 @@ TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
 
 TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {
   model->sealNow();
+  drain(*model);
   struct Case {
     AuditFilter filter;
     QString label;
@@ -355,6 +384,7 @@ TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {
 
 TEST_F(AppModelCompliance, TheAuditLogSearchFindsLabelsDetailsAndNumbersInAnyCase) {
   model->sealNow();
+  drain(*model);
   const std::vector<AuditEntry> all = model->archive()->journal().recent(1000);
   struct Case {
     QString words;
@@ -408,7 +438,7 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
 
   model->setSelectedMessageID(ids[2]);
   model->saveSelectedMessageAsEML(qpath(out / "chosen.eml"));
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Saved chosen.eml"));
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Saved chosen.eml"); }));
   EXPECT_EQ(readAll(out / "chosen.eml"), QString::fromStdString(plainMessage("Contract")));
 
   // An erased message cannot be read back: it counts as failed, the others are saved.
@@ -418,6 +448,12 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
   const QString savedTwo = QStringLiteral("Saved 2 messages as .eml to ") + qpath(out) + QStringLiteral("; 1 could not be saved");
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == savedTwo; })) << model->statusLine().toStdString();
   EXPECT_FALSE(model->errorMessage());
+  // Saved on its own, it says why, rather than doing nothing.
+  model->setSelectedMessageID(ids[0]);
+  model->saveSelectedMessageAsEML(qpath(out / "erased.eml"));
+  EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
+  EXPECT_FALSE(std::filesystem::exists(out / "erased.eml"));
+  model->dismissError();
 
   // A context menu acts on the whole selection only from inside it.
   model->setSelectedMessageIDs({ids[0], ids[1]});

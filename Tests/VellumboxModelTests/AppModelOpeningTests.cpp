@@ -148,14 +148,17 @@ TEST_F(AppModelOpening, FillsTheSidebarAndKeepsTheSelectedAccountWhileItExists) 
   }
   auto model = makeModel();
   model->open(qpath(office));
+  drain(*model);
   ASSERT_EQ(model->accounts().size(), 2u);
   EXPECT_EQ(model->folders().size(), 2u);
   EXPECT_EQ(model->selectedAccountID(), model->accounts().front().id);
   model->setSelectedAccountID(model->accounts().back().id);
   model->refreshAll();
+  drain(*model);
   EXPECT_EQ(model->selectedAccountID(), model->accounts().back().id);
   model->setSelectedAccountID(9999);
   model->refreshAll();
+  drain(*model);
   EXPECT_EQ(model->selectedAccountID(), model->accounts().front().id);
 }
 

@@ -303,6 +303,7 @@ TEST_F(SyncSheetTest, ASavedAccountFillsTheSheetAndANewOneEmptiesIt) {
                Date::fromSecondsSince1970(1'600'000'000))
       .save(archive, "Work");
   model->refreshAll();
+  drain(*model);
   ASSERT_EQ(model->imapAccounts().size(), 1u);
   model->beginEditAccount(model->imapAccounts().front());
   SyncSheetState sheet(*model, quiet());

@@ -70,7 +70,7 @@ void report(const IntegrityVerifier::Progress& progress, std::int64_t checked, s
 ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& progress,
                                                     const CancellationToken& cancel) {
   cancel_ = cancel;
-  Catalog& catalog = (*archive_.catalog_);
+  Catalog& catalog = archive_.publishedCatalog();
   const auto stops = catalog.stopsWith(cancel);
   SQLiteDatabase& db = catalog.db();
   const ArchiveManifest manifest = archive_.manifest();
@@ -265,7 +265,7 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
 
 Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
   std::vector<Catalog::PackEntry> sealed;
-  for (Catalog::PackEntry& pack : (*archive_.catalog_).packs())
+  for (Catalog::PackEntry& pack : archive_.publishedCatalog().packs())
     if (pack.sha256) sealed.push_back(std::move(pack));
   const auto total = static_cast<std::int64_t>(sealed.size());
   std::vector<std::string> failures;
@@ -289,7 +289,7 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
   // file is checked against the SHA-256 recorded when the dictionary was stored; rows of
   // older archives have none and are compared with the catalog's copy of the bytes.
   try {
-    (*archive_.catalog_).forEachSelected(
+    archive_.publishedCatalog().forEachSelected(
         "SELECT id, bytes, sha256 FROM dictionary WHERE bytes IS NOT NULL ORDER BY id", {}, [&](const Row& row) {
           const auto id = row.integer("id");
           const auto bytes = row.data("bytes");
@@ -324,7 +324,7 @@ std::optional<Check> IntegrityVerifier::writeProtection() {
   static constexpr std::string_view authority = "GeBüV Art. 9 Abs. 1 lit. a";
   std::int64_t sealedCount = 0;
   std::int64_t writable = 0;
-  for (const Catalog::PackEntry& pack : (*archive_.catalog_).packs()) {
+  for (const Catalog::PackEntry& pack : archive_.publishedCatalog().packs()) {
     if (!pack.sealed) continue;
     ++sealedCount;
     // Only the immutable flag counts: read-only mode bits can be changed by the owner.
@@ -342,7 +342,7 @@ std::optional<Check> IntegrityVerifier::writeProtection() {
 
 Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
   const IntegrityPhase phase{IntegrityPhaseKind::messages, LocalizedMessage("Re-reading and re-hashing every message")};
-  SQLiteDatabase& db = (*archive_.catalog_).db();
+  SQLiteDatabase& db = archive_.publishedCatalog().db();
   const std::int64_t total = db.scalar("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
   // Records are read from the pack files as they are now, not from mappings made earlier.
   (*archive_.packs_).invalidateCache();

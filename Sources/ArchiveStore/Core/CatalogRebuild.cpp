@@ -744,29 +744,30 @@ void CatalogRebuild::completeBuildingCatalog(std::unique_ptr<Catalog> building) 
 void CatalogRebuild::installRebuiltCatalog(Date startedAt) {
   archive_.writerMutex_.assertHeld();  // called by run()
   const fs::path current = archive_.folder_ / "catalog.sqlite";
-  // The old connection is closed first: SQLite would otherwise checkpoint into, and
-  // delete, side files by their names, which by then belong to the new catalog.
+  // The old connection is set aside before its files move: readers may still be reading
+  // it, and it must neither checkpoint into nor delete side files by their names, which by
+  // then belong to the new catalog.
   try {
     archive_.catalog_->db().checkpoint();
   } catch (const std::exception& e) {
     log::warning("archive", std::string("checkpoint of the old catalog failed: ") + e.what());
   }
-  archive_.catalog_.reset();
+  archive_.adoptCatalog(nullptr);
   try {
     swapInRebuiltCatalog(archive_.folder_, startedAt);
   } catch (...) {
     std::error_code ec;
     fs::remove(archive_.folder_ / rebuiltName, ec);
     try {
-      archive_.catalog_ = std::make_unique<Catalog>(current, false);
+      archive_.adoptCatalog(std::make_unique<Catalog>(current, false));
     } catch (const std::exception& e) {
       // Where it cannot be opened for writing any more, it is at least read.
       log::error("archive", std::string("the old catalog could not be reopened for writing: ") + e.what());
-      archive_.catalog_ = Catalog::readingFrom(current, false);
+      archive_.adoptCatalog(Catalog::readingFrom(current, false));
     }
     throw;
   }
-  archive_.catalog_ = std::make_unique<Catalog>(current, false);
+  archive_.adoptCatalog(std::make_unique<Catalog>(current, false));
 
   // State derived from the old catalog: mailbox descriptions are keyed by folder ids the
   // new catalog hands out afresh; the dictionary state is read again.

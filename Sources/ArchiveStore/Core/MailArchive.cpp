@@ -223,6 +223,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
     catalog_ = std::make_unique<Catalog>(catalogPath, readOnly_);
   else
     catalog_ = Catalog::readingFrom(catalogPath, storage_ == StorageAccess::readOnlyMedium || catalogIdle);
+  publishedCatalog_.store(catalog_.get(), std::memory_order_release);
   packs_ = std::make_unique<PackStore>(packsFolder(), manifest_.maxPackBytes, readOnly_);
   journal_ = std::make_unique<AuditJournal>(folder_ / "chain/journal.jsonl", [] { return AuditJournal::defaultActor(); },
                                             storage_ == StorageAccess::writable);
@@ -578,6 +579,15 @@ std::unique_ptr<MailArchive> MailArchive::buildNew(const fs::path& folder, const
   archive->catalog_->setMeta(createdWithArchiveKey, manifest.archiveID);
   archive->sealNow();
   return archive;
+}
+
+void MailArchive::adoptCatalog(std::unique_ptr<Catalog> next) {
+  if (catalog_) {
+    catalog_->db().leaveSideFilesOnClose();
+    replacedCatalogs_.push_back(std::move(catalog_));
+  }
+  catalog_ = std::move(next);
+  if (catalog_) publishedCatalog_.store(catalog_.get(), std::memory_order_release);
 }
 
 // Closing

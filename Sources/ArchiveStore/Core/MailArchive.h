@@ -61,13 +61,17 @@
 //   writerMutex_ → manifestMutex_ → the dictionary state's mutex → openBlockMutex_ → the pack store's lock.
 //
 // The catalog's lifetime: a catalog rebuild replaces catalog_, and with it the connection,
-// its statement cache and every statement prepared on it. An import lets the writer go
+// its statement cache and every statement prepared on it. Readers hold no lock, so the
+// catalog they started with stays open until the archive closes (replacedCatalogs_): a
+// reference from catalog() never dangles, and reads on it go on seeing the catalog as it
+// was, moved aside; catalog() hands out the new one from the swap on. An import lets the writer go
 // between its batches but keeps what it took from the catalog (its log row, the account
 // and mailbox ids, the checkpointer working on the catalog's connection) from beginImport
 // until endImport. So a rebuild, holding writerMutex_, waits on importsChanged_ until no
 // import runs (the checkpointer is gone then) before it touches anything, and an import
 // that would begin waits while a rebuild is waiting. Nothing else keeps a reference to
 // the catalog, or to anything inside it, past the writer section that took it.
+#include <atomic>
 #include <condition_variable>
 #include <chrono>
 #include <cstdint>
@@ -238,8 +242,9 @@ class MailArchive {
   // writer lock, refuses a read-only archive and journals.
   // The archive's own connection, which also carries the writes: a read on it waits
   // behind a running write and sees an import's rows before they commit. A window reads
-  // through an ArchiveReader (ArchiveReader.h) instead.
-  const Catalog& catalog() const { return *catalog_; }
+  // through an ArchiveReader (ArchiveReader.h) instead. The reference stays valid until
+  // the archive is destroyed, through catalog rebuilds too (see the catalog's lifetime).
+  const Catalog& catalog() const { return *publishedCatalog_.load(std::memory_order_acquire); }
   const PackStore& packs() const { return *packs_; }
   const AuditJournal& journal() const { return *journal_; }
   const Sealer& sealer() const { return *sealer_; }
@@ -865,6 +870,13 @@ class MailArchive {
   static std::unique_ptr<MailArchive> buildNew(const std::filesystem::path& folder, const std::string& name,
                                                const RetentionPolicy& policy, CompressionEffort effort);
   void writeManifestLocked();
+  // Makes `next` the catalog (nothing for none) and publishes it to readers. The one it
+  // replaces stays open for those still reading it; pass nothing first to set it aside
+  // before its files move, then the new one.
+  void adoptCatalog(std::unique_ptr<Catalog> next);
+  // The published catalog for the concern classes that read without the writer and need
+  // its connection (the integrity check).
+  Catalog& publishedCatalog() const { return *publishedCatalog_.load(std::memory_order_acquire); }
   // Raises the minimum reader version (never lowers it) and rewrites the manifest;
   // a write failure is ignored.
   void raiseMinimumReaderVersion(std::int64_t required) noexcept;
@@ -1026,7 +1038,15 @@ class MailArchive {
   mutable std::mutex manifestMutex_;
   ArchiveManifest manifest_;
 
+  // The writers' catalog: replaced only through adoptCatalog, with the writer held once the
+  // archive is open.
   std::unique_ptr<Catalog> catalog_;
+  // What catalog() gives readers that hold no lock: catalog_, or while a rebuild swaps the
+  // files, the catalog it replaces.
+  std::atomic<Catalog*> publishedCatalog_{nullptr};
+  // The catalogs rebuilds replaced, open until the archive goes, their side files left alone
+  // on close (they belong to the new catalog by then).
+  std::vector<std::unique_ptr<Catalog>> replacedCatalogs_;
   // While imports run: the catalog's checkpoints, off the batch commits (after catalog_,
   // so that it goes first). Holds a reference to catalog_'s connection; guarded by
   // writerMutex_, and gone before a rebuild replaces catalog_.

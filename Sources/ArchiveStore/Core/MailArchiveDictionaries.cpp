@@ -35,7 +35,7 @@ void MailArchive::retrainDictionaryLocked() {
     journalDictionary(stored->id, stored->sha256);
 }
 
-std::optional<Bytes> MailArchive::dictionary(std::uint16_t id) { return dictionaries_->bytes(id, *catalog_); }
+std::optional<Bytes> MailArchive::dictionary(std::uint16_t id) { return dictionaries_->bytes(id, catalog()); }
 
 std::uint16_t MailArchive::activeDictionaryID() const { return dictionaries_->activeID(); }
 

@@ -336,11 +336,12 @@ void MailArchive::eraseMessage(std::int64_t id, const std::string& reason, const
 ErasureReview MailArchive::reviewErasure(const SearchQuery& query, Date asOf) {
   SearchQuery everything = query;
   everything.includeErased = true;
+  Catalog& catalog = publishedCatalog();
   const SearchStatement statement =
-      SearchStatement::build(everything, catalog_->supportsFTS(), catalog_->supportsHeaderIndex(), Date::now());
+      SearchStatement::build(everything, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
 
   ErasureReview review;
-  catalog_->db().forEachRow(statement.exportSQL(), statement.parameters(), [&](const Row& cells) {
+  catalog.db().forEachRow(statement.exportSQL(), statement.parameters(), [&](const Row& cells) {
     MessageRow row(cells);
     if (row.erased) {
       ++review.alreadyErasedCount;

@@ -131,7 +131,7 @@ ArchiveQuery::Result ArchiveQuery::run(const std::filesystem::path& catalogPath,
 ArchiveQuery::Result MailArchive::runQuery(const std::string& statement, std::int64_t limit, const std::string& by,
                                            std::chrono::milliseconds timeLimit) {
   ArchiveQuery::check(statement);
-  ArchiveQuery::Result result = ArchiveQuery::run(catalog_->path(), statement, limit, timeLimit);
+  ArchiveQuery::Result result = ArchiveQuery::run(catalog().path(), statement, limit, timeLimit);
   try {
     journal_->append(AuditAction::searchPerformed, std::string("sql"),
                      {{"statement", unicode::prefixGraphemes(statement, 500)},
@@ -157,7 +157,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> MailArchive::catal
     }
   };
   std::vector<std::pair<std::string, std::vector<std::string>>> schema;
-  SQLiteDatabase& db = catalog_->db();
+  SQLiteDatabase& db = publishedCatalog().db();
   for (const Row& row : db.query("SELECT name FROM sqlite_master\n WHERE type = 'table' AND name NOT LIKE 'sqlite_%'\n "
                                  "ORDER BY name")) {
     auto table = nameOf(row[std::ptrdiff_t{0}]);

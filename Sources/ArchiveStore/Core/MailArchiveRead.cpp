@@ -98,7 +98,7 @@ Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inli
 }
 
 Bytes MailArchive::rawMessage(std::int64_t id) {
-  auto row = catalog_->message(id);
+  auto row = catalog().message(id);
   if (!row) throw ArchiveError::messageMissing(id);
   return rawMessage(*row);
 }
@@ -111,7 +111,7 @@ Bytes MailArchive::decryptedBlobPayload(const std::string& hash, const RecordFla
 }
 
 Bytes MailArchive::blobBytes(const std::string& hash, std::int64_t expectedEncodedLength) {
-  auto entry = catalog_->blob(hash);
+  auto entry = catalog().blob(hash);
   if (!entry) throw ArchiveError::blobMissing(hash);
   PackStore::RawRecord raw = packs_->read(entry->location);
   const RecordFlags flags{entry->flags};

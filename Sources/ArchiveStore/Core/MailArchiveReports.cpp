@@ -4,16 +4,16 @@
 
 namespace vb {
 
-GapReport MailArchive::findGaps(const GapOptions& options) const { return CompletenessCheck(*catalog_).findGaps(options); }
+GapReport MailArchive::findGaps(const GapOptions& options) const { return CompletenessCheck(catalog()).findGaps(options); }
 
 DiskUsage MailArchive::diskUsage() const { return DiskUsage::measure(folder()); }
 
 std::vector<FileTypeBreakdown> MailArchive::attachmentTypes(std::int64_t limit) const {
-  return FileTypeBreakdown::ofAttachments(*catalog_, limit);
+  return FileTypeBreakdown::ofAttachments(catalog(), limit);
 }
 
 SenderImagePolicy MailArchive::senderImagePolicy() const {
-  std::optional<std::string> stored = catalog_->metaValue("sender_image_policy");
+  std::optional<std::string> stored = catalog().metaValue("sender_image_policy");
   if (!stored) return SenderImagePolicy::defaultPolicy();
   return SenderImagePolicy::decode(*stored).value_or(SenderImagePolicy::defaultPolicy());
 }

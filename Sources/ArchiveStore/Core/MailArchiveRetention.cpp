@@ -39,7 +39,7 @@ RetentionOutcome MailArchive::reviewRetention(Date asOf, bool record) {
   const RetentionPolicy policy = manifest().policy;
   RetentionOutcome outcome;
   outcome.disposalPolicy = policy.disposalPolicy;
-  SQLiteDatabase& db = catalog_->db();
+  SQLiteDatabase& db = publishedCatalog().db();
 
   db.forEachRow(
       "SELECT * FROM message WHERE erased = 0 AND expires_at IS NOT NULL AND expires_at <= ? ORDER BY expires_at ASC",
@@ -191,7 +191,7 @@ std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progr
 }
 
 std::int64_t MailArchive::expiringSoon(std::int64_t days) {
-  return countOrZero(catalog_->db(),
+  return countOrZero(publishedCatalog().db(),
                      "SELECT COUNT(*) FROM message WHERE erased = 0 AND expires_at IS NOT NULL AND expires_at <= ?",
                      {Date::now().addingSeconds(static_cast<double>(days) * 86400.0)});
 }

@@ -29,6 +29,7 @@
 //                                                   AppModelHolds.cpp
 //   saving and printing messages                    AppModelSaving.cpp, AppModelPrinting.cpp
 //   importing local mail, exporting messages        AppModelImport.cpp, AppModelExport.cpp
+//   duplicate files and frequent senders            AppModelBrowsing.cpp
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -52,6 +53,7 @@
 #include "ArchiveStore/Export/MessageReport.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Search/AccountManagement.h"
+#include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
@@ -838,6 +840,21 @@ class AppModel final : public QObject {
   std::vector<Catalog::SharedAttachment> messagesSharingAttachment(const AttachmentRow& attachment,
                                                                    std::int64_t carrier, std::int64_t limit) const;
 
+  // ---- Browsing screens: duplicate files and frequent senders (AppModelBrowsing.cpp).
+  // Each reads in the background and calls `done` on `receiver`'s thread with what it
+  // read, or with nothing and the failure in plain words; nothing is called without an
+  // archive or when the window let go of it meanwhile.
+  using DuplicateFilesDone = std::function<void(std::vector<Catalog::DuplicateFile>, const QString& failure)>;
+  using CarriersDone = std::function<void(std::vector<Catalog::SharedAttachment>, const QString& failure)>;
+  using SendersDone = std::function<void(std::vector<ArchiveBrowsing::SenderCount>, const QString& failure)>;
+  // Contents stored in more than one message, largest saving first, at most `limit`.
+  void loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done);
+  // The messages that carry the content with this SHA-256, at most `limit`.
+  void loadAttachmentCarriers(const std::string& contentHash, std::int64_t limit, QObject* receiver,
+                              CarriersDone done);
+  // The most frequent senders, at most `limit`.
+  void loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done);
+
   // ---- Message list actions (AppModelMessageActions.cpp) and notes beside a message
   // (AppModelNotes.cpp).
   // The rows a message's context menu acts on: the loaded selected rows, in list order, when
@@ -974,6 +991,10 @@ class AppModel final : public QObject {
   std::vector<QString> collectionNotes_;
   // Listings of restore mailboxes: only the newest one's result is shown.
   RequestGeneration restoreListings_;
+  // Erasure reviews: only the newest one's result is shown.
+  RequestGeneration erasureReviews_;
+  // Reloads of the sidebar's lists (refreshAll): only the newest one's result is shown.
+  RequestGeneration sidebarReloads_;
 
  private:
   // Puts the archive first in the recent archives.
@@ -984,6 +1005,9 @@ class AppModel final : public QObject {
   void letGoOfArchive();
   void setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
                   std::shared_ptr<const ArchiveReader> reader);
+  // Reads from now on go through `reader` (made after a catalog rebuild); reads still
+  // running finish on the one they hold.
+  void renewReader(std::shared_ptr<const ArchiveReader> reader);
 
   PreferenceStore& preferences_;
   std::shared_ptr<MailArchive> archive_;

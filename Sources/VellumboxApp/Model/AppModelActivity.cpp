@@ -4,6 +4,7 @@
 
 #include "ArchiveStore/Search/UUID.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/JobNotifier.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -21,6 +22,10 @@ std::map<QString, Date>& userAskedForCollection() {
 }
 
 }  // namespace
+
+QString waitingForImportStatus(const QString& what) {
+  return filledText(VB_TRANSLATE("Vellumbox", "%@ — waiting for the running import"), {utf8(what)});
+}
 
 void AppModel::beginActivity(const QString& title, bool indeterminate) {
   // A fresh token: work of an earlier job keeps its own, cancelled or not.

@@ -8,6 +8,7 @@
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -118,11 +119,18 @@ void AppModel::rebuildSearchIndex() {
 }
 
 void AppModel::rebuildCatalog() {
+  // What the window reads from when the rebuild has ended: a reader made before goes on
+  // reading the catalog that was moved aside.
+  struct Rebuilt {
+    MailArchive::RebuildProgress progress;
+    std::shared_ptr<const ArchiveReader> reader;
+  };
   // Runs to its end once started: a half-built catalog is not worth stopping for.
   runComplianceJob(
       *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false,
       [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
-        return archive.rebuildCatalog([&](const MailArchive::RebuildProgress& report) {
+        Rebuilt rebuilt;
+        rebuilt.progress = archive.rebuildCatalog([&](const MailArchive::RebuildProgress& report) {
           progress.post([report](ActivityState& state) {
             FormatterCache& format = FormatterCache::shared();
             state.detail = LocalizedMessage::fill(
@@ -133,15 +141,19 @@ void AppModel::rebuildCatalog() {
                 report.packsTotal < 1 ? 0 : static_cast<double>(report.packsDone) / report.packsTotal;
           });
         });
+        rebuilt.reader = std::make_shared<const ArchiveReader>(archive);
+        return rebuilt;
       },
-      [](const MailArchive::RebuildProgress& rebuilt) {
+      [this, rebuiltArchive = std::weak_ptr<MailArchive>(archive_)](const Rebuilt& rebuilt) {
+        if (archive_ && archive_ == rebuiltArchive.lock()) renewReader(rebuilt.reader);
+        const MailArchive::RebuildProgress& counts = rebuilt.progress;
         FormatterCache& format = FormatterCache::shared();
-        std::vector<std::string> figures{format.count(rebuilt.messages), format.count(rebuilt.blobs),
-                                         format.count(rebuilt.holds)};
-        if (rebuilt.skipped < 1)
+        std::vector<std::string> figures{format.count(counts.messages), format.count(counts.blobs),
+                                         format.count(counts.holds)};
+        if (counts.skipped < 1)
           return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored"),
                             figures);
-        figures.push_back(format.count(rebuilt.skipped));
+        figures.push_back(format.count(counts.skipped));
         return filledText(
             VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped"),
             figures);
@@ -149,37 +161,40 @@ void AppModel::rebuildCatalog() {
 }
 
 void AppModel::sealNow() {
-  if (!archive_) return;
-  try {
-    const ChainSeal seal = archive_->sealNow();
-    setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Sealed chain at entry %@ (seal #%@)"),
-                             {std::to_string(seal.entryCount), std::to_string(seal.sealNumber)}));
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-  }
+  // Sealing may ask time-stamp authorities over the network.
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Sealing the chain…")),
+      [](MailArchive& archive, const ArchiveReader&) { return archive.sealNow(); },
+      [this](const BackgroundOutcome<ChainSeal>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        const ChainSeal& seal = *outcome.value;
+        setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Sealed chain at entry %@ (seal #%@)"),
+                                 {std::to_string(seal.entryCount), std::to_string(seal.sealNumber)}));
+      });
 }
 
 void AppModel::adoptKeychainKeys() {
-  if (!archive_) return;
-  try {
-    const std::vector<std::string> moved = archive_->adoptKeychainKeys();
-    if (moved.empty()) {
-      setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "No keyring keys found for this archive — it already carries its own.")));
-      return;
-    }
-    QStringList names;
-    for (const std::string& name : moved) names << qtext(name);
-    const std::vector<std::string> adopted{utf8(names.join(filledText(VB_TRANSLATE("Vellumbox", " and "))))};
-    setStatusLine(moved.size() == 1
-                      ? filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ key into the archive; the keyring is no "
-                                                             "longer needed."),
-                                   adopted)
-                      : filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ keys into the archive; the keyring is no "
-                                                             "longer needed."),
-                                   adopted));
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-  }
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Looking for keys in the keyring…")),
+      [](MailArchive& archive, const ArchiveReader&) { return archive.adoptKeychainKeys(); },
+      [this](const BackgroundOutcome<std::vector<std::string>>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        const std::vector<std::string>& moved = *outcome.value;
+        if (moved.empty()) {
+          setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "No keyring keys found for this archive — it already carries its own.")));
+          return;
+        }
+        QStringList names;
+        for (const std::string& name : moved) names << qtext(name);
+        const std::vector<std::string> adopted{utf8(names.join(filledText(VB_TRANSLATE("Vellumbox", " and "))))};
+        setStatusLine(moved.size() == 1
+                          ? filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ key into the archive; the keyring is no "
+                                                                 "longer needed."),
+                                       adopted)
+                          : filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ keys into the archive; the keyring is no "
+                                                                 "longer needed."),
+                                       adopted));
+      });
 }
 
 }  // namespace vb

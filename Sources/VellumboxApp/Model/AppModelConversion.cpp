@@ -9,6 +9,7 @@
 #include "Foundation/ProgressThrottle.h"
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -17,15 +18,16 @@ namespace vb {
 
 void AppModel::setCompressionEffort(CompressionEffort effort) {
   if (!archive_ || archive_->manifest().compressionEffort == effort) return;
-  try {
-    archive_->setCompressionEffort(effort, translated(VB_TRANSLATE("Vellumbox", "Changed in the archive summary")));
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  refreshAll();
-  setStatusLine(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Mail collected from now on uses %@")),
-                                             {localised(message(effort))})));
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Changing the compression effort…")),
+      [effort, reason = translated(VB_TRANSLATE("Vellumbox", "Changed in the archive summary"))](
+          MailArchive& archive, const ArchiveReader&) { archive.setCompressionEffort(effort, reason); },
+      [this, effort](const BackgroundOutcome<void>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        refreshAll();
+        setStatusLine(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Mail collected from now on uses %@")),
+                                                   {localised(message(effort))})));
+      });
 }
 
 void AppModel::convertArchive(const QString& destination, CompressionEffort effort, const QString& name) {

@@ -3,6 +3,7 @@
 // Erasure destroys content keys; the archive refuses held and erased messages, journals
 // and seals.
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -27,35 +28,42 @@ void AppModel::reviewErasure(const QString& participant) {
     setErasureReview(std::nullopt);
     return;
   }
+  const unsigned long long generation = erasureReviews_.next();
   SearchQuery query;
   query.participant = utf8(participant);
   query.limit = 1000000;
-  try {
-    setErasureReview(archive_->reviewErasure(query, Date::now()));
-  } catch (const std::exception&) {
-    setErasureReview(std::nullopt);
-  }
+  runOnArchive(
+      *this, [query](MailArchive& archive, const ArchiveReader&) { return archive.reviewErasure(query, Date::now()); },
+      [this, generation](const BackgroundOutcome<ErasureReview>& outcome) {
+        if (!erasureReviews_.isCurrent(generation)) return;
+        try {
+          setErasureReview(outcome.get());
+        } catch (const std::exception& error) {
+          setErasureReview(std::nullopt);
+          setErrorMessage(qtext(localised(error)));
+        }
+      });
 }
 
 void AppModel::eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
   if (!archive_ || !erasureReview_) return;
   const DisposalApproval approval = approvalAsTyped(erasureReview_->erasableIDs, approvedBy, reason, confirmation);
-  DisposalResult result;
-  try {
-    result = archive_->eraseApproved(approval);
-  } catch (const std::exception& error) {
-    // The review stays, so that the approval can be corrected and tried again.
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  FormatterCache& format = FormatterCache::shared();
-  QString status = countedFilledText("Erased %@ message", VB_TRANSLATE_N("Vellumbox", "Erased %@ messages"), result.erased,
-                                     {format.count(result.erased)});
-  if (result.skippedOnHold >= 1)
-    status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
-  setStatusLine(status);
-  setErasureReview(std::nullopt);
-  refreshAll();
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Erasing the reviewed messages…")),
+      [approval](MailArchive& archive, const ArchiveReader&) { return archive.eraseApproved(approval); },
+      [this](const BackgroundOutcome<DisposalResult>& outcome) {
+        // A refused approval leaves the review, so that it can be corrected and tried again.
+        if (alertedFailure(*this, outcome)) return;
+        const DisposalResult& result = *outcome.value;
+        FormatterCache& format = FormatterCache::shared();
+        QString status = countedFilledText("Erased %@ message", VB_TRANSLATE_N("Vellumbox", "Erased %@ messages"),
+                                           result.erased, {format.count(result.erased)});
+        if (result.skippedOnHold >= 1)
+          status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
+        setStatusLine(status);
+        setErasureReview(std::nullopt);
+        refreshAll();
+      });
 }
 
 }  // namespace vb

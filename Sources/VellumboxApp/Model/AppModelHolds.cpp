@@ -22,35 +22,39 @@ std::vector<LegalHold> allHolds(MailArchive& archive) {
 }  // namespace
 
 void AppModel::placeHold(const LegalHold& hold) {
-  if (!archive_) return;
   const QString name = qtext(hold.name);  // `hold` may be one of `holds`, replaced below
-  std::int64_t covered = 0;
-  try {
-    covered = archive_->placeHold(hold);
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
-                                  VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,
-                                  {utf8(name), FormatterCache::shared().count(covered)}));
-  setHolds(allHolds(*archive_));
-  refreshCounters();
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Placing hold \"%@\"…"), {utf8(name)}),
+      [hold](MailArchive& archive, const ArchiveReader&) {
+        const std::int64_t covered = archive.placeHold(hold);
+        return std::pair{covered, allHolds(archive)};
+      },
+      [this, name](const BackgroundOutcome<std::pair<std::int64_t, std::vector<LegalHold>>>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        const std::int64_t covered = outcome.value->first;
+        setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
+                                        VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,
+                                        {utf8(name), FormatterCache::shared().count(covered)}));
+        setHolds(outcome.value->second);
+        refreshCounters();
+      });
 }
 
 void AppModel::releaseHold(const LegalHold& hold, const QString& reason) {
-  if (!archive_) return;
   // The hold may be one of `holds`, which the reload below replaces.
   const QString name = qtext(hold.name);
-  try {
-    archive_->releaseHold(hold.id, utf8(reason));
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  setHolds(allHolds(*archive_));
-  refreshCounters();
-  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Releasing hold \"%@\"…"), {utf8(name)}),
+      [id = hold.id, reason = utf8(reason)](MailArchive& archive, const ArchiveReader&) {
+        archive.releaseHold(id, reason);
+        return allHolds(archive);
+      },
+      [this, name](const BackgroundOutcome<std::vector<LegalHold>>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        setHolds(*outcome.value);
+        refreshCounters();
+        setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
+      });
 }
 
 void AppModel::findGaps() {

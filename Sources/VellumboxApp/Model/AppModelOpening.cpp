@@ -1,6 +1,7 @@
 // Opening an archive in a window, handing it to the window that already has it, closing
 // it, and the explanation of a read-only archive.
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -20,6 +21,8 @@ namespace vb {
 namespace {
 
 constexpr int openAttempts = 7;
+// How long letting go of an archive waits for its cancelled work before the window moves on.
+constexpr auto letGoPatience = std::chrono::milliseconds(500);
 constexpr auto lockRetryPause = std::chrono::milliseconds(50);
 
 bool heldByVellumbox(const ArchiveError& error) {
@@ -172,14 +175,20 @@ void AppModel::close() {
 void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
                           std::shared_ptr<const ArchiveReader> reader) {
   if (archive_) {
-    // Reads still running hold the old archive, and with it its lock: they are stopped and
-    // waited for, so that the archive is closed once the window has let go of it.
+    // Work still running holds the old archive, and with it its lock: reads and the
+    // window's job (an import keeps what it has committed) are asked to stop, and waited
+    // for a moment, so that the archive is usually closed once the window has let go of
+    // it. A job that takes longer ends on its own; what it and the reads hand back
+    // belongs to the archive let go of and is dropped.
     archiveWork_.cancel();
+    cancelFlag_.cancel();
     statsTask_.cancel();
     countTask_.cancel();
     detailTask_.cancel();
-    threadPool_.waitForDone();
+    threadPool_.waitForDone(static_cast<int>(letGoPatience.count()));
+    qDeleteAll(findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));
     archiveWork_ = CancellationToken();
+    if (activity_) setActivity(std::nullopt);
   }
   // The reader reads through the archive: it goes first.
   reader_ = std::move(reader);
@@ -187,6 +196,8 @@ void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& p
   archivePath_ = path;
   emit archiveChanged();
 }
+
+void AppModel::renewReader(std::shared_ptr<const ArchiveReader> reader) { reader_ = std::move(reader); }
 
 QString AppModel::readOnlyExplanation() const {
   if (lockNotice_)

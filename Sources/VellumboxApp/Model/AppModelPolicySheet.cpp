@@ -2,6 +2,7 @@
 // the manifest, the three locations from the catalog's settings, and saving them back.
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/PolicyDraft.h"
 #include "VellumboxApp/Model/QtText.h"
 
@@ -25,13 +26,11 @@ void AppModel::loadPolicyDraft(PolicyDraft& draft) {
 
 void AppModel::savePolicyDraft(const PolicyDraft& draft) {
   updatePolicy(draft.policy, draft.reason);
-  if (archive_) {
-    try {
-      archive_->setDuplicateCopyPath(draft.duplicateCopyPath());
-    } catch (const std::exception&) {
-      // The compliance report asks for the location until it is stored.
-    }
-  }
+  // A failure needs no alert: the compliance report asks for the location until it is stored.
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
+      [path = draft.duplicateCopyPath()](MailArchive& archive, const ArchiveReader&) { archive.setDuplicateCopyPath(path); },
+      [](const BackgroundOutcome<void>&) {});
   const auto [secondCopy, procedure] = draft.changedFacts();
   recordOrganisationalFacts(secondCopy, procedure);
 }

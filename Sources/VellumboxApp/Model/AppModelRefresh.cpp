@@ -1,12 +1,13 @@
-// Reloading what the window shows of its archive. The quick catalog reads run here on the
-// main thread so that the sidebar is filled at the first paint; a read that fails leaves
-// its list empty. The slow figures come from background work started at the end.
+// Reloading what the window shows of its archive: the sidebar's lists are read in the
+// background on the window's read connection, a read that fails leaving its list empty;
+// the message list and the slow figures follow once they are shown.
 #include <algorithm>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
 namespace vb {
@@ -23,30 +24,59 @@ Value readOrEmpty(const char* timingName, Read read) {
   }
 }
 
+struct SidebarLists {
+  std::vector<FolderRow> folders;
+  std::vector<AccountRow> accounts;
+  std::vector<LegalHold> holds;
+  std::vector<SmartFolder> smartFolders;
+  std::vector<std::vector<AccountRow>> duplicateAccountGroups;
+  std::vector<ArchiveTag> tags;
+  std::vector<std::string> headerNames;
+};
+
+SidebarLists readSidebarLists(MailArchive& archive, const Catalog& catalog) {
+  SidebarLists lists;
+  lists.folders = readOrEmpty<std::vector<FolderRow>>("folders", [&] { return catalog.folders(std::nullopt); });
+  lists.accounts = readOrEmpty<std::vector<AccountRow>>("accounts", [&] { return catalog.accounts(); });
+  lists.holds = readOrEmpty<std::vector<LegalHold>>("holds", [&] { return catalog.holds(false); });
+  lists.smartFolders = readOrEmpty<std::vector<SmartFolder>>("smartFolders", [&] { return catalog.smartFolders(); });
+  lists.duplicateAccountGroups = readOrEmpty<std::vector<std::vector<AccountRow>>>(
+      "duplicateAccounts", [&] { return AccountManagement(archive).duplicateAccounts(); });
+  lists.tags = readOrEmpty<std::vector<ArchiveTag>>("tags", [&] { return catalog.tags(); });
+  lists.headerNames = readOrEmpty<std::vector<std::string>>("headerNames", [&] { return catalog.headerNames(300); });
+  return lists;
+}
+
 }  // namespace
 
 void AppModel::refreshAll() { refreshAllThen({}); }
 
 void AppModel::refreshAllThen(std::function<void()> then) {
   if (!archive_) return;
-  const Catalog& catalog = reader_->catalog();
-  MailArchive& archive = *archive_;
-  setFolders(readOrEmpty<std::vector<FolderRow>>("folders", [&] { return catalog.folders(std::nullopt); }));
-  setAccounts(readOrEmpty<std::vector<AccountRow>>("accounts", [&] { return catalog.accounts(); }));
-  setHolds(readOrEmpty<std::vector<LegalHold>>("holds", [&] { return catalog.holds(false); }));
-  setSmartFolders(readOrEmpty<std::vector<SmartFolder>>("smartFolders", [&] { return catalog.smartFolders(); }));
-  setDuplicateAccountGroups(readOrEmpty<std::vector<std::vector<AccountRow>>>(
-      "duplicateAccounts", [&] { return AccountManagement(archive).duplicateAccounts(); }));
-  setTags(readOrEmpty<std::vector<ArchiveTag>>("tags", [&] { return catalog.tags(); }));
-  setHeaderNames(readOrEmpty<std::vector<std::string>>("headerNames", [&] { return catalog.headerNames(300); }));
-  const bool accountStillThere =
-      selectedAccountID_ && std::any_of(accounts_.begin(), accounts_.end(),
-                                        [&](const AccountRow& account) { return account.id == *selectedAccountID_; });
-  if (!accountStillThere)
-    setSelectedAccountID(accounts_.empty() ? std::nullopt : std::optional<std::int64_t>(accounts_.front().id));
-  checkProviderSignIns();
-  refreshLists(std::move(then));
-  BootTiming::mark("refreshAll done");
+  const unsigned long long generation = sidebarReloads_.next();
+  runOnArchive(
+      *this,
+      [](MailArchive& archive, const ArchiveReader& reader) { return readSidebarLists(archive, reader.catalog()); },
+      [this, generation, then = std::move(then)](BackgroundOutcome<SidebarLists> outcome) mutable {
+        if (!sidebarReloads_.isCurrent(generation) || !outcome.value) return;
+        SidebarLists& lists = *outcome.value;
+        setFolders(std::move(lists.folders));
+        setAccounts(std::move(lists.accounts));
+        setHolds(std::move(lists.holds));
+        setSmartFolders(std::move(lists.smartFolders));
+        setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups));
+        setTags(std::move(lists.tags));
+        setHeaderNames(std::move(lists.headerNames));
+        const bool accountStillThere =
+            selectedAccountID_ && std::any_of(accounts_.begin(), accounts_.end(), [&](const AccountRow& account) {
+              return account.id == *selectedAccountID_;
+            });
+        if (!accountStillThere)
+          setSelectedAccountID(accounts_.empty() ? std::nullopt : std::optional<std::int64_t>(accounts_.front().id));
+        checkProviderSignIns();
+        refreshLists(std::move(then));
+        BootTiming::mark("refreshAll done");
+      });
 }
 
 }  // namespace vb

@@ -48,50 +48,55 @@ void AppModel::reviewRetention(bool automatic) {
 void AppModel::disposeReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
   if (!archive_ || !retentionPreview_) return;
   const DisposalApproval approval = approvalAsTyped(retentionPreview_->eligibleIDs, approvedBy, reason, confirmation);
-  DisposalResult result;
-  try {
-    result = archive_->disposeApproved(approval, Date::now());
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  FormatterCache& format = FormatterCache::shared();
-  QString status = countedFilledText("Disposed of %@ message", VB_TRANSLATE_N("Vellumbox", "Disposed of %@ messages"),
-                                     result.erased, {format.count(result.erased)});
-  if (result.skippedOnHold >= 1)
-    status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
-  if (result.skippedNoLongerExpired >= 1)
-    status += filledText(VB_TRANSLATE("Vellumbox", ", %@ no longer expired"), {format.count(result.skippedNoLongerExpired)});
-  setStatusLine(status);
-  // The review follows the reloaded list, so that its status is the one left standing.
-  refreshAllThen([this] { reviewRetention(false); });
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Disposing of the reviewed messages…")),
+      [approval](MailArchive& archive, const ArchiveReader&) { return archive.disposeApproved(approval, Date::now()); },
+      [this](const BackgroundOutcome<DisposalResult>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        const DisposalResult& result = *outcome.value;
+        FormatterCache& format = FormatterCache::shared();
+        QString status = countedFilledText("Disposed of %@ message",
+                                           VB_TRANSLATE_N("Vellumbox", "Disposed of %@ messages"), result.erased,
+                                           {format.count(result.erased)});
+        if (result.skippedOnHold >= 1)
+          status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
+        if (result.skippedNoLongerExpired >= 1)
+          status += filledText(VB_TRANSLATE("Vellumbox", ", %@ no longer expired"),
+                               {format.count(result.skippedNoLongerExpired)});
+        setStatusLine(status);
+        // The review follows the reloaded list, so that its status is the one left standing.
+        refreshAllThen([this] { reviewRetention(false); });
+      });
 }
 
 void AppModel::updatePolicy(const RetentionPolicy& policy, const QString& reason) {
   if (!archive_) return;
   const bool moves = policy.movesRetentionDates(archive_->manifest().policy);
-  try {
-    archive_->updatePolicy(policy, utf8(reason));
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Retention policy updated — %@"), {disposalLabel(policy.disposalPolicy)}));
-  refreshAll();
-  if (!moves) return;
-  runComplianceJob(
-      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Working out keep-until dates"))), false,
-      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
-        return archive.recomputeRetentionDates(
-            [&](std::int64_t done, std::int64_t total) {
-              if (recomputeReportShown(done, total)) progress.counts(done, total);
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
+      [policy, reason = utf8(reason)](MailArchive& archive, const ArchiveReader&) { archive.updatePolicy(policy, reason); },
+      [this, moves, disposal = policy.disposalPolicy](const BackgroundOutcome<void>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Retention policy updated — %@"), {disposalLabel(disposal)}));
+        // Moved dates are worked out as a job, whose end reloads everything.
+        if (!moves) {
+          refreshAll();
+          return;
+        }
+        runComplianceJob(
+            *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Working out keep-until dates"))), false,
+            [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+              return archive.recomputeRetentionDates(
+                  [&](std::int64_t done, std::int64_t total) {
+                    if (recomputeReportShown(done, total)) progress.counts(done, total);
+                  },
+                  cancel);
             },
-            cancel);
-      },
-      [](std::int64_t moved) {
-        return qtext(LocalizedMessage::fill(
-            translated(VB_TRANSLATE("Vellumbox", "Keep-until dates worked out again: %@ moved. Nothing was deleted.")),
-            {FormatterCache::shared().count(moved)}));
+            [](std::int64_t moved) {
+              return qtext(LocalizedMessage::fill(
+                  translated(VB_TRANSLATE("Vellumbox", "Keep-until dates worked out again: %@ moved. Nothing was deleted.")),
+                  {FormatterCache::shared().count(moved)}));
+            });
       });
 }
 
@@ -101,14 +106,16 @@ void AppModel::recordOrganisationalFacts(const std::optional<QString>& secondCop
   const auto optionalText = [](const std::optional<QString>& text) {
     return text ? std::optional(utf8(*text)) : std::nullopt;
   };
-  try {
-    ControlRecords(*archive_).recordOrganisationalFact(optionalText(secondCopy), optionalText(procedure), std::nullopt,
-                                                       utf8(fullUserName()));
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  refreshAll();
+  writeToArchive(
+      *this, filledText(VB_TRANSLATE("Vellumbox", "Recording the organisational facts…")),
+      [secondCopy = optionalText(secondCopy), procedure = optionalText(procedure), by = utf8(fullUserName())](
+          MailArchive& archive, const ArchiveReader&) {
+        ControlRecords(archive).recordOrganisationalFact(secondCopy, procedure, std::nullopt, by);
+      },
+      [this](const BackgroundOutcome<void>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        refreshAll();
+      });
 }
 
 void AppModel::reclassify() {

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -18,32 +19,30 @@ std::filesystem::path localPath(const QString& path) { return std::filesystem::p
 }  // namespace
 
 void AppModel::saveAttachment(const AttachmentRow& attachment, const QString& path) {
-  if (!archive_) return;
-  try {
-    fileio::writeFileAtomically(localPath(path), archive_->attachmentData(attachment));
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {attachment.displayName()}));
+  runOnArchive(
+      *this,
+      [attachment, to = localPath(path)](MailArchive& archive, const ArchiveReader&) {
+        fileio::writeFileAtomically(to, archive.attachmentData(attachment));
+      },
+      [this, name = attachment.displayName()](const BackgroundOutcome<void>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
+      });
 }
 
 void AppModel::saveSelectedMessageAsEML(const QString& path) {
-  if (!archive_ || !selectedMessageID_) return;
-  std::optional<MessageRow> row;
-  try {
-    row = archive_->catalog().message(*selectedMessageID_);
-  } catch (const std::exception&) {
-    return;
-  }
-  if (!row) return;
-  try {
-    fileio::writeFileAtomically(localPath(path), archive_->rawMessage(*row));
-  } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
-    return;
-  }
-  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {utf8(QFileInfo(path).fileName())}));
+  if (!selectedMessageID_) return;
+  // A message that cannot be read says so (it is missing, erased or damaged): saving it
+  // must never end in silence.
+  runOnArchive(
+      *this,
+      [id = *selectedMessageID_, to = localPath(path)](MailArchive& archive, const ArchiveReader&) {
+        fileio::writeFileAtomically(to, archive.rawMessage(id));
+      },
+      [this, name = utf8(QFileInfo(path).fileName())](const BackgroundOutcome<void>& outcome) {
+        if (alertedFailure(*this, outcome)) return;
+        setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
+      });
 }
 
 }  // namespace vb

@@ -323,6 +323,8 @@ void AppModel::setConfirmRebuildCatalog(bool value) {
 }
 
 void AppModel::setErasureReview(std::optional<ErasureReview> value) {
+  // A review still running would replace what is set here.
+  erasureReviews_.invalidate();
   erasureReview_ = std::move(value);
   emit erasureReviewChanged();
 }

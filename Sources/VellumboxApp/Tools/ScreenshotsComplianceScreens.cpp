@@ -75,7 +75,9 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
     audit.criteria.dateFrom = vb::Date::fromSecondsSince1970(1609459200);
     audit.criteria.dateTo = vb::Date::fromSecondsSince1970(1640995199);
     model.placeHold(audit);
+    vb::ScreenshotSession::settle([&] { return model.holds().size() == 2; });
     if (!model.holds().empty()) model.releaseHold(model.holds().back(), QStringLiteral("Audit closed"));
+    vb::ScreenshotSession::settle([&] { return model.holds().size() == 2 && model.holds().back().releasedAt; });
   }
   written &= showScreen(session, Kind::holds, QStringLiteral("HoldsView"));
 
@@ -85,6 +87,7 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   vb::RetentionPolicy disposable = kept;
   disposable.disposalPolicy = vb::DisposalPolicy::manualApproval;
   model.updatePolicy(disposable, QStringLiteral("Screenshots"));
+  vb::ScreenshotSession::settle([&] { return model.archive()->manifest().policy.disposalPolicy == disposable.disposalPolicy; });
   // The sidebar reviews the real archive when retention is chosen; the sample's review
   // takes its place once that is done.
   model.setSelection(vb::SidebarSelection::plain(Kind::retention));
@@ -101,6 +104,7 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
     }
   }
   model.updatePolicy(kept, QStringLiteral("Screenshots"));
+  vb::ScreenshotSession::settle([&] { return model.archive()->manifest().policy.disposalPolicy == kept.disposalPolicy; });
   model.setRetentionReviewNote(std::nullopt);
   written &= showScreen(session, Kind::retention, QStringLiteral("RetentionView-reportOnly"));
 

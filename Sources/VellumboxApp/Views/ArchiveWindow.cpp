@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -107,7 +108,9 @@ ArchiveWindow::ArchiveWindow(Application& application, std::optional<ArchiveRef>
 }
 
 ArchiveWindow::~ArchiveWindow() {
-  // The views go before the model they read.
+  // The views go before the model they read: sheets and dialogs too, which some tell the
+  // model as they close.
+  qDeleteAll(findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
   delete centralWidget();
   delete toolbar_;
   delete menuBar();
@@ -451,9 +454,13 @@ void ArchiveWindow::reveal(const QString& path) {
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
-  if (reply.type() != QDBusMessage::ReplyMessage)
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+  // Asked without waiting: a file manager that is slow to answer must not hold up the window.
+  auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000),
+                                             QCoreApplication::instance());
+  QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, [answer, path] {
+    if (answer->isError()) QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    answer->deleteLater();
+  });
 }
 
 }  // namespace vb

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -21,14 +20,13 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
-#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/PreviewSession.h"
 #include "VellumboxApp/Model/PrivateFolder.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ViewReads.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -245,20 +243,12 @@ class AttachmentPreviewSheet final : public QDialog {
   void prepare(std::vector<AttachmentRow> attachments, std::size_t first) {
     auto session = std::make_shared<PreviewSession>();
     preparing_ = true;
-    QPointer<AttachmentPreviewSheet> self(this);
-    runOnArchive(
-        model_,
-        [session, attachments = std::move(attachments), first](MailArchive& archive, const ArchiveReader&) {
-          session->prepare(attachments, static_cast<std::ptrdiff_t>(first),
-                           [&archive](const AttachmentRow& row) { return archive.attachmentData(row); });
-          return session;
-        },
-        [self](BackgroundOutcome<std::shared_ptr<PreviewSession>> outcome) {
-          if (!self) return;
-          self->preparing_ = false;
-          if (outcome.succeeded()) self->session_ = *outcome.value;
-          self->refresh();
-        });
+    preparePreviewSession(model_, std::move(session), std::move(attachments), first, this,
+                          [this](std::shared_ptr<PreviewSession> prepared) {
+                            preparing_ = false;
+                            if (prepared) session_ = std::move(prepared);
+                            refresh();
+                          });
     // Without an archive nothing is read: the sheet says there is nothing to preview.
     if (!model_.archive()) preparing_ = false;
     refresh();
@@ -404,21 +394,15 @@ void showAttachmentPreview(QWidget* window, AppModel& model, std::vector<Attachm
 }
 
 void openWithDefaultApplication(QWidget* window, AppModel& model, const AttachmentRow& attachment) {
-  QPointer<QWidget> target(window);
-  runOnArchive(
-      model,
-      [attachment](MailArchive& archive, const ArchiveReader&) {
-        if (attachment.sizeDecoded > PreviewSession::maximumFileBytes) return Bytes();
-        return archive.attachmentData(attachment);
-      },
-      [target, attachment, &model](BackgroundOutcome<Bytes> outcome) {
-        if (!target) return;
-        if (!outcome.succeeded() || outcome.value->empty()) {
+  readAttachmentContent(
+      model, attachment, PreviewSession::maximumFileBytes, window,
+      [window, attachment, &model](std::optional<Bytes> content) {
+        if (!content || content->empty()) {
           model.setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "The attachment could not be read."))));
           return;
         }
-        openCopy(target, attachmentFileName(attachment.displayName(), extensionForMimeType(attachment.mimeType), 0),
-                 *outcome.value);
+        openCopy(window, attachmentFileName(attachment.displayName(), extensionForMimeType(attachment.mimeType), 0),
+                 *content);
       });
 }
 

@@ -79,6 +79,7 @@ QColor srgb(double red, double green, double blue) { return QColor::fromRgbF(flo
 
 QLabel* text(const QString& content, int pointSize, const QColor& colour, QWidget* parent) {
   auto* label = new QLabel(content, parent);
+  label->setTextFormat(Qt::PlainText);  // file names come from messages
   QFont font = label->font();
   font.setPointSize(pointSize);
   label->setFont(font);
@@ -131,6 +132,7 @@ void showEmbeddedFile(QWidget* window, AppModel& model, const MessageDetail::Emb
   auto* titles = new QVBoxLayout;
   titles->setSpacing(1);
   auto* name = new QLabel(qtext(file.filename), sheet);
+  name->setTextFormat(Qt::PlainText);
   QFont nameFont = name->font();
   nameFont.setWeight(QFont::Medium);
   name->setFont(nameFont);
@@ -140,6 +142,7 @@ void showEmbeddedFile(QWidget* window, AppModel& model, const MessageDetail::Emb
                                      qtext(FormatterCache::shared().bytes(static_cast<std::int64_t>(file.data.size()))),
                                      qtext(file.mimeType)),
                             sheet);
+  origin->setTextFormat(Qt::PlainText);
   origin->setForegroundRole(QPalette::PlaceholderText);
   titles->addWidget(origin);
   header->addLayout(titles, 1);

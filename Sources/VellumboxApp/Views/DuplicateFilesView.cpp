@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -13,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
@@ -23,7 +22,7 @@ namespace vb {
 
 namespace {
 
-enum Page { loadingPage, emptyPage, listPage };
+enum Page { loadingPage, emptyPage, listPage, failedPage };
 
 QString bytes(std::int64_t value) { return qtext(FormatterCache::shared().bytes(value)); }
 
@@ -105,6 +104,21 @@ DuplicateFilesView::DuplicateFilesView(AppModel& model, QWidget* parent) : QWidg
   carriersLayout->addWidget(carrierList_);
   listLayout->addWidget(carriersPane_);
   content_->addWidget(listPane);
+  auto* failed = new QWidget(content_);
+  failed->setObjectName(QStringLiteral("readFailed"));
+  auto* failedLayout = new QVBoxLayout(failed);
+  failedLayout->addStretch(1);
+  auto* failedTitle = styledLabel(tr("The duplicate files could not be read"), TextStyle::title3, false, failed);
+  failedTitle->setAlignment(Qt::AlignCenter);
+  failure_ = styledLabel(QString(), TextStyle::callout, true, failed);
+  failure_->setObjectName(QStringLiteral("failure"));
+  failure_->setTextFormat(Qt::PlainText);
+  failure_->setWordWrap(true);
+  failure_->setAlignment(Qt::AlignCenter);
+  failedLayout->addWidget(failedTitle);
+  failedLayout->addWidget(failure_);
+  failedLayout->addStretch(1);
+  content_->addWidget(failed);
   column->addWidget(content_, 1);
 
   connect(refresh, &QPushButton::clicked, this, &DuplicateFilesView::load);
@@ -125,22 +139,12 @@ void DuplicateFilesView::load() {
   }
   loading_ = true;
   showList();
-  const QPointer<DuplicateFilesView> view(this);
-  runOnArchive(
-      model_,
-      [](MailArchive&, const ArchiveReader& reader) {
-        try {
-          return reader.catalog().duplicateAttachments(2, 200);
-        } catch (const std::exception&) {
-          return std::vector<Catalog::DuplicateFile>{};
-        }
-      },
-      [view](BackgroundOutcome<std::vector<Catalog::DuplicateFile>> outcome) {
-        if (!view) return;
-        view->duplicates_ = outcome.value ? std::move(*outcome.value) : std::vector<Catalog::DuplicateFile>{};
-        view->loading_ = false;
-        view->showList();
-      });
+  model_.loadDuplicateFiles(200, this, [this](std::vector<Catalog::DuplicateFile> files, const QString& failure) {
+    duplicates_ = std::move(files);
+    failure_->setText(failure);
+    loading_ = false;
+    showList();
+  });
 }
 
 void DuplicateFilesView::select(const std::optional<std::string>& contentHash) {
@@ -156,20 +160,26 @@ void DuplicateFilesView::select(const std::optional<std::string>& contentHash) {
 
 void DuplicateFilesView::loadCarriers() {
   carriers_.clear();
-  if (model_.reader() && selected_) {
-    try {
-      carriers_ = model_.reader()->catalog().messagesSharingAttachment(selected_->contentHash, -1, 50);
-    } catch (const std::exception&) {
-      carriers_.clear();
-    }
-  }
   showCarriers();
+  if (!selected_) return;
+  model_.loadAttachmentCarriers(
+      selected_->contentHash, 50, this,
+      [this, hash = selected_->contentHash](std::vector<Catalog::SharedAttachment> carriers, const QString& failure) {
+        // Another file may have been chosen meanwhile.
+        if (!selected_ || selected_->contentHash != hash) return;
+        carriers_ = std::move(carriers);
+        if (!failure.isEmpty()) model_.setErrorMessage(failure);
+        showCarriers();
+      });
 }
 
 void DuplicateFilesView::showList() {
   summary_->setVisible(!duplicates_.empty());
   summary_->setText(summary(duplicates_));
-  content_->setCurrentIndex(loading_ ? loadingPage : duplicates_.empty() ? emptyPage : listPage);
+  content_->setCurrentIndex(loading_                   ? loadingPage
+                            : !failure_->text().isEmpty() ? failedPage
+                            : duplicates_.empty()         ? emptyPage
+                                                          : listPage);
   const QSignalBlocker quiet(files_);
   files_->clear();
   for (const Catalog::DuplicateFile& file : duplicates_) {

@@ -53,6 +53,8 @@ class DuplicateFilesView final : public QWidget {
   QWidget* carriersPane_;
   QLabel* carriersHeading_;
   QListWidget* carrierList_;
+  // Why the list could not be read; empty when it was.
+  QLabel* failure_;
 };
 
 }  // namespace vb

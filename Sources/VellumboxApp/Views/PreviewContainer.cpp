@@ -117,7 +117,9 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   count_->setObjectName(QStringLiteral("containerCount"));
   count_->setForegroundRole(QPalette::PlaceholderText);
   header->addWidget(count_);
+  // Notes and member names come from the file: never read as rich text.
   note_ = new QLabel(left);
+  note_->setTextFormat(Qt::PlainText);
   note_->setObjectName(QStringLiteral("containerNote"));
   note_->setWordWrap(true);
   note_->setForegroundRole(QPalette::PlaceholderText);
@@ -146,6 +148,7 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   listStack_->addWidget(list_);
   listNote_ = new QLabel(listStack_);
+  listNote_->setTextFormat(Qt::PlainText);
   listNote_->setObjectName(QStringLiteral("containerListNote"));
   listNote_->setAlignment(Qt::AlignCenter);
   listNote_->setWordWrap(true);
@@ -295,6 +298,7 @@ void ContainerPreviewView::showInner() {
     header->setContentsMargins(8, 8, 8, 8);
     header->setSpacing(8);
     auto* name = new QLabel(qtext(entry.name()), content);
+    name->setTextFormat(Qt::PlainText);
     QFont medium = name->font();
     medium.setWeight(QFont::Medium);
     name->setFont(medium);

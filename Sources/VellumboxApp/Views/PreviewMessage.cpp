@@ -128,6 +128,7 @@ QWidget* makeNestedMessagePreview(std::shared_ptr<const Bytes> data, QWidget* pa
     const std::string line = attachments.size() == 1 ? "One attachment: " + names
                                                      : std::to_string(attachments.size()) + " attachments: " + names;
     auto* attachmentLine = new QLabel(qtext(line), page);
+    attachmentLine->setTextFormat(Qt::PlainText);
     attachmentLine->setObjectName(QStringLiteral("nestedAttachments"));
     attachmentLine->setFont(caption);
     attachmentLine->setPalette(secondary);

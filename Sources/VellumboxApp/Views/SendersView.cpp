@@ -3,10 +3,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/SheetForms.h"
@@ -31,19 +30,14 @@ SendersView::SendersView(AppModel& model, QWidget* parent) : QListWidget(parent)
 }
 
 void SendersView::load() {
-  const QPointer<SendersView> view(this);
-  runOnArchive(
-      model_,
-      [](MailArchive& archive, const ArchiveReader&) {
-        try {
-          return ArchiveBrowsing(archive).topSenders(limit);
-        } catch (const std::exception&) {
-          return std::vector<ArchiveBrowsing::SenderCount>{};
-        }
-      },
-      [view](BackgroundOutcome<std::vector<ArchiveBrowsing::SenderCount>> outcome) {
-        if (view && outcome.value) view->show(std::move(*outcome.value));
-      });
+  model_.loadTopSenders(limit, this, [this](std::vector<ArchiveBrowsing::SenderCount> senders, const QString& failure) {
+    show(std::move(senders));
+    if (failure.isEmpty()) return;
+    // Told in the list itself: an empty list would claim that nobody wrote.
+    auto* item = new QListWidgetItem(tr("The senders could not be read: %1").arg(failure), this);
+    item->setFlags(Qt::NoItemFlags);
+    item->setToolTip(failure);
+  });
 }
 
 void SendersView::show(std::vector<ArchiveBrowsing::SenderCount> senders) {
@@ -74,7 +68,7 @@ void SendersView::show(std::vector<ArchiveBrowsing::SenderCount> senders) {
 
 void SendersView::openMenu(const QPoint& at) {
   QListWidgetItem* item = itemAt(at);
-  if (item == nullptr) return;
+  if (item == nullptr || item->data(Qt::UserRole).toString().isEmpty()) return;
   const std::string address = utf8(item->data(Qt::UserRole).toString());
   QMenu menu(this);
   connect(menu.addAction(tr("Show All Mail with This Contact")), &QAction::triggered, this,
@@ -88,7 +82,9 @@ void SendersView::openMenu(const QPoint& at) {
   menu.exec(viewport()->mapToGlobal(at));
 }
 
-void SendersView::showAllMail(const std::string& address) { model_.showContact(address); }
+void SendersView::showAllMail(const std::string& address) {
+  if (!address.empty()) model_.showContact(address);
+}
 
 void SendersView::onlyMessagesTheySent(const std::string& address) {
   model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,8 +15,8 @@
 
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "VellumboxApp/Model/AppModel.h"
-#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ViewReads.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/SidebarSymbols.h"
 #include "VellumboxApp/Views/SmartFolderEditors.h"
@@ -26,11 +25,6 @@
 namespace vb {
 
 namespace {
-
-struct Preview {
-  SmartFolderCount count;
-  std::vector<CatalogMailboxes::MailboxCount> breakdown;
-};
 
 QFrame* divider(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -224,29 +218,18 @@ void SmartFolderSheet::runPreview() {
     updateFooter();
     return;
   }
-  runOnArchive(
-      model_,
-      [filter = FilterNode(root_)](MailArchive& archive, const ArchiveReader&) {
-        const ArchiveOrganisation organisation(archive);
-        Preview preview{organisation.smartFolderCount(filter, previewCap), {}};
-        try {
-          preview.breakdown = organisation.mailboxBreakdown(filter, breakdownLimit);
-        } catch (const std::exception&) {
-          // The count above stands; the breakdown by mailbox is only an aside to it.
-        }
-        return preview;
-      },
-      [self = QPointer<SmartFolderSheet>(this), generation](const BackgroundOutcome<Preview>& outcome) {
-        if (!self || !self->previews_.isCurrent(generation)) return;
-        if (outcome.succeeded()) {
-          self->preview_ = outcome.value->count;
-          self->breakdown_ = outcome.value->breakdown;
-        } else {
-          self->preview_.reset();
-          self->breakdown_.clear();
-        }
-        self->updateFooter();
-      });
+  previewSmartFolder(model_, FilterNode(root_), previewCap, breakdownLimit, this,
+                     [this, generation](std::optional<SmartFolderPreview> preview) {
+                       if (!previews_.isCurrent(generation)) return;
+                       if (preview) {
+                         preview_ = preview->count;
+                         breakdown_ = std::move(preview->breakdown);
+                       } else {
+                         preview_.reset();
+                         breakdown_.clear();
+                       }
+                       updateFooter();
+                     });
 }
 
 QString SmartFolderSheet::mailboxLine(const std::vector<CatalogMailboxes::MailboxCount>& breakdown) {

@@ -1,0 +1,61 @@
+#include "VellumboxApp/Model/ViewReads.h"
+
+#include <QPointer>
+
+#include "ArchiveStore/Search/ArchiveOrganisation.h"
+#include "ArchiveStore/Search/FilterNode.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/PreviewSession.h"
+
+namespace vb {
+
+void previewSmartFolder(AppModel& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
+                        QObject* receiver, std::function<void(std::optional<SmartFolderPreview>)> done) {
+  runOnArchive(
+      model,
+      [filter, countCap, breakdownLimit](MailArchive& archive, const ArchiveReader&) {
+        const ArchiveOrganisation organisation(archive);
+        SmartFolderPreview preview{organisation.smartFolderCount(filter, countCap), {}};
+        try {
+          preview.breakdown = organisation.mailboxBreakdown(filter, breakdownLimit);
+        } catch (const std::exception&) {
+          // The count above stands; the breakdown by mailbox is only an aside to it.
+        }
+        return preview;
+      },
+      [receiver = QPointer<QObject>(receiver), done = std::move(done)](BackgroundOutcome<SmartFolderPreview> outcome) {
+        if (receiver) done(std::move(outcome.value));
+      });
+}
+
+void preparePreviewSession(AppModel& model, std::shared_ptr<PreviewSession> session,
+                           std::vector<AttachmentRow> attachments, std::size_t first, QObject* receiver,
+                           std::function<void(std::shared_ptr<PreviewSession>)> done) {
+  runOnArchive(
+      model,
+      [session = std::move(session), attachments = std::move(attachments), first](MailArchive& archive,
+                                                                                  const ArchiveReader&) {
+        session->prepare(attachments, static_cast<std::ptrdiff_t>(first),
+                         [&archive](const AttachmentRow& row) { return archive.attachmentData(row); });
+        return session;
+      },
+      [receiver = QPointer<QObject>(receiver),
+       done = std::move(done)](BackgroundOutcome<std::shared_ptr<PreviewSession>> outcome) {
+        if (receiver) done(outcome.value.value_or(nullptr));
+      });
+}
+
+void readAttachmentContent(AppModel& model, const AttachmentRow& attachment, std::int64_t limit, QObject* receiver,
+                           std::function<void(std::optional<Bytes>)> done) {
+  runOnArchive(
+      model,
+      [attachment, limit](MailArchive& archive, const ArchiveReader&) -> std::optional<Bytes> {
+        if (attachment.sizeDecoded > limit) return std::nullopt;
+        return archive.attachmentData(attachment);
+      },
+      [receiver = QPointer<QObject>(receiver), done = std::move(done)](BackgroundOutcome<std::optional<Bytes>> outcome) {
+        if (receiver) done(outcome.value.value_or(std::nullopt));
+      });
+}
+
+}  // namespace vb

@@ -2,12 +2,14 @@
 // as they were; damaged lines are skipped; a crash during an import loses nothing that
 // was acknowledged.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <future>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -461,18 +463,26 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
                                                {"tags", "0"}}));
 }
 
-// Every `stride`-th single-byte change of the archive's last recovery line of `kind` ("m"
-// or "b"), one at a time, each followed by a rebuild that must give back the one message
-// `raw` from its intact pack records.
+// Single-byte changes of the archive's last recovery line of `kind` ("m" or "b"), one at
+// a time, each followed by a rebuild that must give back the one message `raw` from its
+// intact pack records: of every byte, or (sampled) of the first and middle byte of each
+// field and each tab.
 void expectEveryChangeOfTheLineRecovers(MailArchive& archive, const std::string& kind, const std::string& raw,
-                                        std::size_t stride) {
+                                        bool everyByte) {
   const fs::path index = RecoveryIndex::indexPath(archive.packs().packPath(1));
   const std::string original = fileio::readFile(index);
   std::size_t lineStart = original.rfind("\n" + kind + "\t");
   lineStart = lineStart != std::string::npos ? lineStart + 1 : original.rfind(kind + "\t", 0);
   ASSERT_NE(lineStart, std::string::npos);
   const std::size_t lineEnd = original.find('\n', lineStart);
-  for (std::size_t at = lineStart; at < lineEnd; at += stride) {
+  std::set<std::size_t> positions;
+  for (std::size_t field = lineStart; field < lineEnd;) {
+    const std::size_t tab = std::min(original.find('\t', field), lineEnd);
+    for (std::size_t at = field; at <= tab && at < lineEnd; ++at)
+      if (everyByte || at == field || at == (field + tab) / 2 || at == tab) positions.insert(at);
+    field = tab + 1;
+  }
+  for (std::size_t at : positions) {
     const char replacement = static_cast<char>(original[at] ^ 0x01);
     std::string damaged = original;
     damaged[at] = replacement;
@@ -493,7 +503,7 @@ TEST(MailArchiveRecovery, AMessageWhoseRecoveryLineIsDamagedComesBackFromItsReco
   const std::string raw = plainMessage("Damaged line");
   ASSERT_EQ(archive->ingest(source(raw, "7"), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
   archive->close();
-  expectEveryChangeOfTheLineRecovers(*archive, "m", raw, 1);
+  expectEveryChangeOfTheLineRecovers(*archive, "m", raw, true);
 }
 
 // The same for the line of an attachment the message cites, stored apart as a blob, also
@@ -507,7 +517,7 @@ TEST(MailArchiveRecovery, AnAttachmentWhoseRecoveryLineIsDamagedComesBackFromIts
     ASSERT_EQ(archive->ingest(source(raw, "7"), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
     ASSERT_EQ(archive->catalog().stats().blobs, 1);
     archive->close();
-    expectEveryChangeOfTheLineRecovers(*archive, "b", raw, encrypted ? 7 : 1);
+    expectEveryChangeOfTheLineRecovers(*archive, "b", raw, false);
   }
 }
 

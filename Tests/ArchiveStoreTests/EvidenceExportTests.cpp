@@ -579,10 +579,10 @@ void removeMessageConsistently(const fs::path& exported) {
   });
 }
 
-// For each format, an intact export passes every check its README gives, and each kind of
-// damage makes them print BAD: a changed byte of a message, a message taken out of
-// messages/ and both indexes alike, an entry taken out of the complete journal, a
-// changed seal.
+// For each format, an intact export passes every check its README gives, and damage makes
+// them name what is BAD: a changed byte of one message and another message taken out of
+// messages/ and both indexes alike, in each format; an entry taken out of the complete
+// journal and a changed seal, which no format changes.
 TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage) {
   ASSERT_EQ(archive_
                 ->ingest(source("From: lf@example.org\nSubject: Lines end in LF\nDate: Tue, 14 Nov 2023 10:00:00 +0100\n"
@@ -594,36 +594,19 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
     void render(const std::string&, Completion done) override { done(std::nullopt); }
     bool drawsOnCurrentThread() const override { return false; }
   } renderer;
-  const std::map<std::string, std::function<void(const fs::path&)>> damages = {
-      {"changed byte", [](const fs::path& out) {
-         rewrite(messageFiles(out).front(), [](std::string text) {
-           text[text.size() - 4] ^= 0x01;
-           return text;
-         });
-       }},
-      {"message removed consistently", removeMessageConsistently},
-      {"journal entry removed", [](const fs::path& out) {
-         rewrite(out / "audit-journal.jsonl", [](std::string text) {
-           const std::vector<std::string> lines = linesOf(text);
-           std::string kept;
-           for (std::size_t i = 0; i < lines.size(); ++i)
-             if (i != lines.size() / 2) kept += lines[i] + "\n";
-           return kept;
-         });
-       }},
-      {"seal changed", [](const fs::path& out) {
-         const fs::path sealFile = *fs::directory_iterator(out / "seals");
-         ChainSeal seal = ChainSeal::fromFileText(readText(sealFile));
-         seal.entryCount += 1;
-         std::ofstream(sealFile, std::ios::trunc) << seal.fileText();
-       }},
+  auto hasBADLine = [](const std::string& output, const std::string& finding) {
+    for (const std::string& line : linesOf(output))
+      if (line.find("BAD") != std::string::npos && line.find(finding) != std::string::npos) return true;
+    return false;
   };
+  fs::path intactEML;
   for (ExportFormat format : {ExportFormat::eml, ExportFormat::mboxrd, ExportFormat::maildir, ExportFormat::pdf}) {
     const std::string kind(rawValue(format));
     EvidenceExport::Options options;
     options.format = format;
     options.renderHTML = &renderer;
     const fs::path intact = exports_.path() / ("intact-" + kind);
+    if (format == ExportFormat::eml) intactEML = intact;
     const EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(SearchQuery(), intact, options);
     ASSERT_EQ(summary.written, 4) << kind;
     const std::string output = runReadmeCommands(intact);
@@ -631,13 +614,35 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
     EXPECT_NE(output.find("index and journal: 4 in the index, 4 recorded, 0 left out: OK"), std::string::npos)
         << kind << "\n" << output;
     EXPECT_EQ(output.find("BAD"), std::string::npos) << kind << "\n" << output;
-    for (const auto& [damage, make] : damages) {
-      const fs::path damaged = copyOfExport(intact, exports_.path() / (kind + " " + damage));
-      make(damaged);
-      const std::string found = runReadmeCommands(damaged);
-      EXPECT_NE(found.find("BAD"), std::string::npos) << kind << ", " << damage << ": nothing found in\n" << found;
-    }
+
+    const fs::path damaged = copyOfExport(intact, exports_.path() / ("damaged-" + kind));
+    removeMessageConsistently(damaged);
+    rewrite(messageFiles(damaged).back(), [](std::string text) {
+      text[text.size() - 4] ^= 0x01;
+      return text;
+    });
+    const std::string found = runReadmeCommands(damaged);
+    EXPECT_TRUE(hasBADLine(found, "holds a message that is not in the index")) << kind << "\n" << found;
+    EXPECT_TRUE(hasBADLine(found, "recorded in the journal is not in the index")) << kind << "\n" << found;
   }
+
+  const fs::path journal = copyOfExport(intactEML, exports_.path() / "journal entry removed");
+  rewrite(journal / "audit-journal.jsonl", [](std::string text) {
+    const std::vector<std::string> lines = linesOf(text);
+    std::string kept;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (i != lines.size() / 2) kept += lines[i] + "\n";
+    return kept;
+  });
+  std::string found = runReadmeCommands(journal);
+  EXPECT_TRUE(hasBADLine(found, "so an entry is missing or out of place")) << found;
+  const fs::path sealed = copyOfExport(intactEML, exports_.path() / "seal changed");
+  const fs::path sealFile = *fs::directory_iterator(sealed / "seals");
+  ChainSeal seal = ChainSeal::fromFileText(readText(sealFile));
+  seal.entryCount += 1;
+  std::ofstream(sealFile, std::ios::trunc) << seal.fileText();
+  found = runReadmeCommands(sealed);
+  EXPECT_TRUE(hasBADLine(found, "signature BAD")) << found;
 
   // A subset's journal has gaps by design; an entry taken out of it is still found.
   SearchQuery query;

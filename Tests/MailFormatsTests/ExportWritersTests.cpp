@@ -181,7 +181,9 @@ TEST(MboxExporter, RoundTripsByteForByteThroughOurReaderPythonAndMblaze) {
   ASSERT_EQ(digests.size(), messages.size()) << python;
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const bool comparable = messages[i].find("From ") == std::string::npos && !messages[i].ends_with("\n\n");
-    if (comparable) EXPECT_EQ(digests[i], sha256Hex(messages[i])) << i;
+    if (comparable) {
+      EXPECT_EQ(digests[i], sha256Hex(messages[i])) << i;
+    }
   }
 
   if (::access("/usr/bin/mdeliver", X_OK) != 0) GTEST_SKIP() << "mblaze is not installed";

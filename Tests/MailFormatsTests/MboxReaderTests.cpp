@@ -201,7 +201,7 @@ TEST(MboxReader, Mboxcl2ContentLengthFramesBodiesWithFromLines) {
   const std::string first = "From: a@example.org\nContent-Length: " + std::to_string(body.size()) + "\n\n" + body;
   const std::string second = "From: c@example.org\nContent-Length: 5\n\nlast\n";
   testing::ScratchFolder folder("mboxcl2-framing");
-  for (const std::string& gap : {"\n", ""}) {
+  for (const std::string gap : {"\n", ""}) {
     const auto path = folder.write("cl2.mbox", "From a@example.org Thu Jan  2 00:00:00 2020\n" + first + gap +
                                                    "From c@example.org Thu Jan  2 00:00:00 2020\n" + second + gap);
     for (Variant variant : {Variant::automatic, Variant::mboxcl2}) {

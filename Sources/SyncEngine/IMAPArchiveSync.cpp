@@ -280,8 +280,9 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   result.path = path;
   result.uidValidity = status.uidValidity;
   result.syncState = MailArchive::CollectedFolder::SyncState{status.uidValidity, status.uidNext, status.highestModSeq};
+  // Nothing new still reconciles which messages left the mailbox.
   if (uids.empty()) {
-    archive_.finishCollectedFolder(result);
+    finishFolder(folder, folderID, client, status, stored, uids, {}, result, run);
     return;
   }
 

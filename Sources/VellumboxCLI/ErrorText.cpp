@@ -13,7 +13,7 @@ namespace vb::cli {
 
 namespace {
 
-constexpr const char* noSpace = "No space left on device";
+constexpr const char* noSpace = noSpaceText;
 
 bool isNoSpace(const std::error_code& code) {
   return code == std::errc::no_space_on_device || (code.category() == std::generic_category() && code.value() == EDQUOT);

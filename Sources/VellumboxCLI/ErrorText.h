@@ -7,6 +7,8 @@
 
 namespace vb::cli {
 
+inline constexpr const char* noSpaceText = "No space left on device";
+
 std::string errorLine(const std::exception& error);
 
 }  // namespace vb::cli

@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/FileIO.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/TestPoint.h"
@@ -64,7 +65,8 @@ class MigrationArchive {
       const IngestOutcome outcome = archive_->ingest(message, folder->second);
       if (outcome.kind == IngestOutcome::Kind::stored) ++stored_;
       if (outcome.kind == IngestOutcome::Kind::duplicate) ++duplicates_;
-      if (outcome.kind == IngestOutcome::Kind::failed) fail(message, outcome.error);
+      if (outcome.kind == IngestOutcome::Kind::failed)
+        fail(message, outcome.fileFailure == fileio::IOError::Kind::noSpace ? noSpaceText : outcome.error);
     } catch (const std::exception& error) {
       fail(message, errorLine(error));
     }

@@ -317,7 +317,7 @@ TEST(EvidenceExportIndex, ControlCharactersAreWrittenVisibly) {
   fields[6] = "\x1b]0;owned\x07\x1b[2J\x7f\x01";
   fields[7] = "tab\there\rcr";
   EXPECT_EQ(EvidenceExport::csvLine(fields),
-            ";;;;;;\u241B]0;owned\u2407\u241B[2J\u2421\u2401;tab\there\rcr;;;;");
+            ";;;;;;\"\u241B]0;owned\u2407\u241B[2J\u2421\u2401\";tab\there\rcr;;;;");
   fields[6] = "a\x1b;b";
   EXPECT_EQ(EvidenceExport::csvLine(fields).substr(6, 8), "\"a\u241B;b\"");
 }

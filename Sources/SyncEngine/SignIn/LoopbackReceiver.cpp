@@ -307,6 +307,7 @@ void LoopbackReceiver::serve() {
     auto heard = std::make_shared<std::atomic<bool>>(false);
     connections.push_back({connection, std::thread([this, connection, done, heard] {
                              handle(connection, *heard);
+                             ::shutdown(connection, SHUT_RDWR);  // the peer sees the end now
                              done->store(true);
                            }),
                            done, heard});

@@ -2122,16 +2122,8 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Weglassen</translation>
     </message>
     <message>
-        <source>Include them, and fetch what the message links to</source>
-        <translation>Einbeziehen und laden, worauf die Nachricht verweist</translation>
-    </message>
-    <message>
         <source>Pictures in the message</source>
         <translation>Bilder in der Nachricht</translation>
-    </message>
-    <message>
-        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
-        <translation>Beim Zeichnen jeder Nachricht werden die Server kontaktiert, auf die sie verweist. Ein Zählpixel in zehn Jahre alter Post meldet dann, dass die Nachricht dargestellt wurde, wann und von welcher Adresse aus – und ein Bild, das nicht mehr existiert, erscheint einfach nicht. Der Export wird im Protokoll als solcher vermerkt.</translation>
     </message>
     <message>
         <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
@@ -5510,6 +5502,86 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
         <translation>%1 gespeichert aus %2 E-Mail — %3 der Originalgröße, %4× kleiner</translation>
+    </message>
+    <message>
+        <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
+        <translation>nicht im Journal des Archivs vermerkt: es liegt an einem Ort, an dem nichts geschrieben werden kann</translation>
+    </message>
+    <message>
+        <source>Export stopped after %@ messages — what was written is in %@</source>
+        <translation>Export nach %@ Nachrichten angehalten — das Geschriebene liegt in %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be drawn and were set plainly</source>
+        <translation>%@ konnten nicht gezeichnet werden und wurden schlicht gesetzt</translation>
+    </message>
+    <message>
+        <source>%@ attachments embedded</source>
+        <translation>%@ Anhänge eingebettet</translation>
+    </message>
+    <message>
+        <source>%@ PDFs written without their attachments: they could not be embedded</source>
+        <translation>%@ PDFs ohne ihre Anhänge geschrieben: diese konnten nicht eingebettet werden</translation>
+    </message>
+    <message>
+        <source>Portable export: %@ messages, %@ attachments</source>
+        <translation>Portabler Export: %@ Nachrichten, %@ Anhänge</translation>
+    </message>
+    <message>
+        <source> — some bodies are only in the .eml files, raise the inline budget to include them</source>
+        <translation> — einige Nachrichtentexte stehen nur in den .eml-Dateien; erhöhen Sie das Inline-Budget, um sie aufzunehmen</translation>
+    </message>
+    <message>
+        <source>%@ is %@ (%@ of the folder)</source>
+        <translation>%@ ist %@ groß (%@ des Ordners)</translation>
+    </message>
+    <message>
+        <source>%@ — waiting for the running import</source>
+        <translation>%@ — wartet auf den laufenden Import</translation>
+    </message>
+    <message>
+        <source>Sealing the chain…</source>
+        <translation>Kette wird versiegelt…</translation>
+    </message>
+    <message>
+        <source>Looking for keys in the keyring…</source>
+        <translation>Schlüssel im Schlüsselbund werden gesucht…</translation>
+    </message>
+    <message>
+        <source>Changing the compression effort…</source>
+        <translation>Kompressionsstufe wird geändert…</translation>
+    </message>
+    <message>
+        <source>Erasing the reviewed messages…</source>
+        <translation>Geprüfte Nachrichten werden gelöscht…</translation>
+    </message>
+    <message>
+        <source>Placing hold &quot;%@&quot;…</source>
+        <translation>Aufbewahrungspflicht „%@“ wird gesetzt…</translation>
+    </message>
+    <message>
+        <source>Releasing hold &quot;%@&quot;…</source>
+        <translation>Aufbewahrungspflicht „%@“ wird aufgehoben…</translation>
+    </message>
+    <message>
+        <source>Changing the retention policy…</source>
+        <translation>Aufbewahrungsrichtlinie wird geändert…</translation>
+    </message>
+    <message>
+        <source>Disposing of the reviewed messages…</source>
+        <translation>Geprüfte Nachrichten werden entsorgt…</translation>
+    </message>
+    <message>
+        <source>Recording the organisational facts…</source>
+        <translation>Organisatorische Angaben werden festgehalten…</translation>
+    </message>
+    <message>
+        <source>The duplicate files could not be read</source>
+        <translation>Die doppelten Dateien konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The senders could not be read: %1</source>
+        <translation>Die Absender konnten nicht gelesen werden: %1</translation>
     </message>
 </context>
 </TS>

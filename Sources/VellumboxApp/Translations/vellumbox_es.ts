@@ -2122,16 +2122,8 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Omitirlas</translation>
     </message>
     <message>
-        <source>Include them, and fetch what the message links to</source>
-        <translation>Incluirlas y descargar lo que enlaza el mensaje</translation>
-    </message>
-    <message>
         <source>Pictures in the message</source>
         <translation>Imágenes del mensaje</translation>
-    </message>
-    <message>
-        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
-        <translation>Dibujar cada mensaje contactará con los servidores a los que enlaza. Un píxel de seguimiento en correo de hace diez años informará entonces de que el mensaje se mostró, cuándo y desde qué dirección, y una imagen que ya no existe simplemente no aparecerá. La exportación queda registrada en el registro como tal.</translation>
     </message>
     <message>
         <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
@@ -5510,6 +5502,86 @@ Más sobre la aplicación: </translation>
     <message>
         <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
         <translation>%1 guardados de %2 de correo — %3 del tamaño original, %4× más pequeño</translation>
+    </message>
+    <message>
+        <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
+        <translation>no registrado en el diario del archivo: está donde no se puede escribir nada</translation>
+    </message>
+    <message>
+        <source>Export stopped after %@ messages — what was written is in %@</source>
+        <translation>Exportación detenida tras %@ mensajes — lo escrito está en %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be drawn and were set plainly</source>
+        <translation>%@ no se pudieron dibujar y se compusieron de forma sencilla</translation>
+    </message>
+    <message>
+        <source>%@ attachments embedded</source>
+        <translation>%@ adjuntos incrustados</translation>
+    </message>
+    <message>
+        <source>%@ PDFs written without their attachments: they could not be embedded</source>
+        <translation>%@ PDF escritos sin sus adjuntos: no se pudieron incrustar</translation>
+    </message>
+    <message>
+        <source>Portable export: %@ messages, %@ attachments</source>
+        <translation>Exportación portátil: %@ mensajes, %@ adjuntos</translation>
+    </message>
+    <message>
+        <source> — some bodies are only in the .eml files, raise the inline budget to include them</source>
+        <translation> — algunos cuerpos solo están en los archivos .eml; aumente el presupuesto integrado para incluirlos</translation>
+    </message>
+    <message>
+        <source>%@ is %@ (%@ of the folder)</source>
+        <translation>%@ ocupa %@ (%@ de la carpeta)</translation>
+    </message>
+    <message>
+        <source>%@ — waiting for the running import</source>
+        <translation>%@ — esperando a la importación en curso</translation>
+    </message>
+    <message>
+        <source>Sealing the chain…</source>
+        <translation>Sellando la cadena…</translation>
+    </message>
+    <message>
+        <source>Looking for keys in the keyring…</source>
+        <translation>Buscando claves en el llavero…</translation>
+    </message>
+    <message>
+        <source>Changing the compression effort…</source>
+        <translation>Cambiando el nivel de compresión…</translation>
+    </message>
+    <message>
+        <source>Erasing the reviewed messages…</source>
+        <translation>Borrando los mensajes revisados…</translation>
+    </message>
+    <message>
+        <source>Placing hold &quot;%@&quot;…</source>
+        <translation>Aplicando la retención «%@»…</translation>
+    </message>
+    <message>
+        <source>Releasing hold &quot;%@&quot;…</source>
+        <translation>Levantando la retención «%@»…</translation>
+    </message>
+    <message>
+        <source>Changing the retention policy…</source>
+        <translation>Cambiando la política de conservación…</translation>
+    </message>
+    <message>
+        <source>Disposing of the reviewed messages…</source>
+        <translation>Eliminando los mensajes revisados…</translation>
+    </message>
+    <message>
+        <source>Recording the organisational facts…</source>
+        <translation>Registrando los hechos organizativos…</translation>
+    </message>
+    <message>
+        <source>The duplicate files could not be read</source>
+        <translation>No se pudieron leer los archivos duplicados</translation>
+    </message>
+    <message>
+        <source>The senders could not be read: %1</source>
+        <translation>No se pudieron leer los remitentes: %1</translation>
     </message>
 </context>
 </TS>

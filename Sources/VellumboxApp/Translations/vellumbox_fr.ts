@@ -2122,16 +2122,8 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Les omettre</translation>
     </message>
     <message>
-        <source>Include them, and fetch what the message links to</source>
-        <translation>Les inclure et récupérer ce vers quoi le message pointe</translation>
-    </message>
-    <message>
         <source>Pictures in the message</source>
         <translation>Images du message</translation>
-    </message>
-    <message>
-        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
-        <translation>Dessiner chaque message contactera les serveurs vers lesquels il pointe. Un pixel espion dans un courrier vieux de dix ans signale alors que le message a été affiché, quand et depuis quelle adresse — et une image qui n’existe plus n’apparaîtra tout simplement pas. L’export est consigné dans le journal comme l’ayant fait.</translation>
     </message>
     <message>
         <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
@@ -5510,6 +5502,86 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
         <translation>%1 stockés pour %2 de courrier — %3 de la taille d’origine, %4× plus petit</translation>
+    </message>
+    <message>
+        <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
+        <translation>non consigné dans le journal de l’archive : elle se trouve là où rien ne peut être écrit</translation>
+    </message>
+    <message>
+        <source>Export stopped after %@ messages — what was written is in %@</source>
+        <translation>Exportation arrêtée après %@ messages — ce qui a été écrit se trouve dans %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be drawn and were set plainly</source>
+        <translation>%@ n’ont pas pu être dessinés et ont été composés simplement</translation>
+    </message>
+    <message>
+        <source>%@ attachments embedded</source>
+        <translation>%@ pièces jointes incorporées</translation>
+    </message>
+    <message>
+        <source>%@ PDFs written without their attachments: they could not be embedded</source>
+        <translation>%@ PDF écrits sans leurs pièces jointes : elles n’ont pas pu être incorporées</translation>
+    </message>
+    <message>
+        <source>Portable export: %@ messages, %@ attachments</source>
+        <translation>Exportation portable : %@ messages, %@ pièces jointes</translation>
+    </message>
+    <message>
+        <source> — some bodies are only in the .eml files, raise the inline budget to include them</source>
+        <translation> — certains corps ne figurent que dans les fichiers .eml ; augmentez le budget intégré pour les inclure</translation>
+    </message>
+    <message>
+        <source>%@ is %@ (%@ of the folder)</source>
+        <translation>%@ fait %@ (%@ du dossier)</translation>
+    </message>
+    <message>
+        <source>%@ — waiting for the running import</source>
+        <translation>%@ — en attente de l’importation en cours</translation>
+    </message>
+    <message>
+        <source>Sealing the chain…</source>
+        <translation>Scellement de la chaîne…</translation>
+    </message>
+    <message>
+        <source>Looking for keys in the keyring…</source>
+        <translation>Recherche de clés dans le trousseau…</translation>
+    </message>
+    <message>
+        <source>Changing the compression effort…</source>
+        <translation>Modification de l’effort de compression…</translation>
+    </message>
+    <message>
+        <source>Erasing the reviewed messages…</source>
+        <translation>Effacement des messages examinés…</translation>
+    </message>
+    <message>
+        <source>Placing hold &quot;%@&quot;…</source>
+        <translation>Mise en place de la conservation « %@ »…</translation>
+    </message>
+    <message>
+        <source>Releasing hold &quot;%@&quot;…</source>
+        <translation>Levée de la conservation « %@ »…</translation>
+    </message>
+    <message>
+        <source>Changing the retention policy…</source>
+        <translation>Modification de la politique de conservation…</translation>
+    </message>
+    <message>
+        <source>Disposing of the reviewed messages…</source>
+        <translation>Élimination des messages examinés…</translation>
+    </message>
+    <message>
+        <source>Recording the organisational facts…</source>
+        <translation>Enregistrement des faits organisationnels…</translation>
+    </message>
+    <message>
+        <source>The duplicate files could not be read</source>
+        <translation>Les fichiers en double n’ont pas pu être lus</translation>
+    </message>
+    <message>
+        <source>The senders could not be read: %1</source>
+        <translation>Les expéditeurs n’ont pas pu être lus : %1</translation>
     </message>
 </context>
 </TS>

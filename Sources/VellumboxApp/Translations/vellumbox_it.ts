@@ -2122,16 +2122,8 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Omettile</translation>
     </message>
     <message>
-        <source>Include them, and fetch what the message links to</source>
-        <translation>Includile e scarica ciò a cui il messaggio rimanda</translation>
-    </message>
-    <message>
         <source>Pictures in the message</source>
         <translation>Immagini nel messaggio</translation>
-    </message>
-    <message>
-        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
-        <translation>Disegnare ogni messaggio contatterà i server a cui rimanda. Un pixel di tracciamento in una posta di dieci anni fa segnalerà allora che il messaggio è stato visualizzato, quando e da quale indirizzo, e un’immagine che non esiste più semplicemente non comparirà. L’esportazione è registrata nel giornale come tale.</translation>
     </message>
     <message>
         <source>A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the message said. Left out, the files are a fraction of the size, which is what a binder of four thousand messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are drawn.</source>
@@ -5510,6 +5502,86 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>%1 stored from %2 of mail — %3 of the original size, %4× smaller</source>
         <translation>%1 memorizzati da %2 di posta — %3 della dimensione originale, %4× più piccolo</translation>
+    </message>
+    <message>
+        <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
+        <translation>non registrato nel giornale dell’archivio: si trova dove non si può scrivere nulla</translation>
+    </message>
+    <message>
+        <source>Export stopped after %@ messages — what was written is in %@</source>
+        <translation>Esportazione interrotta dopo %@ messaggi — quanto scritto si trova in %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be drawn and were set plainly</source>
+        <translation>%@ non hanno potuto essere disegnati e sono stati composti in modo semplice</translation>
+    </message>
+    <message>
+        <source>%@ attachments embedded</source>
+        <translation>%@ allegati incorporati</translation>
+    </message>
+    <message>
+        <source>%@ PDFs written without their attachments: they could not be embedded</source>
+        <translation>%@ PDF scritti senza i loro allegati: non è stato possibile incorporarli</translation>
+    </message>
+    <message>
+        <source>Portable export: %@ messages, %@ attachments</source>
+        <translation>Esportazione portatile: %@ messaggi, %@ allegati</translation>
+    </message>
+    <message>
+        <source> — some bodies are only in the .eml files, raise the inline budget to include them</source>
+        <translation> — alcuni corpi sono solo nei file .eml; aumenta il budget incorporato per includerli</translation>
+    </message>
+    <message>
+        <source>%@ is %@ (%@ of the folder)</source>
+        <translation>%@ è di %@ (%@ della cartella)</translation>
+    </message>
+    <message>
+        <source>%@ — waiting for the running import</source>
+        <translation>%@ — in attesa dell’importazione in corso</translation>
+    </message>
+    <message>
+        <source>Sealing the chain…</source>
+        <translation>Sigillatura della catena…</translation>
+    </message>
+    <message>
+        <source>Looking for keys in the keyring…</source>
+        <translation>Ricerca di chiavi nel portachiavi…</translation>
+    </message>
+    <message>
+        <source>Changing the compression effort…</source>
+        <translation>Modifica del livello di compressione…</translation>
+    </message>
+    <message>
+        <source>Erasing the reviewed messages…</source>
+        <translation>Cancellazione dei messaggi esaminati…</translation>
+    </message>
+    <message>
+        <source>Placing hold &quot;%@&quot;…</source>
+        <translation>Applicazione del blocco «%@»…</translation>
+    </message>
+    <message>
+        <source>Releasing hold &quot;%@&quot;…</source>
+        <translation>Revoca del blocco «%@»…</translation>
+    </message>
+    <message>
+        <source>Changing the retention policy…</source>
+        <translation>Modifica della politica di conservazione…</translation>
+    </message>
+    <message>
+        <source>Disposing of the reviewed messages…</source>
+        <translation>Eliminazione dei messaggi esaminati…</translation>
+    </message>
+    <message>
+        <source>Recording the organisational facts…</source>
+        <translation>Registrazione dei fatti organizzativi…</translation>
+    </message>
+    <message>
+        <source>The duplicate files could not be read</source>
+        <translation>Non è stato possibile leggere i file duplicati</translation>
+    </message>
+    <message>
+        <source>The senders could not be read: %1</source>
+        <translation>Non è stato possibile leggere i mittenti: %1</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 #include <QProcess>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxModelTests/ChildProcess.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
@@ -136,6 +138,62 @@ TEST_F(AppModelOpening, ForgetsVanishedArchivesAndFilesThatAreNoArchive) {
   EXPECT_EQ(storedRecents(preferences), std::vector<std::string>{office.string()});
   EXPECT_FALSE(model->archive());
   EXPECT_EQ(OpenArchives::shared().claimant(qpath(notes)), nullptr);
+}
+
+// A lost catalog is refused at opening rather than shown as an empty archive; the alert's
+// repair rebuilds it from the pack files as the window's activity and opens the archive.
+TEST_F(AppModelOpening, AnArchiveWhoseCatalogIsLostIsRebuiltAndOpened) {
+  const auto folder = scratch / "Office.vellumbox";
+  {
+    auto archive = archivetest::createArchive(folder);
+    const std::int64_t inbox = archivetest::makeFolder(*archive);
+    for (const char* subject : {"Invoice", "Contract"})
+      archive->ingest(archivetest::source(archivetest::plainMessage(subject)), inbox);
+    archive->close();
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(folder / (std::string("catalog.sqlite") + suffix));
+  const QString canonical = canonicalArchivePath(qpath(folder));
+
+  auto model = makeModel();
+  model->open(qpath(folder));
+  EXPECT_FALSE(model->archive());
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Could not open the archive"));
+  ASSERT_EQ(model->rebuildableArchive(), canonical);
+
+  // As the alert's button does: the alert goes, the repair starts.
+  const QString repair = *model->rebuildableArchive();
+  model->dismissError();
+  EXPECT_FALSE(model->rebuildableArchive());
+  StatusLines lines(*model);
+  model->rebuildAndOpen(repair);
+  ASSERT_TRUE(model->activity());
+  EXPECT_EQ(model->activity()->title, "Rebuilding the catalog from the pack files");
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity() && model->messages().size() == 2; }, 60000))
+      << model->errorMessage().value_or(QString()).toStdString();
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_EQ(model->archivePath(), canonical);
+  EXPECT_FALSE(model->openedReadOnly());
+  EXPECT_TRUE(lines.shown(QStringLiteral("Opened Test")));
+  const QString summary = QStringLiteral("Rebuilt: 2 messages, 0 attachments, 0 legal holds restored");
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == summary; })) << model->statusLine().toStdString();
+  EXPECT_TRUE(model->reader()->catalog().metaValue("rebuilt_at"));
+  model->close();
+}
+
+// What a crash interrupted and the opening settled reaches the person.
+TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
+  const auto folder = makeArchive("Office");
+  SQLiteDatabase((folder / "catalog.sqlite").string(), false, false, "test")
+      .run(R"(INSERT INTO meta(key, value) VALUES ('running_merge', '{"source": "/old", "name": "Old Mail"}'))");
+  auto model = makeModel();
+  model->open(qpath(folder));
+  ASSERT_TRUE(model->archive());
+  ASSERT_EQ(model->openingNotices().size(), 1);
+  EXPECT_TRUE(model->openingNotices().front().startsWith(
+      QStringLiteral("A merge of the archive “Old Mail” was interrupted. Each message it stored")))
+      << model->openingNotices().front().toStdString();
+  model->close();
 }
 
 TEST_F(AppModelOpening, FillsTheSidebarAndKeepsTheSelectedAccountWhileItExists) {

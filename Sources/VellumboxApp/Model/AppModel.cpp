@@ -84,6 +84,7 @@ void AppModel::dismissError() {
   setErrorMessage(std::nullopt);
   setErrorTitle(std::nullopt);
   setErrorHelpArticle(std::nullopt);
+  setRebuildableArchive(std::nullopt);
 }
 
 void AppModel::openAdditionalView() {

@@ -32,6 +32,7 @@
 //   duplicate files and frequent senders            AppModelBrowsing.cpp
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdint>
@@ -207,6 +208,8 @@ class AppModel final : public QObject {
   Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
   Q_PROPERTY(std::optional<QString> errorTitle READ errorTitle WRITE setErrorTitle NOTIFY errorTitleChanged)
   Q_PROPERTY(std::optional<QString> errorHelpArticle READ errorHelpArticle WRITE setErrorHelpArticle NOTIFY errorHelpArticleChanged)
+  Q_PROPERTY(std::optional<QString> rebuildableArchive READ rebuildableArchive WRITE setRebuildableArchive NOTIFY rebuildableArchiveChanged)
+  Q_PROPERTY(QStringList openingNotices READ openingNotices WRITE setOpeningNotices NOTIFY openingNoticesChanged)
   Q_PROPERTY(QString statusLine READ statusLine WRITE setStatusLine NOTIFY statusLineChanged)
   Q_PROPERTY(std::optional<QString> pendingImportSource READ pendingImportSource WRITE setPendingImportSource NOTIFY pendingImportSourceChanged)
 
@@ -259,7 +262,7 @@ class AppModel final : public QObject {
   void setHostWindow(std::function<void()> raise);
   bool hasHostWindow() const { return static_cast<bool>(raiseHostWindow_); }
 
-  // Clears the error alert: its message, title and help article.
+  // Clears the error alert: its message, title, help article and offered rebuild.
   void dismissError();
   // Asks the window to open another view of the open archive, numbered 1, 2, 3 … per
   // archive for the life of the process; nothing without an archive.
@@ -267,8 +270,15 @@ class AppModel final : public QObject {
 
   // Opening archives (AppModelOpening.cpp). Opens the archive folder at `path` in this
   // window, or raises the window that already has it; nothing is thrown, failures show in
-  // the error alert. A lock held by another process opens it read-only (lockNotice).
+  // the error alert (with rebuildableArchive when a rebuild repairs it). A lock held by
+  // another process opens it read-only (lockNotice). What a crash interrupted and the
+  // opening settled goes to openingNotices.
   void open(const QString& path);
+  // Rebuilds the catalog of the archive at `path` from its pack files as the window's
+  // activity (Cancel keeps the archive as it was), then opens it; the result goes to the
+  // status line and openingNotices, a failure to the error alert. For an archive that
+  // open() found with a lost catalog or a damaged key store (rebuildableArchive).
+  void rebuildAndOpen(const QString& path);
   // Opens the most recent archive when this window has none and no other window claims it.
   void reopenMostRecentArchive();
   // What the open panel chose: an archive opens (here, or in a new window when this one
@@ -526,6 +536,15 @@ class AppModel final : public QObject {
   void setErrorTitle(std::optional<QString> value);
   const std::optional<QString>& errorHelpArticle() const { return errorHelpArticle_; }
   void setErrorHelpArticle(std::optional<QString> value);
+  // The archive whose failed open the error alert offers to repair by rebuilding its
+  // catalog (rebuildAndOpen): its catalog is lost or its key store damaged.
+  const std::optional<QString>& rebuildableArchive() const { return rebuildableArchive_; }
+  void setRebuildableArchive(std::optional<QString> value);
+  // What the person must learn once an archive has opened: what its rebuild could not
+  // restore, and the work a crash interrupted that the opening finished or undid. The
+  // window shows them and clears them.
+  const QStringList& openingNotices() const { return openingNotices_; }
+  void setOpeningNotices(QStringList value);
   const QString& statusLine() const { return statusLine_; }
   void setStatusLine(QString value);
   const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
@@ -747,6 +766,8 @@ class AppModel final : public QObject {
   void errorMessageChanged();
   void errorTitleChanged();
   void errorHelpArticleChanged();
+  void rebuildableArchiveChanged();
+  void openingNoticesChanged();
   void statusLineChanged();
   void pendingImportSourceChanged();
 
@@ -1001,6 +1022,8 @@ class AppModel final : public QObject {
   static void remember(PreferenceStore& preferences, const QString& path);
   // The scheduled collection of the archive no longer runs in this process.
   static void forgetScheduledCollection(const QString& key);
+  // open(), with `notices` shown before the opening's own openingNotices once it succeeded.
+  void openNoting(const QString& path, QStringList notices);
   // Gives up the claim on the open archive and this window's share of it.
   void letGoOfArchive();
   void setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
@@ -1127,6 +1150,8 @@ class AppModel final : public QObject {
   std::optional<QString> errorMessage_{};
   std::optional<QString> errorTitle_{};
   std::optional<QString> errorHelpArticle_{};
+  std::optional<QString> rebuildableArchive_{};
+  QStringList openingNotices_{};
   QString statusLine_ = QStringLiteral("Open or create an archive to begin.");
   std::optional<QString> pendingImportSource_{};
 

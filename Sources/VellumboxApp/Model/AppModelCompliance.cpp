@@ -130,34 +130,38 @@ void AppModel::rebuildCatalog() {
       *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false,
       [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
         Rebuilt rebuilt;
-        rebuilt.progress = archive.rebuildCatalog([&](const MailArchive::RebuildProgress& report) {
-          progress.post([report](ActivityState& state) {
-            FormatterCache& format = FormatterCache::shared();
-            state.detail = LocalizedMessage::fill(
-                translated(VB_TRANSLATE("Vellumbox", "pack %@ of %@ — %@ messages, %@ attachments")),
-                {format.count(report.packsDone), format.count(report.packsTotal), format.count(report.messages),
-                 format.count(report.blobs)});
-            state.fraction =
-                report.packsTotal < 1 ? 0 : static_cast<double>(report.packsDone) / report.packsTotal;
-          });
-        });
+        rebuilt.progress = archive.rebuildCatalog(
+            [&](const MailArchive::RebuildProgress& report) { showRebuildProgress(progress, report); });
         rebuilt.reader = std::make_shared<const ArchiveReader>(archive);
         return rebuilt;
       },
       [this, rebuiltArchive = std::weak_ptr<MailArchive>(archive_)](const Rebuilt& rebuilt) {
         if (archive_ && archive_ == rebuiltArchive.lock()) renewReader(rebuilt.reader);
-        const MailArchive::RebuildProgress& counts = rebuilt.progress;
-        FormatterCache& format = FormatterCache::shared();
-        std::vector<std::string> figures{format.count(counts.messages), format.count(counts.blobs),
-                                         format.count(counts.holds)};
-        if (counts.skipped < 1)
-          return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored"),
-                            figures);
-        figures.push_back(format.count(counts.skipped));
-        return filledText(
-            VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped"),
-            figures);
+        return rebuildSummary(rebuilt.progress);
       });
+}
+
+void showRebuildProgress(const ActivityProgress& progress, const MailArchive::RebuildProgress& report) {
+  progress.post([report](ActivityState& state) {
+    FormatterCache& format = FormatterCache::shared();
+    state.detail = LocalizedMessage::fill(
+        translated(VB_TRANSLATE("Vellumbox", "pack %@ of %@ — %@ messages, %@ attachments")),
+        {format.count(report.packsDone), format.count(report.packsTotal), format.count(report.messages),
+         format.count(report.blobs)});
+    state.fraction = report.packsTotal < 1 ? 0 : static_cast<double>(report.packsDone) / report.packsTotal;
+  });
+}
+
+QString rebuildSummary(const MailArchive::RebuildProgress& result) {
+  FormatterCache& format = FormatterCache::shared();
+  std::vector<std::string> figures{format.count(result.messages), format.count(result.blobs),
+                                   format.count(result.holds)};
+  if (result.skipped < 1)
+    return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored"),
+                      figures);
+  figures.push_back(format.count(result.skipped));
+  return filledText(
+      VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped"), figures);
 }
 
 void AppModel::sealNow() {

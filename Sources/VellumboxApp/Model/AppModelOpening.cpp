@@ -11,6 +11,7 @@
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/ProgramRunner.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/BootTiming.h"
@@ -45,10 +46,18 @@ std::shared_ptr<MailArchive> openWaitingForOurs(const QString& path) {
   }
 }
 
+// Failures of opening whose repair is a rebuild of the catalog from the pack files.
+bool repairedByRebuild(const std::exception& error) {
+  const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
+  return archiveError && (archiveError->kind() == ArchiveError::Kind::catalogLost ||
+                          archiveError->kind() == ArchiveError::Kind::keyStoreDamaged);
+}
 
 }  // namespace
 
-void AppModel::open(const QString& path) {
+void AppModel::open(const QString& path) { openNoting(path, {}); }
+
+void AppModel::openNoting(const QString& path, QStringList notices) {
   BootTiming::mark("open(" + utf8(QFileInfo(path).fileName()) + ") begins");
   const QString target = canonicalArchivePath(path);
   if (archive_ && canonicalArchivePath(archivePath_) == target) {
@@ -73,8 +82,8 @@ void AppModel::open(const QString& path) {
     } catch (const ArchiveError& error) {
       if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
       // Another process writes to it: reading is still possible, beside the registry.
-      opened = std::make_shared<MailArchive>(utf8(target), true);
       lockedElsewhere = true;
+      opened = std::make_shared<MailArchive>(utf8(target), true);
       if (error.holder()) holder = qtext(*error.holder());
     }
     reader = std::make_shared<const ArchiveReader>(*opened);
@@ -95,6 +104,8 @@ void AppModel::open(const QString& path) {
       setErrorMessage(filledText(VB_TRANSLATE("Vellumbox", "%@ is not a Vellumbox archive. Choose a .vellumbox archive, "
                                                        "or import this file into an archive instead."), {utf8(target)}));
     } else {
+      // The rebuild needs the archive for writing, which another process holds.
+      if (!lockedElsewhere && repairedByRebuild(error)) setRebuildableArchive(target);
       setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not open the archive"))));
       setErrorMessage(qtext(localised(error)));
     }
@@ -121,6 +132,8 @@ void AppModel::open(const QString& path) {
     setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — a newer version of Vellumbox wrote it"), {utf8(name)}));
   else
     setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — it is open for writing elsewhere"), {utf8(name)}));
+  for (const std::string& notice : archive_->interruptedOperationNotices()) notices << qtext(notice);
+  if (!notices.isEmpty()) setOpeningNotices(std::move(notices));
   if (onArchiveOpened) onArchiveOpened(target);
   if (!archive_->isReadOnly()) {
     // A collection job installed for an archive that has since moved, or by an older
@@ -132,6 +145,33 @@ void AppModel::open(const QString& path) {
     });
   }
   refreshAll();
+}
+
+void AppModel::rebuildAndOpen(const QString& path) {
+  const QString target = canonicalArchivePath(path);
+  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false);
+  const ActivityProgress progress(*this, activity_->id);
+  runInBackground(
+      threadPool_, this,
+      [target, progress, cancel = cancelFlag_] {
+        return MailArchive::rebuildCatalogOf(
+            utf8(target), [&](const MailArchive::RebuildProgress& report) { showRebuildProgress(progress, report); },
+            cancel);
+      },
+      [this, target](const BackgroundOutcome<MailArchive::RebuildProgress>& outcome) {
+        endJob(*this, outcome, rebuildSummary);
+        if (!outcome.succeeded()) return;
+        // What the rebuild could not restore comes first; the opening may add its own.
+        QStringList remarks;
+        for (const MailArchive::RebuildProgress::Note& remark : outcome.value->remarks)
+          remarks << qtext(localised(remark.message));
+        openNoting(target, std::move(remarks));
+        if (!archive_ || archivePath_ != target) return;
+        // The opening's list reload would replace the rebuild's result on the status line.
+        const QString summary = rebuildSummary(*outcome.value);
+        refreshAllThen([this, summary] { setStatusLine(summary); });
+        setStatusLine(summary);
+      });
 }
 
 void AppModel::reopenMostRecentArchive() {

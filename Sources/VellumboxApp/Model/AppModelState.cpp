@@ -444,6 +444,16 @@ void AppModel::setErrorHelpArticle(std::optional<QString> value) {
   emit errorHelpArticleChanged();
 }
 
+void AppModel::setRebuildableArchive(std::optional<QString> value) {
+  rebuildableArchive_ = std::move(value);
+  emit rebuildableArchiveChanged();
+}
+
+void AppModel::setOpeningNotices(QStringList value) {
+  openingNotices_ = std::move(value);
+  emit openingNoticesChanged();
+}
+
 void AppModel::setStatusLine(QString value) {
   statusLine_ = std::move(value);
   emit statusLineChanged();

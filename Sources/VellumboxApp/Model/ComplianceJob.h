@@ -59,6 +59,31 @@ class ActivityProgress {
 // "<title> was cancelled; nothing was changed", in the interface language.
 QString cancelledJobStatus(const std::string& title);
 
+// A catalog rebuild's progress report as its activity's detail and fraction.
+void showRebuildProgress(const ActivityProgress& progress, const MailArchive::RebuildProgress& report);
+// The status line of a finished catalog rebuild: what it restored and skipped.
+QString rebuildSummary(const MailArchive::RebuildProgress& result);
+
+// Ends the window's activity with the outcome of its job: the status `succeeded(value)`
+// makes of it, a cancellation's status, or the failure for the error alert.
+template <class Outcome, class Succeeded>
+void endJob(AppModel& model, const Outcome& outcome, Succeeded succeeded) {
+  try {
+    outcome.get();
+  } catch (const OperationCancelled& cancelled) {
+    if (cancelled.kind == OperationCancelled::Kind::cancelled) {
+      model.endActivity(cancelledJobStatus(model.activity() ? model.activity()->title : std::string()), std::nullopt);
+    } else {
+      model.endActivity(std::nullopt, qtext(localised(cancelled)));
+    }
+    return;
+  } catch (const std::exception& error) {
+    model.endActivity(std::nullopt, qtext(localised(error)));
+    return;
+  }
+  model.endActivity(succeeded(*outcome.value), std::nullopt);
+}
+
 // Nothing without an archive. `work(archive, progress, cancel)` runs on the pool;
 // `succeeded(result)` runs on the main thread and gives the status line (an empty optional
 // leaves it as it is). A job the user
@@ -75,21 +100,7 @@ void runComplianceJob(AppModel& model, const QString& title, bool indeterminate,
       model.threadPool(), &model,
       [archive, progress, cancel, work = std::move(work)]() mutable { return work(*archive, progress, cancel); },
       [&model, succeeded = std::move(succeeded)](const auto& outcome) mutable {
-        try {
-          outcome.get();
-        } catch (const OperationCancelled& cancelled) {
-          if (cancelled.kind == OperationCancelled::Kind::cancelled) {
-            model.endActivity(cancelledJobStatus(model.activity() ? model.activity()->title : std::string()),
-                              std::nullopt);
-          } else {
-            model.endActivity(std::nullopt, qtext(localised(cancelled)));
-          }
-          return;
-        } catch (const std::exception& error) {
-          model.endActivity(std::nullopt, qtext(localised(error)));
-          return;
-        }
-        model.endActivity(succeeded(*outcome.value), std::nullopt);
+        endJob(model, outcome, succeeded);
       });
 }
 

@@ -216,6 +216,7 @@ void ArchiveWindow::configure() {
   connect(&model, &AppModel::sheetChanged, this, &ArchiveWindow::presentSheet);
   connect(&model, &AppModel::errorMessageChanged, this, &ArchiveWindow::presentError);
   connect(&model, &AppModel::confirmRebuildCatalogChanged, this, &ArchiveWindow::presentRebuildConfirmation);
+  connect(&model, &AppModel::openingNoticesChanged, this, &ArchiveWindow::presentOpeningNotices);
   connect(&model, &AppModel::renamingTagChanged, this, &ArchiveWindow::presentTagPrompts);
   connect(&model, &AppModel::confirmDeleteTagChanged, this, &ArchiveWindow::presentTagPrompts);
   connect(&model, &AppModel::renamingAccountChanged, this, &ArchiveWindow::presentAccountRename);
@@ -317,6 +318,7 @@ void ArchiveWindow::presentError() {
   errorShown_ = true;
   const QString message = *model_->errorMessage();
   const std::optional<QString> article = model_->errorHelpArticle();
+  const std::optional<QString> rebuildable = model_->rebuildableArchive();
   auto* alert = alertBox(QMessageBox::Warning, model_->errorTitle().value_or(tr("Something went wrong")), message, this);
   alert->setObjectName(QStringLiteral("errorAlert"));
   alert->setWindowModality(Qt::WindowModal);
@@ -324,15 +326,30 @@ void ArchiveWindow::presentError() {
   QPushButton* ok = alert->addButton(tr("OK"), QMessageBox::AcceptRole);
   QPushButton* copy = alert->addButton(tr("Copy Details"), QMessageBox::ActionRole);
   QPushButton* explain = article ? alert->addButton(tr("What this means…"), QMessageBox::HelpRole) : nullptr;
+  QPushButton* rebuild = rebuildable ? alert->addButton(tr("Rebuild Catalog"), QMessageBox::AcceptRole) : nullptr;
   alert->setDefaultButton(ok);
   alert->setEscapeButton(ok);
-  connect(alert, &QMessageBox::finished, this, [this, alert, copy, explain, message, article] {
+  connect(alert, &QMessageBox::finished, this, [this, alert, copy, explain, rebuild, message, article, rebuildable] {
     errorShown_ = false;
     const QAbstractButton* pressed = alert->clickedButton();
     model_->dismissError();
     if (pressed == copy) copyText(message, tr("the error"));
     if (pressed != nullptr && pressed == explain) application_.showHelp(*article);
+    if (pressed != nullptr && pressed == rebuild) model_->rebuildAndOpen(*rebuildable);
   });
+  alert->open();
+}
+
+void ArchiveWindow::presentOpeningNotices() {
+  if (model_->openingNotices().isEmpty()) return;
+  auto* alert = alertBox(QMessageBox::Information, tr("About the archive just opened"),
+                         model_->openingNotices().join(QStringLiteral("\n\n")), this);
+  alert->setObjectName(QStringLiteral("openingNotices"));
+  alert->setWindowModality(Qt::WindowModal);
+  alert->setAttribute(Qt::WA_DeleteOnClose);
+  alert->addButton(tr("OK"), QMessageBox::AcceptRole);
+  // Taken once shown: a later opening brings its own.
+  model_->setOpeningNotices({});
   alert->open();
 }
 

@@ -76,6 +76,7 @@ class ArchiveWindow final : public QMainWindow {
   void presentSheet();
   void presentError();
   void presentRebuildConfirmation();
+  void presentOpeningNotices();
   void presentTagPrompts();
   void presentAccountRename();
   // A window-modal prompt for a new name; `closed` gets the name, or null for Cancel.

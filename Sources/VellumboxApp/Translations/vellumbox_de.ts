@@ -5583,5 +5583,13 @@ Mehr über die Anwendung: </translation>
         <source>The senders could not be read: %1</source>
         <translation>Die Absender konnten nicht gelesen werden: %1</translation>
     </message>
+    <message>
+        <source>Rebuild Catalog</source>
+        <translation>Katalog neu aufbauen</translation>
+    </message>
+    <message>
+        <source>About the archive just opened</source>
+        <translation>Zum soeben geöffneten Archiv</translation>
+    </message>
 </context>
 </TS>

@@ -5583,5 +5583,13 @@ Más sobre la aplicación: </translation>
         <source>The senders could not be read: %1</source>
         <translation>No se pudieron leer los remitentes: %1</translation>
     </message>
+    <message>
+        <source>Rebuild Catalog</source>
+        <translation>Reconstruir el catálogo</translation>
+    </message>
+    <message>
+        <source>About the archive just opened</source>
+        <translation>Sobre el archivo recién abierto</translation>
+    </message>
 </context>
 </TS>

@@ -5583,5 +5583,13 @@ En savoir plus sur l’application : </translation>
         <source>The senders could not be read: %1</source>
         <translation>Les expéditeurs n’ont pas pu être lus : %1</translation>
     </message>
+    <message>
+        <source>Rebuild Catalog</source>
+        <translation>Reconstruire le catalogue</translation>
+    </message>
+    <message>
+        <source>About the archive just opened</source>
+        <translation>À propos de l’archive qui vient d’être ouverte</translation>
+    </message>
 </context>
 </TS>

@@ -5583,5 +5583,13 @@ Maggiori informazioni sull’applicazione: </translation>
         <source>The senders could not be read: %1</source>
         <translation>Non è stato possibile leggere i mittenti: %1</translation>
     </message>
+    <message>
+        <source>Rebuild Catalog</source>
+        <translation>Ricostruisci il catalogo</translation>
+    </message>
+    <message>
+        <source>About the archive just opened</source>
+        <translation>Sull’archivio appena aperto</translation>
+    </message>
 </context>
 </TS>

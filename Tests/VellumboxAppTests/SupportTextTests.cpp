@@ -246,7 +246,7 @@ TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
   zip.originalBytes = 8000;
   EXPECT_EQ(exportreport::portableLine(result, zip),
             "Portable export: 5 messages, 2 attachments \u2014 some bodies are only in the .eml files, raise the inline "
-            "budget to include them \u00B7 Mail portable.zip is 2 KB (25.0 % of the folder)");
+            "budget to include them \u00B7 Mail portable.zip is 2 kB (25.0 % of the folder)");
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ TEST_F(AccountsModel, CollectsWithProgressAndTellsAChangedUIDValidity) {
       << model->statusLine().toStdString();
   EXPECT_THAT(details, Contains(HasSubstr("INBOX \u2014 3 stored \u00B7 ")));
   EXPECT_EQ(model->archive()->catalog().stats().messages, 3);
+  drain(*model);  // the sidebar's lists, accounts among them, are read again in the background
   ASSERT_EQ(model->accounts().size(), 1u);
 
   const std::int64_t inbox = model->archive()->catalog().folders(std::nullopt).front().id;

@@ -291,18 +291,23 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
   policy.defaultClass.years = 1;
   for (RetentionClass& retentionClass : policy.classes) retentionClass.years = 1;
   ASSERT_TRUE(policy.movesRetentionDates(model->archive()->manifest().policy));
+  // The job may start and end between two polls on a fast machine: the signals keep every step.
+  std::vector<std::string> titles;
   std::vector<std::string> details;
   const auto connection = QObject::connect(model.get(), &AppModel::activityChanged, [&] {
-    if (model->activity() && !model->activity()->detail.empty()) details.push_back(model->activity()->detail);
+    if (!model->activity()) return;
+    if (titles.empty() || titles.back() != model->activity()->title) titles.push_back(model->activity()->title);
+    if (!model->activity()->detail.empty()) details.push_back(model->activity()->detail);
   });
+  StatusLines recomputed(*model);
+  const QString movedLine = QStringLiteral("Keep-until dates worked out again: 3 moved. Nothing was deleted.");
   model->updatePolicy(policy, QStringLiteral("Shorter periods"));
-  ASSERT_TRUE(processEventsUntil([&] { return model->activity() || model->errorMessage(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return recomputed.shown(movedLine) || model->errorMessage(); }, 60000));
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
-  ASSERT_TRUE(model->activity());
-  EXPECT_EQ(model->activity()->title, "Working out keep-until dates");
   ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
   QObject::disconnect(connection);
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Keep-until dates worked out again: 3 moved. Nothing was deleted."));
+  EXPECT_EQ(titles, std::vector<std::string>{"Working out keep-until dates"});
+  EXPECT_EQ(model->statusLine(), movedLine);
   EXPECT_EQ(details, std::vector<std::string>{"3 of 3"});  // the last report always shows
 
   model->reviewRetention(false);

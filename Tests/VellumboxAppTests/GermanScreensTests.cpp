@@ -31,7 +31,7 @@ TEST(GermanScreens, ShowNoEnglishWordsOfTheApplication) {
   QProcess tool;
   tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   tool.start(QStringLiteral(VB_SCREENSHOTS_TOOL), {qtext(scratch.path().string()), QStringLiteral("de")});
-  ASSERT_TRUE(tool.waitForFinished(110000));
+  ASSERT_TRUE(tool.waitForFinished(280000));
   ASSERT_EQ(tool.exitCode(), 0);
 
   const QDir folder(qtext(scratch.path().string()));

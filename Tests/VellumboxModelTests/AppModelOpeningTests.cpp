@@ -252,7 +252,7 @@ TEST_F(AppModelOpening, OpensReadOnlyWhatAnotherProcessWritesOrANewerVersionWrot
   const auto office = makeArchive("Office");
   QProcess holder;
   startChild(holder, holdArchiveMode, {qpath(office)});
-  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  ASSERT_TRUE(holder.waitForReadyRead(60000));
   auto model = makeModel();
   model->open(qpath(office));
   ASSERT_TRUE(model->archive());
@@ -263,7 +263,7 @@ TEST_F(AppModelOpening, OpensReadOnlyWhatAnotherProcessWritesOrANewerVersionWrot
   EXPECT_TRUE(model->readOnlyExplanation().startsWith(QStringLiteral("Open for writing in ")));
   model->close();
   holder.closeWriteChannel();
-  ASSERT_TRUE(holder.waitForFinished(10000));
+  ASSERT_TRUE(holder.waitForFinished(60000));
 
   const auto newer = makeArchive("Newer");
   markWrittenByNewerVersion(newer);

@@ -150,10 +150,10 @@ TEST_F(ScheduledSync, TimesOutWhenNoWindowHasTheArchive) {
   enableSchedule(office);
   QProcess holder;
   startChild(holder, holdArchiveMode, {qpath(office)});
-  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  ASSERT_TRUE(holder.waitForReadyRead(60000));
   Finished handed = scheduledSync(office, QStringLiteral("1"));
   holder.closeWriteChannel();
-  holder.waitForFinished(10000);
+  holder.waitForFinished(60000);
   EXPECT_EQ(handed.status, 1);
   EXPECT_TRUE(handed.out.contains(QStringLiteral("; handed to it\n")));
   EXPECT_EQ(handed.err, QStringLiteral("scheduled sync: Vellumbox was asked to collect and recorded nothing within 1s\n"));

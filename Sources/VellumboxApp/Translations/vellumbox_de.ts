@@ -2330,10 +2330,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Einordnung</translation>
     </message>
     <message>
-        <source>%1 — %2 years</source>
-        <translation>%1 – %2 Jahre</translation>
-    </message>
-    <message>
         <source>Account label</source>
         <translation>Kontobezeichnung</translation>
     </message>
@@ -2996,9 +2992,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Edit Rule</source>
         <translation>Regel bearbeiten</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ — %@ years</source>
-        <translation>%@ — %@ Jahre</translation>
+        <translation>
+            <numerusform>%1$@ — %2$@ Jahr</numerusform>
+            <numerusform>%1$@ — %2$@ Jahre</numerusform>
+        </translation>
     </message>
     <message>
         <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
@@ -3399,10 +3398,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Use as the default class</source>
         <translation>Als Standardklasse verwenden</translation>
-    </message>
-    <message>
-        <source>%1 · %2 years %3</source>
-        <translation>%1 · %2 Jahre %3</translation>
     </message>
     <message>
         <source>from the end of the year</source>
@@ -5839,6 +5834,13 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the archive it came from and the message&apos;s SHA-256, so the rendering can be tied back to the bytes — which the .eml export beside it holds.</source>
         <translation>Ein PDF pro Nachricht, für die Akte, die an jemanden geht, der kein Mailprogramm öffnet. Jede Seite trägt das Archiv, aus dem sie stammt, und den SHA-256 der Nachricht, sodass sich die Darstellung auf die Bytes zurückführen lässt — die der .eml-Export daneben enthält.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ · %@ years %@</source>
+        <translation>
+            <numerusform>%1$@ · %2$@ Jahr %3$@</numerusform>
+            <numerusform>%1$@ · %2$@ Jahre %3$@</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -2330,10 +2330,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Clasificación</translation>
     </message>
     <message>
-        <source>%1 — %2 years</source>
-        <translation>%1 — %2 años</translation>
-    </message>
-    <message>
         <source>Account label</source>
         <translation>Etiqueta de la cuenta</translation>
     </message>
@@ -2996,9 +2992,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Edit Rule</source>
         <translation>Editar regla</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ — %@ years</source>
-        <translation>%@ — %@ años</translation>
+        <translation>
+            <numerusform>%1$@ — %2$@ año</numerusform>
+            <numerusform>%1$@ — %2$@ años</numerusform>
+        </translation>
     </message>
     <message>
         <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
@@ -3399,10 +3398,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Use as the default class</source>
         <translation>Usar como clase predeterminada</translation>
-    </message>
-    <message>
-        <source>%1 · %2 years %3</source>
-        <translation>%1 · %2 años %3</translation>
     </message>
     <message>
         <source>from the end of the year</source>
@@ -5839,6 +5834,13 @@ Más sobre la aplicación: </translation>
     <message>
         <source>One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the archive it came from and the message&apos;s SHA-256, so the rendering can be tied back to the bytes — which the .eml export beside it holds.</source>
         <translation>Un PDF por mensaje, para el expediente que va a alguien que no abrirá un cliente de correo. Cada página lleva el archivo del que procede y el SHA-256 del mensaje, de modo que la representación puede vincularse a los bytes — que contiene la exportación .eml que la acompaña.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ · %@ years %@</source>
+        <translation>
+            <numerusform>%1$@ · %2$@ año %3$@</numerusform>
+            <numerusform>%1$@ · %2$@ años %3$@</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -2330,10 +2330,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Classement</translation>
     </message>
     <message>
-        <source>%1 — %2 years</source>
-        <translation>%1 — %2 ans</translation>
-    </message>
-    <message>
         <source>Account label</source>
         <translation>Libellé du compte</translation>
     </message>
@@ -2996,9 +2992,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Edit Rule</source>
         <translation>Modifier la règle</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ — %@ years</source>
-        <translation>%@ — %@ ans</translation>
+        <translation>
+            <numerusform>%1$@ — %2$@ an</numerusform>
+            <numerusform>%1$@ — %2$@ ans</numerusform>
+        </translation>
     </message>
     <message>
         <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
@@ -3399,10 +3398,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Use as the default class</source>
         <translation>Utiliser comme classe par défaut</translation>
-    </message>
-    <message>
-        <source>%1 · %2 years %3</source>
-        <translation>%1 · %2 ans %3</translation>
     </message>
     <message>
         <source>from the end of the year</source>
@@ -5839,6 +5834,13 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the archive it came from and the message&apos;s SHA-256, so the rendering can be tied back to the bytes — which the .eml export beside it holds.</source>
         <translation>Un PDF par message, pour le dossier destiné à quelqu’un qui n’ouvrira pas de client de messagerie. Chaque page indique l’archive d’origine et le SHA-256 du message, de sorte que le rendu peut être rattaché aux octets — que contient l’exportation .eml à côté.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ · %@ years %@</source>
+        <translation>
+            <numerusform>%1$@ · %2$@ an %3$@</numerusform>
+            <numerusform>%1$@ · %2$@ ans %3$@</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

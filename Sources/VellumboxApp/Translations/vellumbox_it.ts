@@ -2330,10 +2330,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Classificazione</translation>
     </message>
     <message>
-        <source>%1 — %2 years</source>
-        <translation>%1 — %2 anni</translation>
-    </message>
-    <message>
         <source>Account label</source>
         <translation>Etichetta dell’account</translation>
     </message>
@@ -2996,9 +2992,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Edit Rule</source>
         <translation>Modifica regola</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ — %@ years</source>
-        <translation>%@ — %@ anni</translation>
+        <translation>
+            <numerusform>%1$@ — %2$@ anno</numerusform>
+            <numerusform>%1$@ — %2$@ anni</numerusform>
+        </translation>
     </message>
     <message>
         <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
@@ -3399,10 +3398,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Use as the default class</source>
         <translation>Usa come classe predefinita</translation>
-    </message>
-    <message>
-        <source>%1 · %2 years %3</source>
-        <translation>%1 · %2 anni %3</translation>
     </message>
     <message>
         <source>from the end of the year</source>
@@ -5839,6 +5834,13 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the archive it came from and the message&apos;s SHA-256, so the rendering can be tied back to the bytes — which the .eml export beside it holds.</source>
         <translation>Un PDF per messaggio, per il fascicolo destinato a chi non aprirà un client di posta. Ogni pagina riporta l’archivio di provenienza e lo SHA-256 del messaggio, così la resa può essere ricondotta ai byte — che l’esportazione .eml accanto contiene.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ · %@ years %@</source>
+        <translation>
+            <numerusform>%1$@ · %2$@ anno %3$@</numerusform>
+            <numerusform>%1$@ · %2$@ anni %3$@</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

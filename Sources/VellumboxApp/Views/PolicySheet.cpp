@@ -388,11 +388,11 @@ void PolicySheet::refreshClasses() {
     texts->setSpacing(1);
     texts->addWidget(
         styledLabel(qtext(shown.label.empty() ? shown.identifier : translated(shown.label)), TextStyle::callout, false, row));
-    texts->addWidget(styledLabel(tr("%1 · %2 years %3")
-                                     .arg(qtext(shown.identifier), qtext(FormatterCache::shared().count(shown.years)),
-                                          shown.fromEndOfBusinessYear ? tr("from the end of the year")
-                                                                      : tr("from the message date")),
-                                 TextStyle::caption2, true, row));
+    texts->addWidget(styledLabel(
+        countedFilledText("%@ · %@ year %@", VB_TRANSLATE_N("Vellumbox", "%@ · %@ years %@"), shown.years,
+                          {shown.identifier, FormatterCache::shared().count(shown.years),
+                           utf8(shown.fromEndOfBusinessYear ? tr("from the end of the year") : tr("from the message date"))}),
+        TextStyle::caption2, true, row));
     line->addLayout(texts, 1);
     QPushButton* edit = linkButton(tr("Edit"), "edit", row);
     QPushButton* remove = linkButton(tr("Remove"), "remove", row);

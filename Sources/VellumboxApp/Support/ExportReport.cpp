@@ -62,8 +62,10 @@ std::string evidenceLine(const EvidenceExport::Summary& summary, const std::stri
     line += dot + countedFill("%@ attachment embedded", VB_TRANSLATE_N("Vellumbox", "%@ attachments embedded"),
                               summary.attachmentsEmbedded, {count(summary.attachmentsEmbedded)});
   if (summary.pdfsWithoutAttachments > 0)
-    line += dot + filled(VB_TRANSLATE("Vellumbox", "%@ PDFs written without their attachments: they could not be embedded"),
-                         {count(summary.pdfsWithoutAttachments)});
+    line += dot + countedFill("%@ PDF written without its attachments: it could not be embedded",
+                              VB_TRANSLATE_N("Vellumbox",
+                                             "%@ PDFs written without their attachments: they could not be embedded"),
+                              summary.pdfsWithoutAttachments, {count(summary.pdfsWithoutAttachments)});
   return line;
 }
 

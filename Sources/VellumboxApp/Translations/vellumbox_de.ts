@@ -5553,9 +5553,12 @@ Mehr über die Anwendung: </translation>
             <numerusform>%@ Anhänge eingebettet</numerusform>
         </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ PDFs written without their attachments: they could not be embedded</source>
-        <translation>%@ PDFs ohne ihre Anhänge geschrieben: diese konnten nicht eingebettet werden</translation>
+        <translation>
+            <numerusform>%@ PDF ohne seine Anhänge geschrieben: diese konnten nicht eingebettet werden</numerusform>
+            <numerusform>%@ PDFs ohne ihre Anhänge geschrieben: diese konnten nicht eingebettet werden</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Portable export: %@ messages, %@ attachments</source>

@@ -5553,9 +5553,12 @@ Más sobre la aplicación: </translation>
             <numerusform>%@ adjuntos incrustados</numerusform>
         </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ PDFs written without their attachments: they could not be embedded</source>
-        <translation>%@ PDF escritos sin sus adjuntos: no se pudieron incrustar</translation>
+        <translation>
+            <numerusform>%@ PDF escrito sin sus adjuntos: no se pudieron incrustar</numerusform>
+            <numerusform>%@ PDF escritos sin sus adjuntos: no se pudieron incrustar</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Portable export: %@ messages, %@ attachments</source>

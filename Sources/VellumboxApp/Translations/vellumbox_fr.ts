@@ -5553,9 +5553,12 @@ En savoir plus sur l’application : </translation>
             <numerusform>%@ pièces jointes incorporées</numerusform>
         </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ PDFs written without their attachments: they could not be embedded</source>
-        <translation>%@ PDF écrits sans leurs pièces jointes : elles n’ont pas pu être incorporées</translation>
+        <translation>
+            <numerusform>%@ PDF écrit sans ses pièces jointes : elles n’ont pas pu être incorporées</numerusform>
+            <numerusform>%@ PDF écrits sans leurs pièces jointes : elles n’ont pas pu être incorporées</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Portable export: %@ messages, %@ attachments</source>

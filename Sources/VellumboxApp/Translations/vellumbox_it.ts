@@ -5553,9 +5553,12 @@ Maggiori informazioni sull’applicazione: </translation>
             <numerusform>%@ allegati incorporati</numerusform>
         </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ PDFs written without their attachments: they could not be embedded</source>
-        <translation>%@ PDF scritti senza i loro allegati: non è stato possibile incorporarli</translation>
+        <translation>
+            <numerusform>%@ PDF scritto senza i suoi allegati: non è stato possibile incorporarli</numerusform>
+            <numerusform>%@ PDF scritti senza i loro allegati: non è stato possibile incorporarli</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Portable export: %@ messages, %@ attachments</source>

@@ -58,17 +58,19 @@ std::string_view trimmedJSONSpace(std::string_view text) {
 
 // The keys of the journal's details that have a name in the interface language.
 constexpr const char* namedKeys[] = {
-    VB_TRANSLATE("Vellumbox", "account"),     VB_TRANSLATE("Vellumbox", "action"),
-    VB_TRANSLATE("Vellumbox", "approved_by"), VB_TRANSLATE("Vellumbox", "attachments"),
-    VB_TRANSLATE("Vellumbox", "by"),          VB_TRANSLATE("Vellumbox", "criteria"),
-    VB_TRANSLATE("Vellumbox", "custodian"),   VB_TRANSLATE("Vellumbox", "definition"),
-    VB_TRANSLATE("Vellumbox", "duplicates"),  VB_TRANSLATE("Vellumbox", "erased"),
-    VB_TRANSLATE("Vellumbox", "failed"),      VB_TRANSLATE("Vellumbox", "folder"),
-    VB_TRANSLATE("Vellumbox", "mailbox"),     VB_TRANSLATE("Vellumbox", "messages"),
-    VB_TRANSLATE("Vellumbox", "name"),        VB_TRANSLATE("Vellumbox", "note"),
-    VB_TRANSLATE("Vellumbox", "participant"), VB_TRANSLATE("Vellumbox", "reason"),
-    VB_TRANSLATE("Vellumbox", "rules"),       VB_TRANSLATE("Vellumbox", "source"),
-    VB_TRANSLATE("Vellumbox", "stored"),      VB_TRANSLATE("Vellumbox", "summary"),
+    VB_TRANSLATE("Vellumbox", "account"),      VB_TRANSLATE("Vellumbox", "action"),
+    VB_TRANSLATE("Vellumbox", "approved_by"),  VB_TRANSLATE("Vellumbox", "attachments"),
+    VB_TRANSLATE("Vellumbox", "by"),           VB_TRANSLATE("Vellumbox", "class"),
+    VB_TRANSLATE("Vellumbox", "criteria"),     VB_TRANSLATE("Vellumbox", "custodian"),
+    VB_TRANSLATE("Vellumbox", "definition"),   VB_TRANSLATE("Vellumbox", "duplicates"),
+    VB_TRANSLATE("Vellumbox", "erased"),       VB_TRANSLATE("Vellumbox", "failed"),
+    VB_TRANSLATE("Vellumbox", "folder"),       VB_TRANSLATE("Vellumbox", "mailbox"),
+    VB_TRANSLATE("Vellumbox", "messages"),     VB_TRANSLATE("Vellumbox", "name"),
+    VB_TRANSLATE("Vellumbox", "note"),         VB_TRANSLATE("Vellumbox", "origin"),
+    VB_TRANSLATE("Vellumbox", "participant"),  VB_TRANSLATE("Vellumbox", "reason"),
+    VB_TRANSLATE("Vellumbox", "rules"),        VB_TRANSLATE("Vellumbox", "size"),
+    VB_TRANSLATE("Vellumbox", "source"),       VB_TRANSLATE("Vellumbox", "stored"),
+    VB_TRANSLATE("Vellumbox", "summary"),
 };
 
 // Points in time inside a journal's JSON values: seconds since 1970 under these keys.

@@ -5845,5 +5845,17 @@ Mehr über die Anwendung: </translation>
             <numerusform>%1$@ · %2$@ Jahre %3$@</numerusform>
         </translation>
     </message>
+    <message>
+        <source>class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>Größe</translation>
+    </message>
 </context>
 </TS>

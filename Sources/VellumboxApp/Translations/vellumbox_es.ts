@@ -5845,5 +5845,17 @@ Más sobre la aplicación: </translation>
             <numerusform>%1$@ · %2$@ años %3$@</numerusform>
         </translation>
     </message>
+    <message>
+        <source>class</source>
+        <translation>clase</translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation>origen</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>tamaño</translation>
+    </message>
 </context>
 </TS>

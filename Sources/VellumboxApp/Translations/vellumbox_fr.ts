@@ -5845,5 +5845,17 @@ En savoir plus sur l’application : </translation>
             <numerusform>%1$@ · %2$@ ans %3$@</numerusform>
         </translation>
     </message>
+    <message>
+        <source>class</source>
+        <translation>classe</translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation>origine</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>taille</translation>
+    </message>
 </context>
 </TS>

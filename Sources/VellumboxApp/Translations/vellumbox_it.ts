@@ -5845,5 +5845,17 @@ Maggiori informazioni sull’applicazione: </translation>
             <numerusform>%1$@ · %2$@ anni %3$@</numerusform>
         </translation>
     </message>
+    <message>
+        <source>class</source>
+        <translation>classe</translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation>origine</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>dimensione</translation>
+    </message>
 </context>
 </TS>

@@ -318,6 +318,27 @@ TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   EXPECT_FALSE(banner->isVisible());
 }
 
+TEST_F(ArchiveWindowTest, BannerLeavesTheComplianceToolsFree) {
+  ArchiveWindow* window = openWindow();
+  window->model().open(makeArchive("Tools"));
+  window->model().setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance));
+  QApplication::processEvents();
+  ActivityState activity;
+  activity.title = "Verifying the archive";
+  activity.detail = "Re-hashing pack files — 00000003.pack";
+  activity.canCancel = true;
+  window->model().setActivity(activity);
+  QWidget* banner = window->findChild<QWidget*>(QStringLiteral("ActivityBanner"));
+  ASSERT_TRUE(banner->isVisible());
+  const QRect card(banner->mapTo(window, QPoint(0, 0)), banner->size());
+  for (const char* name : {"verify", "deepVerify", "sealNow", "policy"}) {
+    auto* tool = window->findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_TRUE(tool && tool->isVisible()) << name;
+    EXPECT_FALSE(card.intersects(QRect(tool->mapTo(window, QPoint(0, 0)), tool->size()))) << name;
+  }
+  window->model().setActivity(std::nullopt);
+}
+
 TEST_F(ArchiveWindowTest, SheetOpensFromTheModelAndClosingClearsIt) {
   int confirmed = 0;
   ArchiveWindow::sheetFactories()[AppSheet::newTag] = [&confirmed](AppModel&, QWidget* parent) -> QDialog* {

@@ -207,8 +207,9 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
   retentionClass_ = new QComboBox(form);
   retentionClass_->setObjectName(QStringLiteral("retentionClass"));
   for (const RetentionClass& retention : RetentionClass::builtIn())
-    retentionClass_->addItem(tr("%1 — %2 years")
-                                 .arg(qtext(translated(retention.label)), qtext(FormatterCache::shared().count(retention.years))),
+    retentionClass_->addItem(countedFilledText("%@ — %@ year", VB_TRANSLATE_N("Vellumbox", "%@ — %@ years"),
+                                               retention.years,
+                                               {translated(retention.label), FormatterCache::shared().count(retention.years)}),
                              qtext(retention.identifier));
   retentionClass_->setCurrentIndex(retentionClass_->findData(state_.retentionClass));
   classForm->addRow(tr("Account label"), accountName_);

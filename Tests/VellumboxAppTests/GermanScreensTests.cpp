@@ -46,6 +46,13 @@ TEST(GermanScreens, ShowNoEnglishWordsOfTheApplication) {
       "Das neueste Siegel verankert Eintrag 304; seither 1 Einträge hinzugekommen"};
   QStringList known;
   for (const char* line : knownGaps) known << QString::fromUtf8(line);
+  // The policy's summary reads the same in every language, as in the policy's reports.
+  const QRegularExpression policySummaryLine(QStringLiteral(
+      "^(Regimes|Minimum retention|WORM enforcement|Crypto-shredding for erasure requests|Disposal|Classification "
+      "rules): |^Nothing is ever deleted on a schedule|^SEC 17a-4 requires"));
+  const auto allowed = [&](const QString& line) {
+    return known.contains(line.trimmed()) || policySummaryLine.match(line.trimmed()).hasMatch();
+  };
   // A count of one in its plural form: the text has no plural forms, or they are missing.
   const QRegularExpression pluralForOne(
       QStringLiteral("(?<![\\d.,’'])1 (Nachrichten|Jahre|Anhänge|Konten|Einträge|Dateien|Postfächer)(?!\\w)"));
@@ -54,10 +61,10 @@ TEST(GermanScreens, ShowNoEnglishWordsOfTheApplication) {
     QFile file(folder.filePath(screen));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-      if (const QRegularExpressionMatch match = anyWord.match(line); match.hasMatch() && !known.contains(line.trimmed()))
+      if (const QRegularExpressionMatch match = anyWord.match(line); match.hasMatch() && !allowed(line))
         found << screen + QStringLiteral(": “") + match.captured(1) + QStringLiteral("” in “") + line +
                      QStringLiteral("”");
-      if (const QRegularExpressionMatch match = pluralForOne.match(line); match.hasMatch() && !known.contains(line.trimmed()))
+      if (const QRegularExpressionMatch match = pluralForOne.match(line); match.hasMatch() && !allowed(line))
         found << screen + QStringLiteral(": “") + match.captured(0) + QStringLiteral("” in “") + line +
                      QStringLiteral("”");
     }

@@ -1161,8 +1161,9 @@ class AppModel final : public QObject {
   // reloadMessages, with `then` run after the new list is published.
   void reloadMessagesThen(std::function<void()> then);
   // The count of the first page's query, after the page is shown; `request` is the reload's.
-  void countMatches(const SearchQuery& query, unsigned long long request, double pageElapsed);
-  void publishSearchTotals(std::int64_t total, bool exact, double elapsed);
+  void countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
+                        std::function<void()> then);
+  void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
   void reportSearchFailure(const std::exception_ptr& failure);
   void applyLiveSearchDefault();
   // While the first page's count is still running, its page is all the list knows of; a
@@ -1170,9 +1171,6 @@ class AppModel final : public QObject {
   bool countPending_ = false;
   std::optional<MessageRow> pageAskedBeforeCount_;
   RequestGeneration searchRequests_;
-  // Follow-ups of the reloads still running or replaced by a newer one: they run, in order,
-  // once the newest list and its count are in, and are dropped when that reload fails.
-  std::vector<std::function<void()>> afterReload_;
   RequestGeneration pageRequests_;
   RequestGeneration labelRequests_;
   RequestGeneration selectionTagRequests_;

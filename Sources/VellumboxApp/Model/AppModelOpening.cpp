@@ -228,7 +228,6 @@ void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& p
     threadPool_.waitForDone(static_cast<int>(letGoPatience.count()));
     qDeleteAll(findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));
     archiveWork_ = CancellationToken();
-    afterReload_.clear();
     if (activity_) setActivity(std::nullopt);
   }
   // The reader reads through the archive: it goes first.

@@ -128,8 +128,6 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
     setErrorMessage(qtext(localised(error)));
     return;
   }
-  // A reload this one replaces hands its follow-up on: it runs once the newest list is in.
-  if (then) afterReload_.push_back(std::move(then));
   const auto request = searchRequests_.next();
   // The page is shown as soon as it is read; the count, which can take longer than the page
   // over a large archive, follows and completes the totals and the status line.
@@ -137,10 +135,9 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
       *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
         return reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
       },
-      [this, request, query](BackgroundOutcome<SearchResult> outcome) {
+      [this, request, query, then = std::move(then)](BackgroundOutcome<SearchResult> outcome) mutable {
         if (!searchRequests_.isCurrent(request)) return;
         if (!outcome.succeeded()) {
-          afterReload_.clear();
           reportSearchFailure(outcome.error);
           return;
         }
@@ -166,31 +163,32 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
         if (selectedMessageID_ && selectedMessageIDs_.empty()) setSelectedMessageIDs({*selectedMessageID_});
         loadDetail();
         if (!countPending_) {
-          publishSearchTotals(result.totalMatches, true, result.elapsed);
+          publishSearchTotals(result.totalMatches, true, result.elapsed, std::move(then));
           return;
         }
-        countMatches(query, request, result.elapsed);
+        countMatchesThen(query, request, result.elapsed, std::move(then));
       });
 }
 
-void AppModel::countMatches(const SearchQuery& query, unsigned long long request, double pageElapsed) {
+void AppModel::countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
+                                std::function<void()> then) {
   runOnArchive(
       *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
         const auto start = std::chrono::steady_clock::now();
         const ArchiveSearch::Count counted = reader.count(query, cancel);
         return std::pair(counted, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       },
-      [this, request, pageElapsed](BackgroundOutcome<std::pair<ArchiveSearch::Count, double>> outcome) {
+      [this, request, pageElapsed, then = std::move(then)](
+          BackgroundOutcome<std::pair<ArchiveSearch::Count, double>> outcome) mutable {
         if (!searchRequests_.isCurrent(request)) return;
         countPending_ = false;
         if (!outcome.succeeded()) {
           pageAskedBeforeCount_.reset();
-          afterReload_.clear();
           reportSearchFailure(outcome.error);
           return;
         }
         const auto& [counted, elapsed] = *outcome.value;
-        publishSearchTotals(counted.total, counted.isExact, pageElapsed + elapsed);
+        publishSearchTotals(counted.total, counted.isExact, pageElapsed + elapsed, std::move(then));
       });
 }
 
@@ -202,7 +200,7 @@ void AppModel::reportSearchFailure(const std::exception_ptr& failure) {
   }
 }
 
-void AppModel::publishSearchTotals(std::int64_t total, bool exact, double elapsed) {
+void AppModel::publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then) {
   setTotalMatches(total);
   setTotalIsExact(exact);
   setSearchElapsed(elapsed);
@@ -213,7 +211,7 @@ void AppModel::publishSearchTotals(std::int64_t total, bool exact, double elapse
   // feels. The room is address space only until rows fill it.
   messages_.reserve(static_cast<std::size_t>(std::min(totalMatches_, SearchResult::countCap)));
   if (std::optional<MessageRow> asked = std::exchange(pageAskedBeforeCount_, std::nullopt)) loadMoreIfNeeded(*asked);
-  for (const std::function<void()>& then : std::exchange(afterReload_, {})) then();
+  if (then) then();
 }
 
 void AppModel::searchTextEdited() {

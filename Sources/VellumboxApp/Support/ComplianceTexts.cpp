@@ -197,66 +197,6 @@ std::string holdCriteriaSummary(const HoldCriteria& criteria) {
   return joined(parts, middleDot);
 }
 
-std::vector<std::string> policySummary(const RetentionPolicy& policy) {
-  const ReportLanguage language = reportLanguage::matching(FormatterCache::shared().localeID());
-  std::vector<std::string> regimes;
-  for (const ComplianceRegime regime : policy.regimes) regimes.push_back(label(regime, language));
-  std::sort(regimes.begin(), regimes.end());
-  std::vector<std::string> lines{
-      fill(VB_TRANSLATE("Vellumbox", "Regimes: %@"),
-           {regimes.empty() ? translated(VB_TRANSLATE("Vellumbox", "none")) : joined(regimes, ", ")})};
-
-  const std::int64_t years = policy.minimumYears();
-  const std::int64_t month = policy.effectiveFinancialYearEndMonth();
-  const std::vector<std::string> counting{FormatterCache::shared().count(years),
-                                          FormatterCache::shared().standaloneMonthName(static_cast<int>(month))};
-  const bool swiss = policy.has(ComplianceRegime::swissGeBueV);
-  const bool strict = policy.has(ComplianceRegime::germanGoBD) || policy.has(ComplianceRegime::secRule17a4);
-  if (!swiss)
-    lines.push_back(countedFill(
-        "Minimum retention: %1$@ year, counted from the end of the calendar year",
-        VB_TRANSLATE_N("Vellumbox", "Minimum retention: %1$@ years, counted from the end of the calendar year"), years,
-        counting));
-  else if (strict && month == 12)
-    lines.push_back(countedFill("Minimum retention: %1$@ year, counted from the end of the year (financial and "
-                                "calendar year both end in December)",
-                                VB_TRANSLATE_N("Vellumbox",
-                                               "Minimum retention: %1$@ years, counted from the end of the year "
-                                               "(financial and calendar year both end in December)"),
-                                years, counting));
-  else if (strict)
-    lines.push_back(countedFill("Minimum retention: %1$@ year, counted from the end of the financial year (ends in "
-                                "%2$@) or of the calendar year, whichever is later",
-                                VB_TRANSLATE_N("Vellumbox",
-                                               "Minimum retention: %1$@ years, counted from the end of the financial "
-                                               "year (ends in %2$@) or of the calendar year, whichever is later"),
-                                years, counting));
-  else
-    lines.push_back(countedFill(
-        "Minimum retention: %1$@ year, counted from the end of the financial year (ends in %2$@)",
-        VB_TRANSLATE_N("Vellumbox",
-                       "Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@)"),
-        years, counting));
-
-  lines.push_back(translated(policy.wormEnforcement ? VB_TRANSLATE("Vellumbox", "WORM enforcement: on")
-                                                    : VB_TRANSLATE("Vellumbox", "WORM enforcement: off")));
-  lines.push_back(translated(policy.cryptoShreddingEnabled
-                                 ? VB_TRANSLATE("Vellumbox", "Crypto-shredding for erasure requests: on")
-                                 : VB_TRANSLATE("Vellumbox", "Crypto-shredding for erasure requests: off")));
-  lines.push_back(fill(VB_TRANSLATE("Vellumbox", "Disposal: %@"), {disposalLabel(policy.disposalPolicy)}));
-  lines.push_back(translated(VB_TRANSLATE(
-      "Vellumbox", "Nothing is ever deleted on a schedule \u2014 there is no automatic disposal in any setting.")));
-  if (!policy.rules.empty()) {
-    const auto rules = static_cast<std::int64_t>(policy.rules.size());
-    lines.push_back(countedFill("Classification rules: %@", VB_TRANSLATE_N("Vellumbox", "Classification rules: %@"),
-                                rules, {FormatterCache::shared().count(rules)}));
-  }
-  if (policy.has(ComplianceRegime::secRule17a4))
-    lines.push_back(translated(VB_TRANSLATE(
-        "Vellumbox", "SEC 17a-4 requires a duplicate copy on separate media \u2014 configure a mirror target.")));
-  return lines;
-}
-
 std::string disposalLabel(DisposalPolicy policy) {
   return translated(policy == DisposalPolicy::reportOnly
                         ? VB_TRANSLATE("Vellumbox", "Report only \u2014 never delete anything")

@@ -48,12 +48,6 @@ std::string holdReasonText(std::string_view reason);
 // messages"), "no criteria" when it names nothing.
 std::string holdCriteriaSummary(const HoldCriteria& criteria);
 
-// The policy described line by line in the interface language: the regimes, the minimum
-// retention and how periods are counted, WORM, crypto-shredding, the disposal setting, the
-// note that nothing is deleted on a schedule, the classification rules and, under SEC 17a-4,
-// the duplicate copy it requires.
-std::vector<std::string> policySummary(const RetentionPolicy& policy);
-
 // The disposal policy's name and what it means, in the interface language.
 std::string disposalLabel(DisposalPolicy policy);
 std::string disposalExplanation(DisposalPolicy policy);

@@ -13,7 +13,6 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
-#include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/SheetForms.h"
@@ -26,7 +25,7 @@ QString NewArchiveSheet::Draft::proposedFileName() const {
 
 std::optional<std::vector<std::string>> NewArchiveSheet::Draft::effect() const {
   if (regimes.empty()) return std::nullopt;
-  return policySummary(AppModel::newArchivePolicy(regimes, minimumYears));
+  return AppModel::newArchivePolicy(regimes, minimumYears).summary();
 }
 
 NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)

@@ -360,7 +360,9 @@ void PolicySheet::refresh() {
     delete item->widget();
     delete item;
   }
-  for (const std::string& line : policySummary(policy))
+  // The policy's own summary: the same English lines in every interface language, like the
+  // policy in its reports.
+  for (const std::string& line : policy.summary())
     effectLines_->addWidget(styledLabel(qtext(line), TextStyle::caption, false, effectLines_->parentWidget(), true));
   refreshClasses();
   refreshRules();

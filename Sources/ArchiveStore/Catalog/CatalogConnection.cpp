@@ -32,8 +32,14 @@ std::optional<std::vector<std::string>> CatalogConnection::fullTextTermsStarting
   // the table lists every occurrence of a term, and the lookup reads only the first.
   std::string from = prefix;
   for (;;) {
-    const std::optional<std::string> term =
-        selectValue("SELECT term FROM temp.message_fts_terms WHERE term >= ? LIMIT 1", {from}).stringValue();
+    std::optional<std::string> term;
+    try {
+      term = selectValue("SELECT term FROM temp.message_fts_terms WHERE term >= ? LIMIT 1", {from}).stringValue();
+    } catch (const SQLiteError& e) {
+      // The index being made again meanwhile, say: the caller keeps the prefix as it is.
+      log::warning("catalog", std::string("the full-text index's terms could not be listed: ") + e.what());
+      return std::nullopt;
+    }
     if (!term || term->compare(0, prefix.size(), prefix) != 0) return terms;
     if (terms.size() == limit) return std::nullopt;
     terms.push_back(*term);

@@ -74,7 +74,8 @@ class CatalogConnection {
   std::vector<std::string> fullTextPrefixTokens(std::string_view text) const;
   // The terms of message_fts that begin with `prefix` (a token as the index stores it), in
   // their order; nothing when there are more than `limit` or the index cannot list its
-  // terms. Each term costs one seek in the index, however many messages hold it.
+  // terms (a failed read is logged). Each term costs one seek in the index, however many
+  // messages hold it.
   std::optional<std::vector<std::string>> fullTextTermsStartingWith(const std::string& prefix,
                                                                     std::size_t limit) const;
   // message_fts exists but this SQLite cannot use its definition (written by a newer

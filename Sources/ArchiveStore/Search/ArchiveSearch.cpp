@@ -78,26 +78,32 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   // message, so only while the walk passes at most about 400). Counting the hits in the
   // index alone stops at the bound it is asked about. The highest id stands in for the
   // number of messages: one index seek.
+  SQLParameters values = statement.pageParameters(limit, offset);
+  std::optional<ListedExpression> listed;  // the free text's
+  for (const std::size_t position : statement.fullTextValuePositions()) {
+    const std::string expression = values[position].sqlValue().bytesPayload();
+    if (std::optional<ListedExpression> terms = prefixesListed(catalog, expression)) {
+      values[position] = terms->expression;
+      if (expression == statement.fullTextExpression()) listed = std::move(terms);
+    }
+  }
   auto order = SearchStatement::PageOrder::walkDateIndex;
-  std::optional<ListedExpression> listed;
   if (statement.offersPageOrders()) {
-    listed = prefixesListed(catalog, *statement.fullTextExpression());
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
     const std::int64_t passing = limit + offset;
     const auto sortingBound =
         static_cast<std::int64_t>(std::sqrt(static_cast<double>(passing) * static_cast<double>(messages) / 40.0));
     const std::int64_t probingBound =
         listed && listed->wholeTerms ? std::max(messages / 8, passing * (messages / 400)) : sortingBound;
-    const auto [probe, values] = SearchStatement::fullTextHitsProbe(
+    const auto [probe, probeValues] = SearchStatement::fullTextHitsProbe(
         listed ? listed->expression : *statement.fullTextExpression(), std::max(sortingBound, probingBound) + 1);
-    const std::int64_t hits = catalog.selectValue(probe, values).intValue().value_or(0);
+    const std::int64_t hits = catalog.selectValue(probe, probeValues).intValue().value_or(0);
     if (sortingBound > 0 && hits <= sortingBound)
       order = SearchStatement::PageOrder::sortMatches;
     else if (probingBound > sortingBound && hits > probingBound)
       order = SearchStatement::PageOrder::probeEachCandidate;
   }
-  return catalog.select(statement.pageSQL(order),
-                        statement.pageParameters(limit, offset, listed ? std::optional(listed->expression) : std::nullopt));
+  return catalog.select(statement.pageSQL(order), values);
 }
 
 std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::prefixesListed(const Catalog& catalog,

@@ -221,11 +221,27 @@ std::pair<std::string, SQLParameters> SearchStatement::fullTextHitsProbe(const s
           SQLParameters{expression, bound}};
 }
 
-SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t offset,
-                                              const std::optional<std::string>& expression) const {
+std::vector<std::size_t> SearchStatement::fullTextValuePositions() const {
+  std::vector<std::size_t> positions;
+  if (ranked_) return positions;
+  // Every value binds to a "?" of the text, in order; the text is this program's own, whose
+  // quoted literals are skipped all the same.
+  constexpr std::string_view match = "message_fts MATCH ";
+  const std::string sql = pageSQL();
+  std::size_t placeholder = 0;
+  bool inLiteral = false;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    if (sql[i] == '\'') inLiteral = !inLiteral;
+    if (inLiteral || sql[i] != '?') continue;
+    if (i >= match.size() && std::string_view(sql).substr(i - match.size(), match.size()) == match)
+      positions.push_back(placeholder);
+    ++placeholder;
+  }
+  return positions;
+}
+
+SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t offset) const {
   SQLParameters params = parameters_;
-  // The free text's value is the first: a statement that walks the date index joins no mailbox.
-  if (expression && fullTextExpression_) params.front() = *expression;
   params.emplace_back(limit);
   params.emplace_back(offset);
   return params;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ArchiveStore/Search/SQLFragment.h"
 #include "ArchiveStore/Search/SearchQuery.h"
@@ -43,9 +44,12 @@ class SearchStatement {
   // A statement counting the hits of `expression` in the full-text index alone, at most
   // `bound` (column "n"), with its values.
   static std::pair<std::string, SQLParameters> fullTextHitsProbe(const std::string& expression, std::int64_t bound);
-  // The page's values; `expression` stands in for the free text's where it may.
-  SQLParameters pageParameters(std::int64_t limit, std::int64_t offset,
-                               const std::optional<std::string>& expression = std::nullopt) const;
+  SQLParameters pageParameters(std::int64_t limit, std::int64_t offset) const;
+  // Where in pageParameters the MATCH expressions of the page's full-text matches stand (the
+  // free text's and the boolean language's terms'), the same in every order: the page may
+  // replace each by one that matches the same messages. None when the page is ranked by
+  // relevance, which the form of the expression changes.
+  std::vector<std::size_t> fullTextValuePositions() const;
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
   std::string countSQL() const;
   // Every match, every column of m, in the query's order, without LIMIT.

@@ -159,7 +159,6 @@ std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::prefixesListed(con
   return listed;
 }
 
-
 ArchiveSearch::Count ArchiveSearch::count(const SearchQuery& query, const CancellationToken& cancel,
                                           std::chrono::milliseconds timeLimit) {
   const Count counted = countMatches(statementFor(catalog_, query), cancel, timeLimit);

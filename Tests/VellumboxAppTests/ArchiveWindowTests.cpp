@@ -27,6 +27,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Views/ActivityBanner.h"
+#include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxApp/Views/ArchiveCommands.h"
 #include "VellumboxApp/Views/ArchiveStatusBar.h"
 #include "VellumboxApp/Views/ArchiveToolbar.h"
@@ -100,7 +101,7 @@ TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
 TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {
   const QString path = makeArchive("Q3 Mail");
   ArchiveWindow* window = openWindow();
-  window->model().open(path);
+  testing::openAndWait(window->model(), path);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Q3 Mail"));
   EXPECT_EQ(statusLine(window), QStringLiteral("Opened Q3 Mail"));
   EXPECT_EQ(window->findChild<QToolButton*>(QStringLiteral("archiveButton"))->text(), QStringLiteral("Q3 Mail"));
@@ -124,7 +125,7 @@ TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {
 TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlternative) {
   ArchiveWindow* window = openWindow();
   EXPECT_EQ(window->centreScreen(), nullptr);
-  window->model().open(makeArchive("Columns"));
+  testing::openAndWait(window->model(), makeArchive("Columns"));
   using Kind = SidebarSelection::Kind;
   struct Case {
     SidebarSelection selection;
@@ -166,7 +167,7 @@ TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlte
 
 TEST_F(ArchiveWindowTest, ShortcutsTriggerTheirCommands) {
   ArchiveWindow* window = openWindow();
-  window->model().open(makeArchive("Keys"));
+  testing::openAndWait(window->model(), makeArchive("Keys"));
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   struct Case {
@@ -219,7 +220,7 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   EXPECT_TRUE(enabled("archive"));
   for (const char* id : {"view", "sync", "import", "export", "rendering", "headers", "save", "erase", "search"})
     EXPECT_FALSE(enabled(id)) << id;
-  window->model().open(makeArchive("Toolbar"));
+  testing::openAndWait(window->model(), makeArchive("Toolbar"));
   for (const char* id : {"view", "sync", "import", "export", "search"}) EXPECT_TRUE(enabled(id)) << id;
   EXPECT_FALSE(enabled("save"));  // no message shown
   toolbar->findChild<QToolButton*>(QStringLiteral("export"))->click();
@@ -247,7 +248,7 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
 
 TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   ArchiveWindow* window = openWindow();
-  window->model().open(makeArchive("Search"));
+  testing::openAndWait(window->model(), makeArchive("Search"));
   SearchToolbarField* field = window->toolbar()->searchField();
   QTest::keyClicks(field, QStringLiteral("from:anna"));
   EXPECT_EQ(window->model().searchText(), QStringLiteral("from:anna"));
@@ -373,7 +374,7 @@ TEST_F(ArchiveWindowTest, SheetOpensFromTheModelAndClosingClearsIt) {
 
 TEST_F(ArchiveWindowTest, ComplianceSheetsOpenFromTheModel) {
   ArchiveWindow* window = openWindow();
-  window->model().open(makeArchive("Sheets"));
+  testing::openAndWait(window->model(), makeArchive("Sheets"));
   for (const auto& [which, name] : {std::pair{AppSheet::controlReport, "ControlReportSheet"},
                                     std::pair{AppSheet::erasureRequest, "ErasureRequestSheet"},
                                     std::pair{AppSheet::gaps, "GapsSheet"}, std::pair{AppSheet::newHold, "NewHoldSheet"},
@@ -395,7 +396,7 @@ TEST_F(ArchiveWindowTest, ComplianceSheetsOpenFromTheModel) {
 TEST_F(ArchiveWindowTest, AWindowDestroyedWithASheetOpenDestroysTheSheetFirst) {
   for (AppSheet which : {AppSheet::erasureRequest, AppSheet::controlReport, AppSheet::newHold, AppSheet::policy}) {
     ArchiveWindow* window = openWindow();
-    window->model().open(makeArchive("Closing" + std::to_string(static_cast<int>(which))));
+    testing::openAndWait(window->model(), makeArchive("Closing" + std::to_string(static_cast<int>(which))));
     window->model().setSheet(which);
     const QPointer<QDialog> sheet = window->shownSheet();
     ASSERT_NE(sheet, nullptr);

@@ -134,7 +134,7 @@ class AttachmentStripTest : public ::testing::Test {
       archive->close();
     }
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     window = std::make_unique<QWidget>();
     window->resize(900, 700);

@@ -278,7 +278,7 @@ class ComplianceScreens : public ::testing::Test {
       if (hold) archive->placeHold(*hold);
       archive->close();
     }
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     testing::drain(*model);
   }
@@ -533,6 +533,8 @@ TEST_F(ComplianceScreens, AReportOnlyArchiveOffersNoDisposal) {
   openArchive({"Invoice"}, swissPolicy());
   RetentionView view(*model);
   view.show();
+  // Showing it starts a retention review, whose result rebuilds the view.
+  ASSERT_TRUE(testing::settle(model->threadPool(), {.deferredDeletes = true}));
   auto* actions = view.findChild<QToolButton*>(QStringLiteral("actions"));
   EXPECT_EQ(actions->menu()->findChild<QAction*>(QStringLiteral("dispose")), nullptr);
   QAction* off = actions->menu()->findChild<QAction*>(QStringLiteral("disposalOff"));

@@ -223,7 +223,7 @@ TEST(SidebarInWindow, FillsTheFirstColumnAndOpensTheSmartFolderEditor) {
   Application application(archive.preferences);
   QPointer<ArchiveWindow> window = application.openWindow(std::nullopt);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->model().open(qtext(archive.scratch.archive().string()));
+  testing::openAndWait(window->model(), qtext(archive.scratch.archive().string()));
   QApplication::processEvents();
   auto* sidebar = dynamic_cast<SidebarView*>(window->splitter()->widget(0));
   ASSERT_NE(sidebar, nullptr);

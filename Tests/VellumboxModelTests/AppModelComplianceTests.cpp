@@ -42,7 +42,7 @@ class AppModelCompliance : public ModelTest {
       archive->close();
     }
     model = makeModel();
-    model->open(qpath(folder));
+    testing::openAndWait(*model, qpath(folder));
     ASSERT_TRUE(model->archive());
     ASSERT_TRUE(processEventsUntil([&] { return model->messages().size() == 3; }));
   }
@@ -124,7 +124,7 @@ TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     fileio::writeFileAtomically(entry.path(), bytes);
   }
-  model->open(qpath(folder));
+  testing::openAndWait(*model, qpath(folder));
   ASSERT_TRUE(model->archive());
   runToEnd([&] { model->runVerification(true); });
   ASSERT_TRUE(model->report());
@@ -338,7 +338,7 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
 TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
   model->close();
   markWrittenByNewerVersion(folder);
-  model->open(qpath(folder));
+  testing::openAndWait(*model, qpath(folder));
   ASSERT_TRUE(model->archive());
   ASSERT_TRUE(model->openedReadOnly());
   // The list the opening loads finishes first: its status line is not a refusal's.

@@ -154,7 +154,7 @@ TEST_F(ScheduledSync, HandsTheRunToTheWindowThatHasTheArchive) {
   RunningInstance instance;
   ASSERT_TRUE(instance.becomeTheRunningInstance({}));
   auto model = makeModel();
-  model->open(qpath(office));
+  testing::openAndWait(*model, qpath(office));
   ASSERT_FALSE(model->openedReadOnly());
 
   Finished handed = scheduledSync(office);

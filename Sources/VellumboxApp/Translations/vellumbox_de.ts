@@ -5712,73 +5712,6 @@ Mehr über die Anwendung: </translation>
         <translation>Übersicht</translation>
     </message>
     <message>
-        <source>Regimes: %@</source>
-        <translation>Regelwerke: %@</translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the calendar year</source>
-        <translation>
-            <numerusform>Mindestaufbewahrung: %1$@ Jahr, gezählt ab Ende des Kalenderjahres</numerusform>
-            <numerusform>Mindestaufbewahrung: %1$@ Jahre, gezählt ab Ende des Kalenderjahres</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the year (financial and calendar year both end in December)</source>
-        <translation>
-            <numerusform>Mindestaufbewahrung: %1$@ Jahr, gezählt ab Jahresende (Geschäfts- und Kalenderjahr enden beide im Dezember)</numerusform>
-            <numerusform>Mindestaufbewahrung: %1$@ Jahre, gezählt ab Jahresende (Geschäfts- und Kalenderjahr enden beide im Dezember)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>
-            <numerusform>Mindestaufbewahrung: %1$@ Jahr, gezählt ab Ende des Geschäftsjahres (endet im %2$@) oder des Kalenderjahres, je nachdem, was später ist</numerusform>
-            <numerusform>Mindestaufbewahrung: %1$@ Jahre, gezählt ab Ende des Geschäftsjahres (endet im %2$@) oder des Kalenderjahres, je nachdem, was später ist</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@)</source>
-        <translation>
-            <numerusform>Mindestaufbewahrung: %1$@ Jahr, gezählt ab Ende des Geschäftsjahres (endet im %2$@)</numerusform>
-            <numerusform>Mindestaufbewahrung: %1$@ Jahre, gezählt ab Ende des Geschäftsjahres (endet im %2$@)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>WORM enforcement: on</source>
-        <translation>WORM-Schutz: an</translation>
-    </message>
-    <message>
-        <source>WORM enforcement: off</source>
-        <translation>WORM-Schutz: aus</translation>
-    </message>
-    <message>
-        <source>Crypto-shredding for erasure requests: on</source>
-        <translation>Crypto-Shredding für Löschanträge: an</translation>
-    </message>
-    <message>
-        <source>Crypto-shredding for erasure requests: off</source>
-        <translation>Crypto-Shredding für Löschanträge: aus</translation>
-    </message>
-    <message>
-        <source>Disposal: %@</source>
-        <translation>Vernichtung: %@</translation>
-    </message>
-    <message>
-        <source>Nothing is ever deleted on a schedule — there is no automatic disposal in any setting.</source>
-        <translation>Nichts wird je nach Zeitplan gelöscht — in keiner Einstellung gibt es eine automatische Vernichtung.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Classification rules: %@</source>
-        <translation>
-            <numerusform>Klassifizierungsregeln: %@</numerusform>
-            <numerusform>Klassifizierungsregeln: %@</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>SEC 17a-4 requires a duplicate copy on separate media — configure a mirror target.</source>
-        <translation>SEC 17a-4 verlangt eine Zweitkopie auf getrennten Datenträgern — richten Sie ein Spiegelziel ein.</translation>
-    </message>
-    <message>
         <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted, by this app or on a schedule.</source>
         <translation>Abgelaufene Nachrichten werden aufgelistet, damit Sie sehen, was seine Frist überschritten hat. Gelöscht wird nie etwas, weder von dieser App noch nach Zeitplan.</translation>
     </message>
@@ -5856,6 +5789,14 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>size</source>
         <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Creating %@</source>
+        <translation>%@ wird angelegt</translation>
+    </message>
+    <message>
+        <source>Opening %@</source>
+        <translation>%@ wird geöffnet</translation>
     </message>
 </context>
 </TS>

@@ -5712,73 +5712,6 @@ Más sobre la aplicación: </translation>
         <translation>resumen</translation>
     </message>
     <message>
-        <source>Regimes: %@</source>
-        <translation>Regímenes: %@</translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the calendar year</source>
-        <translation>
-            <numerusform>Conservación mínima: %1$@ año, contado desde el final del año natural</numerusform>
-            <numerusform>Conservación mínima: %1$@ años, contados desde el final del año natural</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the year (financial and calendar year both end in December)</source>
-        <translation>
-            <numerusform>Conservación mínima: %1$@ año, contado desde el final del año (el ejercicio y el año natural terminan ambos en diciembre)</numerusform>
-            <numerusform>Conservación mínima: %1$@ años, contados desde el final del año (el ejercicio y el año natural terminan ambos en diciembre)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>
-            <numerusform>Conservación mínima: %1$@ año, contado desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</numerusform>
-            <numerusform>Conservación mínima: %1$@ años, contados desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@)</source>
-        <translation>
-            <numerusform>Conservación mínima: %1$@ año, contado desde el final del ejercicio (que termina en %2$@)</numerusform>
-            <numerusform>Conservación mínima: %1$@ años, contados desde el final del ejercicio (que termina en %2$@)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>WORM enforcement: on</source>
-        <translation>Aplicación WORM: activada</translation>
-    </message>
-    <message>
-        <source>WORM enforcement: off</source>
-        <translation>Aplicación WORM: desactivada</translation>
-    </message>
-    <message>
-        <source>Crypto-shredding for erasure requests: on</source>
-        <translation>Destrucción de claves para solicitudes de borrado: activada</translation>
-    </message>
-    <message>
-        <source>Crypto-shredding for erasure requests: off</source>
-        <translation>Destrucción de claves para solicitudes de borrado: desactivada</translation>
-    </message>
-    <message>
-        <source>Disposal: %@</source>
-        <translation>Eliminación: %@</translation>
-    </message>
-    <message>
-        <source>Nothing is ever deleted on a schedule — there is no automatic disposal in any setting.</source>
-        <translation>Nunca se elimina nada según un calendario — ningún ajuste prevé la eliminación automática.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Classification rules: %@</source>
-        <translation>
-            <numerusform>Regla de clasificación: %@</numerusform>
-            <numerusform>Reglas de clasificación: %@</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>SEC 17a-4 requires a duplicate copy on separate media — configure a mirror target.</source>
-        <translation>La SEC 17a-4 exige una copia duplicada en soportes separados — configure un destino espejo.</translation>
-    </message>
-    <message>
         <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted, by this app or on a schedule.</source>
         <translation>Los mensajes vencidos se listan para que vea qué ha superado su plazo. Nunca se elimina nada, ni por esta aplicación ni según un calendario.</translation>
     </message>
@@ -5856,6 +5789,14 @@ Más sobre la aplicación: </translation>
     <message>
         <source>size</source>
         <translation>tamaño</translation>
+    </message>
+    <message>
+        <source>Creating %@</source>
+        <translation>Creando %@</translation>
+    </message>
+    <message>
+        <source>Opening %@</source>
+        <translation>Abriendo %@</translation>
     </message>
 </context>
 </TS>

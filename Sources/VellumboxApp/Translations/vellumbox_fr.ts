@@ -5712,73 +5712,6 @@ En savoir plus sur l’application : </translation>
         <translation>résumé</translation>
     </message>
     <message>
-        <source>Regimes: %@</source>
-        <translation>Régimes : %@</translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the calendar year</source>
-        <translation>
-            <numerusform>Conservation minimale : %1$@ an, compté à partir de la fin de l’année civile</numerusform>
-            <numerusform>Conservation minimale : %1$@ ans, comptés à partir de la fin de l’année civile</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the year (financial and calendar year both end in December)</source>
-        <translation>
-            <numerusform>Conservation minimale : %1$@ an, compté à partir de la fin de l’année (l’exercice et l’année civile se terminent tous deux en décembre)</numerusform>
-            <numerusform>Conservation minimale : %1$@ ans, comptés à partir de la fin de l’année (l’exercice et l’année civile se terminent tous deux en décembre)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>
-            <numerusform>Conservation minimale : %1$@ an, compté à partir de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</numerusform>
-            <numerusform>Conservation minimale : %1$@ ans, comptés à partir de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@)</source>
-        <translation>
-            <numerusform>Conservation minimale : %1$@ an, compté à partir de la fin de l’exercice (qui se termine en %2$@)</numerusform>
-            <numerusform>Conservation minimale : %1$@ ans, comptés à partir de la fin de l’exercice (qui se termine en %2$@)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>WORM enforcement: on</source>
-        <translation>Application WORM : activée</translation>
-    </message>
-    <message>
-        <source>WORM enforcement: off</source>
-        <translation>Application WORM : désactivée</translation>
-    </message>
-    <message>
-        <source>Crypto-shredding for erasure requests: on</source>
-        <translation>Destruction de clé pour les demandes d’effacement : activée</translation>
-    </message>
-    <message>
-        <source>Crypto-shredding for erasure requests: off</source>
-        <translation>Destruction de clé pour les demandes d’effacement : désactivée</translation>
-    </message>
-    <message>
-        <source>Disposal: %@</source>
-        <translation>Élimination : %@</translation>
-    </message>
-    <message>
-        <source>Nothing is ever deleted on a schedule — there is no automatic disposal in any setting.</source>
-        <translation>Rien n’est jamais supprimé selon un calendrier — aucun réglage ne prévoit d’élimination automatique.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Classification rules: %@</source>
-        <translation>
-            <numerusform>Règle de classement : %@</numerusform>
-            <numerusform>Règles de classement : %@</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>SEC 17a-4 requires a duplicate copy on separate media — configure a mirror target.</source>
-        <translation>La SEC 17a-4 exige une copie en double sur un support distinct — configurez une cible miroir.</translation>
-    </message>
-    <message>
         <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted, by this app or on a schedule.</source>
         <translation>Les messages échus sont listés pour que vous voyiez ce qui a dépassé sa durée. Rien n’est jamais supprimé, ni par cette application ni selon un calendrier.</translation>
     </message>
@@ -5856,6 +5789,14 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>size</source>
         <translation>taille</translation>
+    </message>
+    <message>
+        <source>Creating %@</source>
+        <translation>Création de %@</translation>
+    </message>
+    <message>
+        <source>Opening %@</source>
+        <translation>Ouverture de %@</translation>
     </message>
 </context>
 </TS>

@@ -5712,73 +5712,6 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>riepilogo</translation>
     </message>
     <message>
-        <source>Regimes: %@</source>
-        <translation>Regimi: %@</translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the calendar year</source>
-        <translation>
-            <numerusform>Conservazione minima: %1$@ anno, contato dalla fine dell’anno civile</numerusform>
-            <numerusform>Conservazione minima: %1$@ anni, contati dalla fine dell’anno civile</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the year (financial and calendar year both end in December)</source>
-        <translation>
-            <numerusform>Conservazione minima: %1$@ anno, contato dalla fine dell’anno (esercizio e anno civile terminano entrambi a dicembre)</numerusform>
-            <numerusform>Conservazione minima: %1$@ anni, contati dalla fine dell’anno (esercizio e anno civile terminano entrambi a dicembre)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>
-            <numerusform>Conservazione minima: %1$@ anno, contato dalla fine dell’esercizio (che termina a %2$@) o dell’anno civile, se successiva</numerusform>
-            <numerusform>Conservazione minima: %1$@ anni, contati dalla fine dell’esercizio (che termina a %2$@) o dell’anno civile, se successiva</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Minimum retention: %1$@ years, counted from the end of the financial year (ends in %2$@)</source>
-        <translation>
-            <numerusform>Conservazione minima: %1$@ anno, contato dalla fine dell’esercizio (che termina a %2$@)</numerusform>
-            <numerusform>Conservazione minima: %1$@ anni, contati dalla fine dell’esercizio (che termina a %2$@)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>WORM enforcement: on</source>
-        <translation>Protezione WORM: attiva</translation>
-    </message>
-    <message>
-        <source>WORM enforcement: off</source>
-        <translation>Protezione WORM: disattivata</translation>
-    </message>
-    <message>
-        <source>Crypto-shredding for erasure requests: on</source>
-        <translation>Crypto-shredding per le richieste di cancellazione: attivo</translation>
-    </message>
-    <message>
-        <source>Crypto-shredding for erasure requests: off</source>
-        <translation>Crypto-shredding per le richieste di cancellazione: disattivato</translation>
-    </message>
-    <message>
-        <source>Disposal: %@</source>
-        <translation>Scarto: %@</translation>
-    </message>
-    <message>
-        <source>Nothing is ever deleted on a schedule — there is no automatic disposal in any setting.</source>
-        <translation>Nulla viene mai eliminato in base a una pianificazione — nessuna impostazione prevede lo scarto automatico.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Classification rules: %@</source>
-        <translation>
-            <numerusform>Regola di classificazione: %@</numerusform>
-            <numerusform>Regole di classificazione: %@</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>SEC 17a-4 requires a duplicate copy on separate media — configure a mirror target.</source>
-        <translation>La SEC 17a-4 richiede una copia duplicata su supporti separati — configurare una destinazione mirror.</translation>
-    </message>
-    <message>
         <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted, by this app or on a schedule.</source>
         <translation>I messaggi scaduti sono elencati perché si veda che cosa ha superato il periodo. Non viene mai eliminato nulla, né da questa app né in base a una pianificazione.</translation>
     </message>
@@ -5856,6 +5789,14 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>size</source>
         <translation>dimensione</translation>
+    </message>
+    <message>
+        <source>Creating %@</source>
+        <translation>Creazione di %@</translation>
+    </message>
+    <message>
+        <source>Opening %@</source>
+        <translation>Apertura di %@</translation>
     </message>
 </context>
 </TS>

@@ -321,7 +321,7 @@ TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
 
 TEST_F(ArchiveWindowTest, BannerLeavesTheComplianceToolsFree) {
   ArchiveWindow* window = openWindow();
-  window->model().open(makeArchive("Tools"));
+  ASSERT_TRUE(testing::openAndWait(window->model(), makeArchive("Tools")));
   window->model().setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance));
   QApplication::processEvents();
   ActivityState activity;
@@ -441,7 +441,9 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
   application_.openArchives({qtext((scratch_.path() / "mail.mbox").string()), archive,
                              qtext((scratch_.path() / "Other.VELLUMBOX").string())});
   ArchiveWindow* window = openWindow();
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Handed"));
+  // The window opens the handed archive off the GUI thread.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Handed"); }, 20000))
+      << utf8(window->windowTitle());
   EXPECT_EQ(application_.takePendingArchive(), std::nullopt);  // other extensions are ignored
 
   EXPECT_FALSE(application_.consumeBlankWindowRequest());

@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
 
@@ -73,6 +74,13 @@ AppModel::~AppModel() {
   std::lock_guard lock(registryLock);
   std::erase(registrations, this);
 }
+
+std::optional<ArchiveManifest> AppModel::manifest() const {
+  if (!archive_) return std::nullopt;
+  return archive_->manifest();
+}
+
+QString AppModel::archiveFolder() const { return archive_ ? qtext(archive_->folder().string()) : QString(); }
 
 std::vector<AppModel*> AppModel::live() {
   std::lock_guard lock(registryLock);

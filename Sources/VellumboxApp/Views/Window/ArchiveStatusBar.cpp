@@ -8,7 +8,6 @@
 #include <QToolButton>
 #include <cstdio>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -107,17 +106,16 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
 }
 
 void ArchiveStatusBar::update() {
-  const std::shared_ptr<MailArchive>& archive = model_.archive();
-  archive_->setVisible(archive != nullptr);
-  readOnly_->setVisible(archive && model_.openedReadOnly());
-  disposal_->setVisible(archive != nullptr);
-  divider_->setVisible(archive != nullptr);
-  if (archive) {
-    const ArchiveManifest manifest = archive->manifest();
-    archive_->setText(qtext(manifest.name));
+  const std::optional<ArchiveManifest> manifest = model_.manifest();
+  archive_->setVisible(manifest.has_value());
+  readOnly_->setVisible(manifest && model_.openedReadOnly());
+  disposal_->setVisible(manifest.has_value());
+  divider_->setVisible(manifest.has_value());
+  if (manifest) {
+    archive_->setText(qtext(manifest->name));
     archive_->setToolTip(tr("%1\n\nClick to show the archive in the file manager.").arg(model_.archivePath()));
     readOnly_->setToolTip(model_.readOnlyExplanation());
-    const bool manual = manifest.policy.disposalPolicy == DisposalPolicy::manualApproval;
+    const bool manual = manifest->policy.disposalPolicy == DisposalPolicy::manualApproval;
     disposal_->setText(manual ? tr("manual disposal") : tr("never deletes"));
     disposal_->setStyleSheet(manual ? QStringLiteral("color: #d9730d;") : QString());
     disposal_->setForegroundRole(QPalette::PlaceholderText);

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -131,8 +130,8 @@ void ArchiveSummaryView::rebuild() {
   auto* title = styledLabel(model_.archiveName(), TextStyle::title, false, page);
   title->setObjectName(QStringLiteral("archiveTitle"));
   column->addWidget(title);
-  if (const std::shared_ptr<MailArchive>& archive = model_.archive()) {
-    auto* path = styledLabel(qtext(archive->folder().string()), TextStyle::caption, true, page);
+  if (model_.archive()) {
+    auto* path = styledLabel(model_.archiveFolder(), TextStyle::caption, true, page);
     path->setObjectName(QStringLiteral("archivePath"));
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(path);
@@ -291,8 +290,7 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
 }
 
 void ArchiveSummaryView::addStorage(QVBoxLayout* column, QWidget* page) {
-  const std::shared_ptr<MailArchive>& archive = model_.archive();
-  const ArchiveManifest manifest = archive->manifest();
+  const ArchiveManifest manifest = model_.manifest().value_or(ArchiveManifest{});
   column->addWidget(divider(page));
   column->addWidget(heading(tr("Storage"), page));
   QHBoxLayout* row = boundedRow(column, page);

@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"

@@ -19,7 +19,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"

@@ -276,6 +276,7 @@ void MessageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QWidget* widget = option.widget;
   QStyle* style = widget ? widget->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+  if (option.rect.isEmpty()) return;
 
   // Laying out a row's text is most of a frame's work while the list scrolls, and most rows
   // of a frame were on screen in the one before: a row is drawn once into a picture kept

@@ -1,15 +1,16 @@
 // ModelBenchmark [<messages>] [--seed <n>] [--archive <archive to use, or to build and keep>]
-//                [--query <search text, "meeting" unless told>]
+//                [--query <search text, "meeting" unless told>] [--import <messages, 20000 unless told>]
 //
 // The window model over a large archive (the realistic office mailbox, 100,000 messages
 // unless told otherwise): from a keystroke to the first page shown (the 0.18 s live-search
 // delay taken off) and to its count, scrolling to page 50, selecting a message to its detail ready, and the
 // sidebar counters. A 1 ms timer on the main thread measures the longest time the main
 // thread was busy in one go, which must stay under 16 ms while all of this runs.
-// Then, while an import of 20,000 more messages commits, the user searches, scrolls, opens
+// Then, while an import of more messages (20,000 unless told) commits, the user searches, scrolls, opens
 // messages, places a hold and seals through the model: every late tick of the timer is
 // noted, and the longest stall of the event loop and its 99th percentile are reported
 // (target: no stall over 50 ms).
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QCoreApplication>
@@ -99,19 +100,24 @@ class MainThreadWatch {
   qint64 longestGap_ = 0;
 };
 
-// How late every tick of a 1 ms timer came: the stalls of the main thread's event loop.
+// How late every tick of a 1 ms timer came: the stalls of the main thread's event loop, each
+// with the user's step that was under way and what the model was doing when it ended.
 class LateTicks {
  public:
-  LateTicks() {
+  explicit LateTicks(const AppModel& model) : model_(model) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const double late = static_cast<double>(clock_.nsecsElapsed()) / 1e6 - 1;
       clock_.restart();
       late_.push_back(std::max(0.0, late));
+      const Usage now = Usage::ofThisThread();
+      if (late > 16) stalls_.push_back({late, now.cpu - usage_.cpu, now.waits - usage_.waits, now.preemptions - usage_.preemptions, step_, state()});
+      usage_ = now;
     });
     clock_.start();
     timer_.start(1);
   }
+  void setStep(std::string step) { step_ = std::move(step); }
   double longest() const { return late_.empty() ? 0 : *std::max_element(late_.begin(), late_.end()); }
   // Over all ticks, on time ones included.
   double percentile(double fraction) const {
@@ -122,11 +128,54 @@ class LateTicks {
     return sorted[index];
   }
   std::size_t count() const { return late_.size(); }
+  // The longest stalls over 16 ms, longest first, one line each.
+  std::string slowest(std::size_t lines) const {
+    std::vector<Stall> sorted = stalls_;
+    std::sort(sorted.begin(), sorted.end(), [](const Stall& a, const Stall& b) { return a.late > b.late; });
+    std::string text;
+    for (std::size_t i = 0; i < std::min(lines, sorted.size()); ++i)
+      text += "  " + formatFixed(sorted[i].late, 1) + " ms during " + sorted[i].step + ": main thread on a CPU " +
+              formatFixed(sorted[i].cpu, 1) + " ms, waited " + std::to_string(sorted[i].waits) + " times, preempted " +
+              std::to_string(sorted[i].preemptions) + " times (" + sorted[i].state + ")\n";
+    return text;
+  }
 
  private:
+  // The main thread's CPU time, and how often it gave up its CPU to wait (a lock, a read) or
+  // was made to give it up (the machine's other work).
+  struct Usage {
+    double cpu = 0;
+    long waits = 0;
+    long preemptions = 0;
+    static Usage ofThisThread() {
+      rusage usage{};
+      getrusage(RUSAGE_THREAD, &usage);
+      return {static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000,
+              usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+  };
+  struct Stall {
+    double late = 0;
+    double cpu = 0;
+    long waits = 0;
+    long preemptions = 0;
+    std::string step;
+    std::string state;
+  };
+  std::string state() const {
+    std::string text = std::to_string(model_.messages().size()) + " rows";
+    if (model_.isLoadingMore()) text += ", loading a page";
+    if (model_.isCounting()) text += ", counting";
+    return text + ", status \"" + utf8(model_.statusLine()) + "\"";
+  }
+  const AppModel& model_;
   QTimer timer_;
   QElapsedTimer clock_;
   std::vector<double> late_;
+  std::vector<Stall> stalls_;
+  std::string step_ = "start";
+  Usage usage_ = Usage::ofThisThread();
 };
 
 // Runs the main thread's events for `milliseconds`.
@@ -156,6 +205,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   std::optional<fs::path> kept;
   QString query = QStringLiteral("meeting");
+  std::int64_t imported = 20000;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--seed" && i + 1 < argc)
@@ -164,10 +214,12 @@ int main(int argc, char** argv) {
       kept = fs::path(argv[++i]);
     else if (argument == "--query" && i + 1 < argc)
       query = qtext(std::string(argv[++i]));
+    else if (argument == "--import" && i + 1 < argc)
+      imported = parseInteger<std::int64_t>(argv[++i]).value_or(imported);
     else if (auto number = parseInteger<std::int64_t>(argument); number && *number > 0)
       count = *number;
     else {
-      std::cerr << "usage: ModelBenchmark [<messages>] [--seed <n>] [--archive <kept archive>] [--query <text>]\n";
+      std::cerr << "usage: ModelBenchmark [<messages>] [--seed <n>] [--archive <kept archive>] [--query <text>] [--import <messages>]\n";
       return 2;
     }
   }
@@ -246,11 +298,10 @@ int main(int argc, char** argv) {
   // While an import commits: what the user does goes on through the model, never waiting
   // for the import's writer lock on the main thread.
   {
-    constexpr std::int64_t imported = 20000;
-    LateTicks ticks;
+    LateTicks ticks(model);
     std::atomic<bool> importing = true;
     const auto started = Clock::now();
-    std::thread importer([&importing, archive = model.archive(), seed] {
+    std::thread importer([&importing, archive = model.archive(), seed, imported] {
       SyntheticCorpus corpus = SyntheticCorpus::realisticMailbox(imported, seed + 1);
       MailArchive::IngestOptions options("Imported", "benchmark", std::nullopt, std::nullopt, std::nullopt,
                                          std::nullopt);
@@ -259,15 +310,19 @@ int main(int argc, char** argv) {
     });
     int rounds = 0;
     for (; importing; ++rounds) {
+      ticks.setStep("search");
       model.setSearchText(rounds % 2 == 0 ? QStringLiteral("invoice") : QStringLiteral("meeting"));
       model.submitSearch();
       runFor(100);
+      ticks.setStep("scroll");
       for (int page = 0; page < 3 && !model.messages().empty() && !model.isLoadingMore(); ++page) {
         model.loadMoreIfNeeded(model.messages().back());
         runFor(30);
       }
+      ticks.setStep("open");
       if (!model.messages().empty()) model.setSelectedMessageIDs({model.messages()[model.messages().size() / 2].id});
       runFor(50);
+      ticks.setStep(rounds % 4 == 0 ? "hold" : rounds % 4 == 2 ? "seal" : "wait");
       if (rounds % 4 == 0) {
         LegalHold hold{"bench-" + std::to_string(rounds), "Benchmark hold " + std::to_string(rounds), "Benchmark",
                        "benchmark", Date::now(), std::nullopt, {}};
@@ -278,12 +333,15 @@ int main(int argc, char** argv) {
       }
       runFor(50);
     }
+    ticks.setStep("the import's end");
     importer.join();
     runUntil([&] { return model.threadPool().activeThreadCount() == 0; });
     std::cout << "during an import of " << imported << " messages (" << millisecondsSince(started) / 1000 << " s, "
               << rounds << " rounds of search, scroll, open, hold or seal): longest event-loop stall "
               << formatFixed(ticks.longest(), 1) << " ms, 99th percentile of " << ticks.count() << " ticks "
-              << formatFixed(ticks.percentile(0.99), 1) << " ms (target: none over 50 ms)\n";
+              << formatFixed(ticks.percentile(0.99), 1) << " ms (target: none over 50 ms)\n"
+              << "stalls over 16 ms, longest first:\n"
+              << ticks.slowest(10);
   }
   model.close();
   return 0;

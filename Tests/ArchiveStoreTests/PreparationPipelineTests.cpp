@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -86,6 +88,23 @@ TEST(PreparationPipeline, WorkersOtherThanTheSubmittingThreadPrepare) {
   PreparationPipeline pipeline(slowly, 3, 8, 1 << 20);
   for (int i = 0; i < 8; ++i) pipeline.submit(message(std::to_string(i)));
   while (!pipeline.empty()) EXPECT_NE(pipeline.takeOldest().prepared->envelope.subject, here);
+}
+
+TEST(PreparationPipeline, WorkersPrepareAtALowerPriorityThanTheSubmittingThread) {
+  const auto niceness = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); };
+  const int here = niceness();
+  if (here >= 19) GTEST_SKIP() << "this thread already runs at the lowest priority";
+  PreparationPipeline pipeline(
+      [&](const SourceMessage& source) {
+        PreparedMessage prepared(source, ParsedMessage(source.raw));
+        prepared.hash = std::to_string(niceness());
+        return std::optional<PreparedMessage>(std::move(prepared));
+      },
+      2, 4, 1 << 20);
+  for (int i = 0; i < 4; ++i) pipeline.submit(message(std::to_string(i)));
+  while (!pipeline.empty()) EXPECT_GT(std::stoi(pipeline.takeOldest().prepared->hash), here);
+  // The submitting thread keeps its own.
+  EXPECT_EQ(niceness(), here);
 }
 
 }  // namespace

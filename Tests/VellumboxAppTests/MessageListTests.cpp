@@ -238,6 +238,30 @@ TEST_F(MessageListTest, RowsShowEveryMarkInOrderWithItsHelp) {
     EXPECT_LE(found.rect.bottom(), bounds.bottom()) << static_cast<int>(found.kind);
 }
 
+TEST_F(MessageListTest, ARowIsDrawnAgainWhenWhatItShowsChanges) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 3); });
+  showList();
+  MessageList* list = view->list();
+  const QRect firstRow = list->visualRect(list->rows()->index(0));
+  const auto drawn = [&] {
+    QApplication::processEvents();
+    return list->viewport()->grab(firstRow).toImage();
+  };
+  const QImage plain = drawn();
+  EXPECT_EQ(drawn(), plain);
+  // Flagged and filed: new marks in the same row, whose earlier picture must not be reused.
+  const std::int64_t id = model->messages().front().id;
+  const std::map<std::int64_t, Catalog::Filing> filed = model->mailboxOfMessage();
+  model->setMailboxOfMessage({{id, Catalog::Filing{"INBOX/Projects", 0, {"\\Flagged"}}}});
+  const QImage marked = drawn();
+  EXPECT_NE(marked, plain);
+  model->setMailboxOfMessage({{id, Catalog::Filing{"INBOX/Other", 0, {"\\Flagged"}}}});
+  EXPECT_NE(drawn(), marked);
+  // As it was: drawn as at first.
+  model->setMailboxOfMessage(filed);
+  EXPECT_EQ(drawn(), plain);
+}
+
 TEST_F(MessageListTest, SelectionIsTheModelsAndClicksFollowTheListsRules) {
   openArchive([](MailArchive& archive) { storeMany(archive, 5); });
   showList();

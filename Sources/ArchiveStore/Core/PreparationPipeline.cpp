@@ -1,8 +1,11 @@
 #include "ArchiveStore/Core/PreparationPipeline.h"
 
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <string>
 #include <system_error>
@@ -18,6 +21,19 @@ double threadCPUSeconds() {
   timespec now{};
   if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// How much lower than the importing thread's the preparing threads' priority is. They
+// compress and index with every core they can get; lowered, they still use every core that
+// is idle but no longer keep a window's main thread waiting for a core for tens of ms.
+constexpr int preparationNiceness = 5;
+
+void lowerThisThreadsPriority() {
+  // A thread's own niceness on Linux; a failure leaves it as it was, which only costs speed.
+  const auto thread = static_cast<id_t>(::gettid());
+  errno = 0;
+  const int current = ::getpriority(PRIO_PROCESS, thread);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, thread, std::min(current + preparationNiceness, 19));
 }
 
 }  // namespace
@@ -90,6 +106,7 @@ double PreparationPipeline::preparingSeconds() const {
 }
 
 void PreparationPipeline::work() {
+  lowerThisThreadsPriority();
   std::unique_lock lock(mutex_);
   for (;;) {
     submitted_.wait(lock, [&] { return stopping_ || nextToPrepare_ < slots_.size(); });

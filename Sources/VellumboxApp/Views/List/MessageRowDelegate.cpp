@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QTextLayout>
 #include <QToolTip>
 #include <cmath>
@@ -275,68 +276,104 @@ void MessageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QWidget* widget = option.widget;
   QStyle* style = widget ? widget->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+  if (option.rect.isEmpty()) return;
 
+  // Laying out a row's text is most of a frame's work while the list scrolls, and most rows
+  // of a frame were on screen in the one before: a row is drawn once into a picture kept
+  // under everything it shows (its pieces, their places, the colours, the font), and drawn
+  // again from it for as long as nothing of that changes.
+  const std::vector<Piece> shown = piecesAt(option, index);
   const bool selected = option.state & QStyle::State_Selected;
+  const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  QString key = QStringLiteral("vb-row/%1x%2@%3/%4/%5/%6")
+                    .arg(option.rect.width())
+                    .arg(option.rect.height())
+                    .arg(ratio)
+                    .arg(selected ? 1 : 0)
+                    .arg(option.palette.cacheKey())
+                    .arg(option.font.key());
+  for (const Piece& piece : shown)
+    key += QStringLiteral("|%1:%2,%3,%4,%5:")
+               .arg(static_cast<int>(piece.kind))
+               .arg(piece.rect.x() - option.rect.x())
+               .arg(piece.rect.y() - option.rect.y())
+               .arg(piece.rect.width())
+               .arg(piece.rect.height()) +
+           piece.text;
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    picture = QPixmap(option.rect.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter onPicture(&picture);
+    onPicture.translate(-option.rect.topLeft());
+    drawPieces(onPicture, shown, option, selected);
+    onPicture.end();
+    QPixmapCache::insert(key, picture);
+  }
+  painter->drawPixmap(option.rect.topLeft(), picture);
+}
+
+void MessageRowDelegate::drawPieces(QPainter& painter, const std::vector<Piece>& shown, const QStyleOptionViewItem& option,
+                                    bool selected) {
   const QPalette& palette = option.palette;
   const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
   QColor secondary = text;
   if (!selected) secondary = palette.color(QPalette::PlaceholderText);
   const QColor orange = selected ? text : QColor(255, 149, 0);
 
-  painter->save();
-  painter->setClipRect(option.rect);
-  for (const Piece& piece : piecesAt(option, index)) {
-    painter->setFont(fontOf(piece.kind, option.font));
+  painter.setClipRect(option.rect);
+  for (const Piece& piece : shown) {
+    painter.setFont(fontOf(piece.kind, option.font));
     switch (piece.kind) {
       case Kind::unread:
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(selected ? text : palette.color(QPalette::Highlight));
-        painter->drawEllipse(piece.rect);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(selected ? text : palette.color(QPalette::Highlight));
+        painter.drawEllipse(piece.rect);
         break;
       case Kind::sender:
       case Kind::subject:
-        painter->setPen(text);
-        painter->drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter, piece.text);
+        painter.setPen(text);
+        painter.drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter, piece.text);
         break;
       case Kind::erased: {
-        const int mark = QFontMetrics(painter->font()).height();
-        drawPicture(*painter, Kind::erased, QRectF(piece.rect.left(), piece.rect.top(), mark, piece.rect.height()), orange);
-        painter->setPen(orange);
-        painter->drawText(piece.rect.adjusted(mark + 3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, piece.text);
+        const int mark = QFontMetrics(painter.font()).height();
+        drawPicture(painter, Kind::erased, QRectF(piece.rect.left(), piece.rect.top(), mark, piece.rect.height()), orange);
+        painter.setPen(orange);
+        painter.drawText(piece.rect.adjusted(mark + 3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, piece.text);
         break;
       }
       case Kind::flagged:
-        painter->setPen(orange);
-        painter->drawText(piece.rect, Qt::AlignCenter, piece.text);
+        painter.setPen(orange);
+        painter.drawText(piece.rect, Qt::AlignCenter, piece.text);
         break;
       case Kind::answered:
       case Kind::draft:
-        painter->setPen(secondary);
-        painter->drawText(piece.rect, Qt::AlignCenter, piece.text);
+        painter.setPen(secondary);
+        painter.drawText(piece.rect, Qt::AlignCenter, piece.text);
         break;
       case Kind::deleted:
-      case Kind::attachment: drawPicture(*painter, piece.kind, piece.rect, secondary); break;
+      case Kind::attachment: drawPicture(painter, piece.kind, piece.rect, secondary); break;
       case Kind::mailbox: {
-        const int mark = QFontMetrics(painter->font()).height();
-        drawPicture(*painter, Kind::mailbox, QRectF(piece.rect.left(), piece.rect.top(), mark, piece.rect.height()),
+        const int mark = QFontMetrics(painter.font()).height();
+        drawPicture(painter, Kind::mailbox, QRectF(piece.rect.left(), piece.rect.top(), mark, piece.rect.height()),
                     secondary);
-        painter->setPen(secondary);
-        painter->drawText(piece.rect.adjusted(mark + 3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, piece.text);
+        painter.setPen(secondary);
+        painter.drawText(piece.rect.adjusted(mark + 3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, piece.text);
         break;
       }
       case Kind::size:
       case Kind::date:
-        painter->setPen(secondary);
-        painter->drawText(piece.rect, Qt::AlignRight | Qt::AlignVCenter, piece.text);
+        painter.setPen(secondary);
+        painter.drawText(piece.rect, Qt::AlignRight | Qt::AlignVCenter, piece.text);
         break;
       case Kind::snippet:
-        painter->setPen(secondary);
-        drawSnippet(*painter, piece.rect, piece.text);
+        painter.setPen(secondary);
+        drawSnippet(painter, piece.rect, piece.text);
         break;
     }
   }
-  painter->restore();
 }
 
 QSize MessageRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {

@@ -48,6 +48,8 @@ class MessageRowDelegate final : public QStyledItemDelegate {
 
  private:
   std::vector<Piece> piecesAt(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  static void drawPieces(QPainter& painter, const std::vector<Piece>& shown, const QStyleOptionViewItem& option,
+                         bool selected);
 
   AppModel& model_;
 };

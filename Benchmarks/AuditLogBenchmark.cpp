@@ -29,7 +29,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Preferences.h"
-#include "VellumboxApp/Views/AuditLogView.h"
+#include "VellumboxApp/Views/Compliance/AuditLogView.h"
 
 using namespace vb;
 using Clock = std::chrono::steady_clock;

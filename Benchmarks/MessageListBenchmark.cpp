@@ -22,6 +22,7 @@
 #include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     while (!done() && Clock::now() - start < std::chrono::seconds(60)) QApplication::processEvents(QEventLoop::AllEvents, 5);
   };
-  waitUntil([&] { return !model.messages().empty(); });
+  waitUntil([&] { return !model.search().messages().empty(); });
   QWidget window;
   window.resize(460, 900);
   auto* view = new MessageListView(model, &window);
@@ -108,22 +109,22 @@ int main(int argc, char** argv) {
     Frame f;
     f.index = frame;
     f.rowsBefore = list->rows()->rowCount();
-    f.loadingBefore = model.isLoadingMore();
+    f.loadingBefore = model.search().isLoadingMore();
     const auto start = Clock::now();
     bar->setValue(bar->value() + step);
     QApplication::processEvents();
     list->viewport()->render(&canvas);
     f.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     f.rowsAfter = list->rows()->rowCount();
-    f.loadingAfter = model.isLoadingMore();
+    f.loadingAfter = model.search().isLoadingMore();
     f.position = bar->value();
     frames.push_back(f);
     if (bar->value() >= bar->maximum()) {
       if (!list->rows()->canFetchMore({})) {
-        waitUntil([&] { return !model.isLoadingMore(); });
+        waitUntil([&] { return !model.search().isLoadingMore(); });
         if (bar->value() >= bar->maximum() && !list->rows()->canFetchMore({})) break;
       }
-      waitUntil([&] { return !model.isLoadingMore(); });
+      waitUntil([&] { return !model.search().isLoadingMore(); });
     }
   }
   const double after = residentMegabytes();
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
   const auto slowestShare = [&](double share) {
     return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))].milliseconds;
   };
-  std::cout << "rows in the list: " << list->rows()->rowCount() << " of " << model.totalMatches() << "\n"
+  std::cout << "rows in the list: " << list->rows()->rowCount() << " of " << model.search().totalMatches() << "\n"
             << "frames: " << frames.size() << ", over 16 ms: " << slow << " ("
             << formatFixed(frames.empty() ? 0 : 100.0 * static_cast<double>(slow) / static_cast<double>(frames.size()), 1)
             << "%), median " << formatFixed(slowestShare(0.5), 1) << " ms, 95th percentile "

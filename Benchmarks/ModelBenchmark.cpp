@@ -35,6 +35,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Preferences.h"
 
 namespace fs = std::filesystem;
@@ -164,9 +165,9 @@ class LateTicks {
     std::string state;
   };
   std::string state() const {
-    std::string text = std::to_string(model_.messages().size()) + " rows";
-    if (model_.isLoadingMore()) text += ", loading a page";
-    if (model_.isCounting()) text += ", counting";
+    std::string text = std::to_string(model_.search().messages().size()) + " rows";
+    if (model_.search().isLoadingMore()) text += ", loading a page";
+    if (model_.search().isCounting()) text += ", counting";
     return text + ", status \"" + utf8(model_.statusLine()) + "\"";
   }
   const AppModel& model_;
@@ -237,7 +238,7 @@ int main(int argc, char** argv) {
     std::cerr << "could not open " << url << ": " << utf8(model.errorMessage().value_or(QString())) << "\n";
     return 1;
   }
-  runUntil([&] { return !model.messages().empty() && model.detail(); });
+  runUntil([&] { return !model.search().messages().empty() && model.detail(); });
   std::cout << "open to first page and detail: " << millisecondsSince(openStart) << " ms\n";
 
   MainThreadWatch watch;
@@ -246,39 +247,40 @@ int main(int argc, char** argv) {
 
   // A keystroke: the list reloads after the live-search delay.
   bool reloaded = false;
-  auto connection = QObject::connect(&model, &AppModel::messagesChanged, [&] { reloaded = true; });
-  model.setSearchText(query);
+  auto connection = QObject::connect(&model.search(), &SearchModel::messagesChanged, [&] { reloaded = true; });
+  model.search().setSearchText(query);
   const auto typed = Clock::now();
-  model.searchTextEdited();
+  model.search().searchTextEdited();
   runUntil([&] { return reloaded; });
   std::cout << "keystroke to first page for \"" << utf8(query) << "\": " << millisecondsSince(typed) - 180
             << " ms after the delay; main thread " << watch.takePhase() << "\n";
   QObject::disconnect(connection);
   // The count follows the page, or came with it when the page held every hit (none included).
-  runUntil([&] { return !model.isCounting(); });
+  runUntil([&] { return !model.search().isCounting(); });
   std::cout << "keystroke to count: " << millisecondsSince(typed) - 180 << " ms after the delay ("
             << utf8(model.statusLine()) << ")\n";
 
   // Scrolling: every page asked for when its last rows come into view.
   reloaded = false;
-  connection = QObject::connect(&model, &AppModel::messagesChanged, [&] { reloaded = true; });
-  model.setSearchText(QString());
+  connection = QObject::connect(&model.search(), &SearchModel::messagesChanged, [&] { reloaded = true; });
+  model.search().setSearchText(QString());
   const QString searched = model.statusLine();
-  model.submitSearch();
+  model.search().submitSearch();
   runUntil([&] { return reloaded && model.statusLine() != searched; });
   QObject::disconnect(connection);
   std::cout << "reload of all mail: main thread " << watch.takePhase() << "\n";
   const auto scrolled = Clock::now();
-  while (model.loadedPage() < 50 && static_cast<std::int64_t>(model.messages().size()) < model.totalMatches()) {
-    const int page = model.loadedPage();
-    model.loadMoreIfNeeded(model.messages().back());
-    runUntil([&] { return model.loadedPage() > page && !model.isLoadingMore(); });
+  while (model.search().loadedPage() < 50 &&
+         static_cast<std::int64_t>(model.search().messages().size()) < model.search().totalMatches()) {
+    const int page = model.search().loadedPage();
+    model.search().loadMoreIfNeeded(model.search().messages().back());
+    runUntil([&] { return model.search().loadedPage() > page && !model.search().isLoadingMore(); });
   }
-  std::cout << "scrolling to page " << model.loadedPage() << ": " << millisecondsSince(scrolled) << " ms ("
-            << model.messages().size() << " rows); main thread " << watch.takePhase() << "\n";
+  std::cout << "scrolling to page " << model.search().loadedPage() << ": " << millisecondsSince(scrolled) << " ms ("
+            << model.search().messages().size() << " rows); main thread " << watch.takePhase() << "\n";
 
   // Selecting a message until its detail is ready.
-  const MessageRow chosen = model.messages()[model.messages().size() / 2];
+  const MessageRow chosen = model.search().messages()[model.search().messages().size() / 2];
   const auto selected = Clock::now();
   model.setSelectedMessageIDs({chosen.id});
   runUntil([&] { return model.detail() && model.detail()->row.id == chosen.id; });
@@ -311,16 +313,17 @@ int main(int argc, char** argv) {
     int rounds = 0;
     for (; importing; ++rounds) {
       ticks.setStep("search");
-      model.setSearchText(rounds % 2 == 0 ? QStringLiteral("invoice") : QStringLiteral("meeting"));
-      model.submitSearch();
+      model.search().setSearchText(rounds % 2 == 0 ? QStringLiteral("invoice") : QStringLiteral("meeting"));
+      model.search().submitSearch();
       runFor(100);
       ticks.setStep("scroll");
-      for (int page = 0; page < 3 && !model.messages().empty() && !model.isLoadingMore(); ++page) {
-        model.loadMoreIfNeeded(model.messages().back());
+      for (int page = 0; page < 3 && !model.search().messages().empty() && !model.search().isLoadingMore(); ++page) {
+        model.search().loadMoreIfNeeded(model.search().messages().back());
         runFor(30);
       }
       ticks.setStep("open");
-      if (!model.messages().empty()) model.setSelectedMessageIDs({model.messages()[model.messages().size() / 2].id});
+      if (const std::vector<MessageRow>& listed = model.search().messages(); !listed.empty())
+        model.setSelectedMessageIDs({listed[listed.size() / 2].id});
       runFor(50);
       ticks.setStep(rounds % 4 == 0 ? "hold" : rounds % 4 == 2 ? "seal" : "wait");
       if (rounds % 4 == 0) {

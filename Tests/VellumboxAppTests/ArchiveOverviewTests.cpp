@@ -14,6 +14,7 @@
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Window/ArchiveSummaryView.h"
 #include "VellumboxApp/Views/List/ContactHeader.h"
@@ -130,11 +131,11 @@ TEST_F(ArchiveOverview, SenderCommandsNarrowTheListOrHandItToTheExport) {
   drain();
   senders.onlyMessagesTheySent("anna@example.org");
   EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
-  EXPECT_EQ(model->searchText(), QStringLiteral("from:anna@example.org"));
+  EXPECT_EQ(model->search().searchText(), QStringLiteral("from:anna@example.org"));
   model->setSelection(SidebarSelection::plain(SidebarSelection::Kind::senders));
   senders.exportCorrespondence("bob@example.org");
   EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::senders));
-  EXPECT_EQ(model->searchText(), QStringLiteral("participant:bob@example.org"));
+  EXPECT_EQ(model->search().searchText(), QStringLiteral("participant:bob@example.org"));
   EXPECT_EQ(model->sheet(), AppSheet::exportMessages);
   senders.showAllMail("bob@example.org");
   EXPECT_EQ(model->selection(), SidebarSelection::contact("bob@example.org"));
@@ -228,7 +229,7 @@ TEST_F(ArchiveOverview, ContactHeaderShowsTheFiguresAndOffersTheDataSubjectReque
 
     QAction* exportAction = header.actions()->actions()[3];
     exportAction->trigger();
-    EXPECT_EQ(model->searchText(), QStringLiteral("participant:anna@example.org"));
+    EXPECT_EQ(model->search().searchText(), QStringLiteral("participant:anna@example.org"));
     EXPECT_EQ(model->sheet(), AppSheet::exportMessages);
     EXPECT_EQ(model->selection(), SidebarSelection::contact("anna@example.org"));
     model->setSheet(std::nullopt);

@@ -21,6 +21,7 @@
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Sheets/ConversionSheet.h"
 #include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
@@ -366,7 +367,7 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
     }
     first.setDestination(qtext(scratch.path().string()));
   }
-  model->setSelectedMessageIDs({model->messages()[0].id, model->messages()[1].id});
+  model->setSelectedMessageIDs({model->search().messages()[0].id, model->search().messages()[1].id});
   ExportSheet second(*model, nullptr);
   EXPECT_EQ(second.choice(), ExportSheet::ExportChoice::mbox);
   EXPECT_EQ(second.destination(), qtext(scratch.path().string()));
@@ -382,7 +383,7 @@ TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {
   fs::create_directories(into);
   preferences.setValue(prefkey::exportFormat, std::string("eml"));
   preferences.setValue(prefkey::exportNamePattern, std::string("{seq} {subject}"));
-  model->setSelectedMessageIDs({model->messages()[0].id, model->messages()[2].id});
+  model->setSelectedMessageIDs({model->search().messages()[0].id, model->search().messages()[2].id});
   ExportSheet sheet(*model, nullptr);
   sheet.setDestination(qtext(into.string()));
   QString revealed;

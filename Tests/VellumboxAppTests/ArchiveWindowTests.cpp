@@ -25,6 +25,7 @@
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Views/Window/ActivityBanner.h"
 #include "VellumboxAppTests/ModelDrain.h"
@@ -251,19 +252,19 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   testing::openAndWait(window->model(), makeArchive("Search"));
   SearchToolbarField* field = window->toolbar()->searchField();
   QTest::keyClicks(field, QStringLiteral("from:anna"));
-  EXPECT_EQ(window->model().searchText(), QStringLiteral("from:anna"));
-  window->model().setSearchText(QStringLiteral("tag:x"));
+  EXPECT_EQ(window->model().search().searchText(), QStringLiteral("from:anna"));
+  window->model().search().setSearchText(QStringLiteral("tag:x"));
   EXPECT_EQ(field->text(), QStringLiteral("tag:x"));
   QTest::keyClick(field, Qt::Key_Return);
   field->clear();
   QTest::keyClicks(field, QStringLiteral("   "));
   QTest::keyClick(field, Qt::Key_Return);  // a blank search is not remembered
   EXPECT_EQ(field->recentSearches(), QStringList{QStringLiteral("tag:x")});
-  const bool live = window->model().liveSearch();
+  const bool live = window->model().search().liveSearch();
   field->findChild<QAction*>(QStringLiteral("searchMenu"))->trigger();
   field->menu()->hide();
   field->menu()->findChild<QAction*>(QStringLiteral("liveSearch"))->trigger();
-  EXPECT_EQ(window->model().liveSearch(), !live);
+  EXPECT_EQ(window->model().search().liveSearch(), !live);
   EXPECT_EQ(preferences_.value(prefkey::liveSearch), PreferenceValue(!live));
 }
 

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "MessageListTestSupport.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/WrappingRow.h"
 #include "VellumboxApp/Views/Common/ColourSwatches.h"
@@ -36,7 +37,7 @@ class MessageAnnotationTest : public listtest::ListFixture {
       listtest::put(archive, message(3, "Gamma"));
     });
     (void)readOnlyAfterwards;
-    firstID = model->messages().front().id;
+    firstID = model->search().messages().front().id;
   }
 
   static std::vector<TagChip*> chips(const MessageTagsView& tags) {
@@ -177,7 +178,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   tags.newTagPopover()->hide();
 
   // The add menu offers the archive's other tags under "Existing".
-  model->applyTag("Board", "purple", {model->messages()[1].id});
+  model->applyTag("Board", "purple", {model->search().messages()[1].id});
   drain();
   QMenu* menu = tags.addButton()->menu();
   menu->aboutToShow();
@@ -201,10 +202,10 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
 
 TEST_F(MessageAnnotationTest, NewTagSheetNamesColoursAndAppliesATag) {
   openWithMessages();
-  model->applyTag("Project", "green", {model->messages()[2].id});
+  model->applyTag("Project", "green", {model->search().messages()[2].id});
   drain();
   QWidget window;
-  model->beginNewTag({model->messages()[0], model->messages()[1], model->messages()[2]});
+  model->beginNewTag({model->search().messages()[0], model->search().messages()[1], model->search().messages()[2]});
   std::unique_ptr<QDialog> sheet(makeNewTagSheet(*model, &window));
   auto* confirm = sheet->findChild<QPushButton*>(QStringLiteral("confirm"));
   auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("tagName"));
@@ -231,7 +232,7 @@ TEST_F(MessageAnnotationTest, NewTagSheetNamesColoursAndAppliesATag) {
   EXPECT_EQ(model->tags()[0].colour, "red");
   EXPECT_EQ(model->tags()[0].messageCount, 3);
 
-  model->beginNewTag({model->messages()[0]});
+  model->beginNewTag({model->search().messages()[0]});
   std::unique_ptr<QDialog> single(makeNewTagSheet(*model, &window));
   EXPECT_EQ(single->findChild<QPushButton*>(QStringLiteral("confirm"))->text(), QStringLiteral("Add Tag"));
 }

@@ -15,6 +15,7 @@
 
 #include "MessageListTestSupport.h"
 #include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
@@ -47,7 +48,7 @@ class MessageListTest : public listtest::ListFixture {
 
   std::vector<MessageRow> rows(std::initializer_list<int> at) const {
     std::vector<MessageRow> picked;
-    for (int index : at) picked.push_back(model->messages()[static_cast<std::size_t>(index)]);
+    for (int index : at) picked.push_back(model->search().messages()[static_cast<std::size_t>(index)]);
     return picked;
   }
 
@@ -97,19 +98,19 @@ TEST_F(MessageListTest, RowsArePagedInAsTheListScrollsAndTheHeaderTellsTheResult
   EXPECT_TRUE(view->resultText().endsWith(QStringLiteral(" ms")));
 
   // Scrolling to the end asks for the next page, which is appended below the loaded rows.
-  const std::int64_t firstID = model->messages().front().id;
+  const std::int64_t firstID = model->search().messages().front().id;
   for (int page = 0; page < 3; ++page) {
     list->scrollToBottom();
     QApplication::processEvents();
     drain();
   }
   EXPECT_EQ(list->rows()->rowCount(), 450);
-  EXPECT_EQ(model->messages().front().id, firstID);
+  EXPECT_EQ(model->search().messages().front().id, firstID);
   EXPECT_FALSE(list->rows()->canFetchMore({}));
 
   // An inexact count is followed by "+"; a year has no grouping; elapsed time in whole ms.
-  model->setTotalIsExact(false);
-  model->setSearchElapsed(0.0354);
+  model->search().setTotalIsExact(false);
+  model->search().setSearchElapsed(0.0354);
   EXPECT_EQ(view->resultText(), QStringLiteral("450+ · 35 ms"));
   model->setSelection(SidebarSelection::timeline(2024));
   EXPECT_EQ(view->headline(), QStringLiteral("2024"));
@@ -134,8 +135,8 @@ TEST_F(MessageListTest, AQueryThatMatchesNothingSaysSo) {
   showList();
   auto* body = view->findChild<QStackedWidget*>();
   EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("messageList"));
-  model->setSearchText(QStringLiteral("subject:nothingcanmatchthis"));
-  model->submitSearch();
+  model->search().setSearchText(QStringLiteral("subject:nothingcanmatchthis"));
+  model->search().submitSearch();
   drain();
   EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("resultHeader"))->isVisible());
   EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("emptyState"));
@@ -170,7 +171,8 @@ TEST_F(MessageListTest, RowsShowEveryMarkInOrderWithItsHelp) {
     listtest::put(archive, message(1, "Plain"));
     listtest::put(archive, message(2, ""));
   });
-  const MessageRow plain = model->messages()[0].subject == "Plain" ? model->messages()[0] : model->messages()[1];
+  const std::vector<MessageRow>& listed = model->search().messages();
+  const MessageRow plain = listed[0].subject == "Plain" ? listed[0] : listed[1];
   const QRect bounds(0, 0, 900, MessageRowDelegate::rowHeight(QApplication::font()));
   const auto kinds = [&](const MessageRow& row, const MessageRowDelegate::Context& context) {
     std::vector<Kind> out;
@@ -231,7 +233,7 @@ TEST_F(MessageListTest, RowsShowEveryMarkInOrderWithItsHelp) {
   EXPECT_EQ(piece(plain, {&filing, true, PersonDisplay::name}, Kind::flagged).help, QStringLiteral("Flagged"));
   EXPECT_EQ(piece(plain, {&filing, true, PersonDisplay::name}, Kind::size).help,
             QStringLiteral("Size of the message as received"));
-  const MessageRow untitled = model->messages()[0].subject.empty() ? model->messages()[0] : model->messages()[1];
+  const MessageRow untitled = listed[0].subject.empty() ? listed[0] : listed[1];
   EXPECT_EQ(piece(untitled, {nullptr, true, PersonDisplay::name}, Kind::subject).text, QStringLiteral("(no subject)"));
   // Everything fits into the row's height.
   for (const auto& found : MessageRowDelegate::pieces(plain, {&filing, true, PersonDisplay::name}, bounds, QApplication::font()))
@@ -250,15 +252,15 @@ TEST_F(MessageListTest, ARowIsDrawnAgainWhenWhatItShowsChanges) {
   const QImage plain = drawn();
   EXPECT_EQ(drawn(), plain);
   // Flagged and filed: new marks in the same row, whose earlier picture must not be reused.
-  const std::int64_t id = model->messages().front().id;
-  const std::map<std::int64_t, Catalog::Filing> filed = model->mailboxOfMessage();
-  model->setMailboxOfMessage({{id, Catalog::Filing{"INBOX/Projects", 0, {"\\Flagged"}}}});
+  const std::int64_t id = model->search().messages().front().id;
+  const std::map<std::int64_t, Catalog::Filing> filed = model->search().mailboxOfMessage();
+  model->search().setMailboxOfMessage({{id, Catalog::Filing{"INBOX/Projects", 0, {"\\Flagged"}}}});
   const QImage marked = drawn();
   EXPECT_NE(marked, plain);
-  model->setMailboxOfMessage({{id, Catalog::Filing{"INBOX/Other", 0, {"\\Flagged"}}}});
+  model->search().setMailboxOfMessage({{id, Catalog::Filing{"INBOX/Other", 0, {"\\Flagged"}}}});
   EXPECT_NE(drawn(), marked);
   // As it was: drawn as at first.
-  model->setMailboxOfMessage(filed);
+  model->search().setMailboxOfMessage(filed);
   EXPECT_EQ(drawn(), plain);
 }
 
@@ -272,7 +274,7 @@ TEST_F(MessageListTest, SelectionIsTheModelsAndClicksFollowTheListsRules) {
   };
   click(1);
   EXPECT_EQ(model->selectedMessageIDs(), ids({1}));
-  EXPECT_EQ(model->selectedMessageID(), model->messages()[1].id);
+  EXPECT_EQ(model->selectedMessageID(), model->search().messages()[1].id);
   click(3, Qt::ControlModifier);
   click(4, Qt::ControlModifier);
   EXPECT_EQ(model->selectedMessageIDs(), ids({1, 3, 4}));
@@ -304,7 +306,7 @@ TEST_F(MessageListTest, ContextMenuShowsTheItemsOfItsTargets) {
   showList();
   // One message: the show items, the sender address, and erasing it.
   auto one = menuFor(0);
-  const std::string sender = utf8(qtext(model->messages()[0].displayFrom()));
+  const std::string sender = utf8(qtext(model->search().messages()[0].displayFrom()));
   EXPECT_EQ(titles(*one),
             (std::vector<std::string>{"Show All Mail with " + sender, "Show This Conversation", "-", "Tags", "-",
                                       "Restore to the Mail Server…", "-", "Print…", "Save as .eml…", "Export…", "-",
@@ -324,8 +326,8 @@ TEST_F(MessageListTest, ContextMenuShowsTheItemsOfItsTargets) {
   auto outside = menuFor(1);
   EXPECT_EQ(titles(*outside).front(), "Tags");
   EXPECT_EQ(model->selectedMessageIDs(), ids({0, 2}));
-  EXPECT_EQ(model->contextTargets(model->messages()[1]), rows({1}));
-  EXPECT_EQ(model->contextTargets(model->messages()[2]), rows({0, 2}));
+  EXPECT_EQ(model->contextTargets(model->search().messages()[1]), rows({1}));
+  EXPECT_EQ(model->contextTargets(model->search().messages()[2]), rows({0, 2}));
 }
 
 TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
@@ -339,7 +341,7 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   std::vector<QString> pasted;
   model->putOnPasteboard = [&](const QString& text) { pasted.push_back(text); };
   showList();
-  const std::vector<MessageRow> all = model->messages();
+  const std::vector<MessageRow> all = model->search().messages();
   model->setSelectedMessageIDs(ids({0, 1, 2}));
 
   auto menu = menuFor(0);
@@ -399,7 +401,7 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   auto erase = menuFor(2);
   item(*erase, "erase")->trigger();
   EXPECT_EQ(model->selectedMessageIDs(), ids({2}));
-  EXPECT_EQ(model->pendingErasure(), model->messages()[2].id);
+  EXPECT_EQ(model->pendingErasure(), model->search().messages()[2].id);
   EXPECT_EQ(journalled(AuditAction::messageErased), 0);
 
   // The conversation: every message with the subject, in All Mail.
@@ -407,7 +409,7 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   auto single = menuFor(1);
   item(*single, "showConversation")->trigger();
   drain();
-  EXPECT_EQ(model->searchText(), QStringLiteral("subject:") + qtext(all[1].subject));
+  EXPECT_EQ(model->search().searchText(), QStringLiteral("subject:") + qtext(all[1].subject));
   EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
   auto sender = menuFor(0);
   item(*sender, "showContact")->trigger();
@@ -484,9 +486,9 @@ TEST_F(MessageListTest, DraggingARowOfASelectionCarriesTheWholeSelection) {
   showList();
   model->setSelectedMessageIDs(ids({0, 2, 3}));
   EXPECT_EQ(view->list()->dragFiles(2).size(), 3);
-  EXPECT_EQ(model->dragBadge(model->messages()[2]), 3);
-  EXPECT_TRUE(model->dragRepresentative(model->messages()[0]));
-  EXPECT_FALSE(model->dragRepresentative(model->messages()[2]));
+  EXPECT_EQ(model->dragBadge(model->search().messages()[2]), 3);
+  EXPECT_TRUE(model->dragRepresentative(model->search().messages()[0]));
+  EXPECT_FALSE(model->dragRepresentative(model->search().messages()[2]));
   EXPECT_EQ(view->list()->dragFiles(1).size(), 1);
 }
 

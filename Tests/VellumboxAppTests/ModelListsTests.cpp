@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxAppTests/ModelDrain.h"
 
 namespace vb {
@@ -59,7 +60,7 @@ class ModelLists : public ::testing::Test {
 
   std::vector<std::string> subjects() const {
     std::vector<std::string> out;
-    for (const MessageRow& row : model->messages()) out.push_back(row.subject);
+    for (const MessageRow& row : model->search().messages()) out.push_back(row.subject);
     return out;
   }
 
@@ -88,28 +89,28 @@ TEST_F(ModelLists, SearchListsPagesOf200WithTotalsAndStatusText) {
     const MailArchive::IngestOptions options("work", "imap", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(archive.ingestAll(archivetest::MessageList(messages), options).added, 450);
   });
-  EXPECT_EQ(model->messages().size(), 200u);
-  EXPECT_EQ(model->totalMatches(), 450);
+  EXPECT_EQ(model->search().messages().size(), 200u);
+  EXPECT_EQ(model->search().totalMatches(), 450);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^450 messages · \\d+ ms$")).match(model->statusLine()).hasMatch())
       << utf8(model->statusLine());
   ASSERT_TRUE(model->selectedMessageID());
-  EXPECT_EQ(*model->selectedMessageID(), model->messages().front().id);
-  EXPECT_EQ(model->selectedMessageIDs(), std::set<std::int64_t>{model->messages().front().id});
+  EXPECT_EQ(*model->selectedMessageID(), model->search().messages().front().id);
+  EXPECT_EQ(model->selectedMessageIDs(), std::set<std::int64_t>{model->search().messages().front().id});
 
   // Rows 180 and later ask for the next page; row 179 does not.
-  model->loadMoreIfNeeded(model->messages()[179]);
+  model->search().loadMoreIfNeeded(model->search().messages()[179]);
   drain();
-  EXPECT_EQ(model->messages().size(), 200u);
-  model->loadMoreIfNeeded(model->messages()[180]);
+  EXPECT_EQ(model->search().messages().size(), 200u);
+  model->search().loadMoreIfNeeded(model->search().messages()[180]);
   drain();
-  EXPECT_EQ(model->messages().size(), 400u);
-  model->loadMoreIfNeeded(model->messages()[380]);
+  EXPECT_EQ(model->search().messages().size(), 400u);
+  model->search().loadMoreIfNeeded(model->search().messages()[380]);
   drain();
-  EXPECT_EQ(model->messages().size(), 450u);
-  EXPECT_EQ(model->loadedPage(), 2);
-  model->loadMoreIfNeeded(model->messages().back());
+  EXPECT_EQ(model->search().messages().size(), 450u);
+  EXPECT_EQ(model->search().loadedPage(), 2);
+  model->search().loadMoreIfNeeded(model->search().messages().back());
   drain();
-  EXPECT_EQ(model->messages().size(), 450u);
+  EXPECT_EQ(model->search().messages().size(), 450u);
 
   // Both query languages: key words, and the boolean language with brackets and or-words.
   const struct {
@@ -118,33 +119,33 @@ TEST_F(ModelLists, SearchListsPagesOf200WithTotalsAndStatusText) {
   } cases[] = {{"subject:Receipt", 150}, {"Receipt", 150}, {"(subject:Invoice OR subject:Receipt) NOT subject:Receipt", 300},
                {"   ", 450}};
   for (const auto& c : cases) {
-    model->setSearchText(QString::fromUtf8(c.typed));
-    model->submitSearch();
+    model->search().setSearchText(QString::fromUtf8(c.typed));
+    model->search().submitSearch();
     drain();
-    EXPECT_EQ(model->totalMatches(), c.total) << c.typed;
-    EXPECT_EQ(model->loadedPage(), 0);
+    EXPECT_EQ(model->search().totalMatches(), c.total) << c.typed;
+    EXPECT_EQ(model->search().loadedPage(), 0);
   }
-  model->setSearchText(QStringLiteral("Receipt"));
-  model->submitSearch();
+  model->search().setSearchText(QStringLiteral("Receipt"));
+  model->search().submitSearch();
   drain();
-  EXPECT_TRUE(model->usedFullText());
+  EXPECT_TRUE(model->search().usedFullText());
   EXPECT_TRUE(model->statusLine().endsWith(QStringLiteral(" ms · full text"))) << utf8(model->statusLine());
 
   // The first page is shown before its matches are counted; a list scrolled to its end at
   // once gets its next page when the count is in.
-  model->setSearchText(QString());
+  model->search().setSearchText(QString());
   bool asked = false;
-  const auto connection = QObject::connect(model.get(), &AppModel::messagesChanged, [&] {
-    if (asked || model->messages().size() != 200u) return;
+  const auto connection = QObject::connect(&model->search(), &SearchModel::messagesChanged, [&] {
+    if (asked || model->search().messages().size() != 200u) return;
     asked = true;
-    model->loadMoreIfNeeded(model->messages()[190]);
+    model->search().loadMoreIfNeeded(model->search().messages()[190]);
   });
-  model->submitSearch();
+  model->search().submitSearch();
   drain();
   QObject::disconnect(connection);
   EXPECT_TRUE(asked);
-  EXPECT_EQ(model->totalMatches(), 450);
-  EXPECT_EQ(model->messages().size(), 400u);
+  EXPECT_EQ(model->search().totalMatches(), 450);
+  EXPECT_EQ(model->search().messages().size(), 400u);
 }
 
 TEST_F(ModelLists, ANewerQueryDropsTheResultOfAnOlderOne) {
@@ -154,21 +155,21 @@ TEST_F(ModelLists, ANewerQueryDropsTheResultOfAnOlderOne) {
     store(archive, inbox, 40, 3, "Receipt");
   });
   std::vector<std::vector<std::string>> published;
-  QObject::connect(model.get(), &AppModel::messagesChanged, [&] { published.push_back(subjects()); });
-  model->setSearchText(QStringLiteral("Invoice"));
-  model->reloadMessages();
-  model->setSearchText(QStringLiteral("Receipt"));
-  model->reloadMessages();
+  QObject::connect(&model->search(), &SearchModel::messagesChanged, [&] { published.push_back(subjects()); });
+  model->search().setSearchText(QStringLiteral("Invoice"));
+  model->search().reloadMessages();
+  model->search().setSearchText(QStringLiteral("Receipt"));
+  model->search().reloadMessages();
   drain();
   ASSERT_EQ(published.size(), 1u);
-  EXPECT_EQ(model->totalMatches(), 3);
+  EXPECT_EQ(model->search().totalMatches(), 3);
   for (const std::string& subject : published.front()) EXPECT_EQ(subject.rfind("Receipt", 0), 0u) << subject;
 
   // A burst of edits with live search on reloads once, after the delay.
   published.clear();
   for (const char* typed : {"I", "In", "Invoice"}) {
-    model->setSearchText(QString::fromUtf8(typed));
-    model->searchTextEdited();
+    model->search().setSearchText(QString::fromUtf8(typed));
+    model->search().searchTextEdited();
   }
   EXPECT_TRUE(published.empty());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -176,7 +177,7 @@ TEST_F(ModelLists, ANewerQueryDropsTheResultOfAnOlderOne) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   drain();
   EXPECT_EQ(published.size(), 1u);
-  EXPECT_EQ(model->totalMatches(), 40);
+  EXPECT_EQ(model->search().totalMatches(), 40);
 }
 
 TEST_F(ModelLists, DetailOfHTMLEncryptedAndErasedMessages) {
@@ -235,7 +236,7 @@ TEST_F(ModelLists, SelectionRuleFollowsTheRowLastAdded) {
   EXPECT_EQ(model->selectedMessageID(), c);
   model->setSelectedMessageIDs({a, b});
   EXPECT_EQ(model->selectedMessageID(), c);  // the pane keeps what it shows
-  for (const MessageRow& row : model->messages()) {
+  for (const MessageRow& row : model->search().messages()) {
     const bool selected = row.id != c;
     EXPECT_EQ(model->dragBadge(row), selected ? std::optional<std::int64_t>(2) : std::nullopt);
     if (!selected) {
@@ -258,7 +259,7 @@ TEST_F(ModelLists, SmartFolderCreateCountRenameDelete) {
   drain();
   ASSERT_EQ(model->smartFolders().size(), 1u);
   EXPECT_EQ(model->selection(), SidebarSelection::smartFolder(folder.id));
-  EXPECT_EQ(model->totalMatches(), 12);
+  EXPECT_EQ(model->search().totalMatches(), 12);
   EXPECT_EQ(model->smartFolderCounts().at(folder.id).count, 12);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Legal: 12 messages"));
 
@@ -285,7 +286,7 @@ TEST_F(ModelLists, SmartFolderCreateCountRenameDelete) {
   drain();
   EXPECT_EQ(model->smartFolders().size(), 1u);
   EXPECT_EQ(model->selection(), SidebarSelection{});
-  EXPECT_EQ(model->totalMatches(), 17);
+  EXPECT_EQ(model->search().totalMatches(), 17);
   EXPECT_FALSE(model->smartFolderCounts().count(selected.id));
 }
 
@@ -299,7 +300,7 @@ TEST_F(ModelLists, TagsOnSeveralMessagesAreJournalledPerMessage) {
   EXPECT_EQ(journalled(AuditAction::tagApplied), 2);
 
   std::vector<MessageRow> rows;
-  for (const MessageRow& row : model->messages())
+  for (const MessageRow& row : model->search().messages())
     if (std::find(ids.begin(), ids.end(), row.id) != ids.end()) rows.push_back(row);
   ASSERT_EQ(rows.size(), 3u);
   const ArchiveTag urgent = model->tags().front();
@@ -320,7 +321,7 @@ TEST_F(ModelLists, TagsOnSeveralMessagesAreJournalledPerMessage) {
   EXPECT_TRUE(model->taggingTargets().empty());
 
   model->setSelection(SidebarSelection::tag(urgent.id));
-  model->reloadMessages();
+  model->search().reloadMessages();
   drain();
   model->deleteTag(urgent);
   drain();
@@ -355,7 +356,7 @@ TEST_F(ModelLists, SidebarCountsFollowAnImport) {
   EXPECT_EQ(model->accountMessageCounts().at(sections.front().account.id), 18);
   EXPECT_EQ(sections.front().messageCount, 18);
   EXPECT_EQ(model->stats().messages, 18);
-  EXPECT_EQ(model->totalMatches(), 18);
+  EXPECT_EQ(model->search().totalMatches(), 18);
   EXPECT_TRUE(model->diskUsage());
 }
 
@@ -366,14 +367,14 @@ TEST_F(ModelLists, JumpToAMessageInAnotherMailbox) {
     elsewhere = archive.ingest(source(plainMessage(50, "")), makeFolder(archive, "Sent")).id;
   });
   model->setSelection(SidebarSelection::folder(model->folders().front().id));
-  model->setSearchText(QStringLiteral("Inbox"));
-  model->reloadMessages();
+  model->search().setSearchText(QStringLiteral("Inbox"));
+  model->search().reloadMessages();
   drain();
-  ASSERT_EQ(model->totalMatches(), 5);
+  ASSERT_EQ(model->search().totalMatches(), 5);
   model->jumpToMessage(elsewhere);
   drain();
   EXPECT_EQ(model->selection(), SidebarSelection{});
-  EXPECT_TRUE(model->searchText().isEmpty());
+  EXPECT_TRUE(model->search().searchText().isEmpty());
   EXPECT_EQ(model->selectedMessageID(), elsewhere);
   EXPECT_EQ(model->selectedMessageIDs(), std::set<std::int64_t>{elsewhere});
   ASSERT_TRUE(model->detail());

@@ -13,6 +13,7 @@
 
 #include "SidebarTestArchive.h"
 #include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Window/SidebarView.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
@@ -64,7 +65,7 @@ class Sidebar : public ::testing::Test, public sidebartest::SidebarArchive {
 
   // Tags the newest message "Urgent" and saves a smart folder over subjects.
   SmartFolder organise(const std::string& name, FilterOperator op, const std::string& subject) {
-    model->applyTag("Urgent", "red", {model->messages().front().id});
+    model->applyTag("Urgent", "red", {model->search().messages().front().id});
     SmartFolder folder = SmartFolder::makeNew(0, Date::now());
     folder.name = name;
     folder.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, op, subject}});
@@ -108,19 +109,19 @@ TEST_F(Sidebar, ListsTheArchiveInFixedSectionsWithCounts) {
 
 TEST_F(Sidebar, ChoosingARowSelectsItAndReloadsTheList) {
   EXPECT_EQ(view->list()->currentItem(), view->rowFor(SidebarSelection::plain(SidebarSelection::Kind::allMail)));
-  EXPECT_EQ(model->messages().size(), 6u);
+  EXPECT_EQ(model->search().messages().size(), 6u);
 
   choose(SidebarSelection::folder(folderID("INBOX")));
   EXPECT_EQ(model->selection(), SidebarSelection::folder(folderID("INBOX")));
-  EXPECT_EQ(model->messages().size(), 3u);
+  EXPECT_EQ(model->search().messages().size(), 3u);
 
   choose(SidebarSelection::timeline(2023));
-  EXPECT_EQ(model->messages().size(), 3u);
+  EXPECT_EQ(model->search().messages().size(), 3u);
 
   // A selection made elsewhere is answered too, and shown selected.
   model->setSelection(SidebarSelection::folder(folderID("Sent Items")));
   drain();
-  EXPECT_EQ(model->messages().size(), 1u);
+  EXPECT_EQ(model->search().messages().size(), 1u);
   EXPECT_EQ(view->list()->currentItem(), view->rowFor(SidebarSelection::folder(folderID("Sent Items"))));
 }
 
@@ -133,7 +134,7 @@ TEST_F(Sidebar, AnAccountOrAContactShowsAsTheViewingRowWhileSelected) {
   drain();
   view->rebuildNow();
   EXPECT_EQ(model->selection(), SidebarSelection::account(accountID("work")));
-  EXPECT_EQ(model->messages().size(), 5u);
+  EXPECT_EQ(model->search().messages().size(), 5u);
   EXPECT_EQ(rows("Viewing"), list({"work"}));
   EXPECT_EQ(view->transientSelection()->icon, "network");
 

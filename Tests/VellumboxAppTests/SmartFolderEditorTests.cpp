@@ -14,6 +14,7 @@
 
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "SidebarTestArchive.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderEditors.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
 #include "VellumboxApp/Views/Window/SmartFolderTree.h"
@@ -248,7 +249,7 @@ TEST_F(SmartFolderEditor, SavedFolderListsWhatTheEngineFinds) {
   EXPECT_EQ(saved.name, "Work invoices");
   EXPECT_EQ(model->selection(), SidebarSelection::smartFolder(saved.id));
   std::set<std::int64_t> listed;
-  for (const MessageRow& row : model->messages()) listed.insert(row.id);
+  for (const MessageRow& row : model->search().messages()) listed.insert(row.id);
   std::set<std::int64_t> found;
   for (const SearchHit& hit :
        ArchiveSearch(*model->archive()).search("subject:invoice", 100, 0, SearchQuery::Sort::dateDescending).hits)

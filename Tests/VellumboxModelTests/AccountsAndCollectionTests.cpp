@@ -18,6 +18,7 @@
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
 namespace vb::testing {
@@ -323,9 +324,9 @@ TEST_F(AccountsModel, CollectsWithTheSavedPasswordRestoresThreeMessagesAndForget
       << model->statusLine().toStdString();
 
   // The restore sheet's road: open, list, choose, confirm.
-  model->reloadMessages();
-  ASSERT_TRUE(processEventsUntil([&] { return model->messages().size() == 3u; }));
-  model->beginRestore(model->messages());
+  model->search().reloadMessages();
+  ASSERT_TRUE(processEventsUntil([&] { return model->search().messages().size() == 3u; }));
+  model->beginRestore(model->search().messages());
   EXPECT_EQ(model->sheet(), AppSheet::restore);
   EXPECT_EQ(model->restoreAccountName(), QStringLiteral("Work"));
   model->loadRestoreMailboxes();
@@ -334,7 +335,7 @@ TEST_F(AccountsModel, CollectsWithTheSavedPasswordRestoresThreeMessagesAndForget
   EXPECT_THAT(model->restoreMailboxes(), Contains("Restored"));
   EXPECT_EQ(model->restoreMailbox(), QString::fromStdString(model->restoreMailboxes().front()));
   model->setRestoreMailbox(QStringLiteral("Restored"));
-  const std::vector<MessageRow> chosen = model->messages();
+  const std::vector<MessageRow> chosen = model->search().messages();
   model->commitRestore();
   EXPECT_FALSE(model->sheet());
   ASSERT_TRUE(idle(*model));

@@ -10,6 +10,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Support/PopplerTools.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
@@ -44,7 +45,7 @@ class AppModelCompliance : public ModelTest {
     model = makeModel();
     testing::openAndWait(*model, qpath(folder));
     ASSERT_TRUE(model->archive());
-    ASSERT_TRUE(processEventsUntil([&] { return model->messages().size() == 3; }));
+    ASSERT_TRUE(processEventsUntil([&] { return model->search().messages().size() == 3; }));
   }
   void TearDown() override {
     if (model) model->close();
@@ -91,7 +92,7 @@ TEST_F(AppModelCompliance, LongCommandsEndWithTheirStatusAndProgress) {
       EXPECT_NE(std::find(details.begin(), details.end(), c.progress), details.end());
     }
   }
-  EXPECT_EQ(model->messages().size(), 3u);
+  EXPECT_EQ(model->search().messages().size(), 3u);
 }
 
 // A rebuild moves the old catalog aside: the window reads the new one from then on, and
@@ -104,7 +105,8 @@ TEST_F(AppModelCompliance, AfterARebuildTheWindowReadsTheNewCatalog) {
   EXPECT_TRUE(model->reader()->catalog().metaValue("rebuilt_at"));
   model->archive()->ingest(source(plainMessage("After the rebuild")), makeFolder(*model->archive()));
   model->refreshAll();
-  EXPECT_TRUE(processEventsUntil([&] { return model->messages().size() == 4; })) << model->messages().size();
+  EXPECT_TRUE(processEventsUntil([&] { return model->search().messages().size() == 4; }))
+      << model->search().messages().size();
 }
 
 TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {

@@ -7,6 +7,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxModelTests/ChildProcess.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
@@ -39,11 +40,11 @@ TEST_F(AppModelState, StartsEmptyWithLiveSearchFromThePreferences) {
   auto model = makeModel();
   EXPECT_EQ(model->archiveName(), QStringLiteral("No archive"));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Open or create an archive to begin."));
-  EXPECT_TRUE(model->liveSearch());
+  EXPECT_TRUE(model->search().liveSearch());
   preferences.setValue(prefkey::liveSearch, std::string("no"));
-  EXPECT_TRUE(makeModel()->liveSearch());
-  model->setLiveSearch(false);
-  EXPECT_FALSE(makeModel()->liveSearch());
+  EXPECT_TRUE(makeModel()->search().liveSearch());
+  model->search().setLiveSearch(false);
+  EXPECT_FALSE(makeModel()->search().liveSearch());
 
   model->dismissError();
   EXPECT_FALSE(model->errorMessage() || model->errorTitle() || model->errorHelpArticle());
@@ -170,7 +171,7 @@ TEST_F(AppModelOpening, AnArchiveWhoseCatalogIsLostIsRebuiltAndOpened) {
   model->rebuildAndOpen(repair);
   ASSERT_TRUE(model->activity());
   EXPECT_EQ(model->activity()->title, "Rebuilding the catalog from the pack files");
-  ASSERT_TRUE(processEventsUntil([&] { return !model->activity() && model->messages().size() == 2; }, 60000))
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity() && model->search().messages().size() == 2; }, 60000))
       << model->errorMessage().value_or(QString()).toStdString();
   EXPECT_FALSE(model->errorMessage());
   EXPECT_EQ(model->archivePath(), canonical);

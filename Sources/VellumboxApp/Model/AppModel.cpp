@@ -8,6 +8,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 
@@ -43,10 +44,8 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       preferences_(preferences),
       toolbarSlot_(acquireToolbarSlot()),
       // A value stored from outside the settings' choices is held to their range.
-      pageSize_(static_cast<int>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::pageSize), 100, 2000))) {
-  if (auto stored = preferences_.value(prefkey::liveSearch))
-    if (auto* flag = std::get_if<bool>(&*stored)) liveSearch_ = *flag;
-  liveSearchTask_.setSingleShot(true);
+      pageSize_(static_cast<int>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::pageSize), 100, 2000))),
+      search_(std::make_unique<SearchModel>(*this)) {
   std::lock_guard lock(registryLock);
   registrations.push_back(this);
 }

@@ -19,7 +19,7 @@
 //   compression effort and conversion               AppModelConversion.cpp
 //   the window's activity, collection requests      AppModelActivity.cpp
 //   scheduled collection handed to the window       AppModelScheduledCollection.cpp
-//   message list, live search and paging            AppModelSearch.cpp
+//   message list, live search and paging            SearchModel.h (the list's own model)
 //   selection and the shown message's detail        AppModelDetail.cpp (MessageDetail.h)
 //   statistics and smart-folder counts              AppModelStatistics.cpp
 //   smart folders, tags                             AppModelSmartFolders.cpp, AppModelTags.cpp
@@ -34,7 +34,6 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -81,6 +80,8 @@
 namespace vb {
 
 class MailArchive;
+// The message list and search (SearchModel.h).
+class SearchModel;
 // The reading pane's model of one message, built off the main thread from the archive and
 // its list row.
 struct MessageDetail;
@@ -143,21 +144,8 @@ class AppModel final : public QObject {
   Q_PROPERTY(std::set<std::string> expiredSignIns READ expiredSignIns WRITE setExpiredSignIns NOTIFY expiredSignInsChanged)
   // Message list and search
   Q_PROPERTY(SidebarSelection selection READ selection WRITE setSelection NOTIFY selectionChanged)
-  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-  Q_PROPERTY(SearchQuery::Sort sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
-  Q_PROPERTY(bool liveSearch READ liveSearch WRITE setLiveSearch NOTIFY liveSearchChanged)
-  Q_PROPERTY(int lastSearchMilliseconds READ lastSearchMilliseconds WRITE setLastSearchMilliseconds NOTIFY lastSearchMillisecondsChanged)
-  Q_PROPERTY(std::vector<MessageRow> messages READ messages WRITE setMessages NOTIFY messagesChanged)
-  Q_PROPERTY(std::int64_t totalMatches READ totalMatches WRITE setTotalMatches NOTIFY totalMatchesChanged)
-  Q_PROPERTY(bool totalIsExact READ totalIsExact WRITE setTotalIsExact NOTIFY totalIsExactChanged)
-  Q_PROPERTY(double searchElapsed READ searchElapsed WRITE setSearchElapsed NOTIFY searchElapsedChanged)
-  Q_PROPERTY(bool usedFullText READ usedFullText WRITE setUsedFullText NOTIFY usedFullTextChanged)
-  Q_PROPERTY(int loadedPage READ loadedPage WRITE setLoadedPage NOTIFY loadedPageChanged)
-  Q_PROPERTY(bool isLoadingMore READ isLoadingMore WRITE setIsLoadingMore NOTIFY isLoadingMoreChanged)
-  Q_PROPERTY(bool recordNextSearch READ recordNextSearch WRITE setRecordNextSearch NOTIFY recordNextSearchChanged)
   Q_PROPERTY(std::optional<Catalog::ContactSummary> contactSummary READ contactSummary WRITE setContactSummary NOTIFY contactSummaryChanged)
   Q_PROPERTY(std::vector<ContactFolder> contactFolders READ contactFolders WRITE setContactFolders NOTIFY contactFoldersChanged)
-  Q_PROPERTY(std::map<std::int64_t, Catalog::Filing> mailboxOfMessage READ mailboxOfMessage WRITE setMailboxOfMessage NOTIFY mailboxOfMessageChanged)
   // Selection and reading
   Q_PROPERTY(std::set<std::int64_t> selectedMessageIDs READ selectedMessageIDs WRITE setSelectedMessageIDs NOTIFY selectedMessageIDsChanged)
   Q_PROPERTY(std::optional<std::int64_t> selectedMessageID READ selectedMessageID WRITE setSelectedMessageID NOTIFY selectedMessageIDChanged)
@@ -252,6 +240,8 @@ class AppModel final : public QObject {
   // Cancelled when the window lets go of its archive: reads still running on it stop.
   const CancellationToken& archiveWork() const { return archiveWork_; }
   PreferenceStore& preferences() const { return preferences_; }
+  // The message list and search of this window.
+  SearchModel& search() const { return *search_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
   // Opens the archive at a path in a new archive window.
@@ -413,38 +403,10 @@ class AppModel final : public QObject {
   // Message list and search
   const SidebarSelection& selection() const { return selection_; }
   void setSelection(SidebarSelection value);
-  const QString& searchText() const { return searchText_; }
-  void setSearchText(QString value);
-  const SearchQuery::Sort& sortOrder() const { return sortOrder_; }
-  void setSortOrder(SearchQuery::Sort value);
-  bool liveSearch() const { return liveSearch_; }
-  void setLiveSearch(bool value);
-  int lastSearchMilliseconds() const { return lastSearchMilliseconds_; }
-  void setLastSearchMilliseconds(int value);
-  const std::vector<MessageRow>& messages() const { return messages_; }
-  void setMessages(std::vector<MessageRow> value);
-  std::int64_t totalMatches() const { return totalMatches_; }
-  void setTotalMatches(std::int64_t value);
-  bool totalIsExact() const { return totalIsExact_; }
-  void setTotalIsExact(bool value);
-  // The list's page is shown and its count still running.
-  bool isCounting() const { return countPending_; }
-  double searchElapsed() const { return searchElapsed_; }
-  void setSearchElapsed(double value);
-  bool usedFullText() const { return usedFullText_; }
-  void setUsedFullText(bool value);
-  int loadedPage() const { return loadedPage_; }
-  void setLoadedPage(int value);
-  bool isLoadingMore() const { return isLoadingMore_; }
-  void setIsLoadingMore(bool value);
-  bool recordNextSearch() const { return recordNextSearch_; }
-  void setRecordNextSearch(bool value);
   const std::optional<Catalog::ContactSummary>& contactSummary() const { return contactSummary_; }
   void setContactSummary(std::optional<Catalog::ContactSummary> value);
   const std::vector<ContactFolder>& contactFolders() const { return contactFolders_; }
   void setContactFolders(std::vector<ContactFolder> value);
-  const std::map<std::int64_t, Catalog::Filing>& mailboxOfMessage() const { return mailboxOfMessage_; }
-  void setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing> value);
   // Selection and reading
   const std::set<std::int64_t>& selectedMessageIDs() const { return selectedMessageIDs_; }
   void setSelectedMessageIDs(std::set<std::int64_t> value);
@@ -597,22 +559,6 @@ class AppModel final : public QObject {
   // result is dropped when the window shows another archive by then, or when a newer
   // request of the same kind replaced it.
 
-  // Message list and search (AppModelSearch.cpp). The query of the list's current state for
-  // the page that starts at `offset`; consumes recordNextSearch.
-  SearchQuery currentQuery(int offset);
-  // Runs the current query from its first page and replaces the list, the totals, the
-  // timing and the status line ("1,234 messages · 12 ms · full text"); keeps the selection
-  // to rows still listed. A failed search shows in the error alert and changes nothing.
-  void reloadMessages();
-  // The search field's text was edited (the window calls it on every searchTextChanged
-  // signal): with live search on, the list reloads 0.18 s after the last edit.
-  void searchTextEdited();
-  // Return in the search field: reloads at once, journalled when the text is not blank.
-  void submitSearch();
-  // A row came into view: the next page of 200 rows is added when it is among the last 20
-  // rows loaded and the count promises more.
-  void loadMoreIfNeeded(const MessageRow& currentItem);
-
   // Selection and the shown message (AppModelDetail.cpp). (Re)loads the detail of
   // selectedMessageID off the main thread; a message of 4 MiB or more shows loadingRow
   // meanwhile.
@@ -622,8 +568,6 @@ class AppModel final : public QObject {
   bool dragRepresentative(const MessageRow& row) const;
   // The count badge of a drag that starts at this row.
   std::optional<std::int64_t> dragBadge(const MessageRow& row) const;
-  // Refills mailboxOfMessage for the listed rows (empty inside a mailbox).
-  void refreshMailboxLabels();
   // The policy for sender pictures, remote content and links in force for the open archive:
   // its own settings, else the application's standard, as its regimes allow.
   SenderImagePolicy effectiveImagePolicy() const;
@@ -706,21 +650,8 @@ class AppModel final : public QObject {
   void expiredSignInsChanged();
   // Message list and search
   void selectionChanged();
-  void searchTextChanged();
-  void sortOrderChanged();
-  void liveSearchChanged();
-  void lastSearchMillisecondsChanged();
-  void messagesChanged();
-  void totalMatchesChanged();
-  void totalIsExactChanged();
-  void searchElapsedChanged();
-  void usedFullTextChanged();
-  void loadedPageChanged();
-  void isLoadingMoreChanged();
-  void recordNextSearchChanged();
   void contactSummaryChanged();
   void contactFoldersChanged();
-  void mailboxOfMessageChanged();
   // Selection and reading
   void selectedMessageIDsChanged();
   void selectedMessageIDChanged();
@@ -1073,8 +1004,6 @@ class AppModel final : public QObject {
   TaskHandle countTask_;
   TaskHandle detailTask_;
   PendingOpening opening_;
-  // The pending search-as-you-type delay (single shot).
-  QTimer liveSearchTask_;
 
   // Archive and identity
   QString archiveName_ = QStringLiteral("No archive");
@@ -1104,21 +1033,8 @@ class AppModel final : public QObject {
   std::set<std::string> expiredSignIns_{};
   // Message list and search
   SidebarSelection selection_{};
-  QString searchText_{};
-  SearchQuery::Sort sortOrder_ = SearchQuery::Sort::dateDescending;
-  bool liveSearch_ = true;
-  int lastSearchMilliseconds_ = 0;
-  std::vector<MessageRow> messages_{};
-  std::int64_t totalMatches_ = 0;
-  bool totalIsExact_ = true;
-  double searchElapsed_ = 0;
-  bool usedFullText_ = false;
-  int loadedPage_ = 0;
-  bool isLoadingMore_ = false;
-  bool recordNextSearch_ = false;
   std::optional<Catalog::ContactSummary> contactSummary_{};
   std::vector<ContactFolder> contactFolders_{};
-  std::map<std::int64_t, Catalog::Filing> mailboxOfMessage_{};
   // Selection and reading
   std::set<std::int64_t> selectedMessageIDs_{};
   std::optional<std::int64_t> selectedMessageID_{};
@@ -1179,23 +1095,8 @@ class AppModel final : public QObject {
   // The window's lists (see the operations above).
   // Writing selectedMessageIDs moves the shown message after the row last added.
   void followSelection(const std::set<std::int64_t>& previous);
-  // reloadMessages, with `then` run after the new list is published.
-  void reloadMessagesThen(std::function<void()> then);
-  // The count of the first page's query, after the page is shown; `request` is the reload's.
-  void countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
-                        std::function<void()> then);
-  void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
-  void reportSearchFailure(const std::exception_ptr& failure);
-  void applyLiveSearchDefault();
-  // While the first page's count is still running, its page is all the list knows of; a
-  // page asked for meanwhile is loaded once the count says there is more.
-  bool countPending_ = false;
-  std::optional<MessageRow> pageAskedBeforeCount_;
-  RequestGeneration searchRequests_;
-  RequestGeneration pageRequests_;
-  RequestGeneration labelRequests_;
   RequestGeneration selectionTagRequests_;
-  bool liveSearchTimerReady_ = false;
+  const std::unique_ptr<SearchModel> search_;
 };
 
 }  // namespace vb

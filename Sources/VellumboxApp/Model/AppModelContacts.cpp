@@ -6,6 +6,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 
@@ -20,7 +21,7 @@ struct ContactReads {
 
 void AppModel::showContact(const std::string& address) {
   if (!archive_ || address.empty()) return;
-  setSearchText(QString());
+  search_->setSearchText(QString());
   setSelection(SidebarSelection::contact(utf8(qtext(address).toLower())));
   runOnArchive(
       *this,
@@ -44,7 +45,7 @@ void AppModel::showContact(const std::string& address) {
         setContactSummary(outcome.value->summary);
         setContactFolders(outcome.value->folders);
         const std::int64_t total = outcome.value->summary ? outcome.value->summary->total : 0;
-        reloadMessagesThen([this, address, total] {
+        search_->reloadMessagesThen([this, address, total] {
           setStatusLine(countedText("%1 message involving %2", VB_TRANSLATE_N("Vellumbox", "%1 messages involving %2"),
                                     total)
                             .arg(qtext(address)));
@@ -72,13 +73,14 @@ void AppModel::jumpToMessage(std::int64_t id) {
         if (!outcome.succeeded() || !*outcome.value) return;
         const MessageRow row = **outcome.value;
         const auto listed = [this, id] {
-          return std::any_of(messages_.begin(), messages_.end(), [&](const MessageRow& r) { return r.id == id; });
+          const std::vector<MessageRow>& rows = search_->messages();
+          return std::any_of(rows.begin(), rows.end(), [&](const MessageRow& r) { return r.id == id; });
         };
         const auto show = [this, row, listed] {
           if (!listed()) {
-            std::vector<MessageRow> rows = messages_;
+            std::vector<MessageRow> rows = search_->messages();
             rows.insert(rows.begin(), row);
-            setMessages(std::move(rows));
+            search_->setMessages(std::move(rows));
           }
           setSelectedMessageID(row.id);
           setSelectedMessageIDs({row.id});
@@ -91,8 +93,8 @@ void AppModel::jumpToMessage(std::int64_t id) {
           return;
         }
         setSelection(SidebarSelection{});
-        setSearchText(QString());
-        reloadMessagesThen(show);
+        search_->setSearchText(QString());
+        search_->reloadMessagesThen(show);
       });
 }
 

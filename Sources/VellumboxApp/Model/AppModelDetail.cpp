@@ -1,5 +1,5 @@
 // The shown message: which row of the list selection the reading pane follows, its detail
-// built off the main thread, drags of several rows and the mailbox labels of the list.
+// built off the main thread and drags of several rows.
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -9,6 +9,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/InternetAccessDefaults.h"
 
@@ -65,8 +66,9 @@ void AppModel::loadDetail() {
   if (detail_ && detail_->row.id == id) {
     row = detail_->row;
   } else {
-    const auto listed = std::find_if(messages_.begin(), messages_.end(), [&](const MessageRow& r) { return r.id == id; });
-    if (listed != messages_.end()) row = *listed;
+    const std::vector<MessageRow>& rows = search_->messages();
+    const auto listed = std::find_if(rows.begin(), rows.end(), [&](const MessageRow& r) { return r.id == id; });
+    if (listed != rows.end()) row = *listed;
   }
   // A message already shown is rebuilt without the loading state.
   const bool alreadyShown = detail_ && detail_->row.id == id;
@@ -111,9 +113,10 @@ void AppModel::loadDetail() {
 
 bool AppModel::dragRepresentative(const MessageRow& row) const {
   if (selectedMessageIDs_.size() < 2 || !selectedMessageIDs_.count(row.id)) return true;
-  const auto first = std::find_if(messages_.begin(), messages_.end(),
+  const std::vector<MessageRow>& rows = search_->messages();
+  const auto first = std::find_if(rows.begin(), rows.end(),
                                   [&](const MessageRow& listed) { return selectedMessageIDs_.count(listed.id) > 0; });
-  return first != messages_.end() && first->id == row.id;
+  return first != rows.end() && first->id == row.id;
 }
 
 std::optional<std::int64_t> AppModel::dragBadge(const MessageRow& row) const {
@@ -126,23 +129,6 @@ SenderImagePolicy AppModel::effectiveImagePolicy() const {
   const SenderImagePolicy own = archive_ ? archive_->senderImagePolicy() : SenderImagePolicy::allOff(true);
   const std::set<ComplianceRegime> regimes = archive_ ? archive_->manifest().policy.regimes : std::set<ComplianceRegime>{};
   return own.resolved(InternetAccessDefaults::policy(preferences_), regimes);
-}
-
-void AppModel::refreshMailboxLabels() {
-  const auto request = labelRequests_.next();
-  if (!archive_ || selection_.kind == SidebarSelection::Kind::folder || messages_.empty()) {
-    setMailboxOfMessage({});
-    return;
-  }
-  std::vector<std::int64_t> ids;
-  ids.reserve(messages_.size());
-  for (const MessageRow& row : messages_) ids.push_back(row.id);
-  runOnArchive(
-      *this, [ids](MailArchive&, const ArchiveReader& reader) { return reader.catalog().mailboxes(ids); },
-      [this, request](const BackgroundOutcome<std::unordered_map<std::int64_t, Catalog::Filing>>& outcome) {
-        if (!labelRequests_.isCurrent(request) || !outcome.succeeded()) return;
-        setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing>(outcome.value->begin(), outcome.value->end()));
-      });
 }
 
 }  // namespace vb

@@ -13,6 +13,7 @@
 #include "ArchiveStore/Export/TransportArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/ExportReport.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -56,7 +57,7 @@ SearchQuery AppModel::exportQuery(ExportScope scope) {
     case ExportScope::selection:
       query.messageIDs = std::vector<std::int64_t>(selectedMessageIDs_.begin(), selectedMessageIDs_.end());
       break;
-    case ExportScope::currentView: query = currentQuery(0); break;
+    case ExportScope::currentView: query = search_->currentQuery(0); break;
     case ExportScope::everything: break;
   }
   // The export journals itself; the query is no search of the user's.

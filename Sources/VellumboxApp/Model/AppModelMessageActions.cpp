@@ -8,6 +8,7 @@
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/EmlFiles.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -31,7 +32,8 @@ std::string caseFolded(std::string text) {
 }  // namespace
 
 std::vector<MessageRow> AppModel::contextTargets(const MessageRow& row) const {
-  if (selectedMessageIDs_.size() >= 2 && selectedMessageIDs_.count(row.id)) return selectedRows(messages_, selectedMessageIDs_);
+  if (selectedMessageIDs_.size() >= 2 && selectedMessageIDs_.count(row.id))
+    return selectedRows(search_->messages(), selectedMessageIDs_);
   return {row};
 }
 

@@ -13,6 +13,7 @@
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -159,7 +160,7 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
   setArchiveName(name);
   remember(preferences_, target);
   setSelection(SidebarSelection{});
-  setSearchText(QString());
+  search_->setSearchText(QString());
   if (!openedReadOnly_)
     setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@"), {utf8(name)}));
   else if (archive_->storage() != StorageAccess::writable)

@@ -8,6 +8,7 @@
 #include "ArchiveStore/Search/UUID.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 
@@ -26,7 +27,7 @@ void AppModel::printMessages(const std::vector<std::int64_t>& ids, bool includeB
   if (!archive_) return;
   std::vector<std::int64_t> chosen = ids;
   if (chosen.empty())
-    for (const MessageRow& row : selectedRows(messages_, selectedMessageIDs_)) chosen.push_back(row.id);
+    for (const MessageRow& row : selectedRows(search_->messages(), selectedMessageIDs_)) chosen.push_back(row.id);
 
   QString destination;
   if (toPrinter) {
@@ -46,7 +47,7 @@ void AppModel::printMessages(const std::vector<std::int64_t>& ids, bool includeB
   std::optional<SearchQuery> query;
   std::string title;
   if (chosen.empty()) {
-    query = currentQuery(0);
+    query = search_->currentQuery(0);
     query->limit = PrintableReport::queryLimit;
     title = utf8(archiveName_);
   } else {

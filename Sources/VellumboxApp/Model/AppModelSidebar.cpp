@@ -5,6 +5,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 
@@ -102,7 +103,7 @@ void AppModel::refreshLists(std::function<void()> then) {
   if (!archive_) return;
   loadStatsAndTimeline();
   loadCachedSmartFolderCounts();
-  reloadMessagesThen(std::move(then));
+  search_->reloadMessagesThen(std::move(then));
   refreshCounters();
   refreshDiskUsage();
 }

@@ -6,6 +6,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
@@ -115,7 +116,7 @@ void AppModel::saveSmartFolder(const SmartFolder& folder) {
             });
         setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
-        reloadMessagesThen([this, saved] {
+        search_->reloadMessagesThen([this, saved] {
           setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved smart folder “%@”"), {saved.name}));
           refreshSmartFolderCount(saved);
         });
@@ -142,7 +143,7 @@ void AppModel::deleteSmartFolder(const SmartFolder& folder) {
         counts.erase(id);
         setSmartFolderCounts(std::move(counts));
         if (selection_ == SidebarSelection::smartFolder(id)) setSelection(SidebarSelection{});
-        reloadMessages();
+        search_->reloadMessages();
       });
 }
 

@@ -125,67 +125,6 @@ void AppModel::setSelection(SidebarSelection value) {
   emit selectionChanged();
 }
 
-void AppModel::setSearchText(QString value) {
-  searchText_ = std::move(value);
-  emit searchTextChanged();
-}
-
-void AppModel::setSortOrder(SearchQuery::Sort value) {
-  sortOrder_ = std::move(value);
-  emit sortOrderChanged();
-}
-
-void AppModel::setLiveSearch(bool value) {
-  liveSearch_ = value;
-  preferences_.setValue(prefkey::liveSearch, value);
-  emit liveSearchChanged();
-}
-
-void AppModel::setLastSearchMilliseconds(int value) {
-  lastSearchMilliseconds_ = value;
-  emit lastSearchMillisecondsChanged();
-}
-
-void AppModel::setMessages(std::vector<MessageRow> value) {
-  messages_ = std::move(value);
-  emit messagesChanged();
-}
-
-void AppModel::setTotalMatches(std::int64_t value) {
-  totalMatches_ = value;
-  emit totalMatchesChanged();
-}
-
-void AppModel::setTotalIsExact(bool value) {
-  totalIsExact_ = value;
-  emit totalIsExactChanged();
-}
-
-void AppModel::setSearchElapsed(double value) {
-  searchElapsed_ = value;
-  emit searchElapsedChanged();
-}
-
-void AppModel::setUsedFullText(bool value) {
-  usedFullText_ = value;
-  emit usedFullTextChanged();
-}
-
-void AppModel::setLoadedPage(int value) {
-  loadedPage_ = value;
-  emit loadedPageChanged();
-}
-
-void AppModel::setIsLoadingMore(bool value) {
-  isLoadingMore_ = value;
-  emit isLoadingMoreChanged();
-}
-
-void AppModel::setRecordNextSearch(bool value) {
-  recordNextSearch_ = value;
-  emit recordNextSearchChanged();
-}
-
 void AppModel::setContactSummary(std::optional<Catalog::ContactSummary> value) {
   contactSummary_ = std::move(value);
   emit contactSummaryChanged();
@@ -194,11 +133,6 @@ void AppModel::setContactSummary(std::optional<Catalog::ContactSummary> value) {
 void AppModel::setContactFolders(std::vector<ContactFolder> value) {
   contactFolders_ = std::move(value);
   emit contactFoldersChanged();
-}
-
-void AppModel::setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing> value) {
-  mailboxOfMessage_ = std::move(value);
-  emit mailboxOfMessageChanged();
 }
 
 void AppModel::setSelectedMessageIDs(std::set<std::int64_t> value) {

@@ -4,6 +4,7 @@
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 
@@ -43,7 +44,7 @@ void AppModel::loadStatsAndTimeline() {
         if (!statsTask_.finish(ticket) || !outcome.succeeded() || outcome.value->cancelled) return;
         setStats(outcome.value->stats);
         setYearHistogram(outcome.value->timeline);
-        applyLiveSearchDefault();
+        search_->applyLiveSearchDefault();
       });
 }
 

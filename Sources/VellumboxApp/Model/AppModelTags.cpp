@@ -8,6 +8,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -166,7 +167,7 @@ void AppModel::deleteTag(const ArchiveTag& tag) {
         refreshTagsForSelection();
         if (selection_ == SidebarSelection::tag(id)) {
           setSelection(SidebarSelection{});
-          reloadMessages();
+          search_->reloadMessages();
         }
       });
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Accounts/AccountsView.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
@@ -55,8 +56,8 @@ bool shootAccounts(vb::ScreenshotSession& session) {
   office.kind = "imap";
   withIMAP.push_back(office);
   model.setAccounts(withIMAP);
-  std::vector<vb::MessageRow> chosen(model.messages().begin(),
-                                     model.messages().begin() + std::min<std::size_t>(3, model.messages().size()));
+  const std::vector<vb::MessageRow>& listed = model.search().messages();
+  std::vector<vb::MessageRow> chosen(listed.begin(), listed.begin() + std::min<std::size_t>(3, listed.size()));
   model.beginRestore(chosen);
   vb::ScreenshotSession::settle([&] { return window->shownSheet() != nullptr; });
   if (QDialog* sheet = window->shownSheet()) {

@@ -8,6 +8,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/List/ContactHeader.h"
@@ -87,8 +88,8 @@ bool shootOverview(vb::ScreenshotSession& session) {
   });
   written &= session.write(window, QStringLiteral("DuplicateFilesView"));
 
-  if (!model.messages().empty() && model.messages().front().fromAddress) {
-    model.showContact(*model.messages().front().fromAddress);
+  if (!model.search().messages().empty() && model.search().messages().front().fromAddress) {
+    model.showContact(*model.search().messages().front().fromAddress);
     vb::ScreenshotSession::settle([&] { return model.contactSummary().has_value(); });
   }
   if (model.contactSummary()) {
@@ -99,8 +100,8 @@ bool shootOverview(vb::ScreenshotSession& session) {
     written &= session.save(&header);
   }
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::allMail));
-  model.setSearchText(QString());
-  model.reloadMessages();
+  model.search().setSearchText(QString());
+  model.search().reloadMessages();
   vb::ScreenshotSession::settle();
   return written;
 }

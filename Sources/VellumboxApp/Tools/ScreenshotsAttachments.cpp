@@ -9,6 +9,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
@@ -20,7 +21,7 @@ bool shootAttachments(vb::ScreenshotSession& session) {
   vb::ArchiveWindow* window = session.window;
   vb::AppModel& model = window->model();
   std::optional<std::int64_t> carrier;
-  for (const vb::MessageRow& row : model.messages())
+  for (const vb::MessageRow& row : model.search().messages())
     if (row.attachmentCount >= 2) {
       carrier = row.id;
       break;

@@ -7,6 +7,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
@@ -93,7 +94,7 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   // takes its place once that is done.
   model.setSelection(vb::SidebarSelection::plain(Kind::retention));
   vb::ScreenshotSession::settle([&] { return !model.reviewingRetention() && model.retentionPreview().has_value(); });
-  model.setRetentionPreview(sampleReview(model.messages()));
+  model.setRetentionPreview(sampleReview(model.search().messages()));
   model.setRetentionReviewNote(vb::qtext(vb::retentionReviewNote(28, 2)));
   written &= showScreen(session, Kind::retention, QStringLiteral("RetentionView"));
   if (auto* retention = dynamic_cast<vb::RetentionView*>(window->centreScreen())) {

@@ -11,6 +11,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Compliance/PolicySheet.h"
@@ -50,7 +51,7 @@ bool shootComplianceSheets(vb::ScreenshotSession& session) {
   });
 
   std::string address;
-  for (const vb::MessageRow& row : model.messages())
+  for (const vb::MessageRow& row : model.search().messages())
     if (row.fromAddress && !row.fromAddress->empty()) {
       address = *row.fromAddress;
       break;

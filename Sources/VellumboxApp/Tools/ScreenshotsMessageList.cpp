@@ -6,6 +6,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
@@ -16,30 +17,31 @@ namespace {
 
 // Filings with the server's flags for the first rows, so that every mark shows once.
 void showMarks(vb::AppModel& model) {
-  const std::vector<vb::MessageRow>& rows = model.messages();
+  const std::vector<vb::MessageRow>& rows = model.search().messages();
   const std::vector<std::set<std::string>> flags = {
       {}, {"\\Seen", "\\Flagged"}, {"\\Seen", "\\Answered"}, {"\\Seen"}, {"\\Draft"},
       {"\\Seen", "\\Deleted"}, {"\\Seen", "\\Flagged", "\\Answered"}, {}};
-  std::map<std::int64_t, vb::Catalog::Filing> filings = model.mailboxOfMessage();
+  std::map<std::int64_t, vb::Catalog::Filing> filings = model.search().mailboxOfMessage();
   for (std::size_t at = 0; at < rows.size() && at < flags.size(); ++at)
     filings[rows[at].id] = {at % 3 == 0 ? "INBOX" : "INBOX/Projects", static_cast<std::int64_t>(at % 3), flags[at]};
-  model.setMailboxOfMessage(filings);
+  model.search().setMailboxOfMessage(filings);
 }
 
 bool shootMessageList(vb::ScreenshotSession& session) {
   vb::ArchiveWindow* window = session.window;
   vb::AppModel& model = window->model();
-  vb::ScreenshotSession::settle([&] { return !model.messages().empty(); });
+  vb::ScreenshotSession::settle([&] { return !model.search().messages().empty(); });
   auto* view = dynamic_cast<vb::MessageListView*>(window->findChild<QWidget*>(QStringLiteral("MessageListView")));
-  if (!view || model.messages().size() < 6) return false;
+  if (!view || model.search().messages().size() < 6) return false;
   bool written = true;
 
   showMarks(model);
-  model.setSelectedMessageIDs({model.messages()[0].id});
+  model.setSelectedMessageIDs({model.search().messages()[0].id});
   vb::ScreenshotSession::settle();
   written &= session.write(window, QStringLiteral("MessageList"));
 
-  model.setSelectedMessageIDs({model.messages()[1].id, model.messages()[2].id, model.messages()[4].id});
+  const std::vector<vb::MessageRow>& listed = model.search().messages();
+  model.setSelectedMessageIDs({listed[1].id, listed[2].id, listed[4].id});
   vb::ScreenshotSession::settle();
   vb::MessageList* list = view->list();
   QMenu* menu = list->contextMenuFor(2);
@@ -50,7 +52,7 @@ bool shootMessageList(vb::ScreenshotSession& session) {
   menu->close();
 
   // The notes beside the shown message, with one note the first time the sample is used.
-  const vb::MessageRow shown = model.messages()[1];
+  const vb::MessageRow shown = model.search().messages()[1];
   model.setSelectedMessageIDs({shown.id});
   bool read = false, hasNotes = false;
   model.loadNotes(shown.id, window, [&](std::vector<vb::MessageNote> notes) {
@@ -82,7 +84,7 @@ bool shootMessageList(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle();
   written &= session.save(&pane);
 
-  model.beginNewTag({model.messages()[1], model.messages()[2], model.messages()[4]});
+  model.beginNewTag({model.search().messages()[1], model.search().messages()[2], model.search().messages()[4]});
   model.setNewTagName(QStringLiteral("Orchard matter"));
   vb::ScreenshotSession::settle([&] { return window->shownSheet() != nullptr; });
   if (QDialog* sheet = window->shownSheet()) {

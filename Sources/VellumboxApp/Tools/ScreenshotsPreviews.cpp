@@ -12,6 +12,7 @@
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
@@ -157,7 +158,7 @@ bool shootPreviews(vb::ScreenshotSession& session) {
 
   vb::AppModel& model = session.window->model();
   std::vector<vb::AttachmentRow> attachments;
-  for (const vb::MessageRow& message : model.messages())
+  for (const vb::MessageRow& message : model.search().messages())
     if (message.hasAttachments) {
       attachments = model.reader()->catalog().attachments(message.id);
       if (attachments.size() >= 2) break;

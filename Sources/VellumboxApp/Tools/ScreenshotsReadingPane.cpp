@@ -10,6 +10,7 @@
 #include "Support/WebEngineSanitizerOptions.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"
 #include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
@@ -42,13 +43,13 @@ const char* const newsletter =
 bool shootReadingPane(vb::ScreenshotSession& session) {
   vb::ArchiveWindow* window = session.window;
   vb::AppModel& model = window->model();
-  if (model.messages().empty()) return false;
+  if (model.search().messages().empty()) return false;
   bool written = true;
   QWidget* pane = window->findChild<QWidget*>(QStringLiteral("MessageDetailView"));
   if (!pane) return false;
   const auto shot = [&](const QString& name) { written &= session.write(pane, name); };
 
-  const std::int64_t first = model.messages().front().id;
+  const std::int64_t first = model.search().messages().front().id;
   model.setSelectedMessageIDs({first});
   vb::ScreenshotSession::settle([&] { return model.detail() && model.detail()->row.id == first; });
   if (!model.detail()) return false;

@@ -11,6 +11,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -159,12 +160,12 @@ void ContactHeaderView::fillActions() {
           [this, address] { model_.copyToPasteboard(qtext(address), qtext(address)); });
   connect(actions_->addAction(tr("Search Everywhere for This Address")), &QAction::triggered, this, [this, term] {
     model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-    model_.setSearchText(term);
-    model_.reloadMessages();
+    model_.search().setSearchText(term);
+    model_.search().reloadMessages();
   });
   actions_->addSeparator();
   connect(actions_->addAction(tr("Export This Correspondence…")), &QAction::triggered, this, [this, term] {
-    model_.setSearchText(term);
+    model_.search().setSearchText(term);
     model_.setSheet(AppSheet::exportMessages);
   });
   connect(actions_->addAction(tr("Place a Legal Hold on This Correspondence…")), &QAction::triggered, this,

@@ -14,6 +14,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -259,8 +260,8 @@ void DuplicateFilesView::openMenu(const QPoint& at) {
   if (file->filename)
     connect(menu.addAction(tr("Search for This File Name")), &QAction::triggered, this, [this, name = *file->filename] {
       model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-      model_.setSearchText(QStringLiteral("filename:") + qtext(name));
-      model_.reloadMessages();
+      model_.search().setSearchText(QStringLiteral("filename:") + qtext(name));
+      model_.search().reloadMessages();
     });
   menu.exec(files_->viewport()->mapToGlobal(at));
 }

@@ -5,6 +5,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
@@ -44,9 +45,9 @@ void MessageContextMenu::build() {
     named(addAction(tr("Show This Conversation"), this,
                     [this] {
                       model_.setSelectedMessageID(message_.id);
-                      model_.setSearchText(QStringLiteral("subject:") + qtext(message_.subject));
+                      model_.search().setSearchText(QStringLiteral("subject:") + qtext(message_.subject));
                       model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-                      model_.reloadMessages();
+                      model_.search().reloadMessages();
                     }),
           "showConversation");
     addSeparator();

@@ -5,22 +5,23 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 
 MessageListModel::MessageListModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
-  for (const MessageRow& row : model_.messages()) ids_.push_back(row.id);
-  connect(&model_, &AppModel::messagesChanged, this, [this] { follow(); });
+  for (const MessageRow& row : model_.search().messages()) ids_.push_back(row.id);
+  connect(&model_.search(), &SearchModel::messagesChanged, this, [this] { follow(); });
   // Marks and labels live outside the rows: redraw when they change.
   const auto redraw = [this] {
     if (!ids_.empty()) emit dataChanged(index(0), index(static_cast<int>(ids_.size()) - 1));
   };
-  connect(&model_, &AppModel::mailboxOfMessageChanged, this, redraw);
+  connect(&model_.search(), &SearchModel::mailboxOfMessageChanged, this, redraw);
   connect(&model_, &AppModel::selectionChanged, this, redraw);
 }
 
 void MessageListModel::follow() {
-  const std::vector<MessageRow>& rows = model_.messages();
+  const std::vector<MessageRow>& rows = model_.search().messages();
   const bool appended = rows.size() > ids_.size() &&
                         std::equal(ids_.begin(), ids_.end(), rows.begin(),
                                    [](std::int64_t id, const MessageRow& row) { return id == row.id; });
@@ -49,7 +50,7 @@ int MessageListModel::rowCount(const QModelIndex& parent) const {
 }
 
 const MessageRow* MessageListModel::message(int row) const {
-  const std::vector<MessageRow>& rows = model_.messages();
+  const std::vector<MessageRow>& rows = model_.search().messages();
   if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return nullptr;
   return &rows[static_cast<std::size_t>(row)];
 }
@@ -80,12 +81,13 @@ Qt::ItemFlags MessageListModel::flags(const QModelIndex& index) const {
 bool MessageListModel::canFetchMore(const QModelIndex& parent) const {
   // While the first page's count is still running the total is only the page's length and
   // not exact: the window model keeps a page asked for then until the count is in.
-  return !parent.isValid() && !ids_.empty() && !model_.isLoadingMore() &&
-         (static_cast<std::int64_t>(model_.messages().size()) < model_.totalMatches() || !model_.totalIsExact());
+  const SearchModel& list = model_.search();
+  return !parent.isValid() && !ids_.empty() && !list.isLoadingMore() &&
+         (static_cast<std::int64_t>(list.messages().size()) < list.totalMatches() || !list.totalIsExact());
 }
 
 void MessageListModel::fetchMore(const QModelIndex& parent) {
-  if (canFetchMore(parent)) model_.loadMoreIfNeeded(model_.messages().back());
+  if (canFetchMore(parent)) model_.search().loadMoreIfNeeded(model_.search().messages().back());
 }
 
 }  // namespace vb

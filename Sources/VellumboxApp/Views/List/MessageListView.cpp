@@ -17,6 +17,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
@@ -251,10 +252,12 @@ MessageListView::MessageListView(AppModel& model, QWidget* parent) : QWidget(par
   setFocusProxy(list_);
 
   for (auto change : {&AppModel::archiveChanged, &AppModel::statsChanged, &AppModel::selectionChanged,
-                      &AppModel::messagesChanged, &AppModel::totalMatchesChanged, &AppModel::totalIsExactChanged,
-                      &AppModel::searchElapsedChanged, &AppModel::usedFullTextChanged, &AppModel::foldersChanged,
-                      &AppModel::contactSummaryChanged})
+                      &AppModel::foldersChanged, &AppModel::contactSummaryChanged})
     connect(&model_, change, this, [this] { refresh(); });
+  for (auto change : {&SearchModel::messagesChanged, &SearchModel::totalMatchesChanged,
+                      &SearchModel::totalIsExactChanged, &SearchModel::searchElapsedChanged,
+                      &SearchModel::usedFullTextChanged})
+    connect(&model_.search(), change, this, [this] { refresh(); });
   refresh();
 }
 
@@ -291,15 +294,15 @@ QString MessageListView::headline() const {
 
 QString MessageListView::resultText() const {
   return tr("%1%2 · %3 ms")
-      .arg(qtext(FormatterCache::shared().count(model_.totalMatches())),
-           model_.totalIsExact() ? QString() : QStringLiteral("+"),
-           QString::number(model_.searchElapsed() * 1000, 'f', 0));
+      .arg(qtext(FormatterCache::shared().count(model_.search().totalMatches())),
+           model_.search().totalIsExact() ? QString() : QStringLiteral("+"),
+           QString::number(model_.search().searchElapsed() * 1000, 'f', 0));
 }
 
 void MessageListView::refresh() {
   // The statistics of a large archive arrive after its first page: until then their count
   // is 0, and a list that has rows is not the list of an empty archive.
-  const bool emptyArchive = model_.archive() && model_.stats().messages == 0 && model_.messages().empty();
+  const bool emptyArchive = model_.archive() && model_.stats().messages == 0 && model_.search().messages().empty();
   header_->setVisible(!emptyArchive);
   if (contactHeader_) {
     const bool contact = !emptyArchive && model_.selection().kind == SidebarSelection::Kind::contact &&
@@ -309,12 +312,12 @@ void MessageListView::refresh() {
   }
   divider_->setVisible(!emptyArchive);
   title_->setText(headline());
-  fullText_->setVisible(model_.usedFullText());
+  fullText_->setVisible(model_.search().usedFullText());
   result_->setText(resultText());
-  if (emptyArchive || (model_.messages().empty() && !model_.archive()))
+  if (emptyArchive || (model_.search().messages().empty() && !model_.archive()))
     body_->setCurrentIndex(2);
   else
-    body_->setCurrentIndex(model_.messages().empty() ? 1 : 0);
+    body_->setCurrentIndex(model_.search().messages().empty() ? 1 : 0);
 }
 
 }  // namespace vb

@@ -13,6 +13,7 @@
 #include "MailCore/ByteScanner.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 
 namespace vb {
@@ -258,11 +259,11 @@ std::vector<MessageRowDelegate::Piece> MessageRowDelegate::pieces(const MessageR
 
 std::vector<MessageRowDelegate::Piece> MessageRowDelegate::piecesAt(const QStyleOptionViewItem& option,
                                                                     const QModelIndex& index) const {
-  const std::vector<MessageRow>& rows = model_.messages();
+  const std::vector<MessageRow>& rows = model_.search().messages();
   if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= rows.size()) return {};
   const MessageRow& message = rows[static_cast<std::size_t>(index.row())];
   Context context;
-  const auto& filings = model_.mailboxOfMessage();
+  const auto& filings = model_.search().mailboxOfMessage();
   if (const auto found = filings.find(message.id); found != filings.end()) context.filing = &found->second;
   context.showsMailbox = model_.selection().kind != SidebarSelection::Kind::folder;
   context.personDisplay = currentPersonDisplay(model_.preferences());

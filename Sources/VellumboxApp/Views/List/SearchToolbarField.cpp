@@ -4,13 +4,14 @@
 #include <QMenu>
 #include <QStyle>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/Preferences.h"
 
 namespace vb {
 
-SearchToolbarField::SearchToolbarField(AppModel& model, QWidget* parent)
-    : QLineEdit(parent), model_(model), menu_(new QMenu(this)) {
+SearchToolbarField::SearchToolbarField(SearchModel& model, PreferenceStore& preferences, QWidget* parent)
+    : QLineEdit(parent), model_(model), preferences_(preferences), menu_(new QMenu(this)) {
   setObjectName(QStringLiteral("search"));
   setPlaceholderText(tr("from:billing  subject:\"Rechnung\"  has:attachment  after:2023-01-01"));
   setClearButtonEnabled(true);
@@ -31,7 +32,7 @@ SearchToolbarField::SearchToolbarField(AppModel& model, QWidget* parent)
     if (text.isEmpty() && !model_.searchText().isEmpty()) fieldToModel();
   });
   connect(this, &QLineEdit::returnPressed, this, &SearchToolbarField::submit);
-  connect(&model_, &AppModel::searchTextChanged, this, &SearchToolbarField::modelToField);
+  connect(&model_, &SearchModel::searchTextChanged, this, &SearchToolbarField::modelToField);
   modelToField();
 }
 
@@ -56,13 +57,13 @@ void SearchToolbarField::modelToField() {
 
 void SearchToolbarField::toggleLiveSearch() {
   model_.setLiveSearch(!model_.liveSearch());
-  model_.preferences().setValue(prefkey::liveSearch, model_.liveSearch());
+  preferences_.setValue(prefkey::liveSearch, model_.liveSearch());
   if (model_.liveSearch()) model_.searchTextEdited();
 }
 
 QStringList SearchToolbarField::recentSearches() const {
   QStringList searches;
-  if (const auto stored = model_.preferences().value(prefkey::recentSearches))
+  if (const auto stored = preferences_.value(prefkey::recentSearches))
     if (const auto* list = std::get_if<std::vector<std::string>>(&*stored))
       for (const std::string& search : *list) searches << qtext(search);
   return searches;
@@ -74,7 +75,7 @@ void SearchToolbarField::remember(const QString& search) {
   searches.prepend(search);
   std::vector<std::string> stored;
   for (const QString& entry : searches.mid(0, static_cast<qsizetype>(maximumRecents))) stored.push_back(utf8(entry));
-  model_.preferences().setValue(prefkey::recentSearches, stored);
+  preferences_.setValue(prefkey::recentSearches, stored);
 }
 
 void SearchToolbarField::rebuildMenu() {
@@ -96,7 +97,7 @@ void SearchToolbarField::rebuildMenu() {
       submit();
     });
   menu_->addSeparator();
-  menu_->addAction(tr("Clear Recent Searches"), this, [this] { model_.preferences().remove(prefkey::recentSearches); });
+  menu_->addAction(tr("Clear Recent Searches"), this, [this] { preferences_.remove(prefkey::recentSearches); });
 }
 
 }  // namespace vb

@@ -12,7 +12,8 @@ class QMenu;
 
 namespace vb {
 
-class AppModel;
+class PreferenceStore;
+class SearchModel;
 
 class SearchToolbarField final : public QLineEdit {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -21,7 +22,8 @@ class SearchToolbarField final : public QLineEdit {
   static constexpr int fieldWidth = 260;
   static constexpr std::size_t maximumRecents = 10;
 
-  SearchToolbarField(AppModel& model, QWidget* parent);
+  // `preferences` keeps the recent searches and must outlive the field.
+  SearchToolbarField(SearchModel& model, PreferenceStore& preferences, QWidget* parent);
   // The menu as it is when opened now.
   QMenu* menu() const { return menu_; }
   QStringList recentSearches() const;
@@ -34,7 +36,8 @@ class SearchToolbarField final : public QLineEdit {
   void rebuildMenu();
   void remember(const QString& search);
 
-  AppModel& model_;
+  SearchModel& model_;
+  PreferenceStore& preferences_;
   QMenu* menu_;
   // The last text on which field and model agreed.
   std::optional<QString> lastPushedToModel_;

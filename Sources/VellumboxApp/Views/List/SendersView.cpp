@@ -7,6 +7,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -88,8 +89,8 @@ void SendersView::showAllMail(const std::string& address) {
 
 void SendersView::onlyMessagesTheySent(const std::string& address) {
   model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-  model_.setSearchText(QStringLiteral("from:") + qtext(address));
-  model_.reloadMessages();
+  model_.search().setSearchText(QStringLiteral("from:") + qtext(address));
+  model_.search().reloadMessages();
 }
 
 void SendersView::copyAddress(const std::string& address) {
@@ -97,7 +98,7 @@ void SendersView::copyAddress(const std::string& address) {
 }
 
 void SendersView::exportCorrespondence(const std::string& address) {
-  model_.setSearchText(QStringLiteral("participant:") + qtext(address));
+  model_.search().setSearchText(QStringLiteral("participant:") + qtext(address));
   model_.setSheet(AppSheet::exportMessages);
 }
 

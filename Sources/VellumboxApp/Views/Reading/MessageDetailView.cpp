@@ -25,6 +25,7 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
@@ -217,8 +218,9 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
 
   for (auto signal : {&AppModel::detailChanged, &AppModel::loadingRowChanged, &AppModel::showHTMLChanged,
                       &AppModel::showAllHeadersChanged, &AppModel::archiveChanged, &AppModel::statsChanged,
-                      &AppModel::messagesChanged, &AppModel::imagePolicyChanged})
+                      &AppModel::imagePolicyChanged})
     connect(&model_, signal, this, [this] { refresh(); });
+  connect(&model_.search(), &SearchModel::messagesChanged, this, [this] { refresh(); });
   connect(&model_, &AppModel::pendingErasureChanged, this, [this] {
     if (model_.pendingErasure()) askToErase();
   });
@@ -315,7 +317,7 @@ QWidget* MessageDetailView::emptyState() {
     QLabel* caption = text(tr("The mailbox is opened read-only \u2014 nothing on the server changes."), 11,
                            palette().color(QPalette::PlaceholderText), state);
     column->addWidget(caption, 0, Qt::AlignHCenter);
-  } else if (!model_.messages().empty()) {
+  } else if (!model_.search().messages().empty()) {
     addTitle(tr("No message selected"), tr("Pick a message to read it."));
   }
   return state;
@@ -468,21 +470,21 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
                   [this, address] { model_.copyToPasteboard(qtext(address), qtext(address)); });
   menu->addSeparator();
   menu->addAction(tr("Export This Correspondence\u2026"), this, [this, address] {
-    model_.setSearchText(qtext("participant:" + address));
+    model_.search().setSearchText(qtext("participant:" + address));
     model_.setSheet(AppSheet::exportMessages);
   });
   if (model_.archive() && model_.archive()->manifest().policy.cryptoShreddingEnabled) {
     menu->addSeparator();
     menu->addAction(tr("Data Subject Request for %1\u2026").arg(qtext(address)), this, [this, address] {
-      model_.setSearchText(qtext("participant:" + address));
+      model_.search().setSearchText(qtext("participant:" + address));
       model_.setSheet(AppSheet::erasureRequest);
     });
   }
   if (const std::optional<std::string> domain = readingpane::contactDomain(address)) {
     menu->addAction(tr("Show All Mail with %1").arg(qtext(*domain)), this, [this, domain = *domain] {
       model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-      model_.setSearchText(qtext("participant:" + domain));
-      model_.reloadMessages();
+      model_.search().setSearchText(qtext("participant:" + domain));
+      model_.search().reloadMessages();
     });
   }
   chip->setMenu(menu);

@@ -15,6 +15,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Common/ColourSwatches.h"
 #include "VellumboxApp/Views/Common/FlowLayout.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
@@ -179,7 +180,7 @@ void MessageTagsView::fillAddMenu() {
 
 void MessageTagsView::open(const ArchiveTag& tag) {
   model_.setSelection(SidebarSelection::tag(tag.id));
-  model_.reloadMessages();
+  model_.search().reloadMessages();
 }
 
 void MessageTagsView::buildPopover() {

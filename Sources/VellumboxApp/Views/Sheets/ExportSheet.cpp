@@ -16,6 +16,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -265,9 +266,9 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
     update();
   });
   // The counts follow the window while the sheet is open.
-  connect(&model_, &AppModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
+  connect(&model_.search(), &SearchModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
   connect(&model_, &AppModel::statsChanged, this, &ExportSheet::fillScopes);
-  connect(&model_, &AppModel::messagesChanged, this, &ExportSheet::update);
+  connect(&model_.search(), &SearchModel::messagesChanged, this, &ExportSheet::update);
   update();
 }
 
@@ -279,7 +280,7 @@ void ExportSheet::fillScopes() {
   if (selected > 0)
     scopePicker_->addItem(countedText("The %1 selected", VB_TRANSLATE_N("Vellumbox", "The %1 selected"), selected),
                           static_cast<int>(ExportScope::selection));
-  scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(model_.totalMatches()))),
+  scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(model_.search().totalMatches()))),
                         static_cast<int>(ExportScope::currentView));
   scopePicker_->addItem(tr("The whole archive (%1)").arg(qtext(format.count(model_.stats().messages))),
                         static_cast<int>(ExportScope::everything));
@@ -323,7 +324,7 @@ void ExportSheet::update() {
   pictures_->setVisible(pdf);
   attachments_->setVisible(pdf);
   fileNames_->setVisible(pdf || choice_ == ExportChoice::eml);
-  const std::vector<MessageRow>& rows = model_.messages();
+  const std::vector<MessageRow>& rows = model_.search().messages();
   fileNames_->setSample(rows.empty() ? std::nullopt : std::optional(rows.front()), pdf ? "pdf" : "eml");
   portable_->setVisible(choice_ == ExportChoice::portable);
   zipNote_->setVisible(zip_->isChecked());

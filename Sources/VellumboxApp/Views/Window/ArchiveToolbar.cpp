@@ -10,6 +10,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
 
@@ -74,13 +75,13 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
     entry->setData(static_cast<int>(order));
     sortGroup->addAction(entry);
     connect(entry, &QAction::triggered, this, [this, order] {
-      model_.setSortOrder(order);
-      model_.reloadMessages();
+      model_.search().setSortOrder(order);
+      model_.search().reloadMessages();
     });
   }
   connect(sortMenu, &QMenu::aboutToShow, this, [this, sortMenu] {
     for (QAction* entry : sortMenu->actions())
-      entry->setChecked(entry->data().toInt() == static_cast<int>(model_.sortOrder()));
+      entry->setChecked(entry->data().toInt() == static_cast<int>(model_.search().sortOrder()));
   });
   sort_->setMenu(sortMenu);
 
@@ -135,7 +136,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   auto* spacer = new QWidget(this);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   addWidget(spacer);
-  search_ = new SearchToolbarField(model_, this);
+  search_ = new SearchToolbarField(model_.search(), model_.preferences(), this);
   addWidget(search_)->setObjectName(QStringLiteral("search"));
 
   for (auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged, &AppModel::detailChanged,

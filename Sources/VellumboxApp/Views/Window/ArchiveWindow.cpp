@@ -23,6 +23,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Window/AboutDialog.h"
 #include "VellumboxApp/Views/Window/ActivityBanner.h"
 #include "VellumboxApp/Views/Window/ArchiveCommands.h"
@@ -211,7 +212,7 @@ void ArchiveWindow::configure() {
     updateTitle();
     QTimer::singleShot(0, this, [this] { application_.setShared(model_.get()); });
   });
-  connect(&model, &AppModel::searchTextChanged, &model, &AppModel::searchTextEdited);
+  connect(&model.search(), &SearchModel::searchTextChanged, &model.search(), &SearchModel::searchTextEdited);
   connect(&model, &AppModel::sheetChanged, this, &ArchiveWindow::presentSheet);
   connect(&model, &AppModel::errorMessageChanged, this, &ArchiveWindow::presentError);
   connect(&model, &AppModel::confirmRebuildCatalogChanged, this, &ArchiveWindow::presentRebuildConfirmation);

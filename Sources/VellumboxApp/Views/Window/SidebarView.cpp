@@ -19,6 +19,7 @@
 #include <array>
 
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Reading/TagPalette.h"
@@ -446,7 +447,7 @@ void SidebarView::answerSelection() {
       if (!model_.report()) model_.runVerification(false);
       break;
     case Kind::retention: model_.reviewRetention(false); break;
-    default: model_.reloadMessages(); break;
+    default: model_.search().reloadMessages(); break;
   }
   answered_ = model_.selection();
   answering_ = false;
@@ -482,7 +483,7 @@ void SidebarView::hoverSmartFolder(QTreeWidgetItem* item) {
 
 void SidebarView::exportRows(const SidebarSelection& selection) {
   model_.setSelection(selection);
-  model_.reloadMessages();
+  model_.search().reloadMessages();
   model_.setSheet(AppSheet::exportMessages);
 }
 
@@ -511,7 +512,7 @@ QMenu* SidebarView::accountMenu(const AppModel::MailboxSection& section) {
   const AccountRow account = section.account;
   menu->addAction(tr("Show All Mail from This Account"), this, [this, id = account.id] {
     model_.setSelection(SidebarSelection::account(id));
-    model_.reloadMessages();
+    model_.search().reloadMessages();
   });
   menu->addAction(tr("Export This Account…"), this,
                   [this, id = account.id] { exportRows(SidebarSelection::account(id)); });

@@ -1,5 +1,8 @@
-// The message list: the query of the window's current view, the first page with its totals
-// and status line, search as you type, submitted searches and paging.
+// The message list: its state, the query of the window's current view, the first page with
+// its totals and status line, search as you type, submitted searches, paging and the rows'
+// mailbox labels.
+#include "VellumboxApp/Model/SearchModel.h"
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -63,39 +66,112 @@ QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFull
 
 }  // namespace
 
-SearchQuery AppModel::currentQuery(int offset) {
+SearchModel::SearchModel(AppModel& app) : app_(app) {
+  if (auto stored = app_.preferences().value(prefkey::liveSearch))
+    if (auto* flag = std::get_if<bool>(&*stored)) liveSearch_ = *flag;
+  liveSearchTask_.setSingleShot(true);
+}
+
+void SearchModel::setSearchText(QString value) {
+  searchText_ = std::move(value);
+  emit searchTextChanged();
+}
+
+void SearchModel::setSortOrder(SearchQuery::Sort value) {
+  sortOrder_ = std::move(value);
+  emit sortOrderChanged();
+}
+
+void SearchModel::setLiveSearch(bool value) {
+  liveSearch_ = value;
+  app_.preferences().setValue(prefkey::liveSearch, value);
+  emit liveSearchChanged();
+}
+
+void SearchModel::setLastSearchMilliseconds(int value) {
+  lastSearchMilliseconds_ = value;
+  emit lastSearchMillisecondsChanged();
+}
+
+void SearchModel::setMessages(std::vector<MessageRow> value) {
+  messages_ = std::move(value);
+  emit messagesChanged();
+}
+
+void SearchModel::setTotalMatches(std::int64_t value) {
+  totalMatches_ = value;
+  emit totalMatchesChanged();
+}
+
+void SearchModel::setTotalIsExact(bool value) {
+  totalIsExact_ = value;
+  emit totalIsExactChanged();
+}
+
+void SearchModel::setSearchElapsed(double value) {
+  searchElapsed_ = value;
+  emit searchElapsedChanged();
+}
+
+void SearchModel::setUsedFullText(bool value) {
+  usedFullText_ = value;
+  emit usedFullTextChanged();
+}
+
+void SearchModel::setLoadedPage(int value) {
+  loadedPage_ = value;
+  emit loadedPageChanged();
+}
+
+void SearchModel::setIsLoadingMore(bool value) {
+  isLoadingMore_ = value;
+  emit isLoadingMoreChanged();
+}
+
+void SearchModel::setRecordNextSearch(bool value) {
+  recordNextSearch_ = value;
+  emit recordNextSearchChanged();
+}
+
+void SearchModel::setMailboxOfMessage(std::map<std::int64_t, CatalogMailboxes::Filing> value) {
+  mailboxOfMessage_ = std::move(value);
+  emit mailboxOfMessageChanged();
+}
+
+SearchQuery SearchModel::currentQuery(int offset) {
   const std::string typed = utf8(searchText_);
   const bool blank = trimmedSpacesAndTabs(typed).empty();
   SearchQuery query = blank ? SearchQuery{} : SearchQueryParser::parse(typed);
   std::optional<SearchQuery::Sort> proposedSort;
-  switch (selection_.kind) {
+  const SidebarSelection& selection = app_.selection();
+  switch (selection.kind) {
     case SidebarSelection::Kind::folder:
-      query.folderID = selection_.number;
+      query.folderID = selection.number;
       break;
     case SidebarSelection::Kind::account:
-      query.accountID = selection_.number;
+      query.accountID = selection.number;
       break;
     case SidebarSelection::Kind::smartFolder:
-      for (const SmartFolder& folder : smartFolders_)
-        if (folder.id == selection_.text) {
+      for (const SmartFolder& folder : app_.smartFolders())
+        if (folder.id == selection.text) {
           combineFilter(query, folder.filter);
           if (blank) proposedSort = folder.sort;
           break;
         }
       break;
     case SidebarSelection::Kind::tag:
-      for (const ArchiveTag& tag : tags_)
-        if (tag.id == selection_.number) {
+      for (const ArchiveTag& tag : app_.tags())
+        if (tag.id == selection.number) {
           combineFilter(query, FilterCondition{UUID::random(), FilterField::tag, FilterOperator::isEqual, tag.name});
           break;
         }
       break;
     case SidebarSelection::Kind::contact:
-      query.participant = selection_.text;
+      query.participant = selection.text;
       break;
     case SidebarSelection::Kind::timeline:
-      query.dateFrom = startOfYearUTC(static_cast<int>(selection_.number));
-      query.dateTo = startOfYearUTC(static_cast<int>(selection_.number) + 1);
+      query.dateFrom = startOfYearUTC(static_cast<int>(selection.number));
+      query.dateTo = startOfYearUTC(static_cast<int>(selection.number) + 1);
       break;
     case SidebarSelection::Kind::attachments:
       query.hasAttachment = true;
@@ -106,15 +182,15 @@ SearchQuery AppModel::currentQuery(int offset) {
   query.sort = proposedSort && sortOrder_ == SearchQuery::Sort::dateDescending ? *proposedSort : sortOrder_;
   query.recordInJournal = recordNextSearch_;
   setRecordNextSearch(false);
-  query.limit = pageSize_;
+  query.limit = app_.pageSize();
   query.offset = offset;
   return query;
 }
 
-void AppModel::reloadMessages() { reloadMessagesThen({}); }
+void SearchModel::reloadMessages() { reloadMessagesThen({}); }
 
-void AppModel::reloadMessagesThen(std::function<void()> then) {
-  if (!archive_) return;
+void SearchModel::reloadMessagesThen(std::function<void()> then) {
+  if (!app_.archive()) return;
   setLoadedPage(0);
   // A page still being added belongs to the list this reload replaces.
   setIsLoadingMore(false);
@@ -125,14 +201,14 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
   try {
     query = currentQuery(0);
   } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
+    app_.setErrorMessage(qtext(localised(error)));
     return;
   }
   const auto request = searchRequests_.next();
   // The page is shown as soon as it is read; the count, which can take longer than the page
   // over a large archive, follows and completes the totals and the status line.
   runOnArchive(
-      *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
+      app_, [query, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
         return reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
       },
       [this, request, query, then = std::move(then)](BackgroundOutcome<SearchResult> outcome) mutable {
@@ -154,14 +230,15 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
         setSearchElapsed(result.elapsed);
         setLastSearchMilliseconds(static_cast<int>(result.elapsed * 1000));
         std::set<std::int64_t> kept;
-        for (std::int64_t id : selectedMessageIDs_)
+        for (std::int64_t id : app_.selectedMessageIDs())
           if (lists(messages_, id)) kept.insert(id);
-        setSelectedMessageIDs(std::move(kept));
+        app_.setSelectedMessageIDs(std::move(kept));
         refreshMailboxLabels();
-        if (!selectedMessageID_ || !lists(messages_, *selectedMessageID_))
-          setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
-        if (selectedMessageID_ && selectedMessageIDs_.empty()) setSelectedMessageIDs({*selectedMessageID_});
-        loadDetail();
+        const std::optional<std::int64_t>& shown = app_.selectedMessageID();
+        if (!shown || !lists(messages_, *shown))
+          app_.setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
+        if (shown && app_.selectedMessageIDs().empty()) app_.setSelectedMessageIDs({*shown});
+        app_.loadDetail();
         if (!countPending_) {
           publishSearchTotals(result.totalMatches, true, result.elapsed, std::move(then));
           return;
@@ -170,10 +247,10 @@ void AppModel::reloadMessagesThen(std::function<void()> then) {
       });
 }
 
-void AppModel::countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
+void SearchModel::countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
                                 std::function<void()> then) {
   runOnArchive(
-      *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
+      app_, [query, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
         const auto start = std::chrono::steady_clock::now();
         const ArchiveSearch::Count counted = reader.count(query, cancel);
         return std::pair(counted, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -192,20 +269,20 @@ void AppModel::countMatchesThen(const SearchQuery& query, unsigned long long req
       });
 }
 
-void AppModel::reportSearchFailure(const std::exception_ptr& failure) {
+void SearchModel::reportSearchFailure(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
+    app_.setErrorMessage(qtext(localised(error)));
   }
 }
 
-void AppModel::publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then) {
+void SearchModel::publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then) {
   setTotalMatches(total);
   setTotalIsExact(exact);
   setSearchElapsed(elapsed);
   setLastSearchMilliseconds(static_cast<int>(elapsed * 1000));
-  setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
+  app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
   // Room for every row the count promises, taken now: growing the list page by page would
   // move all rows loaded so far to fresh memory now and then, a pause the scrolling user
   // feels. The room is address space only until rows fill it.
@@ -214,11 +291,11 @@ void AppModel::publishSearchTotals(std::int64_t total, bool exact, double elapse
   if (then) then();
 }
 
-void AppModel::searchTextEdited() {
+void SearchModel::searchTextEdited() {
   if (!liveSearchTimerReady_) {
     liveSearchTask_.setSingleShot(true);
     liveSearchTask_.setTimerType(Qt::PreciseTimer);
-    connect(&liveSearchTask_, &QTimer::timeout, this, &AppModel::reloadMessages);
+    connect(&liveSearchTask_, &QTimer::timeout, this, &SearchModel::reloadMessages);
     liveSearchTimerReady_ = true;
   }
   liveSearchTask_.stop();
@@ -226,13 +303,13 @@ void AppModel::searchTextEdited() {
   liveSearchTask_.start(liveSearchDelay);
 }
 
-void AppModel::submitSearch() {
+void SearchModel::submitSearch() {
   liveSearchTask_.stop();
   setRecordNextSearch(!trimmedSpacesAndTabs(utf8(searchText_)).empty());
   reloadMessages();
 }
 
-void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
+void SearchModel::loadMoreIfNeeded(const MessageRow& currentItem) {
   if (isLoadingMore_) return;
   if (countPending_) {
     pageAskedBeforeCount_ = currentItem;
@@ -246,22 +323,22 @@ void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
   if (static_cast<std::size_t>(found - messages_.begin()) + pageAhead < messages_.size()) return;
   setIsLoadingMore(true);
   setLoadedPage(loadedPage_ + 1);
-  if (!archive_) {
+  if (!app_.archive()) {
     setIsLoadingMore(false);
     return;
   }
   SearchQuery query;
   try {
-    query = currentQuery(loadedPage_ * pageSize_);
+    query = currentQuery(loadedPage_ * app_.pageSize());
   } catch (const std::exception& error) {
-    setErrorMessage(qtext(localised(error)));
+    app_.setErrorMessage(qtext(localised(error)));
     setIsLoadingMore(false);
     return;
   }
   // A reload started meanwhile replaces the list this page would extend.
   const auto pageRequest = pageRequests_.next();
   runOnArchive(
-      *this, [query, cancel = archiveWork()](MailArchive&, const ArchiveReader& reader) {
+      app_, [query, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
         // The list's totals are known already: counting again with every page would cost
         // as much as the first count each time.
         return reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
@@ -281,9 +358,26 @@ void AppModel::loadMoreIfNeeded(const MessageRow& currentItem) {
       });
 }
 
-void AppModel::applyLiveSearchDefault() {
+void SearchModel::applyLiveSearchDefault() {
   // The shared rule stores false at most once, while the preference was never set.
-  if (!vb::applyLiveSearchDefault(preferences_, stats_.messages) && liveSearch_) setLiveSearch(false);
+  if (!vb::applyLiveSearchDefault(app_.preferences(), app_.stats().messages) && liveSearch_) setLiveSearch(false);
+}
+
+void SearchModel::refreshMailboxLabels() {
+  const auto request = labelRequests_.next();
+  if (!app_.archive() || app_.selection().kind == SidebarSelection::Kind::folder || messages_.empty()) {
+    setMailboxOfMessage({});
+    return;
+  }
+  std::vector<std::int64_t> ids;
+  ids.reserve(messages_.size());
+  for (const MessageRow& row : messages_) ids.push_back(row.id);
+  runOnArchive(
+      app_, [ids](MailArchive&, const ArchiveReader& reader) { return reader.catalog().mailboxes(ids); },
+      [this, request](const BackgroundOutcome<std::unordered_map<std::int64_t, Catalog::Filing>>& outcome) {
+        if (!labelRequests_.isCurrent(request) || !outcome.succeeded()) return;
+        setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing>(outcome.value->begin(), outcome.value->end()));
+      });
 }
 
 }  // namespace vb

@@ -1,0 +1,154 @@
+#pragma once
+// The message list of one archive window: the query of the window's current view (search
+// text, sort order and the sidebar's selection), the first page with its totals and status
+// line, search as you type, submitted searches, paging and the mailbox label of each listed
+// row. The window's AppModel owns it for the window's life; it reaches the open archive,
+// the sidebar's selection, the status line and the error alert through that model.
+//
+// Every property notifies its readers through its change signal on every write. Engine work
+// runs on the window's thread pool and hands its result back to the main thread, where it
+// is dropped when the window shows another archive by then, or when a newer request of the
+// same kind replaced it.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "ArchiveStore/Catalog/CatalogMailboxes.h"
+#include "ArchiveStore/Search/SearchQuery.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
+
+namespace vb {
+
+class AppModel;
+
+class SearchModel final : public QObject {
+  Q_OBJECT
+
+  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+  Q_PROPERTY(SearchQuery::Sort sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
+  Q_PROPERTY(bool liveSearch READ liveSearch WRITE setLiveSearch NOTIFY liveSearchChanged)
+  Q_PROPERTY(int lastSearchMilliseconds READ lastSearchMilliseconds WRITE setLastSearchMilliseconds NOTIFY lastSearchMillisecondsChanged)
+  Q_PROPERTY(std::vector<MessageRow> messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  Q_PROPERTY(std::int64_t totalMatches READ totalMatches WRITE setTotalMatches NOTIFY totalMatchesChanged)
+  Q_PROPERTY(bool totalIsExact READ totalIsExact WRITE setTotalIsExact NOTIFY totalIsExactChanged)
+  Q_PROPERTY(double searchElapsed READ searchElapsed WRITE setSearchElapsed NOTIFY searchElapsedChanged)
+  Q_PROPERTY(bool usedFullText READ usedFullText WRITE setUsedFullText NOTIFY usedFullTextChanged)
+  Q_PROPERTY(int loadedPage READ loadedPage WRITE setLoadedPage NOTIFY loadedPageChanged)
+  Q_PROPERTY(bool isLoadingMore READ isLoadingMore WRITE setIsLoadingMore NOTIFY isLoadingMoreChanged)
+  Q_PROPERTY(bool recordNextSearch READ recordNextSearch WRITE setRecordNextSearch NOTIFY recordNextSearchChanged)
+  Q_PROPERTY(std::map<std::int64_t, CatalogMailboxes::Filing> mailboxOfMessage READ mailboxOfMessage WRITE setMailboxOfMessage NOTIFY mailboxOfMessageChanged)
+
+ public:
+  // Live search as the per-user store ("liveSearch") of the window's model has it.
+  explicit SearchModel(AppModel& app);
+  SearchModel(const SearchModel&) = delete;
+  SearchModel& operator=(const SearchModel&) = delete;
+
+  const QString& searchText() const { return searchText_; }
+  void setSearchText(QString value);
+  const SearchQuery::Sort& sortOrder() const { return sortOrder_; }
+  void setSortOrder(SearchQuery::Sort value);
+  bool liveSearch() const { return liveSearch_; }
+  // Also stored as the user's preference.
+  void setLiveSearch(bool value);
+  int lastSearchMilliseconds() const { return lastSearchMilliseconds_; }
+  void setLastSearchMilliseconds(int value);
+  const std::vector<MessageRow>& messages() const { return messages_; }
+  void setMessages(std::vector<MessageRow> value);
+  std::int64_t totalMatches() const { return totalMatches_; }
+  void setTotalMatches(std::int64_t value);
+  bool totalIsExact() const { return totalIsExact_; }
+  void setTotalIsExact(bool value);
+  // The list's page is shown and its count still running.
+  bool isCounting() const { return countPending_; }
+  double searchElapsed() const { return searchElapsed_; }
+  void setSearchElapsed(double value);
+  bool usedFullText() const { return usedFullText_; }
+  void setUsedFullText(bool value);
+  int loadedPage() const { return loadedPage_; }
+  void setLoadedPage(int value);
+  bool isLoadingMore() const { return isLoadingMore_; }
+  void setIsLoadingMore(bool value);
+  bool recordNextSearch() const { return recordNextSearch_; }
+  void setRecordNextSearch(bool value);
+  // The mailbox label of each listed row (empty inside a mailbox).
+  const std::map<std::int64_t, CatalogMailboxes::Filing>& mailboxOfMessage() const { return mailboxOfMessage_; }
+  void setMailboxOfMessage(std::map<std::int64_t, CatalogMailboxes::Filing> value);
+
+  // The query of the list's current state for the page that starts at `offset`; consumes
+  // recordNextSearch.
+  SearchQuery currentQuery(int offset);
+  // Runs the current query from its first page and replaces the list, the totals, the
+  // timing and the status line ("1,234 messages · 12 ms · full text"); keeps the selection
+  // to rows still listed. A failed search shows in the error alert and changes nothing.
+  void reloadMessages();
+  // reloadMessages, with `then` run after the new list is published.
+  void reloadMessagesThen(std::function<void()> then);
+  // The search field's text was edited (the window calls it on every searchTextChanged
+  // signal): with live search on, the list reloads 0.18 s after the last edit.
+  void searchTextEdited();
+  // Return in the search field: reloads at once, journalled when the text is not blank.
+  void submitSearch();
+  // A row came into view: the next page of 200 rows is added when it is among the last 20
+  // rows loaded and the count promises more.
+  void loadMoreIfNeeded(const MessageRow& currentItem);
+  // Refills mailboxOfMessage for the listed rows (empty inside a mailbox).
+  void refreshMailboxLabels();
+  // Turns live search off for a large archive while the user never chose (once).
+  void applyLiveSearchDefault();
+
+ signals:
+  void searchTextChanged();
+  void sortOrderChanged();
+  void liveSearchChanged();
+  void lastSearchMillisecondsChanged();
+  void messagesChanged();
+  void totalMatchesChanged();
+  void totalIsExactChanged();
+  void searchElapsedChanged();
+  void usedFullTextChanged();
+  void loadedPageChanged();
+  void isLoadingMoreChanged();
+  void recordNextSearchChanged();
+  void mailboxOfMessageChanged();
+
+ private:
+  // The count of the first page's query, after the page is shown; `request` is the reload's.
+  void countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
+                        std::function<void()> then);
+  void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
+  void reportSearchFailure(const std::exception_ptr& failure);
+
+  AppModel& app_;
+  QString searchText_{};
+  SearchQuery::Sort sortOrder_ = SearchQuery::Sort::dateDescending;
+  bool liveSearch_ = true;
+  int lastSearchMilliseconds_ = 0;
+  std::vector<MessageRow> messages_{};
+  std::int64_t totalMatches_ = 0;
+  bool totalIsExact_ = true;
+  double searchElapsed_ = 0;
+  bool usedFullText_ = false;
+  int loadedPage_ = 0;
+  bool isLoadingMore_ = false;
+  bool recordNextSearch_ = false;
+  std::map<std::int64_t, CatalogMailboxes::Filing> mailboxOfMessage_{};
+  // While the first page's count is still running, its page is all the list knows of; a
+  // page asked for meanwhile is loaded once the count says there is more.
+  bool countPending_ = false;
+  std::optional<MessageRow> pageAskedBeforeCount_;
+  RequestGeneration searchRequests_;
+  RequestGeneration pageRequests_;
+  RequestGeneration labelRequests_;
+  // The pending search-as-you-type delay (single shot).
+  QTimer liveSearchTask_;
+  bool liveSearchTimerReady_ = false;
+};
+
+}  // namespace vb

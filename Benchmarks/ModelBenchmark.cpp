@@ -32,6 +32,7 @@
 #include "MailFormats/Import/SyntheticCorpus.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Preferences.h"
@@ -271,9 +272,9 @@ int main(int argc, char** argv) {
         LegalHold hold{"bench-" + std::to_string(rounds), "Benchmark hold " + std::to_string(rounds), "Benchmark",
                        "benchmark", Date::now(), std::nullopt, {}};
         hold.criteria.searchTerms = {"invoice"};
-        model.placeHold(hold);
+        model.compliance().placeHold(hold);
       } else if (rounds % 4 == 2) {
-        model.sealNow();
+        model.compliance().sealNow();
       }
       runFor(50);
     }

@@ -1,12 +1,15 @@
 // The window model's construction and destruction, its toolbar slot, the list of live
 // models and the hooks through which it asks its window to do window-level things.
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 
 #include <algorithm>
 #include <mutex>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Support/Formatting.h"
 
 namespace vb {
 
@@ -42,7 +45,9 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       preferences_(preferences),
       toolbarSlot_(acquireToolbarSlot()),
       // A value stored from outside the settings' choices is held to their range.
-      pageSize_(static_cast<int>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::pageSize), 100, 2000))) {
+      pageSize_(static_cast<int>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::pageSize), 100, 2000))),
+      compliance_(std::make_unique<ComplianceModel>(*this)),
+      exports_(std::make_unique<ExportModel>(*this)) {
   if (auto stored = preferences_.value(prefkey::liveSearch))
     if (auto* flag = std::get_if<bool>(&*stored)) liveSearch_ = *flag;
   liveSearchTask_.setSingleShot(true);
@@ -68,6 +73,10 @@ AppModel::~AppModel() {
   }
   std::lock_guard lock(registryLock);
   std::erase(registrations, this);
+}
+
+ReportLanguage AppModel::interfaceReportLanguage() {
+  return reportLanguage::matching(FormatterCache::shared().localeID());
 }
 
 std::vector<AppModel*> AppModel::live() {

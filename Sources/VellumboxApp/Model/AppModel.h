@@ -24,11 +24,9 @@
 //   statistics and smart-folder counts              AppModelStatistics.cpp
 //   smart folders, tags                             AppModelSmartFolders.cpp, AppModelTags.cpp
 //   sidebar figures, contacts and jumping           AppModelSidebar.cpp, AppModelContacts.cpp
-//   controls, erasure, audit log, retention, holds  AppModelCompliance.cpp, AppModelErasure.cpp,
-//                                                   AppModelAuditLog.cpp, AppModelRetention.cpp,
-//                                                   AppModelHolds.cpp
-//   saving and printing messages                    AppModelSaving.cpp, AppModelPrinting.cpp
-//   importing local mail, exporting messages        AppModelImport.cpp, AppModelExport.cpp
+//   rebuilding the catalog                          AppModelCompliance.cpp
+//   saving messages                                 AppModelSaving.cpp
+//   importing local mail                            AppModelImport.cpp
 //   duplicate files and frequent senders            AppModelBrowsing.cpp
 #include <QObject>
 #include <QString>
@@ -47,11 +45,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/SmartFolder.h"
 #include "ArchiveStore/Compliance/DiskUsage.h"
-#include "ArchiveStore/Compliance/GapReport.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
-#include "ArchiveStore/Core/ComplianceReview.h"
-#include "ArchiveStore/Export/HtmlPdfRenderer.h"
-#include "ArchiveStore/Export/MessageReport.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
@@ -59,18 +53,13 @@
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
-#include "Compliance/ComplianceReport.h"
-#include "Compliance/Journal/AuditEntry.h"
-#include "Compliance/LegalHold.h"
+#include "Compliance/ReportLanguage.h"
 #include "Compliance/RetentionPolicy.h"
-#include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPConnectionReport.h"
 #include "IMAPKit/IMAPValues.h"
 #include "SyncEngine/SyncScope.h"
 #include "SyncEngine/SyncSettings.h"
-#include "MailFormats/Export/ExportNaming.h"
-#include "MailFormats/Export/Exporters.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
@@ -79,6 +68,10 @@
 namespace vb {
 
 class MailArchive;
+// The compliance screens' model (ComplianceModel.h).
+class ComplianceModel;
+// Exporting and printing messages (ExportModel.h).
+class ExportModel;
 // The reading pane's model of one message, built off the main thread from the archive and
 // its list row.
 struct MessageDetail;
@@ -135,7 +128,6 @@ class AppModel final : public QObject {
   Q_PROPERTY(std::map<std::int64_t, std::int64_t> accountMessageCounts READ accountMessageCounts WRITE setAccountMessageCounts NOTIFY accountMessageCountsChanged)
   Q_PROPERTY(std::int64_t heldMessageCount READ heldMessageCount WRITE setHeldMessageCount NOTIFY heldMessageCountChanged)
   Q_PROPERTY(std::int64_t expiredCount READ expiredCount WRITE setExpiredCount NOTIFY expiredCountChanged)
-  Q_PROPERTY(std::vector<LegalHold> holds READ holds WRITE setHolds NOTIFY holdsChanged)
   Q_PROPERTY(std::vector<std::vector<AccountRow>> duplicateAccountGroups READ duplicateAccountGroups WRITE setDuplicateAccountGroups NOTIFY duplicateAccountGroupsChanged)
   Q_PROPERTY(std::optional<std::int64_t> selectedAccountID READ selectedAccountID WRITE setSelectedAccountID NOTIFY selectedAccountIDChanged)
   Q_PROPERTY(std::set<std::string> expiredSignIns READ expiredSignIns WRITE setExpiredSignIns NOTIFY expiredSignInsChanged)
@@ -172,19 +164,9 @@ class AppModel final : public QObject {
   Q_PROPERTY(QString renameTagColour READ renameTagColour WRITE setRenameTagColour NOTIFY renameTagColourChanged)
   Q_PROPERTY(QString newTagName READ newTagName WRITE setNewTagName NOTIFY newTagNameChanged)
   Q_PROPERTY(QString newTagColour READ newTagColour WRITE setNewTagColour NOTIFY newTagColourChanged)
-  // Compliance results
-  Q_PROPERTY(std::optional<ComplianceReport> report READ report WRITE setReport NOTIFY reportChanged)
-  Q_PROPERTY(std::vector<AuditEntry> auditEntries READ auditEntries WRITE setAuditEntries NOTIFY auditEntriesChanged)
-  Q_PROPERTY(std::optional<AuditEntry> selectedAuditEntry READ selectedAuditEntry WRITE setSelectedAuditEntry NOTIFY selectedAuditEntryChanged)
-  Q_PROPERTY(AuditFilter auditFilter READ auditFilter WRITE setAuditFilter NOTIFY auditFilterChanged)
-  Q_PROPERTY(std::optional<RetentionOutcome> retentionPreview READ retentionPreview WRITE setRetentionPreview NOTIFY retentionPreviewChanged)
-  Q_PROPERTY(bool reviewingRetention READ reviewingRetention WRITE setReviewingRetention NOTIFY reviewingRetentionChanged)
-  Q_PROPERTY(std::optional<QString> retentionReviewNote READ retentionReviewNote WRITE setRetentionReviewNote NOTIFY retentionReviewNoteChanged)
+  // The shown message's erasure and the catalog rebuild's confirmation
   Q_PROPERTY(std::optional<std::int64_t> pendingErasure READ pendingErasure WRITE setPendingErasure NOTIFY pendingErasureChanged)
   Q_PROPERTY(bool confirmRebuildCatalog READ confirmRebuildCatalog WRITE setConfirmRebuildCatalog NOTIFY confirmRebuildCatalogChanged)
-  Q_PROPERTY(std::optional<ErasureReview> erasureReview READ erasureReview WRITE setErasureReview NOTIFY erasureReviewChanged)
-  Q_PROPERTY(std::optional<GapReport> gapReport READ gapReport WRITE setGapReport NOTIFY gapReportChanged)
-  Q_PROPERTY(bool findingGaps READ findingGaps WRITE setFindingGaps NOTIFY findingGapsChanged)
   // Accounts, collection and restore
   Q_PROPERTY(std::optional<AccountRow> renamingAccount READ renamingAccount WRITE setRenamingAccount NOTIFY renamingAccountChanged)
   Q_PROPERTY(QString renameAccountText READ renameAccountText WRITE setRenameAccountText NOTIFY renameAccountTextChanged)
@@ -246,6 +228,10 @@ class AppModel final : public QObject {
   // Cancelled when the window lets go of its archive: reads still running on it stop.
   const CancellationToken& archiveWork() const { return archiveWork_; }
   PreferenceStore& preferences() const { return preferences_; }
+
+  // The models of the window's concerns, each with its own state and change signals.
+  ComplianceModel& compliance() const { return *compliance_; }
+  ExportModel& exports() const { return *exports_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
   // Opens the archive at a path in a new archive window.
@@ -393,8 +379,6 @@ class AppModel final : public QObject {
   void setHeldMessageCount(std::int64_t value);
   std::int64_t expiredCount() const { return expiredCount_; }
   void setExpiredCount(std::int64_t value);
-  const std::vector<LegalHold>& holds() const { return holds_; }
-  void setHolds(std::vector<LegalHold> value);
   const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_; }
   void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value);
   const std::optional<std::int64_t>& selectedAccountID() const { return selectedAccountID_; }
@@ -467,31 +451,11 @@ class AppModel final : public QObject {
   void setNewTagName(QString value);
   const QString& newTagColour() const { return newTagColour_; }
   void setNewTagColour(QString value);
-  // Compliance results
-  const std::optional<ComplianceReport>& report() const { return report_; }
-  void setReport(std::optional<ComplianceReport> value);
-  const std::vector<AuditEntry>& auditEntries() const { return auditEntries_; }
-  void setAuditEntries(std::vector<AuditEntry> value);
-  const std::optional<AuditEntry>& selectedAuditEntry() const { return selectedAuditEntry_; }
-  void setSelectedAuditEntry(std::optional<AuditEntry> value);
-  const AuditFilter& auditFilter() const { return auditFilter_; }
-  void setAuditFilter(AuditFilter value);
-  const std::optional<RetentionOutcome>& retentionPreview() const { return retentionPreview_; }
-  void setRetentionPreview(std::optional<RetentionOutcome> value);
-  bool reviewingRetention() const { return reviewingRetention_; }
-  void setReviewingRetention(bool value);
-  const std::optional<QString>& retentionReviewNote() const { return retentionReviewNote_; }
-  void setRetentionReviewNote(std::optional<QString> value);
+  // The shown message's erasure and the catalog rebuild's confirmation
   const std::optional<std::int64_t>& pendingErasure() const { return pendingErasure_; }
   void setPendingErasure(std::optional<std::int64_t> value);
   bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
   void setConfirmRebuildCatalog(bool value);
-  const std::optional<ErasureReview>& erasureReview() const { return erasureReview_; }
-  void setErasureReview(std::optional<ErasureReview> value);
-  const std::optional<GapReport>& gapReport() const { return gapReport_; }
-  void setGapReport(std::optional<GapReport> value);
-  bool findingGaps() const { return findingGaps_; }
-  void setFindingGaps(bool value);
   // Accounts, collection and restore
   const std::optional<AccountRow>& renamingAccount() const { return renamingAccount_; }
   void setRenamingAccount(std::optional<AccountRow> value);
@@ -550,7 +514,7 @@ class AppModel final : public QObject {
   const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
   void setPendingImportSource(std::optional<QString> value);
 
-  // ---- Importing local mail and exporting messages (AppModelImport.cpp, AppModelExport.cpp).
+  // ---- Importing local mail (AppModelImport.cpp); exporting is the export model's.
   // Each starts the window's activity and returns at once; progress, the summary and
   // failures reach the window through the activity, the status line and the error alert.
 
@@ -561,27 +525,8 @@ class AppModel final : public QObject {
   // and keeps what was stored.
   void importSource(const QString& path, const QString& accountName,
                     const std::optional<RetentionClass>& retentionClass);
-  // The messages an export of `scope` takes: the selection, the list's current query
-  // (search text and sidebar selection, every match, not only the rows loaded) or the
-  // whole archive.
-  SearchQuery exportQuery(ExportScope scope);
-  // A new folder inside `folder`, "<archive> <yyyy-MM-dd> <kind>" (" 2", " 3" … while that
-  // name is taken).
-  QString newExportFolder(const QString& folder, const QString& kind) const;
-  // The portable export of the scope's messages into a new folder inside `folder`, with a
-  // transport zip beside it when `alsoZip`.
-  void exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
-                      std::int64_t maxInlineMB, bool alsoZip);
-  // The scope's messages in `format` into a new folder inside `folder`, with the evidence
-  // files when asked; the naming applies to .eml and PDF, pictures and attachments to PDF.
-  void exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
-                      const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles);
   // The report language that matches the interface language (English when none does).
   static ReportLanguage interfaceReportLanguage();
-  // Installed once by the application for every window: what PDF pages of exports and
-  // printed messages are drawn with (the footer on every page); without it the PDF format
-  // fails with the engine's explanation.
-  inline static std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
 
   // ---- The window's lists: search and paging, the shown message, smart folders, tags,
   // sidebar figures and contacts. Every engine call runs on the window's thread pool; its
@@ -691,7 +636,6 @@ class AppModel final : public QObject {
   void accountMessageCountsChanged();
   void heldMessageCountChanged();
   void expiredCountChanged();
-  void holdsChanged();
   void duplicateAccountGroupsChanged();
   void selectedAccountIDChanged();
   void expiredSignInsChanged();
@@ -730,19 +674,9 @@ class AppModel final : public QObject {
   void renameTagColourChanged();
   void newTagNameChanged();
   void newTagColourChanged();
-  // Compliance results
-  void reportChanged();
-  void auditEntriesChanged();
-  void selectedAuditEntryChanged();
-  void auditFilterChanged();
-  void retentionPreviewChanged();
-  void reviewingRetentionChanged();
-  void retentionReviewNoteChanged();
+  // The shown message's erasure and the catalog rebuild's confirmation
   void pendingErasureChanged();
   void confirmRebuildCatalogChanged();
-  void erasureReviewChanged();
-  void gapReportChanged();
-  void findingGapsChanged();
   // Accounts, collection and restore
   void renamingAccountChanged();
   void renameAccountTextChanged();
@@ -773,77 +707,26 @@ class AppModel final : public QObject {
 
  public:
   // Operations the window's menus, toolbar and prompts call.
-  void printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter);
   void beginAddAccount();
   void collect(const AccountRow& account);
   std::vector<AccountRow> imapAccounts() const;
-  void runVerification(bool deep);
-  void sealNow();
-  void rebuildSearchIndex();
-  void adoptKeychainKeys();
-  void rebuildCatalog();
   void saveSelectedMessageAsEML(const QString& path);
   bool shownMessageHasHTML() const;
   bool shownMessageErasable() const;
   void commitRenameAccount();
 
-  // ---- Compliance from the window: controls, repairs, erasure, the audit log, retention,
-  // holds, saving and printing. Long commands run as the window's activity; quick ones call
-  // the archive here and show a refusal in the error alert; the archive journals them all.
-
-  // Controls and repairs (AppModelCompliance.cpp). A deep verification attributed to `by`,
-  // its signed-on-paper report written at `path`; revealWrittenFile shows it afterwards.
-  void writeControlReport(const QString& path, const QString& by, const std::optional<QString>& role,
-                          const std::optional<QString>& note);
-  // The proposed name of a control report written now: "control-<UTC date>.pdf".
-  static QString controlReportFileName(Date now);
+  // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
+  // activity; the window reads from the rebuilt catalog once it has ended.
+  void rebuildCatalog();
   // Installed by the window: shows a written file in the file manager.
   std::function<void(const QString& path)> revealWrittenFile;
-
-  // Erasure (AppModelErasure.cpp; the shown message's in AppModelReading.cpp, where the
-  // pane confirms it first; the outcome shows in the status line or the error alert).
-  void reviewErasure(const QString& participant);
-  void eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation);
+  // Erases the shown message (AppModelReading.cpp), which the pane confirms first; the
+  // outcome shows in the status line or the error alert.
   void eraseSelectedMessage(const QString& reason, const QString& requester);
-
-  // The audit log (AppModelAuditLog.cpp): the newest `limit` entries the filter and the
-  // search text admit, read off the main thread (a journal may hold millions of entries);
-  // only the newest load's result is shown. A category looks among the newest four times
-  // `limit` only; a search among as many entries as the journal's recent() examines.
-  void loadAuditLog(std::int64_t limit);
-  static QString auditFilterLabel(const AuditFilter& filter);
-
-  // Retention, disposal and policy (AppModelRetention.cpp).
-  void reviewRetention(bool automatic);
-  void disposeReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation);
-  void updatePolicy(const RetentionPolicy& policy, const QString& reason);
-  void recordOrganisationalFacts(const std::optional<QString>& secondCopy, const std::optional<QString>& procedure);
-  void reclassify();
-  // Only every 500th report of the recomputation, and its last, reaches the activity.
-  static bool recomputeReportShown(std::int64_t done, std::int64_t total) { return done % 500 == 0 || done == total; }
-
-  // Legal holds and the completeness check (AppModelHolds.cpp).
-  void placeHold(const LegalHold& hold);
-  void releaseHold(const LegalHold& hold, const QString& reason);
-  void findGaps();
-
-  // The retention policy sheet (AppModelPolicySheet.cpp). Loading takes the tab another
-  // screen asked for (and clears the request), then, once, the open archive's policy, its
-  // duplicate-copy location and its organisational facts. Saving stores the policy with
-  // the reason, records the duplicate-copy location again (a failure there is not
-  // reported) and the organisational facts that changed.
-  void loadPolicyDraft(PolicyDraft& draft);
-  void savePolicyDraft(const PolicyDraft& draft);
 
   // Saving messages and attachments (AppModelSaving.cpp); the window chose the paths.
   void saveAttachment(const AttachmentRow& attachment, const QString& path);
 
-  // Printing (AppModelPrinting.cpp). Installed by the window: the destination of a saved
-  // report (".txt" for plain text), nothing when the user cancels; and the print dialog
-  // for a written PDF. The report's pages are drawn by pdfRenderer, as the PDF export's
-  // are (without one the engine typesets them itself).
-  std::function<std::optional<QString>()> chooseReportDestination;
-  std::function<void(const QString& pdfPath)> presentForPrinting;
 
   // ---- Attachments: the reading pane's strip and the attachment information panel
   // (AppModelAttachments.cpp).
@@ -988,32 +871,11 @@ class AppModel final : public QObject {
  signals:
   void collectionNotesChanged();
 
-  // ---- Compliance screens: the audit log's search and its loading state
-  // (AppModelAuditLog.cpp).
- public:
-  // Words an audit entry must contain (its action's label or dotted name, actor, subject,
-  // a detail's key or value, or "#<seq>"), in any letter case; blank: every entry.
-  const QString& auditSearchText() const { return auditSearchText_; }
-  void setAuditSearchText(QString value);
-  // True from a load's start until its entries are shown.
-  bool loadingAuditLog() const { return loadingAuditLog_; }
-
- signals:
-  void auditSearchTextChanged();
-  void loadingAuditLogChanged();
-
- private:
-  QString auditSearchText_;
-  bool loadingAuditLog_ = false;
-  RequestGeneration auditLoads_;
-  // ---- End of the compliance screens' members.
 
  private:
   std::vector<QString> collectionNotes_;
   // Listings of restore mailboxes: only the newest one's result is shown.
   RequestGeneration restoreListings_;
-  // Erasure reviews: only the newest one's result is shown.
-  RequestGeneration erasureReviews_;
   // Reloads of the sidebar's lists (refreshAll): only the newest one's result is shown.
   RequestGeneration sidebarReloads_;
 
@@ -1047,6 +909,8 @@ class AppModel final : public QObject {
   CancellationToken archiveWork_;
   std::function<void()> raiseHostWindow_;
   QThreadPool threadPool_;
+  const std::unique_ptr<ComplianceModel> compliance_;
+  const std::unique_ptr<ExportModel> exports_;
 
   // Background work of the window, one handle per kind.
   TaskHandle statsTask_;
@@ -1077,7 +941,6 @@ class AppModel final : public QObject {
   std::map<std::int64_t, std::int64_t> accountMessageCounts_{};
   std::int64_t heldMessageCount_ = 0;
   std::int64_t expiredCount_ = 0;
-  std::vector<LegalHold> holds_{};
   std::vector<std::vector<AccountRow>> duplicateAccountGroups_{};
   std::optional<std::int64_t> selectedAccountID_{};
   std::set<std::string> expiredSignIns_{};
@@ -1114,19 +977,9 @@ class AppModel final : public QObject {
   QString renameTagColour_ = QStringLiteral("blue");
   QString newTagName_{};
   QString newTagColour_ = QStringLiteral("blue");
-  // Compliance results
-  std::optional<ComplianceReport> report_{};
-  std::vector<AuditEntry> auditEntries_{};
-  std::optional<AuditEntry> selectedAuditEntry_{};
-  AuditFilter auditFilter_{};
-  std::optional<RetentionOutcome> retentionPreview_{};
-  bool reviewingRetention_ = false;
-  std::optional<QString> retentionReviewNote_{};
+  // The shown message's erasure and the catalog rebuild's confirmation
   std::optional<std::int64_t> pendingErasure_{};
   bool confirmRebuildCatalog_ = false;
-  std::optional<ErasureReview> erasureReview_{};
-  std::optional<GapReport> gapReport_{};
-  bool findingGaps_ = false;
   // Accounts, collection and restore
   std::optional<AccountRow> renamingAccount_{};
   QString renameAccountText_{};

@@ -7,6 +7,7 @@
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
@@ -62,7 +63,7 @@ void AppModel::refreshAllThen(std::function<void()> then) {
         SidebarLists& lists = *outcome.value;
         setFolders(std::move(lists.folders));
         setAccounts(std::move(lists.accounts));
-        setHolds(std::move(lists.holds));
+        compliance_->setHolds(std::move(lists.holds));
         setSmartFolders(std::move(lists.smartFolders));
         setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups));
         setTags(std::move(lists.tags));

@@ -100,11 +100,6 @@ void AppModel::setExpiredCount(std::int64_t value) {
   emit expiredCountChanged();
 }
 
-void AppModel::setHolds(std::vector<LegalHold> value) {
-  holds_ = std::move(value);
-  emit holdsChanged();
-}
-
 void AppModel::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value) {
   duplicateAccountGroups_ = std::move(value);
   emit duplicateAccountGroupsChanged();
@@ -277,41 +272,6 @@ void AppModel::setNewTagColour(QString value) {
   emit newTagColourChanged();
 }
 
-void AppModel::setReport(std::optional<ComplianceReport> value) {
-  report_ = std::move(value);
-  emit reportChanged();
-}
-
-void AppModel::setAuditEntries(std::vector<AuditEntry> value) {
-  auditEntries_ = std::move(value);
-  emit auditEntriesChanged();
-}
-
-void AppModel::setSelectedAuditEntry(std::optional<AuditEntry> value) {
-  selectedAuditEntry_ = std::move(value);
-  emit selectedAuditEntryChanged();
-}
-
-void AppModel::setAuditFilter(AuditFilter value) {
-  auditFilter_ = std::move(value);
-  emit auditFilterChanged();
-}
-
-void AppModel::setRetentionPreview(std::optional<RetentionOutcome> value) {
-  retentionPreview_ = std::move(value);
-  emit retentionPreviewChanged();
-}
-
-void AppModel::setReviewingRetention(bool value) {
-  reviewingRetention_ = value;
-  emit reviewingRetentionChanged();
-}
-
-void AppModel::setRetentionReviewNote(std::optional<QString> value) {
-  retentionReviewNote_ = std::move(value);
-  emit retentionReviewNoteChanged();
-}
-
 void AppModel::setPendingErasure(std::optional<std::int64_t> value) {
   pendingErasure_ = std::move(value);
   emit pendingErasureChanged();
@@ -320,23 +280,6 @@ void AppModel::setPendingErasure(std::optional<std::int64_t> value) {
 void AppModel::setConfirmRebuildCatalog(bool value) {
   confirmRebuildCatalog_ = value;
   emit confirmRebuildCatalogChanged();
-}
-
-void AppModel::setErasureReview(std::optional<ErasureReview> value) {
-  // A review still running would replace what is set here.
-  erasureReviews_.invalidate();
-  erasureReview_ = std::move(value);
-  emit erasureReviewChanged();
-}
-
-void AppModel::setGapReport(std::optional<GapReport> value) {
-  gapReport_ = std::move(value);
-  emit gapReportChanged();
-}
-
-void AppModel::setFindingGaps(bool value) {
-  findingGaps_ = value;
-  emit findingGapsChanged();
 }
 
 void AppModel::setRenamingAccount(std::optional<AccountRow> value) {

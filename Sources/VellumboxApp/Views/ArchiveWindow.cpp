@@ -22,6 +22,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/AboutDialog.h"
@@ -197,8 +198,8 @@ void ArchiveWindow::configure() {
   model.requestClose = [this] { QTimer::singleShot(0, this, &QWidget::close); };
   model.isWindowActive = [this] { return isActiveWindow(); };
   model.revealWrittenFile = &reveal;
-  model.chooseReportDestination = [this] { return PrintMessages::chooseReportFile(this); };
-  model.presentForPrinting = [this](const QString& pdf) { PrintMessages::printPDF(this, pdf); };
+  model.exports().chooseReportDestination = [this] { return PrintMessages::chooseReportFile(this); };
+  model.exports().presentForPrinting = [this](const QString& pdf) { PrintMessages::printPDF(this, pdf); };
   model.setHostWindow([this] {
     showNormal();
     raise();

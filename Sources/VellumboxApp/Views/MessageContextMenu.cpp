@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -63,7 +64,7 @@ void MessageContextMenu::build() {
                   [this] {
                     std::vector<std::int64_t> ids;
                     for (const MessageRow& row : model_.contextTargets(message_)) ids.push_back(row.id);
-                    model_.printMessages(ids, true, true);
+                    model_.exports().printMessages(ids, true, true);
                   }),
         "print");
   named(addAction(several ? tr("Save%1 as .eml…").arg(count) : tr("Save as .eml…"), this, [this] { saveAsEML(); }),

@@ -1,3 +1,4 @@
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Views/SidebarView.h"
 
 #include <QEvent>
@@ -131,8 +132,9 @@ SidebarView::SidebarView(AppModel& model, std::function<void()> chooseAndOpenArc
   for (auto signal : {&AppModel::archiveChanged, &AppModel::accountsChanged, &AppModel::foldersChanged,
                       &AppModel::accountMessageCountsChanged, &AppModel::smartFoldersChanged,
                       &AppModel::smartFolderCountsChanged, &AppModel::yearHistogramChanged, &AppModel::tagsChanged,
-                      &AppModel::holdsChanged, &AppModel::expiredSignInsChanged})
+                      &AppModel::expiredSignInsChanged})
     connect(&model_, signal, this, &SidebarView::scheduleRebuild);
+  connect(&model_.compliance(), &ComplianceModel::holdsChanged, this, &SidebarView::scheduleRebuild);
   connect(&model_, &AppModel::selectionChanged, this, [this] {
     answerSelection();
     // The Viewing row comes and goes with the selection.
@@ -394,7 +396,7 @@ void SidebarView::rebuildList() {
          sidebarSymbol("list.bullet.rectangle", look));
   QTreeWidgetItem* holds = addRow(compliance, {RowKind::compliance, SidebarSelection::plain(Kind::holds)},
                                   tr("Legal Holds"), sidebarSymbol("hand.raised", look));
-  const auto inForce = std::count_if(model_.holds().begin(), model_.holds().end(),
+  const auto inForce = std::count_if(model_.compliance().holds().begin(), model_.compliance().holds().end(),
                                      [](const LegalHold& hold) { return !hold.releasedAt; });
   if (inForce > 0) setCount(holds, inForce, true);
   addRow(compliance, {RowKind::compliance, SidebarSelection::plain(Kind::retention)}, tr("Retention"),
@@ -443,9 +445,9 @@ void SidebarView::answerSelection() {
   switch (selection.kind) {
     case Kind::contact: model_.showContact(selection.text); break;
     case Kind::compliance:
-      if (!model_.report()) model_.runVerification(false);
+      if (!model_.compliance().report()) model_.compliance().runVerification(false);
       break;
-    case Kind::retention: model_.reviewRetention(false); break;
+    case Kind::retention: model_.compliance().reviewRetention(false); break;
     default: model_.reloadMessages(); break;
   }
   answered_ = model_.selection();

@@ -16,6 +16,7 @@
 #include "VellumboxApp/Views/ContactHeader.h"
 #include "VellumboxApp/Views/SendersView.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
@@ -29,7 +30,7 @@ QWidget* contactMessages(AppModel& model, QWidget* parent) {
   const auto showHeader = [&model, list] {
     if (!model.contactSummary()) return;
     auto* header = new ContactHeaderView(model, *model.contactSummary(), model.contactFolders(), list);
-    header->requestErasureReview = [&model](const std::string& address) { model.reviewErasure(qtext(address)); };
+    header->requestErasureReview = [&model](const std::string& address) { model.compliance().reviewErasure(qtext(address)); };
     list->setContactHeader(header);
   };
   QObject::connect(&model, &AppModel::contactSummaryChanged, list, showHeader);

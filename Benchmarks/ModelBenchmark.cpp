@@ -34,6 +34,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Preferences.h"
 
@@ -235,9 +236,9 @@ int main(int argc, char** argv) {
 
   // The sidebar counters.
   bool counted = false;
-  QObject::connect(&model, &AppModel::accountMessageCountsChanged, [&] { counted = true; });
+  QObject::connect(&model.organisation(), &OrganisationModel::accountMessageCountsChanged, [&] { counted = true; });
   const auto counting = Clock::now();
-  model.refreshCounters();
+  model.organisation().refreshCounters();
   runUntil([&] { return counted; });
   std::cout << "sidebar counters: " << millisecondsSince(counting) << " ms; main thread "
             << watch.takePhase() << "\n";

@@ -21,13 +21,9 @@
 //   scheduled collection handed to the window       AppModelScheduledCollection.cpp
 //   message list, live search and paging            AppModelSearch.cpp
 //   selection and the shown message's detail        AppModelDetail.cpp (MessageDetail.h)
-//   statistics and smart-folder counts              AppModelStatistics.cpp
-//   smart folders, tags                             AppModelSmartFolders.cpp, AppModelTags.cpp
-//   sidebar figures, contacts and jumping           AppModelSidebar.cpp, AppModelContacts.cpp
 //   rebuilding the catalog                          AppModelCompliance.cpp
 //   saving messages                                 AppModelSaving.cpp
 //   importing local mail                            AppModelImport.cpp
-//   duplicate files and frequent senders            AppModelBrowsing.cpp
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -43,13 +39,9 @@
 #include <vector>
 
 #include "ArchiveStore/Catalog/Catalog.h"
-#include "ArchiveStore/Catalog/SmartFolder.h"
-#include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Search/AccountManagement.h"
-#include "ArchiveStore/Search/ArchiveBrowsing.h"
-#include "ArchiveStore/Search/FilterNode.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
@@ -71,6 +63,8 @@ namespace vb {
 class MailArchive;
 // The compliance screens' model (ComplianceModel.h).
 class ComplianceModel;
+// Tags, smart folders, the sidebar's figures and the browsing screens (OrganisationModel.h).
+class OrganisationModel;
 // Exporting and printing messages (ExportModel.h).
 class ExportModel;
 // The reading pane's model of one message, built off the main thread from the archive and
@@ -88,25 +82,6 @@ class AppModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Messages per year, for the timeline.
-  struct YearCount {
-    int year = 0;
-    std::int64_t count = 0;
-    friend bool operator==(const YearCount&, const YearCount&) = default;
-  };
-  // A mailbox that holds messages of the correspondent shown.
-  struct ContactFolder {
-    std::string path;
-    std::int64_t count = 0;
-    friend bool operator==(const ContactFolder&, const ContactFolder&) = default;
-  };
-  // One sidebar section per account.
-  struct MailboxSection {
-    AccountRow account;
-    std::vector<FolderRow> folders;
-    std::int64_t messageCount = 0;
-  };
-
   // Archive and identity
   Q_PROPERTY(QString archiveName READ archiveName WRITE setArchiveName NOTIFY archiveNameChanged)
   Q_PROPERTY(bool openedReadOnly READ openedReadOnly WRITE setOpenedReadOnly NOTIFY openedReadOnlyChanged)
@@ -114,21 +89,10 @@ class AppModel final : public QObject {
   Q_PROPERTY(bool wantsAdditionalView READ wantsAdditionalView WRITE setWantsAdditionalView NOTIFY wantsAdditionalViewChanged)
   // Archive overview data
   Q_PROPERTY(Catalog::Stats stats READ stats WRITE setStats NOTIFY statsChanged)
-  Q_PROPERTY(std::optional<DiskUsage> diskUsage READ diskUsage WRITE setDiskUsage NOTIFY diskUsageChanged)
-  Q_PROPERTY(std::vector<FileTypeBreakdown> attachmentTypes READ attachmentTypes WRITE setAttachmentTypes NOTIFY attachmentTypesChanged)
-  Q_PROPERTY(std::vector<YearCount> yearHistogram READ yearHistogram WRITE setYearHistogram NOTIFY yearHistogramChanged)
   // Sidebar data
   Q_PROPERTY(std::vector<std::string> headerNames READ headerNames WRITE setHeaderNames NOTIFY headerNamesChanged)
-  Q_PROPERTY(std::vector<ArchiveTag> tags READ tags WRITE setTags NOTIFY tagsChanged)
   Q_PROPERTY(std::vector<FolderRow> folders READ folders WRITE setFolders NOTIFY foldersChanged)
-  Q_PROPERTY(std::vector<SmartFolder> smartFolders READ smartFolders WRITE setSmartFolders NOTIFY smartFoldersChanged)
-  Q_PROPERTY(std::map<std::string, SmartFolderCount> smartFolderCounts READ smartFolderCounts WRITE setSmartFolderCounts NOTIFY smartFolderCountsChanged)
-  Q_PROPERTY(std::optional<SmartFolder> editingSmartFolder READ editingSmartFolder WRITE setEditingSmartFolder NOTIFY editingSmartFolderChanged)
-  Q_PROPERTY(std::optional<FilterNode> smartFolderSeed READ smartFolderSeed WRITE setSmartFolderSeed NOTIFY smartFolderSeedChanged)
   Q_PROPERTY(std::vector<AccountRow> accounts READ accounts WRITE setAccounts NOTIFY accountsChanged)
-  Q_PROPERTY(std::map<std::int64_t, std::int64_t> accountMessageCounts READ accountMessageCounts WRITE setAccountMessageCounts NOTIFY accountMessageCountsChanged)
-  Q_PROPERTY(std::int64_t heldMessageCount READ heldMessageCount WRITE setHeldMessageCount NOTIFY heldMessageCountChanged)
-  Q_PROPERTY(std::int64_t expiredCount READ expiredCount WRITE setExpiredCount NOTIFY expiredCountChanged)
   Q_PROPERTY(std::vector<std::vector<AccountRow>> duplicateAccountGroups READ duplicateAccountGroups WRITE setDuplicateAccountGroups NOTIFY duplicateAccountGroupsChanged)
   Q_PROPERTY(std::optional<std::int64_t> selectedAccountID READ selectedAccountID WRITE setSelectedAccountID NOTIFY selectedAccountIDChanged)
   Q_PROPERTY(std::set<std::string> expiredSignIns READ expiredSignIns WRITE setExpiredSignIns NOTIFY expiredSignInsChanged)
@@ -146,8 +110,6 @@ class AppModel final : public QObject {
   Q_PROPERTY(int loadedPage READ loadedPage WRITE setLoadedPage NOTIFY loadedPageChanged)
   Q_PROPERTY(bool isLoadingMore READ isLoadingMore WRITE setIsLoadingMore NOTIFY isLoadingMoreChanged)
   Q_PROPERTY(bool recordNextSearch READ recordNextSearch WRITE setRecordNextSearch NOTIFY recordNextSearchChanged)
-  Q_PROPERTY(std::optional<Catalog::ContactSummary> contactSummary READ contactSummary WRITE setContactSummary NOTIFY contactSummaryChanged)
-  Q_PROPERTY(std::vector<ContactFolder> contactFolders READ contactFolders WRITE setContactFolders NOTIFY contactFoldersChanged)
   Q_PROPERTY(std::map<std::int64_t, Catalog::Filing> mailboxOfMessage READ mailboxOfMessage WRITE setMailboxOfMessage NOTIFY mailboxOfMessageChanged)
   // Selection and reading
   Q_PROPERTY(std::set<std::int64_t> selectedMessageIDs READ selectedMessageIDs WRITE setSelectedMessageIDs NOTIFY selectedMessageIDsChanged)
@@ -157,14 +119,6 @@ class AppModel final : public QObject {
   Q_PROPERTY(bool showHTML READ showHTML WRITE setShowHTML NOTIFY showHTMLChanged)
   Q_PROPERTY(bool showAllHeaders READ showAllHeaders WRITE setShowAllHeaders NOTIFY showAllHeadersChanged)
   Q_PROPERTY(bool eraseRequested READ eraseRequested WRITE setEraseRequested NOTIFY eraseRequestedChanged)
-  Q_PROPERTY(std::vector<ArchiveTag> tagsForSelection READ tagsForSelection WRITE setTagsForSelection NOTIFY tagsForSelectionChanged)
-  Q_PROPERTY(std::vector<MessageRow> taggingTargets READ taggingTargets WRITE setTaggingTargets NOTIFY taggingTargetsChanged)
-  Q_PROPERTY(std::optional<ArchiveTag> confirmDeleteTag READ confirmDeleteTag WRITE setConfirmDeleteTag NOTIFY confirmDeleteTagChanged)
-  Q_PROPERTY(std::optional<ArchiveTag> renamingTag READ renamingTag WRITE setRenamingTag NOTIFY renamingTagChanged)
-  Q_PROPERTY(QString renameTagText READ renameTagText WRITE setRenameTagText NOTIFY renameTagTextChanged)
-  Q_PROPERTY(QString renameTagColour READ renameTagColour WRITE setRenameTagColour NOTIFY renameTagColourChanged)
-  Q_PROPERTY(QString newTagName READ newTagName WRITE setNewTagName NOTIFY newTagNameChanged)
-  Q_PROPERTY(QString newTagColour READ newTagColour WRITE setNewTagColour NOTIFY newTagColourChanged)
   // The shown message's erasure and the catalog rebuild's confirmation
   Q_PROPERTY(std::optional<std::int64_t> pendingErasure READ pendingErasure WRITE setPendingErasure NOTIFY pendingErasureChanged)
   Q_PROPERTY(bool confirmRebuildCatalog READ confirmRebuildCatalog WRITE setConfirmRebuildCatalog NOTIFY confirmRebuildCatalogChanged)
@@ -233,6 +187,7 @@ class AppModel final : public QObject {
   // The models of the window's concerns, each with its own state and change signals.
   ComplianceModel& compliance() const { return *compliance_; }
   ExportModel& exports() const { return *exports_; }
+  OrganisationModel& organisation() const { return *organisation_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
   // Opens the archive at a path in a new archive window.
@@ -354,35 +309,13 @@ class AppModel final : public QObject {
   // Archive overview data
   const Catalog::Stats& stats() const { return stats_; }
   void setStats(Catalog::Stats value);
-  const std::optional<DiskUsage>& diskUsage() const { return diskUsage_; }
-  void setDiskUsage(std::optional<DiskUsage> value);
-  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return attachmentTypes_; }
-  void setAttachmentTypes(std::vector<FileTypeBreakdown> value);
-  const std::vector<YearCount>& yearHistogram() const { return yearHistogram_; }
-  void setYearHistogram(std::vector<YearCount> value);
   // Sidebar data
   const std::vector<std::string>& headerNames() const { return headerNames_; }
   void setHeaderNames(std::vector<std::string> value);
-  const std::vector<ArchiveTag>& tags() const { return tags_; }
-  void setTags(std::vector<ArchiveTag> value);
   const std::vector<FolderRow>& folders() const { return folders_; }
   void setFolders(std::vector<FolderRow> value);
-  const std::vector<SmartFolder>& smartFolders() const { return smartFolders_; }
-  void setSmartFolders(std::vector<SmartFolder> value);
-  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return smartFolderCounts_; }
-  void setSmartFolderCounts(std::map<std::string, SmartFolderCount> value);
-  const std::optional<SmartFolder>& editingSmartFolder() const { return editingSmartFolder_; }
-  void setEditingSmartFolder(std::optional<SmartFolder> value);
-  const std::optional<FilterNode>& smartFolderSeed() const { return smartFolderSeed_; }
-  void setSmartFolderSeed(std::optional<FilterNode> value);
   const std::vector<AccountRow>& accounts() const { return accounts_; }
   void setAccounts(std::vector<AccountRow> value);
-  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return accountMessageCounts_; }
-  void setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value);
-  std::int64_t heldMessageCount() const { return heldMessageCount_; }
-  void setHeldMessageCount(std::int64_t value);
-  std::int64_t expiredCount() const { return expiredCount_; }
-  void setExpiredCount(std::int64_t value);
   const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_; }
   void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value);
   const std::optional<std::int64_t>& selectedAccountID() const { return selectedAccountID_; }
@@ -418,10 +351,6 @@ class AppModel final : public QObject {
   void setIsLoadingMore(bool value);
   bool recordNextSearch() const { return recordNextSearch_; }
   void setRecordNextSearch(bool value);
-  const std::optional<Catalog::ContactSummary>& contactSummary() const { return contactSummary_; }
-  void setContactSummary(std::optional<Catalog::ContactSummary> value);
-  const std::vector<ContactFolder>& contactFolders() const { return contactFolders_; }
-  void setContactFolders(std::vector<ContactFolder> value);
   const std::map<std::int64_t, Catalog::Filing>& mailboxOfMessage() const { return mailboxOfMessage_; }
   void setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing> value);
   // Selection and reading
@@ -439,22 +368,6 @@ class AppModel final : public QObject {
   void setShowAllHeaders(bool value);
   bool eraseRequested() const { return eraseRequested_; }
   void setEraseRequested(bool value);
-  const std::vector<ArchiveTag>& tagsForSelection() const { return tagsForSelection_; }
-  void setTagsForSelection(std::vector<ArchiveTag> value);
-  const std::vector<MessageRow>& taggingTargets() const { return taggingTargets_; }
-  void setTaggingTargets(std::vector<MessageRow> value);
-  const std::optional<ArchiveTag>& confirmDeleteTag() const { return confirmDeleteTag_; }
-  void setConfirmDeleteTag(std::optional<ArchiveTag> value);
-  const std::optional<ArchiveTag>& renamingTag() const { return renamingTag_; }
-  void setRenamingTag(std::optional<ArchiveTag> value);
-  const QString& renameTagText() const { return renameTagText_; }
-  void setRenameTagText(QString value);
-  const QString& renameTagColour() const { return renameTagColour_; }
-  void setRenameTagColour(QString value);
-  const QString& newTagName() const { return newTagName_; }
-  void setNewTagName(QString value);
-  const QString& newTagColour() const { return newTagColour_; }
-  void setNewTagColour(QString value);
   // The shown message's erasure and the catalog rebuild's confirmation
   const std::optional<std::int64_t>& pendingErasure() const { return pendingErasure_; }
   void setPendingErasure(std::optional<std::int64_t> value);
@@ -544,6 +457,11 @@ class AppModel final : public QObject {
   // timing and the status line ("1,234 messages · 12 ms · full text"); keeps the selection
   // to rows still listed. A failed search shows in the error alert and changes nothing.
   void reloadMessages();
+  // reloadMessages, with `then` run after the new list is published.
+  void reloadMessagesThen(std::function<void()> then);
+  // Turns live search off by default for an archive too large for it (once, while the
+  // preference was never set).
+  void applyLiveSearchDefault();
   // The search field's text was edited (the window calls it on every searchTextChanged
   // signal): with live search on, the list reloads 0.18 s after the last edit.
   void searchTextEdited();
@@ -568,52 +486,14 @@ class AppModel final : public QObject {
   // its own settings, else the application's standard, as its regimes allow.
   SenderImagePolicy effectiveImagePolicy() const;
 
-  // Statistics and smart-folder counts (AppModelStatistics.cpp).
-  void loadStatsAndTimeline();
-  // Counts from the catalog's cache (stale ones too), then the background recount of the
-  // folders whose content changed.
-  void loadCachedSmartFolderCounts();
-  void refreshSmartFolderCounts(bool force);
-
-  // Smart folders (AppModelSmartFolders.cpp).
-  std::optional<SmartFolder> selectedSmartFolder() const;
-  void newSmartFolder();
-  void newSmartFolderSeededWithAccount(const std::string& accountName);
-  void newSmartFolderSeededWithTag(const std::string& tagName);
-  void editSmartFolder(const SmartFolder& folder);
-  void duplicateSmartFolder(const SmartFolder& folder);
-  void saveSmartFolder(const SmartFolder& folder);
-  void deleteSmartFolder(const SmartFolder& folder);
-  void refreshSmartFolderCount(const SmartFolder& folder);
-
-  // Tags (AppModelTags.cpp). Changes are journalled by the archive on behalf of the login user.
-  void beginNewTag(const std::vector<MessageRow>& rows);
-  void commitNewTag();
-  void applyTag(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids);
-  void removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids);
-  // Puts the tag on every row unless every row carries it already; then takes it off all.
-  void toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows);
-  void beginRenameTag(const ArchiveTag& tag);
-  void commitRenameTag();
-  void renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour);
-  void deleteTag(const ArchiveTag& tag);
-  void refreshTagsForSelection();
-
-  // Sidebar figures (AppModelSidebar.cpp). One section per account with non-empty
-  // mailboxes, from the fields in memory.
-  std::vector<MailboxSection> mailboxSections() const;
-  void refreshCounters();
-  void refreshDiskUsage();
   // Starts everything of the lists that a (re)load of the archive refreshes; `then` runs
   // once the message list has arrived.
   void refreshLists(std::function<void()> then = {});
 
-  // Contacts, copying and jumping (AppModelContacts.cpp).
-  void showContact(const std::string& address);
-  // Puts the text on the clipboard through the window's hook; "Copied <label>".
+  // Copying (AppModel.cpp): puts the text on the clipboard through the window's hook;
+  // "Copied <label>".
   void copyToPasteboard(const QString& text, const QString& label);
   std::function<void(const QString& text)> putOnPasteboard;
-  void jumpToMessage(std::int64_t id);
 
 
  signals:
@@ -625,21 +505,10 @@ class AppModel final : public QObject {
   void wantsAdditionalViewChanged();
   // Archive overview data
   void statsChanged();
-  void diskUsageChanged();
-  void attachmentTypesChanged();
-  void yearHistogramChanged();
   // Sidebar data
   void headerNamesChanged();
-  void tagsChanged();
   void foldersChanged();
-  void smartFoldersChanged();
-  void smartFolderCountsChanged();
-  void editingSmartFolderChanged();
-  void smartFolderSeedChanged();
   void accountsChanged();
-  void accountMessageCountsChanged();
-  void heldMessageCountChanged();
-  void expiredCountChanged();
   void duplicateAccountGroupsChanged();
   void selectedAccountIDChanged();
   void expiredSignInsChanged();
@@ -657,8 +526,6 @@ class AppModel final : public QObject {
   void loadedPageChanged();
   void isLoadingMoreChanged();
   void recordNextSearchChanged();
-  void contactSummaryChanged();
-  void contactFoldersChanged();
   void mailboxOfMessageChanged();
   // Selection and reading
   void selectedMessageIDsChanged();
@@ -670,14 +537,6 @@ class AppModel final : public QObject {
   void showHTMLChanged();
   void showAllHeadersChanged();
   void eraseRequestedChanged();
-  void tagsForSelectionChanged();
-  void taggingTargetsChanged();
-  void confirmDeleteTagChanged();
-  void renamingTagChanged();
-  void renameTagTextChanged();
-  void renameTagColourChanged();
-  void newTagNameChanged();
-  void newTagColourChanged();
   // The shown message's erasure and the catalog rebuild's confirmation
   void pendingErasureChanged();
   void confirmRebuildCatalogChanged();
@@ -747,21 +606,6 @@ class AppModel final : public QObject {
   // `limit`; empty without an archive or when the catalog cannot tell.
   std::vector<Catalog::SharedAttachment> messagesSharingAttachment(const AttachmentRow& attachment,
                                                                    std::int64_t carrier, std::int64_t limit) const;
-
-  // ---- Browsing screens: duplicate files and frequent senders (AppModelBrowsing.cpp).
-  // Each reads in the background and calls `done` on `receiver`'s thread with what it
-  // read, or with nothing and the failure in plain words; nothing is called without an
-  // archive or when the window let go of it meanwhile.
-  using DuplicateFilesDone = std::function<void(std::vector<Catalog::DuplicateFile>, const QString& failure)>;
-  using CarriersDone = std::function<void(std::vector<Catalog::SharedAttachment>, const QString& failure)>;
-  using SendersDone = std::function<void(std::vector<ArchiveBrowsing::SenderCount>, const QString& failure)>;
-  // Contents stored in more than one message, largest saving first, at most `limit`.
-  void loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done);
-  // The messages that carry the content with this SHA-256, at most `limit`.
-  void loadAttachmentCarriers(const std::string& contentHash, std::int64_t limit, QObject* receiver,
-                              CarriersDone done);
-  // The most frequent senders, at most `limit`.
-  void loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done);
 
   // ---- Message list actions (AppModelMessageActions.cpp) and notes beside a message
   // (AppModelNotes.cpp).
@@ -926,10 +770,9 @@ class AppModel final : public QObject {
   QThreadPool threadPool_;
   const std::unique_ptr<ComplianceModel> compliance_;
   const std::unique_ptr<ExportModel> exports_;
+  const std::unique_ptr<OrganisationModel> organisation_;
 
   // Background work of the window, one handle per kind.
-  TaskHandle statsTask_;
-  TaskHandle countTask_;
   TaskHandle detailTask_;
   PendingOpening opening_;
   // The pending search-as-you-type delay (single shot).
@@ -942,21 +785,10 @@ class AppModel final : public QObject {
   bool wantsAdditionalView_ = false;
   // Archive overview data
   Catalog::Stats stats_{};
-  std::optional<DiskUsage> diskUsage_{};
-  std::vector<FileTypeBreakdown> attachmentTypes_{};
-  std::vector<YearCount> yearHistogram_{};
   // Sidebar data
   std::vector<std::string> headerNames_{};
-  std::vector<ArchiveTag> tags_{};
   std::vector<FolderRow> folders_{};
-  std::vector<SmartFolder> smartFolders_{};
-  std::map<std::string, SmartFolderCount> smartFolderCounts_{};
-  std::optional<SmartFolder> editingSmartFolder_{};
-  std::optional<FilterNode> smartFolderSeed_{};
   std::vector<AccountRow> accounts_{};
-  std::map<std::int64_t, std::int64_t> accountMessageCounts_{};
-  std::int64_t heldMessageCount_ = 0;
-  std::int64_t expiredCount_ = 0;
   std::vector<std::vector<AccountRow>> duplicateAccountGroups_{};
   std::optional<std::int64_t> selectedAccountID_{};
   std::set<std::string> expiredSignIns_{};
@@ -974,8 +806,6 @@ class AppModel final : public QObject {
   int loadedPage_ = 0;
   bool isLoadingMore_ = false;
   bool recordNextSearch_ = false;
-  std::optional<Catalog::ContactSummary> contactSummary_{};
-  std::vector<ContactFolder> contactFolders_{};
   std::map<std::int64_t, Catalog::Filing> mailboxOfMessage_{};
   // Selection and reading
   std::set<std::int64_t> selectedMessageIDs_{};
@@ -985,14 +815,6 @@ class AppModel final : public QObject {
   bool showHTML_ = true;
   bool showAllHeaders_ = false;
   bool eraseRequested_ = false;
-  std::vector<ArchiveTag> tagsForSelection_{};
-  std::vector<MessageRow> taggingTargets_{};
-  std::optional<ArchiveTag> confirmDeleteTag_{};
-  std::optional<ArchiveTag> renamingTag_{};
-  QString renameTagText_{};
-  QString renameTagColour_ = QStringLiteral("blue");
-  QString newTagName_{};
-  QString newTagColour_ = QStringLiteral("blue");
   // The shown message's erasure and the catalog rebuild's confirmation
   std::optional<std::int64_t> pendingErasure_{};
   bool confirmRebuildCatalog_ = false;
@@ -1027,14 +849,11 @@ class AppModel final : public QObject {
   // The window's lists (see the operations above).
   // Writing selectedMessageIDs moves the shown message after the row last added.
   void followSelection(const std::set<std::int64_t>& previous);
-  // reloadMessages, with `then` run after the new list is published.
-  void reloadMessagesThen(std::function<void()> then);
   // The count of the first page's query, after the page is shown; `request` is the reload's.
   void countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
                         std::function<void()> then);
   void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
   void reportSearchFailure(const std::exception_ptr& failure);
-  void applyLiveSearchDefault();
   // While the first page's count is still running, its page is all the list knows of; a
   // page asked for meanwhile is loaded once the count says there is more.
   bool countPending_ = false;
@@ -1042,7 +861,6 @@ class AppModel final : public QObject {
   RequestGeneration searchRequests_;
   RequestGeneration pageRequests_;
   RequestGeneration labelRequests_;
-  RequestGeneration selectionTagRequests_;
   bool liveSearchTimerReady_ = false;
 };
 

@@ -7,8 +7,9 @@
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/AppModel.h"
-#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
 namespace vb {
@@ -64,9 +65,9 @@ void AppModel::refreshAllThen(std::function<void()> then) {
         setFolders(std::move(lists.folders));
         setAccounts(std::move(lists.accounts));
         compliance_->setHolds(std::move(lists.holds));
-        setSmartFolders(std::move(lists.smartFolders));
+        organisation_->setSmartFolders(std::move(lists.smartFolders));
         setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups));
-        setTags(std::move(lists.tags));
+        organisation_->setTags(std::move(lists.tags));
         setHeaderNames(std::move(lists.headerNames));
         const bool accountStillThere =
             selectedAccountID_ && std::any_of(accounts_.begin(), accounts_.end(), [&](const AccountRow& account) {
@@ -78,6 +79,15 @@ void AppModel::refreshAllThen(std::function<void()> then) {
         refreshLists(std::move(then));
         BootTiming::mark("refreshAll done");
       });
+}
+
+void AppModel::refreshLists(std::function<void()> then) {
+  if (!archive_) return;
+  organisation_->loadStatsAndTimeline();
+  organisation_->loadCachedSmartFolderCounts();
+  reloadMessagesThen(std::move(then));
+  organisation_->refreshCounters();
+  organisation_->refreshDiskUsage();
 }
 
 }  // namespace vb

@@ -10,6 +10,7 @@
 #include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -76,7 +77,7 @@ SearchQuery AppModel::currentQuery(int offset) {
       query.accountID = selection_.number;
       break;
     case SidebarSelection::Kind::smartFolder:
-      for (const SmartFolder& folder : smartFolders_)
+      for (const SmartFolder& folder : organisation_->smartFolders())
         if (folder.id == selection_.text) {
           combineFilter(query, folder.filter);
           if (blank) proposedSort = folder.sort;
@@ -84,7 +85,7 @@ SearchQuery AppModel::currentQuery(int offset) {
         }
       break;
     case SidebarSelection::Kind::tag:
-      for (const ArchiveTag& tag : tags_)
+      for (const ArchiveTag& tag : organisation_->tags())
         if (tag.id == selection_.number) {
           combineFilter(query, FilterCondition{UUID::random(), FilterField::tag, FilterOperator::isEqual, tag.name});
           break;

@@ -30,29 +30,9 @@ void AppModel::setStats(Catalog::Stats value) {
   emit statsChanged();
 }
 
-void AppModel::setDiskUsage(std::optional<DiskUsage> value) {
-  diskUsage_ = std::move(value);
-  emit diskUsageChanged();
-}
-
-void AppModel::setAttachmentTypes(std::vector<FileTypeBreakdown> value) {
-  attachmentTypes_ = std::move(value);
-  emit attachmentTypesChanged();
-}
-
-void AppModel::setYearHistogram(std::vector<YearCount> value) {
-  yearHistogram_ = std::move(value);
-  emit yearHistogramChanged();
-}
-
 void AppModel::setHeaderNames(std::vector<std::string> value) {
   headerNames_ = std::move(value);
   emit headerNamesChanged();
-}
-
-void AppModel::setTags(std::vector<ArchiveTag> value) {
-  tags_ = std::move(value);
-  emit tagsChanged();
 }
 
 void AppModel::setFolders(std::vector<FolderRow> value) {
@@ -60,44 +40,9 @@ void AppModel::setFolders(std::vector<FolderRow> value) {
   emit foldersChanged();
 }
 
-void AppModel::setSmartFolders(std::vector<SmartFolder> value) {
-  smartFolders_ = std::move(value);
-  emit smartFoldersChanged();
-}
-
-void AppModel::setSmartFolderCounts(std::map<std::string, SmartFolderCount> value) {
-  smartFolderCounts_ = std::move(value);
-  emit smartFolderCountsChanged();
-}
-
-void AppModel::setEditingSmartFolder(std::optional<SmartFolder> value) {
-  editingSmartFolder_ = std::move(value);
-  emit editingSmartFolderChanged();
-}
-
-void AppModel::setSmartFolderSeed(std::optional<FilterNode> value) {
-  smartFolderSeed_ = std::move(value);
-  emit smartFolderSeedChanged();
-}
-
 void AppModel::setAccounts(std::vector<AccountRow> value) {
   accounts_ = std::move(value);
   emit accountsChanged();
-}
-
-void AppModel::setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value) {
-  accountMessageCounts_ = std::move(value);
-  emit accountMessageCountsChanged();
-}
-
-void AppModel::setHeldMessageCount(std::int64_t value) {
-  heldMessageCount_ = value;
-  emit heldMessageCountChanged();
-}
-
-void AppModel::setExpiredCount(std::int64_t value) {
-  expiredCount_ = value;
-  emit expiredCountChanged();
 }
 
 void AppModel::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value) {
@@ -181,16 +126,6 @@ void AppModel::setRecordNextSearch(bool value) {
   emit recordNextSearchChanged();
 }
 
-void AppModel::setContactSummary(std::optional<Catalog::ContactSummary> value) {
-  contactSummary_ = std::move(value);
-  emit contactSummaryChanged();
-}
-
-void AppModel::setContactFolders(std::vector<ContactFolder> value) {
-  contactFolders_ = std::move(value);
-  emit contactFoldersChanged();
-}
-
 void AppModel::setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing> value) {
   mailboxOfMessage_ = std::move(value);
   emit mailboxOfMessageChanged();
@@ -230,46 +165,6 @@ void AppModel::setShowAllHeaders(bool value) {
 void AppModel::setEraseRequested(bool value) {
   eraseRequested_ = value;
   emit eraseRequestedChanged();
-}
-
-void AppModel::setTagsForSelection(std::vector<ArchiveTag> value) {
-  tagsForSelection_ = std::move(value);
-  emit tagsForSelectionChanged();
-}
-
-void AppModel::setTaggingTargets(std::vector<MessageRow> value) {
-  taggingTargets_ = std::move(value);
-  emit taggingTargetsChanged();
-}
-
-void AppModel::setConfirmDeleteTag(std::optional<ArchiveTag> value) {
-  confirmDeleteTag_ = std::move(value);
-  emit confirmDeleteTagChanged();
-}
-
-void AppModel::setRenamingTag(std::optional<ArchiveTag> value) {
-  renamingTag_ = std::move(value);
-  emit renamingTagChanged();
-}
-
-void AppModel::setRenameTagText(QString value) {
-  renameTagText_ = std::move(value);
-  emit renameTagTextChanged();
-}
-
-void AppModel::setRenameTagColour(QString value) {
-  renameTagColour_ = std::move(value);
-  emit renameTagColourChanged();
-}
-
-void AppModel::setNewTagName(QString value) {
-  newTagName_ = std::move(value);
-  emit newTagNameChanged();
-}
-
-void AppModel::setNewTagColour(QString value) {
-  newTagColour_ = std::move(value);
-  emit newTagColourChanged();
 }
 
 void AppModel::setPendingErasure(std::optional<std::int64_t> value) {

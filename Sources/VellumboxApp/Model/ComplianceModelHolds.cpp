@@ -4,6 +4,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -37,7 +38,7 @@ void ComplianceModel::placeHold(const LegalHold& hold) {
                                         VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,
                                         {utf8(name), FormatterCache::shared().count(covered)}));
         setHolds(outcome.value->second);
-        app_.refreshCounters();
+        app_.organisation().refreshCounters();
       });
 }
 
@@ -53,7 +54,7 @@ void ComplianceModel::releaseHold(const LegalHold& hold, const QString& reason) 
       [this, name](const BackgroundOutcome<std::vector<LegalHold>>& outcome) {
         if (alertedFailure(app_, outcome)) return;
         setHolds(*outcome.value);
-        app_.refreshCounters();
+        app_.organisation().refreshCounters();
         app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
       });
 }

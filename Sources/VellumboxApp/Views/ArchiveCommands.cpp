@@ -9,6 +9,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Views/SettingsWindow.h"
@@ -92,15 +93,16 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   add(archive, "erasureRequest", tr("Data Subject Request…"), Rule::needsArchive, sheet(AppSheet::erasureRequest))
       ->setToolTip(tr("Review and, on approval, erase everything involving one person"));
   archive->addSeparator();
-  add(archive, "newSmartFolder", tr("New Smart Folder…"), Rule::needsArchive, [this] { model_.newSmartFolder(); },
-      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+  add(archive, "newSmartFolder", tr("New Smart Folder…"), Rule::needsArchive,
+      [this] { model_.organisation().newSmartFolder(); }, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
   add(archive, "editSmartFolder", tr("Edit Smart Folder…"), Rule::smartFolderSelected,
       [this] {
-        if (const auto folder = model_.selectedSmartFolder()) model_.editSmartFolder(*folder);
+        if (const auto folder = model_.organisation().selectedSmartFolder())
+          model_.organisation().editSmartFolder(*folder);
       },
       QKeySequence(Qt::CTRL | Qt::Key_E));
   add(archive, "updateSmartFolderCounts", tr("Update All Smart Folder Counts"), Rule::needsArchive,
-      [this] { model_.refreshSmartFolderCounts(true); });
+      [this] { model_.organisation().refreshSmartFolderCounts(true); });
   for (QMenu* menu : {file, view, archive}) menu->setToolTipsVisible(true);
 
   QMenu* help = bar->addMenu(tr("&Help"));
@@ -115,8 +117,9 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   add(help, "about", tr("About %1").arg(qtext(Branding::productName)), Rule::always, actions_.showAbout)
       ->setMenuRole(QAction::AboutRole);
 
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::selectionChanged, &AppModel::smartFoldersChanged})
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::selectionChanged})
     connect(&model_, signal, this, &ArchiveCommands::updateEnabling);
+  connect(&model_.organisation(), &OrganisationModel::smartFoldersChanged, this, &ArchiveCommands::updateEnabling);
   // The recent archives are read again whenever the File menu opens.
   connect(file, &QMenu::aboutToShow, this, &ArchiveCommands::updateEnabling);
   updateEnabling();
@@ -161,7 +164,9 @@ void ArchiveCommands::updateEnabling() {
       case Rule::always: action->setEnabled(true); break;
       case Rule::needsArchive: action->setEnabled(open); break;
       case Rule::hasRecentArchives: action->setEnabled(!AppModel::recentArchives(model_.preferences()).empty()); break;
-      case Rule::smartFolderSelected: action->setEnabled(model_.selectedSmartFolder().has_value()); break;
+      case Rule::smartFolderSelected:
+        action->setEnabled(model_.organisation().selectedSmartFolder().has_value());
+        break;
     }
   }
 }

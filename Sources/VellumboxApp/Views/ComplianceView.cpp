@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ComplianceActions.h"
@@ -144,8 +143,9 @@ QWidget* ComplianceView::headline(QWidget* parent) {
   QLabel* title = styledLabel(tr("Compliance"), TextStyle::title, false, head);
   title->setFont(styledFont(font(), TextStyle::title, QFont::DemiBold));
   column->addWidget(title);
-  if (!model_.archive()) return head;
-  const RetentionPolicy policy = model_.archive()->manifest().policy;
+  const std::optional<RetentionPolicy> archivePolicy = model_.compliance().archivePolicy();
+  if (!archivePolicy) return head;
+  const RetentionPolicy& policy = *archivePolicy;
   std::vector<ComplianceRegime> regimes(policy.regimes.begin(), policy.regimes.end());
   std::sort(regimes.begin(), regimes.end(),
             [](ComplianceRegime a, ComplianceRegime b) { return rawValue(a) < rawValue(b); });

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -67,9 +67,10 @@ ContextDetailView::ContextDetailView(AppModel& model, QWidget* parent) : QWidget
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
   column->addWidget(scroller_);
-  for (auto signal : {&AppModel::selectionChanged, &AppModel::heldMessageCountChanged, &AppModel::expiredCountChanged,
-                      &AppModel::archiveChanged, &AppModel::statsChanged})
+  for (auto signal : {&AppModel::selectionChanged, &AppModel::archiveChanged, &AppModel::statsChanged})
     connect(&model_, signal, this, &ContextDetailView::rebuild);
+  for (auto signal : {&OrganisationModel::heldMessageCountChanged, &OrganisationModel::expiredCountChanged})
+    connect(&model_.organisation(), signal, this, &ContextDetailView::rebuild);
   for (auto signal : {&ComplianceModel::selectedAuditEntryChanged, &ComplianceModel::auditEntriesChanged,
                       &ComplianceModel::holdsChanged})
     connect(&model_.compliance(), signal, this, &ContextDetailView::rebuild);
@@ -129,7 +130,7 @@ QWidget* ContextDetailView::legalHolds(QWidget* parent) {
   FormatterCache& format = FormatterCache::shared();
   panel.row(tr("Active"), qtext(format.count(static_cast<std::int64_t>(active.size()))));
   panel.row(tr("Released"), qtext(format.count(static_cast<std::int64_t>(model_.compliance().holds().size() - active.size()))));
-  panel.row(tr("Messages frozen"), qtext(format.count(model_.heldMessageCount())));
+  panel.row(tr("Messages frozen"), qtext(format.count(model_.organisation().heldMessageCount())));
   if (active.empty()) {
     panel.note(tr("Nothing is frozen. Messages are disposable once their retention period ends and someone approves "
                   "it."));
@@ -160,13 +161,12 @@ QWidget* ContextDetailView::legalHolds(QWidget* parent) {
 
 QWidget* ContextDetailView::retention(QWidget* parent) {
   Panel panel(tr("Retention"), "calendar.badge.clock", "retentionPanel", parent);
-  if (model_.archive()) {
-    const RetentionPolicy policy = model_.archive()->manifest().policy;
-    panel.row(tr("Minimum period"), tr("%1 years").arg(policy.minimumYears()));
+  if (const std::optional<RetentionPolicy> policy = model_.compliance().archivePolicy()) {
+    panel.row(tr("Minimum period"), tr("%1 years").arg(policy->minimumYears()));
     panel.row(tr("On expiry"),
-              policy.disposalPolicy == DisposalPolicy::reportOnly ? tr("report only") : tr("manual approval"));
+              policy->disposalPolicy == DisposalPolicy::reportOnly ? tr("report only") : tr("manual approval"));
   }
-  panel.row(tr("Past their period"), qtext(FormatterCache::shared().count(model_.expiredCount())));
+  panel.row(tr("Past their period"), qtext(FormatterCache::shared().count(model_.organisation().expiredCount())));
   panel.note(tr("An elapsed period is permission to dispose, not an instruction. Nothing is ever deleted "
                 "automatically, in any configuration. Disposal takes a named approval and a typed confirmation, and "
                 "each message is re-checked against its holds at that moment."));

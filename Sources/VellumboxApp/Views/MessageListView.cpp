@@ -16,6 +16,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/ArchiveWindow.h"
@@ -252,9 +253,9 @@ MessageListView::MessageListView(AppModel& model, QWidget* parent) : QWidget(par
 
   for (auto change : {&AppModel::archiveChanged, &AppModel::statsChanged, &AppModel::selectionChanged,
                       &AppModel::messagesChanged, &AppModel::totalMatchesChanged, &AppModel::totalIsExactChanged,
-                      &AppModel::searchElapsedChanged, &AppModel::usedFullTextChanged, &AppModel::foldersChanged,
-                      &AppModel::contactSummaryChanged})
+                      &AppModel::searchElapsedChanged, &AppModel::usedFullTextChanged, &AppModel::foldersChanged})
     connect(&model_, change, this, [this] { refresh(); });
+  connect(&model_.organisation(), &OrganisationModel::contactSummaryChanged, this, [this] { refresh(); });
   refresh();
 }
 
@@ -303,7 +304,7 @@ void MessageListView::refresh() {
   header_->setVisible(!emptyArchive);
   if (contactHeader_) {
     const bool contact = !emptyArchive && model_.selection().kind == SidebarSelection::Kind::contact &&
-                         model_.contactSummary().has_value();
+                         model_.organisation().contactSummary().has_value();
     contactHeader_->setVisible(contact);
     contactDivider_->setVisible(contact);
   }

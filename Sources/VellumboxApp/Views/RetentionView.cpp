@@ -11,7 +11,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -31,10 +30,7 @@ namespace {
 constexpr int messageRole = Qt::UserRole + 1;
 constexpr int summaryWidth = 520;
 
-std::optional<RetentionPolicy> openPolicy(const AppModel& model) {
-  if (!model.archive()) return std::nullopt;
-  return model.archive()->manifest().policy;
-}
+std::optional<RetentionPolicy> openPolicy(const AppModel& model) { return model.compliance().archivePolicy(); }
 
 // A class by the name a person reads (its identifier is for rules): the label in the
 // interface language, the identifier when the policy has no such class or it has no label.

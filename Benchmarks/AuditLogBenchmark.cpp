@@ -30,7 +30,7 @@
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Preferences.h"
-#include "VellumboxApp/Views/AuditLogView.h"
+#include "VellumboxApp/Views/Compliance/AuditLogView.h"
 
 using namespace vb;
 using Clock = std::chrono::steady_clock;

@@ -23,8 +23,8 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Preferences.h"
-#include "VellumboxApp/Views/MessageListModel.h"
-#include "VellumboxApp/Views/MessageListView.h"
+#include "VellumboxApp/Views/List/MessageListModel.h"
+#include "VellumboxApp/Views/List/MessageListView.h"
 
 using namespace vb;
 using Clock = std::chrono::steady_clock;

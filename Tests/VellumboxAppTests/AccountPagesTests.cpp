@@ -25,11 +25,11 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxAppTests/ModelDrain.h"
-#include "VellumboxApp/Views/AccountDetailView.h"
-#include "VellumboxApp/Views/AccountsView.h"
-#include "VellumboxApp/Views/ConnectionReport.h"
-#include "VellumboxApp/Views/MailboxPicker.h"
-#include "VellumboxApp/Views/SheetForms.h"
+#include "VellumboxApp/Views/Accounts/AccountDetailView.h"
+#include "VellumboxApp/Views/Accounts/AccountsView.h"
+#include "VellumboxApp/Views/Accounts/ConnectionReport.h"
+#include "VellumboxApp/Views/Accounts/MailboxPicker.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 namespace {

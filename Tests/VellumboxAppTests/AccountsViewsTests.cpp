@@ -14,10 +14,10 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
-#include "VellumboxApp/Views/AccountsView.h"
+#include "VellumboxApp/Views/Accounts/AccountsView.h"
 #include "VellumboxAppTests/ModelDrain.h"
-#include "VellumboxApp/Views/RestoreSheet.h"
-#include "VellumboxApp/Views/SyncScheduleView.h"
+#include "VellumboxApp/Views/Sheets/RestoreSheet.h"
+#include "VellumboxApp/Views/Accounts/SyncScheduleView.h"
 
 namespace vb {
 namespace {

@@ -25,7 +25,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
 #include "VellumboxApp/Support/ProgressPhrase.h"
-#include "VellumboxApp/Views/AboutDialog.h"
+#include "VellumboxApp/Views/Window/AboutDialog.h"
 
 namespace vb {
 namespace {

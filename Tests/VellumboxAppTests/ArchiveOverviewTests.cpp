@@ -16,10 +16,10 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
-#include "VellumboxApp/Views/ArchiveSummaryView.h"
-#include "VellumboxApp/Views/ContactHeader.h"
-#include "VellumboxApp/Views/DuplicateFilesView.h"
-#include "VellumboxApp/Views/SendersView.h"
+#include "VellumboxApp/Views/Window/ArchiveSummaryView.h"
+#include "VellumboxApp/Views/List/ContactHeader.h"
+#include "VellumboxApp/Views/List/DuplicateFilesView.h"
+#include "VellumboxApp/Views/List/SendersView.h"
 
 namespace vb {
 namespace {

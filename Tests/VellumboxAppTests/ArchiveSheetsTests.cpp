@@ -23,11 +23,11 @@
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
-#include "VellumboxApp/Views/ConversionSheet.h"
-#include "VellumboxApp/Views/ExportFileNameSection.h"
-#include "VellumboxApp/Views/ExportSheet.h"
-#include "VellumboxApp/Views/ImportSheet.h"
-#include "VellumboxApp/Views/NewArchiveSheet.h"
+#include "VellumboxApp/Views/Sheets/ConversionSheet.h"
+#include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
+#include "VellumboxApp/Views/Sheets/ExportSheet.h"
+#include "VellumboxApp/Views/Sheets/ImportSheet.h"
+#include "VellumboxApp/Views/Sheets/NewArchiveSheet.h"
 
 namespace vb {
 namespace {

@@ -26,13 +26,13 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SettingsStore.h"
-#include "VellumboxApp/Views/ActivityBanner.h"
+#include "VellumboxApp/Views/Window/ActivityBanner.h"
 #include "VellumboxAppTests/ModelDrain.h"
-#include "VellumboxApp/Views/ArchiveCommands.h"
-#include "VellumboxApp/Views/ArchiveStatusBar.h"
-#include "VellumboxApp/Views/ArchiveToolbar.h"
-#include "VellumboxApp/Views/SearchToolbarField.h"
-#include "VellumboxApp/Views/SheetChrome.h"
+#include "VellumboxApp/Views/Window/ArchiveCommands.h"
+#include "VellumboxApp/Views/Window/ArchiveStatusBar.h"
+#include "VellumboxApp/Views/Window/ArchiveToolbar.h"
+#include "VellumboxApp/Views/List/SearchToolbarField.h"
+#include "VellumboxApp/Views/Sheets/SheetChrome.h"
 
 namespace vb {
 namespace {

@@ -31,9 +31,9 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
-#include "VellumboxApp/Views/AttachmentInspector.h"
-#include "VellumboxApp/Views/AttachmentStrip.h"
-#include "VellumboxApp/Views/MessageDetailView.h"
+#include "VellumboxApp/Views/Reading/AttachmentInspector.h"
+#include "VellumboxApp/Views/Reading/AttachmentStrip.h"
+#include "VellumboxApp/Views/Reading/MessageDetailView.h"
 #include "VellumboxAppTests/ModelDrain.h"
 
 namespace vb {

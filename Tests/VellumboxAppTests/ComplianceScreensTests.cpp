@@ -28,13 +28,13 @@
 #include "VellumboxApp/Support/AuditActionPresentation.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
-#include "VellumboxApp/Views/AuditEntryDetail.h"
-#include "VellumboxApp/Views/AuditLogView.h"
-#include "VellumboxApp/Views/ComplianceView.h"
-#include "VellumboxApp/Views/ContextDetailView.h"
-#include "VellumboxApp/Views/DisposalSheet.h"
-#include "VellumboxApp/Views/HoldsView.h"
-#include "VellumboxApp/Views/RetentionView.h"
+#include "VellumboxApp/Views/Compliance/AuditEntryDetail.h"
+#include "VellumboxApp/Views/Compliance/AuditLogView.h"
+#include "VellumboxApp/Views/Compliance/ComplianceView.h"
+#include "VellumboxApp/Views/Reading/ContextDetailView.h"
+#include "VellumboxApp/Views/Compliance/DisposalSheet.h"
+#include "VellumboxApp/Views/Compliance/HoldsView.h"
+#include "VellumboxApp/Views/Compliance/RetentionView.h"
 
 namespace vb {
 namespace {

@@ -22,11 +22,11 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
-#include "VellumboxApp/Views/ControlReportSheet.h"
-#include "VellumboxApp/Views/ErasureRequestSheet.h"
-#include "VellumboxApp/Views/GapsSheet.h"
-#include "VellumboxApp/Views/NewHoldSheet.h"
-#include "VellumboxApp/Views/PolicySheet.h"
+#include "VellumboxApp/Views/Compliance/ControlReportSheet.h"
+#include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
+#include "VellumboxApp/Views/Compliance/GapsSheet.h"
+#include "VellumboxApp/Views/Compliance/NewHoldSheet.h"
+#include "VellumboxApp/Views/Compliance/PolicySheet.h"
 
 namespace vb {
 namespace {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "VellumboxApp/App/Application.h"
-#include "VellumboxApp/Views/ArchiveCommands.h"
-#include "VellumboxApp/Views/HelpWindow.h"
+#include "VellumboxApp/Views/Window/ArchiveCommands.h"
+#include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
 namespace {

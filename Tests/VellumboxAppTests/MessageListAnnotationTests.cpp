@@ -14,12 +14,12 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/WrappingRow.h"
-#include "VellumboxApp/Views/ColourSwatches.h"
-#include "VellumboxApp/Views/FlowLayout.h"
-#include "VellumboxApp/Views/MessageNotesView.h"
-#include "VellumboxApp/Views/MessageTagsView.h"
-#include "VellumboxApp/Views/NewTagSheet.h"
-#include "VellumboxApp/Views/SheetChrome.h"
+#include "VellumboxApp/Views/Common/ColourSwatches.h"
+#include "VellumboxApp/Views/Common/FlowLayout.h"
+#include "VellumboxApp/Views/Reading/MessageNotesView.h"
+#include "VellumboxApp/Views/Reading/MessageTagsView.h"
+#include "VellumboxApp/Views/Sheets/NewTagSheet.h"
+#include "VellumboxApp/Views/Sheets/SheetChrome.h"
 
 namespace vb {
 namespace {

@@ -16,10 +16,10 @@
 #include "MessageListTestSupport.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
-#include "VellumboxApp/Views/MessageContextMenu.h"
-#include "VellumboxApp/Views/MessageListModel.h"
-#include "VellumboxApp/Views/MessageListView.h"
-#include "VellumboxApp/Views/MessageRowDelegate.h"
+#include "VellumboxApp/Views/List/MessageContextMenu.h"
+#include "VellumboxApp/Views/List/MessageListModel.h"
+#include "VellumboxApp/Views/List/MessageListView.h"
+#include "VellumboxApp/Views/List/MessageRowDelegate.h"
 
 namespace vb {
 namespace {

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "VellumboxApp/Views/PrintMessages.h"
+#include "VellumboxApp/Views/List/PrintMessages.h"
 
 namespace vb {
 namespace {

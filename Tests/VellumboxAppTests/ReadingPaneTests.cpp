@@ -23,7 +23,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PaneNavigation.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
-#include "VellumboxApp/Views/MessageDetailView.h"
+#include "VellumboxApp/Views/Reading/MessageDetailView.h"
 
 namespace vb {
 namespace {

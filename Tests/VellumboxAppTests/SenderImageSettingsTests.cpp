@@ -14,7 +14,7 @@
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
-#include "VellumboxApp/Views/SenderImageSettings.h"
+#include "VellumboxApp/Views/Settings/SenderImageSettings.h"
 
 namespace vb {
 namespace {

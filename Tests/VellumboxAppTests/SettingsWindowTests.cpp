@@ -10,7 +10,7 @@
 
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Preferences.h"
-#include "VellumboxApp/Views/SettingsWindow.h"
+#include "VellumboxApp/Views/Settings/SettingsWindow.h"
 
 namespace vb {
 namespace {

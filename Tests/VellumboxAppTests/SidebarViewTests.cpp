@@ -14,9 +14,9 @@
 #include "SidebarTestArchive.h"
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/SidebarView.h"
-#include "VellumboxApp/Views/SmartFolderSheet.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Window/SidebarView.h"
+#include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
 
 namespace vb {
 namespace {

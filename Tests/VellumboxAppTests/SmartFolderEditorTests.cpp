@@ -15,9 +15,9 @@
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "SidebarTestArchive.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
-#include "VellumboxApp/Views/SmartFolderEditors.h"
-#include "VellumboxApp/Views/SmartFolderSheet.h"
-#include "VellumboxApp/Views/SmartFolderTree.h"
+#include "VellumboxApp/Views/Sheets/SmartFolderEditors.h"
+#include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
+#include "VellumboxApp/Views/Window/SmartFolderTree.h"
 
 namespace vb {
 namespace {

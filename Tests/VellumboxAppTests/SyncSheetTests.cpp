@@ -14,8 +14,8 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
-#include "VellumboxApp/Views/MailboxPicker.h"
-#include "VellumboxApp/Views/SyncSheet.h"
+#include "VellumboxApp/Views/Accounts/MailboxPicker.h"
+#include "VellumboxApp/Views/Accounts/SyncSheet.h"
 #include "VellumboxAppTests/ModelDrain.h"
 
 namespace vb {

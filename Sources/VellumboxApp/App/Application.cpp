@@ -15,7 +15,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Branding.h"
-#include "VellumboxApp/Views/HelpWindow.h"
+#include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
 

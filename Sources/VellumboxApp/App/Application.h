@@ -12,7 +12,7 @@
 
 #include "VellumboxApp/Support/ArchiveRef.h"
 #include "VellumboxApp/Support/Preferences.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
 namespace vb {
 

@@ -86,6 +86,13 @@ ReportLanguage AppModel::interfaceReportLanguage() {
   return reportLanguage::matching(FormatterCache::shared().localeID());
 }
 
+std::optional<ArchiveManifest> AppModel::manifest() const {
+  if (!archive_) return std::nullopt;
+  return archive_->manifest();
+}
+
+QString AppModel::archiveFolder() const { return archive_ ? qtext(archive_->folder().string()) : QString(); }
+
 std::vector<AppModel*> AppModel::live() {
   std::lock_guard lock(registryLock);
   return registrations;

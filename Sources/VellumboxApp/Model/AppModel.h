@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Search/AccountManagement.h"
@@ -167,6 +168,10 @@ class AppModel final : public QObject {
   // The archive open in this window, shared with the registry of open archives and with
   // the background work that reads or writes it; null while none is open.
   const std::shared_ptr<MailArchive>& archive() const { return archive_; }
+  // A copy of the open archive's manifest (its name, policy and compression effort) and
+  // its folder, for views that show them; none while no archive is open.
+  std::optional<ArchiveManifest> manifest() const;
+  QString archiveFolder() const;
   // The window's own read connection to the open archive's catalog (never waits for the
   // writer); null while none is open. Background reads capture it.
   const std::shared_ptr<const ArchiveReader>& reader() const { return reader_; }

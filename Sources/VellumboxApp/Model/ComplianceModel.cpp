@@ -41,11 +41,6 @@ QString verificationStatus(const ComplianceReport& report) {
 
 ComplianceModel::ComplianceModel(AppModel& app) : app_(app) {}
 
-std::optional<RetentionPolicy> ComplianceModel::archivePolicy() const {
-  if (!app_.archive()) return std::nullopt;
-  return app_.archive()->manifest().policy;
-}
-
 void ComplianceModel::setHolds(std::vector<LegalHold> value) {
   holds_ = std::move(value);
   emit holdsChanged();

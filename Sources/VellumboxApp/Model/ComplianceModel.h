@@ -63,8 +63,6 @@ class ComplianceModel final : public QObject {
   // The legal holds of the open archive, active and released.
   const std::vector<LegalHold>& holds() const { return holds_; }
   void setHolds(std::vector<LegalHold> value);
-  // The open archive's retention policy; none while no archive is open.
-  std::optional<RetentionPolicy> archivePolicy() const;
   // The window's last integrity verification.
   const std::optional<ComplianceReport>& report() const { return report_; }
   void setReport(std::optional<ComplianceReport> value);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "VellumboxApp/Views/MessageBodyView.h"
+#include "VellumboxApp/Views/Reading/MessageBodyView.h"
 
 namespace vb::HtmlMessageView {
 

@@ -35,10 +35,10 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Support/AppLanguage.h"
-#include "VellumboxApp/Views/AboutDialog.h"
+#include "VellumboxApp/Views/Window/AboutDialog.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveToolbar.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
+#include "VellumboxApp/Views/Window/ArchiveToolbar.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/AccountDetailView.h"
-#include "VellumboxApp/Views/AccountsView.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/ConnectionReport.h"
-#include "VellumboxApp/Views/MailboxPicker.h"
+#include "VellumboxApp/Views/Accounts/AccountDetailView.h"
+#include "VellumboxApp/Views/Accounts/AccountsView.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Accounts/ConnectionReport.h"
+#include "VellumboxApp/Views/Accounts/MailboxPicker.h"
 
 namespace {
 

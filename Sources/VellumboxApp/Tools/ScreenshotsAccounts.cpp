@@ -4,9 +4,9 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/AccountsView.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/SyncScheduleView.h"
+#include "VellumboxApp/Views/Accounts/AccountsView.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Accounts/SyncScheduleView.h"
 
 namespace {
 

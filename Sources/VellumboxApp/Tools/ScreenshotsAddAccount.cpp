@@ -7,8 +7,8 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/SyncSheet.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Accounts/SyncSheet.h"
 
 namespace {
 

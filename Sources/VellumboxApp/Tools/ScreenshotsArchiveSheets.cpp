@@ -10,13 +10,13 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/ContactHeader.h"
-#include "VellumboxApp/Views/ConversionSheet.h"
-#include "VellumboxApp/Views/DuplicateFilesView.h"
-#include "VellumboxApp/Views/ExportSheet.h"
-#include "VellumboxApp/Views/ImportSheet.h"
-#include "VellumboxApp/Views/NewArchiveSheet.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/List/ContactHeader.h"
+#include "VellumboxApp/Views/Sheets/ConversionSheet.h"
+#include "VellumboxApp/Views/List/DuplicateFilesView.h"
+#include "VellumboxApp/Views/Sheets/ExportSheet.h"
+#include "VellumboxApp/Views/Sheets/ImportSheet.h"
+#include "VellumboxApp/Views/Sheets/NewArchiveSheet.h"
 
 namespace {
 

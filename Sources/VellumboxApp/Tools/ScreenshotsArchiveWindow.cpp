@@ -8,7 +8,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
 namespace {
 

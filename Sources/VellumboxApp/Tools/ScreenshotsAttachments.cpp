@@ -10,9 +10,9 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/AttachmentInspector.h"
-#include "VellumboxApp/Views/AttachmentStrip.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Reading/AttachmentInspector.h"
+#include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 
 namespace {
 

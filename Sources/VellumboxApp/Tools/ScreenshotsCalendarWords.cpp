@@ -6,7 +6,7 @@
 
 #include "MailFormats/Preview/ICalendar.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/PreviewCalendar.h"
+#include "VellumboxApp/Views/Previews/PreviewCalendar.h"
 
 namespace {
 

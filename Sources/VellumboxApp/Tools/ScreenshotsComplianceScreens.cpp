@@ -11,10 +11,10 @@
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/AuditLogView.h"
-#include "VellumboxApp/Views/DisposalSheet.h"
-#include "VellumboxApp/Views/RetentionView.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Compliance/AuditLogView.h"
+#include "VellumboxApp/Views/Compliance/DisposalSheet.h"
+#include "VellumboxApp/Views/Compliance/RetentionView.h"
 
 namespace {
 

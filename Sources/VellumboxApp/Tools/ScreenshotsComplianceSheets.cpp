@@ -13,8 +13,8 @@
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/PolicySheet.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Compliance/PolicySheet.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QRadioButton>
 
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/HelpWindow.h"
-#include "VellumboxApp/Views/SenderImageSettings.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Window/HelpWindow.h"
+#include "VellumboxApp/Views/Settings/SenderImageSettings.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/MessageListModel.h"
-#include "VellumboxApp/Views/MessageListView.h"
-#include "VellumboxApp/Views/MessageNotesView.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/List/MessageListModel.h"
+#include "VellumboxApp/Views/List/MessageListView.h"
+#include "VellumboxApp/Views/Reading/MessageNotesView.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/AttachmentPreview.h"
-#include "VellumboxApp/Views/PreviewContainer.h"
-#include "VellumboxApp/Views/PreviewView.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Previews/AttachmentPreview.h"
+#include "VellumboxApp/Views/Previews/PreviewContainer.h"
+#include "VellumboxApp/Views/Previews/PreviewView.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "VellumboxApp/Render/HtmlMessageView.h"
 #include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/MessageBodyView.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Reading/MessageBodyView.h"
 
 namespace {
 

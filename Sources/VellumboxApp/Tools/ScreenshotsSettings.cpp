@@ -3,8 +3,8 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/SettingsWindow.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Settings/SettingsWindow.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
-#include "VellumboxApp/Views/ArchiveWindow.h"
-#include "VellumboxApp/Views/SidebarView.h"
-#include "VellumboxApp/Views/SmartFolderSheet.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Window/SidebarView.h"
+#include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
 
 namespace {
 

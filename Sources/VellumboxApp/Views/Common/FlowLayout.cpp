@@ -1,0 +1,72 @@
+#include "VellumboxApp/Views/Common/FlowLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vb {
+
+FlowLayout::FlowLayout(int spacing, QWidget* parent) : QLayout(parent), row_{static_cast<double>(spacing)} {
+  setContentsMargins(0, 0, 0, 0);
+}
+
+FlowLayout::~FlowLayout() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
+
+QLayoutItem* FlowLayout::takeAt(int index) {
+  if (index < 0 || index >= items_.size()) return nullptr;
+  return items_.takeAt(index);
+}
+
+std::vector<WrappingRow::Size> FlowLayout::itemSizes() const {
+  std::vector<WrappingRow::Size> sizes;
+  sizes.reserve(static_cast<std::size_t>(items_.size()));
+  for (QLayoutItem* item : items_) {
+    if (item->isEmpty()) {
+      sizes.push_back({});
+      continue;
+    }
+    const QSize hint = item->sizeHint();
+    sizes.push_back({static_cast<double>(hint.width()), static_cast<double>(hint.height())});
+  }
+  return sizes;
+}
+
+int FlowLayout::heightForWidth(int width) const {
+  const QMargins margins = contentsMargins();
+  const double inner = width - margins.left() - margins.right();
+  return static_cast<int>(std::ceil(row_.sizeThatFits(inner, itemSizes()).height)) + margins.top() + margins.bottom();
+}
+
+QSize FlowLayout::sizeHint() const {
+  const QMargins margins = contentsMargins();
+  const WrappingRow::Size one = row_.sizeThatFits(std::nullopt, itemSizes());
+  return {static_cast<int>(std::ceil(one.width)) + margins.left() + margins.right(),
+          static_cast<int>(std::ceil(one.height)) + margins.top() + margins.bottom()};
+}
+
+QSize FlowLayout::minimumSize() const {
+  // As narrow as the widest widget; the height comes from heightForWidth.
+  QSize minimum;
+  for (QLayoutItem* item : items_) minimum = minimum.expandedTo(item->minimumSize());
+  const QMargins margins = contentsMargins();
+  return minimum + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+void FlowLayout::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  const QRect inner = rect.marginsRemoved(contentsMargins());
+  const std::vector<WrappingRow::Size> sizes = itemSizes();
+  const std::vector<WrappingRow::Point> places =
+      row_.place(inner.left(), inner.left() + inner.width(), inner.top(), sizes);
+  for (int index = 0; index < items_.size(); ++index) {
+    const auto& size = sizes[static_cast<std::size_t>(index)];
+    const auto& at = places[static_cast<std::size_t>(index)];
+    items_[index]->setGeometry(QRect(static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(size.width),
+                                     static_cast<int>(size.height)));
+  }
+}
+
+}  // namespace vb

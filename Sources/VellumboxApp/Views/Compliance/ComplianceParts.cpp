@@ -1,0 +1,81 @@
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
+
+namespace vb {
+
+QColor tintColour(AuditTint tint, const QWidget* widget) {
+  switch (tint) {
+    case AuditTint::green: return statuscolour::green;
+    case AuditTint::orange: return statuscolour::orange;
+    case AuditTint::red: return statuscolour::red;
+    case AuditTint::secondary: break;
+  }
+  return widget->palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int size, const QWidget* widget) {
+  const qreal ratio = widget->devicePixelRatioF();
+  // Rows of the audit log draw one per frame each: the theme is asked once per look.
+  static QHash<QString, QPixmap> drawn;
+  const QString key = QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size())) + QLatin1Char('/') +
+                      QString::number(colour.rgba()) + QLatin1Char('/') + QString::number(size) + QLatin1Char('/') +
+                      QString::number(ratio);
+  if (const auto found = drawn.constFind(key); found != drawn.constEnd()) return *found;
+  QPixmap pixmap = sidebarSymbol(symbol, widget->style()).pixmap(QSize(size, size), ratio);
+  QPainter painter(&pixmap);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(pixmap.rect(), colour);
+  painter.end();
+  drawn.insert(key, pixmap);
+  return pixmap;
+}
+
+QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setPixmap(tintedSymbol(symbol, colour, size, parent));
+  label->setFixedSize(size + 2, size + 2);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+void colourText(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::Text, colour);
+  widget->setPalette(palette);
+}
+
+QWidget* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+QWidget* labelledValue(const QString& label, const QString& value, bool monospaced, QWidget* parent) {
+  auto* field = new QWidget(parent);
+  auto* column = new QVBoxLayout(field);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(1);
+  column->addWidget(styledLabel(label, TextStyle::caption2, true, field));
+  auto* shown = new QLabel(value, field);
+  shown->setTextFormat(Qt::PlainText);
+  shown->setWordWrap(true);
+  shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QFont font = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : shown->font();
+  font.setPointSizeF(monospaced ? 9.5 : shown->font().pointSizeF());
+  shown->setFont(font);
+  column->addWidget(shown);
+  return field;
+}
+
+}  // namespace vb

@@ -1,0 +1,78 @@
+#include "VellumboxApp/Views/Compliance/DisposalSheet.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ArchiveStore/Core/DisposalApproval.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
+
+namespace vb {
+
+DisposalSheet::DisposalSheet(AppModel& model, DisposalDraft& draft, QWidget* parent)
+    : QDialog(parent), model_(model), draft_(draft) {
+  setObjectName(QStringLiteral("DisposalSheet"));
+  setFixedWidth(width);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(14);
+  const std::int64_t count = model_.compliance().retentionPreview() ? model_.compliance().retentionPreview()->expiredCount : 0;
+  QLabel* title = styledLabel(countedText("Dispose of %1 message", VB_TRANSLATE_N("Vellumbox", "Dispose of %1 messages"), count),
+                              TextStyle::title3, false, this);
+  title->setObjectName(QStringLiteral("title"));
+  title->setFont(styledFont(font(), TextStyle::title3, QFont::DemiBold));
+  column->addWidget(title);
+  column->addWidget(styledLabel(
+      tr("These are the messages you just reviewed, all past their retention period and none under a legal hold. "
+         "Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit "
+         "chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a "
+         "hold since the review is skipped."),
+      TextStyle::caption, true, this, true));
+
+  auto* form = new QFormLayout();
+  const auto field = [this, form](const char* name, const QString& label, const QString& placeholder,
+                                  QString DisposalDraft::*target) {
+    auto* edit = new QLineEdit(draft_.*target, this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setPlaceholderText(placeholder);
+    connect(edit, &QLineEdit::textChanged, this, [this, target](const QString& typed) {
+      draft_.*target = typed;
+      dispose_->setEnabled(draft_.complete());
+    });
+    form->addRow(label, edit);
+  };
+  field("approvedBy", tr("Approved by"), QString(), &DisposalDraft::approvedBy);
+  field("reason", tr("Reason"), tr("Annual disposal, approved by management on …"), &DisposalDraft::reason);
+  field("confirmation", tr("Type %1 to confirm").arg(QLatin1String(DisposalApproval::requiredPhrase)), QString(),
+        &DisposalDraft::confirmation);
+  column->addLayout(form);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(tr("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  dispose_ = new QPushButton(tr("Dispose"), this);
+  dispose_->setObjectName(QStringLiteral("dispose"));
+  // Neither button answers Return: disposing takes a deliberate click.
+  for (QPushButton* button : {cancel, dispose_}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  buttons->addWidget(cancel);
+  buttons->addWidget(dispose_);
+  column->addLayout(buttons);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(dispose_, &QPushButton::clicked, this, [this] {
+    model_.compliance().disposeReviewed(draft_.approvedBy, draft_.reason, draft_.confirmation);
+    accept();
+  });
+  dispose_->setEnabled(draft_.complete());
+}
+
+}  // namespace vb

@@ -1,0 +1,292 @@
+#include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ArchiveStore/Core/DisposalApproval.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
+
+namespace vb {
+
+namespace {
+
+QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
+
+QString subjectOf(const MessageRow& row) {
+  return row.subject.empty() ? QStringLiteral("(no subject)") : qtext(row.subject);
+}
+
+void colour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+const QColor orange(0xd0, 0x6a, 0x00);
+
+// A figure of the summary: its value large, its label small below.
+QWidget* figure(const QString& value, const QString& label, const std::optional<QColor>& tint, bool secondary,
+                QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* shown = styledLabel(value, TextStyle::title3, secondary, box);
+  if (tint) colour(shown, *tint);
+  column->addWidget(shown);
+  column->addWidget(styledLabel(label, TextStyle::caption2, true, box));
+  return box;
+}
+
+QLabel* warning(const QString& text, const QColor& tint, QWidget* parent) {
+  auto* label = styledLabel(QStringLiteral("⚠ ") + text, TextStyle::caption, false, parent, true);
+  colour(label, tint);
+  return label;
+}
+
+QListWidget* rowList(int height, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setFixedHeight(height);
+  list->setSelectionMode(QAbstractItemView::NoSelection);
+  list->setAlternatingRowColors(false);
+  return list;
+}
+
+}  // namespace
+
+ErasureRequestSheet::ErasureRequestSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+  setObjectName(QStringLiteral("ErasureRequestSheet"));
+  setWindowTitle(tr("Data Subject Request"));
+  setFixedSize(620, 620);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(22, 22, 22, 22);
+  column->setSpacing(14);
+  auto* heading = new QVBoxLayout();
+  heading->setSpacing(4);
+  heading->addWidget(styledLabel(tr("Data Subject Request"), TextStyle::title, false, this));
+  heading->addWidget(styledLabel(
+      tr("Find everything the archive holds about one person, then decide. Reviewing changes nothing."),
+      TextStyle::caption, true, this, true));
+  column->addLayout(heading);
+
+  auto* search = new QHBoxLayout();
+  search->setSpacing(8);
+  auto* participant = new QLineEdit(this);
+  participant->setObjectName(QStringLiteral("participant"));
+  participant->setPlaceholderText(tr("Email address or name") + QStringLiteral(" — anna.keller@example.ch"));
+  participant->setAccessibleName(tr("Email address or name"));
+  review_ = new QPushButton(tr("Review"), this);
+  review_->setObjectName(QStringLiteral("review"));
+  review_->setAutoDefault(false);
+  search->addWidget(participant, 1);
+  search->addWidget(review_);
+  column->addLayout(search);
+
+  reviewSlot_ = new QVBoxLayout();
+  reviewSlot_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(reviewSlot_, 1);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* close = new QPushButton(tr("Close"), this);
+  close->setObjectName(QStringLiteral("close"));
+  close->setAutoDefault(false);
+  erase_ = new QPushButton(tr("Erase"), this);
+  erase_->setObjectName(QStringLiteral("erase"));
+  erase_->setAutoDefault(false);
+  buttons->addWidget(close);
+  buttons->addWidget(erase_);
+  column->addLayout(buttons);
+
+  connect(participant, &QLineEdit::textChanged, this, [this](const QString& text) {
+    draft_.participant = text;
+    updateButtons();
+  });
+  connect(participant, &QLineEdit::returnPressed, this, &ErasureRequestSheet::runReview);
+  connect(review_, &QPushButton::clicked, this, &ErasureRequestSheet::runReview);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(erase_, &QPushButton::clicked, this, &ErasureRequestSheet::erase);
+  connect(&model_.compliance(), &ComplianceModel::erasureReviewChanged, this, &ErasureRequestSheet::showReview);
+  showReview();
+}
+
+ErasureRequestSheet::~ErasureRequestSheet() {
+  disconnect(&model_, nullptr, this, nullptr);
+  model_.compliance().setErasureReview(std::nullopt);
+}
+
+void ErasureRequestSheet::runReview() {
+  model_.compliance().reviewErasure(draft_.participant);
+  reviewed_ = true;
+  draft_.confirmation.clear();
+  showReview();
+}
+
+void ErasureRequestSheet::erase() {
+  model_.compliance().eraseReviewed(draft_.approvedBy, draft_.reason, draft_.confirmation);
+  accept();
+}
+
+void ErasureRequestSheet::showReview() {
+  delete reviewArea_;
+  confirmation_ = nullptr;
+  reviewArea_ = new QWidget(this);
+  reviewArea_->setObjectName(QStringLiteral("reviewArea"));
+  auto* area = new QVBoxLayout(reviewArea_);
+  area->setContentsMargins(0, 0, 0, 0);
+  area->setSpacing(14);
+  reviewSlot_->addWidget(reviewArea_);
+  const std::optional<ErasureReview>& review = model_.compliance().erasureReview();
+  // A review that matched nothing at all has nothing to decide on either.
+  if (!review || review->erasableCount + review->heldBackCount + review->alreadyErasedCount == 0) {
+    if (reviewed_) {
+      auto* nothing = new QWidget(reviewArea_);
+      nothing->setObjectName(QStringLiteral("nothingFound"));
+      nothing->setFixedHeight(160);
+      auto* placard = new QVBoxLayout(nothing);
+      placard->addStretch(1);
+      for (QLabel* line : {styledLabel(tr("Nothing found"), TextStyle::title3, true, nothing),
+                           styledLabel(tr("No message in this archive involves that address."), TextStyle::caption,
+                                       true, nothing)}) {
+        line->setAlignment(Qt::AlignCenter);
+        placard->addWidget(line);
+      }
+      placard->addStretch(1);
+      area->addWidget(nothing);
+    }
+    area->addStretch(1);
+    updateButtons();
+    return;
+  }
+
+  auto* summary = new QFrame(reviewArea_);
+  summary->setObjectName(QStringLiteral("summary"));
+  summary->setFrameShape(QFrame::StyledPanel);
+  auto* summaryColumn = new QVBoxLayout(summary);
+  summaryColumn->setContentsMargins(10, 10, 10, 10);
+  summaryColumn->setSpacing(6);
+  auto* figures = new QHBoxLayout();
+  figures->setSpacing(18);
+  figures->addWidget(figure(count(review->erasableCount), tr("can be erased"), std::nullopt, false, summary));
+  figures->addWidget(figure(count(review->heldBackCount), tr("under legal hold"), orange, false, summary));
+  figures->addWidget(figure(count(review->alreadyErasedCount), tr("already erased"), std::nullopt, true,
+                            summary));
+  figures->addStretch(1);
+  summaryColumn->addLayout(figures);
+  if (review->withinRetentionCount >= 1)
+    summaryColumn->addWidget(warning(
+        tr("%1 of these are still inside their statutory retention period. Erasing them overrides a legal "
+           "obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.")
+            .arg(count(review->withinRetentionCount)),
+        orange, summary));
+  if (!model_.archiveShredsContent()) {
+    QLabel* refused = warning(tr("This archive stores messages unencrypted, so there is no key to destroy and erasure "
+                                 "will be refused. Enable GDPR erasure in the retention policy first."),
+                              Qt::red, summary);
+    refused->setObjectName(QStringLiteral("unencryptedWarning"));
+    summaryColumn->addWidget(refused);
+  }
+  area->addWidget(summary);
+
+  if (review->erasableCount >= 1) {
+    area->addWidget(styledLabel(tr("To be erased"), TextStyle::caption, true, reviewArea_));
+    QListWidget* list = rowList(review->heldBackCount > 0 ? 140 : 220, reviewArea_);
+    list->setObjectName(QStringLiteral("erasable"));
+    const PersonDisplay display = currentPersonDisplay(model_.preferences());
+    const Date now = Date::now();
+    const std::size_t shown = std::min<std::size_t>(review->erasable.size(), erasableRowsShown);
+    for (std::size_t index = 0; index < shown; ++index) {
+      const MessageRow& row = review->erasable[index];
+      auto* widget = new QWidget(list);
+      auto* line = new QHBoxLayout(widget);
+      line->setContentsMargins(4, 2, 4, 2);
+      auto* texts = new QVBoxLayout();
+      texts->setSpacing(1);
+      texts->addWidget(styledLabel(subjectOf(row), TextStyle::callout, false, widget));
+      texts->addWidget(styledLabel(tr("%1 · %2").arg(qtext(format(display, row.fromName, row.fromAddress)),
+                                                     qtext(Format::shortDate(row.sentAt, now))),
+                                   TextStyle::caption2, true, widget));
+      line->addLayout(texts, 1);
+      if (row.expiresAt && row.expiresAt->secondsSince1970 > now.secondsSince1970) {
+        QLabel* keep = styledLabel(tr("keep until %1").arg(qtext(Format::dateOnly(row.expiresAt))),
+                                   TextStyle::caption2, false, widget);
+        colour(keep, orange);
+        line->addWidget(keep);
+      }
+      auto* item = new QListWidgetItem(list);
+      item->setSizeHint(widget->sizeHint());
+      list->setItemWidget(item, widget);
+    }
+    area->addWidget(list);
+  }
+  if (review->heldBackCount >= 1) {
+    QLabel* header = styledLabel(tr("Refused — under a legal hold"), TextStyle::caption, false, reviewArea_);
+    colour(header, orange);
+    area->addWidget(header);
+    QListWidget* list = rowList(90, reviewArea_);
+    list->setObjectName(QStringLiteral("heldBack"));
+    const std::size_t shown = std::min<std::size_t>(review->heldBack.size(), heldRowsShown);
+    for (std::size_t index = 0; index < shown; ++index) list->addItem(subjectOf(review->heldBack[index]));
+    area->addWidget(list);
+  }
+
+  auto* divider = new QFrame(reviewArea_);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Sunken);
+  area->addWidget(divider);
+  auto* approval = new QHBoxLayout();
+  approval->setSpacing(8);
+  auto* approvedBy = new QLineEdit(draft_.approvedBy, reviewArea_);
+  approvedBy->setObjectName(QStringLiteral("approvedBy"));
+  confirmation_ = new QLineEdit(draft_.confirmation, reviewArea_);
+  confirmation_->setObjectName(QStringLiteral("confirmation"));
+  confirmation_->setPlaceholderText(QLatin1String(DisposalApproval::requiredPhrase));
+  confirmation_->setFixedWidth(150);
+  const QString typeWord = tr("Type %1").arg(QLatin1String(DisposalApproval::requiredPhrase));
+  approval->addWidget(new QLabel(tr("Approved by"), reviewArea_));
+  approval->addWidget(approvedBy, 1);
+  approval->addWidget(new QLabel(typeWord, reviewArea_));
+  approval->addWidget(confirmation_);
+  area->addLayout(approval);
+  auto* reasonRow = new QHBoxLayout();
+  reasonRow->setSpacing(8);
+  auto* reason = new QLineEdit(draft_.reason, reviewArea_);
+  reason->setObjectName(QStringLiteral("reason"));
+  reasonRow->addWidget(new QLabel(tr("Reason"), reviewArea_));
+  reasonRow->addWidget(reason, 1);
+  area->addLayout(reasonRow);
+  area->addWidget(styledLabel(tr("The approver, the reason and every message erased are written to the audit chain. "
+                                 "Content keys are destroyed; the pack files and the chain itself are untouched."),
+                              TextStyle::caption2, true, reviewArea_, true));
+  area->addStretch(1);
+  connect(approvedBy, &QLineEdit::textChanged, this, [this](const QString& text) {
+    draft_.approvedBy = text;
+    updateButtons();
+  });
+  connect(confirmation_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    draft_.confirmation = text;
+    updateButtons();
+  });
+  connect(reason, &QLineEdit::textChanged, this, [this](const QString& text) {
+    draft_.reason = text;
+    updateButtons();
+  });
+  updateButtons();
+}
+
+void ErasureRequestSheet::updateButtons() {
+  review_->setEnabled(!draft_.reviewDisabled());
+  erase_->setEnabled(draft_.canErase(model_.compliance().erasureReview()));
+}
+
+}  // namespace vb

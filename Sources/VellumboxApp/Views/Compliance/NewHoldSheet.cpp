@@ -1,0 +1,101 @@
+#include "VellumboxApp/Views/Compliance/NewHoldSheet.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
+
+namespace vb {
+
+namespace {
+
+QDateTime moment(Date date) { return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970 * 1000)); }
+
+// The picked day at the time of day the draft's date had: the pickers show dates only.
+Date withDay(Date previous, QDate day) {
+  QDateTime changed = moment(previous);
+  changed.setDate(day);
+  return Date::fromSecondsSince1970(static_cast<double>(changed.toMSecsSinceEpoch()) / 1000);
+}
+
+}  // namespace
+
+NewHoldSheet::NewHoldSheet(AppModel& model, QWidget* parent)
+    : SheetChrome({.title = tr("New Legal Hold"),
+                   .subtitle = tr("While a hold is active, matching messages cannot be erased and are skipped by "
+                                  "retention disposal — including GDPR erasure requests, which Art. 17(3) allows to "
+                                  "be refused for legal claims."),
+                   .confirmTitle = tr("Place Hold"),
+                   .onConfirm = [this] { model_.compliance().placeHold(draft_.hold()); }},
+                  parent),
+      model_(model) {
+  setObjectName(QStringLiteral("NewHoldSheet"));
+  const auto field = [this](const char* name, const QString& text, const QString& placeholder,
+                            QString HoldDraft::*target) {
+    auto* edit = new QLineEdit(text, this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setPlaceholderText(placeholder);
+    connect(edit, &QLineEdit::textChanged, this, [this, target](const QString& typed) {
+      draft_.*target = typed;
+      setConfirmDisabled(draft_.confirmDisabled());
+    });
+    return edit;
+  };
+
+  QVBoxLayout* matter = nullptr;
+  contentLayout()->addWidget(section(tr("Matter"), this, &matter));
+  auto* matterForm = new QFormLayout();
+  matterForm->addRow(tr("Name"), field("name", draft_.name, tr("Orchard Street tenancy dispute"), &HoldDraft::name));
+  matterForm->addRow(tr("Reason"),
+                     field("reason", draft_.reason, tr("Preservation notice of 12 March"), &HoldDraft::reason));
+  matterForm->addRow(tr("Custodian"), field("custodian", draft_.custodian, QString(), &HoldDraft::custodian));
+  matter->addLayout(matterForm);
+
+  QVBoxLayout* scope = nullptr;
+  contentLayout()->addWidget(section(tr("Scope"), this, &scope));
+  auto* scopeForm = new QFormLayout();
+  scopeForm->addRow(tr("Participants"), field("participants", draft_.participants,
+                                              tr("addresses or domains, comma separated"), &HoldDraft::participants));
+  scopeForm->addRow(tr("Mailboxes"), field("folders", draft_.folders, tr("comma separated"), &HoldDraft::folders));
+  scopeForm->addRow(tr("Search terms"), field("terms", draft_.terms, tr("comma separated"), &HoldDraft::terms));
+  auto* limit = new QCheckBox(tr("Limit to a date range"), this);
+  limit->setObjectName(QStringLiteral("useDateRange"));
+  scopeForm->addRow(limit);
+  auto* from = new QDateEdit(moment(draft_.from).date(), this);
+  from->setObjectName(QStringLiteral("from"));
+  auto* to = new QDateEdit(moment(draft_.to).date(), this);
+  to->setObjectName(QStringLiteral("to"));
+  // A hold's range names years in full.
+  QString dayFormat = QLocale().dateFormat(QLocale::ShortFormat);
+  if (!dayFormat.contains(QStringLiteral("yyyy"))) dayFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  for (QDateEdit* picker : {from, to}) {
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(dayFormat);
+  }
+  scopeForm->addRow(tr("From"), from);
+  scopeForm->addRow(tr("To"), to);
+  scope->addLayout(scopeForm);
+  contentLayout()->addStretch(1);
+
+  const auto showRange = [scopeForm, from, to](bool on) {
+    scopeForm->setRowVisible(from, on);
+    scopeForm->setRowVisible(to, on);
+  };
+  connect(limit, &QCheckBox::toggled, this, [this, showRange](bool on) {
+    draft_.useDateRange = on;
+    showRange(on);
+  });
+  connect(from, &QDateEdit::dateChanged, this, [this](QDate day) { draft_.from = withDay(draft_.from, day); });
+  connect(to, &QDateEdit::dateChanged, this, [this](QDate day) { draft_.to = withDay(draft_.to, day); });
+  showRange(false);
+  setConfirmDisabled(draft_.confirmDisabled());
+}
+
+}  // namespace vb

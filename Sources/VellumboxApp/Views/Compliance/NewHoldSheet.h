@@ -1,0 +1,24 @@
+#pragma once
+// The sheet that places a legal hold: the matter's name, reason and custodian, and which
+// messages it covers (participants, mailboxes, search terms, optionally a date range).
+// The window's model stores it and puts the matching messages under it.
+#include "VellumboxApp/Model/ComplianceDrafts.h"
+#include "VellumboxApp/Views/Sheets/SheetChrome.h"
+
+namespace vb {
+
+class AppModel;
+
+class NewHoldSheet final : public SheetChrome {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  NewHoldSheet(AppModel& model, QWidget* parent);
+  const HoldDraft& draft() const { return draft_; }
+
+ private:
+  AppModel& model_;
+  HoldDraft draft_;
+};
+
+}  // namespace vb

@@ -1,0 +1,372 @@
+#include "VellumboxApp/Views/Compliance/RetentionView.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Compliance/DisposalSheet.h"
+#include "VellumboxApp/Views/List/MessageContextMenu.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int messageRole = Qt::UserRole + 1;
+constexpr int summaryWidth = 520;
+
+std::optional<RetentionPolicy> openPolicy(const AppModel& model) {
+  if (const std::optional<ArchiveManifest> manifest = model.manifest()) return manifest->policy;
+  return std::nullopt;
+}
+
+// A class by the name a person reads (its identifier is for rules): the label in the
+// interface language, the identifier when the policy has no such class or it has no label.
+QString className(const std::optional<RetentionPolicy>& policy, const std::string& identifier) {
+  if (policy)
+    for (const RetentionClass& kept : policy->classes)
+      if (kept.identifier == identifier && !kept.label.empty()) return qtext(translated(kept.label));
+  return qtext(identifier);
+}
+
+QString subjectText(const MessageRow& row) {
+  return row.subject.empty() ? RetentionView::tr("(no subject)") : qtext(row.subject);
+}
+
+// A busy indicator of the small kind.
+QProgressBar* spinner(QWidget* parent) {
+  auto* bar = new QProgressBar(parent);
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  bar->setFixedSize(60, 8);
+  return bar;
+}
+
+}  // namespace
+
+RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("RetentionView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* header = new QHBoxLayout();
+  header->setContentsMargins(10, 8, 10, 8);
+  header->setSpacing(8);
+  header->addWidget(styledLabel(tr("Retention"), TextStyle::headline, false, this));
+  header->addStretch(1);
+  busy_ = spinner(this);
+  busy_->setObjectName(QStringLiteral("reviewing"));
+  header->addWidget(busy_);
+  review_ = new QPushButton(tr("Review"), this);
+  review_->setObjectName(QStringLiteral("review"));
+  connect(review_, &QPushButton::clicked, this, [this] { model_.compliance().reviewRetention(false); });
+  header->addWidget(review_);
+  actions_ = new QToolButton(this);
+  actions_->setObjectName(QStringLiteral("actions"));
+  actions_->setText(tr("Actions"));
+  actions_->setIcon(sidebarSymbol("ellipsis.circle", style()));
+  actions_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  actions_->setPopupMode(QToolButton::InstantPopup);
+  actions_->setAutoRaise(true);
+  header->addWidget(actions_);
+  column->addLayout(header);
+  column->addWidget(divider(this));
+
+  column_ = new QVBoxLayout();
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  column->addLayout(column_);
+  messages_ = new QTreeWidget(this);
+  messages_->setObjectName(QStringLiteral("reviewedMessages"));
+  messages_->setFrameShape(QFrame::NoFrame);
+  messages_->setColumnCount(2);
+  messages_->setHeaderHidden(true);
+  messages_->setRootIsDecorated(false);
+  messages_->setUniformRowHeights(false);
+  messages_->setSelectionMode(QAbstractItemView::SingleSelection);
+  messages_->setContextMenuPolicy(Qt::CustomContextMenu);
+  messages_->header()->setStretchLastSection(false);
+  messages_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  messages_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  connect(messages_, &QWidget::customContextMenuRequested, this, &RetentionView::openMenu);
+  column->addWidget(messages_, 1);
+  // Without message lists the panels sit at the top.
+  column->addStretch(0);
+
+  for (auto signal : {&ComplianceModel::retentionPreviewChanged, &ComplianceModel::reviewingRetentionChanged,
+                      &ComplianceModel::retentionReviewNoteChanged})
+    connect(&model_.compliance(), signal, this, &RetentionView::rebuild);
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::statsChanged})
+    connect(&model_, signal, this, &RetentionView::rebuild);
+  rebuild();
+}
+
+void RetentionView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A result already held stays until the user asks again or the model replaces it.
+  if (!model_.compliance().retentionPreview()) model_.compliance().reviewRetention(true);
+}
+
+void RetentionView::buildActions() {
+  auto* menu = new QMenu(actions_);
+  menu->setObjectName(QStringLiteral("actionsMenu"));
+  connect(menu->addAction(tr("Edit Policy…")), &QAction::triggered, this,
+          [this] { model_.setSheet(AppSheet::policy); });
+  const std::optional<RetentionPolicy> policy = openPolicy(model_);
+  if (policy && policy->disposalPolicy == DisposalPolicy::manualApproval) {
+    QAction* dispose = menu->addAction(tr("Dispose Reviewed Messages…"));
+    dispose->setObjectName(QStringLiteral("dispose"));
+    dispose->setEnabled(model_.compliance().retentionPreview() && model_.compliance().retentionPreview()->expiredCount > 0);
+    connect(dispose, &QAction::triggered, this, &RetentionView::beginDisposal);
+  } else {
+    QAction* off = menu->addAction(tr("Disposal is off — this archive never deletes"));
+    off->setObjectName(QStringLiteral("disposalOff"));
+    off->setEnabled(false);
+  }
+  delete actions_->menu();
+  actions_->setMenu(menu);
+}
+
+QWidget* RetentionView::assurance(QWidget* parent) {
+  const std::optional<RetentionPolicy> policy = openPolicy(model_);
+  const bool reportOnly = policy && policy->disposalPolicy == DisposalPolicy::reportOnly;
+  const DisposalPolicy shown = policy ? policy->disposalPolicy : DisposalPolicy::reportOnly;
+  const QColor colour = reportOnly ? statuscolour::green : statuscolour::orange;
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QStringLiteral("assurance"));
+  panel->setAutoFillBackground(true);
+  QPalette palette = panel->palette();
+  QColor wash = colour;
+  wash.setAlphaF(0.08f);
+  palette.setColor(QPalette::Window, wash);
+  panel->setPalette(palette);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(10, 10, 10, 10);
+  row->setSpacing(8);
+  row->addWidget(symbolLabel(reportOnly ? "lock.shield.fill" : "hand.raised.fill", colour, 18, panel), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout();
+  texts->setSpacing(2);
+  QLabel* label = styledLabel(qtext(disposalLabel(shown)), TextStyle::callout, false, panel);
+  label->setFont(styledFont(font(), TextStyle::callout, QFont::Medium));
+  texts->addWidget(label);
+  texts->addWidget(styledLabel(qtext(disposalExplanation(shown)), TextStyle::caption, true, panel, true));
+  row->addLayout(texts, 1);
+  return panel;
+}
+
+QWidget* RetentionView::verdict(const RetentionOutcome& outcome, QWidget* parent) {
+  auto* banner = new QWidget(parent);
+  banner->setObjectName(QStringLiteral("verdict"));
+  auto* row = new QHBoxLayout(banner);
+  row->setContentsMargins(12, 8, 12, 4);
+  row->setSpacing(10);
+  const bool expired = outcome.expiredCount >= 1;
+  row->addWidget(symbolLabel(expired ? "calendar.badge.exclamationmark" : "checkmark.circle",
+                             expired ? statuscolour::orange : statuscolour::green, 24, banner),
+                 0, Qt::AlignTop);
+  auto* lines = new QVBoxLayout();
+  lines->setSpacing(3);
+  QLabel* headline = styledLabel(
+      expired ? countedText("%1 message has passed its retention period",
+                                VB_TRANSLATE_N("Vellumbox", "%1 messages have passed their retention period"),
+                                outcome.expiredCount)
+              : tr("Nothing has passed its retention period"),
+      TextStyle::headline, false, banner, true);
+  headline->setObjectName(QStringLiteral("verdictTitle"));
+  lines->addWidget(headline);
+  QLabel* detail = styledLabel(qtext(retentionVerdictDetail(outcome)), TextStyle::caption, true, banner, true);
+  detail->setObjectName(QStringLiteral("verdictDetail"));
+  lines->addWidget(detail);
+  QLabel* checked = styledLabel(tr("Checked at %1").arg(qtext(Format::clockTime(outcome.reviewedAt))),
+                                TextStyle::caption2, true, banner);
+  colourText(checked, tintColour(AuditTint::secondary, banner));
+  lines->addWidget(checked);
+  if (model_.compliance().retentionReviewNote()) {
+    auto* note = new QHBoxLayout();
+    note->setContentsMargins(0, 2, 0, 0);
+    note->addWidget(symbolLabel("checkmark.circle.fill", statuscolour::green, 12, banner));
+    QLabel* text = styledLabel(*model_.compliance().retentionReviewNote(), TextStyle::caption, false, banner, true);
+    text->setObjectName(QStringLiteral("reviewNote"));
+    text->setFont(styledFont(font(), TextStyle::caption, QFont::Medium));
+    colourText(text, statuscolour::green);
+    note->addWidget(text, 1);
+    lines->addLayout(note);
+  }
+  row->addLayout(lines, 1);
+  return banner;
+}
+
+QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("summary"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(12, 6, 12, 8);
+  QLabel* title = styledLabel(tr("Summary"), TextStyle::caption, true, box);
+  title->setFont(styledFont(font(), TextStyle::caption, QFont::DemiBold));
+  column->addWidget(title);
+  auto* form = new QFormLayout();
+  form->setLabelAlignment(Qt::AlignLeft);
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  form->setHorizontalSpacing(12);
+  FormatterCache& format = FormatterCache::shared();
+  const auto row = [&](const QString& label, const QString& value) {
+    QLabel* shown = new QLabel(value, box);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QLabel* caption = styledLabel(label, TextStyle::callout, true, box);
+    form->addRow(caption, shown);
+  };
+  row(tr("Past their retention period"), qtext(format.count(outcome.expiredCount)));
+  row(tr("Held back by a legal hold"), qtext(format.count(outcome.heldBackCount)));
+  if (const std::optional<RetentionPolicy> policy = openPolicy(model_)) {
+    row(tr("Minimum retention"), qtext(Format::retentionCounting(*policy)));
+    QStringList classes;
+    for (const RetentionClass& kept : policy->classes) classes << className(policy, kept.identifier);
+    row(tr("Classes"), classes.join(QStringLiteral(", ")));
+    row(tr("Rules"), policy->rules.empty() ? tr("none") : QString::number(policy->rules.size()));
+  }
+  row(tr("Checked"), qtext(Format::clockTime(outcome.reviewedAt)));
+  auto* bounded = new QWidget(box);
+  bounded->setMaximumWidth(summaryWidth);
+  bounded->setLayout(form);
+  column->addWidget(bounded, 0, Qt::AlignLeft);
+  return box;
+}
+
+void RetentionView::fillMessages(const RetentionOutcome& outcome) {
+  messages_->clear();
+  const auto section = [this](const QString& title, const char* name) {
+    auto* item = new QTreeWidgetItem(messages_);
+    item->setText(0, title);
+    item->setData(0, Qt::AccessibleTextRole, QString::fromLatin1(name));
+    item->setFirstColumnSpanned(true);
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setFont(0, styledFont(font(), TextStyle::caption, QFont::DemiBold));
+    item->setExpanded(true);
+    return item;
+  };
+  const PersonDisplay display = currentPersonDisplay(model_.preferences());
+  const std::optional<RetentionPolicy> policy = openPolicy(model_);
+  QColor secondary = palette().color(QPalette::Text);
+  secondary.setAlphaF(0.65f);
+  if (!outcome.expired.empty()) {
+    const auto shown = static_cast<std::int64_t>(outcome.expired.size());
+    QTreeWidgetItem* expired = section(
+        shown < outcome.expiredCount
+            ? tr("Past its period — showing %1 of %2").arg(shown).arg(qtext(FormatterCache::shared().count(outcome.expiredCount)))
+            : tr("Past its period"),
+        "expired");
+    for (const MessageRow& row : outcome.expired) {
+      // The subject over who sent it, when and under which class; the expiry at the side.
+      auto* item = new QTreeWidgetItem(expired);
+      item->setText(0, subjectText(row) + QLatin1Char('\n') +
+                           tr("%1 · sent %2 · %3")
+                               .arg(qtext(format(display, row.fromName, row.fromAddress)),
+                                    qtext(Format::shortDate(row.sentAt)), className(policy, row.retentionClass)));
+      item->setText(1, tr("expired %1").arg(qtext(Format::retentionDate(row.expiresAt))));
+      item->setData(0, messageRole, QVariant::fromValue(row.id));
+      item->setForeground(1, secondary);
+      item->setFont(1, styledFont(font(), TextStyle::caption2));
+    }
+    expired->setExpanded(true);
+  }
+  if (!outcome.heldBack.empty()) {
+    QTreeWidgetItem* held = section(tr("Kept under a legal hold"), "heldBack");
+    for (std::size_t i = 0; i < outcome.heldBack.size() && i < heldBackRows; ++i) {
+      auto* item = new QTreeWidgetItem(held);
+      item->setText(0, subjectText(outcome.heldBack[i]));
+      item->setFirstColumnSpanned(true);
+    }
+    held->setExpanded(true);
+  }
+}
+
+void RetentionView::rebuild() {
+  busy_->setVisible(model_.compliance().reviewingRetention());
+  review_->setEnabled(!model_.compliance().reviewingRetention());
+  buildActions();
+  delete top_;
+  top_ = new QWidget(this);
+  auto* column = new QVBoxLayout(top_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(assurance(top_));
+  const std::optional<RetentionOutcome>& outcome = model_.compliance().retentionPreview();
+  if (!outcome) {
+    auto* working = new QHBoxLayout();
+    working->setContentsMargins(12, 6, 12, 6);
+    working->setSpacing(10);
+    working->addWidget(spinner(top_));
+    working->addWidget(styledLabel(tr("Working out what has passed its statutory retention…"), TextStyle::callout,
+                                   true, top_),
+                       1);
+    column->addLayout(working);
+    messages_->clear();
+    messages_->hide();
+  } else {
+    column->addWidget(verdict(*outcome, top_));
+    column->addWidget(divider(top_));
+    column->addWidget(summary(*outcome, top_));
+    fillMessages(*outcome);
+    messages_->setVisible(messages_->topLevelItemCount() > 0);
+  }
+  column_->addWidget(top_);
+}
+
+void RetentionView::beginDisposal() {
+  if (disposal_) return;
+  draft_.reason.clear();
+  draft_.confirmation.clear();
+  auto* sheet = new DisposalSheet(model_, draft_, this);
+  sheet->setWindowModality(Qt::WindowModal);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  disposal_ = sheet;
+  sheet->open();
+}
+
+void RetentionView::openMenu(const QPoint& at) {
+  QTreeWidgetItem* item = messages_->itemAt(at);
+  if (item == nullptr || !item->data(0, messageRole).isValid() || !model_.compliance().retentionPreview()) return;
+  const std::int64_t id = item->data(0, messageRole).toLongLong();
+  for (const MessageRow& row : model_.compliance().retentionPreview()->expired)
+    if (row.id == id) {
+      MessageContextMenu menu(model_, row, this);
+      menu.exec(messages_->viewport()->mapToGlobal(at));
+      return;
+    }
+}
+
+RetentionSheet::RetentionSheet(AppModel& model, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("RetentionSheet"));
+  resize(720, 640);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 12);
+  column->addWidget(new RetentionView(model, this), 1);
+  auto* done = new QPushButton(tr("Done"), this);
+  done->setObjectName(QStringLiteral("done"));
+  done->setDefault(true);
+  connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  auto* buttons = new QHBoxLayout();
+  buttons->setContentsMargins(12, 0, 12, 0);
+  buttons->addStretch(1);
+  buttons->addWidget(done);
+  column->addLayout(buttons);
+}
+
+}  // namespace vb

@@ -1,0 +1,165 @@
+#include "VellumboxApp/Views/List/MessageContextMenu.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/DragFileNames.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/PersonDisplay.h"
+
+namespace vb {
+
+MessageContextMenu::MessageContextMenu(AppModel& model, MessageRow message, QWidget* parent)
+    : QMenu(parent), model_(model), message_(std::move(message)) {
+  setObjectName(QStringLiteral("MessageContextMenu"));
+  build();
+}
+
+QString MessageContextMenu::countLabel(std::size_t targets) {
+  return targets < 2 ? QString() : QStringLiteral(" ") + QString::number(targets) + tr(" Messages");
+}
+
+void MessageContextMenu::build() {
+  const std::vector<MessageRow> targets = model_.contextTargets(message_);
+  const bool several = targets.size() >= 2;
+  const QString count = countLabel(targets.size());
+  const auto named = [this](QAction* action, const char* name) {
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+
+  if (several) {
+    QAction* header = addAction(
+        tr("%1 messages selected").arg(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(targets.size())))));
+    header->setEnabled(false);
+    named(header, "header");
+    addSeparator();
+  }
+  if (!several && message_.fromAddress && !message_.fromAddress->empty()) {
+    named(addAction(tr("Show All Mail with %1").arg(qtext(message_.displayFrom())), this,
+                    [this] { model_.organisation().showContact(*message_.fromAddress); }),
+          "showContact");
+    named(addAction(tr("Show This Conversation"), this,
+                    [this] {
+                      model_.setSelectedMessageID(message_.id);
+                      model_.setSearchText(QStringLiteral("subject:") + qtext(message_.subject));
+                      model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+                      model_.reloadMessages();
+                    }),
+          "showConversation");
+    addSeparator();
+  }
+  addTagsMenu(targets, several ? tr("Tag%1").arg(count) : tr("Tags"));
+  addSeparator();
+  QAction* restore = named(addAction(several ? tr("Restore%1 to the Mail Server…").arg(count)
+                                             : tr("Restore to the Mail Server…"),
+                                     this, [this] { model_.beginRestore(model_.contextTargets(message_)); }),
+                           "restore");
+  restore->setEnabled(!model_.imapAccounts().empty());
+  addSeparator();
+  named(addAction(several ? tr("Print%1…").arg(count) : tr("Print…"), this,
+                  [this] {
+                    std::vector<std::int64_t> ids;
+                    for (const MessageRow& row : model_.contextTargets(message_)) ids.push_back(row.id);
+                    model_.exports().printMessages(ids, true, true);
+                  }),
+        "print");
+  named(addAction(several ? tr("Save%1 as .eml…").arg(count) : tr("Save as .eml…"), this, [this] { saveAsEML(); }),
+        "saveEML");
+  named(addAction(several ? tr("Export%1…").arg(count) : tr("Export…"), this,
+                  [this] { model_.exportMessages(model_.contextTargets(message_)); }),
+        "export");
+  addSeparator();
+  named(addAction(several ? tr("Copy Subjects") : tr("Copy Subject"), this, [this] { copyValues("subject"); }),
+        "copySubjects");
+  named(addAction(several ? tr("Copy Message-IDs") : tr("Copy Message-ID"), this, [this] { copyValues("messageID"); }),
+        "copyMessageIDs");
+  named(addAction(several ? tr("Copy SHA-256 Digests") : tr("Copy SHA-256"), this, [this] { copyValues("sha256"); }),
+        "copyDigests");
+  if (!several && message_.fromAddress) {
+    named(addAction(tr("Copy Sender Address"), this,
+                    [this] {
+                      const QString address = qtext(*message_.fromAddress);
+                      model_.copyToPasteboard(address, address);
+                    }),
+          "copySender");
+  }
+  addSeparator();
+  named(addAction(tr("Place a Legal Hold…"), this, [this] { model_.setSheet(AppSheet::newHold); }), "legalHold");
+  // Erasing acts on the clicked message alone, also inside a larger selection: the reading
+  // pane's confirmation names one message, and erasing more than it names must not happen.
+  if (model_.archiveShredsContent() && !message_.erased) {
+    QAction* erase = named(addAction(tr("Erase This Message…"), this, [this] { this->erase(); }), "erase");
+    erase->setProperty("destructive", true);
+  }
+}
+
+void MessageContextMenu::addTagsMenu(const std::vector<MessageRow>& targets, const QString& title) {
+  QMenu* tags = addMenu(title);
+  tags->setObjectName(QStringLiteral("tagsMenu"));
+  const std::set<std::int64_t> carried = model_.tagsCarriedByAll(targets);
+  for (const ArchiveTag& tag : model_.organisation().tags()) {
+    QAction* item = tags->addAction(
+        qtext(tag.name), this, [this, tag] { model_.organisation().toggleTag(tag, model_.contextTargets(message_)); });
+    item->setCheckable(true);
+    item->setChecked(carried.count(tag.id) > 0);
+  }
+  if (!model_.organisation().tags().empty()) tags->addSeparator();
+  tags->addAction(tr("New Tag…"), this, [this] { model_.organisation().beginNewTag(model_.contextTargets(message_)); })
+      ->setObjectName(QStringLiteral("newTag"));
+}
+
+void MessageContextMenu::saveAsEML() {
+  const std::vector<MessageRow> targets = model_.contextTargets(message_);
+  if (!model_.archive() || targets.empty()) return;
+  QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString destination;
+  if (targets.size() == 1) {
+    destination = QFileDialog::getSaveFileName(window, tr("Save as .eml…"),
+                                               QDir(documents).filePath(qtext(emlName(targets.front().subject) + ".eml")),
+                                               tr("E-mail message (*.eml)"));
+  } else {
+    destination = QFileDialog::getExistingDirectory(
+        window, tr("Choose where to save %1 messages").arg(static_cast<qlonglong>(targets.size())), documents);
+  }
+  if (!destination.isEmpty()) model_.saveMessagesAsEML(targets, destination);
+}
+
+void MessageContextMenu::copyValues(const char* which) {
+  const std::vector<MessageRow> targets = model_.contextTargets(message_);
+  const std::string_view kind = which;
+  QStringList values;
+  for (const MessageRow& row : targets) {
+    if (kind == "subject")
+      values << qtext(row.subject);
+    else if (kind == "messageID" && row.messageID)
+      values << qtext(*row.messageID);
+    else if (kind == "sha256")
+      values << qtext(row.sha256);
+  }
+  if (values.isEmpty()) return;
+  // The labels are the status line's plain words, the same in every language.
+  QString label = values.front();
+  if (targets.size() >= 2) {
+    const char* noun = kind == "subject" ? " subjects" : kind == "messageID" ? " Message-IDs" : " digests";
+    label = QString::number(values.size()) + QString::fromLatin1(noun);
+  }
+  model_.copyToPasteboard(values.join(QLatin1Char('\n')), label);
+}
+
+void MessageContextMenu::erase() {
+  model_.setSelectedMessageIDs({message_.id});
+  // Selecting it usually shows it already; load it only when it is not the shown message.
+  if (model_.selectedMessageID() != message_.id) {
+    model_.setSelectedMessageID(message_.id);
+    model_.loadDetail();
+  }
+  model_.setPendingErasure(message_.id);
+}
+
+}  // namespace vb

@@ -1,0 +1,321 @@
+#include "VellumboxApp/Views/List/MessageListView.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <unordered_set>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/List/MessageContextMenu.h"
+#include "VellumboxApp/Views/List/MessageListModel.h"
+#include "VellumboxApp/Views/List/MessageRowDelegate.h"
+#include "VellumboxApp/Views/Sheets/NewTagSheet.h"
+
+namespace vb {
+
+namespace {
+
+// The list's context menu opens the new-tag sheet; the window shows it by its factory.
+const bool newTagSheetRegistered = [] {
+  ArchiveWindow::sheetFactories().emplace(AppSheet::newTag, &makeNewTagSheet);
+  return true;
+}();
+
+// The card that follows the pointer: a small envelope, stacked with a second one and a red
+// count badge when several messages travel together.
+QPixmap dragPicture(std::optional<std::int64_t> badge, qreal scale) {
+  QPixmap picture(QSize(104, 80) * scale);
+  picture.setDevicePixelRatio(scale);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const auto card = [&](const QTransform& place, qreal opacity) {
+    painter.save();
+    painter.setTransform(place);
+    painter.setOpacity(opacity);
+    painter.setPen(QPen(QColor(0, 0, 0, 31), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 63, 39), 2, 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0.58f, 0.73f, 0.88f));
+    painter.drawRoundedRect(QRectF(64 - 5 - 11, 4, 11, 12), 1, 1);
+    painter.setBrush(QColor(0, 0, 0, 51));
+    const qreal widths[] = {22, 16, 28, 19};
+    const qreal tops[] = {5, 8.5, 30, 33.5};
+    for (int line = 0; line < 4; ++line) painter.drawRoundedRect(QRectF(5, tops[line], widths[line], 1.5), 0.75, 0.75);
+    painter.restore();
+  };
+  const bool several = badge && *badge >= 2;
+  if (several) {
+    QTransform back;
+    back.translate(10 + 32 + 7, 10 + 20 - 5);
+    back.rotate(-9);
+    back.translate(-32, -20);
+    card(back, 0.85);
+  }
+  card(QTransform::fromTranslate(10, 10), 1.0);
+  if (several) {
+    const QString count = QString::number(*badge);
+    QFont font;
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    const int width = std::max(21, QFontMetrics(font).horizontalAdvance(count) + (*badge > 99 ? 8 : 0));
+    const QRectF disc(2, 2, width, 21);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0.94f, 0.33f, 0.29f));
+    painter.drawRoundedRect(disc, 10.5, 10.5);
+    painter.setPen(Qt::white);
+    painter.drawText(disc, Qt::AlignCenter, count);
+  }
+  return picture;
+}
+
+}  // namespace
+
+MessageList::MessageList(AppModel& model, QWidget* parent) : QListView(parent), model_(model) {
+  setObjectName(QStringLiteral("messageList"));
+  rows_ = new MessageListModel(model_, this);
+  delegate_ = new MessageRowDelegate(model_, this);
+  setModel(rows_);
+  setItemDelegate(delegate_);
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragOnly);
+  setDefaultDropAction(Qt::CopyAction);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setFrameShape(QFrame::NoFrame);
+  setMouseTracking(true);
+  setAccessibleName(tr("Messages"));
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { takeViewSelection(); });
+  connect(rows_, &QAbstractItemModel::modelReset, this, [this] { showModelSelection(); });
+  connect(rows_, &QAbstractItemModel::rowsInserted, this, [this] { showModelSelection(); });
+  connect(&model_, &AppModel::selectedMessageIDsChanged, this, [this] { showModelSelection(); });
+  connect(&model_, &AppModel::selectedMessageIDChanged, this, [this] {
+    if (const std::optional<std::int64_t> shown = model_.selectedMessageID()) {
+      const int row = rows_->rowOf(*shown);
+      if (row >= 0) scrollTo(rows_->index(row));
+    }
+  });
+  showModelSelection();
+}
+
+void MessageList::showModelSelection() {
+  if (syncing_) return;
+  syncing_ = true;
+  const std::set<std::int64_t>& wanted = model_.selectedMessageIDs();
+  QItemSelection selection;
+  const int count = rows_->rowCount();
+  for (int row = 0; row < count && !wanted.empty(); ++row)
+    if (const MessageRow* message = rows_->message(row); message && wanted.count(message->id))
+      selection.select(rows_->index(row), rows_->index(row));
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  if (const std::optional<std::int64_t> shown = model_.selectedMessageID()) {
+    const int row = rows_->rowOf(*shown);
+    if (row >= 0) selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
+  }
+  syncing_ = false;
+}
+
+void MessageList::takeViewSelection() {
+  if (syncing_) return;
+  std::set<std::int64_t> ids;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes())
+    if (const MessageRow* message = rows_->message(index.row())) ids.insert(message->id);
+  if (ids == model_.selectedMessageIDs()) return;
+  syncing_ = true;
+  model_.setSelectedMessageIDs(std::move(ids));
+  syncing_ = false;
+}
+
+DragExport& MessageList::dragExport() {
+  // One folder per window, removed with the window.
+  return DragExport::of(window());
+}
+
+QList<QUrl> MessageList::dragFiles(int row) {
+  QList<QUrl> urls;
+  const MessageRow* pressed = rows_->message(row);
+  if (!pressed || !model_.archive()) return urls;
+  const std::vector<MessageRow> dragged = model_.contextTargets(*pressed);
+  for (const MessageRow& message : dragged) {
+    if (const std::optional<QString> file = dragExport().file(*model_.archive(), model_.archivePath(), message))
+    {
+      qInfo("dragging %s", qPrintable(QFileInfo(*file).fileName()));
+      urls << QUrl::fromLocalFile(*file);
+    } else
+      qWarning("no file for message %lld", static_cast<long long>(message.id));
+  }
+  return urls;
+}
+
+void MessageList::startDrag(Qt::DropActions) {
+  const QModelIndex pressed = currentIndex();
+  const MessageRow* message = rows_->message(pressed.row());
+  if (!message) return;
+  const MessageRow row = *message;
+  const QList<QUrl> urls = dragFiles(pressed.row());
+  if (urls.isEmpty()) return;
+  auto* data = new QMimeData;
+  data->setUrls(urls);
+  QPointer<QDrag> drag = new QDrag(this);
+  drag->setMimeData(data);
+  const std::optional<std::int64_t> badge = model_.dragBadge(row);
+  drag->setPixmap(dragPicture(badge, devicePixelRatioF()));
+  drag->setHotSpot(QPoint(20, 20));
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+QMenu* MessageList::contextMenuFor(int row) {
+  const MessageRow* message = rows_->message(row);
+  if (!message) return nullptr;
+  auto* menu = new MessageContextMenu(model_, *message, this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  return menu;
+}
+
+void MessageList::contextMenuEvent(QContextMenuEvent* event) {
+  const QModelIndex index = indexAt(event->pos());
+  if (QMenu* menu = contextMenuFor(index.row())) menu->popup(event->globalPos());
+}
+
+MessageListView::MessageListView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("MessageListView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  header_ = new QWidget(this);
+  header_->setObjectName(QStringLiteral("resultHeader"));
+  auto* bar = new QHBoxLayout(header_);
+  bar->setContentsMargins(12, 8, 12, 8);
+  bar->setSpacing(8);
+  title_ = new QLabel(header_);
+  title_->setObjectName(QStringLiteral("headline"));
+  title_->setTextFormat(Qt::PlainText);
+  QFont headlineFont = title_->font();
+  headlineFont.setPointSizeF(headlineFont.pointSizeF() * 0.92);
+  headlineFont.setWeight(QFont::DemiBold);
+  title_->setFont(headlineFont);
+  bar->addWidget(title_, 1);
+  fullText_ = new QLabel(QStringLiteral("⌕ ") + tr("full text"), header_);
+  fullText_->setObjectName(QStringLiteral("fullTextMarker"));
+  QFont smaller = fullText_->font();
+  smaller.setPointSizeF(smaller.pointSizeF() * 0.8);
+  fullText_->setFont(smaller);
+  fullText_->setForegroundRole(QPalette::PlaceholderText);
+  bar->addWidget(fullText_);
+  result_ = new QLabel(header_);
+  result_->setObjectName(QStringLiteral("resultText"));
+  QFont caption = result_->font();
+  caption.setPointSizeF(caption.pointSizeF() * 0.85);
+  caption.setStyleHint(QFont::Monospace, QFont::PreferDefault);
+  result_->setFont(caption);
+  result_->setForegroundRole(QPalette::PlaceholderText);
+  bar->addWidget(result_);
+  column->addWidget(header_);
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  line->setForegroundRole(QPalette::Mid);
+  divider_ = line;
+  column->addWidget(divider_);
+
+  body_ = new QStackedWidget(this);
+  list_ = new MessageList(model_, body_);
+  nothing_ = new QLabel(tr("Nothing matches this view."), body_);
+  nothing_->setObjectName(QStringLiteral("emptyState"));
+  nothing_->setAlignment(Qt::AlignCenter);
+  nothing_->setForegroundRole(QPalette::PlaceholderText);
+  auto* blank = new QWidget(body_);
+  blank->setObjectName(QStringLiteral("blank"));
+  body_->addWidget(list_);
+  body_->addWidget(nothing_);
+  body_->addWidget(blank);
+  column->addWidget(body_, 1);
+  setFocusProxy(list_);
+
+  for (auto change : {&AppModel::archiveChanged, &AppModel::statsChanged, &AppModel::selectionChanged,
+                      &AppModel::messagesChanged, &AppModel::totalMatchesChanged, &AppModel::totalIsExactChanged,
+                      &AppModel::searchElapsedChanged, &AppModel::usedFullTextChanged, &AppModel::foldersChanged})
+    connect(&model_, change, this, [this] { refresh(); });
+  connect(&model_.organisation(), &OrganisationModel::contactSummaryChanged, this, [this] { refresh(); });
+  refresh();
+}
+
+void MessageListView::setContactHeader(QWidget* header) {
+  delete contactHeader_;
+  delete contactDivider_;
+  contactHeader_ = header;
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  line->setForegroundRole(QPalette::Mid);
+  contactDivider_ = line;
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  column->insertWidget(0, contactDivider_);
+  column->insertWidget(0, contactHeader_);
+  refresh();
+}
+
+QString MessageListView::headline() const {
+  const SidebarSelection& selection = model_.selection();
+  using Kind = SidebarSelection::Kind;
+  switch (selection.kind) {
+    case Kind::folder:
+      for (const FolderRow& folder : model_.folders())
+        if (folder.id == selection.number) return qtext(folder.path);
+      return tr("Mailbox");
+    case Kind::contact: return qtext(selection.text);
+    case Kind::timeline: return QString::number(selection.number);
+    case Kind::allMail: return tr("All Mail");
+    case Kind::attachments: return tr("With Attachments");
+    default: return tr("Messages");
+  }
+}
+
+QString MessageListView::resultText() const {
+  return tr("%1%2 · %3 ms")
+      .arg(qtext(FormatterCache::shared().count(model_.totalMatches())),
+           model_.totalIsExact() ? QString() : QStringLiteral("+"),
+           QString::number(model_.searchElapsed() * 1000, 'f', 0));
+}
+
+void MessageListView::refresh() {
+  // The statistics of a large archive arrive after its first page: until then their count
+  // is 0, and a list that has rows is not the list of an empty archive.
+  const bool emptyArchive = model_.archive() && model_.stats().messages == 0 && model_.messages().empty();
+  header_->setVisible(!emptyArchive);
+  if (contactHeader_) {
+    const bool contact = !emptyArchive && model_.selection().kind == SidebarSelection::Kind::contact &&
+                         model_.organisation().contactSummary().has_value();
+    contactHeader_->setVisible(contact);
+    contactDivider_->setVisible(contact);
+  }
+  divider_->setVisible(!emptyArchive);
+  title_->setText(headline());
+  fullText_->setVisible(model_.usedFullText());
+  result_->setText(resultText());
+  if (emptyArchive || (model_.messages().empty() && !model_.archive()))
+    body_->setCurrentIndex(2);
+  else
+    body_->setCurrentIndex(model_.messages().empty() ? 1 : 0);
+}
+
+}  // namespace vb

@@ -1,0 +1,363 @@
+#include "VellumboxApp/Views/Previews/PreviewContainer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QThreadPool>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "Foundation/FileIO.h"
+#include "MailFormats/Outlook/TNEF.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/PrivateFolder.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/DragFileNames.h"
+#include "VellumboxApp/Support/FileNameOrder.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Previews/PreviewDocuments.h"
+#include "VellumboxApp/Views/Previews/PreviewView.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int pathRole = Qt::UserRole + 1;
+
+QString memberMimeType(const std::string& name) {
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(qtext(name), QMimeDatabase::MatchExtension);
+  return type.isValid() && !type.isDefault() ? type.name() : qtext(TNEF::mimeType(name));
+}
+
+QString detailsLine(const ContainerEntry& entry) {
+  QStringList parts;
+  if (!entry.isDirectory) {
+    parts << qtext(FormatterCache::shared().bytes(entry.size));
+    if (entry.compressedSize >= 1 && entry.compressedSize < entry.size)
+      parts << QStringLiteral("%1%").arg(static_cast<std::int64_t>(static_cast<double>(entry.compressedSize) /
+                                                                   static_cast<double>(entry.size) * 100.0));
+  }
+  if (entry.modified) parts << qtext(Format::shortDate(entry.modified));
+  return parts.join(QStringLiteral("   "));
+}
+
+// Members dragged out become files: unpacked into the view's private folder when the drag
+// starts; a member that cannot be unpacked carries nothing.
+class MemberList final : public QListWidget {
+ public:
+  using Materialise = std::function<QString(const QListWidgetItem*)>;
+  MemberList(Materialise materialise, QWidget* parent) : QListWidget(parent), materialise_(std::move(materialise)) {
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+  }
+
+ protected:
+  QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override {
+    QList<QUrl> files;
+    for (const QListWidgetItem* item : items)
+      if (const QString file = materialise_(item); !file.isEmpty()) files << QUrl::fromLocalFile(file);
+    auto* data = new QMimeData;
+    data->setUrls(files);
+    return data;
+  }
+
+ private:
+  Materialise materialise_;
+};
+
+}  // namespace
+
+ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QString filename, int depth,
+                                           bool opensLinks, QWidget* parent)
+    : QWidget(parent), data_(std::move(data)), filename_(std::move(filename)), depth_(depth), opensLinks_(opensLinks) {
+  setObjectName(QStringLiteral("ContainerPreviewView"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->setChildrenCollapsible(false);
+  layout->addWidget(split);
+
+  auto* left = new QWidget(split);
+  left->setMinimumWidth(240);
+  left->setMaximumWidth(420);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->setSpacing(0);
+  auto* header = new QVBoxLayout;
+  header->setContentsMargins(10, 10, 10, 10);
+  header->setSpacing(4);
+  auto* titleRow = new QHBoxLayout;
+  kindLabel_ = new QLabel(qtext(std::string(label(ContainerKind::unknown))), left);
+  kindLabel_->setObjectName(QStringLiteral("containerKind"));
+  QFont medium = kindLabel_->font();
+  medium.setWeight(QFont::Medium);
+  kindLabel_->setFont(medium);
+  titleRow->addWidget(kindLabel_);
+  titleRow->addStretch();
+  systemFiles_ = new QCheckBox(tr("System files"), left);
+  systemFiles_->setObjectName(QStringLiteral("systemFiles"));
+  systemFiles_->hide();
+  titleRow->addWidget(systemFiles_);
+  header->addLayout(titleRow);
+  count_ = new QLabel(left);
+  count_->setObjectName(QStringLiteral("containerCount"));
+  count_->setForegroundRole(QPalette::PlaceholderText);
+  header->addWidget(count_);
+  // Notes and member names come from the file: never read as rich text.
+  note_ = new QLabel(left);
+  note_->setTextFormat(Qt::PlainText);
+  note_->setObjectName(QStringLiteral("containerNote"));
+  note_->setWordWrap(true);
+  note_->setForegroundRole(QPalette::PlaceholderText);
+  header->addWidget(note_);
+  leftLayout->addLayout(header);
+  auto* rule = new QFrame(left);
+  rule->setFrameShape(QFrame::HLine);
+  leftLayout->addWidget(rule);
+
+  listStack_ = new QStackedWidget(left);
+  auto* progress = new QProgressBar(listStack_);
+  progress->setRange(0, 0);
+  progress->setMaximumWidth(120);
+  auto* progressPage = new QWidget(listStack_);
+  auto* progressLayout = new QVBoxLayout(progressPage);
+  progressLayout->addWidget(progress, 0, Qt::AlignCenter);
+  listStack_->addWidget(progressPage);
+  list_ = new MemberList(
+      [this](const QListWidgetItem* item) {
+        const ContainerEntry* entry = entryOf(item);
+        return entry && entry->extractable ? materialise(*entry) : QString();
+      },
+      listStack_);
+  list_->setObjectName(QStringLiteral("containerMembers"));
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  listStack_->addWidget(list_);
+  listNote_ = new QLabel(listStack_);
+  listNote_->setTextFormat(Qt::PlainText);
+  listNote_->setObjectName(QStringLiteral("containerListNote"));
+  listNote_->setAlignment(Qt::AlignCenter);
+  listNote_->setWordWrap(true);
+  listNote_->setMargin(20);
+  listNote_->setForegroundRole(QPalette::PlaceholderText);
+  listStack_->addWidget(listNote_);
+  leftLayout->addWidget(listStack_, 1);
+  split->addWidget(left);
+
+  auto* right = new QWidget(split);
+  inner_ = new QVBoxLayout(right);
+  inner_->setContentsMargins(0, 0, 0, 0);
+  split->addWidget(right);
+  split->setStretchFactor(1, 1);
+  split->setSizes({300, 600});
+
+  connect(systemFiles_, &QCheckBox::toggled, this, [this](bool on) {
+    showMetadata_ = on;
+    fillList();
+  });
+  connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (item) select(utf8(item->data(pathRole).toString()));
+  });
+  connect(list_, &QWidget::customContextMenuRequested, this, &ContainerPreviewView::contextMenu);
+  showInner();
+
+  // Listing gzip and bzip2 means unpacking the whole stream: never on the main thread.
+  runInBackground(
+      *QThreadPool::globalInstance(), this,
+      [data = data_, name = utf8(filename_)] { return Containers::inspect(*data, name); },
+      [this](BackgroundOutcome<ContainerInspection> outcome) {
+        loaded(outcome.succeeded() ? std::move(*outcome.value) : ContainerInspection{});
+      });
+}
+
+ContainerPreviewView::~ContainerPreviewView() = default;
+
+void ContainerPreviewView::loaded(ContainerInspection inspection) {
+  inspection_ = std::move(inspection);
+  loading_ = false;
+  kindLabel_->setText(qtext(std::string(label(inspection_.kind))));
+  const bool anyMetadata = std::any_of(inspection_.entries.begin(), inspection_.entries.end(),
+                                       [](const ContainerEntry& entry) { return entry.isMetadata(); });
+  systemFiles_->setVisible(anyMetadata);
+  fillList();
+}
+
+QString ContainerPreviewView::countLine() const {
+  std::int64_t files = 0, total = 0;
+  for (const ContainerEntry& entry : inspection_.entries) {
+    if (entry.isDirectory || entry.isMetadata()) continue;
+    ++files;
+    // A hostile listing can claim sizes that add up beyond any file system.
+    total = entry.size > 0 && total > std::numeric_limits<std::int64_t>::max() - entry.size
+                ? std::numeric_limits<std::int64_t>::max()
+                : total + std::max<std::int64_t>(entry.size, 0);
+  }
+  const QString bytes = qtext(FormatterCache::shared().bytes(total));
+  return files == 1 ? tr("One file · %1 unpacked").arg(bytes) : tr("%1 files · %2 unpacked").arg(files).arg(bytes);
+}
+
+std::vector<const ContainerEntry*> ContainerPreviewView::visibleEntries() const {
+  std::vector<const ContainerEntry*> rows;
+  for (const ContainerEntry& entry : inspection_.entries)
+    if (showMetadata_ || !entry.isMetadata()) rows.push_back(&entry);
+  std::stable_sort(rows.begin(), rows.end(), [](const ContainerEntry* a, const ContainerEntry* b) {
+    return compareFileNames(a->path, b->path) < 0;
+  });
+  return rows;
+}
+
+void ContainerPreviewView::fillList() {
+  const bool hasEntries = !inspection_.entries.empty();
+  count_->setVisible(hasEntries);
+  count_->setText(countLine());
+  note_->setVisible(hasEntries && inspection_.note.has_value());
+  note_->setText(qtext(inspection_.note.value_or("")));
+  const QSignalBlocker quiet(list_);
+  list_->clear();
+  if (!hasEntries) {
+    listNote_->setText(inspection_.note ? qtext(*inspection_.note)
+                                        : tr("Nothing inside") + QStringLiteral("\n\n") +
+                                              tr("The archive is empty, or its listing could not be read."));
+    listStack_->setCurrentWidget(listNote_);
+    return;
+  }
+  for (const ContainerEntry* entry : visibleEntries()) {
+    // A folder listed as "reports/" has no last component of its own.
+    const std::string name = entry->name().empty() ? entry->path : entry->name();
+    QString text = qtext(name) + QLatin1Char('\n') + detailsLine(*entry);
+    if (!entry->extractable && !entry->isDirectory) text += QStringLiteral("   ") + tr("cannot be opened here");
+    auto* item = new QListWidgetItem(text, list_);
+    item->setData(pathRole, qtext(entry->path));
+    item->setToolTip(qtext(entry->path));
+    const QStyle::StandardPixmap symbol = entry->isDirectory ? QStyle::SP_DirIcon : QStyle::SP_FileIcon;
+    item->setIcon(style()->standardIcon(symbol));
+    if (entry->isMetadata()) item->setForeground(palette().color(QPalette::PlaceholderText));
+    if (selected_ && &inspection_.entries[*selected_] == entry) list_->setCurrentItem(item);
+  }
+  listStack_->setCurrentWidget(list_);
+}
+
+void ContainerPreviewView::select(const std::optional<std::string>& path) {
+  innerFailure_.reset();
+  innerPath_.clear();
+  selected_.reset();
+  if (path) {
+    const auto found = std::find_if(inspection_.entries.begin(), inspection_.entries.end(),
+                                    [&](const ContainerEntry& entry) { return entry.path == *path; });
+    if (found != inspection_.entries.end()) {
+      selected_ = static_cast<std::size_t>(found - inspection_.entries.begin());
+      if (!found->extractable)
+        innerFailure_ = tr("This member is stored with a method the app cannot read, or it is encrypted.");
+      else if (innerPath_ = materialise(*found); innerPath_.isEmpty())
+        innerFailure_ = tr("The member could not be extracted.");
+    }
+  }
+  showInner();
+}
+
+QString ContainerPreviewView::materialise(const ContainerEntry& entry) {
+  if (const auto known = written_.find(entry.path); known != written_.end()) return known->second;
+  const std::optional<Bytes> bytes = entry.extract();
+  if (!bytes) return {};
+  if (!folder_) folder_ = std::make_unique<PrivateFolder>(QStringLiteral("Vellumbox-Container"));
+  // The member's path is the container's word only: its last component, cleaned, is the name.
+  const QString path = folder_->writeFile(attachmentFileName(Containers::cleanedFileName(entry.path), "", 0), *bytes);
+  if (!path.isEmpty()) written_[entry.path] = path;
+  return path;
+}
+
+void ContainerPreviewView::showInner() {
+  if (innerContent_) {
+    inner_->removeWidget(innerContent_);
+    innerContent_->hide();
+    innerContent_->deleteLater();
+  }
+  auto* content = new QWidget(this);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  if (innerFailure_) {
+    layout->addWidget(makeEmptyPreview(tr("Cannot open this member"), *innerFailure_, content));
+  } else if (selected_ && !innerPath_.isEmpty()) {
+    const ContainerEntry& entry = inspection_.entries[*selected_];
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 8, 8, 8);
+    header->setSpacing(8);
+    auto* name = new QLabel(qtext(entry.name()), content);
+    name->setTextFormat(Qt::PlainText);
+    QFont medium = name->font();
+    medium.setWeight(QFont::Medium);
+    name->setFont(medium);
+    header->addWidget(name);
+    auto* size = new QLabel(qtext(FormatterCache::shared().bytes(entry.size)), content);
+    size->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(size);
+    header->addStretch();
+    auto* save = new QPushButton(tr("Save…"), content);
+    save->setObjectName(QStringLiteral("saveMember"));
+    connect(save, &QPushButton::clicked, this, [this, index = *selected_] { this->save(inspection_.entries[index]); });
+    header->addWidget(save);
+    layout->addLayout(header);
+    auto* rule = new QFrame(content);
+    rule->setFrameShape(QFrame::HLine);
+    layout->addWidget(rule);
+    if (depth_ > deepestPreview)
+      layout->addWidget(makeEmptyPreview(tr("Nested too deeply"), tr("Save this out to look inside it."), content), 1);
+    else
+      layout->addWidget(new FilePreviewView(innerPath_, utf8(memberMimeType(entry.name())), depth_ + 1, opensLinks_, content),
+                        1);
+  } else {
+    layout->addWidget(makeEmptyPreview(tr("Select a file"), tr("Pick something on the left to look inside it."), content));
+  }
+  innerContent_ = content;
+  inner_->addWidget(content);
+}
+
+const ContainerEntry* ContainerPreviewView::entryOf(const QListWidgetItem* item) const {
+  if (!item) return nullptr;
+  const std::string path = utf8(item->data(pathRole).toString());
+  for (const ContainerEntry& entry : inspection_.entries)
+    if (entry.path == path) return &entry;
+  return nullptr;
+}
+
+void ContainerPreviewView::contextMenu(const QPoint& at) {
+  const ContainerEntry* entry = entryOf(list_->itemAt(at));
+  if (!entry) return;
+  QMenu menu(this);
+  if (entry->extractable) {
+    menu.addAction(tr("Save…"), this, [this, entry] { save(*entry); });
+    menu.addAction(tr("Preview"), this, [this, path = entry->path] { select(path); });
+  }
+  menu.addAction(tr("Copy Name"), this, [path = entry->path] { QApplication::clipboard()->setText(qtext(path)); });
+  menu.exec(list_->viewport()->mapToGlobal(at));
+}
+
+void ContainerPreviewView::save(const ContainerEntry& entry) {
+  const std::optional<Bytes> bytes = entry.extract();
+  if (!bytes) return;
+  const QString target = QFileDialog::getSaveFileName(
+      this, tr("Save…"), qtext(attachmentFileName(Containers::cleanedFileName(entry.path), "", 0)));
+  if (target.isEmpty()) return;
+  try {
+    fileio::writeFileAtomically(std::filesystem::path(utf8(target)), *bytes);
+  } catch (const std::exception&) {
+    // A failed save leaves nothing behind and is not worth an alert of its own.
+  }
+}
+
+}  // namespace vb

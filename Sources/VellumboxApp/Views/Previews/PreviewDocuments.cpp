@@ -1,0 +1,331 @@
+#include "VellumboxApp/Views/Previews/PreviewDocuments.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "MailFormats/Preview/MarkdownHTML.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/PreviewKind.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Previews/AttachmentPreview.h"
+
+namespace vb {
+
+namespace {
+
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+};
+
+constexpr int imageMargin = 20;
+
+QLabel* captionLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setPointSizeF(font.pointSizeF() * 0.85);
+  label->setFont(font);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
+
+// Draws Markdown pages: never loads anything — no network, no local file, no image.
+class MarkdownPage : public QTextBrowser {
+ public:
+  MarkdownPage(bool opensLinks, QWidget* parent) : QTextBrowser(parent), opensLinks_(opensLinks) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { follow(url); });
+  }
+  QVariant loadResource(int, const QUrl&) override { return {}; }
+
+ private:
+  void follow(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme.isEmpty() && url.path().isEmpty() && url.hasFragment()) {
+      scrollToAnchor(url.fragment());
+    } else if (opensLinks_ && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                               scheme == QLatin1String("mailto"))) {
+      handToDesktop(url);
+    }
+  }
+  bool opensLinks_;
+};
+
+}  // namespace
+
+QWidget* makeEmptyPreview(const QString& title, const QString& description, QWidget* parent) {
+  auto* page = new QWidget(parent);
+  page->setObjectName(QStringLiteral("EmptyPreview"));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->addStretch();
+  auto* heading = new QLabel(title, page);
+  heading->setObjectName(QStringLiteral("emptyTitle"));
+  QFont font = heading->font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.2);
+  heading->setFont(font);
+  heading->setAlignment(Qt::AlignCenter);
+  auto* text = new QLabel(description, page);
+  text->setObjectName(QStringLiteral("emptyDescription"));
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  text->setForegroundRole(QPalette::PlaceholderText);
+  layout->addWidget(heading);
+  layout->addWidget(text);
+  layout->addStretch();
+  return page;
+}
+
+QWidget* makePdfPreview(const QString& path, QWidget* parent) {
+  auto* page = new QWidget(parent);
+  page->setObjectName(QStringLiteral("PDFPreview"));
+  // The document goes before its view: a view that outlives its document is fine, the other
+  // way round the document's last signal reaches a view half torn down.
+  auto* document = new QPdfDocument(page);
+  auto* view = new QPdfView(page);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view);
+  document->load(path);
+  view->setDocument(document);
+  view->setPageMode(QPdfView::PageMode::MultiPage);
+  view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+  view->setBackgroundRole(QPalette::Base);
+  return page;
+}
+
+ImagePreview::ImagePreview(const QString& path, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ImagePreview"));
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  image_ = reader.read();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (image_.isNull()) {
+    QWidget* empty = makeEmptyPreview(tr("Not a readable image"),
+                                      tr("The bytes were extracted, but they do not decode as an image."), this);
+    empty->installEventFilter(this);
+    layout->addWidget(empty);
+  } else {
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAlignment(Qt::AlignCenter);
+    picture_ = new QLabel(scroll_);
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setContentsMargins(imageMargin, imageMargin, imageMargin, imageMargin);
+    scroll_->setWidget(picture_);
+    scroll_->viewport()->installEventFilter(this);
+    picture_->installEventFilter(this);
+    layout->addWidget(scroll_);
+  }
+  layOut();
+}
+
+void ImagePreview::toggle() {
+  if (image_.isNull()) return;
+  actualSize_ = !actualSize_;
+  layOut();
+}
+
+void ImagePreview::layOut() {
+  setToolTip(actualSize_ ? tr("Click to fit the window") : tr("Click to view at actual size"));
+  if (!scroll_) return;
+  scroll_->setWidgetResizable(!actualSize_);
+  const Qt::ScrollBarPolicy bars = actualSize_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  scroll_->setHorizontalScrollBarPolicy(bars);
+  scroll_->setVerticalScrollBarPolicy(bars);
+  if (actualSize_) {
+    picture_->setPixmap(QPixmap::fromImage(image_));
+    picture_->adjustSize();
+    return;
+  }
+  const QSize room = scroll_->viewport()->size() - QSize(2 * imageMargin, 2 * imageMargin);
+  if (room.width() > 0 && room.height() > 0)
+    picture_->setPixmap(QPixmap::fromImage(image_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool ImagePreview::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    toggle();
+    return true;
+  }
+  if (event->type() == QEvent::Resize && scroll_ && watched == scroll_->viewport() && !actualSize_) layOut();
+  return QWidget::eventFilter(watched, event);
+}
+
+QWidget* makeTextPreview(const QString& path, QWidget* parent) {
+  const PreviewText loaded = PreviewText::read(path);
+  auto* page = new QWidget(parent);
+  page->setObjectName(QStringLiteral("TextPreview"));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* text = new QPlainTextEdit(page);
+  text->setObjectName(QStringLiteral("previewText"));
+  text->setReadOnly(true);
+  text->setFrameShape(QFrame::NoFrame);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSize(10);
+  text->setFont(font);
+  text->document()->setDocumentMargin(14);
+  text->setPlainText(qtext(loaded.text));
+  layout->addWidget(text);
+  if (loaded.truncated) {
+    auto* note = captionLabel(Texts::tr("Showing the first 512 KB"), page);
+    note->setObjectName(QStringLiteral("truncationNote"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setContentsMargins(4, 4, 4, 6);
+    layout->addWidget(note);
+  }
+  return page;
+}
+
+QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* parent) {
+  auto* page = new QWidget(parent);
+  page->setObjectName(QStringLiteral("MarkdownPreview"));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(8, 8, 8, 8);
+  header->setSpacing(0);
+  auto* formatted = new QToolButton(page);
+  formatted->setObjectName(QStringLiteral("formattedButton"));
+  formatted->setText(Texts::tr("Formatted"));
+  auto* written = new QToolButton(page);
+  written->setObjectName(QStringLiteral("markdownButton"));
+  written->setText(QStringLiteral("Markdown"));
+  auto* group = new QButtonGroup(page);
+  for (QToolButton* button : {formatted, written}) {
+    button->setCheckable(true);
+    button->setAutoRaise(false);
+    group->addButton(button);
+    header->addWidget(button);
+  }
+  formatted->setChecked(true);
+  header->addStretch();
+  auto* note = captionLabel(Texts::tr("Showing the first 512 KB"), page);
+  note->setObjectName(QStringLiteral("truncationNote"));
+  note->hide();
+  header->addWidget(note);
+  layout->addLayout(header);
+  auto* rule = new QFrame(page);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(rule);
+
+  auto* stack = new QStackedWidget(page);
+  auto* browser = new MarkdownPage(opensLinks, stack);
+  browser->setObjectName(QStringLiteral("markdownPage"));
+  browser->setFrameShape(QFrame::NoFrame);
+  browser->document()->setDocumentMargin(14);
+  auto* loading = new QLabel(Texts::tr("Loading…"), stack);
+  loading->setAlignment(Qt::AlignCenter);
+  stack->addWidget(loading);
+  stack->addWidget(browser);
+  stack->addWidget(makeTextPreview(path, stack));
+  layout->addWidget(stack, 1);
+
+  struct Converted {
+    std::optional<std::string> page;
+    bool truncated = false;
+  };
+  auto hasPage = std::make_shared<bool>(false);
+  const auto showWhatIsChosen = [stack, browser, written, note, hasPage] {
+    const bool asWritten = written->isChecked();
+    stack->setCurrentIndex(asWritten || !*hasPage ? 2 : 1);
+    note->setVisible(!asWritten && *hasPage && browser->property("truncated").toBool());
+  };
+  QObject::connect(group, &QButtonGroup::buttonToggled, page, [showWhatIsChosen](QAbstractButton*, bool on) {
+    if (on) showWhatIsChosen();
+  });
+  runInBackground(
+      *QThreadPool::globalInstance(), page,
+      [path] {
+        Converted result;
+        if (auto start = readFileStart(path, static_cast<std::int64_t>(PreviewText::limit))) {
+          result.truncated = start->second;
+          result.page = MarkdownHTML::page(MarkdownHTML::text(start->first, start->second));
+        }
+        return result;
+      },
+      [browser, hasPage, showWhatIsChosen](BackgroundOutcome<Converted> outcome) {
+        if (outcome.succeeded() && outcome.value->page) {
+          browser->setHtml(qtext(*outcome.value->page));
+          browser->setProperty("truncated", outcome.value->truncated);
+          *hasPage = true;
+        }
+        showWhatIsChosen();
+      });
+  return page;
+}
+
+QWidget* makeFileFacts(const QString& path, QWidget* parent) {
+  const QFileInfo info(path);
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+  auto* page = new QWidget(parent);
+  page->setObjectName(QStringLiteral("FileFactsPreview"));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(24, 24, 24, 24);
+  layout->setSpacing(8);
+  layout->addStretch();
+  auto* symbol = new QLabel(page);
+  const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+  symbol->setPixmap((icon.isNull() ? page->style()->standardIcon(QStyle::SP_FileIcon) : icon).pixmap(64, 64));
+  symbol->setAlignment(Qt::AlignCenter);
+  layout->addWidget(symbol);
+  auto* name = new QLabel(info.fileName(), page);
+  QFont font = name->font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.15);
+  name->setFont(font);
+  name->setAlignment(Qt::AlignCenter);
+  name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(name);
+  auto* facts = new QLabel(type.comment() + QStringLiteral(" · ") + qtext(FormatterCache::shared().bytes(info.size())) +
+                               QStringLiteral(" · ") + type.name(),
+                           page);
+  facts->setObjectName(QStringLiteral("fileFacts"));
+  facts->setAlignment(Qt::AlignCenter);
+  facts->setForegroundRole(QPalette::PlaceholderText);
+  layout->addWidget(facts);
+  auto* explanation = new QLabel(
+      Texts::tr("This kind of file has no preview here. The program your desktop uses for it can open a private copy."),
+      page);
+  explanation->setWordWrap(true);
+  explanation->setAlignment(Qt::AlignCenter);
+  layout->addWidget(explanation);
+  auto* open = new QPushButton(Texts::tr("Open With Default Application"), page);
+  open->setObjectName(QStringLiteral("openWithDefaultApplication"));
+  QObject::connect(open, &QPushButton::clicked, page, [page, path] { openFileWithDefaultApplication(page->window(), path); });
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(open);
+  row->addStretch();
+  layout->addLayout(row);
+  layout->addStretch();
+  return page;
+}
+
+}  // namespace vb

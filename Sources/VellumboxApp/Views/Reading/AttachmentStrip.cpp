@@ -1,0 +1,441 @@
+#include "VellumboxApp/Views/Reading/AttachmentStrip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDrag>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <array>
+
+#include "Foundation/FileIO.h"
+#include "MailFormats/Preview/FileSymbol.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/Reading/AttachmentInspector.h"
+#include "VellumboxApp/Views/Previews/AttachmentPreview.h"
+#include "VellumboxApp/Views/Reading/MessageDetailView.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int tileSpacing = 10;
+constexpr int rowPaddingX = 22;
+constexpr int rowPaddingY = 12;
+constexpr QSize iconBox(52, 44);
+constexpr int nameWidth = 88;
+
+struct FileIcon {
+  std::string_view symbol;
+  const char* themeName;  // freedesktop icon naming
+};
+
+constexpr std::array fileIcons{
+    FileIcon{"doc.richtext", "application-pdf"},
+    FileIcon{"photo", "image-x-generic"},
+    FileIcon{"shippingbox", "package-x-generic"},
+    FileIcon{"tablecells", "x-office-spreadsheet"},
+    FileIcon{"doc.text", "x-office-document"},
+    FileIcon{"doc.plaintext", "text-x-generic"},
+    FileIcon{"rectangle.on.rectangle", "x-office-presentation"},
+    FileIcon{"envelope", "message-rfc822"},
+    FileIcon{"calendar", "x-office-calendar"},
+    FileIcon{"person.crop.rectangle", "x-office-address-book"},
+    FileIcon{"waveform", "audio-x-generic"},
+    FileIcon{"film", "video-x-generic"},
+    FileIcon{"globe", "text-html"},
+    FileIcon{"curlybraces", "text-x-script"},
+    FileIcon{"chevron.left.forwardslash.chevron.right", "text-x-script"},
+    FileIcon{"terminal", "application-x-executable"},
+    FileIcon{"cylinder", "application-x-sqlite3"},
+    FileIcon{"seal", "application-certificate"},
+    FileIcon{"key", "dialog-password"},
+    FileIcon{"externaldrive", "drive-harddisk"},
+    FileIcon{"gearshape", "application-x-executable"},
+    FileIcon{"textformat", "font-x-generic"},
+    FileIcon{"book", "x-office-document"},
+    FileIcon{"doc", "text-x-generic"},
+};
+
+QColor srgb(double red, double green, double blue) { return QColor::fromRgbF(float(red), float(green), float(blue)); }
+
+QLabel* text(const QString& content, int pointSize, const QColor& colour, QWidget* parent) {
+  auto* label = new QLabel(content, parent);
+  label->setTextFormat(Qt::PlainText);  // file names come from messages
+  QFont font = label->font();
+  font.setPointSize(pointSize);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  label->setAlignment(Qt::AlignHCenter);
+  return label;
+}
+
+// The sheet of a file unpacked from a TNEF attachment: what it is and where it came from,
+// saving it from the bytes in memory, and its written copy for the desktop's program.
+// "Save…" of an unpacked file: written from the bytes in memory where the user chose. A
+// failure is reported, so nobody believes a file is there that is not.
+void saveEmbeddedFileAs(QWidget* parent, AppModel& model, const MessageDetail::EmbeddedFile& file) {
+  auto* dialog = new QFileDialog(parent->window(), AttachmentStrip::tr("Save Attachment"));
+  dialog->setObjectName(QStringLiteral("saveAttachment"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->selectFile(qtext(file.filename));
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QFileDialog::fileSelected, &model, [&model, data = file.data](const QString& path) {
+    try {
+      fileio::writeFileAtomically(std::filesystem::path(QFile::encodeName(path).toStdString()), data);
+    } catch (const std::exception& error) {
+      model.setErrorMessage(qtext(localised(error)));
+    }
+  });
+  dialog->open();
+}
+
+void showEmbeddedFile(QWidget* window, AppModel& model, const MessageDetail::EmbeddedFile& file,
+                      std::optional<QString> copy) {
+  auto* sheet = new QDialog(window);
+  sheet->setObjectName(QStringLiteral("EmbeddedFileSheet"));
+  sheet->setWindowTitle(qtext(file.filename));
+  sheet->setWindowModality(Qt::WindowModal);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->resize(900, 660);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(12, 12, 12, 12);
+  header->setSpacing(10);
+  auto* symbol = new QLabel(sheet);
+  symbol->setPixmap(fileSymbolIcon("shippingbox", sheet->style()).pixmap(20, 20));
+  header->addWidget(symbol);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(1);
+  auto* name = new QLabel(qtext(file.filename), sheet);
+  name->setTextFormat(Qt::PlainText);
+  QFont nameFont = name->font();
+  nameFont.setWeight(QFont::Medium);
+  name->setFont(nameFont);
+  titles->addWidget(name);
+  auto* origin = new QLabel(AttachmentStrip::tr("Unpacked from %1 · %2 · %3")
+                                .arg(qtext(file.containerName),
+                                     qtext(FormatterCache::shared().bytes(static_cast<std::int64_t>(file.data.size()))),
+                                     qtext(file.mimeType)),
+                            sheet);
+  origin->setTextFormat(Qt::PlainText);
+  origin->setForegroundRole(QPalette::PlaceholderText);
+  titles->addWidget(origin);
+  header->addLayout(titles, 1);
+  auto* save = new QPushButton(AttachmentStrip::tr("Save…"), sheet);
+  save->setObjectName(QStringLiteral("save"));
+  auto* done = new QPushButton(AttachmentStrip::tr("Done"), sheet);
+  done->setDefault(true);
+  header->addWidget(save);
+  header->addWidget(done);
+  column->addLayout(header);
+  auto* divider = new QFrame(sheet);
+  divider->setFrameShape(QFrame::HLine);
+  column->addWidget(divider);
+
+  auto* body = new QVBoxLayout;
+  body->setAlignment(Qt::AlignCenter);
+  body->setSpacing(8);
+  if (copy) {
+    auto* note = new QLabel(AttachmentStrip::tr("A copy of this file is ready for the program your desktop opens it with."), sheet);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);
+    auto* open = new QPushButton(AttachmentStrip::tr("Open With Default Application"), sheet);
+    open->setObjectName(QStringLiteral("open"));
+    body->addWidget(note, 0, Qt::AlignHCenter);
+    body->addWidget(open, 0, Qt::AlignHCenter);
+    QObject::connect(open, &QPushButton::clicked, sheet, [path = *copy] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+  } else {
+    auto* title = new QLabel(AttachmentStrip::tr("Cannot open this file"), sheet);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 4);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    title->setObjectName(QStringLiteral("unavailable"));
+    body->addWidget(title, 0, Qt::AlignHCenter);
+    body->addWidget(new QLabel(AttachmentStrip::tr("It could not be written out for preview."), sheet), 0, Qt::AlignHCenter);
+  }
+  column->addLayout(body, 1);
+
+  QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
+  QObject::connect(save, &QPushButton::clicked, sheet, [sheet, &model, file] { saveEmbeddedFileAs(sheet, model, file); });
+  sheet->open();
+}
+
+}  // namespace
+
+QIcon fileSymbolIcon(std::string_view symbol, const QStyle* style) {
+  for (const FileIcon& icon : fileIcons)
+    if (icon.symbol == symbol)
+      return QIcon::fromTheme(QString::fromLatin1(icon.themeName), style->standardIcon(QStyle::SP_FileIcon));
+  return style->standardIcon(QStyle::SP_FileIcon);
+}
+
+void saveAttachmentAs(QWidget* parent, AppModel& model, const AttachmentRow& attachment) {
+  auto* dialog = new QFileDialog(parent->window(), AttachmentStrip::tr("Save Attachment"));
+  dialog->setObjectName(QStringLiteral("saveAttachment"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->selectFile(qtext(attachment.displayName()));
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QFileDialog::fileSelected, &model,
+                   [&model, attachment](const QString& path) { model.saveAttachment(attachment, path); });
+  dialog->open();
+}
+
+AttachmentTile::AttachmentTile(AppModel& model, std::shared_ptr<const MessageDetail> detail,
+                               std::optional<std::size_t> position, std::optional<std::size_t> embedded, QWidget* parent)
+    : QWidget(parent), model_(model), detail_(std::move(detail)), position_(position), embedded_(embedded) {
+  setObjectName(QStringLiteral("attachmentTile"));
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  const AttachmentRow* row = attachment();
+  const MessageDetail::EmbeddedFile* file = embeddedFile();
+  const std::string filename = row ? row->displayName() : file->filename;
+  const std::string mimeType = row ? row->mimeType : file->mimeType;
+  const std::int64_t size = row ? row->sizeDecoded : static_cast<std::int64_t>(file->data.size());
+  icon_ = fileSymbolIcon(FileSymbol::name(row ? row->filename : std::optional<std::string>(file->filename), mimeType),
+                         style());
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(5);
+  column->addSpacing(iconBox.height());
+  QLabel* name = text({}, 10, MessageDetailView::ink(), this);
+  name->setObjectName(QStringLiteral("name"));
+  name->setText(name->fontMetrics().elidedText(qtext(filename), Qt::ElideMiddle, nameWidth));
+  name->setMaximumWidth(nameWidth);
+  QLabel* bytes = text(qtext(FormatterCache::shared().bytes(size)), 9, MessageDetailView::inkSecondary(), this);
+  bytes->setObjectName(QStringLiteral("size"));
+  column->addWidget(name, 0, Qt::AlignHCenter);
+  column->addWidget(bytes, 0, Qt::AlignHCenter);
+  setMinimumWidth(iconBox.width());
+
+  const std::shared_ptr<const MessageDetail> shown = detail_;
+  if (row) {
+    setToolTip(tr("Preview %1 — or drag it out").arg(qtext(filename)));
+    addAction("preview", tr("Preview"), [this] {
+      if (onPreview) onPreview();
+    });
+    addAction("open", tr("Open With Default Application"), [this] {
+      if (onOpen) onOpen();
+    });
+    addAction("save", tr("Save…"), [this, row] { saveAttachmentAs(this, model_, *row); });
+    QAction* information = addAction("information", tr("Show Information"), [this, shown, position] {
+      showAttachmentInformation(window(), model_, shown, *position);
+    });
+    information->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    information->setShortcutContext(Qt::WidgetShortcut);
+  } else {
+    setToolTip(tr("%1 — unpacked from %2").arg(qtext(file->filename), qtext(file->containerName)));
+    addAction("preview", tr("Preview"), [this, file] {
+      showEmbeddedFile(window(), model_, *file, DragExport::of(window()).file(file->id, file->filename, file->data));
+    });
+    addAction("save", tr("Save…"), [this, file] { saveEmbeddedFileAs(this, model_, *file); });
+  }
+}
+
+const AttachmentRow* AttachmentTile::attachment() const {
+  return position_ ? &detail_->attachments.at(*position_) : nullptr;
+}
+
+const MessageDetail::EmbeddedFile* AttachmentTile::embeddedFile() const {
+  return embedded_ ? &detail_->embeddedFiles.at(*embedded_) : nullptr;
+}
+
+QAction* AttachmentTile::addAction(const char* name, const QString& label, std::function<void()> act) {
+  auto* action = new QAction(label, this);
+  action->setObjectName(QLatin1String(name));
+  connect(action, &QAction::triggered, this, [act = std::move(act)] { act(); });
+  QWidget::addAction(action);
+  return action;
+}
+
+QAction* AttachmentTile::action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
+
+QMimeData* AttachmentTile::dragData() {
+  std::optional<QString> file;
+  if (const AttachmentRow* row = attachment()) {
+    if (!model_.archive()) return nullptr;
+    file = DragExport::of(window()).file(*model_.archive(), model_.archivePath(), *row);
+  } else {
+    const MessageDetail::EmbeddedFile* embedded = embeddedFile();
+    file = DragExport::of(window()).file(embedded->id, embedded->filename, embedded->data);
+  }
+  if (!file) return nullptr;
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(*file)});
+  return data;
+}
+
+void AttachmentTile::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box(QPointF((width() - iconBox.width()) / 2.0, 0.5), QSizeF(iconBox.width() - 1, iconBox.height() - 1));
+  QPainterPath outline;
+  outline.addRoundedRect(box, 6, 6);
+  painter.fillPath(outline, srgb(0.96, 0.97, 0.99));
+  painter.setPen(QPen(hasFocus() ? palette().color(QPalette::Highlight) : MessageDetailView::hairline(), 1));
+  painter.drawPath(outline);
+  const QRect symbol(QPoint(0, 0), QSize(22, 22));
+  icon_.paint(&painter, symbol.translated(box.center().toPoint() - symbol.center()));
+  if (embedded_) {
+    // The mark of a file unpacked from a container.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 149, 0));
+    painter.drawEllipse(QRectF(box.right() - 2 - 9, box.bottom() - 2 - 9, 9, 9));
+  }
+}
+
+void AttachmentTile::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  pressed_ = true;
+  pressedAt_ = event->position().toPoint();
+}
+
+void AttachmentTile::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_ || (event->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+    return;
+  pressed_ = false;
+  QMimeData* data = dragData();
+  if (!data) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->setPixmap(icon_.pixmap(32, 32));
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void AttachmentTile::mouseReleaseEvent(QMouseEvent* event) {
+  if (pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    action("preview")->trigger();
+  pressed_ = false;
+}
+
+void AttachmentTile::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      action("preview")->trigger();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void AttachmentTile::contextMenuEvent(QContextMenuEvent* event) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addActions(actions());
+  menu->addSeparator();
+  const QString note = attachment() ? qtext(attachment()->mimeType)
+                                    : tr("Packed inside %1").arg(qtext(embeddedFile()->containerName));
+  menu->addAction(note)->setEnabled(false);
+  menu->popup(event->globalPos());
+}
+
+AttachmentStrip::AttachmentStrip(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("attachmentStrip"));
+  previewAttachments = [this](std::vector<AttachmentRow> attachments, std::size_t first) {
+    showAttachmentPreview(window(), model_, std::move(attachments), first);
+  };
+  openAttachment = [this](const AttachmentRow& attachment) { openWithDefaultApplication(window(), model_, attachment); };
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->viewport()->setAutoFillBackground(false);
+  column->addWidget(scroll_);
+  auto* rule = new QFrame(this);
+  rule->setFixedHeight(1);
+  rule->setAutoFillBackground(true);
+  QPalette palette = rule->palette();
+  palette.setColor(QPalette::Window, MessageDetailView::hairline());
+  rule->setPalette(palette);
+  column->addWidget(rule);
+
+  for (auto signal : {&AppModel::detailChanged, &AppModel::archiveChanged})
+    connect(&model_, signal, this, [this] { refresh(); });
+  refresh();
+}
+
+std::vector<AttachmentTile*> AttachmentStrip::tiles() const { return tiles_; }
+
+void AttachmentStrip::refresh() {
+  const std::shared_ptr<const MessageDetail> detail = model_.detail();
+  tiles_.clear();
+  row_ = new QWidget;
+  row_->setAutoFillBackground(false);
+  auto* tiles = new QHBoxLayout(row_);
+  tiles->setContentsMargins(rowPaddingX, rowPaddingY, rowPaddingX, rowPaddingY);
+  tiles->setSpacing(tileSpacing);
+  // A TNEF attachment is itself a catalog attachment: its unpacked files only come with one.
+  const bool shown = detail && !detail->attachments.empty();
+  if (shown) {
+    for (std::size_t at = 0; at < detail->embeddedFiles.size(); ++at)
+      tiles_.push_back(new AttachmentTile(model_, detail, std::nullopt, at, row_));
+    for (std::size_t at = 0; at < detail->attachments.size(); ++at) {
+      auto* tile = new AttachmentTile(model_, detail, at, std::nullopt, row_);
+      tile->onPreview = [this, detail, at] {
+        // Without an archive there is nothing to read the attachments from.
+        if (model_.archive()) previewAttachments(detail->attachments, at);
+      };
+      tile->onOpen = [this, detail, at] {
+        if (model_.archive()) openAttachment(detail->attachments.at(at));
+      };
+      tiles_.push_back(tile);
+    }
+  }
+  for (AttachmentTile* tile : tiles_) tiles->addWidget(tile, 0, Qt::AlignVCenter);
+  tiles->addStretch(1);
+  // The old tiles may be running the action that brought a new detail: they go later.
+  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+  scroll_->setWidget(row_);
+  setVisible(shown);
+  fitHeight();
+}
+
+void AttachmentStrip::fitHeight() {
+  if (!row_) return;
+  // The bar shows, below the tiles, only when they do not fit.
+  const bool scrolls = row_->sizeHint().width() > width();
+  scroll_->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const int bar = scrolls ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
+  scroll_->setFixedHeight(row_->sizeHint().height() + bar);
+}
+
+void AttachmentStrip::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitHeight();
+}
+
+}  // namespace vb

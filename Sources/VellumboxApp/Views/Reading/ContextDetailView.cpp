@@ -1,0 +1,183 @@
+#include "VellumboxApp/Views/Reading/ContextDetailView.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/AuditEntryDetail.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
+
+namespace vb {
+
+namespace {
+
+// A panel: its heading with a symbol, then rows of figures, notes and whatever else.
+class Panel {
+ public:
+  Panel(const QString& title, std::string_view symbol, const char* name, QWidget* parent)
+      : widget_(new QWidget(parent)), column_(new QVBoxLayout(widget_)) {
+    widget_->setObjectName(QString::fromLatin1(name));
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(10);
+    auto* heading = new QHBoxLayout();
+    heading->setSpacing(8);
+    heading->addWidget(symbolLabel(symbol, widget_->palette().color(QPalette::WindowText), 18, widget_));
+    QLabel* text = styledLabel(title, TextStyle::title3, false, widget_);
+    text->setFont(styledFont(widget_->font(), TextStyle::title3, QFont::DemiBold));
+    heading->addWidget(text, 1);
+    column_->addLayout(heading);
+  }
+  void row(const QString& label, const QString& value) {
+    auto* line = new QHBoxLayout();
+    line->addWidget(styledLabel(label, TextStyle::callout, true, widget_));
+    line->addStretch(1);
+    QLabel* shown = styledLabel(value, TextStyle::callout, false, widget_);
+    shown->setObjectName(QStringLiteral("value"));
+    shown->setAccessibleName(label);
+    line->addWidget(shown);
+    column_->addLayout(line);
+  }
+  void note(const QString& text) { column_->addWidget(styledLabel(text, TextStyle::caption, true, widget_, true)); }
+  QVBoxLayout* column() const { return column_; }
+  QWidget* widget() const { return widget_; }
+
+ private:
+  QWidget* widget_;
+  QVBoxLayout* column_;
+};
+
+}  // namespace
+
+ContextDetailView::ContextDetailView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("ContextDetailView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  scroller_ = new QScrollArea(this);
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(true);
+  column->addWidget(scroller_);
+  for (auto signal : {&AppModel::selectionChanged, &AppModel::archiveChanged, &AppModel::statsChanged})
+    connect(&model_, signal, this, &ContextDetailView::rebuild);
+  for (auto signal : {&OrganisationModel::heldMessageCountChanged, &OrganisationModel::expiredCountChanged})
+    connect(&model_.organisation(), signal, this, &ContextDetailView::rebuild);
+  for (auto signal : {&ComplianceModel::selectedAuditEntryChanged, &ComplianceModel::auditEntriesChanged,
+                      &ComplianceModel::holdsChanged})
+    connect(&model_.compliance(), signal, this, &ContextDetailView::rebuild);
+  rebuild();
+}
+
+void ContextDetailView::rebuild() {
+  using Kind = SidebarSelection::Kind;
+  const Kind kind = model_.selection().kind;
+  // An entry's detail brings its own scroll area and margins.
+  if (kind == Kind::auditLog && model_.compliance().selectedAuditEntry()) {
+    scroller_->setWidgetResizable(true);
+    delete scroller_->takeWidget();
+    scroller_->setWidget(new AuditEntryDetail(*model_.compliance().selectedAuditEntry(), scroller_));
+    return;
+  }
+  auto* content = new QWidget(scroller_);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(22, 22, 22, 22);
+  column->setSpacing(14);
+  switch (kind) {
+    case Kind::auditLog: column->addWidget(auditLog(content)); break;
+    case Kind::holds: column->addWidget(legalHolds(content)); break;
+    case Kind::retention: column->addWidget(retention(content)); break;
+    case Kind::senders: column->addWidget(senders(content)); break;
+    default: break;
+  }
+  column->addStretch(1);
+  delete scroller_->takeWidget();
+  scroller_->setWidget(content);
+}
+
+QWidget* ContextDetailView::auditLog(QWidget* parent) {
+  Panel panel(tr("Audit chain"), "list.bullet.rectangle", "auditChainPanel", parent);
+  const std::vector<AuditEntry>& entries = model_.compliance().auditEntries();
+  FormatterCache& format = FormatterCache::shared();
+  panel.row(tr("Entries shown"), qtext(format.count(static_cast<std::int64_t>(entries.size()))));
+  if (!entries.empty()) {
+    panel.row(tr("Oldest shown"), qtext(Format::shortDate(entries.back().timestamp)));
+    panel.row(tr("Newest shown"), qtext(Format::shortDate(entries.front().timestamp)));
+  }
+  panel.note(tr("Every entry carries the digest of the one before it, so an entry cannot be altered or removed "
+                "without breaking every entry after it. The chain lives outside the database and survives its loss."));
+  auto* verify = new QPushButton(tr("Verify the chain now"), panel.widget());
+  verify->setObjectName(QStringLiteral("verifyChain"));
+  connect(verify, &QPushButton::clicked, this, [this] { model_.compliance().runVerification(false); });
+  panel.column()->addSpacing(4);
+  panel.column()->addWidget(verify, 0, Qt::AlignLeft);
+  return panel.widget();
+}
+
+QWidget* ContextDetailView::legalHolds(QWidget* parent) {
+  Panel panel(tr("Legal holds"), "hand.raised", "legalHoldsPanel", parent);
+  std::vector<LegalHold> active;
+  for (const LegalHold& hold : model_.compliance().holds())
+    if (hold.isActive()) active.push_back(hold);
+  FormatterCache& format = FormatterCache::shared();
+  panel.row(tr("Active"), qtext(format.count(static_cast<std::int64_t>(active.size()))));
+  panel.row(tr("Released"), qtext(format.count(static_cast<std::int64_t>(model_.compliance().holds().size() - active.size()))));
+  panel.row(tr("Messages frozen"), qtext(format.count(model_.organisation().heldMessageCount())));
+  if (active.empty()) {
+    panel.note(tr("Nothing is frozen. Messages are disposable once their retention period ends and someone approves "
+                  "it."));
+    return panel.widget();
+  }
+  panel.note(tr("A message under an active hold cannot be disposed of and cannot be erased on request, whatever its "
+                "retention period says. Releasing a hold is recorded in the audit chain like everything else."));
+  for (const LegalHold& hold : active) {
+    auto* entry = new QVBoxLayout();
+    entry->setSpacing(1);
+    entry->setContentsMargins(0, 2, 0, 0);
+    QLabel* name = new QLabel(qtext(hold.name), panel.widget());
+    name->setTextFormat(Qt::PlainText);
+    QFont medium = name->font();
+    medium.setWeight(QFont::Medium);
+    name->setFont(medium);
+    entry->addWidget(name);
+    const bool coversNothing = hold.criteria.isEmpty();
+    QLabel* under = styledLabel(coversNothing ? tr("covers nothing — no criteria recorded") : qtext(holdReasonText(hold.reason)),
+                                TextStyle::caption2, !coversNothing, panel.widget(), true);
+    under->setObjectName(QStringLiteral("holdLine"));
+    if (coversNothing) colourText(under, statuscolour::red);
+    entry->addWidget(under);
+    panel.column()->addLayout(entry);
+  }
+  return panel.widget();
+}
+
+QWidget* ContextDetailView::retention(QWidget* parent) {
+  Panel panel(tr("Retention"), "calendar.badge.clock", "retentionPanel", parent);
+  if (const std::optional<ArchiveManifest> manifest = model_.manifest()) {
+    const RetentionPolicy& policy = manifest->policy;
+    panel.row(tr("Minimum period"), tr("%1 years").arg(policy.minimumYears()));
+    panel.row(tr("On expiry"),
+              policy.disposalPolicy == DisposalPolicy::reportOnly ? tr("report only") : tr("manual approval"));
+  }
+  panel.row(tr("Past their period"), qtext(FormatterCache::shared().count(model_.organisation().expiredCount())));
+  panel.note(tr("An elapsed period is permission to dispose, not an instruction. Nothing is ever deleted "
+                "automatically, in any configuration. Disposal takes a named approval and a typed confirmation, and "
+                "each message is re-checked against its holds at that moment."));
+  return panel.widget();
+}
+
+QWidget* ContextDetailView::senders(QWidget* parent) {
+  Panel panel(tr("Senders"), "person.2", "sendersPanel", parent);
+  panel.note(tr("Pick a sender to see everything they appear in — as the sender, a recipient or in copy."));
+  return panel.widget();
+}
+
+}  // namespace vb

@@ -1,0 +1,680 @@
+#include "VellumboxApp/Views/Reading/MessageDetailView.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingPaneText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Reading/AttachmentStrip.h"
+#include "VellumboxApp/Views/Reading/MessageBodyView.h"
+#include "VellumboxApp/Model/SenderImageService.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int sidePadding = 22;
+constexpr int shownRecipients = 4;
+constexpr int smallestHTMLHeight = 120;
+
+QString colourName(const QColor& colour) { return colour.name(QColor::HexRgb); }
+
+QLabel* text(const QString& content, double pointSize, const QColor& colour, QWidget* parent,
+             QFont::Weight weight = QFont::Normal) {
+  auto* label = new QLabel(content, parent);
+  QFont font = label->font();
+  font.setPointSizeF(pointSize * 0.75);  // the Parts' sizes are in points of 1/96 inch
+  font.setWeight(weight);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::Text, colour);
+  label->setPalette(palette);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QWidget* rule(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::Window, MessageDetailView::hairline());
+  line->setPalette(palette);
+  return line;
+}
+
+std::string loginName() {
+  if (const passwd* user = getpwuid(geteuid()); user && user->pw_name) return user->pw_name;
+  return utf8(qEnvironmentVariable("USER"));
+}
+
+QIcon symbol(const char* themeName, QStyle::StandardPixmap fallback, const QWidget* widget) {
+  return QIcon::fromTheme(QString::fromLatin1(themeName), widget->style()->standardIcon(fallback));
+}
+
+// The sender's picture when there is none to show: a circle in a colour of the name, with
+// its initials.
+constexpr int senderPictureSide = 32;
+
+QPixmap clearSquare(qreal devicePixelRatio) {
+  QPixmap picture(QSize(senderPictureSide, senderPictureSide) * devicePixelRatio);
+  picture.setDevicePixelRatio(devicePixelRatio);
+  picture.fill(Qt::transparent);
+  return picture;
+}
+
+QPixmap fallbackPicture(const std::string& name, qreal devicePixelRatio) {
+  constexpr int side = senderPictureSide;
+  QPixmap picture = clearSquare(devicePixelRatio);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromHsvF(static_cast<float>(readingpane::fallbackHue(name)), 0.42f, 0.72f));
+  painter.drawEllipse(QRectF(0, 0, side, side));
+  QFont font = QApplication::font();
+  font.setPixelSize(12);
+  font.setWeight(QFont::DemiBold);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, qtext(readingpane::initials(name)));
+  return picture;
+}
+
+// A found picture, cut to the same circle as the fallback.
+QPixmap senderPicture(const QImage& image, qreal devicePixelRatio) {
+  constexpr int side = senderPictureSide;
+  QPixmap picture = clearSquare(devicePixelRatio);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath circle;
+  circle.addEllipse(QRectF(0, 0, side, side));
+  painter.setClipPath(circle);
+  painter.drawImage(QRectF(0, 0, side, side), image);
+  return picture;
+}
+
+QColor bannerTint(readingpane::BannerKind kind) {
+  return kind == readingpane::BannerKind::onHold ? QColor(0xf0, 0x8a, 0x00) : QColor(0xd7, 0x2c, 0x25);
+}
+
+QColor flagColour(MessageFlag flag) {
+  switch (flag) {
+    case MessageFlag::flagged: return QColor(0xf0, 0x8a, 0x00);
+    case MessageFlag::answered: return QColor(0x0a, 0x64, 0xd8);
+    case MessageFlag::draft: return QColor(0x8e, 0x44, 0xad);
+    case MessageFlag::deleted: return QColor(0xd7, 0x2c, 0x25);
+    case MessageFlag::seen:
+    case MessageFlag::recent: return MessageDetailView::inkSecondary();
+  }
+  return MessageDetailView::inkSecondary();
+}
+
+void replaceWidget(QLayout* layout, QWidget*& current, QWidget* fresh) {
+  if (current) {
+    delete layout->replaceWidget(current, fresh);  // the old item is ours to delete
+    // Later: the old part may be the sender of the click that replaces it.
+    current->hide();
+    current->deleteLater();
+  }
+  current = fresh;
+}
+
+}  // namespace
+
+QColor MessageDetailView::paper() { return Qt::white; }
+QColor MessageDetailView::ink() { return QColor::fromRgbF(0.11f, 0.11f, 0.12f); }
+QColor MessageDetailView::inkSecondary() { return QColor::fromRgbF(0.42f, 0.42f, 0.45f); }
+QColor MessageDetailView::hairline() { return QColor::fromRgbF(0.87f, 0.87f, 0.88f); }
+
+MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), eraseRequester_(loginName()) {
+  setObjectName(QStringLiteral("MessageDetailView"));
+  stack_ = new QStackedLayout(this);
+
+  loading_ = new QWidget(this);
+  loading_->setLayout(new QVBoxLayout);
+  empty_ = new QWidget(this);
+  empty_->setLayout(new QVBoxLayout);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("messagePage"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* page = new QWidget(scroll_);
+  page->setAutoFillBackground(true);
+  QPalette palette = page->palette();
+  palette.setColor(QPalette::Window, paper());
+  palette.setColor(QPalette::WindowText, ink());
+  page->setPalette(palette);
+  pageLayout_ = new QVBoxLayout(page);
+  pageLayout_->setContentsMargins(0, 0, 0, 0);
+  pageLayout_->setSpacing(0);
+  header_ = new QWidget(page);
+  provenance_ = new QWidget(page);
+  // The attachment strip follows the shown message itself; it hides for messages without attachments.
+  attachmentSlot_ = new AttachmentStrip(model_, page);
+  notice_ = new QWidget(page);
+  plainBody_ = text({}, 14, ink(), page);
+  plainBody_->setObjectName(QStringLiteral("plainBody"));
+  plainBody_->setWordWrap(true);
+  plainBody_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  plainBody_->setStyleSheet(QStringLiteral("QLabel { padding: 16px %1px; }").arg(sidePadding));
+  plainBody_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pageLayout_->addWidget(header_);
+  pageLayout_->addWidget(rule(page));
+  pageLayout_->addWidget(provenance_);
+  pageLayout_->addWidget(rule(page));
+  pageLayout_->addWidget(attachmentSlot_);
+  pageLayout_->addWidget(notice_);
+  if (const MessageBodyFactory& factory = messageBodyFactory()) {
+    htmlBody_ = factory(page);
+    htmlBody_->setFixedHeight(htmlHeight_);
+    htmlBody_->onHeight = [this](int height) {
+      if (std::abs(height - htmlHeight_) <= 2) return;
+      htmlHeight_ = height;
+      htmlBody_->setFixedHeight(std::max(smallestHTMLHeight, height));
+    };
+    htmlBody_->onAnchor = [this](int top) { scroll_->verticalScrollBar()->setValue(htmlBody_->y() + top); };
+    htmlBody_->onLinkHeldBack = [this](const std::string& destination) {
+      model_.setStatusLine(tr("Link not opened: %1").arg(qtext(destination)));
+    };
+    htmlBody_->hide();
+    pageLayout_->addWidget(htmlBody_);
+  }
+  pageLayout_->addWidget(plainBody_);
+  pageLayout_->addWidget(rule(page));
+  pageLayout_->addStretch(1);
+  scroll_->setWidget(page);
+
+  stack_->addWidget(loading_);
+  stack_->addWidget(empty_);
+  stack_->addWidget(scroll_);
+
+  for (auto signal : {&AppModel::detailChanged, &AppModel::loadingRowChanged, &AppModel::showHTMLChanged,
+                      &AppModel::showAllHeadersChanged, &AppModel::archiveChanged, &AppModel::statsChanged,
+                      &AppModel::messagesChanged, &AppModel::imagePolicyChanged})
+    connect(&model_, signal, this, [this] { refresh(); });
+  connect(&model_, &AppModel::pendingErasureChanged, this, [this] {
+    if (model_.pendingErasure()) askToErase();
+  });
+  connect(&model_, &AppModel::eraseRequestedChanged, this, [this] {
+    if (!model_.eraseRequested()) return;
+    model_.setEraseRequested(false);
+    askToErase();
+  });
+  refresh();
+}
+
+void MessageDetailView::refresh() {
+  if (model_.loadingRow()) {
+    replaceWidget(stack_, loading_, loadingState());
+    stack_->setCurrentWidget(loading_);
+    return;
+  }
+  if (!model_.detail()) {
+    replaceWidget(stack_, empty_, emptyState());
+    stack_->setCurrentWidget(empty_);
+    return;
+  }
+  showMessage(*model_.detail());
+  stack_->setCurrentWidget(scroll_);
+}
+
+QWidget* MessageDetailView::loadingState() {
+  const MessageRow& row = *model_.loadingRow();
+  auto* state = new QWidget(this);
+  state->setObjectName(QStringLiteral("loadingState"));
+  state->setAutoFillBackground(true);
+  QPalette palette = state->palette();
+  palette.setColor(QPalette::Window, paper());
+  state->setPalette(palette);
+  auto* column = new QVBoxLayout(state);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* titles = new QVBoxLayout;
+  titles->setContentsMargins(sidePadding, 14, sidePadding, 14);
+  titles->setSpacing(6);
+  QLabel* subject = text(row.subject.empty() ? tr("No subject") : qtext(row.subject), 15, ink(), state, QFont::DemiBold);
+  subject->setWordWrap(true);
+  titles->addWidget(subject);
+  titles->addWidget(text(qtext(row.displayFrom()), 12, inkSecondary(), state));
+  column->addLayout(titles);
+  column->addWidget(rule(state));
+  auto* reading = new QHBoxLayout;
+  reading->setContentsMargins(sidePadding, 18, sidePadding, 18);
+  reading->setSpacing(8);
+  auto* busy = new QProgressBar(state);
+  busy->setRange(0, 0);  // busy, without a fraction
+  busy->setTextVisible(false);
+  busy->setFixedSize(48, 8);
+  reading->addWidget(busy);
+  reading->addWidget(
+      text(tr("Reading %1\u2026").arg(qtext(FormatterCache::shared().bytes(row.size))), 12, inkSecondary(), state));
+  reading->addStretch(1);
+  column->addLayout(reading);
+  column->addStretch(1);
+  return state;
+}
+
+QWidget* MessageDetailView::emptyState() {
+  auto* state = new QWidget(this);
+  state->setObjectName(QStringLiteral("emptyState"));
+  auto* column = new QVBoxLayout(state);
+  column->setAlignment(Qt::AlignCenter);
+  column->setSpacing(8);
+  auto addTitle = [&](const QString& title, const QString& description) {
+    QLabel* heading = text(title, 17, palette().color(QPalette::WindowText), state, QFont::DemiBold);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    QLabel* body = text(description, 13, palette().color(QPalette::PlaceholderText), state);
+    body->setAlignment(Qt::AlignCenter);
+    body->setWordWrap(true);
+    body->setMaximumWidth(360);
+    column->addWidget(heading, 0, Qt::AlignHCenter);
+    column->addWidget(body, 0, Qt::AlignHCenter);
+  };
+  if (!model_.archive()) {
+    addTitle(tr("No archive open"), tr("Create or open an archive to begin."));
+  } else if (model_.stats().messages == 0) {
+    addTitle(tr("%1 is empty").arg(model_.archiveName()),
+             tr("Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received."));
+    auto* sync = new QPushButton(symbol("view-refresh", QStyle::SP_BrowserReload, this), tr("Sync an IMAP Account\u2026"), state);
+    auto* import = new QPushButton(symbol("document-import", QStyle::SP_DialogOpenButton, this), tr("Import Local Mail\u2026"), state);
+    for (QPushButton* button : {sync, import}) {
+      button->setMinimumWidth(230);
+      column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    connect(sync, &QPushButton::clicked, this, [this] { model_.beginAddAccount(); });
+    connect(import, &QPushButton::clicked, this, [this] { model_.setSheet(AppSheet::importSource); });
+    column->addSpacing(4);
+    QLabel* caption = text(tr("The mailbox is opened read-only \u2014 nothing on the server changes."), 11,
+                           palette().color(QPalette::PlaceholderText), state);
+    column->addWidget(caption, 0, Qt::AlignHCenter);
+  } else if (!model_.messages().empty()) {
+    addTitle(tr("No message selected"), tr("Pick a message to read it."));
+  }
+  return state;
+}
+
+void MessageDetailView::showMessage(const MessageDetail& detail) {
+  if (detail.row.id != shownRowID_) expandedRemoteHosts_ = false;
+  shownRowID_ = detail.row.id;
+  replaceWidget(pageLayout_, header_, header(detail));
+  replaceWidget(pageLayout_, provenance_, provenanceSection(detail));
+  showBody(detail);
+}
+
+double MessageDetailView::messageFontPoints() const {
+  return std::clamp(readDouble(model_.preferences(), prefkey::messageFontSize), 11.0, 18.0);
+}
+
+void MessageDetailView::showBody(const MessageDetail& detail) {
+  const bool html = model_.showHTML() && detail.html && !detail.html->empty() && htmlBody_;
+  const SenderImagePolicy policy = model_.effectiveImagePolicy();
+  QWidget* fresh = html && !detail.remoteContent.isEmpty() && !policy.remoteContentEnabled ? remoteNotice(detail)
+                                                                                         : new QWidget(this);
+  if (fresh->objectName().isEmpty()) fresh->hide();
+  replaceWidget(pageLayout_, notice_, fresh);
+  if (html) {
+    htmlBody_->setFixedHeight(std::max(smallestHTMLHeight, htmlHeight_));
+    htmlBody_->showMessage(MessageBodyContent{*detail.html, detail.inlineImages, detail.row.id, policy.remoteContentEnabled,
+                                       policy.openLinksEnabled, messageFontPoints()});
+    htmlBody_->show();
+    plainBody_->hide();
+  } else {
+    if (htmlBody_) htmlBody_->hide();
+    QFont font = plainBody_->font();
+    font.setPointSizeF(messageFontPoints());
+    plainBody_->setFont(font);
+    plainBody_->setText(detail.plainText.empty() ? tr("(no text content)") : qtext(detail.plainText));
+    plainBody_->show();
+  }
+}
+
+QWidget* MessageDetailView::header(const MessageDetail& detail) {
+  auto* block = new QWidget(this);
+  block->setObjectName(QStringLiteral("messageHeader"));
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(sidePadding, 18, sidePadding, 14);
+  column->setSpacing(10);
+
+  QLabel* subject = text(qtext(detail.subject()), 19, ink(), block, QFont::DemiBold);
+  subject->setObjectName(QStringLiteral("subject"));
+  subject->setWordWrap(true);
+  subject->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  column->addWidget(subject);
+
+  auto* senderRow = new QHBoxLayout;
+  senderRow->setSpacing(10);
+  auto* picture = new QLabel(block);
+  picture->setObjectName(QStringLiteral("senderPicture"));
+  picture->setPixmap(fallbackPicture(readingpane::senderName(detail), devicePixelRatioF()));
+  if (const auto address = readingpane::senderAddress(detail))
+    if (const auto found = senderImage(model_, qtext(*address)))
+      picture->setPixmap(senderPicture(*found, devicePixelRatioF()));
+  picture->setFixedSize(32, 32);
+  senderRow->addWidget(picture, 0, Qt::AlignTop);
+  auto* senderBlock = new QVBoxLayout;
+  senderBlock->setSpacing(2);
+  senderBlock->addWidget(senderLine(detail));
+  for (const auto& [label, field] : {std::pair{tr("To:"), "to"}, {tr("Cc:"), "cc"}, {tr("Bcc:"), "bcc"}})
+    if (QWidget* line = recipientLine(label, detail, field)) senderBlock->addWidget(line);
+  const std::vector<readingpane::FlagBadge> badges = readingpane::flagBadges(detail.folders);
+  if (!badges.empty()) {
+    auto* flags = new QHBoxLayout;
+    flags->setContentsMargins(0, 2, 0, 0);
+    flags->setSpacing(6);
+    for (const readingpane::FlagBadge& badge : badges) {
+      QLabel* label = text(qtext(readingpane::flagLabel(badge.flag)), 11, flagColour(badge.flag), block);
+      label->setObjectName(QStringLiteral("flagBadge"));
+      QColor fill = flagColour(badge.flag);
+      fill.setAlphaF(0.12f);
+      label->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 8px; padding: 1px 5px; }")
+                               .arg(fill.red()).arg(fill.green()).arg(fill.blue()).arg(fill.alphaF()));
+      label->setToolTip(qtext(readingpane::flagTooltip(badge)));
+      flags->addWidget(label);
+    }
+    flags->addStretch(1);
+    senderBlock->addLayout(flags);
+  }
+  senderRow->addLayout(senderBlock, 1);
+  column->addLayout(senderRow);
+
+  const std::vector<readingpane::Banner> banners = readingpane::banners(detail);
+  for (const readingpane::Banner& banner : banners) {
+    auto* frame = new QFrame(block);
+    frame->setObjectName(QStringLiteral("banner"));
+    const QColor tint = bannerTint(banner.kind);
+    frame->setStyleSheet(QStringLiteral("#banner { background: rgba(%1,%2,%3,0.09); border-radius: 6px; }")
+                             .arg(tint.red()).arg(tint.green()).arg(tint.blue()));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(6);
+    auto* icon = new QLabel(frame);
+    icon->setPixmap(symbol(banner.kind == readingpane::BannerKind::onHold ? "security-medium" : "dialog-error",
+                           banner.kind == readingpane::BannerKind::onHold ? QStyle::SP_MessageBoxWarning
+                                                                          : QStyle::SP_MessageBoxCritical,
+                           this)
+                        .pixmap(14, 14));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* words = text(qtext(banner.text), 12, tint, frame);
+    words->setObjectName(QStringLiteral("bannerText"));
+    words->setWordWrap(true);
+    row->addWidget(words, 1);
+    column->addWidget(frame);
+  }
+
+  if (model_.showAllHeaders() && detail.parsed) {
+    auto* lines = new QPlainTextEdit(block);
+    lines->setObjectName(QStringLiteral("allHeaders"));
+    lines->setReadOnly(true);
+    lines->setPlainText(qtext(readingpane::allHeadersText(*detail.parsed)));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(11 * 0.75);
+    lines->setFont(mono);
+    lines->setMaximumHeight(260);
+    lines->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(247,247,250); color: %1; border: 1px solid %2;"
+                                        " border-radius: 6px; padding: 10px; }")
+                             .arg(colourName(inkSecondary()), colourName(hairline())));
+    column->addWidget(lines);
+  }
+  return block;
+}
+
+QWidget* MessageDetailView::contactChip(const QString& label, const std::string& name, const std::string& address,
+                                        bool sender) {
+  auto* chip = new QToolButton(this);
+  chip->setObjectName(sender ? QStringLiteral("senderChip") : QStringLiteral("recipientChip"));
+  chip->setText(label);
+  chip->setAutoRaise(true);
+  chip->setPopupMode(QToolButton::InstantPopup);
+  chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  chip->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: 6px; padding: 2px 6px; %2 }"
+                                     "QToolButton:hover { background: palette(highlight); color: palette(highlighted-text); }"
+                                     "QToolButton::menu-indicator { image: none; width: 0; }")
+                          .arg(colourName(sender ? ink() : inkSecondary()),
+                               sender ? QStringLiteral("font-weight: 600;") : QString()));
+  chip->setToolTip(tr("Show all mail with %1").arg(qtext(address)));
+  chip->setEnabled(!address.empty());
+  if (address.empty()) return chip;
+  auto* menu = new QMenu(chip);
+  menu->addAction(tr("Show All Mail with %1").arg(qtext(name)), this,
+                  [this, address] { model_.organisation().showContact(address); });
+  menu->addAction(tr("Copy Address"), this,
+                  [this, address] { model_.copyToPasteboard(qtext(address), qtext(address)); });
+  menu->addSeparator();
+  menu->addAction(tr("Export This Correspondence\u2026"), this, [this, address] {
+    model_.setSearchText(qtext("participant:" + address));
+    model_.setSheet(AppSheet::exportMessages);
+  });
+  if (model_.archive() && model_.archive()->manifest().policy.cryptoShreddingEnabled) {
+    menu->addSeparator();
+    menu->addAction(tr("Data Subject Request for %1\u2026").arg(qtext(address)), this, [this, address] {
+      model_.setSearchText(qtext("participant:" + address));
+      model_.setSheet(AppSheet::erasureRequest);
+    });
+  }
+  if (const std::optional<std::string> domain = readingpane::contactDomain(address)) {
+    menu->addAction(tr("Show All Mail with %1").arg(qtext(*domain)), this, [this, domain = *domain] {
+      model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+      model_.setSearchText(qtext("participant:" + domain));
+      model_.reloadMessages();
+    });
+  }
+  chip->setMenu(menu);
+  return chip;
+}
+
+QWidget* MessageDetailView::senderLine(const MessageDetail& detail) {
+  auto* line = new QWidget(this);
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(-6, 0, 0, 0);
+  row->setSpacing(6);
+  const std::string name = readingpane::senderName(detail);
+  const std::string address = readingpane::senderAddress(detail).value_or("");
+  QString label = qtext(name);
+  if (!address.empty()) label += QStringLiteral("  <") + qtext(address) + QLatin1Char('>');
+  row->addWidget(contactChip(label, name, address, true));
+  row->addStretch(1);
+  row->addSpacing(12);
+  if (const auto filed = readingpane::filedIn(detail)) {
+    QLabel* filedIn = text(QStringLiteral("\u25A4 ") + qtext(filed->shown), 11, inkSecondary(), line);
+    filedIn->setObjectName(QStringLiteral("filedIn"));
+    filedIn->setToolTip(qtext(filed->full));
+    filedIn->setMinimumWidth(0);
+    filedIn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(filedIn, 0);
+  }
+  QLabel* date = text(qtext(Format::fullDate(readingpane::shownDate(detail))), 12, inkSecondary(), line);
+  date->setObjectName(QStringLiteral("date"));
+  row->addWidget(date);
+  return line;
+}
+
+QWidget* MessageDetailView::recipientLine(const QString& label, const MessageDetail& detail, const char* field) {
+  const std::vector<MailAddress> addresses = readingpane::recipients(detail, field);
+  if (addresses.empty()) return nullptr;
+  auto* line = new QWidget(this);
+  line->setObjectName(QStringLiteral("recipients-") + QString::fromLatin1(field));
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  row->addWidget(text(label, 12, inkSecondary(), line));
+  const std::size_t shown = std::min<std::size_t>(addresses.size(), shownRecipients);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const MailAddress& address = addresses[i];
+    row->addWidget(contactChip(qtext(address.formatted()), address.displayName.value_or(address.address),
+                               address.address, false));
+  }
+  if (addresses.size() > shown) {
+    QLabel* more = text(tr("+%1 more").arg(addresses.size() - shown), 12, inkSecondary(), line);
+    more->setObjectName(QStringLiteral("moreRecipients"));
+    row->addWidget(more);
+  }
+  row->addStretch(1);
+  return line;
+}
+
+QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
+  auto* band = new QWidget(this);
+  band->setObjectName(QStringLiteral("provenance"));
+  band->setAutoFillBackground(true);
+  QPalette palette = band->palette();
+  palette.setColor(QPalette::Window, QColor::fromRgbF(0.975f, 0.975f, 0.98f));
+  band->setPalette(palette);
+  auto* column = new QVBoxLayout(band);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* toggle = new QToolButton(band);
+  toggle->setObjectName(QStringLiteral("provenanceToggle"));
+  toggle->setAutoRaise(true);
+  toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  toggle->setArrowType(showProvenance_ ? Qt::DownArrow : Qt::RightArrow);
+  toggle->setText(tr("Provenance"));
+  toggle->setToolTip(tr("Show the archive record: hash, stored size, retention, mailboxes"));
+  toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 7px %2px; text-align: left; }")
+                            .arg(colourName(inkSecondary()))
+                            .arg(sidePadding - 4));
+  column->addWidget(toggle);
+  connect(toggle, &QToolButton::clicked, this, [this] {
+    showProvenance_ = !showProvenance_;
+    if (model_.detail()) replaceWidget(pageLayout_, provenance_, provenanceSection(*model_.detail()));
+  });
+  if (!showProvenance_) return band;
+
+  auto* panel = new QWidget(band);
+  panel->setObjectName(QStringLiteral("provenancePanel"));
+  auto* panelColumn = new QVBoxLayout(panel);
+  panelColumn->setContentsMargins(sidePadding, 14, sidePadding, 14);
+  panelColumn->setSpacing(6);
+  panelColumn->addWidget(text(tr("Provenance"), 11, inkSecondary(), panel, QFont::DemiBold));
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(14);
+  grid->setVerticalSpacing(3);
+  const RetentionPolicy* policy = nullptr;
+  std::optional<RetentionPolicy> current;
+  if (model_.archive()) {
+    current = model_.archive()->manifest().policy;
+    policy = &*current;
+  }
+  int line = 0;
+  for (const readingpane::ProvenanceRow& entry : readingpane::provenanceRows(detail, policy)) {
+    QLabel* label = text(qtext(entry.label), 11, inkSecondary(), panel, QFont::Medium);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QLabel* value = text(qtext(entry.value), 11, ink(), panel);
+    value->setObjectName(QStringLiteral("provenanceValue"));
+    value->setWordWrap(true);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (entry.monospaced) {
+      QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+      mono.setPointSizeF(11 * 0.75);
+      value->setFont(mono);
+    }
+    grid->addWidget(label, line, 0);
+    grid->addWidget(value, line, 1);
+    ++line;
+  }
+  grid->setColumnStretch(1, 1);
+  panelColumn->addLayout(grid);
+  column->addWidget(panel);
+  return band;
+}
+
+QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
+  auto* notice = new QWidget(this);
+  notice->setObjectName(QStringLiteral("remoteContentNotice"));
+  notice->setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(notice);
+  column->setContentsMargins(sidePadding, 8, sidePadding, 8);
+  column->setSpacing(3);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(6);
+  QLabel* summary = text(qtext(readingpane::remoteSummaryText(detail.remoteContent)), 11, inkSecondary(), notice, QFont::Medium);
+  summary->setObjectName(QStringLiteral("remoteSummary"));
+  row->addWidget(summary);
+  row->addStretch(1);
+  const std::vector<std::string> hosts = detail.remoteContent.hosts();
+  if (!hosts.empty()) {
+    QString title = expandedRemoteHosts_ ? tr("Hide") : hosts.size() == 1 ? tr("Show host") : tr("Show %1 hosts").arg(hosts.size());
+    auto* toggle = new QPushButton(title, notice);
+    toggle->setObjectName(QStringLiteral("remoteHostsToggle"));
+    toggle->setFlat(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
+    connect(toggle, &QPushButton::clicked, this, [this] {
+      expandedRemoteHosts_ = !expandedRemoteHosts_;
+      if (model_.detail()) showBody(*model_.detail());
+    });
+    row->addWidget(toggle);
+  }
+  column->addLayout(row);
+  if (expandedRemoteHosts_ && !hosts.empty()) {
+    QString list;
+    for (const std::string& host : hosts) list += (list.isEmpty() ? QString() : QStringLiteral("\n")) + qtext(host);
+    QLabel* hostList = text(list, 11, inkSecondary(), notice);
+    hostList->setObjectName(QStringLiteral("remoteHosts"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(11 * 0.75);
+    hostList->setFont(mono);
+    hostList->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hostList->setContentsMargins(0, 2, 0, 0);
+    column->addWidget(hostList);
+  }
+  column->addWidget(rule(notice));
+  return notice;
+}
+
+void MessageDetailView::askToErase() {
+  if (!model_.detail() || model_.loadingRow() || eraseConfirmation_) return;
+  eraseConfirmation_ = new QMessageBox(QMessageBox::Warning, tr("Erase this message permanently?"),
+                                       tr("Erase this message permanently?"), QMessageBox::NoButton, this);
+  eraseConfirmation_->setObjectName(QStringLiteral("eraseConfirmation"));
+  eraseConfirmation_->setWindowModality(Qt::WindowModal);
+  eraseConfirmation_->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 380px; }"));
+  eraseConfirmation_->setInformativeText(
+      tr("The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain "
+         "stay untouched, so the archive's integrity proof still holds. Reason recorded: %1")
+          .arg(qtext(eraseReason_)));
+  QPushButton* erase = eraseConfirmation_->addButton(tr("Erase content"), QMessageBox::DestructiveRole);
+  erase->setObjectName(QStringLiteral("eraseContent"));
+  QPushButton* cancel = eraseConfirmation_->addButton(tr("Cancel"), QMessageBox::RejectRole);
+  eraseConfirmation_->setDefaultButton(cancel);
+  eraseConfirmation_->setEscapeButton(cancel);
+  connect(eraseConfirmation_, &QMessageBox::finished, this, [this, erase] {
+    const bool confirmed = eraseConfirmation_->clickedButton() == erase;
+    eraseConfirmation_->deleteLater();
+    eraseConfirmation_ = nullptr;
+    if (confirmed) model_.eraseSelectedMessage(qtext(eraseReason_), qtext(eraseRequester_));
+    model_.setPendingErasure(std::nullopt);
+  });
+  eraseConfirmation_->open();
+}
+
+}  // namespace vb

@@ -1,0 +1,359 @@
+#include "VellumboxApp/Views/Reading/MessageNotesView.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "MailCore/LocalHostName.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Reading/MessageTagsView.h"
+#include "VellumboxApp/Views/Common/SizedFont.h"
+
+namespace vb {
+
+namespace {
+
+QLabel* label(const QString& text, qreal points, QFont::Weight weight, QPalette::ColorRole role, QWidget* parent) {
+  auto* shown = new QLabel(text, parent);
+  shown->setTextFormat(Qt::PlainText);
+  shown->setFont(sizedFont(parent, points, weight));
+  shown->setForegroundRole(role);
+  return shown;
+}
+
+// The user's full name from the account database, the login name when it has none.
+QString fullUserName() {
+  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_gecos != nullptr) {
+    const QString gecos = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+    if (!gecos.isEmpty()) return gecos;
+  }
+  return qtext(currentUserName());
+}
+
+// The round badge with an author's initials.
+class InitialsBadge final : public QWidget {
+ public:
+  InitialsBadge(const QString& initials, QWidget* parent) : QWidget(parent), initials_(initials) {
+    setObjectName(QStringLiteral("initials"));
+    setAccessibleName(initials);
+    setFixedSize(20, 20);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor accent = palette().color(QPalette::Highlight);
+    accent.setAlphaF(0.75f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawEllipse(rect());
+    painter.setPen(Qt::white);
+    painter.setFont(sizedFont(this, 7, QFont::DemiBold));
+    painter.drawText(rect(), Qt::AlignCenter, initials_);
+  }
+
+ private:
+  QString initials_;
+};
+
+// A note: its badge, author, date, edited marker and text; its context menu edits, copies
+// or removes it.
+class NoteRow final : public QWidget {
+ public:
+  NoteRow(std::function<void(QMenu&)> fillMenu, QWidget* parent) : QWidget(parent), fillMenu_(std::move(fillMenu)) {}
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu menu(this);
+    fillMenu_(menu);
+    menu.exec(event->globalPos());
+  }
+
+ private:
+  std::function<void(QMenu&)> fillMenu_;
+};
+
+}  // namespace
+
+QString noteInitials(const QString& author) {
+  const QStringList words = author.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QString letters;
+  for (qsizetype index = 0; index < std::min<qsizetype>(2, words.size()); ++index) {
+    const char32_t first = words[index].toUcs4().value(0);
+    letters += QString::fromUcs4(&first, 1);
+  }
+  return letters.isEmpty() ? QStringLiteral("?") : letters.toUpper();
+}
+
+std::optional<QString> editedMarker(const MessageNote& note, Date now) {
+  if (!note.wasEdited()) return std::nullopt;
+  const QString when = now.secondsSince(note.updatedAt) < 45
+                           ? QCoreApplication::translate("Vellumbox", "just now")
+                           : qtext(FormatterCache::shared().relative(note.updatedAt, now));
+  return QCoreApplication::translate("Vellumbox", "edited %1").arg(when);
+}
+
+MessageNotesView::MessageNotesView(AppModel& model, std::int64_t messageID, QWidget* parent)
+    : QWidget(parent), model_(model), messageID_(messageID) {
+  setObjectName(QStringLiteral("MessageNotesView"));
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(22, 12, 22, 12);
+  column_->setSpacing(8);
+  tags_ = new MessageTagsView(model_, messageID_, this);
+  rebuild();
+  reload();
+}
+
+void MessageNotesView::reload() {
+  model_.loadNotes(messageID_, this, [this](std::vector<MessageNote> notes) {
+    notes_ = std::move(notes);
+    writing_ = false;
+    draft_.clear();
+    rebuild();
+  });
+}
+
+void MessageNotesView::openComposer() {
+  writing_ = true;
+  rebuild();
+  if (composerField_) composerField_->setFocus();
+}
+
+void MessageNotesView::add() {
+  if (!model_.archive() || draft_.trimmed().isEmpty()) return;
+  model_.addNote(messageID_, draft_, this, [this] {
+    draft_.clear();
+    writing_ = false;
+    reload();
+  });
+}
+
+void MessageNotesView::beginEdit(const MessageNote& note) {
+  editing_ = note;
+  editText_ = qtext(note.body);
+  rebuild();
+  if (editorField_) editorField_->setFocus();
+}
+
+void MessageNotesView::commitEdit() {
+  if (!model_.archive() || !editing_ || editText_.trimmed().isEmpty()) return;
+  model_.editNote(*editing_, editText_, this, [this] {
+    editing_.reset();
+    reload();
+  });
+}
+
+void MessageNotesView::remove(const MessageNote& note) {
+  if (!model_.archive()) return;
+  model_.removeNote(note, this, [this] { reload(); });
+}
+
+void MessageNotesView::rebuild() {
+  composerField_ = nullptr;
+  editorField_ = nullptr;
+  if (body_) {
+    // Later: the click that asked for this may come from inside the old body.
+    column_->removeWidget(body_);
+    body_->hide();
+    body_->setParent(nullptr);
+    body_->deleteLater();
+  }
+  column_->removeWidget(tags_);
+  body_ = new QWidget(this);
+  auto* stack = new QVBoxLayout(body_);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(8);
+  stack->addWidget(header());
+  stack->addWidget(tags_);
+  if (!notes_.empty()) {
+    auto* list = new QVBoxLayout;
+    list->setSpacing(6);
+    for (const MessageNote& note : notes_)
+      list->addWidget(editing_ && editing_->id == note.id ? editor(note) : noteRow(note));
+    stack->addLayout(list);
+  }
+  if (writing_) {
+    stack->addWidget(composer());
+  } else if (notes_.empty()) {
+    auto* start = new QToolButton(body_);
+    start->setObjectName(QStringLiteral("addNote"));
+    start->setText(QStringLiteral("✎ ") + tr("Add a note"));
+    start->setAutoRaise(true);
+    start->setFont(sizedFont(this, 8.5));
+    start->setForegroundRole(QPalette::PlaceholderText);
+    connect(start, &QToolButton::clicked, this, [this] { openComposer(); });
+    stack->addWidget(start, 0, Qt::AlignLeft);
+  }
+  column_->addWidget(body_);
+}
+
+QWidget* MessageNotesView::header() {
+  auto* row = new QWidget(body_);
+  row->setObjectName(QStringLiteral("notesHeader"));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(5);
+  line->addWidget(label(tr("Annotations"), 8.5, QFont::Medium, QPalette::PlaceholderText, row));
+  if (!notes_.empty()) {
+    QLabel* count = label(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(notes_.size()))), 7.5,
+                          QFont::Normal, QPalette::PlaceholderText, row);
+    count->setObjectName(QStringLiteral("noteCount"));
+    line->addWidget(count);
+  }
+  QLabel* info = label(QString(), 7, QFont::Normal, QPalette::PlaceholderText, row);
+  info->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(11, 11));
+  info->setToolTip(tr("Tags and notes are stored beside the message, never in it — the archived bytes and their "
+                      "digest stay exactly as received. Adding, changing or removing one is recorded in the audit "
+                      "chain with who did it and when."));
+  line->addWidget(info);
+  line->addStretch(1);
+  if (!notes_.empty() && !writing_) {
+    auto* plus = new QToolButton(row);
+    plus->setObjectName(QStringLiteral("addNotePlus"));
+    plus->setText(QStringLiteral("+"));
+    plus->setAutoRaise(true);
+    plus->setFont(sizedFont(this, 8, QFont::Bold));
+    plus->setToolTip(tr("Add a note"));
+    plus->setAccessibleName(tr("Add a note"));
+    connect(plus, &QToolButton::clicked, this, [this] { openComposer(); });
+    line->addWidget(plus);
+  }
+  return row;
+}
+
+QWidget* MessageNotesView::noteRow(const MessageNote& note) {
+  auto* row = new NoteRow(
+      [this, note](QMenu& menu) {
+        menu.addAction(tr("Edit…"), this, [this, note] { beginEdit(note); });
+        menu.addAction(tr("Copy"), this, [this, note] { model_.copyToPasteboard(qtext(note.body), tr("the note")); });
+        menu.addSeparator();
+        menu.addAction(tr("Remove"), this, [this, note] { remove(note); });
+      },
+      body_);
+  row->setObjectName(QStringLiteral("note"));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 2, 0, 2);
+  line->setSpacing(8);
+  line->addWidget(new InitialsBadge(noteInitials(qtext(note.author)), row), 0, Qt::AlignTop);
+  auto* text = new QVBoxLayout;
+  text->setSpacing(2);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(5);
+  top->addWidget(label(qtext(note.author), 8.5, QFont::Medium, QPalette::WindowText, row));
+  top->addWidget(label(qtext(Format::fullDate(note.createdAt)), 7.5, QFont::Normal, QPalette::PlaceholderText, row));
+  if (const std::optional<QString> marker = editedMarker(note, Date::now())) {
+    QLabel* edited = label(*marker, 7.5, QFont::Normal, QPalette::PlaceholderText, row);
+    edited->setObjectName(QStringLiteral("editedMarker"));
+    top->addWidget(edited);
+  }
+  top->addStretch(1);
+  text->addLayout(top);
+  QLabel* body = label(qtext(note.body), 9, QFont::Normal, QPalette::WindowText, row);
+  body->setObjectName(QStringLiteral("noteBody"));
+  body->setWordWrap(true);
+  body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  text->addWidget(body);
+  line->addLayout(text, 1);
+  return row;
+}
+
+QPlainTextEdit* MessageNotesView::noteField(const QString& text, QWidget* parent) {
+  auto* field = new QPlainTextEdit(text, parent);
+  field->setPlaceholderText(tr("Note"));
+  field->setFont(sizedFont(this, 9));
+  field->setTabChangesFocus(true);
+  const int line = field->fontMetrics().lineSpacing();
+  field->setMinimumHeight(2 * line + 16);
+  field->setMaximumHeight(8 * line + 16);
+  return field;
+}
+
+QWidget* MessageNotesView::composer() {
+  auto* box = new QWidget(body_);
+  box->setObjectName(QStringLiteral("composer"));
+  auto* stack = new QVBoxLayout(box);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(6);
+  composerField_ = noteField(draft_, box);
+  stack->addWidget(composerField_);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(6);
+  buttons->addWidget(label(fullUserName() + QStringLiteral(" · ") + qtext(Format::clockTime(Date::now())), 7.5,
+                           QFont::Normal, QPalette::PlaceholderText, box));
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(tr("Cancel"), box);
+  cancel->setObjectName(QStringLiteral("cancelNote"));
+  auto* add = new QPushButton(tr("Add"), box);
+  add->setObjectName(QStringLiteral("addNoteConfirm"));
+  add->setDefault(true);
+  add->setEnabled(!draft_.trimmed().isEmpty());
+  buttons->addWidget(cancel);
+  buttons->addWidget(add);
+  stack->addLayout(buttons);
+  connect(composerField_, &QPlainTextEdit::textChanged, this, [this, add] {
+    draft_ = composerField_->toPlainText();
+    add->setEnabled(!draft_.trimmed().isEmpty());
+  });
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    writing_ = false;
+    draft_.clear();
+    rebuild();
+  });
+  connect(add, &QPushButton::clicked, this, [this] { this->add(); });
+  // Return writes a new line in the note; Ctrl+Return adds it.
+  auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), composerField_);
+  submit->setContext(Qt::WidgetShortcut);
+  connect(submit, &QShortcut::activated, this, [this] { this->add(); });
+  return box;
+}
+
+QWidget* MessageNotesView::editor(const MessageNote&) {
+  auto* box = new QWidget(body_);
+  box->setObjectName(QStringLiteral("editor"));
+  auto* stack = new QVBoxLayout(box);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(6);
+  editorField_ = noteField(editText_, box);
+  stack->addWidget(editorField_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(tr("Cancel"), box);
+  cancel->setObjectName(QStringLiteral("cancelEdit"));
+  auto* save = new QPushButton(tr("Save"), box);
+  save->setObjectName(QStringLiteral("saveEdit"));
+  save->setDefault(true);
+  save->setEnabled(!editText_.trimmed().isEmpty());
+  buttons->addWidget(cancel);
+  buttons->addWidget(save);
+  stack->addLayout(buttons);
+  connect(editorField_, &QPlainTextEdit::textChanged, this, [this, save] {
+    editText_ = editorField_->toPlainText();
+    save->setEnabled(!editText_.trimmed().isEmpty());
+  });
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    editing_.reset();
+    rebuild();
+  });
+  connect(save, &QPushButton::clicked, this, [this] { commitEdit(); });
+  auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), editorField_);
+  submit->setContext(Qt::WidgetShortcut);
+  connect(submit, &QShortcut::activated, this, [this] { commitEdit(); });
+  return box;
+}
+
+}  // namespace vb

@@ -1,0 +1,78 @@
+#pragma once
+// The sheet that exports messages of the open archive: a destination folder, a format
+// (portable HTML, mbox, Maildir, .eml or PDF files), which messages (the selection, what
+// the list shows, the whole archive) and the format's options. Every option but the
+// destination and the scope is kept in the preferences, so the next export starts from
+// the last choices; the last folder chosen is remembered too.
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "ArchiveStore/Export/MessageReport.h"
+#include "MailFormats/Export/Exporters.h"
+#include "VellumboxApp/Support/WindowModelHelpers.h"
+#include "VellumboxApp/Views/Sheets/SheetChrome.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+namespace vb {
+
+class AppModel;
+class ChosenPathRow;
+class ExportFileNameSection;
+
+class ExportSheet final : public SheetChrome {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  enum class ExportChoice { portable, mbox, maildir, eml, pdf };
+  static constexpr std::array allChoices{ExportChoice::portable, ExportChoice::mbox, ExportChoice::maildir,
+                                         ExportChoice::eml, ExportChoice::pdf};
+  static std::string_view rawValue(ExportChoice choice);
+  // The writer's format; none for the portable export.
+  static std::optional<ExportFormat> formatOf(ExportChoice choice);
+
+  ExportSheet(AppModel& model, QWidget* parent);
+
+  ExportChoice choice() const { return choice_; }
+  ExportScope scope() const { return scope_; }
+  const std::optional<QString>& destination() const { return destination_; }
+  // The folder the export folder is made in, as the folder panel chose it; remembered.
+  void setDestination(const QString& folder);
+
+ private:
+  void choose();
+  void confirm();
+  void update();
+  void fillScopes();
+
+  AppModel& model_;
+  std::optional<QString> destination_;
+  ExportChoice choice_ = ExportChoice::portable;
+  ExportScope scope_ = ExportScope::currentView;
+  ChosenPathRow* destinationRow_;
+  QComboBox* format_;
+  QLabel* explanation_;
+  QComboBox* scopePicker_;
+  QGroupBox* pictures_;
+  QComboBox* images_;
+  QGroupBox* attachments_;
+  QCheckBox* attachFiles_;
+  ExportFileNameSection* fileNames_;
+  QGroupBox* portable_;
+  QLineEdit* title_;
+  QCheckBox* attachmentFiles_;
+  QSpinBox* inlineMB_;
+  QCheckBox* zip_;
+  QLabel* zipNote_;
+  QGroupBox* evidence_;
+  QCheckBox* includeEvidence_;
+  QLabel* readmeNote_;
+};
+
+}  // namespace vb

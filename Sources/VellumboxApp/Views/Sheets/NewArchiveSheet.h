@@ -1,0 +1,68 @@
+#pragma once
+// The sheet that creates a new, empty archive: its name, the folder it will be, the
+// regimes it must satisfy and how hard it compresses; confirming hands the four values to
+// the window model, which creates the archive and opens it in the window.
+#include <QString>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "ArchiveStore/Storage/CompressionEffort.h"
+#include "Compliance/RetentionPolicy.h"
+#include "VellumboxApp/Views/Sheets/SheetChrome.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace vb {
+
+class AppModel;
+class ChosenPathRow;
+
+class NewArchiveSheet final : public SheetChrome {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  // What the user has entered; every showing starts from these values.
+  struct Draft {
+    QString name = QStringLiteral("Mail Archive");
+    std::set<ComplianceRegime> regimes{ComplianceRegime::swissGeBueV};
+    std::int64_t minimumYears = 10;
+    std::optional<QString> location;
+    CompressionEffort effort = CompressionEffort::balanced;
+
+    // No location, or a name without any character (blanks count as a name).
+    bool confirmDisabled() const { return !location || name.isEmpty(); }
+    // The name with every space a hyphen, and ".vellumbox".
+    QString proposedFileName() const;
+    // The lines of the policy the archive would get; none while no regime is on.
+    std::optional<std::vector<std::string>> effect() const;
+  };
+
+  // Starts with the regimes, minimum retention and folder for new archives of the settings;
+  // with a folder there the archive goes into it under its name unless the user chooses.
+  NewArchiveSheet(AppModel& model, QWidget* parent);
+  const Draft& draft() const { return draft_; }
+  // The folder the archive will be, as the save panel chose it.
+  void setLocation(const QString& path);
+
+ private:
+  void chooseLocation();
+  void update();
+
+  AppModel& model_;
+  Draft draft_;
+  QString defaultFolder_;   // from the settings; empty: ask each time
+  bool locationChosen_ = false;
+  QLineEdit* name_;
+  ChosenPathRow* location_;
+  QComboBox* effort_;
+  QLabel* effortExplanation_;
+  QGroupBox* effectSection_;
+  QVBoxLayout* effectLines_;
+};
+
+}  // namespace vb

@@ -1,0 +1,87 @@
+#include "VellumboxApp/Views/Sheets/NewTagSheet.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Views/Common/ColourSwatches.h"
+#include "VellumboxApp/Views/Reading/MessageTagsView.h"
+#include "VellumboxApp/Views/Sheets/SheetChrome.h"
+
+namespace vb {
+
+namespace {
+
+class NewTagSheet final : public SheetChrome {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+
+ public:
+  NewTagSheet(AppModel& model, QWidget* window)
+      : SheetChrome(
+            {tr("New tag"),
+             tr("A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart "
+                "from the flags the mail server gave it. Applying one is recorded in the audit chain."),
+             model.organisation().taggingTargets().size() < 2
+                 ? tr("Add Tag")
+                 : tr("Tag %1 Messages").arg(static_cast<qlonglong>(model.organisation().taggingTargets().size())),
+             [&model] { model.organisation().commitNewTag(); },
+             {},
+             {},
+             true},
+            window),
+        model_(model) {
+    setObjectName(QStringLiteral("NewTagSheet"));
+    auto* form = new QFormLayout;
+    auto* name = new QLineEdit(model_.organisation().newTagName(), this);
+    name->setObjectName(QStringLiteral("tagName"));
+    name->setPlaceholderText(tr("Orchard matter, disclosed March 2026, …"));
+    form->addRow(tr("Name"), name);
+    auto* swatches = new ColourSwatches(
+        17, 8, [this](const QString& colour) { model_.organisation().setNewTagColour(colour); }, this);
+    swatches->setChosen(model_.organisation().newTagColour());
+    form->addRow(tr("Colour"), swatches);
+    contentLayout()->addLayout(form);
+    notice_ = new QLabel(tr("A tag with this name already exists; the messages will be added to it."), this);
+    notice_->setObjectName(QStringLiteral("existingTagNotice"));
+    notice_->setWordWrap(true);
+    notice_->setForegroundRole(QPalette::PlaceholderText);
+    QFont small = notice_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    notice_->setFont(small);
+    contentLayout()->addWidget(notice_);
+    connect(name, &QLineEdit::textChanged, this,
+            [this](const QString& text) { model_.organisation().setNewTagName(text); });
+    connect(&model_.organisation(), &OrganisationModel::newTagNameChanged, this, [this, name] {
+      if (name->text() != model_.organisation().newTagName()) name->setText(model_.organisation().newTagName());
+      refresh();
+    });
+    connect(&model_.organisation(), &OrganisationModel::tagsChanged, this, [this] { refresh(); });
+    refresh();
+  }
+
+ private:
+  void refresh() {
+    const QString& typed = model_.organisation().newTagName();
+    setConfirmDisabled(trimmedOfBlanks(typed).isEmpty());
+    bool taken = false;
+    for (const ArchiveTag& tag : model_.organisation().tags())
+      if (qtext(tag.name).compare(typed, Qt::CaseInsensitive) == 0) {
+        taken = true;
+        break;
+      }
+    notice_->setVisible(taken);
+  }
+
+  AppModel& model_;
+  QLabel* notice_;
+};
+
+}  // namespace
+
+QDialog* makeNewTagSheet(AppModel& model, QWidget* window) { return new NewTagSheet(model, window); }
+
+}  // namespace vb

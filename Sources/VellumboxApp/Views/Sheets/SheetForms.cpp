@@ -1,0 +1,114 @@
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vb {
+
+QFont styledFont(const QFont& base, TextStyle style, std::optional<QFont::Weight> weight) {
+  QFont font = base;
+  const double size = base.pointSizeF() > 0 ? base.pointSizeF() : 10;
+  switch (style) {
+    case TextStyle::title: font.setPointSizeF(size * 1.6); font.setWeight(QFont::DemiBold); break;
+    case TextStyle::title3: font.setPointSizeF(size * 1.3); font.setWeight(QFont::Medium); break;
+    case TextStyle::headline: font.setWeight(QFont::DemiBold); break;
+    case TextStyle::callout: font.setPointSizeF(size * 0.95); break;
+    case TextStyle::caption: font.setPointSizeF(size * 0.88); break;
+    case TextStyle::caption2: font.setPointSizeF(size * 0.8); break;
+  }
+  if (weight) font.setWeight(*weight);
+  return font;
+}
+
+QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidget* parent, bool wraps) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(styledFont(label->font(), style));
+  label->setTextFormat(Qt::PlainText);
+  if (secondary) label->setForegroundRole(QPalette::PlaceholderText);
+  label->setWordWrap(wraps);
+  return label;
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+  full_ = text;
+  setToolTip(text);
+  refit();
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {20, QLabel::minimumSizeHint().height()}; }
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  refit();
+}
+
+void ElidedLabel::refit() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, qMax(20, width()))); }
+
+ChosenPathRow::ChosenPathRow(const QString& absentText, QWidget* parent)
+    : QWidget(parent), absentText_(absentText) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  path_ = new ElidedLabel(this);
+  path_->setObjectName(QStringLiteral("path"));
+  path_->setFont(styledFont(path_->font(), TextStyle::caption));
+  choose_ = new QPushButton(QCoreApplication::translate("Vellumbox", "Choose…"), this);
+  choose_->setObjectName(QStringLiteral("choose"));
+  choose_->setAutoDefault(false);
+  row->addWidget(path_, 1);
+  row->addWidget(choose_);
+  setPath(std::nullopt);
+}
+
+QPushButton* ChosenPathRow::addButton(const QString& text) {
+  auto* button = new QPushButton(text, this);
+  button->setAutoDefault(false);
+  layout()->addWidget(button);
+  return button;
+}
+
+void ChosenPathRow::setPath(const std::optional<QString>& path) {
+  path_->setFullText(path ? *path : absentText_);
+  showAsChosen(path_, path.has_value());
+}
+
+QGroupBox* section(const QString& heading, QWidget* parent, QVBoxLayout** layout) {
+  auto* group = new QGroupBox(heading, parent);
+  auto* column = new QVBoxLayout(group);
+  column->setSpacing(6);
+  *layout = column;
+  return group;
+}
+
+void showAsChosen(QWidget* label, bool chosen) {
+  label->setForegroundRole(chosen ? QPalette::WindowText : QPalette::PlaceholderText);
+}
+
+QScrollArea* verticalScroller(QWidget* content, QWidget* parent) {
+  auto* scroller = new QScrollArea(parent);
+  scroller->setWidget(content);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return scroller;
+}
+
+QWidget* formScroller(QWidget* content, int height, QWidget* parent) {
+  QScrollArea* scroller = verticalScroller(content, parent);
+  scroller->setFixedHeight(height);
+  // Room for the form beside the scroll bar, so that a long text or button is not cut by it.
+  scroller->setMinimumWidth(content->minimumSizeHint().width() + scroller->verticalScrollBar()->sizeHint().width());
+  return scroller;
+}
+
+}  // namespace vb

@@ -1,0 +1,106 @@
+#include "VellumboxApp/Views/Window/ActivityBanner.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+
+namespace vb {
+
+ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent), model_(model) {
+  setObjectName(QStringLiteral("ActivityBanner"));
+  setAutoFillBackground(true);
+  setStyleSheet(QStringLiteral("#ActivityBanner { background: palette(window); border: 1px solid palette(mid);"
+                               " border-radius: 10px; }"));
+  auto* shadow = new QGraphicsDropShadowEffect(this);
+  shadow->setBlurRadius(12);
+  shadow->setOffset(0, 2);
+  shadow->setColor(QColor(0, 0, 0, 26));
+  setGraphicsEffect(shadow);
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 12, 12, 12);
+  row->setSpacing(12);
+  auto* column = new QVBoxLayout();
+  column->setSpacing(4);
+  title_ = new QLabel(this);
+  title_->setObjectName(QStringLiteral("activityTitle"));
+  title_->setWordWrap(true);
+  QFont titleFont = title_->font();
+  titleFont.setWeight(QFont::Medium);
+  title_->setFont(titleFont);
+  detail_ = new QLabel(this);
+  detail_->setObjectName(QStringLiteral("activityDetail"));
+  detail_->setForegroundRole(QPalette::PlaceholderText);
+  QFont captionFont = detail_->font();
+  captionFont.setPointSizeF(captionFont.pointSizeF() * 0.9);
+  detail_->setFont(captionFont);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("activityProgress"));
+  progress_->setFixedWidth(320);
+  progress_->setTextVisible(false);
+  column->addWidget(title_);
+  column->addWidget(detail_);
+  column->addWidget(progress_);
+  row->addLayout(column);
+  cancel_ = new QPushButton(tr("Cancel"), this);
+  cancel_->setObjectName(QStringLiteral("activityCancel"));
+  row->addWidget(cancel_, 0, Qt::AlignVCenter);
+  connect(cancel_, &QPushButton::clicked, this, [this] { model_.cancelActivity(); });
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Period)}) {
+    auto* shortcut = new QShortcut(keys, parent, [this] {
+      if (cancel_->isVisible()) model_.cancelActivity();
+    });
+    shortcut->setContext(Qt::WindowShortcut);
+  }
+
+  parent->installEventFilter(this);
+  connect(&model_, &AppModel::activityChanged, this, &ActivityBanner::update);
+  update();
+}
+
+void ActivityBanner::update() {
+  const std::optional<ActivityState>& activity = model_.activity();
+  if (!activity) {
+    hide();
+    return;
+  }
+  title_->setText(qtext(activity->title));
+  detail_->setText(qtext(activity->detail));
+  detail_->setVisible(!activity->detail.empty());
+  if (activity->isIndeterminate) {
+    progress_->setRange(0, 0);
+  } else {
+    progress_->setRange(0, 1000);
+    progress_->setValue(static_cast<int>(std::clamp(activity->fraction, 0.0, 1.0) * 1000));
+  }
+  cancel_->setVisible(activity->canCancel);
+  show();
+  raise();
+  place();
+}
+
+void ActivityBanner::place() {
+  adjustSize();
+  QWidget* over = parentWidget();
+  // A screen's own row of tools stands for the window's toolbar: the card lies below it.
+  int top = 10;
+  for (const QWidget* tools : over->findChildren<QWidget*>(QString::fromLatin1(screenToolsName)))
+    if (tools->isVisible()) top = std::max(top, tools->mapTo(over, QPoint(0, tools->height())).y() + 10);
+  move((over->width() - width()) / 2, top);
+}
+
+bool ActivityBanner::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) place();
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace vb

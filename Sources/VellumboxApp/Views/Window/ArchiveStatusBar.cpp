@@ -1,0 +1,140 @@
+#include "VellumboxApp/Views/Window/ArchiveStatusBar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+#include <cstdio>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+QString bytes(std::int64_t value) { return qtext(FormatterCache::shared().bytes(value)); }
+std::int64_t recordBytes(const Catalog::Stats& stats) { return stats.storedBytes + stats.blobStoredBytes; }
+
+// The status line of a window without an archive, which the bar shows translated.
+[[maybe_unused]] constexpr const char* blankStatusLine =
+    VB_TRANSLATE("Vellumbox", "Open or create an archive to begin.");
+
+}  // namespace
+
+QString ArchiveStatusBar::diskHelp(const Catalog::Stats& stats, const std::optional<DiskUsage>& usage) {
+  const std::int64_t records = recordBytes(stats);
+  const double ratio = stats.originalBytes < 1 ? 100.0
+                                               : static_cast<double>(records) / static_cast<double>(stats.originalBytes) * 100;
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.1f %%", ratio);
+  QString text = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
+                 QStringLiteral(" · ") +
+                 tr("%1 of records, %2 of %3 original")
+                     .arg(bytes(records), QString::fromLatin1(percent), bytes(stats.originalBytes));
+  if (usage) {
+    text += QStringLiteral("\n\n") + tr("On disk — %1").arg(bytes(usage->total()));
+    for (const DiskUsage::Part& part : usage->parts)
+      text += QStringLiteral("\n   ") + qtext(part.id) + QStringLiteral("  ") + bytes(part.bytes);
+  }
+  return text + QStringLiteral("\n\n") + tr("Click to open the dashboard.");
+}
+
+ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QString&)> reveal,
+                                   std::function<void()> copyPath, QWidget* parent)
+    : QWidget(parent), model_(model), reveal_(std::move(reveal)) {
+  setObjectName(QStringLiteral("statusBar"));
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::AlternateBase);
+  QFont caption = font();
+  caption.setPointSizeF(caption.pointSizeF() * 0.9);
+  setFont(caption);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 6, 12, 6);
+  row->setSpacing(10);
+
+  archive_ = new QToolButton(this);
+  archive_->setObjectName(QStringLiteral("archiveButton"));
+  archive_->setAutoRaise(true);
+  archive_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  archive_->setIcon(QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon)));
+  archive_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(archive_, &QToolButton::clicked, this, [this] {
+    if (model_.archive()) reveal_(model_.archivePath());
+  });
+  connect(archive_, &QWidget::customContextMenuRequested, this, [this, copyPath](const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(tr("Show in File Manager"), this, [this] { reveal_(model_.archivePath()); });
+    menu.addAction(tr("Copy Path"), this, copyPath);
+    menu.exec(archive_->mapToGlobal(at));
+  });
+  readOnly_ = new QLabel(tr("Read-only"), this);
+  readOnly_->setObjectName(QStringLiteral("readOnlyBadge"));
+  readOnly_->setStyleSheet(QStringLiteral("color: #d9730d;"));
+  disposal_ = new QLabel(this);
+  disposal_->setObjectName(QStringLiteral("disposal"));
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::VLine);
+  line->setFixedHeight(12);
+  divider_ = line;
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("statusLine"));
+  status_->setForegroundRole(QPalette::PlaceholderText);
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  sizes_ = new QToolButton(this);
+  sizes_->setObjectName(QStringLiteral("sizes"));
+  sizes_->setAutoRaise(true);
+  connect(sizes_, &QToolButton::clicked, this,
+          [this] { model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance)); });
+
+  row->addWidget(archive_);
+  row->addWidget(readOnly_);
+  row->addWidget(disposal_);
+  row->addWidget(divider_);
+  row->addWidget(status_, 1);
+  row->addSpacing(12);
+  row->addWidget(sizes_);
+
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::openedReadOnlyChanged, &AppModel::statusLineChanged,
+                      &AppModel::statsChanged})
+    connect(&model_, signal, this, &ArchiveStatusBar::update);
+  connect(&model_.organisation(), &OrganisationModel::diskUsageChanged, this, &ArchiveStatusBar::update);
+  update();
+}
+
+void ArchiveStatusBar::update() {
+  const std::optional<ArchiveManifest> manifest = model_.manifest();
+  archive_->setVisible(manifest.has_value());
+  readOnly_->setVisible(manifest && model_.openedReadOnly());
+  disposal_->setVisible(manifest.has_value());
+  divider_->setVisible(manifest.has_value());
+  if (manifest) {
+    archive_->setText(qtext(manifest->name));
+    archive_->setToolTip(tr("%1\n\nClick to show the archive in the file manager.").arg(model_.archivePath()));
+    readOnly_->setToolTip(model_.readOnlyExplanation());
+    const bool manual = manifest->policy.disposalPolicy == DisposalPolicy::manualApproval;
+    disposal_->setText(manual ? tr("manual disposal") : tr("never deletes"));
+    disposal_->setStyleSheet(manual ? QStringLiteral("color: #d9730d;") : QString());
+    disposal_->setForegroundRole(QPalette::PlaceholderText);
+  }
+  // The model's own texts are English where they have a translation.
+  status_->setText(QCoreApplication::translate("Vellumbox", utf8(model_.statusLine()).c_str()));
+
+  const Catalog::Stats& stats = model_.stats();
+  sizes_->setVisible(stats.messages >= 1);
+  const std::int64_t records = recordBytes(stats);
+  const std::int64_t saved = stats.originalBytes - records;
+  const std::int64_t onDisk = model_.organisation().diskUsage() ? model_.organisation().diskUsage()->total() : records;
+  QString figures = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
+                    QStringLiteral("   ") + bytes(onDisk);
+  if (saved >= 1) figures += QStringLiteral("   ") + tr("saved %1").arg(bytes(saved));
+  sizes_->setText(figures);
+  sizes_->setToolTip(diskHelp(stats, model_.organisation().diskUsage()));
+}
+
+}  // namespace vb

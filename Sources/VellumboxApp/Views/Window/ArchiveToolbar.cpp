@@ -1,0 +1,268 @@
+#include "VellumboxApp/Views/Window/ArchiveToolbar.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/WindowModelHelpers.h"
+#include "VellumboxApp/Views/List/SearchToolbarField.h"
+
+namespace vb {
+
+namespace {
+
+QIcon themed(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
+  return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
+}
+
+// An archive folder named "Q3 Mail.vellumbox" is listed as "Q3 Mail".
+QString archiveTitle(const QString& path) { return QFileInfo(path).completeBaseName(); }
+
+Qt::ToolButtonStyle buttonStyle(int mode) {
+  switch (mode) {
+    case 2: return Qt::ToolButtonIconOnly;
+    case 3: return Qt::ToolButtonTextOnly;
+    default: return Qt::ToolButtonTextUnderIcon;
+  }
+}
+
+}  // namespace
+
+const QStringList& ArchiveToolbar::itemIdentifiers() {
+  static const QStringList ids{QStringLiteral("archive"),  QStringLiteral("view"),    QStringLiteral("sync"),
+                               QStringLiteral("import"),   QStringLiteral("export"),  QStringLiteral("rendering"),
+                               QStringLiteral("headers"),  QStringLiteral("save"),    QStringLiteral("erase"),
+                               QStringLiteral("search")};
+  return ids;
+}
+
+QString ArchiveToolbar::identifier(int toolbarSlot) {
+  return toolbarSlot == 1 ? QStringLiteral("main") : QStringLiteral("main.") + QString::number(toolbarSlot);
+}
+
+ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* parent)
+    : QToolBar(parent), model_(model), actions_(std::move(actions)) {
+  setObjectName(identifier(model_.toolbarSlot()));
+  setWindowTitle(tr("Toolbar"));
+  setMovable(false);
+  setFloatable(false);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { showCustomisation(mapToGlobal(at)); });
+  const QStyle* look = style();
+
+  archive_ = addButton(QStringLiteral("archive"), QString(), themed("folder", QStyle::SP_DirIcon, look), QString());
+  archive_->setPopupMode(QToolButton::InstantPopup);
+  archive_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* archiveMenu = new QMenu(archive_);
+  connect(archiveMenu, &QMenu::aboutToShow, this, [this, archiveMenu] { fillArchiveMenu(archiveMenu); });
+  archive_->setMenu(archiveMenu);
+
+  sort_ = addButton(QStringLiteral("view"), tr("Sort"), themed("view-sort-descending", QStyle::SP_FileDialogDetailedView, look), QString());
+  sort_->setPopupMode(QToolButton::InstantPopup);
+  auto* sortMenu = new QMenu(sort_);
+  auto* sortGroup = new QActionGroup(sortMenu);
+  for (SearchQuery::Sort order : SearchQuery::allSorts) {
+    QAction* entry = sortMenu->addAction(qtext(label(order)));
+    entry->setCheckable(true);
+    entry->setData(static_cast<int>(order));
+    sortGroup->addAction(entry);
+    connect(entry, &QAction::triggered, this, [this, order] {
+      model_.setSortOrder(order);
+      model_.reloadMessages();
+    });
+  }
+  connect(sortMenu, &QMenu::aboutToShow, this, [this, sortMenu] {
+    for (QAction* entry : sortMenu->actions())
+      entry->setChecked(entry->data().toInt() == static_cast<int>(model_.sortOrder()));
+  });
+  sort_->setMenu(sortMenu);
+
+  sync_ = addButton(QStringLiteral("sync"), tr("Sync IMAP"), themed("view-refresh", QStyle::SP_BrowserReload, look),
+                    tr("Collect new messages from an account already set up, or add one — the mailbox is opened "
+                       "read-only"));
+  sync_->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* syncMenu = new QMenu(sync_);
+  connect(syncMenu, &QMenu::aboutToShow, this, [this, syncMenu] { fillSyncMenu(syncMenu); });
+  sync_->setMenu(syncMenu);
+  connect(sync_, &QToolButton::clicked, this, &ArchiveToolbar::syncPrimaryAction);
+
+  import_ = addButton(QStringLiteral("import"), tr("Import"), themed("document-import", QStyle::SP_ArrowDown, look),
+                      tr("Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files"));
+  connect(import_, &QToolButton::clicked, this, [this] { model_.setSheet(AppSheet::importSource); });
+  export_ = addButton(QStringLiteral("export"), tr("Export"), themed("document-export", QStyle::SP_ArrowUp, look),
+                      tr("Export the whole archive or the current view, with an index an auditor can read"));
+  connect(export_, &QToolButton::clicked, this, [this] { model_.setSheet(AppSheet::exportMessages); });
+
+  rendering_ = new QWidget(this);
+  rendering_->setObjectName(QStringLiteral("rendering"));
+  rendering_->setToolTip(tr("Switch between the formatted message and its plain text. Remote content never loads."));
+  auto* segments = new QHBoxLayout(rendering_);
+  segments->setContentsMargins(0, 0, 0, 0);
+  segments->setSpacing(0);
+  auto* renderingGroup = new QActionGroup(rendering_);
+  for (bool html : {true, false}) {
+    auto* segment = new QToolButton(rendering_);
+    QAction* choice = new QAction(html ? tr("Formatted") : tr("Plain Text"), renderingGroup);
+    choice->setCheckable(true);
+    choice->setIcon(html ? themed("text-html", QStyle::SP_FileIcon, look)
+                         : themed("text-x-generic", QStyle::SP_FileDialogDetailedView, look));
+    connect(choice, &QAction::triggered, this, [this, html] { model_.setShowHTML(html); });
+    segment->setDefaultAction(choice);
+    segments->addWidget(segment);
+    (html ? formatted_ : plain_) = segment;
+  }
+  addWidget(rendering_)->setObjectName(QStringLiteral("rendering"));
+
+  headers_ = addButton(QStringLiteral("headers"), tr("All Headers"),
+                       themed("view-list-text", QStyle::SP_FileDialogInfoView, look),
+                       tr("Show every header exactly as received"));
+  headers_->setCheckable(true);
+  connect(headers_, &QToolButton::toggled, this, [this](bool on) { model_.setShowAllHeaders(on); });
+  save_ = addButton(QStringLiteral("save"), tr("Save Message"), themed("document-save", QStyle::SP_DialogSaveButton, look),
+                    tr("Save this one message as .eml, byte-for-byte as received"));
+  connect(save_, &QToolButton::clicked, this, [this] { actions_.saveShownMessage(); });
+  erase_ = addButton(QStringLiteral("erase"), tr("Erase"), themed("edit-delete", QStyle::SP_TrashIcon, look),
+                     tr("Erase this message's content by destroying its key (GDPR Art. 17)"));
+  connect(erase_, &QToolButton::clicked, this, [this] { model_.setEraseRequested(true); });
+
+  auto* spacer = new QWidget(this);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  addWidget(spacer);
+  search_ = new SearchToolbarField(model_, this);
+  addWidget(search_)->setObjectName(QStringLiteral("search"));
+
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged, &AppModel::detailChanged,
+                      &AppModel::showHTMLChanged, &AppModel::showAllHeadersChanged, &AppModel::accountsChanged})
+    connect(&model_, signal, this, &ArchiveToolbar::update);
+  // Icons and labels unless another mode was chosen in some window.
+  int mode = 1;
+  if (const auto stored = model_.preferences().value(prefkey::toolbarDisplayMode))
+    if (const auto* chosen = std::get_if<std::int64_t>(&*stored); chosen && *chosen >= 1 && *chosen <= 3)
+      mode = static_cast<int>(*chosen);
+  setToolButtonStyle(buttonStyle(mode));
+  applyDisplayMode();
+  for (const std::string& hidden : readStrings(model_.preferences(), prefkey::toolbarHiddenItems))
+    for (QAction* item : QWidget::actions())
+      if (utf8(item->objectName()) == hidden) item->setVisible(false);
+  connect(this, &QToolBar::toolButtonStyleChanged, this, [this](Qt::ToolButtonStyle) {
+    applyDisplayMode();
+    model_.preferences().setValue(prefkey::toolbarDisplayMode, std::int64_t{displayMode()});
+  });
+  update();
+}
+
+QToolButton* ArchiveToolbar::addButton(const QString& id, const QString& text, const QIcon& icon, const QString& help) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(id);
+  button->setText(text);
+  button->setIcon(icon);
+  button->setToolTip(help.isEmpty() ? text : help);
+  addWidget(button)->setObjectName(id);
+  return button;
+}
+
+int ArchiveToolbar::displayMode() const {
+  switch (toolButtonStyle()) {
+    case Qt::ToolButtonIconOnly: return 2;
+    case Qt::ToolButtonTextOnly: return 3;
+    default: return 1;
+  }
+}
+
+void ArchiveToolbar::applyDisplayMode() {
+  // The toolbar styles only the buttons it makes itself; these are widgets of ours.
+  for (QToolButton* button : {sort_, sync_, import_, export_, headers_, save_, erase_})
+    button->setToolButtonStyle(toolButtonStyle());
+}
+
+void ArchiveToolbar::setDisplayMode(int mode) { setToolButtonStyle(buttonStyle(mode)); }
+
+void ArchiveToolbar::showCustomisation(const QPoint& at) {
+  QMenu menu(this);
+  const std::pair<int, QString> modes[] = {
+      {1, tr("Icon and Text")}, {2, tr("Icon Only")}, {3, tr("Text Only")}};
+  for (const auto& [mode, title] : modes) {
+    QAction* choice = menu.addAction(title, this, [this, mode] { setDisplayMode(mode); });
+    choice->setCheckable(true);
+    choice->setChecked(displayMode() == mode);
+  }
+  menu.addSeparator();
+  for (QAction* item : actions()) {
+    const QString id = item->objectName();
+    if (id.isEmpty() || id == QStringLiteral("archive")) continue;
+    auto* widget = widgetForAction(item);
+    const auto* button = qobject_cast<const QToolButton*>(widget);
+    const QString title = id == QStringLiteral("search")      ? tr("Search")
+                          : id == QStringLiteral("rendering") ? tr("Rendering")
+                          : button                            ? button->text()
+                                                              : id;
+    QAction* shown = menu.addAction(title, this, [this, item](bool on) {
+      item->setVisible(on);
+      // Remembered for every window and the next start.
+      std::vector<std::string> hidden;
+      for (QAction* other : actions())
+        if (!other->objectName().isEmpty() && !other->isVisible()) hidden.push_back(utf8(other->objectName()));
+      model_.preferences().setValue(prefkey::toolbarHiddenItems, hidden);
+    });
+    shown->setCheckable(true);
+    shown->setChecked(item->isVisible());
+  }
+  menu.exec(at);
+}
+
+void ArchiveToolbar::fillArchiveMenu(QMenu* menu) {
+  menu->clear();
+  menu->addAction(tr("New Archive…"), this, [this] { model_.setSheet(AppSheet::newArchive); });
+  menu->addAction(tr("Open Archive…"), this, [this] { actions_.chooseAndOpenArchive(); });
+  const std::vector<QString> recent = AppModel::recentArchives(model_.preferences());
+  if (!recent.empty()) menu->addSeparator();
+  for (const QString& path : recent) menu->addAction(archiveTitle(path), this, [this, path] { model_.open(path); });
+  if (!model_.archive()) return;
+  menu->addSection(qtext(displayPath(utf8(model_.archivePath()), utf8(QDir::homePath()))));
+  menu->addAction(tr("Show in File Manager"), this, [this] {
+    if (model_.archive()) actions_.reveal(model_.archivePath());
+  });
+  menu->addAction(tr("Copy Path"), this, [this] { actions_.copyArchivePath(); });
+}
+
+void ArchiveToolbar::fillSyncMenu(QMenu* menu) {
+  menu->clear();
+  const std::vector<AccountRow> accounts = model_.imapAccounts();
+  for (const AccountRow& account : accounts)
+    menu->addAction(qtext(account.name), this, [this, account] { model_.collect(account); });
+  if (!accounts.empty()) menu->addSeparator();
+  menu->addAction(tr("Add Account…"), this, [this] { model_.beginAddAccount(); });
+}
+
+void ArchiveToolbar::syncPrimaryAction() {
+  const std::vector<AccountRow> accounts = model_.imapAccounts();
+  if (accounts.size() == 1)
+    model_.collect(accounts.front());
+  else if (accounts.empty())
+    model_.beginAddAccount();
+}
+
+void ArchiveToolbar::update() {
+  const bool open = model_.archive() != nullptr;
+  const bool shown = model_.detail() != nullptr;
+  archive_->setText(open ? model_.archiveName() : tr("No archive"));
+  for (QWidget* item : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(sync_), static_cast<QWidget*>(import_),
+                        static_cast<QWidget*>(export_), static_cast<QWidget*>(search_)})
+    item->setEnabled(open);
+  rendering_->setEnabled(shown && model_.shownMessageHasHTML());
+  formatted_->defaultAction()->setChecked(model_.showHTML());
+  plain_->defaultAction()->setChecked(!model_.showHTML());
+  headers_->setEnabled(shown);
+  headers_->setChecked(model_.showAllHeaders());
+  save_->setEnabled(shown);
+  erase_->setEnabled(shown && open && model_.shownMessageErasable());
+}
+
+}  // namespace vb

@@ -1,0 +1,106 @@
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
+
+#include <QHash>
+#include <QStyle>
+#include <algorithm>
+#include <array>
+
+namespace vb {
+
+namespace {
+
+struct Symbol {
+  std::string_view name;
+  const char* themeName;  // freedesktop icon naming
+  QStyle::StandardPixmap fallback;
+};
+
+constexpr std::array symbols{
+    Symbol{"tray.full", "mail-inbox", QStyle::SP_DirHomeIcon},
+    Symbol{"tray", "mail-inbox", QStyle::SP_DirHomeIcon},
+    Symbol{"tray.2", "mail-folder-inbox", QStyle::SP_DirHomeIcon},
+    Symbol{"paperclip", "mail-attachment", QStyle::SP_FileLinkIcon},
+    Symbol{"person.2", "system-users", QStyle::SP_DirLinkIcon},
+    Symbol{"doc.on.doc", "edit-copy", QStyle::SP_FileDialogDetailedView},
+    Symbol{"doc", "text-x-generic", QStyle::SP_FileIcon},
+    Symbol{"paperplane", "mail-send", QStyle::SP_ArrowRight},
+    Symbol{"trash", "user-trash", QStyle::SP_TrashIcon},
+    Symbol{"xmark.bin", "mail-mark-junk", QStyle::SP_DialogDiscardButton},
+    Symbol{"archivebox", "folder-saved-search", QStyle::SP_DriveHDIcon},
+    Symbol{"folder", "folder", QStyle::SP_DirIcon},
+    Symbol{"network", "network-server", QStyle::SP_DriveNetIcon},
+    Symbol{"person.crop.circle", "avatar-default", QStyle::SP_DirHomeIcon},
+    Symbol{"calendar", "x-office-calendar", QStyle::SP_FileDialogInfoView},
+    Symbol{"checkmark.shield", "security-high", QStyle::SP_DialogApplyButton},
+    Symbol{"list.bullet.rectangle", "view-list-bullet", QStyle::SP_FileDialogListView},
+    Symbol{"hand.raised", "emblem-readonly", QStyle::SP_MessageBoxWarning},
+    Symbol{"calendar.badge.clock", "appointment-soon", QStyle::SP_BrowserReload},
+    Symbol{"at", "mail-message-new", QStyle::SP_DriveNetIcon},
+    Symbol{"plus", "list-add", QStyle::SP_FileDialogNewFolder},
+    Symbol{"plus.circle", "list-add", QStyle::SP_FileDialogNewFolder},
+    Symbol{"plus.rectangle.on.rectangle", "list-add", QStyle::SP_FileDialogNewFolder},
+    Symbol{"minus.circle", "list-remove", QStyle::SP_DialogCloseButton},
+    Symbol{"pencil", "document-edit", QStyle::SP_FileDialogContentsView},
+    Symbol{"gearshape.2", "preferences-system", QStyle::SP_ComputerIcon},
+    Symbol{"star", "starred", QStyle::SP_DialogYesButton},
+    Symbol{"flag", "mail-mark-important", QStyle::SP_MessageBoxWarning},
+    Symbol{"bolt", "weather-storm", QStyle::SP_MediaSeekForward},
+    Symbol{"tag", "tag", QStyle::SP_FileLinkIcon},
+    Symbol{"folder.badge.gearshape", "folder-saved-search", QStyle::SP_DirLinkIcon},
+    Symbol{"envelope.badge", "mail-unread", QStyle::SP_FileDialogInfoView},
+    Symbol{"banknote", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+    Symbol{"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
+    Symbol{"building.2", "network-workgroup", QStyle::SP_DriveNetIcon},
+    Symbol{"exclamationmark.triangle", "dialog-warning", QStyle::SP_MessageBoxWarning},
+    Symbol{"checkmark.seal", "emblem-default", QStyle::SP_DialogApplyButton},
+    // Journal actions and the compliance screens
+    Symbol{"tray.and.arrow.down", "mail-receive", QStyle::SP_ArrowDown},
+    Symbol{"lock.doc", "document-encrypt", QStyle::SP_FileIcon},
+    Symbol{"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
+    Symbol{"eye", "document-open", QStyle::SP_FileDialogInfoView},
+    Symbol{"square.and.arrow.up", "document-send", QStyle::SP_ArrowUp},
+    Symbol{"square.and.arrow.down", "document-import", QStyle::SP_ArrowDown},
+    Symbol{"note.text", "accessories-text-editor", QStyle::SP_FileDialogDetailedView},
+    Symbol{"arrow.left.arrow.right", "view-refresh", QStyle::SP_BrowserReload},
+    Symbol{"hand.raised.fill", "emblem-readonly", QStyle::SP_MessageBoxWarning},
+    Symbol{"hand.raised.slash", "emblem-unreadable", QStyle::SP_DialogCancelButton},
+    Symbol{"seal", "emblem-important", QStyle::SP_DialogApplyButton},
+    Symbol{"clock.arrow.2.circlepath", "appointment-soon", QStyle::SP_BrowserReload},
+    Symbol{"arrow.triangle.2.circlepath", "view-refresh", QStyle::SP_BrowserReload},
+    Symbol{"exclamationmark.arrow.triangle.2.circlepath", "dialog-warning", QStyle::SP_MessageBoxWarning},
+    Symbol{"slider.horizontal.3", "preferences-other", QStyle::SP_FileDialogDetailedView},
+    Symbol{"line.3.horizontal.decrease.circle", "view-filter", QStyle::SP_FileDialogListView},
+    Symbol{"envelope", "mail-message", QStyle::SP_FileDialogInfoView},
+    Symbol{"checkmark.circle", "emblem-default", QStyle::SP_DialogApplyButton},
+    Symbol{"checkmark.circle.fill", "emblem-default", QStyle::SP_DialogApplyButton},
+    Symbol{"checkmark.seal.fill", "emblem-default", QStyle::SP_DialogApplyButton},
+    Symbol{"xmark.octagon.fill", "dialog-error", QStyle::SP_MessageBoxCritical},
+    Symbol{"hourglass.circle.fill", "appointment-soon", QStyle::SP_BrowserReload},
+    Symbol{"exclamationmark.triangle.fill", "dialog-warning", QStyle::SP_MessageBoxWarning},
+    Symbol{"lock.shield.fill", "security-high", QStyle::SP_DialogApplyButton},
+    Symbol{"calendar.badge.exclamationmark", "appointment-missed", QStyle::SP_MessageBoxWarning},
+    Symbol{"ellipsis.circle", "open-menu", QStyle::SP_ToolBarHorizontalExtensionButton},
+    Symbol{"shield.lefthalf.filled", "security-medium", QStyle::SP_DialogApplyButton},
+    Symbol{"building.columns", "network-workgroup", QStyle::SP_DriveNetIcon},
+    Symbol{"chart.line.uptrend.xyaxis", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+};
+
+// The style's icon for `which`. Styles read it afresh from image files on every call, which
+// lists and menus with a symbol per row would pay each time: kept once made.
+QIcon standIn(const QStyle* style, QStyle::StandardPixmap which) {
+  static QHash<QString, QIcon> made;
+  const QString key = style->name() + QLatin1Char('/') + QString::number(which);
+  if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
+  return *made.insert(key, style->standardIcon(which));
+}
+
+}  // namespace
+
+QIcon sidebarSymbol(std::string_view name, const QStyle* style) {
+  const auto symbol = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& s) { return s.name == name; });
+  const QString themeName = QString::fromLatin1(symbol != symbols.end() ? symbol->themeName : "folder");
+  if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
+  return standIn(style, symbol != symbols.end() ? symbol->fallback : QStyle::SP_DirIcon);
+}
+
+}  // namespace vb

@@ -27,6 +27,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Compliance/AuditLogView.h"
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   AuditLogView* view = nullptr;
   std::vector<Phase> phases;
-  const auto loaded = [&] { return !model.loadingAuditLog() && view && view->rows()->rowCount() > 0; };
+  const auto loaded = [&] { return !model.compliance().loadingAuditLog() && view && view->rows()->rowCount() > 0; };
   phases.push_back(measure("first rows shown", [&] {
     view = new AuditLogView(model, &window);
     view->resize(640, 900);
@@ -156,11 +157,11 @@ int main(int argc, char** argv) {
     if (item->text().startsWith(QStringLiteral("All Integrity"))) integrity = item;
   phases.push_back(measure("filter changed to a category", [&] { integrity->trigger(); }, loaded));
   phases.push_back(measure("filter changed to an action", [&] {
-    model.setAuditFilter(AuditFilter{AuditAction::tagApplied});
+    model.compliance().setAuditFilter(AuditFilter{AuditAction::tagApplied});
   }, loaded));
   auto* search = view->findChild<QLineEdit*>(QStringLiteral("search"));
   phases.push_back(measure("search over the newest entries", [&] {
-    model.setAuditFilter(AuditFilter{});
+    model.compliance().setAuditFilter(AuditFilter{});
     search->setText(QStringLiteral("Clients/42"));
     emit search->returnPressed();
   }, loaded));
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
   phases.push_back(scroll);
 
   std::cout << "journal: " << model.archive()->journal().count() << " entries; list: " << view->rows()->rowCount()
-            << " rows of " << model.auditEntries().size() << " loaded\n";
+            << " rows of " << model.compliance().auditEntries().size() << " loaded\n";
   bool blocked = false;
   for (const Phase& phase : phases) {
     std::cout << phase.name << ": " << phase.untilDone << " ms in all, main thread blocked at most " << phase.longest

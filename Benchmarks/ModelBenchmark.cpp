@@ -33,7 +33,9 @@
 #include "MailFormats/Import/SyntheticCorpus.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Preferences.h"
@@ -288,9 +290,9 @@ int main(int argc, char** argv) {
 
   // The sidebar counters.
   bool counted = false;
-  QObject::connect(&model, &AppModel::accountMessageCountsChanged, [&] { counted = true; });
+  QObject::connect(&model.organisation(), &OrganisationModel::accountMessageCountsChanged, [&] { counted = true; });
   const auto counting = Clock::now();
-  model.refreshCounters();
+  model.organisation().refreshCounters();
   runUntil([&] { return counted; });
   std::cout << "sidebar counters: " << millisecondsSince(counting) << " ms; main thread "
             << watch.takePhase() << "\n";
@@ -330,9 +332,9 @@ int main(int argc, char** argv) {
         LegalHold hold{"bench-" + std::to_string(rounds), "Benchmark hold " + std::to_string(rounds), "Benchmark",
                        "benchmark", Date::now(), std::nullopt, {}};
         hold.criteria.searchTerms = {"invoice"};
-        model.placeHold(hold);
+        model.compliance().placeHold(hold);
       } else if (rounds % 4 == 2) {
-        model.sealNow();
+        model.compliance().sealNow();
       }
       runFor(50);
     }

@@ -21,6 +21,7 @@
 #include "IMAPKitTests/DovecotSupport.h"
 #include "VellumboxApp/Model/AccountDraft.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxAppTests/ModelDrain.h"
@@ -135,7 +136,7 @@ TEST_F(AccountPages, AnAccountsStateFollowsItsKindSignInAndLastCollection) {
 TEST_F(AccountPages, TheListShowsCollectedAccountsFirstWithTheirStateAndCount) {
   open(severalAccounts);
   model->setExpiredSignIns({"anna@gone.example"});
-  model->setAccountMessageCounts({{account("Work").id, 12345}, {account("Fresh").id, 0}});
+  model->organisation().setAccountMessageCounts({{account("Work").id, 12345}, {account("Fresh").id, 0}});
   AccountsView view(*model, nullptr);
 
   std::vector<std::string> shown;

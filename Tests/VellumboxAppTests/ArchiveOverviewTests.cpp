@@ -13,6 +13,7 @@
 #include "Foundation/SQLiteDatabase.h"
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -96,9 +97,9 @@ TEST_F(ArchiveOverview, SummaryShowsTheCatalogsFigures) {
   EXPECT_EQ(figure("stored"), qtext(format.bytes(stats.storedBytes + stats.blobStoredBytes)));
   EXPECT_EQ(figure("packs"), qtext(format.count(stats.packs)));
   EXPECT_EQ(figure("spaceSaved"), ArchiveSummaryView::spaceSaved(stats).value);
-  ASSERT_TRUE(model->diskUsage());
+  ASSERT_TRUE(model->organisation().diskUsage());
   EXPECT_EQ(summary.findChild<QLabel*>(QStringLiteral("diskTotal"))->text(),
-            qtext(format.bytes(model->diskUsage()->total())));
+            qtext(format.bytes(model->organisation().diskUsage()->total())));
   EXPECT_NE(summary.findChild<QWidget*>(QStringLiteral("disk-catalog"))->findChild<QLabel*>(QStringLiteral("rebuildable")),
             nullptr);
   EXPECT_NE(summary.findChild<QWidget*>(QStringLiteral("type-pdf")), nullptr);
@@ -212,11 +213,11 @@ TEST_F(ArchiveOverview, ContactHeaderShowsTheFiguresAndOffersTheDataSubjectReque
   for (const bool shredding : {false, true}) {
     const fs::path folder = scratch.path() / (shredding ? "Shredding.vellumbox" : "Plain.vellumbox");
     openArchive(folder, {mail("Anna <anna@example.org>", "a1"), mail("bob@example.org", "b1")}, shredding);
-    model->showContact("anna@example.org");
+    model->organisation().showContact("anna@example.org");
     drain();
-    ASSERT_TRUE(model->contactSummary());
-    std::vector<AppModel::ContactFolder> folders(8, AppModel::ContactFolder{"INBOX", 1});
-    ContactHeaderView header(*model, *model->contactSummary(), folders);
+    ASSERT_TRUE(model->organisation().contactSummary());
+    std::vector<OrganisationModel::ContactFolder> folders(8, OrganisationModel::ContactFolder{"INBOX", 1});
+    ContactHeaderView header(*model, *model->organisation().contactSummary(), folders);
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("contactName"))->text(), QStringLiteral("Anna"));
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("figure-messages"))->text(), QStringLiteral("1"));
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("figure-from them"))->text(), QStringLiteral("1"));

@@ -20,6 +20,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -408,7 +409,7 @@ TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {
   EXPECT_EQ(revealed, qtext(made[0].string())) << "the export folder is shown in the file manager";
 
   // A second export the same day goes into a folder of its own.
-  model->exportMessages(qtext(into.string()), ExportFormat::mboxrd, ExportScope::everything, false,
+  model->exports().exportMessages(qtext(into.string()), ExportFormat::mboxrd, ExportScope::everything, false,
                         ExportNaming{"{seq}"}, MessageReport::ImageHandling::included, false);
   drain();
   EXPECT_EQ(std::distance(fs::directory_iterator(into), fs::directory_iterator{}), 2);
@@ -420,7 +421,7 @@ TEST_F(ArchiveSheets, APortableExportWritesItsViewerAndTheZip) {
   fs::create_directories(into);
   QString revealed;
   model->revealWrittenFile = [&](const QString& path) { revealed = path; };
-  model->exportPortable(qtext(into.string()), ExportScope::everything, QStringLiteral(" Title "), true, 10, true);
+  model->exports().exportPortable(qtext(into.string()), ExportScope::everything, QStringLiteral(" Title "), true, 10, true);
   drain();
   EXPECT_FALSE(model->errorMessage()) << utf8(model->errorMessage().value_or(QString()));
   std::vector<fs::path> made;

@@ -20,6 +20,7 @@
 #include "ModelDrain.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ComplianceActions.h"
 #include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -316,15 +317,15 @@ class ComplianceScreens : public ::testing::Test {
 
 TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
   openArchive({"Invoice", "Contract", "Lunch"}, swissPolicy());
-  model->sealNow();
+  model->compliance().sealNow();
   testing::drain(*model);
   model->putOnPasteboard = [this](const QString& text) { pasted << text; };
   AuditLogView view(*model);
   view.resize(600, 700);
   view.show();
-  ASSERT_TRUE(waitFor([&] { return !model->loadingAuditLog() && !model->auditEntries().empty(); }));
+  ASSERT_TRUE(waitFor([&] { return !model->compliance().loadingAuditLog() && !model->compliance().auditEntries().empty(); }));
   const std::vector<AuditEntry> all = model->archive()->journal().recent(500);
-  EXPECT_EQ(model->auditEntries().size(), all.size());
+  EXPECT_EQ(model->compliance().auditEntries().size(), all.size());
   EXPECT_EQ(view.rows()->rowCount(), static_cast<int>(all.size()));
   QLabel* count = view.findChild<QLabel*>(QStringLiteral("count"));
   EXPECT_EQ(count->text(), QStringLiteral("%1 entries").arg(all.size()));
@@ -332,10 +333,10 @@ TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
 
   // Choosing a row shows its entry; choosing the filter already set reloads nothing.
   view.list()->setCurrentIndex(view.rows()->index(1));
-  ASSERT_TRUE(model->selectedAuditEntry());
-  EXPECT_EQ(model->selectedAuditEntry()->seq, all[1].seq);
+  ASSERT_TRUE(model->compliance().selectedAuditEntry());
+  EXPECT_EQ(model->compliance().selectedAuditEntry()->seq, all[1].seq);
   view.choose(AuditFilter{});
-  EXPECT_FALSE(model->loadingAuditLog());
+  EXPECT_FALSE(model->compliance().loadingAuditLog());
 
   // The filter menu, made when it first opens: "Everything", then each category with its
   // actions indented; opening it again adds nothing.
@@ -359,42 +360,42 @@ TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
   ASSERT_TRUE(integrity && sealed);
   sealed->trigger();
   EXPECT_EQ(filter->text(), QStringLiteral("Audit chain sealed"));
-  ASSERT_TRUE(waitFor([&] { return !model->loadingAuditLog(); }));
+  ASSERT_TRUE(waitFor([&] { return !model->compliance().loadingAuditLog(); }));
   const auto seals = std::count_if(all.begin(), all.end(),
                                    [](const AuditEntry& e) { return e.action == AuditAction::chainSealed; });
-  ASSERT_EQ(static_cast<long>(model->auditEntries().size()), seals);
-  for (const AuditEntry& entry : model->auditEntries()) EXPECT_EQ(entry.action, AuditAction::chainSealed);
+  ASSERT_EQ(static_cast<long>(model->compliance().auditEntries().size()), seals);
+  for (const AuditEntry& entry : model->compliance().auditEntries()) EXPECT_EQ(entry.action, AuditAction::chainSealed);
   EXPECT_EQ(count->text(), seals == 1 ? QStringLiteral("One entry") : QStringLiteral("%1 entries").arg(seals));
   // The detail keeps the entry chosen before the reload.
-  EXPECT_EQ(model->selectedAuditEntry()->seq, all[1].seq);
+  EXPECT_EQ(model->compliance().selectedAuditEntry()->seq, all[1].seq);
   integrity->trigger();
   EXPECT_EQ(filter->text(), QStringLiteral("All Integrity"));
-  ASSERT_TRUE(waitFor([&] { return !model->loadingAuditLog(); }));
+  ASSERT_TRUE(waitFor([&] { return !model->compliance().loadingAuditLog(); }));
 
   // The search field narrows the list as the user types.
   auto* search = view.findChild<QLineEdit*>(QStringLiteral("search"));
   items.front()->trigger();
   QTest::keyClicks(search, QStringLiteral("no such words"));
   ASSERT_EQ(search->text(), QStringLiteral("no such words"));
-  ASSERT_TRUE(waitFor([&] { return model->auditSearchText() == QStringLiteral("no such words"); }));
-  ASSERT_TRUE(waitFor([&] { return !model->loadingAuditLog(); }));
+  ASSERT_TRUE(waitFor([&] { return model->compliance().auditSearchText() == QStringLiteral("no such words"); }));
+  ASSERT_TRUE(waitFor([&] { return !model->compliance().loadingAuditLog(); }));
   EXPECT_EQ(count->text(), QStringLiteral("0 entries"));
   search->clear();
   QTest::keyClick(search, Qt::Key_Return);
-  ASSERT_TRUE(waitFor([&] { return !model->loadingAuditLog() && model->auditEntries().size() == all.size(); }));
+  ASSERT_TRUE(waitFor([&] { return !model->compliance().loadingAuditLog() && model->compliance().auditEntries().size() == all.size(); }));
 
-  const AuditEntry& first = model->auditEntries().front();
+  const AuditEntry& first = model->compliance().auditEntries().front();
   view.copyDigest(first);
   EXPECT_EQ(pasted.back(), qtext(first.entryHash));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Copied ") + qtext(first.entryHash));
   view.copyEntry(first);
   EXPECT_EQ(pasted.back(), qtext(auditentrytext::plainText(first)));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Copied entry #%1").arg(first.seq));
-  view.showDetails(model->auditEntries()[2]);
-  EXPECT_EQ(model->selectedAuditEntry()->seq, model->auditEntries()[2].seq);
-  EXPECT_EQ(view.selected(), model->auditEntries()[2].seq);
+  view.showDetails(model->compliance().auditEntries()[2]);
+  EXPECT_EQ(model->compliance().selectedAuditEntry()->seq, model->compliance().auditEntries()[2].seq);
+  EXPECT_EQ(view.selected(), model->compliance().auditEntries()[2].seq);
   view.list()->clearSelection();
-  EXPECT_FALSE(model->selectedAuditEntry());
+  EXPECT_FALSE(model->compliance().selectedAuditEntry());
 }
 
 TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
@@ -407,8 +408,8 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
   model->setSheet(std::nullopt);
 
   LegalHold empty{"H-none", "Empty matter", "", "legal", Date::now(), std::nullopt, {}};
-  model->placeHold(hold("Orchard", "Orchard"));
-  model->placeHold(empty);
+  model->compliance().placeHold(hold("Orchard", "Orchard"));
+  model->compliance().placeHold(empty);
   testing::drain(*model);
   EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("holdList"))->isVisible());
   QStringList reasons;
@@ -419,7 +420,7 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
   EXPECT_TRUE(shows(&view, QStringLiteral("no criteria")));
 
   const auto orchard = [&]() -> const LegalHold& {
-    for (const LegalHold& placed : model->holds())
+    for (const LegalHold& placed : model->compliance().holds())
       if (placed.name == "Orchard") return placed;
     throw std::runtime_error("no Orchard hold");
   };
@@ -429,7 +430,7 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
   view.releaseSheet()->findChild<QLineEdit*>(QStringLiteral("reason"))->setText(QStringLiteral("Matter closed"));
   view.releaseSheet()->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
   QCoreApplication::processEvents();
-  for (const LegalHold& placed : model->holds()) EXPECT_EQ(placed.releasedAt, std::nullopt);
+  for (const LegalHold& placed : model->compliance().holds()) EXPECT_EQ(placed.releasedAt, std::nullopt);
   view.beginRelease(orchard());
   EXPECT_EQ(view.releaseSheet()->findChild<QLineEdit*>(QStringLiteral("reason"))->text(), QStringLiteral("Matter closed"));
   view.releaseSheet()->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
@@ -458,8 +459,8 @@ TEST_F(ComplianceScreens, RetentionReviewDisposesOnlyWithACompleteApproval) {
   openArchive({"Invoice", "Reminder", "Orchard lease"}, expiringPolicy(), hold("Orchard", "Orchard"));
   RetentionView view(*model);
   view.show();  // no review held: one starts by itself
-  ASSERT_TRUE(waitFor([&] { return model->retentionPreview().has_value(); }));
-  EXPECT_FALSE(model->retentionReviewNote());
+  ASSERT_TRUE(waitFor([&] { return model->compliance().retentionPreview().has_value(); }));
+  EXPECT_FALSE(model->compliance().retentionReviewNote());
   EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("verdictTitle"))->text(),
             QStringLiteral("2 messages have passed their retention period"));
   EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("verdictDetail"))
@@ -523,7 +524,7 @@ TEST_F(ComplianceScreens, RetentionReviewDisposesOnlyWithACompleteApproval) {
   EXPECT_EQ(erased, 2);
   // The review that follows finds nothing left past its period.
   ASSERT_TRUE(waitFor([&] {
-    return !model->reviewingRetention() && model->retentionPreview() && model->retentionPreview()->expiredCount == 0;
+    return !model->compliance().reviewingRetention() && model->compliance().retentionPreview() && model->compliance().retentionPreview()->expiredCount == 0;
   }));
   EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("verdictTitle"))->text(),
             QStringLiteral("Nothing has passed its retention period"));
@@ -554,7 +555,7 @@ TEST_F(ComplianceScreens, ComplianceStatusShowsChecksAndRemediesClearTheirFindin
   const auto verify = [&] {
     view.findChild<QToolButton*>(QStringLiteral("verify"))->click();
     ASSERT_TRUE(waitFor([&] { return !model->activity(); }));
-    ASSERT_TRUE(model->report());
+    ASSERT_TRUE(model->compliance().report());
   };
   const auto remedyOf = [&](const char* check) -> QPushButton* {
     for (QWidget* row : view.findChildren<QWidget*>(QStringLiteral("card")))
@@ -579,7 +580,7 @@ TEST_F(ComplianceScreens, ComplianceStatusShowsChecksAndRemediesClearTheirFindin
   EXPECT_EQ(model->sheet(), AppSheet::policy);
   EXPECT_EQ(model->policySheetTab(), PolicySheetTab::organisation);
   model->setSheet(std::nullopt);
-  model->recordOrganisationalFacts(QStringLiteral("NAS in the second office"), std::nullopt);
+  model->compliance().recordOrganisationalFacts(QStringLiteral("NAS in the second office"), std::nullopt);
   testing::drain(*model);
   // "Run a control now" opens the control report; the report written there satisfies it.
   QPushButton* control = remedyOf("Periodic control");
@@ -587,13 +588,13 @@ TEST_F(ComplianceScreens, ComplianceStatusShowsChecksAndRemediesClearTheirFindin
   control->click();
   EXPECT_EQ(model->sheet(), AppSheet::controlReport);
   model->setSheet(std::nullopt);
-  model->writeControlReport(qtext((scratch.path() / "control.pdf").string()), QStringLiteral("Dora"), std::nullopt,
+  model->compliance().writeControlReport(qtext((scratch.path() / "control.pdf").string()), QStringLiteral("Dora"), std::nullopt,
                             std::nullopt);
   ASSERT_TRUE(waitFor([&] { return !model->activity(); }));
   verify();
   EXPECT_EQ(remedyOf("Second copy recorded"), nullptr);
   EXPECT_EQ(remedyOf("Periodic control"), nullptr);
-  for (const ComplianceReport::Check& check : model->report()->checks())
+  for (const ComplianceReport::Check& check : model->compliance().report()->checks())
     if (check.name() == "Second copy recorded" || check.name() == "Periodic control") {
       EXPECT_TRUE(check.passed()) << check.name();
     }
@@ -625,16 +626,16 @@ TEST_F(ComplianceScreens, ContextPaneSumsUpTheAuditLogAndRetention) {
       if (shown->accessibleName() == label) return shown->text();
     return QString();
   };
-  model->setAuditEntries({});
+  model->compliance().setAuditEntries({});
   EXPECT_EQ(value(QStringLiteral("Entries shown")), QStringLiteral("0"));
   EXPECT_EQ(value(QStringLiteral("Oldest shown")), QString());
-  model->loadAuditLog(500);
-  ASSERT_TRUE(waitFor([&] { return !model->loadingAuditLog(); }));
-  EXPECT_EQ(value(QStringLiteral("Entries shown")), QString::number(model->auditEntries().size()));
+  model->compliance().loadAuditLog(500);
+  ASSERT_TRUE(waitFor([&] { return !model->compliance().loadingAuditLog(); }));
+  EXPECT_EQ(value(QStringLiteral("Entries shown")), QString::number(model->compliance().auditEntries().size()));
   EXPECT_FALSE(value(QStringLiteral("Newest shown")).isEmpty());
-  model->setSelectedAuditEntry(model->auditEntries().front());
+  model->compliance().setSelectedAuditEntry(model->compliance().auditEntries().front());
   EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("AuditEntryDetail")), nullptr);
-  model->setSelectedAuditEntry(std::nullopt);
+  model->compliance().setSelectedAuditEntry(std::nullopt);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(pane.findChild<QWidget*>(QStringLiteral("AuditEntryDetail")), nullptr);
 

@@ -20,6 +20,7 @@
 #include "ModelDrain.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Compliance/ControlReportSheet.h"
 #include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
@@ -102,8 +103,8 @@ TEST_F(ComplianceSheets, NewHoldSheetPlacesTheHoldOverItsScope) {
   confirm->click();
   testing::drain(*model);
 
-  ASSERT_EQ(model->holds().size(), 1u);
-  const LegalHold& hold = model->holds().front();
+  ASSERT_EQ(model->compliance().holds().size(), 1u);
+  const LegalHold& hold = model->compliance().holds().front();
   EXPECT_EQ(hold.name, "Orchard matter");
   EXPECT_EQ(hold.criteria.searchTerms, std::vector<std::string>{"Orchard"});
   ASSERT_TRUE(hold.criteria.dateFrom);
@@ -128,8 +129,8 @@ TEST_F(ComplianceSheets, ErasureSheetReviewsAndErasesWithTheConfirmationWord) {
     participant->setText(QStringLiteral("anna@example.org"));
     review->click();
     testing::drain(*model);
-    ASSERT_TRUE(model->erasureReview());
-    EXPECT_EQ(model->erasureReview()->erasableCount, 2);
+    ASSERT_TRUE(model->compliance().erasureReview());
+    EXPECT_EQ(model->compliance().erasureReview()->erasableCount, 2);
     EXPECT_EQ(child<QListWidget>(&sheet, "erasable")->count(), 2);
     EXPECT_EQ(child<QListWidget>(&sheet, "erasable")->height(), 220);
     EXPECT_EQ(sheet.findChild<QWidget*>(QStringLiteral("unencryptedWarning")), nullptr);
@@ -152,24 +153,24 @@ TEST_F(ComplianceSheets, ErasureSheetReviewsAndErasesWithTheConfirmationWord) {
   testing::drain(*model);
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("Erased 2 messages"))) << shown.join(u'|').toStdString();
-  EXPECT_FALSE(model->erasureReview());
-  model->reviewErasure(QStringLiteral("anna@example.org"));
+  EXPECT_FALSE(model->compliance().erasureReview());
+  model->compliance().reviewErasure(QStringLiteral("anna@example.org"));
   testing::drain(*model);
-  EXPECT_EQ(model->erasureReview() ? model->erasureReview()->erasableCount : 0, 0);
+  EXPECT_EQ(model->compliance().erasureReview() ? model->compliance().erasureReview()->erasableCount : 0, 0);
 }
 
 TEST_F(ComplianceSheets, ErasureSheetWarnsOfAnUnencryptedArchiveAndForgetsTheReview) {
   openArchive({{"Invoice", std::nullopt}}, false);
-  model->reviewErasure(QStringLiteral("anna@example.org"));
+  model->compliance().reviewErasure(QStringLiteral("anna@example.org"));
   testing::drain(*model);
-  ASSERT_TRUE(model->erasureReview());
+  ASSERT_TRUE(model->compliance().erasureReview());
   {
     ErasureRequestSheet sheet(*model, nullptr);
     EXPECT_TRUE(child<QLineEdit>(&sheet, "participant")->text().isEmpty());
     EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("unencryptedWarning")), nullptr);
     EXPECT_NE(sheet.findChild<QListWidget*>(QStringLiteral("erasable")), nullptr);
   }
-  EXPECT_FALSE(model->erasureReview());
+  EXPECT_FALSE(model->compliance().erasureReview());
 }
 
 TEST_F(ComplianceSheets, ControlReportSheetWritesTheReportWhereThePersonChose) {
@@ -206,12 +207,12 @@ TEST_F(ComplianceSheets, ControlReportSheetWritesTheReportWhereThePersonChose) {
 TEST_F(ComplianceSheets, GapsSheetChecksOnceAndShowsProvenGaps) {
   openArchive({{"One", 3}, {"Two", 4}, {"Three", 9}, {"Four", 10}, {"Five", 12}}, false);
   auto sheet = std::make_unique<GapsSheet>(*model, nullptr);
-  EXPECT_TRUE(model->findingGaps());
+  EXPECT_TRUE(model->compliance().findingGaps());
   EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("checking")), nullptr);
   EXPECT_FALSE(button(sheet.get(), "checkAgain")->isEnabled());
   testing::drain(*model);
-  ASSERT_TRUE(model->gapReport());
-  EXPECT_EQ(model->gapReport()->missingByUID(), 5);
+  ASSERT_TRUE(model->compliance().gapReport());
+  EXPECT_EQ(model->compliance().gapReport()->missingByUID(), 5);
   EXPECT_EQ(child<QLabel>(sheet.get(), "missingHeadline")->text(),
             QStringLiteral("⚠ 5 messages the server had and this archive does not"));
   const QStringList shown = texts(sheet.get());
@@ -226,10 +227,10 @@ TEST_F(ComplianceSheets, GapsSheetChecksOnceAndShowsProvenGaps) {
 
   // Opening it again shows the report without a new check.
   sheet = std::make_unique<GapsSheet>(*model, nullptr);
-  EXPECT_FALSE(model->findingGaps());
+  EXPECT_FALSE(model->compliance().findingGaps());
   EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("report")), nullptr);
   button(sheet.get(), "checkAgain")->click();
-  EXPECT_TRUE(model->findingGaps());
+  EXPECT_TRUE(model->compliance().findingGaps());
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("report")), nullptr);
   testing::drain(*model);
   EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("report")), nullptr);
@@ -239,7 +240,7 @@ TEST_F(ComplianceSheets, GapsSheetWithoutArchiveStaysUnchecked) {
   GapsSheet sheet(*model, nullptr);
   EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("notChecked")), nullptr);
   button(&sheet, "checkAgain")->click();
-  EXPECT_FALSE(model->findingGaps());
+  EXPECT_FALSE(model->compliance().findingGaps());
   EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("notChecked")), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "MessageListTestSupport.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/WrappingRow.h"
@@ -169,7 +170,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   drain();
   EXPECT_FALSE(tags.newTagPopover()->isVisible());
   EXPECT_EQ(chipNames(tags), (std::vector<std::string>{"Orchard"}));
-  EXPECT_EQ(model->tagsForSelection().front().colour, "red");
+  EXPECT_EQ(model->organisation().tagsForSelection().front().colour, "red");
   EXPECT_EQ(tags.addButton()->text(), QStringLiteral("+"));
   // A new popover starts empty and blue again.
   tags.beginNewTag();
@@ -178,7 +179,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   tags.newTagPopover()->hide();
 
   // The add menu offers the archive's other tags under "Existing".
-  model->applyTag("Board", "purple", {model->search().messages()[1].id});
+  model->organisation().applyTag("Board", "purple", {model->search().messages()[1].id});
   drain();
   QMenu* menu = tags.addButton()->menu();
   menu->aboutToShow();
@@ -202,10 +203,10 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
 
 TEST_F(MessageAnnotationTest, NewTagSheetNamesColoursAndAppliesATag) {
   openWithMessages();
-  model->applyTag("Project", "green", {model->search().messages()[2].id});
+  model->organisation().applyTag("Project", "green", {model->search().messages()[2].id});
   drain();
   QWidget window;
-  model->beginNewTag({model->search().messages()[0], model->search().messages()[1], model->search().messages()[2]});
+  model->organisation().beginNewTag({model->search().messages()[0], model->search().messages()[1], model->search().messages()[2]});
   std::unique_ptr<QDialog> sheet(makeNewTagSheet(*model, &window));
   auto* confirm = sheet->findChild<QPushButton*>(QStringLiteral("confirm"));
   auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("tagName"));
@@ -223,16 +224,16 @@ TEST_F(MessageAnnotationTest, NewTagSheetNamesColoursAndAppliesATag) {
     EXPECT_EQ(notice->isVisibleTo(sheet.get()), c.notice) << c.typed;
   }
   sheet->findChild<QAbstractButton*>(QStringLiteral("swatch-red"))->click();
-  EXPECT_EQ(model->newTagColour(), QStringLiteral("red"));
+  EXPECT_EQ(model->organisation().newTagColour(), QStringLiteral("red"));
   name->setText(QStringLiteral(" Project"));
   confirm->click();
   drain();
-  EXPECT_TRUE(model->taggingTargets().empty());
-  ASSERT_EQ(model->tags().size(), 1u);
-  EXPECT_EQ(model->tags()[0].colour, "red");
-  EXPECT_EQ(model->tags()[0].messageCount, 3);
+  EXPECT_TRUE(model->organisation().taggingTargets().empty());
+  ASSERT_EQ(model->organisation().tags().size(), 1u);
+  EXPECT_EQ(model->organisation().tags()[0].colour, "red");
+  EXPECT_EQ(model->organisation().tags()[0].messageCount, 3);
 
-  model->beginNewTag({model->search().messages()[0]});
+  model->organisation().beginNewTag({model->search().messages()[0]});
   std::unique_ptr<QDialog> single(makeNewTagSheet(*model, &window));
   EXPECT_EQ(single->findChild<QPushButton*>(QStringLiteral("confirm"))->text(), QStringLiteral("Add Tag"));
 }

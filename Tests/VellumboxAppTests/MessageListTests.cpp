@@ -15,6 +15,7 @@
 
 #include "MessageListTestSupport.h"
 #include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
@@ -160,7 +161,7 @@ TEST_F(MessageListTest, AContactsHeaderShowsOnceItsSummaryArrived) {
   EXPECT_FALSE(header->isVisibleTo(view));
   model->setSelection(SidebarSelection::contact("anna@example.org"));
   EXPECT_FALSE(header->isVisibleTo(view));
-  model->setContactSummary(Catalog::ContactSummary{});
+  model->organisation().setContactSummary(Catalog::ContactSummary{});
   EXPECT_TRUE(header->isVisibleTo(view));
   model->setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
   EXPECT_FALSE(header->isVisibleTo(view));
@@ -374,9 +375,9 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   EXPECT_EQ(titles(*tags), (std::vector<std::string>{"New Tag…"}));
   tags->actions().back()->trigger();
   EXPECT_EQ(model->sheet(), AppSheet::newTag);
-  EXPECT_EQ(model->taggingTargets(), all);
+  EXPECT_EQ(model->organisation().taggingTargets(), all);
   model->setSheet(std::nullopt);
-  model->applyTag("Matter", "red", {all[0].id, all[1].id});
+  model->organisation().applyTag("Matter", "red", {all[0].id, all[1].id});
   drain();
   auto tagged = menuFor(0);
   QMenu* tagMenu = tagged->findChild<QMenu*>(QStringLiteral("tagsMenu"));

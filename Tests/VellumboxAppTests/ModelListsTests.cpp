@@ -11,6 +11,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxAppTests/ModelDrain.h"
@@ -255,47 +256,47 @@ TEST_F(ModelLists, SmartFolderCreateCountRenameDelete) {
   SmartFolder folder = SmartFolder::makeNew(0, Date::now());
   folder.name = "Legal";
   folder.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, "Legal"}});
-  model->saveSmartFolder(folder);
+  model->organisation().saveSmartFolder(folder);
   drain();
-  ASSERT_EQ(model->smartFolders().size(), 1u);
+  ASSERT_EQ(model->organisation().smartFolders().size(), 1u);
   EXPECT_EQ(model->selection(), SidebarSelection::smartFolder(folder.id));
   EXPECT_EQ(model->search().totalMatches(), 12);
-  EXPECT_EQ(model->smartFolderCounts().at(folder.id).count, 12);
+  EXPECT_EQ(model->organisation().smartFolderCounts().at(folder.id).count, 12);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Legal: 12 messages"));
 
-  SmartFolder renamed = model->smartFolders().front();
+  SmartFolder renamed = model->organisation().smartFolders().front();
   renamed.name = "Legal matters";
-  model->saveSmartFolder(renamed);
+  model->organisation().saveSmartFolder(renamed);
   drain();
-  ASSERT_EQ(model->smartFolders().size(), 1u);
-  EXPECT_EQ(model->smartFolders().front().name, "Legal matters");
+  ASSERT_EQ(model->organisation().smartFolders().size(), 1u);
+  EXPECT_EQ(model->organisation().smartFolders().front().name, "Legal matters");
 
-  model->duplicateSmartFolder(model->smartFolders().front());
+  model->organisation().duplicateSmartFolder(model->organisation().smartFolders().front());
   drain();
-  ASSERT_EQ(model->smartFolders().size(), 2u);
-  EXPECT_EQ(model->selectedSmartFolder()->name, "Legal matters copy");
+  ASSERT_EQ(model->organisation().smartFolders().size(), 2u);
+  EXPECT_EQ(model->organisation().selectedSmartFolder()->name, "Legal matters copy");
 
   SmartFolder blank = SmartFolder::makeNew(3, Date::now());
-  model->saveSmartFolder(blank);
+  model->organisation().saveSmartFolder(blank);
   drain();
   EXPECT_EQ(model->errorMessage(), QStringLiteral("A smart folder needs a name."));
-  EXPECT_EQ(model->smartFolders().size(), 2u);
+  EXPECT_EQ(model->organisation().smartFolders().size(), 2u);
 
-  const SmartFolder selected = *model->selectedSmartFolder();
-  model->deleteSmartFolder(selected);
+  const SmartFolder selected = *model->organisation().selectedSmartFolder();
+  model->organisation().deleteSmartFolder(selected);
   drain();
-  EXPECT_EQ(model->smartFolders().size(), 1u);
+  EXPECT_EQ(model->organisation().smartFolders().size(), 1u);
   EXPECT_EQ(model->selection(), SidebarSelection{});
   EXPECT_EQ(model->search().totalMatches(), 17);
-  EXPECT_FALSE(model->smartFolderCounts().count(selected.id));
+  EXPECT_FALSE(model->organisation().smartFolderCounts().count(selected.id));
 }
 
 TEST_F(ModelLists, TagsOnSeveralMessagesAreJournalledPerMessage) {
   std::vector<std::int64_t> ids;
   openArchive([&](MailArchive& archive) { ids = store(archive, makeFolder(archive), 0, 3, "Contract"); });
-  model->applyTag("Urgent", "red", {ids[0], ids[1]});
+  model->organisation().applyTag("Urgent", "red", {ids[0], ids[1]});
   drain();
-  ASSERT_EQ(model->tags().size(), 1u);
+  ASSERT_EQ(model->organisation().tags().size(), 1u);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Tagged 2 messages “Urgent”"));
   EXPECT_EQ(journalled(AuditAction::tagApplied), 2);
 
@@ -303,29 +304,29 @@ TEST_F(ModelLists, TagsOnSeveralMessagesAreJournalledPerMessage) {
   for (const MessageRow& row : model->search().messages())
     if (std::find(ids.begin(), ids.end(), row.id) != ids.end()) rows.push_back(row);
   ASSERT_EQ(rows.size(), 3u);
-  const ArchiveTag urgent = model->tags().front();
-  model->toggleTag(urgent, rows);  // two of three carry it: it goes on all three
+  const ArchiveTag urgent = model->organisation().tags().front();
+  model->organisation().toggleTag(urgent, rows);  // two of three carry it: it goes on all three
   drain();
-  EXPECT_EQ(model->tags().front().messageCount, 3);
+  EXPECT_EQ(model->organisation().tags().front().messageCount, 3);
   EXPECT_EQ(journalled(AuditAction::tagApplied), 5);
-  model->toggleTag(urgent, rows);  // all carry it: it comes off all three
+  model->organisation().toggleTag(urgent, rows);  // all carry it: it comes off all three
   drain();
-  EXPECT_EQ(model->tags().front().messageCount, 0);
+  EXPECT_EQ(model->organisation().tags().front().messageCount, 0);
   EXPECT_EQ(journalled(AuditAction::tagRemoved), 3);
 
-  model->beginNewTag({rows[0]});
-  model->setNewTagName(QStringLiteral("   "));
-  model->commitNewTag();
+  model->organisation().beginNewTag({rows[0]});
+  model->organisation().setNewTagName(QStringLiteral("   "));
+  model->organisation().commitNewTag();
   drain();
   EXPECT_EQ(model->errorMessage(), QStringLiteral("A tag needs a name."));
-  EXPECT_TRUE(model->taggingTargets().empty());
+  EXPECT_TRUE(model->organisation().taggingTargets().empty());
 
   model->setSelection(SidebarSelection::tag(urgent.id));
   model->search().reloadMessages();
   drain();
-  model->deleteTag(urgent);
+  model->organisation().deleteTag(urgent);
   drain();
-  EXPECT_TRUE(model->tags().empty());
+  EXPECT_TRUE(model->organisation().tags().empty());
   EXPECT_EQ(model->selection(), SidebarSelection{});
   EXPECT_EQ(journalled(AuditAction::tagDeleted), 1);
 }
@@ -335,7 +336,7 @@ TEST_F(ModelLists, SidebarCountsFollowAnImport) {
     store(archive, makeFolder(archive, "INBOX"), 0, 10, "In");
     store(archive, makeFolder(archive, "Archive"), 10, 5, "Kept");
   });
-  std::vector<AppModel::MailboxSection> sections = model->mailboxSections();
+  std::vector<OrganisationModel::MailboxSection> sections = model->organisation().mailboxSections();
   ASSERT_EQ(sections.size(), 1u);
   EXPECT_EQ(sections.front().messageCount, 15);
   ASSERT_EQ(sections.front().folders.size(), 2u);
@@ -351,13 +352,13 @@ TEST_F(ModelLists, SidebarCountsFollowAnImport) {
     archive.ingest(source(plainMessage(number, "New " + std::to_string(number))), kept);
   model->refreshAll();
   drain();
-  sections = model->mailboxSections();
+  sections = model->organisation().mailboxSections();
   ASSERT_EQ(sections.size(), 1u);
-  EXPECT_EQ(model->accountMessageCounts().at(sections.front().account.id), 18);
+  EXPECT_EQ(model->organisation().accountMessageCounts().at(sections.front().account.id), 18);
   EXPECT_EQ(sections.front().messageCount, 18);
   EXPECT_EQ(model->stats().messages, 18);
   EXPECT_EQ(model->search().totalMatches(), 18);
-  EXPECT_TRUE(model->diskUsage());
+  EXPECT_TRUE(model->organisation().diskUsage());
 }
 
 TEST_F(ModelLists, JumpToAMessageInAnotherMailbox) {
@@ -371,7 +372,7 @@ TEST_F(ModelLists, JumpToAMessageInAnotherMailbox) {
   model->search().reloadMessages();
   drain();
   ASSERT_EQ(model->search().totalMatches(), 5);
-  model->jumpToMessage(elsewhere);
+  model->organisation().jumpToMessage(elsewhere);
   drain();
   EXPECT_EQ(model->selection(), SidebarSelection{});
   EXPECT_TRUE(model->search().searchText().isEmpty());
@@ -381,11 +382,11 @@ TEST_F(ModelLists, JumpToAMessageInAnotherMailbox) {
   EXPECT_EQ(model->detail()->row.id, elsewhere);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Showing (no subject)"));
 
-  model->jumpToMessage(999999);  // unknown: nothing changes
+  model->organisation().jumpToMessage(999999);  // unknown: nothing changes
   drain();
   EXPECT_EQ(model->selectedMessageID(), elsewhere);
 
-  model->showContact("Anna@Example.org");
+  model->organisation().showContact("Anna@Example.org");
   drain();
   EXPECT_EQ(model->selection(), SidebarSelection::contact("anna@example.org"));
   EXPECT_EQ(model->statusLine(), QStringLiteral("6 messages involving Anna@Example.org"));

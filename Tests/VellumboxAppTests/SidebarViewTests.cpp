@@ -13,6 +13,7 @@
 
 #include "SidebarTestArchive.h"
 #include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Window/SidebarView.h"
@@ -65,11 +66,11 @@ class Sidebar : public ::testing::Test, public sidebartest::SidebarArchive {
 
   // Tags the newest message "Urgent" and saves a smart folder over subjects.
   SmartFolder organise(const std::string& name, FilterOperator op, const std::string& subject) {
-    model->applyTag("Urgent", "red", {model->search().messages().front().id});
+    model->organisation().applyTag("Urgent", "red", {model->search().messages().front().id});
     SmartFolder folder = SmartFolder::makeNew(0, Date::now());
     folder.name = name;
     folder.filter = FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, op, subject}});
-    model->saveSmartFolder(folder);
+    model->organisation().saveSmartFolder(folder);
     drain();
     view->rebuildNow();
     return folder;
@@ -97,7 +98,7 @@ TEST_F(Sidebar, ListsTheArchiveInFixedSectionsWithCounts) {
   EXPECT_EQ(q1->data(0, Qt::UserRole + 1).toInt(), 2);  // indented two levels
   EXPECT_EQ(q1->toolTip(0), QStringLiteral("work › Projects/Audit/Q1"));
   EXPECT_EQ(view->rowFor(SidebarSelection::timeline(2023))->text(1), q("3"));
-  EXPECT_EQ(view->rowFor(SidebarSelection::tag(model->tags().front().id))->text(1), q("1"));
+  EXPECT_EQ(view->rowFor(SidebarSelection::tag(model->organisation().tags().front().id))->text(1), q("1"));
   EXPECT_EQ(view->rowFor(SidebarSelection::smartFolder(invoices.id))->text(1), q("3"));
   // No hold in force and no expired sign-in: no orange counts.
   EXPECT_TRUE(view->rowFor(SidebarSelection::plain(SidebarSelection::Kind::holds))->text(1).isEmpty());
@@ -143,8 +144,8 @@ TEST_F(Sidebar, AnAccountOrAContactShowsAsTheViewingRowWhileSelected) {
   view->rebuildNow();
   // Answered by showing the contact, whose address is kept lower-cased.
   EXPECT_EQ(model->selection(), SidebarSelection::contact("anna@example.org"));
-  ASSERT_TRUE(model->contactSummary());
-  EXPECT_EQ(model->contactSummary()->total, 6);
+  ASSERT_TRUE(model->organisation().contactSummary());
+  EXPECT_EQ(model->organisation().contactSummary()->total, 6);
   EXPECT_EQ(rows("Viewing"), list({"anna@example.org"}));
 
   choose(SidebarSelection::plain(SidebarSelection::Kind::allMail));
@@ -168,12 +169,12 @@ TEST_F(Sidebar, RowMenusActThroughTheModel) {
   const SmartFolder lunch = organise("Lunch", FilterOperator::isEqual, "Lunch");
   ASSERT_EQ(model->selection(), SidebarSelection::smartFolder(lunch.id));
 
-  QMenu* tagMenu = view->contextMenuFor(view->rowFor(SidebarSelection::tag(model->tags().front().id)));
+  QMenu* tagMenu = view->contextMenuFor(view->rowFor(SidebarSelection::tag(model->organisation().tags().front().id)));
   action(tagMenu, "Delete Tag")->trigger();
   delete tagMenu;
   // Only asks: the window deletes after the confirmation.
-  ASSERT_TRUE(model->confirmDeleteTag());
-  EXPECT_EQ(model->tags().size(), 1u);
+  ASSERT_TRUE(model->organisation().confirmDeleteTag());
+  EXPECT_EQ(model->organisation().tags().size(), 1u);
 
   // Hovering a smart folder swaps its count for an edit button, and leaving brings it back.
   // The count is worked out in the background after the folder is saved.
@@ -190,7 +191,7 @@ TEST_F(Sidebar, RowMenusActThroughTheModel) {
   ASSERT_NE(edit, nullptr);
   edit->click();
   EXPECT_EQ(model->sheet(), AppSheet::smartFolder);
-  EXPECT_EQ(model->editingSmartFolder()->id, lunch.id);
+  EXPECT_EQ(model->organisation().editingSmartFolder()->id, lunch.id);
   model->setSheet(std::nullopt);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(view->list()->viewport(), &leave);
@@ -202,16 +203,16 @@ TEST_F(Sidebar, RowMenusActThroughTheModel) {
   action(folderMenu, "Duplicate")->trigger();
   delete folderMenu;
   drain();
-  ASSERT_EQ(model->smartFolders().size(), 2u);
-  EXPECT_EQ(model->smartFolders().back().name, "Lunch copy");
+  ASSERT_EQ(model->organisation().smartFolders().size(), 2u);
+  EXPECT_EQ(model->organisation().smartFolders().back().name, "Lunch copy");
 
-  const SmartFolder copy = model->smartFolders().back();
+  const SmartFolder copy = model->organisation().smartFolders().back();
   view->rebuildNow();
   QMenu* copyMenu = view->contextMenuFor(view->rowFor(SidebarSelection::smartFolder(copy.id)));
   action(copyMenu, "Delete")->trigger();
   delete copyMenu;
   drain();
-  EXPECT_EQ(model->smartFolders().size(), 1u);
+  EXPECT_EQ(model->organisation().smartFolders().size(), 1u);
   EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
 }
 
@@ -232,13 +233,13 @@ TEST(SidebarInWindow, FillsTheFirstColumnAndOpensTheSmartFolderEditor) {
   EXPECT_EQ(sidebar->minimumWidth(), 220);
   EXPECT_EQ(sidebar->maximumWidth(), 340);
 
-  window->model().newSmartFolder();
+  window->model().organisation().newSmartFolder();
   auto* sheet = dynamic_cast<SmartFolderSheet*>(window->shownSheet());
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
   sheet->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
   EXPECT_EQ(window->model().sheet(), std::nullopt);
-  EXPECT_TRUE(window->model().smartFolders().empty());
+  EXPECT_TRUE(window->model().organisation().smartFolders().empty());
   window->close();
   QApplication::processEvents();
   delete window.data();

@@ -14,6 +14,7 @@
 
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "SidebarTestArchive.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderEditors.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
@@ -226,7 +227,7 @@ TEST_F(SmartFolderEditor, GroupAndRuleControlsEditTheTree) {
 }
 
 TEST_F(SmartFolderEditor, SavedFolderListsWhatTheEngineFinds) {
-  model->newSmartFolderSeededWithAccount("work");
+  model->organisation().newSmartFolderSeededWithAccount("work");
   auto editor = sheet();
   waitForPreview();
   ASSERT_TRUE(editor->preview());
@@ -244,8 +245,8 @@ TEST_F(SmartFolderEditor, SavedFolderListsWhatTheEngineFinds) {
   editor->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
   drain();
 
-  ASSERT_EQ(model->smartFolders().size(), 1u);
-  const SmartFolder saved = model->smartFolders().front();
+  ASSERT_EQ(model->organisation().smartFolders().size(), 1u);
+  const SmartFolder saved = model->organisation().smartFolders().front();
   EXPECT_EQ(saved.name, "Work invoices");
   EXPECT_EQ(model->selection(), SidebarSelection::smartFolder(saved.id));
   std::set<std::int64_t> listed;
@@ -256,14 +257,14 @@ TEST_F(SmartFolderEditor, SavedFolderListsWhatTheEngineFinds) {
     found.insert(hit.message.id);
   EXPECT_EQ(listed.size(), 3u);
   EXPECT_EQ(listed, found);
-  EXPECT_EQ(model->smartFolderCounts().at(saved.id).count, 3);
+  EXPECT_EQ(model->organisation().smartFolderCounts().at(saved.id).count, 3);
 }
 
 TEST_F(SmartFolderEditor, EditingAFolderKeepsItsGroupAndOffersArchiveValues) {
   SmartFolder single = SmartFolder::makeNew(0, Date::now());
   single.name = "Lunch";
   single.filter = FilterCondition{UUID::random(), Field::subject, Op::isEqual, "Lunch"};
-  model->editSmartFolder(single);
+  model->organisation().editSmartFolder(single);
   auto editor = sheet();
   EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("confirm"))->text(), QStringLiteral("Save"));
   // A single rule is edited inside a new "all" group.

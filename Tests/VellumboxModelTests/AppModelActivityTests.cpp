@@ -4,6 +4,7 @@
 #include <future>
 #include <thread>
 
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
@@ -89,7 +90,7 @@ TEST_F(AppModelActivity, AWriteQueuesBehindAnImportBatchWithoutHoldingUpTheWindo
   });
   batchOpen.get_future().wait();
   const std::int64_t entries = model->archive()->journal().count();
-  model->sealNow();
+  model->compliance().sealNow();
   const bool toldItWaits = processEventsUntil(
       [&] { return model->statusLine() == QStringLiteral("Sealing the chain… — waiting for the running import"); });
   const std::int64_t entriesWhileHeld = model->archive()->journal().count();

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <future>
 
+#include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -76,10 +78,10 @@ TEST_F(AppModelCompliance, LongCommandsEndWithTheirStatusAndProgress) {
     std::string progress;  // a detail the activity showed, if any must be seen
   };
   const std::vector<Case> cases = {
-      {[](AppModel& m) { m.rebuildSearchIndex(); }, QStringLiteral("Search index rebuilt over 3 messages"), "3 of 3"},
+      {[](AppModel& m) { m.compliance().rebuildSearchIndex(); }, QStringLiteral("Search index rebuilt over 3 messages"), "3 of 3"},
       {[](AppModel& m) { m.rebuildCatalog(); },
        QStringLiteral("Rebuilt: 3 messages, 0 attachments, 0 legal holds restored"), ""},
-      {[](AppModel& m) { m.reclassify(); }, QStringLiteral("Reclassified: 3 business. Nothing was deleted."),
+      {[](AppModel& m) { m.compliance().reclassify(); }, QStringLiteral("Reclassified: 3 business. Nothing was deleted."),
        "3 of 3"},
   };
   for (const Case& c : cases) {
@@ -110,9 +112,9 @@ TEST_F(AppModelCompliance, AfterARebuildTheWindowReadsTheNewCatalog) {
 }
 
 TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {
-  runToEnd([&] { model->runVerification(false); });
-  ASSERT_TRUE(model->report());
-  EXPECT_TRUE(model->report()->allPassed());
+  runToEnd([&] { model->compliance().runVerification(false); });
+  ASSERT_TRUE(model->compliance().report());
+  EXPECT_TRUE(model->compliance().report()->allPassed());
   EXPECT_EQ(model->selection().kind, SidebarSelection::Kind::compliance);
   EXPECT_NE(model->statusLine(), QStringLiteral("Integrity check found problems"));
   EXPECT_EQ(lastAction(), "integrity.verified");
@@ -128,9 +130,9 @@ TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {
   }
   testing::openAndWait(*model, qpath(folder));
   ASSERT_TRUE(model->archive());
-  runToEnd([&] { model->runVerification(true); });
-  ASSERT_TRUE(model->report());
-  EXPECT_FALSE(model->report()->allPassed());
+  runToEnd([&] { model->compliance().runVerification(true); });
+  ASSERT_TRUE(model->compliance().report());
+  EXPECT_FALSE(model->compliance().report()->allPassed());
   EXPECT_EQ(model->statusLine(), QStringLiteral("Integrity check found problems"));
   EXPECT_EQ(lastAction(), "integrity.failed");
 }
@@ -142,34 +144,34 @@ TEST_F(AppModelCompliance, ACancelledVerificationChangesNothing) {
   std::shared_future<void> released = release.get_future().share();
   model->threadPool().start([released] { released.wait(); });
   const std::size_t entries = journalActions(*model->archive()).size();
-  model->runVerification(true);
+  model->compliance().runVerification(true);
   model->cancelActivity();
   release.set_value();
   ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Deep integrity check was cancelled; nothing was changed"));
   EXPECT_FALSE(model->errorMessage());
-  EXPECT_FALSE(model->report());
+  EXPECT_FALSE(model->compliance().report());
   EXPECT_EQ(journalActions(*model->archive()).size(), entries);
 }
 
 TEST_F(AppModelCompliance, QuickCommandsSetTheStatusLineAndNothingWithoutArchive) {
-  model->sealNow();
+  model->compliance().sealNow();
   EXPECT_EQ(model->statusLine(), QStringLiteral("Sealing the chain…"));
   drain(*model);
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Sealed chain at entry "))) << model->statusLine().toStdString();
   EXPECT_EQ(lastAction(), "chain.sealed");
-  model->adoptKeychainKeys();
+  model->compliance().adoptKeychainKeys();
   drain(*model);
   EXPECT_EQ(model->statusLine(), QStringLiteral("No keyring keys found for this archive — it already carries its own."));
 
   model->close();
   const QString before = model->statusLine();
-  model->sealNow();
-  model->rebuildSearchIndex();
-  model->runVerification(false);
-  model->placeHold(LegalHold{});
-  model->reviewErasure(QStringLiteral("anna"));
-  model->printMessages({}, true, true);
+  model->compliance().sealNow();
+  model->compliance().rebuildSearchIndex();
+  model->compliance().runVerification(false);
+  model->compliance().placeHold(LegalHold{});
+  model->compliance().reviewErasure(QStringLiteral("anna"));
+  model->exports().printMessages({}, true, true);
   EXPECT_EQ(model->statusLine(), before);
   EXPECT_FALSE(model->activity());
   EXPECT_FALSE(model->errorMessage());
@@ -183,35 +185,35 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   hold.custodian = "Legal";
   hold.createdAt = Date::now();
   hold.criteria.searchTerms = {"Contract"};
-  model->placeHold(hold);
+  model->compliance().placeHold(hold);
   drain(*model);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Case \"A\" %1\" covers 1 message"));
-  ASSERT_EQ(model->holds().size(), 1u);
+  ASSERT_EQ(model->compliance().holds().size(), 1u);
   EXPECT_EQ(lastAction(), "hold.placed");
 
   // Blank participants are not searched, and leave no audit entry.
   const std::size_t entries = journalActions(*model->archive()).size();
-  model->reviewErasure(QStringLiteral(" \t "));
-  EXPECT_FALSE(model->erasureReview());
+  model->compliance().reviewErasure(QStringLiteral(" \t "));
+  EXPECT_FALSE(model->compliance().erasureReview());
   EXPECT_EQ(journalActions(*model->archive()).size(), entries);
 
-  model->reviewErasure(QStringLiteral("bob@example.com"));
-  ASSERT_TRUE(processEventsUntil([&] { return model->erasureReview().has_value(); }));
-  EXPECT_EQ(model->erasureReview()->erasableCount, 2);
-  EXPECT_EQ(model->erasureReview()->heldBackCount, 1);
+  model->compliance().reviewErasure(QStringLiteral("bob@example.com"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->compliance().erasureReview().has_value(); }));
+  EXPECT_EQ(model->compliance().erasureReview()->erasableCount, 2);
+  EXPECT_EQ(model->compliance().erasureReview()->heldBackCount, 1);
 
   // The phrase is compared exactly; the review stays for a second try.
-  model->eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("dispose"));
+  model->compliance().eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("dispose"));
   drain(*model);
   EXPECT_EQ(model->errorMessage(), QStringLiteral("Type DISPOSE exactly to confirm."));
-  EXPECT_TRUE(model->erasureReview());
+  EXPECT_TRUE(model->compliance().erasureReview());
   model->dismissError();
   StatusLines shown(*model);
-  model->eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("DISPOSE"));
+  model->compliance().eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("DISPOSE"));
   drain(*model);
   EXPECT_FALSE(model->errorMessage());
   EXPECT_TRUE(shown.shown(QStringLiteral("Erased 2 messages"))) << shown.all().join(u'|').toStdString();
-  EXPECT_FALSE(model->erasureReview());
+  EXPECT_FALSE(model->compliance().erasureReview());
   EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
 
   // The held message is refused, with the status line left alone (once the lists the
@@ -226,11 +228,11 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   EXPECT_FALSE(model->archive()->catalog().message(ids[2])->erased);
   model->dismissError();
 
-  model->releaseHold(model->holds()[0], QStringLiteral("Settled"));
+  model->compliance().releaseHold(model->compliance().holds()[0], QStringLiteral("Settled"));
   drain(*model);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Released hold \"Case \"A\" %1\""));
-  ASSERT_EQ(model->holds().size(), 1u);
-  EXPECT_FALSE(model->holds()[0].isActive());
+  ASSERT_EQ(model->compliance().holds().size(), 1u);
+  EXPECT_FALSE(model->compliance().holds()[0].isActive());
   EXPECT_EQ(lastAction(), "hold.released");
   model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
   const QString erased =
@@ -243,21 +245,21 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
 TEST_F(AppModelCompliance, ARetentionReviewIsJournalledOnlyWhenAPersonAsks) {
   const std::size_t entries = journalActions(*model->archive()).size();
   const QString status = model->statusLine();
-  model->reviewRetention(true);
-  ASSERT_TRUE(processEventsUntil([&] { return model->retentionPreview().has_value(); }));
+  model->compliance().reviewRetention(true);
+  ASSERT_TRUE(processEventsUntil([&] { return model->compliance().retentionPreview().has_value(); }));
   EXPECT_EQ(model->statusLine(), status);
-  EXPECT_FALSE(model->retentionReviewNote());
+  EXPECT_FALSE(model->compliance().retentionReviewNote());
   EXPECT_EQ(journalActions(*model->archive()).size(), entries);
 
-  model->reviewRetention(false);
-  EXPECT_TRUE(model->reviewingRetention());
-  ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
-  EXPECT_EQ(model->retentionReviewNote(), QStringLiteral("Nothing has passed its retention period"));
+  model->compliance().reviewRetention(false);
+  EXPECT_TRUE(model->compliance().reviewingRetention());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->compliance().reviewingRetention(); }));
+  EXPECT_EQ(model->compliance().retentionReviewNote(), QStringLiteral("Nothing has passed its retention period"));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — Nothing has passed its retention period"));
   EXPECT_EQ(lastAction(), "retention.applied");
 
   // A report-only policy refuses any disposal.
-  model->disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Expired"), QStringLiteral("DISPOSE"));
+  model->compliance().disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Expired"), QStringLiteral("DISPOSE"));
   drain(*model);
   EXPECT_TRUE(model->errorMessage());
   model->dismissError();
@@ -265,15 +267,15 @@ TEST_F(AppModelCompliance, ARetentionReviewIsJournalledOnlyWhenAPersonAsks) {
   RetentionPolicy policy = model->archive()->manifest().policy;
   policy.disposalPolicy = DisposalPolicy::manualApproval;
   StatusLines shown(*model);
-  model->updatePolicy(policy, QStringLiteral("Allow reviewed disposal"));
+  model->compliance().updatePolicy(policy, QStringLiteral("Allow reviewed disposal"));
   drain(*model);
   EXPECT_TRUE(shown.shown(QStringLiteral("Retention policy updated — Allow manual disposal after review")));
   EXPECT_EQ(model->archive()->manifest().policy.disposalPolicy, DisposalPolicy::manualApproval);
   EXPECT_FALSE(model->activity());  // the keep-until dates did not move
 
-  model->recordOrganisationalFacts(std::nullopt, std::nullopt);
+  model->compliance().recordOrganisationalFacts(std::nullopt, std::nullopt);
   const std::size_t beforeFacts = journalActions(*model->archive()).size();
-  model->recordOrganisationalFacts(QString(), std::nullopt);
+  model->compliance().recordOrganisationalFacts(QString(), std::nullopt);
   drain(*model);
   EXPECT_FALSE(model->errorMessage());
   EXPECT_EQ(journalActions(*model->archive()).size(), beforeFacts + 1);
@@ -283,7 +285,7 @@ TEST_F(AppModelCompliance, ARetentionReviewIsJournalledOnlyWhenAPersonAsks) {
 TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisposal) {
   LegalHold hold{"case-b", "Case B", "Litigation", "Legal", Date::now(), std::nullopt, {}};
   hold.criteria.searchTerms = {"Contract"};
-  model->placeHold(hold);
+  model->compliance().placeHold(hold);
   drain(*model);
 
   RetentionPolicy policy = model->archive()->manifest().policy;
@@ -303,7 +305,7 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
   });
   StatusLines recomputed(*model);
   const QString movedLine = QStringLiteral("Keep-until dates worked out again: 3 moved. Nothing was deleted.");
-  model->updatePolicy(policy, QStringLiteral("Shorter periods"));
+  model->compliance().updatePolicy(policy, QStringLiteral("Shorter periods"));
   ASSERT_TRUE(processEventsUntil([&] { return recomputed.shown(movedLine) || model->errorMessage(); }, 60000));
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
@@ -313,12 +315,12 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
   drain(*model);  // the reload that ends the job
 
   StatusLines reviewed(*model);
-  model->reviewRetention(false);
-  ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
+  model->compliance().reviewRetention(false);
+  ASSERT_TRUE(processEventsUntil([&] { return !model->compliance().reviewingRetention(); }));
   EXPECT_TRUE(reviewed.shown(QStringLiteral("Reviewed — 2 past their period, 1 held back by a legal hold")))
       << reviewed.all().join(QLatin1Char('\n')).toStdString();
   StatusLines disposal(*model);
-  model->disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Period over"), QStringLiteral("DISPOSE"));
+  model->compliance().disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Period over"), QStringLiteral("DISPOSE"));
   ASSERT_TRUE(processEventsUntil([&] { return disposal.shown(QStringLiteral("Disposed of 2 messages")) || model->errorMessage(); }));
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
@@ -333,7 +335,7 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
   // Only every 500th report of a recomputation, and its last, reaches the window.
   std::vector<std::int64_t> shown;
   for (std::int64_t done = 1; done <= 1234; ++done)
-    if (AppModel::recomputeReportShown(done, 1234)) shown.push_back(done);
+    if (ComplianceModel::recomputeReportShown(done, 1234)) shown.push_back(done);
   EXPECT_EQ(shown, (std::vector<std::int64_t>{500, 1000, 1234}));
 }
 
@@ -347,13 +349,13 @@ TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
   drain(*model);
   const QString status = model->statusLine();
   const std::vector<std::function<void()>> writes = {
-      [&] { model->sealNow(); },
-      [&] { model->placeHold(LegalHold{"h", "Hold", "r", "c", Date::now(), std::nullopt, {}}); },
+      [&] { model->compliance().sealNow(); },
+      [&] { model->compliance().placeHold(LegalHold{"h", "Hold", "r", "c", Date::now(), std::nullopt, {}}); },
       [&] {
         model->setSelectedMessageID(ids[0]);
         model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
       },
-      [&] { model->updatePolicy(model->archive()->manifest().policy, QStringLiteral("Again")); },
+      [&] { model->compliance().updatePolicy(model->archive()->manifest().policy, QStringLiteral("Again")); },
   };
   for (const auto& write : writes) {
     write();
@@ -365,7 +367,7 @@ TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
 }
 
 TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {
-  model->sealNow();
+  model->compliance().sealNow();
   drain(*model);
   struct Case {
     AuditFilter filter;
@@ -378,21 +380,21 @@ TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {
   };
   const std::vector<AuditEntry> all = model->archive()->journal().recent(1000);
   for (const Case& c : cases) {
-    model->setAuditFilter(c.filter);
-    model->loadAuditLog(2);
-    EXPECT_TRUE(model->loadingAuditLog());
-    ASSERT_TRUE(processEventsUntil([&] { return !model->loadingAuditLog(); }));
-    EXPECT_EQ(AppModel::auditFilterLabel(c.filter), c.label);
+    model->compliance().setAuditFilter(c.filter);
+    model->compliance().loadAuditLog(2);
+    EXPECT_TRUE(model->compliance().loadingAuditLog());
+    ASSERT_TRUE(processEventsUntil([&] { return !model->compliance().loadingAuditLog(); }));
+    EXPECT_EQ(ComplianceModel::auditFilterLabel(c.filter), c.label);
     std::vector<AuditEntry> expected;
     for (const AuditEntry& entry : all)
       if (c.filter.admits(entry.action) && expected.size() < 2) expected.push_back(entry);
-    ASSERT_EQ(model->auditEntries().size(), expected.size()) << c.label.toStdString();
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(model->auditEntries()[i].seq, expected[i].seq);
+    ASSERT_EQ(model->compliance().auditEntries().size(), expected.size()) << c.label.toStdString();
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(model->compliance().auditEntries()[i].seq, expected[i].seq);
   }
 }
 
 TEST_F(AppModelCompliance, TheAuditLogSearchFindsLabelsDetailsAndNumbersInAnyCase) {
-  model->sealNow();
+  model->compliance().sealNow();
   drain(*model);
   const std::vector<AuditEntry> all = model->archive()->journal().recent(1000);
   struct Case {
@@ -407,29 +409,29 @@ TEST_F(AppModelCompliance, TheAuditLogSearchFindsLabelsDetailsAndNumbersInAnyCas
       {QStringLiteral("no entry says this"), [](const AuditEntry&) { return false; }},
   };
   for (const Case& c : cases) {
-    model->setAuditSearchText(c.words);
-    model->loadAuditLog(500);
-    ASSERT_TRUE(processEventsUntil([&] { return !model->loadingAuditLog(); }));
+    model->compliance().setAuditSearchText(c.words);
+    model->compliance().loadAuditLog(500);
+    ASSERT_TRUE(processEventsUntil([&] { return !model->compliance().loadingAuditLog(); }));
     std::vector<std::int64_t> expected, shown;
     for (const AuditEntry& entry : all)
       if (c.expected(entry)) expected.push_back(entry.seq);
-    for (const AuditEntry& entry : model->auditEntries()) shown.push_back(entry.seq);
+    for (const AuditEntry& entry : model->compliance().auditEntries()) shown.push_back(entry.seq);
     EXPECT_EQ(shown, expected) << c.words.toStdString();
   }
   // A search narrows the filter, never widens it.
-  model->setAuditSearchText(QStringLiteral("sealed"));
-  model->setAuditFilter(AuditFilter{AuditActionCategory::mail});
-  model->loadAuditLog(500);
-  ASSERT_TRUE(processEventsUntil([&] { return !model->loadingAuditLog(); }));
-  EXPECT_TRUE(model->auditEntries().empty());
+  model->compliance().setAuditSearchText(QStringLiteral("sealed"));
+  model->compliance().setAuditFilter(AuditFilter{AuditActionCategory::mail});
+  model->compliance().loadAuditLog(500);
+  ASSERT_TRUE(processEventsUntil([&] { return !model->compliance().loadingAuditLog(); }));
+  EXPECT_TRUE(model->compliance().auditEntries().empty());
 }
 
 TEST_F(AppModelCompliance, TheCompletenessCheckFillsItsReport) {
-  model->findGaps();
-  EXPECT_TRUE(model->findingGaps());
-  ASSERT_TRUE(processEventsUntil([&] { return !model->findingGaps(); }));
-  ASSERT_TRUE(model->gapReport());
-  EXPECT_EQ(model->gapReport()->coverage.messages, 3);
+  model->compliance().findGaps();
+  EXPECT_TRUE(model->compliance().findingGaps());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->compliance().findingGaps(); }));
+  ASSERT_TRUE(model->compliance().gapReport());
+  EXPECT_EQ(model->compliance().gapReport()->coverage.messages, 3);
 }
 
 TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
@@ -473,10 +475,10 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
 TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
   for (const char* name : {"report.txt", "report.pdf"}) {
     const std::filesystem::path file = scratch / name;
-    model->chooseReportDestination = [&] { return std::optional(qpath(file)); };
+    model->exports().chooseReportDestination = [&] { return std::optional(qpath(file)); };
     QString revealed;
     model->revealWrittenFile = [&](const QString& path) { revealed = path; };
-    runToEnd([&] { model->printMessages({ids[2]}, true, false); });
+    runToEnd([&] { model->exports().printMessages({ids[2]}, true, false); });
     EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(revealed, qpath(file));
     // The PDF sets subjects in spaced capitals; its title and count show what it holds.
@@ -489,15 +491,15 @@ TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
   }
 
   // A cancelled save panel leaves no trace.
-  model->chooseReportDestination = [] { return std::optional<QString>(); };
-  model->printMessages({ids[0]}, true, false);
+  model->exports().chooseReportDestination = [] { return std::optional<QString>(); };
+  model->exports().printMessages({ids[0]}, true, false);
   EXPECT_FALSE(model->activity());
 
   // To the printer: a PDF of the whole list in a private folder, handed to the print dialog.
   model->setSelectedMessageIDs({});
   QString printed;
-  model->presentForPrinting = [&](const QString& path) { printed = path; };
-  runToEnd([&] { model->printMessages({}, true, true); });
+  model->exports().presentForPrinting = [&](const QString& path) { printed = path; };
+  runToEnd([&] { model->exports().printMessages({}, true, true); });
   ASSERT_FALSE(printed.isEmpty());
   const QFileInfo file(printed);
   EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("Vellumbox-print-")));
@@ -514,19 +516,19 @@ TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
     }
     bool drawsOnCurrentThread() const override { return false; }
   };
-  AppModel::pdfRenderer = [](const std::string&) { return std::unique_ptr<HtmlPdfRenderer>(new Counting); };
-  runToEnd([&] { model->printMessages({ids[0]}, true, true); });
-  AppModel::pdfRenderer = nullptr;
+  ExportModel::pdfRenderer = [](const std::string&) { return std::unique_ptr<HtmlPdfRenderer>(new Counting); };
+  runToEnd([&] { model->exports().printMessages({ids[0]}, true, true); });
+  ExportModel::pdfRenderer = nullptr;
   EXPECT_GT(drawn.load(), 0);
 }
 
 TEST_F(AppModelCompliance, WritesTheControlReportAndShowsIt) {
-  EXPECT_EQ(AppModel::controlReportFileName(Date::fromSecondsSince1970(1741910400)),  // 2025-03-14 00:00 UTC
+  EXPECT_EQ(ComplianceModel::controlReportFileName(Date::fromSecondsSince1970(1741910400)),  // 2025-03-14 00:00 UTC
             QStringLiteral("control-2025-03-14.pdf"));
   const std::filesystem::path file = scratch / "control.pdf";
   QString revealed;
   model->revealWrittenFile = [&](const QString& path) { revealed = path; };
-  runToEnd([&] { model->writeControlReport(qpath(file), QStringLiteral("Dora Auditor"), QStringLiteral("Controller"),
+  runToEnd([&] { model->compliance().writeControlReport(qpath(file), QStringLiteral("Dora Auditor"), QStringLiteral("Controller"),
                                            std::nullopt); });
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   EXPECT_EQ(model->statusLine(), QStringLiteral("Control report written — sign the printed copy"));
@@ -535,7 +537,7 @@ TEST_F(AppModelCompliance, WritesTheControlReportAndShowsIt) {
   EXPECT_EQ(lastAction(), "integrity.verified");
 
   // Nobody named: the control is refused and the alert names the activity.
-  runToEnd([&] { model->writeControlReport(qpath(scratch / "nobody.pdf"), QStringLiteral("  "), std::nullopt, std::nullopt); });
+  runToEnd([&] { model->compliance().writeControlReport(qpath(scratch / "nobody.pdf"), QStringLiteral("  "), std::nullopt, std::nullopt); });
   EXPECT_TRUE(model->errorMessage());
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Control report failed"));
   EXPECT_FALSE(std::filesystem::exists(scratch / "nobody.pdf"));

@@ -3,6 +3,7 @@
 // archive.
 #include <QUuid>
 
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/PolicyDraft.h"
@@ -296,7 +297,7 @@ TEST_F(PolicySaving, LoadsOnceAndSavesPolicyLocationsAndChangedFacts) {
   model->setPolicySheetTab(PolicySheetTab::organisation);
 
   PolicyDraft draft;
-  model->loadPolicyDraft(draft);
+  model->compliance().loadPolicyDraft(draft);
   EXPECT_EQ(draft.tab, PolicySheetTab::organisation);
   EXPECT_FALSE(model->policySheetTab());
   ASSERT_TRUE(draft.loaded);
@@ -306,9 +307,9 @@ TEST_F(PolicySaving, LoadsOnceAndSavesPolicyLocationsAndChangedFacts) {
   draft.duplicatePath = QStringLiteral("/mnt/mirror");
   draft.secondCopy = QStringLiteral(" Office NAS ");
   draft.reason = QStringLiteral(" yearly review");
-  model->loadPolicyDraft(draft);  // an editor closing over the sheet loses nothing
+  model->compliance().loadPolicyDraft(draft);  // an editor closing over the sheet loses nothing
   EXPECT_EQ(draft.policy.disposalPolicy, DisposalPolicy::manualApproval);
-  model->savePolicyDraft(draft);
+  model->compliance().savePolicyDraft(draft);
   drain(*model);
 
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
@@ -324,13 +325,13 @@ TEST_F(PolicySaving, LoadsOnceAndSavesPolicyLocationsAndChangedFacts) {
 
   // A new sheet loads what was saved; emptying the duplicate path clears it.
   PolicyDraft again;
-  model->loadPolicyDraft(again);
+  model->compliance().loadPolicyDraft(again);
   EXPECT_EQ(again.tab, PolicySheetTab::disposal);
   EXPECT_EQ(again.duplicatePath, QStringLiteral("/mnt/mirror"));
   EXPECT_EQ(again.recordedSecondCopy, QStringLiteral("Office NAS"));
   again.duplicatePath.clear();
   again.reason = QStringLiteral("mirror retired");
-  model->savePolicyDraft(again);
+  model->compliance().savePolicyDraft(again);
   drain(*model);
   EXPECT_FALSE(model->archive()->catalog().metaValue("duplicate_copy_path"));
   model->close();

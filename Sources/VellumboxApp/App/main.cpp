@@ -5,6 +5,7 @@
 
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxApp/Model/SettingsStore.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   if (!instance.becomeTheRunningInstance(archives)) return 0;
   // Message PDFs of every window are drawn by one pool of off-screen pages.
   vb::WebPagePool pages;
-  vb::AppModel::pdfRenderer = [&pages](const std::string& footer) { return pages.renderer(footer); };
+  vb::ExportModel::pdfRenderer = [&pages](const std::string& footer) { return pages.renderer(footer); };
   vb::SettingsStore preferences;
   vb::Application application(preferences);
   application.openBlankWindow();

@@ -1,6 +1,10 @@
 // The window model's construction and destruction, its toolbar slot, the list of live
-// models and the hooks through which it asks its window to do window-level things.
+// models, copying a text, and the hooks through which it asks its window to do window-level
+// things.
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 #include <algorithm>
 #include <mutex>
@@ -9,6 +13,7 @@
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/Formatting.h"
 
 namespace vb {
 
@@ -45,6 +50,9 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       toolbarSlot_(acquireToolbarSlot()),
       // A value stored from outside the settings' choices is held to their range.
       pageSize_(static_cast<int>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::pageSize), 100, 2000))),
+      compliance_(std::make_unique<ComplianceModel>(*this)),
+      exports_(std::make_unique<ExportModel>(*this)),
+      organisation_(std::make_unique<OrganisationModel>(*this)),
       search_(std::make_unique<SearchModel>(*this)) {
   std::lock_guard lock(registryLock);
   registrations.push_back(this);
@@ -58,8 +66,7 @@ AppModel::~AppModel() {
   if (opening_.running && !opening_.target.isEmpty()) OpenArchives::shared().release(opening_.target, this);
   opening_.cancel.cancel();
   cancelFlag_.cancel();
-  statsTask_.cancel();
-  countTask_.cancel();
+  organisation_->cancelFigures();
   detailTask_.cancel();
   threadPool_.waitForDone();
   // A window that went without closing its archive must not leave a claim behind that
@@ -72,6 +79,10 @@ AppModel::~AppModel() {
   }
   std::lock_guard lock(registryLock);
   std::erase(registrations, this);
+}
+
+ReportLanguage AppModel::interfaceReportLanguage() {
+  return reportLanguage::matching(FormatterCache::shared().localeID());
 }
 
 std::optional<ArchiveManifest> AppModel::manifest() const {
@@ -96,6 +107,11 @@ void AppModel::dismissError() {
   setErrorTitle(std::nullopt);
   setErrorHelpArticle(std::nullopt);
   setRebuildableArchive(std::nullopt);
+}
+
+void AppModel::copyToPasteboard(const QString& text, const QString& label) {
+  if (putOnPasteboard) putOnPasteboard(text);
+  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Copied %@"), {utf8(label)}));
 }
 
 void AppModel::openAdditionalView() {

@@ -21,15 +21,9 @@
 //   scheduled collection handed to the window       AppModelScheduledCollection.cpp
 //   message list, live search and paging            SearchModel.h (the list's own model)
 //   selection and the shown message's detail        AppModelDetail.cpp (MessageDetail.h)
-//   statistics and smart-folder counts              AppModelStatistics.cpp
-//   smart folders, tags                             AppModelSmartFolders.cpp, AppModelTags.cpp
-//   sidebar figures, contacts and jumping           AppModelSidebar.cpp, AppModelContacts.cpp
-//   controls, erasure, audit log, retention, holds  AppModelCompliance.cpp, AppModelErasure.cpp,
-//                                                   AppModelAuditLog.cpp, AppModelRetention.cpp,
-//                                                   AppModelHolds.cpp
-//   saving and printing messages                    AppModelSaving.cpp, AppModelPrinting.cpp
-//   importing local mail, exporting messages        AppModelImport.cpp, AppModelExport.cpp
-//   duplicate files and frequent senders            AppModelBrowsing.cpp
+//   rebuilding the catalog                          AppModelCompliance.cpp
+//   saving messages                                 AppModelSaving.cpp
+//   importing local mail                            AppModelImport.cpp
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -45,32 +39,19 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
-#include "ArchiveStore/Catalog/SmartFolder.h"
-#include "ArchiveStore/Compliance/DiskUsage.h"
-#include "ArchiveStore/Compliance/GapReport.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
-#include "ArchiveStore/Core/ComplianceReview.h"
-#include "ArchiveStore/Export/HtmlPdfRenderer.h"
-#include "ArchiveStore/Export/MessageReport.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Search/AccountManagement.h"
-#include "ArchiveStore/Search/ArchiveBrowsing.h"
-#include "ArchiveStore/Search/FilterNode.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
-#include "Compliance/ComplianceReport.h"
-#include "Compliance/Journal/AuditEntry.h"
-#include "Compliance/LegalHold.h"
+#include "Compliance/ReportLanguage.h"
 #include "Compliance/RetentionPolicy.h"
-#include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPConnectionReport.h"
 #include "IMAPKit/IMAPValues.h"
 #include "SyncEngine/SyncScope.h"
 #include "SyncEngine/SyncSettings.h"
-#include "MailFormats/Export/ExportNaming.h"
-#include "MailFormats/Export/Exporters.h"
 #include "VellumboxApp/Model/ArchiveOpening.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Support/Preferences.h"
@@ -82,6 +63,12 @@ namespace vb {
 class MailArchive;
 // The message list and search (SearchModel.h).
 class SearchModel;
+// The compliance screens' model (ComplianceModel.h).
+class ComplianceModel;
+// Tags, smart folders, the sidebar's figures and the browsing screens (OrganisationModel.h).
+class OrganisationModel;
+// Exporting and printing messages (ExportModel.h).
+class ExportModel;
 // The reading pane's model of one message, built off the main thread from the archive and
 // its list row.
 struct MessageDetail;
@@ -97,25 +84,6 @@ class AppModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Messages per year, for the timeline.
-  struct YearCount {
-    int year = 0;
-    std::int64_t count = 0;
-    friend bool operator==(const YearCount&, const YearCount&) = default;
-  };
-  // A mailbox that holds messages of the correspondent shown.
-  struct ContactFolder {
-    std::string path;
-    std::int64_t count = 0;
-    friend bool operator==(const ContactFolder&, const ContactFolder&) = default;
-  };
-  // One sidebar section per account.
-  struct MailboxSection {
-    AccountRow account;
-    std::vector<FolderRow> folders;
-    std::int64_t messageCount = 0;
-  };
-
   // Archive and identity
   Q_PROPERTY(QString archiveName READ archiveName WRITE setArchiveName NOTIFY archiveNameChanged)
   Q_PROPERTY(bool openedReadOnly READ openedReadOnly WRITE setOpenedReadOnly NOTIFY openedReadOnlyChanged)
@@ -123,29 +91,15 @@ class AppModel final : public QObject {
   Q_PROPERTY(bool wantsAdditionalView READ wantsAdditionalView WRITE setWantsAdditionalView NOTIFY wantsAdditionalViewChanged)
   // Archive overview data
   Q_PROPERTY(Catalog::Stats stats READ stats WRITE setStats NOTIFY statsChanged)
-  Q_PROPERTY(std::optional<DiskUsage> diskUsage READ diskUsage WRITE setDiskUsage NOTIFY diskUsageChanged)
-  Q_PROPERTY(std::vector<FileTypeBreakdown> attachmentTypes READ attachmentTypes WRITE setAttachmentTypes NOTIFY attachmentTypesChanged)
-  Q_PROPERTY(std::vector<YearCount> yearHistogram READ yearHistogram WRITE setYearHistogram NOTIFY yearHistogramChanged)
   // Sidebar data
   Q_PROPERTY(std::vector<std::string> headerNames READ headerNames WRITE setHeaderNames NOTIFY headerNamesChanged)
-  Q_PROPERTY(std::vector<ArchiveTag> tags READ tags WRITE setTags NOTIFY tagsChanged)
   Q_PROPERTY(std::vector<FolderRow> folders READ folders WRITE setFolders NOTIFY foldersChanged)
-  Q_PROPERTY(std::vector<SmartFolder> smartFolders READ smartFolders WRITE setSmartFolders NOTIFY smartFoldersChanged)
-  Q_PROPERTY(std::map<std::string, SmartFolderCount> smartFolderCounts READ smartFolderCounts WRITE setSmartFolderCounts NOTIFY smartFolderCountsChanged)
-  Q_PROPERTY(std::optional<SmartFolder> editingSmartFolder READ editingSmartFolder WRITE setEditingSmartFolder NOTIFY editingSmartFolderChanged)
-  Q_PROPERTY(std::optional<FilterNode> smartFolderSeed READ smartFolderSeed WRITE setSmartFolderSeed NOTIFY smartFolderSeedChanged)
   Q_PROPERTY(std::vector<AccountRow> accounts READ accounts WRITE setAccounts NOTIFY accountsChanged)
-  Q_PROPERTY(std::map<std::int64_t, std::int64_t> accountMessageCounts READ accountMessageCounts WRITE setAccountMessageCounts NOTIFY accountMessageCountsChanged)
-  Q_PROPERTY(std::int64_t heldMessageCount READ heldMessageCount WRITE setHeldMessageCount NOTIFY heldMessageCountChanged)
-  Q_PROPERTY(std::int64_t expiredCount READ expiredCount WRITE setExpiredCount NOTIFY expiredCountChanged)
-  Q_PROPERTY(std::vector<LegalHold> holds READ holds WRITE setHolds NOTIFY holdsChanged)
   Q_PROPERTY(std::vector<std::vector<AccountRow>> duplicateAccountGroups READ duplicateAccountGroups WRITE setDuplicateAccountGroups NOTIFY duplicateAccountGroupsChanged)
   Q_PROPERTY(std::optional<std::int64_t> selectedAccountID READ selectedAccountID WRITE setSelectedAccountID NOTIFY selectedAccountIDChanged)
   Q_PROPERTY(std::set<std::string> expiredSignIns READ expiredSignIns WRITE setExpiredSignIns NOTIFY expiredSignInsChanged)
   // Message list and search
   Q_PROPERTY(SidebarSelection selection READ selection WRITE setSelection NOTIFY selectionChanged)
-  Q_PROPERTY(std::optional<Catalog::ContactSummary> contactSummary READ contactSummary WRITE setContactSummary NOTIFY contactSummaryChanged)
-  Q_PROPERTY(std::vector<ContactFolder> contactFolders READ contactFolders WRITE setContactFolders NOTIFY contactFoldersChanged)
   // Selection and reading
   Q_PROPERTY(std::set<std::int64_t> selectedMessageIDs READ selectedMessageIDs WRITE setSelectedMessageIDs NOTIFY selectedMessageIDsChanged)
   Q_PROPERTY(std::optional<std::int64_t> selectedMessageID READ selectedMessageID WRITE setSelectedMessageID NOTIFY selectedMessageIDChanged)
@@ -154,27 +108,9 @@ class AppModel final : public QObject {
   Q_PROPERTY(bool showHTML READ showHTML WRITE setShowHTML NOTIFY showHTMLChanged)
   Q_PROPERTY(bool showAllHeaders READ showAllHeaders WRITE setShowAllHeaders NOTIFY showAllHeadersChanged)
   Q_PROPERTY(bool eraseRequested READ eraseRequested WRITE setEraseRequested NOTIFY eraseRequestedChanged)
-  Q_PROPERTY(std::vector<ArchiveTag> tagsForSelection READ tagsForSelection WRITE setTagsForSelection NOTIFY tagsForSelectionChanged)
-  Q_PROPERTY(std::vector<MessageRow> taggingTargets READ taggingTargets WRITE setTaggingTargets NOTIFY taggingTargetsChanged)
-  Q_PROPERTY(std::optional<ArchiveTag> confirmDeleteTag READ confirmDeleteTag WRITE setConfirmDeleteTag NOTIFY confirmDeleteTagChanged)
-  Q_PROPERTY(std::optional<ArchiveTag> renamingTag READ renamingTag WRITE setRenamingTag NOTIFY renamingTagChanged)
-  Q_PROPERTY(QString renameTagText READ renameTagText WRITE setRenameTagText NOTIFY renameTagTextChanged)
-  Q_PROPERTY(QString renameTagColour READ renameTagColour WRITE setRenameTagColour NOTIFY renameTagColourChanged)
-  Q_PROPERTY(QString newTagName READ newTagName WRITE setNewTagName NOTIFY newTagNameChanged)
-  Q_PROPERTY(QString newTagColour READ newTagColour WRITE setNewTagColour NOTIFY newTagColourChanged)
-  // Compliance results
-  Q_PROPERTY(std::optional<ComplianceReport> report READ report WRITE setReport NOTIFY reportChanged)
-  Q_PROPERTY(std::vector<AuditEntry> auditEntries READ auditEntries WRITE setAuditEntries NOTIFY auditEntriesChanged)
-  Q_PROPERTY(std::optional<AuditEntry> selectedAuditEntry READ selectedAuditEntry WRITE setSelectedAuditEntry NOTIFY selectedAuditEntryChanged)
-  Q_PROPERTY(AuditFilter auditFilter READ auditFilter WRITE setAuditFilter NOTIFY auditFilterChanged)
-  Q_PROPERTY(std::optional<RetentionOutcome> retentionPreview READ retentionPreview WRITE setRetentionPreview NOTIFY retentionPreviewChanged)
-  Q_PROPERTY(bool reviewingRetention READ reviewingRetention WRITE setReviewingRetention NOTIFY reviewingRetentionChanged)
-  Q_PROPERTY(std::optional<QString> retentionReviewNote READ retentionReviewNote WRITE setRetentionReviewNote NOTIFY retentionReviewNoteChanged)
+  // The shown message's erasure and the catalog rebuild's confirmation
   Q_PROPERTY(std::optional<std::int64_t> pendingErasure READ pendingErasure WRITE setPendingErasure NOTIFY pendingErasureChanged)
   Q_PROPERTY(bool confirmRebuildCatalog READ confirmRebuildCatalog WRITE setConfirmRebuildCatalog NOTIFY confirmRebuildCatalogChanged)
-  Q_PROPERTY(std::optional<ErasureReview> erasureReview READ erasureReview WRITE setErasureReview NOTIFY erasureReviewChanged)
-  Q_PROPERTY(std::optional<GapReport> gapReport READ gapReport WRITE setGapReport NOTIFY gapReportChanged)
-  Q_PROPERTY(bool findingGaps READ findingGaps WRITE setFindingGaps NOTIFY findingGapsChanged)
   // Accounts, collection and restore
   Q_PROPERTY(std::optional<AccountRow> renamingAccount READ renamingAccount WRITE setRenamingAccount NOTIFY renamingAccountChanged)
   Q_PROPERTY(QString renameAccountText READ renameAccountText WRITE setRenameAccountText NOTIFY renameAccountTextChanged)
@@ -242,6 +178,11 @@ class AppModel final : public QObject {
   PreferenceStore& preferences() const { return preferences_; }
   // The message list and search of this window.
   SearchModel& search() const { return *search_; }
+
+  // The models of the window's concerns, each with its own state and change signals.
+  ComplianceModel& compliance() const { return *compliance_; }
+  ExportModel& exports() const { return *exports_; }
+  OrganisationModel& organisation() const { return *organisation_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
   // Opens the archive at a path in a new archive window.
@@ -363,37 +304,13 @@ class AppModel final : public QObject {
   // Archive overview data
   const Catalog::Stats& stats() const { return stats_; }
   void setStats(Catalog::Stats value);
-  const std::optional<DiskUsage>& diskUsage() const { return diskUsage_; }
-  void setDiskUsage(std::optional<DiskUsage> value);
-  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return attachmentTypes_; }
-  void setAttachmentTypes(std::vector<FileTypeBreakdown> value);
-  const std::vector<YearCount>& yearHistogram() const { return yearHistogram_; }
-  void setYearHistogram(std::vector<YearCount> value);
   // Sidebar data
   const std::vector<std::string>& headerNames() const { return headerNames_; }
   void setHeaderNames(std::vector<std::string> value);
-  const std::vector<ArchiveTag>& tags() const { return tags_; }
-  void setTags(std::vector<ArchiveTag> value);
   const std::vector<FolderRow>& folders() const { return folders_; }
   void setFolders(std::vector<FolderRow> value);
-  const std::vector<SmartFolder>& smartFolders() const { return smartFolders_; }
-  void setSmartFolders(std::vector<SmartFolder> value);
-  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return smartFolderCounts_; }
-  void setSmartFolderCounts(std::map<std::string, SmartFolderCount> value);
-  const std::optional<SmartFolder>& editingSmartFolder() const { return editingSmartFolder_; }
-  void setEditingSmartFolder(std::optional<SmartFolder> value);
-  const std::optional<FilterNode>& smartFolderSeed() const { return smartFolderSeed_; }
-  void setSmartFolderSeed(std::optional<FilterNode> value);
   const std::vector<AccountRow>& accounts() const { return accounts_; }
   void setAccounts(std::vector<AccountRow> value);
-  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return accountMessageCounts_; }
-  void setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value);
-  std::int64_t heldMessageCount() const { return heldMessageCount_; }
-  void setHeldMessageCount(std::int64_t value);
-  std::int64_t expiredCount() const { return expiredCount_; }
-  void setExpiredCount(std::int64_t value);
-  const std::vector<LegalHold>& holds() const { return holds_; }
-  void setHolds(std::vector<LegalHold> value);
   const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_; }
   void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value);
   const std::optional<std::int64_t>& selectedAccountID() const { return selectedAccountID_; }
@@ -403,10 +320,6 @@ class AppModel final : public QObject {
   // Message list and search
   const SidebarSelection& selection() const { return selection_; }
   void setSelection(SidebarSelection value);
-  const std::optional<Catalog::ContactSummary>& contactSummary() const { return contactSummary_; }
-  void setContactSummary(std::optional<Catalog::ContactSummary> value);
-  const std::vector<ContactFolder>& contactFolders() const { return contactFolders_; }
-  void setContactFolders(std::vector<ContactFolder> value);
   // Selection and reading
   const std::set<std::int64_t>& selectedMessageIDs() const { return selectedMessageIDs_; }
   void setSelectedMessageIDs(std::set<std::int64_t> value);
@@ -422,47 +335,11 @@ class AppModel final : public QObject {
   void setShowAllHeaders(bool value);
   bool eraseRequested() const { return eraseRequested_; }
   void setEraseRequested(bool value);
-  const std::vector<ArchiveTag>& tagsForSelection() const { return tagsForSelection_; }
-  void setTagsForSelection(std::vector<ArchiveTag> value);
-  const std::vector<MessageRow>& taggingTargets() const { return taggingTargets_; }
-  void setTaggingTargets(std::vector<MessageRow> value);
-  const std::optional<ArchiveTag>& confirmDeleteTag() const { return confirmDeleteTag_; }
-  void setConfirmDeleteTag(std::optional<ArchiveTag> value);
-  const std::optional<ArchiveTag>& renamingTag() const { return renamingTag_; }
-  void setRenamingTag(std::optional<ArchiveTag> value);
-  const QString& renameTagText() const { return renameTagText_; }
-  void setRenameTagText(QString value);
-  const QString& renameTagColour() const { return renameTagColour_; }
-  void setRenameTagColour(QString value);
-  const QString& newTagName() const { return newTagName_; }
-  void setNewTagName(QString value);
-  const QString& newTagColour() const { return newTagColour_; }
-  void setNewTagColour(QString value);
-  // Compliance results
-  const std::optional<ComplianceReport>& report() const { return report_; }
-  void setReport(std::optional<ComplianceReport> value);
-  const std::vector<AuditEntry>& auditEntries() const { return auditEntries_; }
-  void setAuditEntries(std::vector<AuditEntry> value);
-  const std::optional<AuditEntry>& selectedAuditEntry() const { return selectedAuditEntry_; }
-  void setSelectedAuditEntry(std::optional<AuditEntry> value);
-  const AuditFilter& auditFilter() const { return auditFilter_; }
-  void setAuditFilter(AuditFilter value);
-  const std::optional<RetentionOutcome>& retentionPreview() const { return retentionPreview_; }
-  void setRetentionPreview(std::optional<RetentionOutcome> value);
-  bool reviewingRetention() const { return reviewingRetention_; }
-  void setReviewingRetention(bool value);
-  const std::optional<QString>& retentionReviewNote() const { return retentionReviewNote_; }
-  void setRetentionReviewNote(std::optional<QString> value);
+  // The shown message's erasure and the catalog rebuild's confirmation
   const std::optional<std::int64_t>& pendingErasure() const { return pendingErasure_; }
   void setPendingErasure(std::optional<std::int64_t> value);
   bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
   void setConfirmRebuildCatalog(bool value);
-  const std::optional<ErasureReview>& erasureReview() const { return erasureReview_; }
-  void setErasureReview(std::optional<ErasureReview> value);
-  const std::optional<GapReport>& gapReport() const { return gapReport_; }
-  void setGapReport(std::optional<GapReport> value);
-  bool findingGaps() const { return findingGaps_; }
-  void setFindingGaps(bool value);
   // Accounts, collection and restore
   const std::optional<AccountRow>& renamingAccount() const { return renamingAccount_; }
   void setRenamingAccount(std::optional<AccountRow> value);
@@ -521,7 +398,7 @@ class AppModel final : public QObject {
   const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
   void setPendingImportSource(std::optional<QString> value);
 
-  // ---- Importing local mail and exporting messages (AppModelImport.cpp, AppModelExport.cpp).
+  // ---- Importing local mail (AppModelImport.cpp); exporting is the export model's.
   // Each starts the window's activity and returns at once; progress, the summary and
   // failures reach the window through the activity, the status line and the error alert.
 
@@ -532,27 +409,8 @@ class AppModel final : public QObject {
   // and keeps what was stored.
   void importSource(const QString& path, const QString& accountName,
                     const std::optional<RetentionClass>& retentionClass);
-  // The messages an export of `scope` takes: the selection, the list's current query
-  // (search text and sidebar selection, every match, not only the rows loaded) or the
-  // whole archive.
-  SearchQuery exportQuery(ExportScope scope);
-  // A new folder inside `folder`, "<archive> <yyyy-MM-dd> <kind>" (" 2", " 3" … while that
-  // name is taken).
-  QString newExportFolder(const QString& folder, const QString& kind) const;
-  // The portable export of the scope's messages into a new folder inside `folder`, with a
-  // transport zip beside it when `alsoZip`.
-  void exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
-                      std::int64_t maxInlineMB, bool alsoZip);
-  // The scope's messages in `format` into a new folder inside `folder`, with the evidence
-  // files when asked; the naming applies to .eml and PDF, pictures and attachments to PDF.
-  void exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
-                      const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles);
   // The report language that matches the interface language (English when none does).
   static ReportLanguage interfaceReportLanguage();
-  // Installed once by the application for every window: what PDF pages of exports and
-  // printed messages are drawn with (the footer on every page); without it the PDF format
-  // fails with the engine's explanation.
-  inline static std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
 
   // ---- The window's lists: search and paging, the shown message, smart folders, tags,
   // sidebar figures and contacts. Every engine call runs on the window's thread pool; its
@@ -572,52 +430,14 @@ class AppModel final : public QObject {
   // its own settings, else the application's standard, as its regimes allow.
   SenderImagePolicy effectiveImagePolicy() const;
 
-  // Statistics and smart-folder counts (AppModelStatistics.cpp).
-  void loadStatsAndTimeline();
-  // Counts from the catalog's cache (stale ones too), then the background recount of the
-  // folders whose content changed.
-  void loadCachedSmartFolderCounts();
-  void refreshSmartFolderCounts(bool force);
-
-  // Smart folders (AppModelSmartFolders.cpp).
-  std::optional<SmartFolder> selectedSmartFolder() const;
-  void newSmartFolder();
-  void newSmartFolderSeededWithAccount(const std::string& accountName);
-  void newSmartFolderSeededWithTag(const std::string& tagName);
-  void editSmartFolder(const SmartFolder& folder);
-  void duplicateSmartFolder(const SmartFolder& folder);
-  void saveSmartFolder(const SmartFolder& folder);
-  void deleteSmartFolder(const SmartFolder& folder);
-  void refreshSmartFolderCount(const SmartFolder& folder);
-
-  // Tags (AppModelTags.cpp). Changes are journalled by the archive on behalf of the login user.
-  void beginNewTag(const std::vector<MessageRow>& rows);
-  void commitNewTag();
-  void applyTag(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids);
-  void removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids);
-  // Puts the tag on every row unless every row carries it already; then takes it off all.
-  void toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows);
-  void beginRenameTag(const ArchiveTag& tag);
-  void commitRenameTag();
-  void renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour);
-  void deleteTag(const ArchiveTag& tag);
-  void refreshTagsForSelection();
-
-  // Sidebar figures (AppModelSidebar.cpp). One section per account with non-empty
-  // mailboxes, from the fields in memory.
-  std::vector<MailboxSection> mailboxSections() const;
-  void refreshCounters();
-  void refreshDiskUsage();
   // Starts everything of the lists that a (re)load of the archive refreshes; `then` runs
   // once the message list has arrived.
   void refreshLists(std::function<void()> then = {});
 
-  // Contacts, copying and jumping (AppModelContacts.cpp).
-  void showContact(const std::string& address);
-  // Puts the text on the clipboard through the window's hook; "Copied <label>".
+  // Copying (AppModel.cpp): puts the text on the clipboard through the window's hook;
+  // "Copied <label>".
   void copyToPasteboard(const QString& text, const QString& label);
   std::function<void(const QString& text)> putOnPasteboard;
-  void jumpToMessage(std::int64_t id);
 
 
  signals:
@@ -629,29 +449,15 @@ class AppModel final : public QObject {
   void wantsAdditionalViewChanged();
   // Archive overview data
   void statsChanged();
-  void diskUsageChanged();
-  void attachmentTypesChanged();
-  void yearHistogramChanged();
   // Sidebar data
   void headerNamesChanged();
-  void tagsChanged();
   void foldersChanged();
-  void smartFoldersChanged();
-  void smartFolderCountsChanged();
-  void editingSmartFolderChanged();
-  void smartFolderSeedChanged();
   void accountsChanged();
-  void accountMessageCountsChanged();
-  void heldMessageCountChanged();
-  void expiredCountChanged();
-  void holdsChanged();
   void duplicateAccountGroupsChanged();
   void selectedAccountIDChanged();
   void expiredSignInsChanged();
   // Message list and search
   void selectionChanged();
-  void contactSummaryChanged();
-  void contactFoldersChanged();
   // Selection and reading
   void selectedMessageIDsChanged();
   void selectedMessageIDChanged();
@@ -662,27 +468,9 @@ class AppModel final : public QObject {
   void showHTMLChanged();
   void showAllHeadersChanged();
   void eraseRequestedChanged();
-  void tagsForSelectionChanged();
-  void taggingTargetsChanged();
-  void confirmDeleteTagChanged();
-  void renamingTagChanged();
-  void renameTagTextChanged();
-  void renameTagColourChanged();
-  void newTagNameChanged();
-  void newTagColourChanged();
-  // Compliance results
-  void reportChanged();
-  void auditEntriesChanged();
-  void selectedAuditEntryChanged();
-  void auditFilterChanged();
-  void retentionPreviewChanged();
-  void reviewingRetentionChanged();
-  void retentionReviewNoteChanged();
+  // The shown message's erasure and the catalog rebuild's confirmation
   void pendingErasureChanged();
   void confirmRebuildCatalogChanged();
-  void erasureReviewChanged();
-  void gapReportChanged();
-  void findingGapsChanged();
   // Accounts, collection and restore
   void renamingAccountChanged();
   void renameAccountTextChanged();
@@ -713,77 +501,26 @@ class AppModel final : public QObject {
 
  public:
   // Operations the window's menus, toolbar and prompts call.
-  void printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter);
   void beginAddAccount();
   void collect(const AccountRow& account);
   std::vector<AccountRow> imapAccounts() const;
-  void runVerification(bool deep);
-  void sealNow();
-  void rebuildSearchIndex();
-  void adoptKeychainKeys();
-  void rebuildCatalog();
   void saveSelectedMessageAsEML(const QString& path);
   bool shownMessageHasHTML() const;
   bool shownMessageErasable() const;
   void commitRenameAccount();
 
-  // ---- Compliance from the window: controls, repairs, erasure, the audit log, retention,
-  // holds, saving and printing. Long commands run as the window's activity; quick ones call
-  // the archive here and show a refusal in the error alert; the archive journals them all.
-
-  // Controls and repairs (AppModelCompliance.cpp). A deep verification attributed to `by`,
-  // its signed-on-paper report written at `path`; revealWrittenFile shows it afterwards.
-  void writeControlReport(const QString& path, const QString& by, const std::optional<QString>& role,
-                          const std::optional<QString>& note);
-  // The proposed name of a control report written now: "control-<UTC date>.pdf".
-  static QString controlReportFileName(Date now);
+  // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
+  // activity; the window reads from the rebuilt catalog once it has ended.
+  void rebuildCatalog();
   // Installed by the window: shows a written file in the file manager.
   std::function<void(const QString& path)> revealWrittenFile;
-
-  // Erasure (AppModelErasure.cpp; the shown message's in AppModelReading.cpp, where the
-  // pane confirms it first; the outcome shows in the status line or the error alert).
-  void reviewErasure(const QString& participant);
-  void eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation);
+  // Erases the shown message (AppModelReading.cpp), which the pane confirms first; the
+  // outcome shows in the status line or the error alert.
   void eraseSelectedMessage(const QString& reason, const QString& requester);
-
-  // The audit log (AppModelAuditLog.cpp): the newest `limit` entries the filter and the
-  // search text admit, read off the main thread (a journal may hold millions of entries);
-  // only the newest load's result is shown. A category looks among the newest four times
-  // `limit` only; a search among as many entries as the journal's recent() examines.
-  void loadAuditLog(std::int64_t limit);
-  static QString auditFilterLabel(const AuditFilter& filter);
-
-  // Retention, disposal and policy (AppModelRetention.cpp).
-  void reviewRetention(bool automatic);
-  void disposeReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation);
-  void updatePolicy(const RetentionPolicy& policy, const QString& reason);
-  void recordOrganisationalFacts(const std::optional<QString>& secondCopy, const std::optional<QString>& procedure);
-  void reclassify();
-  // Only every 500th report of the recomputation, and its last, reaches the activity.
-  static bool recomputeReportShown(std::int64_t done, std::int64_t total) { return done % 500 == 0 || done == total; }
-
-  // Legal holds and the completeness check (AppModelHolds.cpp).
-  void placeHold(const LegalHold& hold);
-  void releaseHold(const LegalHold& hold, const QString& reason);
-  void findGaps();
-
-  // The retention policy sheet (AppModelPolicySheet.cpp). Loading takes the tab another
-  // screen asked for (and clears the request), then, once, the open archive's policy, its
-  // duplicate-copy location and its organisational facts. Saving stores the policy with
-  // the reason, records the duplicate-copy location again (a failure there is not
-  // reported) and the organisational facts that changed.
-  void loadPolicyDraft(PolicyDraft& draft);
-  void savePolicyDraft(const PolicyDraft& draft);
 
   // Saving messages and attachments (AppModelSaving.cpp); the window chose the paths.
   void saveAttachment(const AttachmentRow& attachment, const QString& path);
 
-  // Printing (AppModelPrinting.cpp). Installed by the window: the destination of a saved
-  // report (".txt" for plain text), nothing when the user cancels; and the print dialog
-  // for a written PDF. The report's pages are drawn by pdfRenderer, as the PDF export's
-  // are (without one the engine typesets them itself).
-  std::function<std::optional<QString>()> chooseReportDestination;
-  std::function<void(const QString& pdfPath)> presentForPrinting;
 
   // ---- Attachments: the reading pane's strip and the attachment information panel
   // (AppModelAttachments.cpp).
@@ -800,21 +537,6 @@ class AppModel final : public QObject {
   // `limit`; empty without an archive or when the catalog cannot tell.
   std::vector<Catalog::SharedAttachment> messagesSharingAttachment(const AttachmentRow& attachment,
                                                                    std::int64_t carrier, std::int64_t limit) const;
-
-  // ---- Browsing screens: duplicate files and frequent senders (AppModelBrowsing.cpp).
-  // Each reads in the background and calls `done` on `receiver`'s thread with what it
-  // read, or with nothing and the failure in plain words; nothing is called without an
-  // archive or when the window let go of it meanwhile.
-  using DuplicateFilesDone = std::function<void(std::vector<Catalog::DuplicateFile>, const QString& failure)>;
-  using CarriersDone = std::function<void(std::vector<Catalog::SharedAttachment>, const QString& failure)>;
-  using SendersDone = std::function<void(std::vector<ArchiveBrowsing::SenderCount>, const QString& failure)>;
-  // Contents stored in more than one message, largest saving first, at most `limit`.
-  void loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done);
-  // The messages that carry the content with this SHA-256, at most `limit`.
-  void loadAttachmentCarriers(const std::string& contentHash, std::int64_t limit, QObject* receiver,
-                              CarriersDone done);
-  // The most frequent senders, at most `limit`.
-  void loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done);
 
   // ---- Message list actions (AppModelMessageActions.cpp) and notes beside a message
   // (AppModelNotes.cpp).
@@ -928,32 +650,11 @@ class AppModel final : public QObject {
  signals:
   void collectionNotesChanged();
 
-  // ---- Compliance screens: the audit log's search and its loading state
-  // (AppModelAuditLog.cpp).
- public:
-  // Words an audit entry must contain (its action's label or dotted name, actor, subject,
-  // a detail's key or value, or "#<seq>"), in any letter case; blank: every entry.
-  const QString& auditSearchText() const { return auditSearchText_; }
-  void setAuditSearchText(QString value);
-  // True from a load's start until its entries are shown.
-  bool loadingAuditLog() const { return loadingAuditLog_; }
-
- signals:
-  void auditSearchTextChanged();
-  void loadingAuditLogChanged();
-
- private:
-  QString auditSearchText_;
-  bool loadingAuditLog_ = false;
-  RequestGeneration auditLoads_;
-  // ---- End of the compliance screens' members.
 
  private:
   std::vector<QString> collectionNotes_;
   // Listings of restore mailboxes: only the newest one's result is shown.
   RequestGeneration restoreListings_;
-  // Erasure reviews: only the newest one's result is shown.
-  RequestGeneration erasureReviews_;
   // Reloads of the sidebar's lists (refreshAll): only the newest one's result is shown.
   RequestGeneration sidebarReloads_;
 
@@ -998,10 +699,11 @@ class AppModel final : public QObject {
   CancellationToken archiveWork_;
   std::function<void()> raiseHostWindow_;
   QThreadPool threadPool_;
+  const std::unique_ptr<ComplianceModel> compliance_;
+  const std::unique_ptr<ExportModel> exports_;
+  const std::unique_ptr<OrganisationModel> organisation_;
 
   // Background work of the window, one handle per kind.
-  TaskHandle statsTask_;
-  TaskHandle countTask_;
   TaskHandle detailTask_;
   PendingOpening opening_;
 
@@ -1012,29 +714,15 @@ class AppModel final : public QObject {
   bool wantsAdditionalView_ = false;
   // Archive overview data
   Catalog::Stats stats_{};
-  std::optional<DiskUsage> diskUsage_{};
-  std::vector<FileTypeBreakdown> attachmentTypes_{};
-  std::vector<YearCount> yearHistogram_{};
   // Sidebar data
   std::vector<std::string> headerNames_{};
-  std::vector<ArchiveTag> tags_{};
   std::vector<FolderRow> folders_{};
-  std::vector<SmartFolder> smartFolders_{};
-  std::map<std::string, SmartFolderCount> smartFolderCounts_{};
-  std::optional<SmartFolder> editingSmartFolder_{};
-  std::optional<FilterNode> smartFolderSeed_{};
   std::vector<AccountRow> accounts_{};
-  std::map<std::int64_t, std::int64_t> accountMessageCounts_{};
-  std::int64_t heldMessageCount_ = 0;
-  std::int64_t expiredCount_ = 0;
-  std::vector<LegalHold> holds_{};
   std::vector<std::vector<AccountRow>> duplicateAccountGroups_{};
   std::optional<std::int64_t> selectedAccountID_{};
   std::set<std::string> expiredSignIns_{};
   // Message list and search
   SidebarSelection selection_{};
-  std::optional<Catalog::ContactSummary> contactSummary_{};
-  std::vector<ContactFolder> contactFolders_{};
   // Selection and reading
   std::set<std::int64_t> selectedMessageIDs_{};
   std::optional<std::int64_t> selectedMessageID_{};
@@ -1043,27 +731,9 @@ class AppModel final : public QObject {
   bool showHTML_ = true;
   bool showAllHeaders_ = false;
   bool eraseRequested_ = false;
-  std::vector<ArchiveTag> tagsForSelection_{};
-  std::vector<MessageRow> taggingTargets_{};
-  std::optional<ArchiveTag> confirmDeleteTag_{};
-  std::optional<ArchiveTag> renamingTag_{};
-  QString renameTagText_{};
-  QString renameTagColour_ = QStringLiteral("blue");
-  QString newTagName_{};
-  QString newTagColour_ = QStringLiteral("blue");
-  // Compliance results
-  std::optional<ComplianceReport> report_{};
-  std::vector<AuditEntry> auditEntries_{};
-  std::optional<AuditEntry> selectedAuditEntry_{};
-  AuditFilter auditFilter_{};
-  std::optional<RetentionOutcome> retentionPreview_{};
-  bool reviewingRetention_ = false;
-  std::optional<QString> retentionReviewNote_{};
+  // The shown message's erasure and the catalog rebuild's confirmation
   std::optional<std::int64_t> pendingErasure_{};
   bool confirmRebuildCatalog_ = false;
-  std::optional<ErasureReview> erasureReview_{};
-  std::optional<GapReport> gapReport_{};
-  bool findingGaps_ = false;
   // Accounts, collection and restore
   std::optional<AccountRow> renamingAccount_{};
   QString renameAccountText_{};
@@ -1095,7 +765,6 @@ class AppModel final : public QObject {
   // The window's lists (see the operations above).
   // Writing selectedMessageIDs moves the shown message after the row last added.
   void followSelection(const std::set<std::int64_t>& previous);
-  RequestGeneration selectionTagRequests_;
   const std::unique_ptr<SearchModel> search_;
 };
 

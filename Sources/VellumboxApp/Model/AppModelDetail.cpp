@@ -9,6 +9,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/InternetAccessDefaults.h"
@@ -55,7 +56,7 @@ void AppModel::followSelection(const std::set<std::int64_t>& previous) {
 
 void AppModel::loadDetail() {
   detailTask_.cancel();
-  refreshTagsForSelection();
+  organisation_->refreshTagsForSelection();
   if (!archive_ || !selectedMessageID_) {
     setDetail(nullptr);
     setLoadingRow(std::nullopt);

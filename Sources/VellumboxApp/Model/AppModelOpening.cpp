@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/BootTiming.h"
@@ -244,8 +245,7 @@ void AppModel::close() {
   dropOpening();
   if (!archive_) return;
   letGoOfArchive();
-  statsTask_.cancel();
-  countTask_.cancel();
+  organisation_->cancelFigures();
   detailTask_.cancel();
   setArchive(nullptr, QString(), nullptr);
   setArchiveName(filledText(VB_TRANSLATE("Vellumbox", "No archive")));
@@ -263,8 +263,7 @@ void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& p
     // belongs to the archive let go of and is dropped.
     archiveWork_.cancel();
     cancelFlag_.cancel();
-    statsTask_.cancel();
-    countTask_.cancel();
+    organisation_->cancelFigures();
     detailTask_.cancel();
     threadPool_.waitForDone(static_cast<int>(letGoPatience.count()));
     qDeleteAll(findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));

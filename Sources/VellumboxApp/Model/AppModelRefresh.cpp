@@ -8,6 +8,9 @@
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/BootTiming.h"
 
 namespace vb {
@@ -62,10 +65,10 @@ void AppModel::refreshAllThen(std::function<void()> then) {
         SidebarLists& lists = *outcome.value;
         setFolders(std::move(lists.folders));
         setAccounts(std::move(lists.accounts));
-        setHolds(std::move(lists.holds));
-        setSmartFolders(std::move(lists.smartFolders));
+        compliance_->setHolds(std::move(lists.holds));
+        organisation_->setSmartFolders(std::move(lists.smartFolders));
         setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups));
-        setTags(std::move(lists.tags));
+        organisation_->setTags(std::move(lists.tags));
         setHeaderNames(std::move(lists.headerNames));
         const bool accountStillThere =
             selectedAccountID_ && std::any_of(accounts_.begin(), accounts_.end(), [&](const AccountRow& account) {
@@ -77,6 +80,15 @@ void AppModel::refreshAllThen(std::function<void()> then) {
         refreshLists(std::move(then));
         BootTiming::mark("refreshAll done");
       });
+}
+
+void AppModel::refreshLists(std::function<void()> then) {
+  if (!archive_) return;
+  organisation_->loadStatsAndTimeline();
+  organisation_->loadCachedSmartFolderCounts();
+  search_->reloadMessagesThen(std::move(then));
+  organisation_->refreshCounters();
+  organisation_->refreshDiskUsage();
 }
 
 }  // namespace vb

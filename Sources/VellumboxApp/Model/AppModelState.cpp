@@ -30,29 +30,9 @@ void AppModel::setStats(Catalog::Stats value) {
   emit statsChanged();
 }
 
-void AppModel::setDiskUsage(std::optional<DiskUsage> value) {
-  diskUsage_ = std::move(value);
-  emit diskUsageChanged();
-}
-
-void AppModel::setAttachmentTypes(std::vector<FileTypeBreakdown> value) {
-  attachmentTypes_ = std::move(value);
-  emit attachmentTypesChanged();
-}
-
-void AppModel::setYearHistogram(std::vector<YearCount> value) {
-  yearHistogram_ = std::move(value);
-  emit yearHistogramChanged();
-}
-
 void AppModel::setHeaderNames(std::vector<std::string> value) {
   headerNames_ = std::move(value);
   emit headerNamesChanged();
-}
-
-void AppModel::setTags(std::vector<ArchiveTag> value) {
-  tags_ = std::move(value);
-  emit tagsChanged();
 }
 
 void AppModel::setFolders(std::vector<FolderRow> value) {
@@ -60,49 +40,9 @@ void AppModel::setFolders(std::vector<FolderRow> value) {
   emit foldersChanged();
 }
 
-void AppModel::setSmartFolders(std::vector<SmartFolder> value) {
-  smartFolders_ = std::move(value);
-  emit smartFoldersChanged();
-}
-
-void AppModel::setSmartFolderCounts(std::map<std::string, SmartFolderCount> value) {
-  smartFolderCounts_ = std::move(value);
-  emit smartFolderCountsChanged();
-}
-
-void AppModel::setEditingSmartFolder(std::optional<SmartFolder> value) {
-  editingSmartFolder_ = std::move(value);
-  emit editingSmartFolderChanged();
-}
-
-void AppModel::setSmartFolderSeed(std::optional<FilterNode> value) {
-  smartFolderSeed_ = std::move(value);
-  emit smartFolderSeedChanged();
-}
-
 void AppModel::setAccounts(std::vector<AccountRow> value) {
   accounts_ = std::move(value);
   emit accountsChanged();
-}
-
-void AppModel::setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value) {
-  accountMessageCounts_ = std::move(value);
-  emit accountMessageCountsChanged();
-}
-
-void AppModel::setHeldMessageCount(std::int64_t value) {
-  heldMessageCount_ = value;
-  emit heldMessageCountChanged();
-}
-
-void AppModel::setExpiredCount(std::int64_t value) {
-  expiredCount_ = value;
-  emit expiredCountChanged();
-}
-
-void AppModel::setHolds(std::vector<LegalHold> value) {
-  holds_ = std::move(value);
-  emit holdsChanged();
 }
 
 void AppModel::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value) {
@@ -123,16 +63,6 @@ void AppModel::setExpiredSignIns(std::set<std::string> value) {
 void AppModel::setSelection(SidebarSelection value) {
   selection_ = std::move(value);
   emit selectionChanged();
-}
-
-void AppModel::setContactSummary(std::optional<Catalog::ContactSummary> value) {
-  contactSummary_ = std::move(value);
-  emit contactSummaryChanged();
-}
-
-void AppModel::setContactFolders(std::vector<ContactFolder> value) {
-  contactFolders_ = std::move(value);
-  emit contactFoldersChanged();
 }
 
 void AppModel::setSelectedMessageIDs(std::set<std::int64_t> value) {
@@ -171,81 +101,6 @@ void AppModel::setEraseRequested(bool value) {
   emit eraseRequestedChanged();
 }
 
-void AppModel::setTagsForSelection(std::vector<ArchiveTag> value) {
-  tagsForSelection_ = std::move(value);
-  emit tagsForSelectionChanged();
-}
-
-void AppModel::setTaggingTargets(std::vector<MessageRow> value) {
-  taggingTargets_ = std::move(value);
-  emit taggingTargetsChanged();
-}
-
-void AppModel::setConfirmDeleteTag(std::optional<ArchiveTag> value) {
-  confirmDeleteTag_ = std::move(value);
-  emit confirmDeleteTagChanged();
-}
-
-void AppModel::setRenamingTag(std::optional<ArchiveTag> value) {
-  renamingTag_ = std::move(value);
-  emit renamingTagChanged();
-}
-
-void AppModel::setRenameTagText(QString value) {
-  renameTagText_ = std::move(value);
-  emit renameTagTextChanged();
-}
-
-void AppModel::setRenameTagColour(QString value) {
-  renameTagColour_ = std::move(value);
-  emit renameTagColourChanged();
-}
-
-void AppModel::setNewTagName(QString value) {
-  newTagName_ = std::move(value);
-  emit newTagNameChanged();
-}
-
-void AppModel::setNewTagColour(QString value) {
-  newTagColour_ = std::move(value);
-  emit newTagColourChanged();
-}
-
-void AppModel::setReport(std::optional<ComplianceReport> value) {
-  report_ = std::move(value);
-  emit reportChanged();
-}
-
-void AppModel::setAuditEntries(std::vector<AuditEntry> value) {
-  auditEntries_ = std::move(value);
-  emit auditEntriesChanged();
-}
-
-void AppModel::setSelectedAuditEntry(std::optional<AuditEntry> value) {
-  selectedAuditEntry_ = std::move(value);
-  emit selectedAuditEntryChanged();
-}
-
-void AppModel::setAuditFilter(AuditFilter value) {
-  auditFilter_ = std::move(value);
-  emit auditFilterChanged();
-}
-
-void AppModel::setRetentionPreview(std::optional<RetentionOutcome> value) {
-  retentionPreview_ = std::move(value);
-  emit retentionPreviewChanged();
-}
-
-void AppModel::setReviewingRetention(bool value) {
-  reviewingRetention_ = value;
-  emit reviewingRetentionChanged();
-}
-
-void AppModel::setRetentionReviewNote(std::optional<QString> value) {
-  retentionReviewNote_ = std::move(value);
-  emit retentionReviewNoteChanged();
-}
-
 void AppModel::setPendingErasure(std::optional<std::int64_t> value) {
   pendingErasure_ = std::move(value);
   emit pendingErasureChanged();
@@ -254,23 +109,6 @@ void AppModel::setPendingErasure(std::optional<std::int64_t> value) {
 void AppModel::setConfirmRebuildCatalog(bool value) {
   confirmRebuildCatalog_ = value;
   emit confirmRebuildCatalogChanged();
-}
-
-void AppModel::setErasureReview(std::optional<ErasureReview> value) {
-  // A review still running would replace what is set here.
-  erasureReviews_.invalidate();
-  erasureReview_ = std::move(value);
-  emit erasureReviewChanged();
-}
-
-void AppModel::setGapReport(std::optional<GapReport> value) {
-  gapReport_ = std::move(value);
-  emit gapReportChanged();
-}
-
-void AppModel::setFindingGaps(bool value) {
-  findingGaps_ = value;
-  emit findingGapsChanged();
 }
 
 void AppModel::setRenamingAccount(std::optional<AccountRow> value) {

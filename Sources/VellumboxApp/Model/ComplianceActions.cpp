@@ -1,6 +1,7 @@
 #include "VellumboxApp/Model/ComplianceActions.h"
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 
 namespace vb::complianceactions {
@@ -33,7 +34,7 @@ std::optional<ComplianceAction> actionFor(const ComplianceReport::Check& check) 
     return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Run a control now")),
                             [](AppModel& model) { model.setSheet(AppSheet::controlReport); }};
   if (name == "Seal currency")
-    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Seal now")), [](AppModel& model) { model.sealNow(); }};
+    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Seal now")), [](AppModel& model) { model.compliance().sealNow(); }};
   return std::nullopt;
 }
 

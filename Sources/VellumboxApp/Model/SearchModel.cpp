@@ -13,6 +13,7 @@
 #include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -152,7 +153,7 @@ SearchQuery SearchModel::currentQuery(int offset) {
       query.accountID = selection.number;
       break;
     case SidebarSelection::Kind::smartFolder:
-      for (const SmartFolder& folder : app_.smartFolders())
+      for (const SmartFolder& folder : app_.organisation().smartFolders())
         if (folder.id == selection.text) {
           combineFilter(query, folder.filter);
           if (blank) proposedSort = folder.sort;
@@ -160,7 +161,7 @@ SearchQuery SearchModel::currentQuery(int offset) {
         }
       break;
     case SidebarSelection::Kind::tag:
-      for (const ArchiveTag& tag : app_.tags())
+      for (const ArchiveTag& tag : app_.organisation().tags())
         if (tag.id == selection.number) {
           combineFilter(query, FilterCondition{UUID::random(), FilterField::tag, FilterOperator::isEqual, tag.name});
           break;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Accounts/AccountDetailView.h"
 #include "VellumboxApp/Views/Accounts/AccountsView.h"
@@ -61,7 +62,7 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
   bool written = true;
 
   const std::vector<vb::AccountRow> accounts = model.accounts();
-  const auto counts = model.accountMessageCounts();
+  const auto counts = model.organisation().accountMessageCounts();
   const std::set<std::string> expired = model.expiredSignIns();
   const vb::SidebarSelection previous = model.selection();
   const vb::Date now = vb::Date::now();
@@ -77,7 +78,7 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
   shownCounts[9001] = 48213;
   shownCounts[9002] = 1207;
   shownCounts[9004] = 311;
-  model.setAccountMessageCounts(shownCounts);
+  model.organisation().setAccountMessageCounts(shownCounts);
   model.setExpiredSignIns({"anna.meier@gmail.com"});
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::accounts));
   model.setSelectedAccountID(9001);
@@ -105,7 +106,7 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
   written &= session.write(window, QStringLiteral("AccountsView-empty"));
 
   model.setAccounts(accounts);
-  model.setAccountMessageCounts(counts);
+  model.organisation().setAccountMessageCounts(counts);
   model.setExpiredSignIns(expired);
   model.setSelection(previous);
   vb::ScreenshotSession::settle();

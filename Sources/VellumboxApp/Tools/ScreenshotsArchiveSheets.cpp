@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
@@ -71,7 +72,7 @@ bool shootOverview(vb::ScreenshotSession& session) {
   vb::AppModel& model = window->model();
   bool written = true;
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::compliance));
-  vb::ScreenshotSession::settle([&] { return model.diskUsage().has_value(); });
+  vb::ScreenshotSession::settle([&] { return model.organisation().diskUsage().has_value(); });
   written &= session.write(window, QStringLiteral("ArchiveSummaryView"));
 
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::senders));
@@ -89,11 +90,11 @@ bool shootOverview(vb::ScreenshotSession& session) {
   written &= session.write(window, QStringLiteral("DuplicateFilesView"));
 
   if (!model.search().messages().empty() && model.search().messages().front().fromAddress) {
-    model.showContact(*model.search().messages().front().fromAddress);
-    vb::ScreenshotSession::settle([&] { return model.contactSummary().has_value(); });
+    model.organisation().showContact(*model.search().messages().front().fromAddress);
+    vb::ScreenshotSession::settle([&] { return model.organisation().contactSummary().has_value(); });
   }
-  if (model.contactSummary()) {
-    vb::ContactHeaderView header(model, *model.contactSummary(), model.contactFolders());
+  if (model.organisation().contactSummary()) {
+    vb::ContactHeaderView header(model, *model.organisation().contactSummary(), model.organisation().contactFolders());
     header.resize(760, header.sizeHint().height());
     header.show();
     vb::ScreenshotSession::settle();

@@ -6,6 +6,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
@@ -54,9 +55,9 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   const vb::SidebarSelection previous = model.selection();
   bool written = true;
 
-  model.setSelectedAuditEntry(std::nullopt);
+  model.compliance().setSelectedAuditEntry(std::nullopt);
   written &= showScreen(session, Kind::auditLog, QStringLiteral("AuditLogView"),
-                        [&] { return !model.loadingAuditLog() && !model.auditEntries().empty(); });
+                        [&] { return !model.compliance().loadingAuditLog() && !model.compliance().auditEntries().empty(); });
   if (auto* log = dynamic_cast<vb::AuditLogView*>(window->centreScreen()); log && log->rows()->rowCount() > 3) {
     log->list()->setCurrentIndex(log->rows()->index(3));
     vb::ScreenshotSession::settle();
@@ -65,21 +66,21 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   }
 
   written &= showScreen(session, Kind::holds, QStringLiteral("HoldsView-empty"));
-  if (model.holds().empty()) {
+  if (model.compliance().holds().empty()) {
     vb::LegalHold tenancy{"S-1", "Orchard Street tenancy", "Preservation notice of 12 March", "anna.meier",
                           vb::Date::now().addingSeconds(-86400 * 20), std::nullopt, {}};
     tenancy.criteria.participants = {"orchard-estates.ch", "j.keller@example.ch"};
     tenancy.criteria.searchTerms = {"Orchard", "lease"};
-    model.placeHold(tenancy);
+    model.compliance().placeHold(tenancy);
     vb::LegalHold audit{"S-2", "Tax audit 2021", "", "finance", vb::Date::now().addingSeconds(-86400 * 400),
                         std::nullopt, {}};
     audit.criteria.folders = {"INBOX"};
     audit.criteria.dateFrom = vb::Date::fromSecondsSince1970(1609459200);
     audit.criteria.dateTo = vb::Date::fromSecondsSince1970(1640995199);
-    model.placeHold(audit);
-    vb::ScreenshotSession::settle([&] { return model.holds().size() == 2; });
-    if (!model.holds().empty()) model.releaseHold(model.holds().back(), QStringLiteral("Audit closed"));
-    vb::ScreenshotSession::settle([&] { return model.holds().size() == 2 && model.holds().back().releasedAt; });
+    model.compliance().placeHold(audit);
+    vb::ScreenshotSession::settle([&] { return model.compliance().holds().size() == 2; });
+    if (!model.compliance().holds().empty()) model.compliance().releaseHold(model.compliance().holds().back(), QStringLiteral("Audit closed"));
+    vb::ScreenshotSession::settle([&] { return model.compliance().holds().size() == 2 && model.compliance().holds().back().releasedAt; });
   }
   written &= showScreen(session, Kind::holds, QStringLiteral("HoldsView"));
 
@@ -88,14 +89,14 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   const vb::RetentionPolicy kept = model.archive()->manifest().policy;
   vb::RetentionPolicy disposable = kept;
   disposable.disposalPolicy = vb::DisposalPolicy::manualApproval;
-  model.updatePolicy(disposable, QStringLiteral("Screenshots"));
+  model.compliance().updatePolicy(disposable, QStringLiteral("Screenshots"));
   vb::ScreenshotSession::settle([&] { return model.archive()->manifest().policy.disposalPolicy == disposable.disposalPolicy; });
   // The sidebar reviews the real archive when retention is chosen; the sample's review
   // takes its place once that is done.
   model.setSelection(vb::SidebarSelection::plain(Kind::retention));
-  vb::ScreenshotSession::settle([&] { return !model.reviewingRetention() && model.retentionPreview().has_value(); });
-  model.setRetentionPreview(sampleReview(model.search().messages()));
-  model.setRetentionReviewNote(vb::qtext(vb::retentionReviewNote(28, 2)));
+  vb::ScreenshotSession::settle([&] { return !model.compliance().reviewingRetention() && model.compliance().retentionPreview().has_value(); });
+  model.compliance().setRetentionPreview(sampleReview(model.search().messages()));
+  model.compliance().setRetentionReviewNote(vb::qtext(vb::retentionReviewNote(28, 2)));
   written &= showScreen(session, Kind::retention, QStringLiteral("RetentionView"));
   if (auto* retention = dynamic_cast<vb::RetentionView*>(window->centreScreen())) {
     retention->beginDisposal();
@@ -105,16 +106,16 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
       sheet->reject();
     }
   }
-  model.updatePolicy(kept, QStringLiteral("Screenshots"));
+  model.compliance().updatePolicy(kept, QStringLiteral("Screenshots"));
   vb::ScreenshotSession::settle([&] { return model.archive()->manifest().policy.disposalPolicy == kept.disposalPolicy; });
-  model.setRetentionReviewNote(std::nullopt);
+  model.compliance().setRetentionReviewNote(std::nullopt);
   written &= showScreen(session, Kind::retention, QStringLiteral("RetentionView-reportOnly"));
 
-  model.setReport(std::nullopt);
+  model.compliance().setReport(std::nullopt);
   written &= showScreen(session, Kind::compliance, QStringLiteral("ComplianceView-empty"));
-  model.runVerification(false);
+  model.compliance().runVerification(false);
   written &= showScreen(session, Kind::compliance, QStringLiteral("ComplianceView"),
-                        [&] { return model.report().has_value() && !model.activity(); });
+                        [&] { return model.compliance().report().has_value() && !model.activity(); });
   // A deep check under way: its card stays clear of the screen's tools.
   vb::ActivityState checking;
   checking.title = vb::translated(VB_TRANSLATE("Vellumbox", "Deep integrity check"));

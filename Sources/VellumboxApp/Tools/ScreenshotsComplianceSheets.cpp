@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
@@ -67,9 +68,9 @@ bool shootComplianceSheets(vb::ScreenshotSession& session) {
     return shot;
   });
 
-  model.setGapReport(std::nullopt);
+  model.compliance().setGapReport(std::nullopt);
   written &= withSheet(session, vb::AppSheet::gaps, [&](QDialog* sheet) {
-    vb::ScreenshotSession::settle([&] { return !model.findingGaps(); });
+    vb::ScreenshotSession::settle([&] { return !model.compliance().findingGaps(); });
     return drawn(session, sheet, QStringLiteral("GapsSheet"));
   });
 

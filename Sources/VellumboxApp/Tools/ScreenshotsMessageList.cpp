@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
@@ -78,14 +79,16 @@ bool shootMessageList(vb::ScreenshotSession& session) {
   column->addStretch(1);
   pane.show();
   vb::ScreenshotSession::settle([&] { return !notes->notes().empty(); });
-  model.setTagsForSelection({{1, "Orchard matter", "green", {}, 0}, {2, "Disclosed", "orange", {}, 0},
-                             {3, "Privileged", "red", {}, 0}, {4, "Board minutes", "purple", {}, 0},
-                             {5, "Follow up", "grey", {}, 0}});
+  model.organisation().setTagsForSelection({{1, "Orchard matter", "green", {}, 0},
+                                            {2, "Disclosed", "orange", {}, 0},
+                                            {3, "Privileged", "red", {}, 0},
+                                            {4, "Board minutes", "purple", {}, 0},
+                                            {5, "Follow up", "grey", {}, 0}});
   vb::ScreenshotSession::settle();
   written &= session.save(&pane);
 
-  model.beginNewTag({model.search().messages()[1], model.search().messages()[2], model.search().messages()[4]});
-  model.setNewTagName(QStringLiteral("Orchard matter"));
+  model.organisation().beginNewTag({model.search().messages()[1], model.search().messages()[2], model.search().messages()[4]});
+  model.organisation().setNewTagName(QStringLiteral("Orchard matter"));
   vb::ScreenshotSession::settle([&] { return window->shownSheet() != nullptr; });
   if (QDialog* sheet = window->shownSheet()) {
     written &= session.saveSheet(sheet, QStringLiteral("NewTagSheet"));

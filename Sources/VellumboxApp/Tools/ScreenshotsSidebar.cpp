@@ -6,6 +6,7 @@
 #include <QSplitter>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Window/SidebarView.h"
@@ -32,9 +33,9 @@ bool shootSidebar(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle();
   bool written = session.write(sidebar, QStringLiteral("SidebarView"));
 
-  const std::vector<vb::SmartFolder> folders = model.smartFolders();
-  const auto counts = model.smartFolderCounts();
-  const std::vector<vb::ArchiveTag> tags = model.tags();
+  const std::vector<vb::SmartFolder> folders = model.organisation().smartFolders();
+  const auto counts = model.organisation().smartFolderCounts();
+  const std::vector<vb::ArchiveTag> tags = model.organisation().tags();
   using Field = vb::FilterField;
   using Op = vb::FilterOperator;
   const vb::SmartFolder invoices =
@@ -45,11 +46,12 @@ bool shootSidebar(vb::ScreenshotSession& session) {
                                     rule(Field::sentDate, Op::inLastDays, "90")}));
   const vb::SmartFolder large = folder("Large attachments", "paperclip",
                                        vb::FilterNode::allOf({rule(Field::hasAttachment, Op::isTrue, "")}));
-  model.setSmartFolders({invoices, large});
-  model.setSmartFolderCounts({{invoices.id, vb::SmartFolderCount{42, true, vb::Date::now(), 0, false}},
-                              {large.id, vb::SmartFolderCount{1280, true, vb::Date::now(), 0, true}}});
-  model.setTags({vb::ArchiveTag{1, "Contract", "blue", {}, 12}, vb::ArchiveTag{2, "Tax 2024", "green", {}, 1340},
-                 vb::ArchiveTag{3, "Urgent", "red", {}, 0}});
+  model.organisation().setSmartFolders({invoices, large});
+  model.organisation().setSmartFolderCounts({{invoices.id, vb::SmartFolderCount{42, true, vb::Date::now(), 0, false}},
+                                             {large.id, vb::SmartFolderCount{1280, true, vb::Date::now(), 0, true}}});
+  model.organisation().setTags({vb::ArchiveTag{1, "Contract", "blue", {}, 12},
+                                vb::ArchiveTag{2, "Tax 2024", "green", {}, 1340},
+                                vb::ArchiveTag{3, "Urgent", "red", {}, 0}});
   vb::ScreenshotSession::settle();
   written &= session.write(sidebar, QStringLiteral("SidebarView-organised"));
 
@@ -62,10 +64,10 @@ bool shootSidebar(vb::ScreenshotSession& session) {
     model.setSheet(std::nullopt);
     vb::ScreenshotSession::settle();
   };
-  model.editSmartFolder(invoices);
+  model.organisation().editSmartFolder(invoices);
   shootSheet(QStringLiteral("SmartFolderSheet"));
   const std::string account = model.accounts().empty() ? std::string("Sample office") : model.accounts().front().name;
-  model.newSmartFolderSeededWithAccount(account);
+  model.organisation().newSmartFolderSeededWithAccount(account);
   shootSheet(QStringLiteral("SmartFolderSheet-seeded"));
 
   // A window without an archive: the start view, with the sample archive among the recent.
@@ -78,11 +80,11 @@ bool shootSidebar(vb::ScreenshotSession& session) {
     written &= session.write(&start, QStringLiteral("SidebarView-start"));
   }
 
-  model.setSmartFolders(folders);
-  model.setSmartFolderCounts(counts);
-  model.setTags(tags);
-  model.setEditingSmartFolder(std::nullopt);
-  model.setSmartFolderSeed(std::nullopt);
+  model.organisation().setSmartFolders(folders);
+  model.organisation().setSmartFolderCounts(counts);
+  model.organisation().setTags(tags);
+  model.organisation().setEditingSmartFolder(std::nullopt);
+  model.organisation().setSmartFolderSeed(std::nullopt);
   vb::ScreenshotSession::settle();
   return written;
 }

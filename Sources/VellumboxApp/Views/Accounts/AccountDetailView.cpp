@@ -17,6 +17,7 @@
 
 #include "SyncEngine/SignIn/MailService.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -255,7 +256,8 @@ AccountDetailView::AccountDetailView(AppModel& model, QWidget* parent) : QWidget
   });
   connect(&model_, &AppModel::selectedAccountIDChanged, this, &AccountDetailView::refresh);
   connect(&model_, &AppModel::expiredSignInsChanged, this, &AccountDetailView::showAccount);
-  connect(&model_, &AppModel::accountMessageCountsChanged, this, &AccountDetailView::showAccount);
+  connect(&model_.organisation(), &OrganisationModel::accountMessageCountsChanged, this,
+          &AccountDetailView::showAccount);
   refresh();
 }
 
@@ -503,9 +505,9 @@ void AccountDetailView::showAccount() {
   identityForm_->setRowVisible(importedFrom_, imported);
   importedFrom_->setFullText(imported ? qtext(*account.sourcePath) : QString());
 
-  const auto count = model_.accountMessageCounts().find(account.id);
-  messageCount_->setText(
-      qtext(FormatterCache::shared().count(count == model_.accountMessageCounts().end() ? 0 : count->second)));
+  const auto count = model_.organisation().accountMessageCounts().find(account.id);
+  messageCount_->setText(qtext(
+      FormatterCache::shared().count(count == model_.organisation().accountMessageCounts().end() ? 0 : count->second)));
   lastCollected_->setText(account.lastSync ? qtext(Format::fullDate(account.lastSync)) : tr("never"));
   showSignIn(providerSignIn_);
 }

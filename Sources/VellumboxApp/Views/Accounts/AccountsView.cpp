@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -241,7 +242,7 @@ AccountsView::AccountsView(AppModel& model, QWidget* parent) : QWidget(parent), 
   });
   connect(&model_, &AppModel::accountsChanged, this, &AccountsView::rebuildRows);
   connect(&model_, &AppModel::expiredSignInsChanged, this, &AccountsView::rebuildRows);
-  connect(&model_, &AppModel::accountMessageCountsChanged, this, &AccountsView::rebuildRows);
+  connect(&model_.organisation(), &OrganisationModel::accountMessageCountsChanged, this, &AccountsView::rebuildRows);
   connect(&model_, &AppModel::selectedAccountIDChanged, this, &AccountsView::showSelection);
   rebuildRows();
 }
@@ -276,7 +277,7 @@ void AccountsView::rebuildRows() {
     delete item->widget();
     delete item;
   }
-  const std::map<std::int64_t, std::int64_t>& counts = model_.accountMessageCounts();
+  const std::map<std::int64_t, std::int64_t>& counts = model_.organisation().accountMessageCounts();
   for (const AccountRow& account : shownAccounts()) {
     const auto count = counts.find(account.id);
     auto* row = new AccountRowView(

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/AuditActionPresentation.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
@@ -92,13 +93,13 @@ QStringList brokenLines(const QString& text, const QFont& font, int width, int l
 }  // namespace
 
 AuditEntryRows::AuditEntryRows(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
-  connect(&model_, &AppModel::auditEntriesChanged, this, &AuditEntryRows::reset);
+  connect(&model_.compliance(), &ComplianceModel::auditEntriesChanged, this, &AuditEntryRows::reset);
   reset();
 }
 
 void AuditEntryRows::reset() {
   beginResetModel();
-  shown_ = std::min<int>(pageSize, static_cast<int>(model_.auditEntries().size()));
+  shown_ = std::min<int>(pageSize, static_cast<int>(model_.compliance().auditEntries().size()));
   endResetModel();
 }
 
@@ -113,18 +114,18 @@ QVariant AuditEntryRows::data(const QModelIndex& index, int role) const {
 }
 
 bool AuditEntryRows::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && shown_ < static_cast<int>(model_.auditEntries().size());
+  return !parent.isValid() && shown_ < static_cast<int>(model_.compliance().auditEntries().size());
 }
 
 void AuditEntryRows::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
-  const int more = std::min<int>(pageSize, static_cast<int>(model_.auditEntries().size()) - shown_);
+  const int more = std::min<int>(pageSize, static_cast<int>(model_.compliance().auditEntries().size()) - shown_);
   beginInsertRows({}, shown_, shown_ + more - 1);
   shown_ += more;
   endInsertRows();
 }
 
-const AuditEntry& AuditEntryRows::entry(int row) const { return model_.auditEntries()[static_cast<std::size_t>(row)]; }
+const AuditEntry& AuditEntryRows::entry(int row) const { return model_.compliance().auditEntries()[static_cast<std::size_t>(row)]; }
 
 int AuditEntryRows::rowOf(std::int64_t seq) const {
   for (int row = 0; row < shown_; ++row)
@@ -211,7 +212,7 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), shownFilter_(model.auditFilter()) {
+    : QWidget(parent), model_(model), shownFilter_(model.compliance().auditFilter()) {
   setObjectName(QStringLiteral("AuditLogView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -231,7 +232,7 @@ AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
   connect(menu, &QMenu::aboutToShow, this, &AuditLogView::fillFilterMenu);
   filter_->setMenu(menu);
   header->addWidget(filter_);
-  search_ = new QLineEdit(model_.auditSearchText(), this);
+  search_ = new QLineEdit(model_.compliance().auditSearchText(), this);
   search_->setObjectName(QStringLiteral("search"));
   search_->setPlaceholderText(tr("Search the journal"));
   search_->setClearButtonEnabled(true);
@@ -270,24 +271,24 @@ AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
   });
   connect(list_, &QWidget::customContextMenuRequested, this, &AuditLogView::openMenu);
   connect(rows_, &QAbstractItemModel::modelReset, this, &AuditLogView::entriesReloaded);
-  connect(&model_, &AppModel::auditFilterChanged, this, [this] {
+  connect(&model_.compliance(), &ComplianceModel::auditFilterChanged, this, [this] {
     showFilter();
     // Only a change reloads: choosing the filter already set does nothing.
-    if (model_.auditFilter() == shownFilter_) return;
-    shownFilter_ = model_.auditFilter();
-    model_.loadAuditLog(limit);
+    if (model_.compliance().auditFilter() == shownFilter_) return;
+    shownFilter_ = model_.compliance().auditFilter();
+    model_.compliance().loadAuditLog(limit);
   });
   searchDelay_.setSingleShot(true);
   searchDelay_.setInterval(250);
   connect(search_, &QLineEdit::textEdited, this, [this] { searchDelay_.start(); });
   connect(search_, &QLineEdit::returnPressed, this, [this] {
     searchDelay_.stop();
-    model_.setAuditSearchText(search_->text());
-    model_.loadAuditLog(limit);
+    model_.compliance().setAuditSearchText(search_->text());
+    model_.compliance().loadAuditLog(limit);
   });
   connect(&searchDelay_, &QTimer::timeout, this, [this] {
-    model_.setAuditSearchText(search_->text());
-    model_.loadAuditLog(limit);
+    model_.compliance().setAuditSearchText(search_->text());
+    model_.compliance().loadAuditLog(limit);
   });
   showFilter();
   entriesReloaded();
@@ -301,7 +302,7 @@ QString AuditLogView::countText(std::size_t count) {
 void AuditLogView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Each time the screen comes up it reads the journal anew.
-  model_.loadAuditLog(limit);
+  model_.compliance().loadAuditLog(limit);
 }
 
 void AuditLogView::fillFilterMenu() {
@@ -326,13 +327,13 @@ void AuditLogView::fillFilterMenu() {
 }
 
 void AuditLogView::showFilter() {
-  filter_->setText(AppModel::auditFilterLabel(model_.auditFilter()));
-  filter_->setIcon(sidebarSymbol(filterSymbol(model_.auditFilter()), style()));
+  filter_->setText(ComplianceModel::auditFilterLabel(model_.compliance().auditFilter()));
+  filter_->setIcon(sidebarSymbol(filterSymbol(model_.compliance().auditFilter()), style()));
 }
 
 void AuditLogView::choose(const AuditFilter& filter) {
-  if (filter == model_.auditFilter()) return;
-  model_.setAuditFilter(filter);
+  if (filter == model_.compliance().auditFilter()) return;
+  model_.compliance().setAuditFilter(filter);
 }
 
 void AuditLogView::select(std::optional<std::int64_t> seq) {
@@ -340,16 +341,16 @@ void AuditLogView::select(std::optional<std::int64_t> seq) {
   selected_ = seq;
   std::optional<AuditEntry> chosen;
   if (seq)
-    for (const AuditEntry& entry : model_.auditEntries())
+    for (const AuditEntry& entry : model_.compliance().auditEntries())
       if (entry.seq == *seq) {
         chosen = entry;
         break;
       }
-  model_.setSelectedAuditEntry(chosen);
+  model_.compliance().setSelectedAuditEntry(chosen);
 }
 
 void AuditLogView::entriesReloaded() {
-  count_->setText(countText(model_.auditEntries().size()));
+  count_->setText(countText(model_.compliance().auditEntries().size()));
   // A reload keeps the chosen entry in the detail column; the row is marked again when it
   // is still listed, without choosing anew.
   if (!selected_) return;
@@ -368,7 +369,7 @@ void AuditLogView::showDetails(const AuditEntry& entry) {
     if (row >= 0) list_->selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::ClearAndSelect);
   }
   selected_ = chosen.seq;
-  model_.setSelectedAuditEntry(chosen);
+  model_.compliance().setSelectedAuditEntry(chosen);
 }
 
 void AuditLogView::copyEntry(const AuditEntry& entry) {

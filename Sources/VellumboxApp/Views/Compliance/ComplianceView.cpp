@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ComplianceActions.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -85,10 +85,10 @@ ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(paren
     connect(button, &QToolButton::clicked, this, std::move(act));
     bar->addWidget(button);
   };
-  tool("verify", tr("Verify"), "checkmark.shield", QString(), [this] { model_.runVerification(false); });
+  tool("verify", tr("Verify"), "checkmark.shield", QString(), [this] { model_.compliance().runVerification(false); });
   tool("deepVerify", tr("Deep Verify"), "shield.lefthalf.filled", tr("Re-read and re-hash every message"),
-       [this] { model_.runVerification(true); });
-  tool("sealNow", tr("Seal Now"), "seal", QString(), [this] { model_.sealNow(); });
+       [this] { model_.compliance().runVerification(true); });
+  tool("sealNow", tr("Seal Now"), "seal", QString(), [this] { model_.compliance().sealNow(); });
   tool("policy", tr("Policy"), "slider.horizontal.3", QString(), [this] { model_.setSheet(AppSheet::policy); });
   column->addWidget(tools);
   column->addWidget(divider(this));
@@ -97,7 +97,7 @@ ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(paren
   scroller_->setWidgetResizable(true);
   scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->addWidget(scroller_, 1);
-  connect(&model_, &AppModel::reportChanged, this, &ComplianceView::rebuild);
+  connect(&model_.compliance(), &ComplianceModel::reportChanged, this, &ComplianceView::rebuild);
   connect(&model_, &AppModel::archiveChanged, this, &ComplianceView::rebuild);
   connect(&model_, &AppModel::statsChanged, this, &ComplianceView::rebuild);
   rebuild();
@@ -109,7 +109,7 @@ void ComplianceView::rebuild() {
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
   column->addWidget(headline(content));
-  if (const std::optional<ComplianceReport>& report = model_.report()) {
+  if (const std::optional<ComplianceReport>& report = model_.compliance().report()) {
     column->addWidget(verdict(*report, content));
     column->addWidget(checks(*report, content));
     column->addWidget(evidence(*report, content));
@@ -143,8 +143,9 @@ QWidget* ComplianceView::headline(QWidget* parent) {
   QLabel* title = styledLabel(tr("Compliance"), TextStyle::title, false, head);
   title->setFont(styledFont(font(), TextStyle::title, QFont::DemiBold));
   column->addWidget(title);
-  if (!model_.archive()) return head;
-  const RetentionPolicy policy = model_.archive()->manifest().policy;
+  const std::optional<ArchiveManifest> manifest = model_.manifest();
+  if (!manifest) return head;
+  const RetentionPolicy& policy = manifest->policy;
   std::vector<ComplianceRegime> regimes(policy.regimes.begin(), policy.regimes.end());
   std::sort(regimes.begin(), regimes.end(),
             [](ComplianceRegime a, ComplianceRegime b) { return rawValue(a) < rawValue(b); });

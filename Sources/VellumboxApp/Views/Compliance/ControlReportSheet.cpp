@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -83,9 +84,9 @@ ControlReportSheet::ControlReportSheet(AppModel& model, QWidget* parent)
 
 void ControlReportSheet::run() {
   if (!model_.archive()) return;
-  const std::optional<QString> path = chooseDestination(AppModel::controlReportFileName(Date::now()));
+  const std::optional<QString> path = chooseDestination(ComplianceModel::controlReportFileName(Date::now()));
   if (!path) return;
-  model_.writeControlReport(*path, draft_.name, unlessEmpty(draft_.role), unlessEmpty(draft_.note));
+  model_.compliance().writeControlReport(*path, draft_.name, unlessEmpty(draft_.role), unlessEmpty(draft_.note));
 }
 
 }  // namespace vb

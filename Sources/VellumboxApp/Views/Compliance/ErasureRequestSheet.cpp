@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "ArchiveStore/Core/DisposalApproval.h"
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
@@ -116,24 +116,24 @@ ErasureRequestSheet::ErasureRequestSheet(AppModel& model, QWidget* parent) : QDi
   connect(review_, &QPushButton::clicked, this, &ErasureRequestSheet::runReview);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(erase_, &QPushButton::clicked, this, &ErasureRequestSheet::erase);
-  connect(&model_, &AppModel::erasureReviewChanged, this, &ErasureRequestSheet::showReview);
+  connect(&model_.compliance(), &ComplianceModel::erasureReviewChanged, this, &ErasureRequestSheet::showReview);
   showReview();
 }
 
 ErasureRequestSheet::~ErasureRequestSheet() {
   disconnect(&model_, nullptr, this, nullptr);
-  model_.setErasureReview(std::nullopt);
+  model_.compliance().setErasureReview(std::nullopt);
 }
 
 void ErasureRequestSheet::runReview() {
-  model_.reviewErasure(draft_.participant);
+  model_.compliance().reviewErasure(draft_.participant);
   reviewed_ = true;
   draft_.confirmation.clear();
   showReview();
 }
 
 void ErasureRequestSheet::erase() {
-  model_.eraseReviewed(draft_.approvedBy, draft_.reason, draft_.confirmation);
+  model_.compliance().eraseReviewed(draft_.approvedBy, draft_.reason, draft_.confirmation);
   accept();
 }
 
@@ -146,7 +146,7 @@ void ErasureRequestSheet::showReview() {
   area->setContentsMargins(0, 0, 0, 0);
   area->setSpacing(14);
   reviewSlot_->addWidget(reviewArea_);
-  const std::optional<ErasureReview>& review = model_.erasureReview();
+  const std::optional<ErasureReview>& review = model_.compliance().erasureReview();
   // A review that matched nothing at all has nothing to decide on either.
   if (!review || review->erasableCount + review->heldBackCount + review->alreadyErasedCount == 0) {
     if (reviewed_) {
@@ -286,7 +286,7 @@ void ErasureRequestSheet::showReview() {
 
 void ErasureRequestSheet::updateButtons() {
   review_->setEnabled(!draft_.reviewDisabled());
-  erase_->setEnabled(draft_.canErase(model_.erasureReview()));
+  erase_->setEnabled(draft_.canErase(model_.compliance().erasureReview()));
 }
 
 }  // namespace vb

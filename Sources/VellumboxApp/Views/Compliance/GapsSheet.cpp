@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -113,18 +114,18 @@ GapsSheet::GapsSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_
   buttons->addWidget(done);
   column->addLayout(buttons);
 
-  connect(checkAgain_, &QPushButton::clicked, &model_, &AppModel::findGaps);
+  connect(checkAgain_, &QPushButton::clicked, &model_.compliance(), &ComplianceModel::findGaps);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
-  connect(&model_, &AppModel::gapReportChanged, this, &GapsSheet::showBody);
-  connect(&model_, &AppModel::findingGapsChanged, this, &GapsSheet::showBody);
-  if (!model_.gapReport()) model_.findGaps();
+  connect(&model_.compliance(), &ComplianceModel::gapReportChanged, this, &GapsSheet::showBody);
+  connect(&model_.compliance(), &ComplianceModel::findingGapsChanged, this, &GapsSheet::showBody);
+  if (!model_.compliance().gapReport()) model_.compliance().findGaps();
   showBody();
 }
 
 void GapsSheet::showBody() {
   delete body_;
-  checkAgain_->setEnabled(!model_.findingGaps());
-  if (model_.findingGaps()) {
+  checkAgain_->setEnabled(!model_.compliance().findingGaps());
+  if (model_.compliance().findingGaps()) {
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("checking"));
     auto* centre = new QVBoxLayout(body_);
@@ -135,7 +136,7 @@ void GapsSheet::showBody() {
     centre->addWidget(progress, 0, Qt::AlignHCenter);
     centre->addWidget(styledLabel(tr("Checking…"), TextStyle::callout, true, body_), 0, Qt::AlignHCenter);
     centre->addStretch(1);
-  } else if (const std::optional<GapReport>& shown = model_.gapReport()) {
+  } else if (const std::optional<GapReport>& shown = model_.compliance().gapReport()) {
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("report"));
     scroller->setFrameShape(QFrame::NoFrame);

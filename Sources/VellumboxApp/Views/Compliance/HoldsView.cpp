@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -46,7 +47,7 @@ HoldsView::HoldsView(AppModel& model, QWidget* parent) : QWidget(parent), model_
   listPage_->setObjectName(QStringLiteral("holdList"));
   pages_->addWidget(listPage_);
   column->addLayout(pages_, 1);
-  connect(&model_, &AppModel::holdsChanged, this, &HoldsView::showHolds);
+  connect(&model_.compliance(), &ComplianceModel::holdsChanged, this, &HoldsView::showHolds);
   showHolds();
 }
 
@@ -142,7 +143,7 @@ void HoldsView::showHolds() {
     delete item->widget();
     delete item;
   }
-  const std::vector<LegalHold>& holds = model_.holds();
+  const std::vector<LegalHold>& holds = model_.compliance().holds();
   pages_->setCurrentIndex(holds.empty() ? 0 : 1);
   QWidget* list = rows_->parentWidget();
   for (std::size_t i = 0; i < holds.size(); ++i) {
@@ -188,7 +189,7 @@ void HoldsView::beginRelease(const LegalHold& hold) {
   column->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
   connect(release, &QPushButton::clicked, sheet, [this, sheet, hold] {
-    model_.releaseHold(hold, releaseReason_);
+    model_.compliance().releaseHold(hold, releaseReason_);
     releaseReason_.clear();
     sheet->accept();
   });

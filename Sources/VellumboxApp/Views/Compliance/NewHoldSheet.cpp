@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -32,7 +33,7 @@ NewHoldSheet::NewHoldSheet(AppModel& model, QWidget* parent)
                                   "retention disposal — including GDPR erasure requests, which Art. 17(3) allows to "
                                   "be refused for legal claims."),
                    .confirmTitle = tr("Place Hold"),
-                   .onConfirm = [this] { model_.placeHold(draft_.hold()); }},
+                   .onConfirm = [this] { model_.compliance().placeHold(draft_.hold()); }},
                   parent),
       model_(model) {
   setObjectName(QStringLiteral("NewHoldSheet"));

@@ -21,6 +21,7 @@
 
 #include "ArchiveStore/Export/ProcedureTemplate.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -64,7 +65,7 @@ PolicySheet::PolicySheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
   setObjectName(QStringLiteral("PolicySheet"));
   setWindowTitle(tr("Retention Policy"));
   setFixedWidth(640);
-  model_.loadPolicyDraft(draft_);
+  model_.compliance().loadPolicyDraft(draft_);
   chooseTemplateDestination = [this](const QString& proposed) -> std::optional<QString> {
     const QString path = QFileDialog::getSaveFileName(this, QString(), proposed, tr("Markdown (*.md)"));
     if (path.isEmpty()) return std::nullopt;
@@ -224,7 +225,7 @@ QWidget* PolicySheet::rulesTab() {
   footer->addWidget(apply);
   column->addWidget(rulesFooter_);
   connect(addRule_, &QPushButton::clicked, this, [this] { editRule(draft_.newRule()); });
-  connect(apply, &QPushButton::clicked, &model_, &AppModel::reclassify);
+  connect(apply, &QPushButton::clicked, &model_.compliance(), &ComplianceModel::reclassify);
   connect(rules_->model(), &QAbstractItemModel::rowsMoved, this,
           [this](const QModelIndex&, int start, int end, const QModelIndex&, int destination) {
             std::set<int> moved;
@@ -516,7 +517,7 @@ void PolicySheet::saveTemplate() {
 
 void PolicySheet::save() {
   if (draft_.saveDisabled()) return;
-  model_.savePolicyDraft(draft_);
+  model_.compliance().savePolicyDraft(draft_);
   accept();
 }
 

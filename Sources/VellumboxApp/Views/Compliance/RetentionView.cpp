@@ -11,8 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -31,8 +31,8 @@ constexpr int messageRole = Qt::UserRole + 1;
 constexpr int summaryWidth = 520;
 
 std::optional<RetentionPolicy> openPolicy(const AppModel& model) {
-  if (!model.archive()) return std::nullopt;
-  return model.archive()->manifest().policy;
+  if (const std::optional<ArchiveManifest> manifest = model.manifest()) return manifest->policy;
+  return std::nullopt;
 }
 
 // A class by the name a person reads (its identifier is for rules): the label in the
@@ -74,7 +74,7 @@ RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent)
   header->addWidget(busy_);
   review_ = new QPushButton(tr("Review"), this);
   review_->setObjectName(QStringLiteral("review"));
-  connect(review_, &QPushButton::clicked, this, [this] { model_.reviewRetention(false); });
+  connect(review_, &QPushButton::clicked, this, [this] { model_.compliance().reviewRetention(false); });
   header->addWidget(review_);
   actions_ = new QToolButton(this);
   actions_->setObjectName(QStringLiteral("actions"));
@@ -108,8 +108,10 @@ RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent)
   // Without message lists the panels sit at the top.
   column->addStretch(0);
 
-  for (auto signal : {&AppModel::retentionPreviewChanged, &AppModel::reviewingRetentionChanged,
-                      &AppModel::retentionReviewNoteChanged, &AppModel::archiveChanged, &AppModel::statsChanged})
+  for (auto signal : {&ComplianceModel::retentionPreviewChanged, &ComplianceModel::reviewingRetentionChanged,
+                      &ComplianceModel::retentionReviewNoteChanged})
+    connect(&model_.compliance(), signal, this, &RetentionView::rebuild);
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::statsChanged})
     connect(&model_, signal, this, &RetentionView::rebuild);
   rebuild();
 }
@@ -117,7 +119,7 @@ RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent)
 void RetentionView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A result already held stays until the user asks again or the model replaces it.
-  if (!model_.retentionPreview()) model_.reviewRetention(true);
+  if (!model_.compliance().retentionPreview()) model_.compliance().reviewRetention(true);
 }
 
 void RetentionView::buildActions() {
@@ -129,7 +131,7 @@ void RetentionView::buildActions() {
   if (policy && policy->disposalPolicy == DisposalPolicy::manualApproval) {
     QAction* dispose = menu->addAction(tr("Dispose Reviewed Messages…"));
     dispose->setObjectName(QStringLiteral("dispose"));
-    dispose->setEnabled(model_.retentionPreview() && model_.retentionPreview()->expiredCount > 0);
+    dispose->setEnabled(model_.compliance().retentionPreview() && model_.compliance().retentionPreview()->expiredCount > 0);
     connect(dispose, &QAction::triggered, this, &RetentionView::beginDisposal);
   } else {
     QAction* off = menu->addAction(tr("Disposal is off — this archive never deletes"));
@@ -194,11 +196,11 @@ QWidget* RetentionView::verdict(const RetentionOutcome& outcome, QWidget* parent
                                 TextStyle::caption2, true, banner);
   colourText(checked, tintColour(AuditTint::secondary, banner));
   lines->addWidget(checked);
-  if (model_.retentionReviewNote()) {
+  if (model_.compliance().retentionReviewNote()) {
     auto* note = new QHBoxLayout();
     note->setContentsMargins(0, 2, 0, 0);
     note->addWidget(symbolLabel("checkmark.circle.fill", statuscolour::green, 12, banner));
-    QLabel* text = styledLabel(*model_.retentionReviewNote(), TextStyle::caption, false, banner, true);
+    QLabel* text = styledLabel(*model_.compliance().retentionReviewNote(), TextStyle::caption, false, banner, true);
     text->setObjectName(QStringLiteral("reviewNote"));
     text->setFont(styledFont(font(), TextStyle::caption, QFont::Medium));
     colourText(text, statuscolour::green);
@@ -296,8 +298,8 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
 }
 
 void RetentionView::rebuild() {
-  busy_->setVisible(model_.reviewingRetention());
-  review_->setEnabled(!model_.reviewingRetention());
+  busy_->setVisible(model_.compliance().reviewingRetention());
+  review_->setEnabled(!model_.compliance().reviewingRetention());
   buildActions();
   delete top_;
   top_ = new QWidget(this);
@@ -305,7 +307,7 @@ void RetentionView::rebuild() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(assurance(top_));
-  const std::optional<RetentionOutcome>& outcome = model_.retentionPreview();
+  const std::optional<RetentionOutcome>& outcome = model_.compliance().retentionPreview();
   if (!outcome) {
     auto* working = new QHBoxLayout();
     working->setContentsMargins(12, 6, 12, 6);
@@ -340,9 +342,9 @@ void RetentionView::beginDisposal() {
 
 void RetentionView::openMenu(const QPoint& at) {
   QTreeWidgetItem* item = messages_->itemAt(at);
-  if (item == nullptr || !item->data(0, messageRole).isValid() || !model_.retentionPreview()) return;
+  if (item == nullptr || !item->data(0, messageRole).isValid() || !model_.compliance().retentionPreview()) return;
   const std::int64_t id = item->data(0, messageRole).toLongLong();
-  for (const MessageRow& row : model_.retentionPreview()->expired)
+  for (const MessageRow& row : model_.compliance().retentionPreview()->expired)
     if (row.id == id) {
       MessageContextMenu menu(model_, row, this);
       menu.exec(messages_->viewport()->mapToGlobal(at));

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -63,7 +63,7 @@ QString ContactHeaderView::period(const Catalog::ContactSummary& summary) {
 }
 
 ContactHeaderView::ContactHeaderView(AppModel& model, Catalog::ContactSummary summary,
-                                     std::vector<AppModel::ContactFolder> folders, QWidget* parent)
+                                     std::vector<OrganisationModel::ContactFolder> folders, QWidget* parent)
     : QFrame(parent), model_(model), summary_(std::move(summary)) {
   setObjectName(QStringLiteral("ContactHeaderView"));
   setAutoFillBackground(true);
@@ -170,7 +170,7 @@ void ContactHeaderView::fillActions() {
   });
   connect(actions_->addAction(tr("Place a Legal Hold on This Correspondence…")), &QAction::triggered, this,
           [this] { model_.setSheet(AppSheet::newHold); });
-  if (model_.archive() && model_.archive()->manifest().policy.cryptoShreddingEnabled) {
+  if (model_.archiveShredsContent()) {
     actions_->addSeparator();
     QAction* request = actions_->addAction(tr("Data Subject Request…"));
     request->setEnabled(static_cast<bool>(requestErasureReview));

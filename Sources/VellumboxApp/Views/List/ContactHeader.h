@@ -12,6 +12,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 class QMenu;
 
@@ -21,8 +22,8 @@ class ContactHeaderView final : public QFrame {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  ContactHeaderView(AppModel& model, Catalog::ContactSummary summary, std::vector<AppModel::ContactFolder> folders,
-                    QWidget* parent = nullptr);
+  ContactHeaderView(AppModel& model, Catalog::ContactSummary summary,
+                    std::vector<OrganisationModel::ContactFolder> folders, QWidget* parent = nullptr);
 
   // "?" when the name (or address) has no piece; else the first letters of the first two
   // pieces between blanks, full stops and at signs, in capitals.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -127,8 +128,9 @@ DuplicateFilesView::DuplicateFilesView(AppModel& model, QWidget* parent) : QWidg
     select(item ? std::optional(utf8(item->data(Qt::UserRole).toString())) : std::nullopt);
   });
   connect(files_, &QWidget::customContextMenuRequested, this, &DuplicateFilesView::openMenu);
-  connect(carrierList_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { model_.jumpToMessage(item->data(Qt::UserRole).toLongLong()); });
+  connect(carrierList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    model_.organisation().jumpToMessage(item->data(Qt::UserRole).toLongLong());
+  });
   load();
 }
 
@@ -140,12 +142,13 @@ void DuplicateFilesView::load() {
   }
   loading_ = true;
   showList();
-  model_.loadDuplicateFiles(200, this, [this](std::vector<Catalog::DuplicateFile> files, const QString& failure) {
-    duplicates_ = std::move(files);
-    failure_->setText(failure);
-    loading_ = false;
-    showList();
-  });
+  model_.organisation().loadDuplicateFiles(200, this,
+                                           [this](std::vector<Catalog::DuplicateFile> files, const QString& failure) {
+                                             duplicates_ = std::move(files);
+                                             failure_->setText(failure);
+                                             loading_ = false;
+                                             showList();
+                                           });
 }
 
 void DuplicateFilesView::select(const std::optional<std::string>& contentHash) {
@@ -163,7 +166,7 @@ void DuplicateFilesView::loadCarriers() {
   carriers_.clear();
   showCarriers();
   if (!selected_) return;
-  model_.loadAttachmentCarriers(
+  model_.organisation().loadAttachmentCarriers(
       selected_->contentHash, 50, this,
       [this, hash = selected_->contentHash](std::vector<Catalog::SharedAttachment> carriers, const QString& failure) {
         // Another file may have been chosen meanwhile.

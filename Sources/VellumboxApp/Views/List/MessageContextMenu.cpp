@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
@@ -40,7 +42,7 @@ void MessageContextMenu::build() {
   }
   if (!several && message_.fromAddress && !message_.fromAddress->empty()) {
     named(addAction(tr("Show All Mail with %1").arg(qtext(message_.displayFrom())), this,
-                    [this] { model_.showContact(*message_.fromAddress); }),
+                    [this] { model_.organisation().showContact(*message_.fromAddress); }),
           "showContact");
     named(addAction(tr("Show This Conversation"), this,
                     [this] {
@@ -64,7 +66,7 @@ void MessageContextMenu::build() {
                   [this] {
                     std::vector<std::int64_t> ids;
                     for (const MessageRow& row : model_.contextTargets(message_)) ids.push_back(row.id);
-                    model_.printMessages(ids, true, true);
+                    model_.exports().printMessages(ids, true, true);
                   }),
         "print");
   named(addAction(several ? tr("Save%1 as .eml…").arg(count) : tr("Save as .eml…"), this, [this] { saveAsEML(); }),
@@ -101,14 +103,14 @@ void MessageContextMenu::addTagsMenu(const std::vector<MessageRow>& targets, con
   QMenu* tags = addMenu(title);
   tags->setObjectName(QStringLiteral("tagsMenu"));
   const std::set<std::int64_t> carried = model_.tagsCarriedByAll(targets);
-  for (const ArchiveTag& tag : model_.tags()) {
-    QAction* item = tags->addAction(qtext(tag.name), this,
-                                    [this, tag] { model_.toggleTag(tag, model_.contextTargets(message_)); });
+  for (const ArchiveTag& tag : model_.organisation().tags()) {
+    QAction* item = tags->addAction(
+        qtext(tag.name), this, [this, tag] { model_.organisation().toggleTag(tag, model_.contextTargets(message_)); });
     item->setCheckable(true);
     item->setChecked(carried.count(tag.id) > 0);
   }
-  if (!model_.tags().empty()) tags->addSeparator();
-  tags->addAction(tr("New Tag…"), this, [this] { model_.beginNewTag(model_.contextTargets(message_)); })
+  if (!model_.organisation().tags().empty()) tags->addSeparator();
+  tags->addAction(tr("New Tag…"), this, [this] { model_.organisation().beginNewTag(model_.contextTargets(message_)); })
       ->setObjectName(QStringLiteral("newTag"));
 }
 

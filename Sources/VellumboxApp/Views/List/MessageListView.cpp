@@ -16,6 +16,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -252,12 +253,13 @@ MessageListView::MessageListView(AppModel& model, QWidget* parent) : QWidget(par
   setFocusProxy(list_);
 
   for (auto change : {&AppModel::archiveChanged, &AppModel::statsChanged, &AppModel::selectionChanged,
-                      &AppModel::foldersChanged, &AppModel::contactSummaryChanged})
+                      &AppModel::foldersChanged})
     connect(&model_, change, this, [this] { refresh(); });
   for (auto change : {&SearchModel::messagesChanged, &SearchModel::totalMatchesChanged,
                       &SearchModel::totalIsExactChanged, &SearchModel::searchElapsedChanged,
                       &SearchModel::usedFullTextChanged})
     connect(&model_.search(), change, this, [this] { refresh(); });
+  connect(&model_.organisation(), &OrganisationModel::contactSummaryChanged, this, [this] { refresh(); });
   refresh();
 }
 
@@ -306,7 +308,7 @@ void MessageListView::refresh() {
   header_->setVisible(!emptyArchive);
   if (contactHeader_) {
     const bool contact = !emptyArchive && model_.selection().kind == SidebarSelection::Kind::contact &&
-                         model_.contactSummary().has_value();
+                         model_.organisation().contactSummary().has_value();
     contactHeader_->setVisible(contact);
     contactDivider_->setVisible(contact);
   }

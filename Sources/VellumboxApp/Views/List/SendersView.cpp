@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -31,14 +32,15 @@ SendersView::SendersView(AppModel& model, QWidget* parent) : QListWidget(parent)
 }
 
 void SendersView::load() {
-  model_.loadTopSenders(limit, this, [this](std::vector<ArchiveBrowsing::SenderCount> senders, const QString& failure) {
-    show(std::move(senders));
-    if (failure.isEmpty()) return;
-    // Told in the list itself: an empty list would claim that nobody wrote.
-    auto* item = new QListWidgetItem(tr("The senders could not be read: %1").arg(failure), this);
-    item->setFlags(Qt::NoItemFlags);
-    item->setToolTip(failure);
-  });
+  model_.organisation().loadTopSenders(
+      limit, this, [this](std::vector<ArchiveBrowsing::SenderCount> senders, const QString& failure) {
+        show(std::move(senders));
+        if (failure.isEmpty()) return;
+        // Told in the list itself: an empty list would claim that nobody wrote.
+        auto* item = new QListWidgetItem(tr("The senders could not be read: %1").arg(failure), this);
+        item->setFlags(Qt::NoItemFlags);
+        item->setToolTip(failure);
+      });
 }
 
 void SendersView::show(std::vector<ArchiveBrowsing::SenderCount> senders) {
@@ -84,7 +86,7 @@ void SendersView::openMenu(const QPoint& at) {
 }
 
 void SendersView::showAllMail(const std::string& address) {
-  if (!address.empty()) model_.showContact(address);
+  if (!address.empty()) model_.organisation().showContact(address);
 }
 
 void SendersView::onlyMessagesTheySent(const std::string& address) {

@@ -23,6 +23,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -465,7 +466,8 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
   chip->setEnabled(!address.empty());
   if (address.empty()) return chip;
   auto* menu = new QMenu(chip);
-  menu->addAction(tr("Show All Mail with %1").arg(qtext(name)), this, [this, address] { model_.showContact(address); });
+  menu->addAction(tr("Show All Mail with %1").arg(qtext(name)), this,
+                  [this, address] { model_.organisation().showContact(address); });
   menu->addAction(tr("Copy Address"), this,
                   [this, address] { model_.copyToPasteboard(qtext(address), qtext(address)); });
   menu->addSeparator();

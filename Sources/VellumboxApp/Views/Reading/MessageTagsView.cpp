@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Common/ColourSwatches.h"
@@ -125,10 +126,10 @@ MessageTagsView::MessageTagsView(AppModel& model, std::int64_t messageID, QWidge
   auto* menu = new QMenu(add_);
   add_->setMenu(menu);
   connect(menu, &QMenu::aboutToShow, this, [this] { fillAddMenu(); });
-  connect(&model_, &AppModel::tagsForSelectionChanged, this, [this] { rebuild(); });
-  connect(&model_, &AppModel::tagsChanged, this, [this] { rebuild(); });
+  connect(&model_.organisation(), &OrganisationModel::tagsForSelectionChanged, this, [this] { rebuild(); });
+  connect(&model_.organisation(), &OrganisationModel::tagsChanged, this, [this] { rebuild(); });
   rebuild();
-  model_.refreshTagsForSelection();
+  model_.organisation().refreshTagsForSelection();
 }
 
 void MessageTagsView::rebuild() {
@@ -141,12 +142,13 @@ void MessageTagsView::rebuild() {
     }
     delete item;
   }
-  for (const ArchiveTag& tag : model_.tagsForSelection()) {
+  for (const ArchiveTag& tag : model_.organisation().tagsForSelection()) {
     auto* chip = new TagChip(
-        tag, [this, tag] { model_.removeTag(tag, {messageID_}); }, [this, tag] { open(tag); }, this);
+        tag, [this, tag] { model_.organisation().removeTag(tag, {messageID_}); }, [this, tag] { open(tag); }, this);
     flow_->addWidget(chip);
   }
-  add_->setText(model_.tagsForSelection().empty() ? QStringLiteral("+ ") + tr("Tag") : QStringLiteral("+"));
+  add_->setText(model_.organisation().tagsForSelection().empty() ? QStringLiteral("+ ") + tr("Tag")
+                                                                 : QStringLiteral("+"));
   add_->setAccessibleName(tr("Tag"));
   flow_->addWidget(add_);
   updateGeometry();
@@ -155,9 +157,9 @@ void MessageTagsView::rebuild() {
 void MessageTagsView::fillAddMenu() {
   QMenu* menu = add_->menu();
   menu->clear();
-  const std::vector<ArchiveTag>& carried = model_.tagsForSelection();
+  const std::vector<ArchiveTag>& carried = model_.organisation().tagsForSelection();
   std::vector<ArchiveTag> available;
-  for (const ArchiveTag& tag : model_.tags())
+  for (const ArchiveTag& tag : model_.organisation().tags())
     if (std::none_of(carried.begin(), carried.end(), [&](const ArchiveTag& on) { return on.id == tag.id; }))
       available.push_back(tag);
   if (!available.empty()) {
@@ -172,7 +174,7 @@ void MessageTagsView::fillAddMenu() {
       painter.drawEllipse(QRectF(1, 1, 8, 8));
       painter.end();
       menu->addAction(QIcon(dot), qtext(tag.name), this,
-                      [this, tag] { model_.applyTag(tag.name, tag.colour, {messageID_}); });
+                      [this, tag] { model_.organisation().applyTag(tag.name, tag.colour, {messageID_}); });
     }
   }
   menu->addAction(tr("New Tag…"), this, [this] { beginNewTag(); })->setObjectName(QStringLiteral("newTag"));
@@ -227,7 +229,7 @@ void MessageTagsView::beginNewTag() {
 
 void MessageTagsView::createTag() {
   if (!popover_ || trimmedOfBlanks(nameField_->text()).isEmpty()) return;
-  model_.applyTag(utf8(nameField_->text()), utf8(swatches_->chosen()), {messageID_});
+  model_.organisation().applyTag(utf8(nameField_->text()), utf8(swatches_->chosen()), {messageID_});
   popover_->hide();
 }
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -307,11 +308,11 @@ void ExportSheet::confirm() {
   PreferenceStore& preferences = model_.preferences();
   const std::optional<ExportFormat> format = formatOf(choice_);
   if (!format) {
-    model_.exportPortable(*destination_, scope_, title_->text(), attachmentFiles_->isChecked(), inlineMB_->value(),
+    model_.exports().exportPortable(*destination_, scope_, title_->text(), attachmentFiles_->isChecked(), inlineMB_->value(),
                           zip_->isChecked());
     return;
   }
-  model_.exportMessages(*destination_, *format, scope_, includeEvidence_->isChecked(),
+  model_.exports().exportMessages(*destination_, *format, scope_, includeEvidence_->isChecked(),
                         ExportNaming{readString(preferences, prefkey::exportNamePattern)},
                         MessageReport::allImageHandlings[static_cast<std::size_t>(images_->currentIndex())],
                         attachFiles_->isChecked());

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Common/ColourSwatches.h"
 #include "VellumboxApp/Views/Reading/MessageTagsView.h"
@@ -24,10 +25,10 @@ class NewTagSheet final : public SheetChrome {
             {tr("New tag"),
              tr("A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart "
                 "from the flags the mail server gave it. Applying one is recorded in the audit chain."),
-             model.taggingTargets().size() < 2
+             model.organisation().taggingTargets().size() < 2
                  ? tr("Add Tag")
-                 : tr("Tag %1 Messages").arg(static_cast<qlonglong>(model.taggingTargets().size())),
-             [&model] { model.commitNewTag(); },
+                 : tr("Tag %1 Messages").arg(static_cast<qlonglong>(model.organisation().taggingTargets().size())),
+             [&model] { model.organisation().commitNewTag(); },
              {},
              {},
              true},
@@ -35,12 +36,13 @@ class NewTagSheet final : public SheetChrome {
         model_(model) {
     setObjectName(QStringLiteral("NewTagSheet"));
     auto* form = new QFormLayout;
-    auto* name = new QLineEdit(model_.newTagName(), this);
+    auto* name = new QLineEdit(model_.organisation().newTagName(), this);
     name->setObjectName(QStringLiteral("tagName"));
     name->setPlaceholderText(tr("Orchard matter, disclosed March 2026, …"));
     form->addRow(tr("Name"), name);
-    auto* swatches = new ColourSwatches(17, 8, [this](const QString& colour) { model_.setNewTagColour(colour); }, this);
-    swatches->setChosen(model_.newTagColour());
+    auto* swatches = new ColourSwatches(
+        17, 8, [this](const QString& colour) { model_.organisation().setNewTagColour(colour); }, this);
+    swatches->setChosen(model_.organisation().newTagColour());
     form->addRow(tr("Colour"), swatches);
     contentLayout()->addLayout(form);
     notice_ = new QLabel(tr("A tag with this name already exists; the messages will be added to it."), this);
@@ -51,21 +53,22 @@ class NewTagSheet final : public SheetChrome {
     small.setPointSizeF(small.pointSizeF() * 0.85);
     notice_->setFont(small);
     contentLayout()->addWidget(notice_);
-    connect(name, &QLineEdit::textChanged, this, [this](const QString& text) { model_.setNewTagName(text); });
-    connect(&model_, &AppModel::newTagNameChanged, this, [this, name] {
-      if (name->text() != model_.newTagName()) name->setText(model_.newTagName());
+    connect(name, &QLineEdit::textChanged, this,
+            [this](const QString& text) { model_.organisation().setNewTagName(text); });
+    connect(&model_.organisation(), &OrganisationModel::newTagNameChanged, this, [this, name] {
+      if (name->text() != model_.organisation().newTagName()) name->setText(model_.organisation().newTagName());
       refresh();
     });
-    connect(&model_, &AppModel::tagsChanged, this, [this] { refresh(); });
+    connect(&model_.organisation(), &OrganisationModel::tagsChanged, this, [this] { refresh(); });
     refresh();
   }
 
  private:
   void refresh() {
-    const QString& typed = model_.newTagName();
+    const QString& typed = model_.organisation().newTagName();
     setConfirmDisabled(trimmedOfBlanks(typed).isEmpty());
     bool taken = false;
-    for (const ArchiveTag& tag : model_.tags())
+    for (const ArchiveTag& tag : model_.organisation().tags())
       if (qtext(tag.name).compare(typed, Qt::CaseInsensitive) == 0) {
         taken = true;
         break;

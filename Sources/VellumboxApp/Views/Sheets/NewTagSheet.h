@@ -1,8 +1,8 @@
 #pragma once
 // The sheet that names a new tag, gives it a colour and applies it to the messages it was
-// opened for (AppModel::beginNewTag). It edits only the window model's newTagName and
-// newTagColour; a name the archive has already (letter case aside) is announced, and
-// confirming then adds the messages to that tag.
+// opened for (OrganisationModel::beginNewTag). It edits only the organisation model's
+// newTagName and newTagColour; a name the archive has already (letter case aside) is
+// announced, and confirming then adds the messages to that tag.
 #include <QCoreApplication>
 
 class QDialog;

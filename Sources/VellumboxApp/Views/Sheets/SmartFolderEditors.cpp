@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <set>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Window/SmartFolderTree.h"
@@ -230,10 +230,9 @@ std::vector<std::string> RuleEditor::retentionClasses(const AppModel& model) {
     if (std::find(identifiers.begin(), identifiers.end(), retention.identifier) == identifiers.end())
       identifiers.push_back(retention.identifier);
   };
-  if (model.archive()) {
-    const RetentionPolicy policy = model.archive()->manifest().policy;
-    add(policy.defaultClass);
-    for (const RetentionClass& retention : policy.classes) add(retention);
+  if (const std::optional<ArchiveManifest> manifest = model.manifest()) {
+    add(manifest->policy.defaultClass);
+    for (const RetentionClass& retention : manifest->policy.classes) add(retention);
   } else {
     for (const RetentionClass& retention : RetentionClass::builtIn()) add(retention);
   }
@@ -253,7 +252,7 @@ std::vector<std::string> RuleEditor::suggestions(FilterField field, const AppMod
       for (const AccountRow& account : model.accounts()) offered.push_back(account.name);
       break;
     case FilterField::tag:
-      for (const ArchiveTag& tag : model.tags()) offered.push_back(tag.name);
+      for (const ArchiveTag& tag : model.organisation().tags()) offered.push_back(tag.name);
       break;
     case FilterField::flag: offered = {"\\Seen", "\\Answered", "\\Flagged", "\\Draft", "\\Deleted"}; break;
     case FilterField::header:

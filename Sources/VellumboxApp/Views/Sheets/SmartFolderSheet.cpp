@@ -15,6 +15,7 @@
 
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ViewReads.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -155,13 +156,13 @@ SmartFolderSheet::SmartFolderSheet(AppModel& model, QWidget* parent)
 SmartFolderSheet::~SmartFolderSheet() { delete treeArea_->takeWidget(); }
 
 void SmartFolderSheet::load() {
-  if (const std::optional<SmartFolder>& editing = model_.editingSmartFolder()) {
+  if (const std::optional<SmartFolder>& editing = model_.organisation().editingSmartFolder()) {
     existing_ = editing;
     name_ = qtext(editing->name);
     icon_ = editing->icon;
     sort_ = editing->sort;
     root_ = smartfoldertree::rootFor(editing->filter);
-  } else if (const std::optional<FilterNode>& seed = model_.smartFolderSeed()) {
+  } else if (const std::optional<FilterNode>& seed = model_.organisation().smartFolderSeed()) {
     root_ = smartfoldertree::seededRoot(*seed);
   }
   nameField_->setText(name_);
@@ -277,9 +278,10 @@ void SmartFolderSheet::updateConfirm() {
 }
 
 void SmartFolderSheet::save() {
-  SmartFolder folder = existing_ ? *existing_
-                                 : SmartFolder::makeNew(static_cast<std::int64_t>(model_.smartFolders().size()),
-                                                        Date::now());
+  SmartFolder folder =
+      existing_
+          ? *existing_
+          : SmartFolder::makeNew(static_cast<std::int64_t>(model_.organisation().smartFolders().size()), Date::now());
   folder.name = utf8(name_);
   folder.icon = icon_;
   folder.sort = sort_;
@@ -289,7 +291,7 @@ void SmartFolderSheet::save() {
     updateFooter();
     return;
   }
-  model_.saveSmartFolder(folder);
+  model_.organisation().saveSmartFolder(folder);
   accept();
 }
 

@@ -7,6 +7,9 @@
 #include <QMenuBar>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Views/Settings/SettingsWindow.h"
@@ -29,10 +32,10 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   connect(openRecent_, &QMenu::aboutToShow, this, &ArchiveCommands::fillOpenRecent);
   file->addSeparator();
   QAction* print = add(file, "print", tr("Print…"), Rule::needsArchive,
-                       [this] { model_.printMessages({}, true, true); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+                       [this] { model_.exports().printMessages({}, true, true); }, QKeySequence(Qt::CTRL | Qt::Key_P));
   print->setToolTip(tr("A sorted, paginated document of the selected messages — or of everything this view shows — "
                        "with each message's digest beside it"));
-  add(file, "saveAsPDF", tr("Save as PDF or Text…"), Rule::needsArchive, [this] { model_.printMessages({}, true, false); });
+  add(file, "saveAsPDF", tr("Save as PDF or Text…"), Rule::needsArchive, [this] { model_.exports().printMessages({}, true, false); });
   file->addSeparator();
   add(file, "openArchive", tr("Open Archive…"), Rule::always, actions_.chooseAndOpenArchive, QKeySequence(Qt::CTRL | Qt::Key_O));
   file->addSeparator();
@@ -71,17 +74,17 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   add(archive, "convert", tr("Convert to Another Format…"), Rule::needsArchive, sheet(AppSheet::convert));
   archive->addSeparator();
-  add(archive, "verify", tr("Verify Integrity"), Rule::needsArchive, [this] { model_.runVerification(false); });
+  add(archive, "verify", tr("Verify Integrity"), Rule::needsArchive, [this] { model_.compliance().runVerification(false); });
   add(archive, "deepVerify", tr("Deep Verify (re-hash every message)"), Rule::needsArchive,
-      [this] { model_.runVerification(true); });
-  add(archive, "seal", tr("Seal Audit Chain Now"), Rule::needsArchive, [this] { model_.sealNow(); });
+      [this] { model_.compliance().runVerification(true); });
+  add(archive, "seal", tr("Seal Audit Chain Now"), Rule::needsArchive, [this] { model_.compliance().sealNow(); });
   add(archive, "controlReport", tr("Control Report…"), Rule::needsArchive, sheet(AppSheet::controlReport))
       ->setToolTip(tr("Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)"));
   archive->addSeparator();
   add(archive, "findGaps", tr("Find Gaps…"), Rule::needsArchive, sheet(AppSheet::gaps))
       ->setToolTip(tr("Looks for mail the archive should hold and does not"));
-  add(archive, "rebuildIndex", tr("Rebuild Search Index"), Rule::needsArchive, [this] { model_.rebuildSearchIndex(); });
-  add(archive, "importKeys", tr("Import Keys from the Keyring…"), Rule::needsArchive, [this] { model_.adoptKeychainKeys(); })
+  add(archive, "rebuildIndex", tr("Rebuild Search Index"), Rule::needsArchive, [this] { model_.compliance().rebuildSearchIndex(); });
+  add(archive, "importKeys", tr("Import Keys from the Keyring…"), Rule::needsArchive, [this] { model_.compliance().adoptKeychainKeys(); })
       ->setToolTip(tr("Only needed for archives created before keys moved into the archive bundle"));
   add(archive, "rebuildCatalog", tr("Rebuild Catalog from Pack Files…"), Rule::needsArchive,
       [this] { model_.setConfirmRebuildCatalog(true); })
@@ -90,15 +93,16 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   add(archive, "erasureRequest", tr("Data Subject Request…"), Rule::needsArchive, sheet(AppSheet::erasureRequest))
       ->setToolTip(tr("Review and, on approval, erase everything involving one person"));
   archive->addSeparator();
-  add(archive, "newSmartFolder", tr("New Smart Folder…"), Rule::needsArchive, [this] { model_.newSmartFolder(); },
-      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+  add(archive, "newSmartFolder", tr("New Smart Folder…"), Rule::needsArchive,
+      [this] { model_.organisation().newSmartFolder(); }, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
   add(archive, "editSmartFolder", tr("Edit Smart Folder…"), Rule::smartFolderSelected,
       [this] {
-        if (const auto folder = model_.selectedSmartFolder()) model_.editSmartFolder(*folder);
+        if (const auto folder = model_.organisation().selectedSmartFolder())
+          model_.organisation().editSmartFolder(*folder);
       },
       QKeySequence(Qt::CTRL | Qt::Key_E));
   add(archive, "updateSmartFolderCounts", tr("Update All Smart Folder Counts"), Rule::needsArchive,
-      [this] { model_.refreshSmartFolderCounts(true); });
+      [this] { model_.organisation().refreshSmartFolderCounts(true); });
   for (QMenu* menu : {file, view, archive}) menu->setToolTipsVisible(true);
 
   QMenu* help = bar->addMenu(tr("&Help"));
@@ -113,8 +117,9 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   add(help, "about", tr("About %1").arg(qtext(Branding::productName)), Rule::always, actions_.showAbout)
       ->setMenuRole(QAction::AboutRole);
 
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::selectionChanged, &AppModel::smartFoldersChanged})
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::selectionChanged})
     connect(&model_, signal, this, &ArchiveCommands::updateEnabling);
+  connect(&model_.organisation(), &OrganisationModel::smartFoldersChanged, this, &ArchiveCommands::updateEnabling);
   // The recent archives are read again whenever the File menu opens.
   connect(file, &QMenu::aboutToShow, this, &ArchiveCommands::updateEnabling);
   updateEnabling();
@@ -159,7 +164,9 @@ void ArchiveCommands::updateEnabling() {
       case Rule::always: action->setEnabled(true); break;
       case Rule::needsArchive: action->setEnabled(open); break;
       case Rule::hasRecentArchives: action->setEnabled(!AppModel::recentArchives(model_.preferences()).empty()); break;
-      case Rule::smartFolderSelected: action->setEnabled(model_.selectedSmartFolder().has_value()); break;
+      case Rule::smartFolderSelected:
+        action->setEnabled(model_.organisation().selectedSmartFolder().has_value());
+        break;
     }
   }
 }

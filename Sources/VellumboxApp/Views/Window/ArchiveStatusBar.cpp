@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -100,8 +101,9 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
   row->addWidget(sizes_);
 
   for (auto signal : {&AppModel::archiveChanged, &AppModel::openedReadOnlyChanged, &AppModel::statusLineChanged,
-                      &AppModel::statsChanged, &AppModel::diskUsageChanged})
+                      &AppModel::statsChanged})
     connect(&model_, signal, this, &ArchiveStatusBar::update);
+  connect(&model_.organisation(), &OrganisationModel::diskUsageChanged, this, &ArchiveStatusBar::update);
   update();
 }
 
@@ -127,12 +129,12 @@ void ArchiveStatusBar::update() {
   sizes_->setVisible(stats.messages >= 1);
   const std::int64_t records = recordBytes(stats);
   const std::int64_t saved = stats.originalBytes - records;
-  const std::int64_t onDisk = model_.diskUsage() ? model_.diskUsage()->total() : records;
+  const std::int64_t onDisk = model_.organisation().diskUsage() ? model_.organisation().diskUsage()->total() : records;
   QString figures = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
                     QStringLiteral("   ") + bytes(onDisk);
   if (saved >= 1) figures += QStringLiteral("   ") + tr("saved %1").arg(bytes(saved));
   sizes_->setText(figures);
-  sizes_->setToolTip(diskHelp(stats, model_.diskUsage()));
+  sizes_->setToolTip(diskHelp(stats, model_.organisation().diskUsage()));
 }
 
 }  // namespace vb

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -107,9 +108,10 @@ ArchiveSummaryView::ArchiveSummaryView(AppModel& model, QWidget* parent) : QScro
   };
   for (const auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged, &AppModel::statsChanged,
                             &AppModel::accountsChanged, &AppModel::duplicateAccountGroupsChanged,
-                            &AppModel::expiredSignInsChanged, &AppModel::diskUsageChanged,
-                            &AppModel::attachmentTypesChanged})
+                            &AppModel::expiredSignInsChanged})
     connect(&model_, signal, this, later);
+  for (const auto signal : {&OrganisationModel::diskUsageChanged, &OrganisationModel::attachmentTypesChanged})
+    connect(&model_.organisation(), signal, this, later);
   connect(&model_, &AppModel::removingAccountChanged, this, &ArchiveSummaryView::presentRemoval);
   rebuild();
 }
@@ -139,8 +141,8 @@ void ArchiveSummaryView::rebuild() {
   addFigures(column, page);
   if (!model_.accounts().empty()) addAccounts(column, page);
   if (model_.archive()) addStorage(column, page);
-  if (model_.diskUsage()) addDiskUsage(column, page);
-  if (!model_.attachmentTypes().empty()) addAttachmentTypes(column, page);
+  if (model_.organisation().diskUsage()) addDiskUsage(column, page);
+  if (!model_.organisation().attachmentTypes().empty()) addAttachmentTypes(column, page);
   column->addStretch(1);
   const int scrolled = verticalScrollBar()->value();
   // Rebuilt also from a handler of one of the old page's controls: the old page goes later.
@@ -325,7 +327,7 @@ void ArchiveSummaryView::addStorage(QVBoxLayout* column, QWidget* page) {
 }
 
 void ArchiveSummaryView::addDiskUsage(QVBoxLayout* column, QWidget* page) {
-  const DiskUsage& usage = *model_.diskUsage();
+  const DiskUsage& usage = *model_.organisation().diskUsage();
   column->addWidget(divider(page));
   column->addWidget(heading(tr("On disk"), page));
   column->addWidget(boundedText(
@@ -358,7 +360,7 @@ void ArchiveSummaryView::addDiskUsage(QVBoxLayout* column, QWidget* page) {
 void ArchiveSummaryView::addAttachmentTypes(QVBoxLayout* column, QWidget* page) {
   column->addWidget(divider(page));
   column->addWidget(heading(tr("Attachments by type"), page));
-  for (const FileTypeBreakdown& type : model_.attachmentTypes()) {
+  for (const FileTypeBreakdown& type : model_.organisation().attachmentTypes()) {
     QHBoxLayout* row = boundedRow(column, page);
     row->parentWidget()->setObjectName(QStringLiteral("type-") + qtext(type.kind));
     QLabel* kind = styledLabel(qtext(type.kind), TextStyle::callout, false, page);

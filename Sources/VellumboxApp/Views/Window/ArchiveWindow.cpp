@@ -21,7 +21,9 @@
 
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Window/AboutDialog.h"
@@ -197,8 +199,8 @@ void ArchiveWindow::configure() {
   model.requestClose = [this] { QTimer::singleShot(0, this, &QWidget::close); };
   model.isWindowActive = [this] { return isActiveWindow(); };
   model.revealWrittenFile = &reveal;
-  model.chooseReportDestination = [this] { return PrintMessages::chooseReportFile(this); };
-  model.presentForPrinting = [this](const QString& pdf) { PrintMessages::printPDF(this, pdf); };
+  model.exports().chooseReportDestination = [this] { return PrintMessages::chooseReportFile(this); };
+  model.exports().presentForPrinting = [this](const QString& pdf) { PrintMessages::printPDF(this, pdf); };
   model.setHostWindow([this] {
     showNormal();
     raise();
@@ -217,8 +219,8 @@ void ArchiveWindow::configure() {
   connect(&model, &AppModel::errorMessageChanged, this, &ArchiveWindow::presentError);
   connect(&model, &AppModel::confirmRebuildCatalogChanged, this, &ArchiveWindow::presentRebuildConfirmation);
   connect(&model, &AppModel::openingNoticesChanged, this, &ArchiveWindow::presentOpeningNotices);
-  connect(&model, &AppModel::renamingTagChanged, this, &ArchiveWindow::presentTagPrompts);
-  connect(&model, &AppModel::confirmDeleteTagChanged, this, &ArchiveWindow::presentTagPrompts);
+  connect(&model.organisation(), &OrganisationModel::renamingTagChanged, this, &ArchiveWindow::presentTagPrompts);
+  connect(&model.organisation(), &OrganisationModel::confirmDeleteTagChanged, this, &ArchiveWindow::presentTagPrompts);
   connect(&model, &AppModel::renamingAccountChanged, this, &ArchiveWindow::presentAccountRename);
 }
 
@@ -376,17 +378,17 @@ void ArchiveWindow::presentRebuildConfirmation() {
 }
 
 void ArchiveWindow::presentTagPrompts() {
-  if (model_->renamingTag())
+  if (model_->organisation().renamingTag())
     presentRenamePrompt(QStringLiteral("renameTag"), tr("Rename tag"),
                         tr("The tag keeps its messages. The change is recorded in the audit chain."),
-                        model_->renameTagText(), [this](const QString* name) {
+                        model_->organisation().renameTagText(), [this](const QString* name) {
                           if (name != nullptr) {
-                            model_->setRenameTagText(*name);
-                            model_->commitRenameTag();
+                            model_->organisation().setRenameTagText(*name);
+                            model_->organisation().commitRenameTag();
                           }
-                          model_->setRenamingTag(std::nullopt);
+                          model_->organisation().setRenamingTag(std::nullopt);
                         });
-  if (const std::optional<ArchiveTag> tag = model_->confirmDeleteTag()) {
+  if (const std::optional<ArchiveTag> tag = model_->organisation().confirmDeleteTag()) {
     auto* confirm = alertBox(
         QMessageBox::Warning, tr("Delete the tag “%1”?").arg(qtext(tag->name)),
         tr("The tag is removed from every message that carries it. No message is deleted or altered, and the removal "
@@ -401,8 +403,9 @@ void ArchiveWindow::presentTagPrompts() {
     confirm->setEscapeButton(cancel);
     connect(confirm, &QMessageBox::finished, this, [this, confirm, remove] {
       if (confirm->clickedButton() == remove)
-        if (const std::optional<ArchiveTag> still = model_->confirmDeleteTag()) model_->deleteTag(*still);
-      model_->setConfirmDeleteTag(std::nullopt);
+        if (const std::optional<ArchiveTag> still = model_->organisation().confirmDeleteTag())
+          model_->organisation().deleteTag(*still);
+      model_->organisation().setConfirmDeleteTag(std::nullopt);
     });
     confirm->open();
   }

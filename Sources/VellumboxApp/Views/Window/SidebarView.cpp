@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -118,7 +120,7 @@ SidebarView::SidebarView(AppModel& model, std::function<void()> chooseAndOpenArc
   connect(list_, &QTreeWidget::itemSelectionChanged, this, &SidebarView::rowChosen);
   connect(list_, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item) { hoverSmartFolder(item); });
   const auto pressed = [this](QTreeWidgetItem* item) {
-    if (kindOf(item) == RowKind::newSmartFolder) model_.newSmartFolder();
+    if (kindOf(item) == RowKind::newSmartFolder) model_.organisation().newSmartFolder();
   };
   connect(list_, &QTreeWidget::itemClicked, this, pressed);
   connect(list_, &QTreeWidget::itemActivated, this, pressed);
@@ -130,10 +132,13 @@ SidebarView::SidebarView(AppModel& model, std::function<void()> chooseAndOpenArc
   });
 
   for (auto signal : {&AppModel::archiveChanged, &AppModel::accountsChanged, &AppModel::foldersChanged,
-                      &AppModel::accountMessageCountsChanged, &AppModel::smartFoldersChanged,
-                      &AppModel::smartFolderCountsChanged, &AppModel::yearHistogramChanged, &AppModel::tagsChanged,
-                      &AppModel::holdsChanged, &AppModel::expiredSignInsChanged})
+                      &AppModel::expiredSignInsChanged})
     connect(&model_, signal, this, &SidebarView::scheduleRebuild);
+  for (auto signal : {&OrganisationModel::accountMessageCountsChanged, &OrganisationModel::smartFoldersChanged,
+                      &OrganisationModel::smartFolderCountsChanged, &OrganisationModel::yearHistogramChanged,
+                      &OrganisationModel::tagsChanged})
+    connect(&model_.organisation(), signal, this, &SidebarView::scheduleRebuild);
+  connect(&model_.compliance(), &ComplianceModel::holdsChanged, this, &SidebarView::scheduleRebuild);
   connect(&model_, &AppModel::selectionChanged, this, [this] {
     answerSelection();
     // The Viewing row comes and goes with the selection.
@@ -303,9 +308,9 @@ void SidebarView::rebuildList() {
   showingSelection_ = false;
   rows_.clear();
   hoveredSmartFolder_.reset();
-  smartFolders_ = model_.smartFolders();
-  sections_ = model_.mailboxSections();
-  tags_ = model_.tags();
+  smartFolders_ = model_.organisation().smartFolders();
+  sections_ = model_.organisation().mailboxSections();
+  tags_ = model_.organisation().tags();
   using Kind = SidebarSelection::Kind;
   const QStyle* look = style();
 
@@ -329,7 +334,7 @@ void SidebarView::rebuildList() {
   }
 
   QTreeWidgetItem* smart = addSection(tr("Smart Folders"));
-  const auto& counts = model_.smartFolderCounts();
+  const auto& counts = model_.organisation().smartFolderCounts();
   for (std::size_t index = 0; index < smartFolders_.size(); ++index) {
     const SmartFolder& folder = smartFolders_[index];
     QTreeWidgetItem* row = addRow(smart, {RowKind::smartFolder, SidebarSelection::smartFolder(folder.id),
@@ -355,7 +360,7 @@ void SidebarView::rebuildList() {
   create->setForeground(0, list_->palette().brush(QPalette::PlaceholderText));
 
   for (std::size_t index = 0; index < sections_.size(); ++index) {
-    const AppModel::MailboxSection& section = sections_[index];
+    const OrganisationModel::MailboxSection& section = sections_[index];
     QTreeWidgetItem* header = addSection(qtext(section.account.name));
     rows_.back().second = Row{RowKind::accountHeader, std::nullopt, static_cast<int>(index)};
     header->setIcon(0, sidebarSymbol(section.account.kind == "imap" ? "network" : "folder", look));
@@ -371,9 +376,9 @@ void SidebarView::rebuildList() {
     }
   }
 
-  if (!model_.yearHistogram().empty()) {
+  if (!model_.organisation().yearHistogram().empty()) {
     QTreeWidgetItem* years = addSection(tr("Years"));
-    const auto& histogram = model_.yearHistogram();
+    const auto& histogram = model_.organisation().yearHistogram();
     for (auto entry = histogram.rbegin(); entry != histogram.rend(); ++entry)
       setCount(addRow(years, {RowKind::year, SidebarSelection::timeline(entry->year)}, QString::number(entry->year),
                       sidebarSymbol("calendar", look)),
@@ -395,7 +400,7 @@ void SidebarView::rebuildList() {
          sidebarSymbol("list.bullet.rectangle", look));
   QTreeWidgetItem* holds = addRow(compliance, {RowKind::compliance, SidebarSelection::plain(Kind::holds)},
                                   tr("Legal Holds"), sidebarSymbol("hand.raised", look));
-  const auto inForce = std::count_if(model_.holds().begin(), model_.holds().end(),
+  const auto inForce = std::count_if(model_.compliance().holds().begin(), model_.compliance().holds().end(),
                                      [](const LegalHold& hold) { return !hold.releasedAt; });
   if (inForce > 0) setCount(holds, inForce, true);
   addRow(compliance, {RowKind::compliance, SidebarSelection::plain(Kind::retention)}, tr("Retention"),
@@ -442,11 +447,13 @@ void SidebarView::answerSelection() {
   answering_ = true;
   using Kind = SidebarSelection::Kind;
   switch (selection.kind) {
-    case Kind::contact: model_.showContact(selection.text); break;
-    case Kind::compliance:
-      if (!model_.report()) model_.runVerification(false);
+    case Kind::contact:
+      model_.organisation().showContact(selection.text);
       break;
-    case Kind::retention: model_.reviewRetention(false); break;
+    case Kind::compliance:
+      if (!model_.compliance().report()) model_.compliance().runVerification(false);
+      break;
+    case Kind::retention: model_.compliance().reviewRetention(false); break;
     default: model_.search().reloadMessages(); break;
   }
   answered_ = model_.selection();
@@ -477,7 +484,8 @@ void SidebarView::hoverSmartFolder(QTreeWidgetItem* item) {
   edit->setAutoRaise(true);
   edit->setIcon(sidebarSymbol("pencil", style()));
   edit->setToolTip(tr("Edit this smart folder"));
-  connect(edit, &QToolButton::clicked, this, [this, chosen = *folder] { model_.editSmartFolder(chosen); });
+  connect(edit, &QToolButton::clicked, this,
+          [this, chosen = *folder] { model_.organisation().editSmartFolder(chosen); });
   list_->setItemWidget(item, 1, edit);
 }
 
@@ -506,7 +514,7 @@ QMenu* SidebarView::contextMenuFor(QTreeWidgetItem* item) {
   return nullptr;
 }
 
-QMenu* SidebarView::accountMenu(const AppModel::MailboxSection& section) {
+QMenu* SidebarView::accountMenu(const OrganisationModel::MailboxSection& section) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("accountMenu"));
   const AccountRow account = section.account;
@@ -517,7 +525,7 @@ QMenu* SidebarView::accountMenu(const AppModel::MailboxSection& section) {
   menu->addAction(tr("Export This Account…"), this,
                   [this, id = account.id] { exportRows(SidebarSelection::account(id)); });
   menu->addAction(tr("New Smart Folder from This Account…"), this,
-                  [this, name = account.name] { model_.newSmartFolderSeededWithAccount(name); });
+                  [this, name = account.name] { model_.organisation().newSmartFolderSeededWithAccount(name); });
   menu->addSeparator();
   menu->addAction(tr("Rename Account…"), this, [this, account] { model_.beginRenameAccount(account); });
   menu->addSeparator();
@@ -543,21 +551,22 @@ QMenu* SidebarView::mailboxMenu(const FolderRow& folder, const AccountRow& accou
 QMenu* SidebarView::smartFolderMenu(const SmartFolder& folder) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("smartFolderMenu"));
-  menu->addAction(tr("Edit…"), this, [this, folder] { model_.editSmartFolder(folder); });
-  menu->addAction(tr("Update Count"), this, [this, folder] { model_.refreshSmartFolderCount(folder); });
+  menu->addAction(tr("Edit…"), this, [this, folder] { model_.organisation().editSmartFolder(folder); });
+  menu->addAction(tr("Update Count"), this, [this, folder] { model_.organisation().refreshSmartFolderCount(folder); });
   menu->addSeparator();
-  menu->addAction(tr("Duplicate"), this, [this, folder] { model_.duplicateSmartFolder(folder); });
+  menu->addAction(tr("Duplicate"), this, [this, folder] { model_.organisation().duplicateSmartFolder(folder); });
   menu->addAction(tr("Export These Messages…"), this,
                   [this, id = folder.id] { exportRows(SidebarSelection::smartFolder(id)); });
   menu->addAction(tr("Copy Rules"), this, [this, folder] {
     model_.copyToPasteboard(qtext(folder.filter.described()), qtext(folder.name));
   });
   menu->addSeparator();
-  QAction* remove = menu->addAction(tr("Delete"), this, [this, folder] { model_.deleteSmartFolder(folder); });
+  QAction* remove =
+      menu->addAction(tr("Delete"), this, [this, folder] { model_.organisation().deleteSmartFolder(folder); });
   remove->setObjectName(QStringLiteral("deleteSmartFolder"));
   menu->addSeparator();
   addNote(menu, qtext(folder.filter.described()));
-  const auto& counts = model_.smartFolderCounts();
+  const auto& counts = model_.organisation().smartFolderCounts();
   if (const auto count = counts.find(folder.id); count != counts.end()) {
     const QString amount =
         count->second.count == 1
@@ -572,11 +581,12 @@ QMenu* SidebarView::smartFolderMenu(const SmartFolder& folder) {
 QMenu* SidebarView::tagMenu(const ArchiveTag& tag) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("tagMenu"));
-  menu->addAction(tr("Rename…"), this, [this, tag] { model_.beginRenameTag(tag); });
+  menu->addAction(tr("Rename…"), this, [this, tag] { model_.organisation().beginRenameTag(tag); });
   menu->addAction(tr("New Smart Folder from This Tag…"), this,
-                  [this, name = tag.name] { model_.newSmartFolderSeededWithTag(name); });
+                  [this, name = tag.name] { model_.organisation().newSmartFolderSeededWithTag(name); });
   menu->addSeparator();
-  QAction* remove = menu->addAction(tr("Delete Tag"), this, [this, tag] { model_.setConfirmDeleteTag(tag); });
+  QAction* remove =
+      menu->addAction(tr("Delete Tag"), this, [this, tag] { model_.organisation().setConfirmDeleteTag(tag); });
   remove->setObjectName(QStringLiteral("deleteTag"));
   return menu;
 }

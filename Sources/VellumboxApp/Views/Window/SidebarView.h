@@ -19,6 +19,7 @@
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Catalog/SmartFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 class QMenu;
 class QStackedWidget;
@@ -89,7 +90,7 @@ class SidebarView final : public QWidget {
   QTreeWidgetItem* addRow(QTreeWidgetItem* section, Row row, const QString& title, const QIcon& icon);
   void setCount(QTreeWidgetItem* item, std::int64_t count, bool attention = false);
   void exportRows(const SidebarSelection& selection);
-  QMenu* accountMenu(const AppModel::MailboxSection& section);
+  QMenu* accountMenu(const OrganisationModel::MailboxSection& section);
   QMenu* mailboxMenu(const FolderRow& folder, const AccountRow& account);
   QMenu* smartFolderMenu(const SmartFolder& folder);
   QMenu* tagMenu(const ArchiveTag& tag);
@@ -101,7 +102,7 @@ class SidebarView final : public QWidget {
   QTreeWidget* list_;
   // The model's lists as the rows were made from them.
   std::vector<SmartFolder> smartFolders_;
-  std::vector<AppModel::MailboxSection> sections_;
+  std::vector<OrganisationModel::MailboxSection> sections_;
   std::vector<ArchiveTag> tags_;
   std::vector<std::pair<QTreeWidgetItem*, Row>> rows_;
   std::optional<std::string> hoveredSmartFolder_;

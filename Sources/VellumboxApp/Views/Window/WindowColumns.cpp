@@ -16,6 +16,8 @@
 #include "VellumboxApp/Views/List/ContactHeader.h"
 #include "VellumboxApp/Views/List/SendersView.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
@@ -27,13 +29,14 @@ namespace {
 QWidget* contactMessages(AppModel& model, QWidget* parent) {
   auto* list = new MessageListView(model, parent);
   const auto showHeader = [&model, list] {
-    if (!model.contactSummary()) return;
-    auto* header = new ContactHeaderView(model, *model.contactSummary(), model.contactFolders(), list);
-    header->requestErasureReview = [&model](const std::string& address) { model.reviewErasure(qtext(address)); };
+    if (!model.organisation().contactSummary()) return;
+    auto* header = new ContactHeaderView(model, *model.organisation().contactSummary(),
+                                         model.organisation().contactFolders(), list);
+    header->requestErasureReview = [&model](const std::string& address) { model.compliance().reviewErasure(qtext(address)); };
     list->setContactHeader(header);
   };
-  QObject::connect(&model, &AppModel::contactSummaryChanged, list, showHeader);
-  QObject::connect(&model, &AppModel::contactFoldersChanged, list, showHeader);
+  QObject::connect(&model.organisation(), &OrganisationModel::contactSummaryChanged, list, showHeader);
+  QObject::connect(&model.organisation(), &OrganisationModel::contactFoldersChanged, list, showHeader);
   showHeader();
   return list;
 }

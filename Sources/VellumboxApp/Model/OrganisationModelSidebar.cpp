@@ -5,6 +5,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
@@ -33,12 +34,12 @@ std::int64_t countOrZero(Read read) {
 
 }  // namespace
 
-std::vector<AppModel::MailboxSection> AppModel::mailboxSections() const {
+std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSections() const {
   std::unordered_map<std::int64_t, std::vector<FolderRow>> groups;
-  for (const FolderRow& folder : folders_)
+  for (const FolderRow& folder : app_.folders())
     if (folder.messageCount > 0) groups[folder.accountID].push_back(folder);
   std::vector<MailboxSection> sections;
-  for (const AccountRow& account : accounts_) {
+  for (const AccountRow& account : app_.accounts()) {
     auto group = groups.find(account.id);
     if (group == groups.end() || group->second.empty()) continue;
     MailboxSection section{account, std::move(group->second), 0};
@@ -53,23 +54,24 @@ std::vector<AppModel::MailboxSection> AppModel::mailboxSections() const {
   return sections;
 }
 
-void AppModel::refreshCounters() {
-  if (!archive_) {
+void OrganisationModel::refreshCounters() {
+  if (!app_.archive()) {
     setHeldMessageCount(0);
     setExpiredCount(0);
     setAccountMessageCounts({});
     return;
   }
   std::vector<std::int64_t> accountIDs;
-  for (const AccountRow& account : accounts_) accountIDs.push_back(account.id);
+  for (const AccountRow& account : app_.accounts()) accountIDs.push_back(account.id);
   runOnArchive(
-      *this,
+      app_,
       [accountIDs](MailArchive&, const ArchiveReader& reader) {
         const Catalog& catalog = reader.catalog();
         Counters counters;
         counters.held = countOrZero([&] { return catalog.heldMessageCount(); });
         counters.expired = countOrZero([&] { return catalog.expiredMessageCount(Date::now()); });
-        for (std::int64_t id : accountIDs) counters.perAccount[id] = countOrZero([&] { return catalog.messageCount(id); });
+        for (std::int64_t id : accountIDs)
+          counters.perAccount[id] = countOrZero([&] { return catalog.messageCount(id); });
         return counters;
       },
       [this](const BackgroundOutcome<Counters>& outcome) {
@@ -80,9 +82,9 @@ void AppModel::refreshCounters() {
       });
 }
 
-void AppModel::refreshDiskUsage() {
+void OrganisationModel::refreshDiskUsage() {
   runOnArchive(
-      *this,
+      app_,
       [](MailArchive& archive, const ArchiveReader&) {
         DiskFigures figures{archive.diskUsage(), {}};
         try {
@@ -97,15 +99,6 @@ void AppModel::refreshDiskUsage() {
         setDiskUsage(outcome.value->usage);
         setAttachmentTypes(outcome.value->types);
       });
-}
-
-void AppModel::refreshLists(std::function<void()> then) {
-  if (!archive_) return;
-  loadStatsAndTimeline();
-  loadCachedSmartFolderCounts();
-  search_->reloadMessagesThen(std::move(then));
-  refreshCounters();
-  refreshDiskUsage();
 }
 
 }  // namespace vb

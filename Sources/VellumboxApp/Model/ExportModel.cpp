@@ -1,6 +1,8 @@
 // Exporting messages of the window's archive into a new folder, as the window's activity:
 // the portable export with its offline viewer, or mbox, Maildir, .eml and PDF files with
 // the evidence an examiner checks.
+#include "VellumboxApp/Model/ExportModel.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include "ArchiveStore/Export/EvidenceExport.h"
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/TransportArchive.h"
+#include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -47,17 +50,15 @@ struct PortableOutcome {
 
 }  // namespace
 
-ReportLanguage AppModel::interfaceReportLanguage() {
-  return reportLanguage::matching(FormatterCache::shared().localeID());
-}
+ExportModel::ExportModel(AppModel& app) : app_(app) {}
 
-SearchQuery AppModel::exportQuery(ExportScope scope) {
+SearchQuery ExportModel::exportQuery(ExportScope scope) {
   SearchQuery query;
   switch (scope) {
     case ExportScope::selection:
-      query.messageIDs = std::vector<std::int64_t>(selectedMessageIDs_.begin(), selectedMessageIDs_.end());
+      query.messageIDs = std::vector<std::int64_t>(app_.selectedMessageIDs().begin(), app_.selectedMessageIDs().end());
       break;
-    case ExportScope::currentView: query = search_->currentQuery(0); break;
+    case ExportScope::currentView: query = app_.search().currentQuery(0); break;
     case ExportScope::everything: break;
   }
   // The export journals itself; the query is no search of the user's.
@@ -65,8 +66,8 @@ SearchQuery AppModel::exportQuery(ExportScope scope) {
   return query;
 }
 
-QString AppModel::newExportFolder(const QString& folder, const QString& kind) const {
-  const QString base = qtext(ExportNaming::sanitised(utf8(archiveName_))) + QLatin1Char(' ') +
+QString ExportModel::newExportFolder(const QString& folder, const QString& kind) const {
+  const QString base = qtext(ExportNaming::sanitised(utf8(app_.archiveName()))) + QLatin1Char(' ') +
                        QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ') + kind;
   const QDir inside(folder);
   QString name = base;
@@ -75,25 +76,25 @@ QString AppModel::newExportFolder(const QString& folder, const QString& kind) co
   return inside.filePath(name);
 }
 
-void AppModel::exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
+void ExportModel::exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
                               std::int64_t maxInlineMB, bool alsoZip) {
-  if (!archive_) return;
+  if (!app_.archive()) return;
   const QString target = newExportFolder(folder, QStringLiteral("portable"));
   const SearchQuery query = exportQuery(scope);
   PortableExport::Options options;
   options.maxInlineBytes = maxInlineMB * 1048576;
   options.includeAttachmentFiles = includeAttachments;
   options.title = utf8(title);
-  options.language = interfaceReportLanguage();
-  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Building a portable export"))), false);
-  const std::string activityID = activity_->id;
-  const std::shared_ptr<MailArchive> archive = archive_;
-  const CancellationToken cancel = cancelFlag_;
-  const auto progress = activityProgress<PortableExport::Progress>(this, activityID);
-  const QPointer<AppModel> model(this);
+  options.language = AppModel::interfaceReportLanguage();
+  app_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Building a portable export"))), false);
+  const std::string activityID = app_.activity()->id;
+  const std::shared_ptr<MailArchive> archive = app_.archive();
+  const CancellationToken cancel = app_.cancelFlag();
+  const auto progress = activityProgress<PortableExport::Progress>(&app_, activityID);
+  const QPointer<AppModel> model(&app_);
   const QString zipping = qtext(translated(VB_TRANSLATE("Vellumbox", "Writing the .zip")));
   runInBackground(
-      threadPool_, this,
+      app_.threadPool(), &app_,
       [=] {
         PortableOutcome outcome{PortableExport(*archive).exportPortable(query, utf8(target), options, cancel, progress),
                                 std::nullopt};
@@ -110,29 +111,29 @@ void AppModel::exportPortable(const QString& folder, ExportScope scope, const QS
       [this, target](const BackgroundOutcome<PortableOutcome>& outcome) {
         try {
           const PortableOutcome& done = outcome.get();
-          endActivity(qtext(exportreport::portableLine(done.result, done.zip)), std::nullopt);
+          app_.endActivity(qtext(exportreport::portableLine(done.result, done.zip)), std::nullopt);
           // The file manager shows what was made: the .zip, or the viewer page.
           const std::optional<std::filesystem::path> shown =
               done.zip ? std::optional(done.zip->url) : done.result.viewerURL;
-          if (shown && revealWrittenFile) revealWrittenFile(qtext(shown->string()));
+          if (shown && app_.revealWrittenFile) app_.revealWrittenFile(qtext(shown->string()));
         } catch (const OperationCancelled& cancelled) {
           if (cancelled.kind != OperationCancelled::Kind::cancelled) {
-            endActivity(std::nullopt, qtext(localised(cancelled)));
+            app_.endActivity(std::nullopt, qtext(localised(cancelled)));
             return;
           }
-          endActivity(qtext(LocalizedMessage::fill(
+          app_.endActivity(qtext(LocalizedMessage::fill(
                           translated(VB_TRANSLATE("Vellumbox", "The export was cancelled; %@ is incomplete")),
                           {utf8(QFileInfo(target).fileName())})),
                       std::nullopt);
         } catch (const std::exception& error) {
-          endActivity(std::nullopt, qtext(localised(error)));
+          app_.endActivity(std::nullopt, qtext(localised(error)));
         }
       });
 }
 
-void AppModel::exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
+void ExportModel::exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
                               const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles) {
-  if (!archive_) return;
+  if (!app_.archive()) return;
   const QString target = newExportFolder(folder, qtext(rawValue(format)));
   const SearchQuery query = exportQuery(scope);
   EvidenceExport::Options options;
@@ -141,17 +142,17 @@ void AppModel::exportMessages(const QString& folder, ExportFormat format, Export
   if (format == ExportFormat::eml || format == ExportFormat::pdf) options.naming = naming;
   options.omitsImages = images == MessageReport::ImageHandling::omitted;
   options.attachFiles = format == ExportFormat::pdf && attachFiles;
-  options.language = interfaceReportLanguage();
+  options.language = AppModel::interfaceReportLanguage();
   // The renderer lives as long as the export that draws with it.
   std::shared_ptr<HtmlPdfRenderer> renderer;
-  if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(utf8(archiveName_));
-  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting messages"))), false);
-  const std::string activityID = activity_->id;
-  const std::shared_ptr<MailArchive> archive = archive_;
-  const CancellationToken cancel = cancelFlag_;
-  const auto progress = activityProgress<EvidenceExport::Progress>(this, activityID);
+  if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(utf8(app_.archiveName()));
+  app_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting messages"))), false);
+  const std::string activityID = app_.activity()->id;
+  const std::shared_ptr<MailArchive> archive = app_.archive();
+  const CancellationToken cancel = app_.cancelFlag();
+  const auto progress = activityProgress<EvidenceExport::Progress>(&app_, activityID);
   runInBackground(
-      threadPool_, this,
+      app_.threadPool(), &app_,
       [=]() mutable {
         options.renderHTML = renderer.get();
         return EvidenceExport(*archive).exportMessages(query, utf8(target), options, cancel, progress);
@@ -159,10 +160,10 @@ void AppModel::exportMessages(const QString& folder, ExportFormat format, Export
       [this, target](const BackgroundOutcome<EvidenceExport::Summary>& outcome) {
         try {
           const EvidenceExport::Summary& summary = outcome.get();
-          endActivity(qtext(exportreport::evidenceLine(summary, utf8(QFileInfo(target).fileName()))), std::nullopt);
-          if (revealWrittenFile) revealWrittenFile(target);
+          app_.endActivity(qtext(exportreport::evidenceLine(summary, utf8(QFileInfo(target).fileName()))), std::nullopt);
+          if (app_.revealWrittenFile) app_.revealWrittenFile(target);
         } catch (const std::exception& error) {
-          endActivity(std::nullopt, qtext(localised(error)));
+          app_.endActivity(std::nullopt, qtext(localised(error)));
         }
       });
 }

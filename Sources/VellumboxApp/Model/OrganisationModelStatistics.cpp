@@ -4,6 +4,7 @@
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
@@ -12,18 +13,18 @@ namespace {
 
 struct StatsAndTimeline {
   Catalog::Stats stats;
-  std::vector<AppModel::YearCount> timeline;
+  std::vector<OrganisationModel::YearCount> timeline;
   bool cancelled = false;
 };
 
 }  // namespace
 
-void AppModel::loadStatsAndTimeline() {
+void OrganisationModel::loadStatsAndTimeline() {
   statsTask_.cancel();
-  if (!archive_) return;
+  if (!app_.archive()) return;
   const TaskHandle::Ticket ticket = statsTask_.start();
   runOnArchive(
-      *this,
+      app_,
       [cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
         StatsAndTimeline figures;
         try {
@@ -42,16 +43,16 @@ void AppModel::loadStatsAndTimeline() {
       },
       [this, ticket](const BackgroundOutcome<StatsAndTimeline>& outcome) {
         if (!statsTask_.finish(ticket) || !outcome.succeeded() || outcome.value->cancelled) return;
-        setStats(outcome.value->stats);
+        app_.setStats(outcome.value->stats);
         setYearHistogram(outcome.value->timeline);
-        search_->applyLiveSearchDefault();
+        app_.search().applyLiveSearchDefault();
       });
 }
 
-void AppModel::loadCachedSmartFolderCounts() {
-  if (!archive_ || smartFolders_.empty()) return;
+void OrganisationModel::loadCachedSmartFolderCounts() {
+  if (!app_.archive() || smartFolders_.empty()) return;
   runOnArchive(
-      *this,
+      app_,
       [folders = smartFolders_](MailArchive& archive, const ArchiveReader&) {
         std::map<std::string, SmartFolderCount> counts;
         ArchiveOrganisation organisation(archive);
@@ -75,12 +76,12 @@ void AppModel::loadCachedSmartFolderCounts() {
       });
 }
 
-void AppModel::refreshSmartFolderCounts(bool force) {
-  if (!archive_ || smartFolders_.empty()) return;
+void OrganisationModel::refreshSmartFolderCounts(bool force) {
+  if (!app_.archive() || smartFolders_.empty()) return;
   countTask_.cancel();
   const TaskHandle::Ticket ticket = countTask_.start();
   runOnArchive(
-      *this,
+      app_,
       [force, folders = smartFolders_, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader&) {
         std::map<std::string, SmartFolderCount> counts;
         ArchiveOrganisation organisation(archive);

@@ -1,10 +1,11 @@
-// Showing one correspondent's messages with a summary, copying a text with a confirmation,
-// and bringing one message into view by its id.
+// Showing one correspondent's messages with a summary, and bringing one message into view
+// by its id.
 #include <algorithm>
 
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
@@ -14,17 +15,17 @@ namespace {
 
 struct ContactReads {
   std::optional<Catalog::ContactSummary> summary;
-  std::vector<AppModel::ContactFolder> folders;
+  std::vector<OrganisationModel::ContactFolder> folders;
 };
 
 }  // namespace
 
-void AppModel::showContact(const std::string& address) {
-  if (!archive_ || address.empty()) return;
-  search_->setSearchText(QString());
-  setSelection(SidebarSelection::contact(utf8(qtext(address).toLower())));
+void OrganisationModel::showContact(const std::string& address) {
+  if (!app_.archive() || address.empty()) return;
+  app_.search().setSearchText(QString());
+  app_.setSelection(SidebarSelection::contact(utf8(qtext(address).toLower())));
   runOnArchive(
-      *this,
+      app_,
       [address](MailArchive&, const ArchiveReader& reader) {
         ContactReads reads;
         try {
@@ -45,23 +46,18 @@ void AppModel::showContact(const std::string& address) {
         setContactSummary(outcome.value->summary);
         setContactFolders(outcome.value->folders);
         const std::int64_t total = outcome.value->summary ? outcome.value->summary->total : 0;
-        search_->reloadMessagesThen([this, address, total] {
-          setStatusLine(countedText("%1 message involving %2", VB_TRANSLATE_N("Vellumbox", "%1 messages involving %2"),
-                                    total)
-                            .arg(qtext(address)));
+        app_.search().reloadMessagesThen([this, address, total] {
+          app_.setStatusLine(
+              countedText("%1 message involving %2", VB_TRANSLATE_N("Vellumbox", "%1 messages involving %2"), total)
+                  .arg(qtext(address)));
         });
       });
 }
 
-void AppModel::copyToPasteboard(const QString& text, const QString& label) {
-  if (putOnPasteboard) putOnPasteboard(text);
-  setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Copied %@"), {utf8(label)}));
-}
-
-void AppModel::jumpToMessage(std::int64_t id) {
-  if (!archive_) return;
+void OrganisationModel::jumpToMessage(std::int64_t id) {
+  if (!app_.archive()) return;
   runOnArchive(
-      *this,
+      app_,
       [id](MailArchive&, const ArchiveReader& reader) -> std::optional<MessageRow> {
         try {
           return reader.catalog().message(id);
@@ -73,28 +69,28 @@ void AppModel::jumpToMessage(std::int64_t id) {
         if (!outcome.succeeded() || !*outcome.value) return;
         const MessageRow row = **outcome.value;
         const auto listed = [this, id] {
-          const std::vector<MessageRow>& rows = search_->messages();
-          return std::any_of(rows.begin(), rows.end(), [&](const MessageRow& r) { return r.id == id; });
+          return std::any_of(app_.search().messages().begin(), app_.search().messages().end(),
+                             [&](const MessageRow& r) { return r.id == id; });
         };
         const auto show = [this, row, listed] {
           if (!listed()) {
-            std::vector<MessageRow> rows = search_->messages();
+            std::vector<MessageRow> rows = app_.search().messages();
             rows.insert(rows.begin(), row);
-            search_->setMessages(std::move(rows));
+            app_.search().setMessages(std::move(rows));
           }
-          setSelectedMessageID(row.id);
-          setSelectedMessageIDs({row.id});
-          loadDetail();
-          setStatusLine(row.subject.empty() ? filledText(VB_TRANSLATE("Vellumbox", "Showing (no subject)"))
-                                            : filledText(VB_TRANSLATE("Vellumbox", "Showing %@"), {row.subject}));
+          app_.setSelectedMessageID(row.id);
+          app_.setSelectedMessageIDs({row.id});
+          app_.loadDetail();
+          app_.setStatusLine(row.subject.empty() ? filledText(VB_TRANSLATE("Vellumbox", "Showing (no subject)"))
+                                                 : filledText(VB_TRANSLATE("Vellumbox", "Showing %@"), {row.subject}));
         };
         if (listed()) {
           show();
           return;
         }
-        setSelection(SidebarSelection{});
-        search_->setSearchText(QString());
-        search_->reloadMessagesThen(show);
+        app_.setSelection(SidebarSelection{});
+        app_.search().setSearchText(QString());
+        app_.search().reloadMessagesThen(show);
       });
 }
 

@@ -7,6 +7,7 @@
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -50,61 +51,62 @@ bool succeeded(AppModel& model, const BackgroundOutcome<Value>& outcome) {
 
 }  // namespace
 
-void AppModel::beginNewTag(const std::vector<MessageRow>& rows) {
+void OrganisationModel::beginNewTag(const std::vector<MessageRow>& rows) {
   setTaggingTargets(rows);
   setNewTagName(QString());
   setNewTagColour(QStringLiteral("blue"));
-  setSheet(AppSheet::newTag);
+  app_.setSheet(AppSheet::newTag);
 }
 
-void AppModel::commitNewTag() {
+void OrganisationModel::commitNewTag() {
   applyTag(utf8(newTagName_), utf8(newTagColour_), idsOf(taggingTargets_));
   setTaggingTargets({});
 }
 
-void AppModel::applyTag(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids) {
-  if (!archive_ || ids.empty()) return;
+void OrganisationModel::applyTag(const std::string& name, const std::string& colour,
+                                 const std::vector<std::int64_t>& ids) {
+  if (!app_.archive() || ids.empty()) return;
   runOnArchive(
-      *this,
+      app_,
       [name, colour, ids](MailArchive& archive, const ArchiveReader& reader) {
         TagChange change{ArchiveOrganisation(archive).applyTag(name, colour, ids, currentUserName()), {}};
         change.tags = tagsOrNone(reader);
         return change;
       },
       [this, count = static_cast<std::int64_t>(ids.size())](const BackgroundOutcome<TagChange>& outcome) {
-        if (!succeeded(*this, outcome)) return;
+        if (!succeeded(app_, outcome)) return;
         setTags(outcome.value->tags);
         refreshTagsForSelection();
         const std::string& tagName = outcome.value->tag.name;
-        setStatusLine(qtext(
-            count == 1 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Tagged “%@”")), {tagName})
-                       : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Tagged %@ messages “%@”")),
-                                                {FormatterCache::shared().count(count), tagName})));
+        app_.setStatusLine(
+            qtext(count == 1 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Tagged “%@”")), {tagName})
+                             : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Tagged %@ messages “%@”")),
+                                                      {FormatterCache::shared().count(count), tagName})));
       });
 }
 
-void AppModel::removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids) {
-  if (!archive_ || ids.empty()) return;
+void OrganisationModel::removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids) {
+  if (!app_.archive() || ids.empty()) return;
   runOnArchive(
-      *this,
+      app_,
       [tag, ids](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).removeTag(tag, ids, currentUserName());
         return tagsOrNone(reader);
       },
       [this](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
-        if (!succeeded(*this, outcome)) return;
+        if (!succeeded(app_, outcome)) return;
         setTags(*outcome.value);
         refreshTagsForSelection();
       });
 }
 
-void AppModel::toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows) {
-  if (!archive_ || rows.empty()) {
+void OrganisationModel::toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows) {
+  if (!app_.archive() || rows.empty()) {
     applyTag(tag.name, tag.colour, idsOf(rows));
     return;
   }
   runOnArchive(
-      *this,
+      app_,
       [tagID = tag.id, ids = idsOf(rows)](MailArchive&, const ArchiveReader& reader) {
         for (std::int64_t id : ids) {
           std::vector<ArchiveTag> carried;
@@ -126,61 +128,61 @@ void AppModel::toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& r
       });
 }
 
-void AppModel::beginRenameTag(const ArchiveTag& tag) {
+void OrganisationModel::beginRenameTag(const ArchiveTag& tag) {
   setRenamingTag(tag);
   setRenameTagText(qtext(tag.name));
   setRenameTagColour(qtext(tag.colour));
 }
 
-void AppModel::commitRenameTag() {
+void OrganisationModel::commitRenameTag() {
   if (!renamingTag_) return;
   renameTag(*renamingTag_, utf8(renameTagText_), utf8(renameTagColour_));
   setRenamingTag(std::nullopt);
 }
 
-void AppModel::renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour) {
-  if (!archive_) return;
+void OrganisationModel::renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour) {
+  if (!app_.archive()) return;
   runOnArchive(
-      *this,
+      app_,
       [tag, name, colour](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).renameTag(tag, name, colour);
         return tagsOrNone(reader);
       },
       [this](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
-        if (!succeeded(*this, outcome)) return;
+        if (!succeeded(app_, outcome)) return;
         setTags(*outcome.value);
         refreshTagsForSelection();
       });
 }
 
-void AppModel::deleteTag(const ArchiveTag& tag) {
-  if (!archive_) return;
+void OrganisationModel::deleteTag(const ArchiveTag& tag) {
+  if (!app_.archive()) return;
   runOnArchive(
-      *this,
+      app_,
       [tag](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).deleteTag(tag, currentUserName());
         return tagsOrNone(reader);
       },
       [this, id = tag.id](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
-        if (!succeeded(*this, outcome)) return;
+        if (!succeeded(app_, outcome)) return;
         setTags(*outcome.value);
         refreshTagsForSelection();
-        if (selection_ == SidebarSelection::tag(id)) {
-          setSelection(SidebarSelection{});
-          search_->reloadMessages();
+        if (app_.selection() == SidebarSelection::tag(id)) {
+          app_.setSelection(SidebarSelection{});
+          app_.search().reloadMessages();
         }
       });
 }
 
-void AppModel::refreshTagsForSelection() {
+void OrganisationModel::refreshTagsForSelection() {
   const auto request = selectionTagRequests_.next();
-  if (!archive_ || !selectedMessageID_) {
+  if (!app_.archive() || !app_.selectedMessageID()) {
     setTagsForSelection({});
     return;
   }
   runOnArchive(
-      *this,
-      [id = *selectedMessageID_](MailArchive&, const ArchiveReader& reader) {
+      app_,
+      [id = *app_.selectedMessageID()](MailArchive&, const ArchiveReader& reader) {
         try {
           return reader.catalog().tags(id);
         } catch (const std::exception&) {

@@ -1,10 +1,13 @@
 // Printing chosen messages, or the whole current list: the archive writes a report of
 // them (PDF drawn page by page by the window's renderer, or plain text) off the main
 // thread; the window then prints the PDF or shows the saved file.
+#include "VellumboxApp/Model/ExportModel.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "ArchiveStore/Compliance/PrintableReport.h"
+#include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "ArchiveStore/Search/UUID.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
@@ -23,17 +26,17 @@ QString printFolder() {
 
 }  // namespace
 
-void AppModel::printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter) {
-  if (!archive_) return;
+void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter) {
+  if (!app_.archive()) return;
   std::vector<std::int64_t> chosen = ids;
   if (chosen.empty())
-    for (const MessageRow& row : selectedRows(search_->messages(), selectedMessageIDs_)) chosen.push_back(row.id);
+    for (const MessageRow& row : selectedRows(app_.search().messages(), app_.selectedMessageIDs())) chosen.push_back(row.id);
 
   QString destination;
   if (toPrinter) {
     const QString folder = printFolder();
     if (folder.isEmpty()) {
-      setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "No private temporary folder could be made for printing."))));
+      app_.setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "No private temporary folder could be made for printing."))));
       return;
     }
     destination = folder + QStringLiteral("/Vellumbox-print-") + qtext(UUID::random().uuidString()) + QStringLiteral(".pdf");
@@ -47,20 +50,20 @@ void AppModel::printMessages(const std::vector<std::int64_t>& ids, bool includeB
   std::optional<SearchQuery> query;
   std::string title;
   if (chosen.empty()) {
-    query = search_->currentQuery(0);
+    query = app_.search().currentQuery(0);
     query->limit = PrintableReport::queryLimit;
-    title = utf8(archiveName_);
+    title = utf8(app_.archiveName());
   } else {
     title = translated(VB_TRANSLATE("Vellumbox", "Correspondence"));
   }
-  const ArchiveManifest manifest = archive_->manifest();
+  const ArchiveManifest manifest = app_.archive()->manifest();
   const std::string footer = "Vellumbox \u00B7 " + manifest.name + " \u00B7 " + manifest.archiveID;
   // Made here, on the thread its pages are drawn on; used from the worker.
   std::shared_ptr<HtmlPdfRenderer> renderer = pdfRenderer ? pdfRenderer(footer) : nullptr;
 
-  QPointer<AppModel> model(this);
+  QPointer<ExportModel> exports(this);
   runComplianceJob(
-      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true,
+      app_, qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true,
       [file = utf8(destination), query, chosen, title, includeBodies, renderer](
           MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         try {
@@ -73,10 +76,10 @@ void AppModel::printMessages(const std::vector<std::int64_t>& ids, bool includeB
           throw;
         }
       },
-      [model, toPrinter](const std::filesystem::path& written) -> std::optional<QString> {
+      [exports, toPrinter](const std::filesystem::path& written) -> std::optional<QString> {
         const QString path = qtext(written.string());
-        if (model && toPrinter && model->presentForPrinting) model->presentForPrinting(path);
-        if (model && !toPrinter && model->revealWrittenFile) model->revealWrittenFile(path);
+        if (exports && toPrinter && exports->presentForPrinting) exports->presentForPrinting(path);
+        if (exports && !toPrinter && exports->app_.revealWrittenFile) exports->app_.revealWrittenFile(path);
         return std::nullopt;
       });
 }

@@ -5,6 +5,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -31,25 +32,26 @@ auto handBack(QObject* receiver, Done done) {
 
 }  // namespace
 
-void AppModel::loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done) {
+void OrganisationModel::loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done) {
   runOnArchive(
-      *this, [limit](MailArchive&, const ArchiveReader& reader) { return reader.catalog().duplicateAttachments(2, limit); },
+      app_,
+      [limit](MailArchive&, const ArchiveReader& reader) { return reader.catalog().duplicateAttachments(2, limit); },
       handBack<std::vector<Catalog::DuplicateFile>>(receiver, std::move(done)));
 }
 
-void AppModel::loadAttachmentCarriers(const std::string& contentHash, std::int64_t limit, QObject* receiver,
-                                      CarriersDone done) {
+void OrganisationModel::loadAttachmentCarriers(const std::string& contentHash, std::int64_t limit, QObject* receiver,
+                                               CarriersDone done) {
   runOnArchive(
-      *this,
+      app_,
       [contentHash, limit](MailArchive&, const ArchiveReader& reader) {
         return reader.catalog().messagesSharingAttachment(contentHash, -1, limit);
       },
       handBack<std::vector<Catalog::SharedAttachment>>(receiver, std::move(done)));
 }
 
-void AppModel::loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done) {
+void OrganisationModel::loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done) {
   runOnArchive(
-      *this, [limit](MailArchive& archive, const ArchiveReader&) { return ArchiveBrowsing(archive).topSenders(limit); },
+      app_, [limit](MailArchive& archive, const ArchiveReader&) { return ArchiveBrowsing(archive).topSenders(limit); },
       handBack<std::vector<ArchiveBrowsing::SenderCount>>(receiver, std::move(done)));
 }
 

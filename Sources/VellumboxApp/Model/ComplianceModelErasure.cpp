@@ -3,6 +3,7 @@
 // Erasure destroys content keys; the archive refuses held and erased messages, journals
 // and seals.
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/MessageDetail.h"
@@ -22,9 +23,9 @@ bool blankForErasure(const QString& text) {
 
 }  // namespace
 
-void AppModel::reviewErasure(const QString& participant) {
+void ComplianceModel::reviewErasure(const QString& participant) {
   // Only whether anything is left decides; the search gets the text as typed.
-  if (!archive_ || blankForErasure(participant)) {
+  if (!app_.archive() || blankForErasure(participant)) {
     setErasureReview(std::nullopt);
     return;
   }
@@ -33,36 +34,36 @@ void AppModel::reviewErasure(const QString& participant) {
   query.participant = utf8(participant);
   query.limit = 1000000;
   runOnArchive(
-      *this, [query](MailArchive& archive, const ArchiveReader&) { return archive.reviewErasure(query, Date::now()); },
+      app_, [query](MailArchive& archive, const ArchiveReader&) { return archive.reviewErasure(query, Date::now()); },
       [this, generation](const BackgroundOutcome<ErasureReview>& outcome) {
         if (!erasureReviews_.isCurrent(generation)) return;
         try {
           setErasureReview(outcome.get());
         } catch (const std::exception& error) {
           setErasureReview(std::nullopt);
-          setErrorMessage(qtext(localised(error)));
+          app_.setErrorMessage(qtext(localised(error)));
         }
       });
 }
 
-void AppModel::eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
-  if (!archive_ || !erasureReview_) return;
+void ComplianceModel::eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
+  if (!app_.archive() || !erasureReview_) return;
   const DisposalApproval approval = approvalAsTyped(erasureReview_->erasableIDs, approvedBy, reason, confirmation);
   writeToArchive(
-      *this, filledText(VB_TRANSLATE("Vellumbox", "Erasing the reviewed messages…")),
+      app_, filledText(VB_TRANSLATE("Vellumbox", "Erasing the reviewed messages…")),
       [approval](MailArchive& archive, const ArchiveReader&) { return archive.eraseApproved(approval); },
       [this](const BackgroundOutcome<DisposalResult>& outcome) {
         // A refused approval leaves the review, so that it can be corrected and tried again.
-        if (alertedFailure(*this, outcome)) return;
+        if (alertedFailure(app_, outcome)) return;
         const DisposalResult& result = *outcome.value;
         FormatterCache& format = FormatterCache::shared();
         QString status = countedFilledText("Erased %@ message", VB_TRANSLATE_N("Vellumbox", "Erased %@ messages"),
                                            result.erased, {format.count(result.erased)});
         if (result.skippedOnHold >= 1)
           status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
-        setStatusLine(status);
+        app_.setStatusLine(status);
         setErasureReview(std::nullopt);
-        refreshAll();
+        app_.refreshAll();
       });
 }
 

@@ -5,6 +5,7 @@
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -36,37 +37,37 @@ std::string countLabel(const SmartFolderCount& count) {
 
 }  // namespace
 
-std::optional<SmartFolder> AppModel::selectedSmartFolder() const {
-  if (selection_.kind != SidebarSelection::Kind::smartFolder) return std::nullopt;
+std::optional<SmartFolder> OrganisationModel::selectedSmartFolder() const {
+  if (app_.selection().kind != SidebarSelection::Kind::smartFolder) return std::nullopt;
   for (const SmartFolder& folder : smartFolders_)
-    if (folder.id == selection_.text) return folder;
+    if (folder.id == app_.selection().text) return folder;
   return std::nullopt;
 }
 
-void AppModel::newSmartFolder() {
+void OrganisationModel::newSmartFolder() {
   setEditingSmartFolder(std::nullopt);
   setSmartFolderSeed(std::nullopt);
-  setSheet(AppSheet::smartFolder);
+  app_.setSheet(AppSheet::smartFolder);
 }
 
-void AppModel::newSmartFolderSeededWithAccount(const std::string& accountName) {
+void OrganisationModel::newSmartFolderSeededWithAccount(const std::string& accountName) {
   setEditingSmartFolder(std::nullopt);
   setSmartFolderSeed(seedRule(FilterField::account, accountName));
-  setSheet(AppSheet::smartFolder);
+  app_.setSheet(AppSheet::smartFolder);
 }
 
-void AppModel::newSmartFolderSeededWithTag(const std::string& tagName) {
+void OrganisationModel::newSmartFolderSeededWithTag(const std::string& tagName) {
   setEditingSmartFolder(std::nullopt);
   setSmartFolderSeed(seedRule(FilterField::tag, tagName));
-  setSheet(AppSheet::smartFolder);
+  app_.setSheet(AppSheet::smartFolder);
 }
 
-void AppModel::editSmartFolder(const SmartFolder& folder) {
+void OrganisationModel::editSmartFolder(const SmartFolder& folder) {
   setEditingSmartFolder(folder);
-  setSheet(AppSheet::smartFolder);
+  app_.setSheet(AppSheet::smartFolder);
 }
 
-void AppModel::duplicateSmartFolder(const SmartFolder& folder) {
+void OrganisationModel::duplicateSmartFolder(const SmartFolder& folder) {
   SmartFolder copy = folder;
   copy.id = UUID::random().uuidString();
   const auto taken = [&](const std::string& name) {
@@ -79,10 +80,10 @@ void AppModel::duplicateSmartFolder(const SmartFolder& folder) {
   saveSmartFolder(copy);
 }
 
-void AppModel::saveSmartFolder(const SmartFolder& folder) {
-  if (!archive_) return;
+void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
+  if (!app_.archive()) return;
   runOnArchive(
-      *this,
+      app_,
       [folder](MailArchive& archive, const ArchiveReader& reader) {
         SavedFolder result{ArchiveOrganisation(archive).saveSmartFolder(folder), {}};
         result.folders = smartFoldersOrNone(reader);
@@ -92,7 +93,7 @@ void AppModel::saveSmartFolder(const SmartFolder& folder) {
         try {
           outcome.get();
         } catch (const std::exception& error) {
-          setErrorMessage(qtext(localised(error)));
+          app_.setErrorMessage(qtext(localised(error)));
           return;
         }
         const SmartFolder saved = outcome.value->saved;
@@ -104,7 +105,7 @@ void AppModel::saveSmartFolder(const SmartFolder& folder) {
         // list, and a list the window asks for meanwhile (the sidebar answering the new
         // selection, say) replaces that reload and drops what was to follow it.
         runOnArchive(
-            *this,
+            app_,
             [saved](MailArchive& archive, const ArchiveReader&) {
               return ArchiveOrganisation(archive).smartFolderCount(saved, false, true);
             },
@@ -114,19 +115,19 @@ void AppModel::saveSmartFolder(const SmartFolder& folder) {
               counted[id] = *outcome.value;
               setSmartFolderCounts(std::move(counted));
             });
-        setSelection(SidebarSelection::smartFolder(saved.id));
+        app_.setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
-        search_->reloadMessagesThen([this, saved] {
-          setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved smart folder “%@”"), {saved.name}));
+        app_.search().reloadMessagesThen([this, saved] {
+          app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved smart folder “%@”"), {saved.name}));
           refreshSmartFolderCount(saved);
         });
       });
 }
 
-void AppModel::deleteSmartFolder(const SmartFolder& folder) {
-  if (!archive_) return;
+void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
+  if (!app_.archive()) return;
   runOnArchive(
-      *this,
+      app_,
       [id = folder.id](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).deleteSmartFolder(id);
         return smartFoldersOrNone(reader);
@@ -135,22 +136,22 @@ void AppModel::deleteSmartFolder(const SmartFolder& folder) {
         try {
           outcome.get();
         } catch (const std::exception& error) {
-          setErrorMessage(qtext(localised(error)));
+          app_.setErrorMessage(qtext(localised(error)));
           return;
         }
         setSmartFolders(*outcome.value);
         std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
         counts.erase(id);
         setSmartFolderCounts(std::move(counts));
-        if (selection_ == SidebarSelection::smartFolder(id)) setSelection(SidebarSelection{});
-        search_->reloadMessages();
+        if (app_.selection() == SidebarSelection::smartFolder(id)) app_.setSelection(SidebarSelection{});
+        app_.search().reloadMessages();
       });
 }
 
-void AppModel::refreshSmartFolderCount(const SmartFolder& folder) {
-  if (!archive_) return;
+void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
+  if (!app_.archive()) return;
   runOnArchive(
-      *this,
+      app_,
       [folder](MailArchive& archive, const ArchiveReader&) {
         return ArchiveOrganisation(archive).smartFolderCount(folder, false, true);
       },
@@ -165,7 +166,7 @@ void AppModel::refreshSmartFolderCount(const SmartFolder& folder) {
                 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: one message")), {folder.name})
                 : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: %@ messages")),
                                          {folder.name, countLabel(count)});
-        setStatusLine(qtext(text));
+        app_.setStatusLine(qtext(text));
       });
 }
 

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
 
@@ -35,20 +36,20 @@ struct AuditSearch {
 
 }  // namespace
 
-QString AppModel::auditFilterLabel(const AuditFilter& filter) {
+QString ComplianceModel::auditFilterLabel(const AuditFilter& filter) {
   if (const auto* category = std::get_if<AuditActionCategory>(&filter.value))
     return filledText(VB_TRANSLATE("Vellumbox", "All %@"), {label(*category)});
   if (const auto* action = std::get_if<AuditAction>(&filter.value)) return qtext(label(*action));
   return filledText(VB_TRANSLATE("Vellumbox", "Everything"));
 }
 
-void AppModel::setAuditSearchText(QString value) {
+void ComplianceModel::setAuditSearchText(QString value) {
   auditSearchText_ = std::move(value);
   emit auditSearchTextChanged();
 }
 
-void AppModel::loadAuditLog(std::int64_t limit) {
-  if (!archive_ || !reader_) return;
+void ComplianceModel::loadAuditLog(std::int64_t limit) {
+  if (!app_.archive() || !app_.reader()) return;
   AuditSearch search{auditSearchText_.trimmed(), {}};
   if (!search.words.isEmpty())
     for (AuditAction action : auditaction::allCases)
@@ -57,7 +58,7 @@ void AppModel::loadAuditLog(std::int64_t limit) {
   loadingAuditLog_ = true;
   emit loadingAuditLogChanged();
   runOnArchive(
-      *this,
+      app_,
       [filter = auditFilter_, search = std::move(search), limit](MailArchive& archive, const ArchiveReader&) {
         const AuditJournal& journal = archive.journal();
         if (!search.words.isEmpty())

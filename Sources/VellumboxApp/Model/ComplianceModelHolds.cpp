@@ -2,7 +2,9 @@
 // match from erasure and disposal until it is released; the archive journals both.
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -21,48 +23,48 @@ std::vector<LegalHold> allHolds(MailArchive& archive) {
 
 }  // namespace
 
-void AppModel::placeHold(const LegalHold& hold) {
+void ComplianceModel::placeHold(const LegalHold& hold) {
   const QString name = qtext(hold.name);  // `hold` may be one of `holds`, replaced below
   writeToArchive(
-      *this, filledText(VB_TRANSLATE("Vellumbox", "Placing hold \"%@\"…"), {utf8(name)}),
+      app_, filledText(VB_TRANSLATE("Vellumbox", "Placing hold \"%@\"…"), {utf8(name)}),
       [hold](MailArchive& archive, const ArchiveReader&) {
         const std::int64_t covered = archive.placeHold(hold);
         return std::pair{covered, allHolds(archive)};
       },
       [this, name](const BackgroundOutcome<std::pair<std::int64_t, std::vector<LegalHold>>>& outcome) {
-        if (alertedFailure(*this, outcome)) return;
+        if (alertedFailure(app_, outcome)) return;
         const std::int64_t covered = outcome.value->first;
-        setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
+        app_.setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
                                         VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,
                                         {utf8(name), FormatterCache::shared().count(covered)}));
         setHolds(outcome.value->second);
-        refreshCounters();
+        app_.organisation().refreshCounters();
       });
 }
 
-void AppModel::releaseHold(const LegalHold& hold, const QString& reason) {
+void ComplianceModel::releaseHold(const LegalHold& hold, const QString& reason) {
   // The hold may be one of `holds`, which the reload below replaces.
   const QString name = qtext(hold.name);
   writeToArchive(
-      *this, filledText(VB_TRANSLATE("Vellumbox", "Releasing hold \"%@\"…"), {utf8(name)}),
+      app_, filledText(VB_TRANSLATE("Vellumbox", "Releasing hold \"%@\"…"), {utf8(name)}),
       [id = hold.id, reason = utf8(reason)](MailArchive& archive, const ArchiveReader&) {
         archive.releaseHold(id, reason);
         return allHolds(archive);
       },
       [this, name](const BackgroundOutcome<std::vector<LegalHold>>& outcome) {
-        if (alertedFailure(*this, outcome)) return;
+        if (alertedFailure(app_, outcome)) return;
         setHolds(*outcome.value);
-        refreshCounters();
-        setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
+        app_.organisation().refreshCounters();
+        app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
       });
 }
 
-void AppModel::findGaps() {
-  if (!archive_) return;
+void ComplianceModel::findGaps() {
+  if (!app_.archive()) return;
   setFindingGaps(true);
   // An empty time zone is the computer's own.
   runOnArchive(
-      *this, [](MailArchive& archive, const ArchiveReader&) { return archive.findGaps(GapOptions{}); },
+      app_, [](MailArchive& archive, const ArchiveReader&) { return archive.findGaps(GapOptions{}); },
       [this](const BackgroundOutcome<GapReport>& outcome) {
         // A failed check shows nothing and leaves no stale report behind.
         setGapReport(outcome.value);

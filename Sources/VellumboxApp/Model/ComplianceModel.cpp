@@ -1,0 +1,216 @@
+// The compliance screens' state, and controlling and repairing the open archive from the
+// window: the control report, the integrity verification, the rebuilt search index,
+// sealing now and adopting keys kept outside the archive. The archive does the work and
+// journals it.
+#include "VellumboxApp/Model/ComplianceModel.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <utility>
+
+#include "ArchiveStore/Compliance/ControlRecords.h"
+#include "ArchiveStore/Compliance/IntegrityVerifier.h"
+#include "ArchiveStore/Search/ArchiveBrowsing.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+
+namespace vb {
+
+namespace {
+
+// The step an integrity report names, in the interface language, or `fallback` between steps.
+std::string phaseTitle(const IntegrityPhase& phase, const char* fallback) {
+  return phase.empty() ? translated(fallback) : localised(phase.message);
+}
+
+QString verificationStatus(const ComplianceReport& report) {
+  if (!report.allPassed()) return qtext(translated(VB_TRANSLATE("Vellumbox", "Integrity check found problems")));
+  const std::size_t outstanding = report.outstanding().size();
+  if (outstanding == 0) return qtext(translated(VB_TRANSLATE("Vellumbox", "Everything checked is satisfied")));
+  if (outstanding == 1)
+    return qtext(translated(VB_TRANSLATE("Vellumbox", "Technically sound — one requirement still outstanding")));
+  return qtext(LocalizedMessage::fill(
+      translated(VB_TRANSLATE("Vellumbox", "Technically sound — %@ requirements still outstanding")),
+      {FormatterCache::shared().count(static_cast<std::int64_t>(outstanding))}));
+}
+
+}  // namespace
+
+ComplianceModel::ComplianceModel(AppModel& app) : app_(app) {}
+
+void ComplianceModel::setHolds(std::vector<LegalHold> value) {
+  holds_ = std::move(value);
+  emit holdsChanged();
+}
+
+void ComplianceModel::setReport(std::optional<ComplianceReport> value) {
+  report_ = std::move(value);
+  emit reportChanged();
+}
+
+void ComplianceModel::setAuditEntries(std::vector<AuditEntry> value) {
+  auditEntries_ = std::move(value);
+  emit auditEntriesChanged();
+}
+
+void ComplianceModel::setSelectedAuditEntry(std::optional<AuditEntry> value) {
+  selectedAuditEntry_ = std::move(value);
+  emit selectedAuditEntryChanged();
+}
+
+void ComplianceModel::setAuditFilter(AuditFilter value) {
+  auditFilter_ = std::move(value);
+  emit auditFilterChanged();
+}
+
+void ComplianceModel::setRetentionPreview(std::optional<RetentionOutcome> value) {
+  retentionPreview_ = std::move(value);
+  emit retentionPreviewChanged();
+}
+
+void ComplianceModel::setReviewingRetention(bool value) {
+  reviewingRetention_ = value;
+  emit reviewingRetentionChanged();
+}
+
+void ComplianceModel::setRetentionReviewNote(std::optional<QString> value) {
+  retentionReviewNote_ = std::move(value);
+  emit retentionReviewNoteChanged();
+}
+
+void ComplianceModel::setErasureReview(std::optional<ErasureReview> value) {
+  // A review still running would replace what is set here.
+  erasureReviews_.invalidate();
+  erasureReview_ = std::move(value);
+  emit erasureReviewChanged();
+}
+
+void ComplianceModel::setGapReport(std::optional<GapReport> value) {
+  gapReport_ = std::move(value);
+  emit gapReportChanged();
+}
+
+void ComplianceModel::setFindingGaps(bool value) {
+  findingGaps_ = value;
+  emit findingGapsChanged();
+}
+
+QString ComplianceModel::controlReportFileName(Date now) {
+  const QDateTime utc = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now.secondsSince1970 * 1000), QTimeZone::utc());
+  return QStringLiteral("control-") + utc.date().toString(Qt::ISODate) + QStringLiteral(".pdf");
+}
+
+void ComplianceModel::writeControlReport(const QString& path, const QString& by, const std::optional<QString>& role,
+                                  const std::optional<QString>& note) {
+  const auto optionalText = [](const std::optional<QString>& text) {
+    return text ? std::optional(utf8(*text)) : std::nullopt;
+  };
+  const char* title = VB_TRANSLATE("Vellumbox", "Control report");
+  QPointer<AppModel> model(&app_);
+  runComplianceJob(
+      app_, qtext(translated(title)), true,
+      [to = utf8(path), by = utf8(by), role = optionalText(role), note = optionalText(note), title](
+          MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
+        return ControlRecords(archive).writeControlReport(
+            to, by, role, note, reportLanguage::current(), [&](const IntegrityProgress& report) {
+              progress.post([report, title](ActivityState& state) {
+                state.title = phaseTitle(report.phase, title);
+                state.fraction = report.total < 1 ? 0 : static_cast<double>(report.checked) / report.total;
+                state.isIndeterminate = report.total == 0;
+              });
+            });
+      },
+      [model](const std::filesystem::path& written) {
+        if (model && model->revealWrittenFile) model->revealWrittenFile(qtext(written.string()));
+        return filledText(VB_TRANSLATE("Vellumbox", "Control report written — sign the printed copy"));
+      });
+}
+
+void ComplianceModel::runVerification(bool deep) {
+  const char* title = deep ? VB_TRANSLATE("Vellumbox", "Deep integrity check") : VB_TRANSLATE("Vellumbox", "Integrity check");
+  runComplianceJob(
+      app_, qtext(translated(title)), !deep,
+      [deep](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+        return IntegrityVerifier(archive).verifyIntegrity(
+            deep,
+            [&](const IntegrityProgress& report) {
+              progress.post([report](ActivityState& state) {
+                state.title = phaseTitle(report.phase, VB_TRANSLATE("Vellumbox", "Integrity check"));
+                if (report.total < 1) {
+                  state.detail.clear();
+                  state.isIndeterminate = true;
+                  return;
+                }
+                FormatterCache& format = FormatterCache::shared();
+                state.detail = LocalizedMessage::fill(
+                    translated(report.failures >= 1 ? VB_TRANSLATE("Vellumbox", "%@ of %@ — %@ failed")
+                                                    : VB_TRANSLATE("Vellumbox", "%@ of %@")),
+                    {format.count(report.checked), format.count(report.total), format.count(report.failures)});
+                state.fraction = static_cast<double>(report.checked) / report.total;
+                state.isIndeterminate = false;
+              });
+            },
+            cancel);
+      },
+      [this](const ComplianceReport& report) {
+        setReport(report);
+        app_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance));
+        return verificationStatus(report);
+      });
+}
+
+void ComplianceModel::rebuildSearchIndex() {
+  runComplianceJob(
+      app_, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))), false,
+      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
+        return ArchiveBrowsing(archive).rebuildSearchIndex(
+            [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); });
+      },
+      [](std::int64_t indexed) {
+        return countedFilledText("Search index rebuilt over %@ message",
+                                 VB_TRANSLATE_N("Vellumbox", "Search index rebuilt over %@ messages"), indexed,
+                                 {FormatterCache::shared().count(indexed)});
+      });
+}
+
+void ComplianceModel::sealNow() {
+  // Sealing may ask time-stamp authorities over the network.
+  writeToArchive(
+      app_, filledText(VB_TRANSLATE("Vellumbox", "Sealing the chain…")),
+      [](MailArchive& archive, const ArchiveReader&) { return archive.sealNow(); },
+      [this](const BackgroundOutcome<ChainSeal>& outcome) {
+        if (alertedFailure(app_, outcome)) return;
+        const ChainSeal& seal = *outcome.value;
+        app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Sealed chain at entry %@ (seal #%@)"),
+                                 {std::to_string(seal.entryCount), std::to_string(seal.sealNumber)}));
+      });
+}
+
+void ComplianceModel::adoptKeychainKeys() {
+  writeToArchive(
+      app_, filledText(VB_TRANSLATE("Vellumbox", "Looking for keys in the keyring…")),
+      [](MailArchive& archive, const ArchiveReader&) { return archive.adoptKeychainKeys(); },
+      [this](const BackgroundOutcome<std::vector<std::string>>& outcome) {
+        if (alertedFailure(app_, outcome)) return;
+        const std::vector<std::string>& moved = *outcome.value;
+        if (moved.empty()) {
+          app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "No keyring keys found for this archive — it already carries its own.")));
+          return;
+        }
+        QStringList names;
+        for (const std::string& name : moved) names << qtext(name);
+        const std::vector<std::string> adopted{utf8(names.join(filledText(VB_TRANSLATE("Vellumbox", " and "))))};
+        app_.setStatusLine(moved.size() == 1
+                          ? filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ key into the archive; the keyring is no "
+                                                                 "longer needed."),
+                                       adopted)
+                          : filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ keys into the archive; the keyring is no "
+                                                                 "longer needed."),
+                                       adopted));
+      });
+}
+
+}  // namespace vb

@@ -1,0 +1,72 @@
+#pragma once
+// Exporting and printing messages of one archive window: the portable export, the export
+// into mbox, Maildir, .eml or PDF files with their evidence, and the printable report of
+// chosen messages or the whole list. The window's AppModel owns it for the window's life;
+// each job runs as the window's activity and ends in its status line or error alert.
+//
+//   exporting                                        ExportModel.cpp
+//   printing                                         ExportModelPrinting.cpp
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Export/MessageReport.h"
+#include "ArchiveStore/Search/SearchQuery.h"
+#include "MailFormats/Export/ExportNaming.h"
+#include "MailFormats/Export/Exporters.h"
+#include "VellumboxApp/Support/WindowModelHelpers.h"
+
+namespace vb {
+
+class AppModel;
+class HtmlPdfRenderer;
+
+class ExportModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ExportModel(AppModel& app);
+  ExportModel(const ExportModel&) = delete;
+  ExportModel& operator=(const ExportModel&) = delete;
+
+  // The messages an export of `scope` takes: the selection, the list's current query
+  // (search text and sidebar selection, every match, not only the rows loaded) or the
+  // whole archive.
+  SearchQuery exportQuery(ExportScope scope);
+  // A new folder inside `folder`, "<archive> <yyyy-MM-dd> <kind>" (" 2", " 3" … while that
+  // name is taken).
+  QString newExportFolder(const QString& folder, const QString& kind) const;
+  // The portable export of the scope's messages into a new folder inside `folder`, with a
+  // transport zip beside it when `alsoZip`.
+  void exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
+                      std::int64_t maxInlineMB, bool alsoZip);
+  // The scope's messages in `format` into a new folder inside `folder`, with the evidence
+  // files when asked; the naming applies to .eml and PDF, pictures and attachments to PDF.
+  void exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
+                      const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles);
+  // Installed once by the application for every window: what PDF pages of exports and
+  // printed messages are drawn with (the footer on every page); without it the PDF format
+  // fails with the engine's explanation.
+  inline static std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
+
+  // Printing (ExportModelPrinting.cpp): a report of the messages with `ids`, or of the
+  // selected rows, or of every match of the list when none is selected; to the printer
+  // through presentForPrinting, or to the file chooseReportDestination gives.
+  void printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter);
+  // Installed by the window: the destination of a saved report (".txt" for plain text),
+  // nothing when the user cancels; and the print dialog for a written PDF. The report's
+  // pages are drawn by pdfRenderer, as the PDF export's are (without one the engine
+  // typesets them itself).
+  std::function<std::optional<QString>()> chooseReportDestination;
+  std::function<void(const QString& pdfPath)> presentForPrinting;
+
+ private:
+  AppModel& app_;
+};
+
+}  // namespace vb

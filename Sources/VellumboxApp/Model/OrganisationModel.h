@@ -1,0 +1,271 @@
+#pragma once
+// How one archive window organises and surveys its archive: the tags and their sheets, the
+// smart folders and their counts, the sidebar's figures (messages per year and account,
+// held and expired messages, the disk usage), one correspondent's summary, jumping to a
+// message, and the browsing screens' reads (duplicate files, frequent senders). The
+// window's AppModel owns it for the window's life; it reaches the open archive, the
+// message list, the status line and the error alert through that model.
+//
+// Every property notifies its readers through its change signal on every write. Engine work
+// runs on the window's thread pool and hands its result back to the main thread, where it
+// is dropped when the window shows another archive by then.
+//
+// One class over several files, each with the operations of one concern:
+//   state                                            OrganisationModel.cpp
+//   the archive's totals and smart-folder counts     OrganisationModelStatistics.cpp
+//   smart folders, tags                              OrganisationModelSmartFolders.cpp,
+//                                                    OrganisationModelTags.cpp
+//   sidebar figures, contacts and jumping            OrganisationModelSidebar.cpp,
+//                                                    OrganisationModelContacts.cpp
+//   duplicate files and frequent senders             OrganisationModelBrowsing.cpp
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/SmartFolder.h"
+#include "ArchiveStore/Compliance/DiskUsage.h"
+#include "ArchiveStore/Search/ArchiveBrowsing.h"
+#include "ArchiveStore/Search/FilterNode.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
+
+namespace vb {
+
+class AppModel;
+
+class OrganisationModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Messages per year, for the timeline.
+  struct YearCount {
+    int year = 0;
+    std::int64_t count = 0;
+    friend bool operator==(const YearCount&, const YearCount&) = default;
+  };
+  // A mailbox that holds messages of the correspondent shown.
+  struct ContactFolder {
+    std::string path;
+    std::int64_t count = 0;
+    friend bool operator==(const ContactFolder&, const ContactFolder&) = default;
+  };
+  // One sidebar section per account.
+  struct MailboxSection {
+    AccountRow account;
+    std::vector<FolderRow> folders;
+    std::int64_t messageCount = 0;
+  };
+
+  // Archive overview data
+  Q_PROPERTY(std::optional<DiskUsage> diskUsage READ diskUsage WRITE setDiskUsage NOTIFY diskUsageChanged)
+  Q_PROPERTY(std::vector<FileTypeBreakdown> attachmentTypes READ attachmentTypes WRITE setAttachmentTypes NOTIFY attachmentTypesChanged)
+  Q_PROPERTY(std::vector<YearCount> yearHistogram READ yearHistogram WRITE setYearHistogram NOTIFY yearHistogramChanged)
+  // Sidebar data
+  Q_PROPERTY(std::vector<ArchiveTag> tags READ tags WRITE setTags NOTIFY tagsChanged)
+  Q_PROPERTY(std::vector<SmartFolder> smartFolders READ smartFolders WRITE setSmartFolders NOTIFY smartFoldersChanged)
+  Q_PROPERTY(std::map<std::string, SmartFolderCount> smartFolderCounts READ smartFolderCounts WRITE setSmartFolderCounts NOTIFY smartFolderCountsChanged)
+  Q_PROPERTY(std::optional<SmartFolder> editingSmartFolder READ editingSmartFolder WRITE setEditingSmartFolder NOTIFY editingSmartFolderChanged)
+  Q_PROPERTY(std::optional<FilterNode> smartFolderSeed READ smartFolderSeed WRITE setSmartFolderSeed NOTIFY smartFolderSeedChanged)
+  Q_PROPERTY(std::map<std::int64_t, std::int64_t> accountMessageCounts READ accountMessageCounts WRITE setAccountMessageCounts NOTIFY accountMessageCountsChanged)
+  Q_PROPERTY(std::int64_t heldMessageCount READ heldMessageCount WRITE setHeldMessageCount NOTIFY heldMessageCountChanged)
+  Q_PROPERTY(std::int64_t expiredCount READ expiredCount WRITE setExpiredCount NOTIFY expiredCountChanged)
+  // The correspondent shown
+  Q_PROPERTY(std::optional<Catalog::ContactSummary> contactSummary READ contactSummary WRITE setContactSummary NOTIFY contactSummaryChanged)
+  Q_PROPERTY(std::vector<ContactFolder> contactFolders READ contactFolders WRITE setContactFolders NOTIFY contactFoldersChanged)
+  // Tags of the shown message, and the tag sheets and prompts
+  Q_PROPERTY(std::vector<ArchiveTag> tagsForSelection READ tagsForSelection WRITE setTagsForSelection NOTIFY tagsForSelectionChanged)
+  Q_PROPERTY(std::vector<MessageRow> taggingTargets READ taggingTargets WRITE setTaggingTargets NOTIFY taggingTargetsChanged)
+  Q_PROPERTY(std::optional<ArchiveTag> confirmDeleteTag READ confirmDeleteTag WRITE setConfirmDeleteTag NOTIFY confirmDeleteTagChanged)
+  Q_PROPERTY(std::optional<ArchiveTag> renamingTag READ renamingTag WRITE setRenamingTag NOTIFY renamingTagChanged)
+  Q_PROPERTY(QString renameTagText READ renameTagText WRITE setRenameTagText NOTIFY renameTagTextChanged)
+  Q_PROPERTY(QString renameTagColour READ renameTagColour WRITE setRenameTagColour NOTIFY renameTagColourChanged)
+  Q_PROPERTY(QString newTagName READ newTagName WRITE setNewTagName NOTIFY newTagNameChanged)
+  Q_PROPERTY(QString newTagColour READ newTagColour WRITE setNewTagColour NOTIFY newTagColourChanged)
+
+ public:
+  explicit OrganisationModel(AppModel& app);
+  OrganisationModel(const OrganisationModel&) = delete;
+  OrganisationModel& operator=(const OrganisationModel&) = delete;
+
+  // Archive overview data
+  const std::optional<DiskUsage>& diskUsage() const { return diskUsage_; }
+  void setDiskUsage(std::optional<DiskUsage> value);
+  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return attachmentTypes_; }
+  void setAttachmentTypes(std::vector<FileTypeBreakdown> value);
+  const std::vector<YearCount>& yearHistogram() const { return yearHistogram_; }
+  void setYearHistogram(std::vector<YearCount> value);
+  // Sidebar data
+  const std::vector<ArchiveTag>& tags() const { return tags_; }
+  void setTags(std::vector<ArchiveTag> value);
+  const std::vector<SmartFolder>& smartFolders() const { return smartFolders_; }
+  void setSmartFolders(std::vector<SmartFolder> value);
+  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return smartFolderCounts_; }
+  void setSmartFolderCounts(std::map<std::string, SmartFolderCount> value);
+  const std::optional<SmartFolder>& editingSmartFolder() const { return editingSmartFolder_; }
+  void setEditingSmartFolder(std::optional<SmartFolder> value);
+  const std::optional<FilterNode>& smartFolderSeed() const { return smartFolderSeed_; }
+  void setSmartFolderSeed(std::optional<FilterNode> value);
+  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return accountMessageCounts_; }
+  void setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value);
+  std::int64_t heldMessageCount() const { return heldMessageCount_; }
+  void setHeldMessageCount(std::int64_t value);
+  std::int64_t expiredCount() const { return expiredCount_; }
+  void setExpiredCount(std::int64_t value);
+  // The correspondent shown
+  const std::optional<Catalog::ContactSummary>& contactSummary() const { return contactSummary_; }
+  void setContactSummary(std::optional<Catalog::ContactSummary> value);
+  const std::vector<ContactFolder>& contactFolders() const { return contactFolders_; }
+  void setContactFolders(std::vector<ContactFolder> value);
+  // Tags of the shown message, and the tag sheets and prompts
+  const std::vector<ArchiveTag>& tagsForSelection() const { return tagsForSelection_; }
+  void setTagsForSelection(std::vector<ArchiveTag> value);
+  const std::vector<MessageRow>& taggingTargets() const { return taggingTargets_; }
+  void setTaggingTargets(std::vector<MessageRow> value);
+  const std::optional<ArchiveTag>& confirmDeleteTag() const { return confirmDeleteTag_; }
+  void setConfirmDeleteTag(std::optional<ArchiveTag> value);
+  const std::optional<ArchiveTag>& renamingTag() const { return renamingTag_; }
+  void setRenamingTag(std::optional<ArchiveTag> value);
+  const QString& renameTagText() const { return renameTagText_; }
+  void setRenameTagText(QString value);
+  const QString& renameTagColour() const { return renameTagColour_; }
+  void setRenameTagColour(QString value);
+  const QString& newTagName() const { return newTagName_; }
+  void setNewTagName(QString value);
+  const QString& newTagColour() const { return newTagColour_; }
+  void setNewTagColour(QString value);
+
+  // Every engine call runs on the window's thread pool; its result is dropped when the
+  // window shows another archive by then, or when a newer request of the same kind
+  // replaced it.
+
+  // Asks the totals and the smart-folder recount still running to stop early.
+  void cancelFigures();
+
+  // The archive's totals and smart-folder counts (OrganisationModelStatistics.cpp). The
+  // totals go to the window's stats.
+  void loadStatsAndTimeline();
+  // Counts from the catalog's cache (stale ones too), then the background recount of the
+  // folders whose content changed.
+  void loadCachedSmartFolderCounts();
+  void refreshSmartFolderCounts(bool force);
+
+  // Smart folders (OrganisationModelSmartFolders.cpp).
+  std::optional<SmartFolder> selectedSmartFolder() const;
+  void newSmartFolder();
+  void newSmartFolderSeededWithAccount(const std::string& accountName);
+  void newSmartFolderSeededWithTag(const std::string& tagName);
+  void editSmartFolder(const SmartFolder& folder);
+  void duplicateSmartFolder(const SmartFolder& folder);
+  void saveSmartFolder(const SmartFolder& folder);
+  void deleteSmartFolder(const SmartFolder& folder);
+  void refreshSmartFolderCount(const SmartFolder& folder);
+
+  // Tags (OrganisationModelTags.cpp). Changes are journalled by the archive on behalf of
+  // the login user.
+  void beginNewTag(const std::vector<MessageRow>& rows);
+  void commitNewTag();
+  void applyTag(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids);
+  void removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids);
+  // Puts the tag on every row unless every row carries it already; then takes it off all.
+  void toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows);
+  void beginRenameTag(const ArchiveTag& tag);
+  void commitRenameTag();
+  void renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour);
+  void deleteTag(const ArchiveTag& tag);
+  // The tags of the window's shown message.
+  void refreshTagsForSelection();
+
+  // Sidebar figures (OrganisationModelSidebar.cpp). One section per account with
+  // non-empty mailboxes, from the window's folders and accounts in memory.
+  std::vector<MailboxSection> mailboxSections() const;
+  void refreshCounters();
+  void refreshDiskUsage();
+
+  // Contacts and jumping (OrganisationModelContacts.cpp).
+  void showContact(const std::string& address);
+  void jumpToMessage(std::int64_t id);
+
+  // ---- Browsing screens: duplicate files and frequent senders (OrganisationModelBrowsing.cpp).
+  // Each reads in the background and calls `done` on `receiver`'s thread with what it
+  // read, or with nothing and the failure in plain words; nothing is called without an
+  // archive or when the window let go of it meanwhile.
+  using DuplicateFilesDone = std::function<void(std::vector<Catalog::DuplicateFile>, const QString& failure)>;
+  using CarriersDone = std::function<void(std::vector<Catalog::SharedAttachment>, const QString& failure)>;
+  using SendersDone = std::function<void(std::vector<ArchiveBrowsing::SenderCount>, const QString& failure)>;
+  // Contents stored in more than one message, largest saving first, at most `limit`.
+  void loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done);
+  // The messages that carry the content with this SHA-256, at most `limit`.
+  void loadAttachmentCarriers(const std::string& contentHash, std::int64_t limit, QObject* receiver,
+                              CarriersDone done);
+  // The most frequent senders, at most `limit`.
+  void loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done);
+
+ signals:
+  // Archive overview data
+  void diskUsageChanged();
+  void attachmentTypesChanged();
+  void yearHistogramChanged();
+  // Sidebar data
+  void tagsChanged();
+  void smartFoldersChanged();
+  void smartFolderCountsChanged();
+  void editingSmartFolderChanged();
+  void smartFolderSeedChanged();
+  void accountMessageCountsChanged();
+  void heldMessageCountChanged();
+  void expiredCountChanged();
+  // The correspondent shown
+  void contactSummaryChanged();
+  void contactFoldersChanged();
+  // Tags of the shown message, and the tag sheets and prompts
+  void tagsForSelectionChanged();
+  void taggingTargetsChanged();
+  void confirmDeleteTagChanged();
+  void renamingTagChanged();
+  void renameTagTextChanged();
+  void renameTagColourChanged();
+  void newTagNameChanged();
+  void newTagColourChanged();
+
+ private:
+  AppModel& app_;
+
+  // Archive overview data
+  std::optional<DiskUsage> diskUsage_{};
+  std::vector<FileTypeBreakdown> attachmentTypes_{};
+  std::vector<YearCount> yearHistogram_{};
+  // Sidebar data
+  std::vector<ArchiveTag> tags_{};
+  std::vector<SmartFolder> smartFolders_{};
+  std::map<std::string, SmartFolderCount> smartFolderCounts_{};
+  std::optional<SmartFolder> editingSmartFolder_{};
+  std::optional<FilterNode> smartFolderSeed_{};
+  std::map<std::int64_t, std::int64_t> accountMessageCounts_{};
+  std::int64_t heldMessageCount_ = 0;
+  std::int64_t expiredCount_ = 0;
+  // The correspondent shown
+  std::optional<Catalog::ContactSummary> contactSummary_{};
+  std::vector<ContactFolder> contactFolders_{};
+  // Tags of the shown message, and the tag sheets and prompts
+  std::vector<ArchiveTag> tagsForSelection_{};
+  std::vector<MessageRow> taggingTargets_{};
+  std::optional<ArchiveTag> confirmDeleteTag_{};
+  std::optional<ArchiveTag> renamingTag_{};
+  QString renameTagText_{};
+  QString renameTagColour_ = QStringLiteral("blue");
+  QString newTagName_{};
+  QString newTagColour_ = QStringLiteral("blue");
+
+  // The totals' load and the smart-folder recount, one at a time each.
+  TaskHandle statsTask_;
+  TaskHandle countTask_;
+  // Lookups of the shown message's tags: only the newest one's result is shown.
+  RequestGeneration selectionTagRequests_;
+};
+
+}  // namespace vb

@@ -754,6 +754,9 @@ class AppModel final : public QObject {
   std::optional<AppSheet> sheet_{};
   std::optional<PolicySheetTab> policySheetTab_{};
   std::optional<ActivityState> activity_{};
+  // Jobs begun so far: a finished job's reload puts its summary back on the status line
+  // only while no later job has begun, whose own status is newer.
+  std::uint64_t activitiesBegun_ = 0;
   std::optional<QString> errorMessage_{};
   std::optional<QString> errorTitle_{};
   std::optional<QString> errorHelpArticle_{};

@@ -9,6 +9,10 @@ function(vb_add_module name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/Sources)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    # A module with C files (the zlib shim) has no C++ headers to share.
+    if(NOT sources MATCHES "\\.c(;|$)")
+      vb_precompile_headers(${name} plain)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/Sources)
@@ -31,6 +35,7 @@ function(vb_add_test_suite name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  vb_precompile_headers(${name} plain gtest)
   # Shared test helpers, included as "Support/...".
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   target_compile_definitions(${name} PRIVATE

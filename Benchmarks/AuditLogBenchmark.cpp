@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
   MemoryPreferenceStore preferences;
   AppModel model(preferences);
   model.open(qtext(folder.string()));
+  while (model.isOpening()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   if (!model.archive()) {
     std::cerr << "could not open " << folder << ": " << utf8(model.errorMessage().value_or(QString())) << "\n";
     return 1;

@@ -146,6 +146,7 @@ double collectThroughWindow(const fs::path& folder, const IMAPServer& server, st
   MemoryPreferenceStore preferences;
   AppModel model(preferences);
   model.open(QString::fromStdString(folder.string()));
+  while (model.isOpening()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   const SyncScope inbox({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"});
   const auto start = std::chrono::steady_clock::now();
   model.syncIMAP(server, IMAPCredentials::password(user, "secret"), QStringLiteral("Benchmark"), inbox, std::nullopt);

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   MemoryPreferenceStore preferences;
   AppModel model(preferences);
   model.open(qtext(argv[1]));
+  while (model.isOpening()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   if (!model.archive()) {
     std::cerr << "could not open " << argv[1] << "\n";
     return 1;

@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
   AppModel model(preferences);
   const auto openStart = Clock::now();
   model.open(qtext(url.string()));
+  while (model.isOpening()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   if (!model.archive()) {
     std::cerr << "could not open " << url << ": " << utf8(model.errorMessage().value_or(QString())) << "\n";
     return 1;

@@ -815,6 +815,40 @@ bool SQLiteDatabase::hasFTS5() noexcept {
   }
 }
 
+std::vector<std::string> SQLiteDatabase::fullTextPrefixTokens(const std::vector<std::string>& tokenizer,
+                                                              std::string_view text) {
+  if (tokenizer.empty()) throw SQLiteError::prepare("fts5 tokenizer", "no tokenizer named");
+  std::lock_guard lock(queue_);
+  // FTS5 hands out its API only as a pointer bound to "SELECT fts5(?)".
+  fts5_api* api = nullptr;
+  {
+    const std::string sql = "SELECT fts5(?1)";
+    StatementGuard guard{prepareLocked(sql)};
+    sqlite3_bind_pointer(guard.statement, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(guard.statement);
+  }
+  if (!api || api->iVersion < 2) throw SQLiteError::prepare("fts5 tokenizer", "this SQLite has no FTS5");
+  void* context = nullptr;
+  fts5_tokenizer methods{};
+  if (api->xFindTokenizer(api, tokenizer.front().c_str(), &context, &methods) != SQLITE_OK)
+    throw SQLiteError::prepare("fts5 tokenizer", "FTS5 has no tokenizer " + tokenizer.front());
+  std::vector<const char*> arguments;
+  for (std::size_t i = 1; i < tokenizer.size(); ++i) arguments.push_back(tokenizer[i].c_str());
+  Fts5Tokenizer* instance = nullptr;
+  if (methods.xCreate(context, arguments.data(), static_cast<int>(arguments.size()), &instance) != SQLITE_OK)
+    throw SQLiteError::prepare("fts5 tokenizer", "FTS5 cannot make the tokenizer " + tokenizer.front());
+  std::vector<std::string> tokens;
+  const int code = methods.xTokenize(
+      instance, &tokens, FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_PREFIX, text.data(), static_cast<int>(text.size()),
+      [](void* out, int, const char* token, int size, int, int) {
+        static_cast<std::vector<std::string>*>(out)->emplace_back(token, size);
+        return SQLITE_OK;
+      });
+  methods.xDelete(instance);
+  if (code != SQLITE_OK) throw SQLiteError::prepare("fts5 tokenizer", "FTS5 could not tokenize the text");
+  return tokens;
+}
+
 std::string SQLiteDatabase::fileSystemType() const noexcept {
   struct statfs info {};
   if (::statfs(path_.c_str(), &info) != 0) return "unknown";

@@ -302,6 +302,10 @@ class SQLiteDatabase {
   // moved aside and another database takes their names.
   void leaveSideFilesOnClose() noexcept;
   bool hasFTS5() noexcept;
+  // The tokens FTS5's tokenizer `tokenizer` (its name, then its arguments) makes of a
+  // query's prefix term `text`, as its index stores them. Throws SQLiteError when FTS5 or
+  // the tokenizer is missing.
+  std::vector<std::string> fullTextPrefixTokens(const std::vector<std::string>& tokenizer, std::string_view text);
   bool isOnNetworkVolume() const noexcept;
   std::string fileSystemType() const noexcept;
 

@@ -288,6 +288,78 @@ TEST_F(ArchiveSearchTest, PagesFitTogetherInEveryOrder) {
       }
 }
 
+TEST_F(ArchiveSearchTest, PrefixTermsAreListedAsTheIndexsWholeTerms) {
+  add("numbered", inbox, "Numbers <n@example.org>", "Numbers", "Sat, 02 Mar 2024 08:00:00 +0000",
+      "w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12 w13 w14 w15 w16 w17 invoices invoiced");
+  const Catalog& catalog = archive->catalog();
+  struct Case {
+    std::string expression;
+    std::optional<std::string> listed;
+    bool wholeTerms = true;
+  };
+  const Case cases[] = {
+      {"\"invoice\"*", "(\"invoice\" OR \"invoiced\" OR \"invoices\")"},
+      // Cut as the index cuts: lower case, without diacritics.
+      {"(\"M\xC3\xBCller\"* OR \"Mueller\"*) AND \"zahl\"*", "((\"muller\") OR (\"mueller\")) AND (\"zahlen\")"},
+      {"\"Z\xC3\xBCrich\"", "\"Z\xC3\xBCrich\""},
+      {"{subject} : (\"quart\"*)", "{subject} : ((\"quarterly\"))"},
+      // No term begins with it: the token alone matches nothing either.
+      {"\"zzz\"* OR \"annual\"*", "\"zzz\" OR (\"annual\")"},
+      {"\"annual figures\" AND \"rep\"*", "\"annual figures\" AND (\"report\")", false},
+      {"\"w\"*", std::nullopt},          // more terms than are worth listing
+      {"\"annual-fig\"*", std::nullopt},  // a prefix phrase
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    const std::optional<ArchiveSearch::ListedExpression> listed = ArchiveSearch::prefixesListed(catalog, c.expression);
+    ASSERT_EQ(listed.has_value(), c.listed.has_value());
+    if (!listed) continue;
+    EXPECT_EQ(listed->expression, *c.listed);
+    EXPECT_EQ(listed->wholeTerms, c.wholeTerms);
+  }
+}
+
+TEST_F(ArchiveSearchTest, TheNewestPageIsTheSameWhicheverWayItIsFound) {
+  // Forty messages share a word and a few hold rarer ones, so that the pages below are
+  // found each way: by sorting the few hits, by walking the date index over the gathered
+  // hits, and by asking the index about each message the walk passes. Each page must be
+  // the very slice of the sorted matches, ties on the date included.
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    std::string body = "common words number" + n;
+    if (i % 3 == 0) body += " R\xC3\xBC" "ckfrage";
+    if (i % 4 == 0) body += " mit freundlichen Gr\xC3\xBCssen";
+    if (i % 5 == 0) body += " Gr\xC3\xBCssen freundlichen";
+    if (i == 7 || i == 31) body += " rare";
+    add("m" + n, i % 2 ? inbox : filed, i % 3 ? "Anna M\xC3\xBCller <anna@example.org>" : "Dave <dave@corp.example>",
+        "Common " + n, "Fri, " + std::to_string(1 + i % 20) + " Mar 2024 08:00:00 +0000", body);
+  }
+  const Catalog& catalog = archive->catalog();
+  const std::string texts[] = {
+      "common",        "comm",     "common rare",  "rare",    "R\xC3\xBC" "ckfrage", "rueckfrage",
+      "\"freundlichen Gr\xC3\xBCssen\"", "M\xC3\xBCller common", "from:anna common", "common has:attachment",
+      "common NOT rare", "(rare OR r\xC3\xBC" "ckfrage) AND NOT from:dave", "nothing", "invoice"};
+  const std::pair<std::int64_t, std::int64_t> pages[] = {{3, 0}, {5, 2}, {50, 0}, {4, 30}, {2, 39}};
+  for (const std::string& text : texts) {
+    SearchQuery query = SearchQueryParser::parse(text);
+    const SearchStatement statement =
+        SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+    Order sorted;
+    for (const Row& row : catalog.select(statement.exportSQL(), statement.parameters()))
+      sorted.push_back(nameOf(*row.integer("id")));
+    for (const auto& [limit, offset] : pages) {
+      SCOPED_TRACE(text + " " + std::to_string(limit) + "@" + std::to_string(offset));
+      Order found;
+      for (const Row& row : ArchiveSearch::pageRows(catalog, statement, limit, offset))
+        found.push_back(nameOf(*row.integer("id")));
+      const auto from = std::min(sorted.size(), static_cast<std::size_t>(offset));
+      const auto to = std::min(sorted.size(), static_cast<std::size_t>(offset + limit));
+      EXPECT_EQ(found, Order(sorted.begin() + static_cast<std::ptrdiff_t>(from),
+                             sorted.begin() + static_cast<std::ptrdiff_t>(to)));
+    }
+  }
+}
+
 TEST_F(ArchiveSearchTest, NewestFirstIsOldestFirstReversed) {
   // Newest first walks the date index and stops after a page; oldest first sorts every
   // hit. Ties on the date (the twins) end in the id both ways, so one is the other reversed.

@@ -34,12 +34,15 @@ class SearchStatementTest : public SearchCatalogTest {
     for (const Row& row : catalog->db().query(statement.pageSQL(), statement.pageParameters(query.limit, query.offset)))
       outcome.page.push_back(nameOf(*row.integer("id")));
     if (statement.offersPageOrders()) {
-      // Sorting the text's hits must give the very page the walk of the date index gives.
-      Order sorted;
-      for (const Row& row : catalog->db().query(statement.pageSQL(SearchStatement::PageOrder::sortMatches),
-                                                statement.pageParameters(query.limit, query.offset)))
-        sorted.push_back(nameOf(*row.integer("id")));
-      EXPECT_EQ(sorted, outcome.page);
+      // Sorting the text's hits, or asking the index about each message the walk passes,
+      // must give the very page the walk of the date index over the gathered hits gives.
+      for (auto order : {SearchStatement::PageOrder::sortMatches, SearchStatement::PageOrder::probeEachCandidate}) {
+        Order other;
+        for (const Row& row :
+             catalog->db().query(statement.pageSQL(order), statement.pageParameters(query.limit, query.offset)))
+          other.push_back(nameOf(*row.integer("id")));
+        EXPECT_EQ(other, outcome.page);
+      }
     }
     outcome.count = *catalog->db().scalar(statement.countSQL(), statement.parameters()).intValue();
     Order exported;
@@ -319,15 +322,33 @@ TEST_F(SearchStatementTest, StatementShape) {
             "SELECT m.*, 0.0 AS rank FROM message m NOT INDEXED WHERE m.id IN (SELECT rowid FROM "
             "message_fts WHERE message_fts MATCH ?) AND m.erased = 0 ORDER BY m.sent_at DESC NULLS LAST, m.id DESC "
             "LIMIT ? OFFSET ?");
-  const auto [probe, values] = newest.fullTextHitsProbe(7);
+  ASSERT_EQ(newest.fullTextExpression(), "\"invoice\"*");
+  const auto [probe, values] = SearchStatement::fullTextHitsProbe(*newest.fullTextExpression(), 7);
   EXPECT_EQ(probe, "SELECT COUNT(*) AS n FROM (SELECT rowid FROM message_fts WHERE message_fts MATCH ? LIMIT ?)");
   ASSERT_EQ(values.size(), 2u);
   EXPECT_EQ(values[0].sqlValue().bytesPayload(), "\"invoice\"*");
   EXPECT_EQ(values[1].sqlValue().integerPayload(), 7);
+  // A common text asks the index about each message the walk passes, in an expression of
+  // its own that matches the same messages.
+  EXPECT_EQ(newest.pageSQL(SearchStatement::PageOrder::probeEachCandidate),
+            "SELECT m.*, 0.0 AS rank FROM message m INDEXED BY idx_message_sent WHERE EXISTS (SELECT 1 FROM "
+            "message_fts WHERE message_fts MATCH ? AND rowid = m.id) AND m.erased = 0 ORDER BY m.sent_at DESC "
+            "NULLS LAST, m.id DESC LIMIT ? OFFSET ?");
+  EXPECT_EQ(newest.fullTextValuePositions(), std::vector<std::size_t>{0});
   EXPECT_FALSE(s.offersPageOrders());  // a mailbox's page walks the mailbox
   SearchQuery ranked = everywhere;
   ranked.sort = SearchQuery::Sort::relevance;
   EXPECT_FALSE(SearchStatement::build(ranked, true, true, testNow).offersPageOrders());
+  // The boolean language's terms may take another form too, but a ranked page's may not:
+  // the form changes the rank.
+  EXPECT_TRUE(SearchStatement::build(ranked, true, true, testNow).fullTextValuePositions().empty());
+  SearchQuery boolean = SearchQueryParser::parse("(invoice OR report) AND NOT from:dave AND subject:\"a?b\"");
+  boolean.folderID = inbox;
+  const SearchStatement terms = SearchStatement::build(boolean, true, true, testNow);
+  const SQLParameters termValues = terms.pageParameters(10, 0);
+  std::vector<std::string> expressions;
+  for (std::size_t position : terms.fullTextValuePositions()) expressions.push_back(termValues.at(position).sqlValue().bytesPayload());
+  EXPECT_EQ(expressions, (std::vector<std::string>{"\"invoice\"*", "\"report\"*"}));
   EXPECT_EQ(newest.countSQL(),
             "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE m.id IN (SELECT rowid FROM message_fts "
             "WHERE message_fts MATCH ?) AND m.erased = 0 LIMIT 50000\n)");

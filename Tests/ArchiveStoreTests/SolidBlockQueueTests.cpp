@@ -13,7 +13,7 @@ PendingSolidMember member(std::int64_t id, std::size_t size) {
   PendingSolidMember m;
   m.messageID = id;
   m.hash = std::to_string(id);
-  m.plain = Bytes(size, static_cast<char>('a' + id % 26));
+  m.plain = std::make_shared<const Bytes>(size, static_cast<char>('a' + id % 26));
   return m;
 }
 
@@ -26,7 +26,7 @@ TEST(SolidBlockQueue, AMemberLeavesOnlyWithItsWrittenBlock) {
     EXPECT_FALSE(encoded.payload.empty());
     std::vector<std::int64_t> ids;
     for (std::size_t i = 0; i < members.size(); ++i) {
-      EXPECT_EQ(SolidBlock::member(static_cast<std::int64_t>(i), container), members[i].plain);
+      EXPECT_EQ(SolidBlock::member(static_cast<std::int64_t>(i), container), *members[i].plain);
       ids.push_back(members[i].messageID);
     }
     written.push_back(ids);
@@ -98,7 +98,7 @@ TEST(SolidBlockQueue, AnUncompressedFlushWritesEveryMemberStoredInOrder) {
                             const std::vector<PendingSolidMember>& members) {
     std::vector<std::int64_t> ids;
     for (std::size_t i = 0; i < members.size(); ++i) {
-      EXPECT_EQ(SolidBlock::member(static_cast<std::int64_t>(i), container), members[i].plain);
+      EXPECT_EQ(SolidBlock::member(static_cast<std::int64_t>(i), container), *members[i].plain);
       ids.push_back(members[i].messageID);
     }
     if (encoded.flags.rawValue == RecordFlags::solidStored) {

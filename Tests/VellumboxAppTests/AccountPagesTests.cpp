@@ -56,7 +56,7 @@ class AccountPages : public ::testing::Test {
       archive->close();
     }
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     settle();
   }
@@ -320,7 +320,7 @@ TEST_F(AccountDetail, ADraftNeverReachesAnotherArchiveWhoseAccountHasTheSameID) 
   pane->setTab(AccountDetailView::Tab::signIn);
   type("host", QStringLiteral("typed.in.the.first.archive"));
   // Another archive opens in the window while the field still has the focus.
-  model->open(qtext(other.string()));
+  testing::openAndWait(*model, qtext(other.string()));
   settle();
   model->setSelectedAccountID(2);
   settle();

@@ -15,6 +15,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/AccountsView.h"
+#include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxApp/Views/RestoreSheet.h"
 #include "VellumboxApp/Views/SyncScheduleView.h"
 
@@ -31,7 +32,7 @@ class AccountsViews : public ::testing::Test {
       archive->close();
     }
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     model->threadPool().waitForDone();
     QCoreApplication::processEvents();

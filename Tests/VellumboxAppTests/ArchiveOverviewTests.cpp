@@ -47,7 +47,7 @@ class ArchiveOverview : public ::testing::Test {
       for (const std::string& raw : messages) archive->ingest(source(raw), inbox);
       archive->close();
     }
-    model->open(qtext(folder.string()));
+    testing::openAndWait(*model, qtext(folder.string()));
     ASSERT_TRUE(model->archive());
     drain();
   }

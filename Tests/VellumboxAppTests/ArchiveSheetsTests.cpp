@@ -52,7 +52,7 @@ class ArchiveSheets : public ::testing::Test {
         archive->ingest(source(archivetest::plainMessage("Report " + std::to_string(number))), inbox);
       archive->close();
     }
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     drain();
   }
@@ -119,7 +119,7 @@ TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {
   sheet.setLocation(qtext(folder.string()));
   ASSERT_TRUE(confirmEnabled(&sheet));
   confirm(&sheet);
-
+  ASSERT_TRUE(testing::waitForOpening(*model));
   ASSERT_TRUE(model->archive());
   const ArchiveManifest manifest = model->archive()->manifest();
   EXPECT_EQ(manifest.name, "Büro 2026");
@@ -146,6 +146,7 @@ TEST_F(ArchiveSheets, NewArchiveSheetStartsFromTheSettings) {
   EXPECT_EQ(sheet.draft().location, qtext((scratch.path() / "Q3-Mail.vellumbox").string()));
   ASSERT_TRUE(confirmEnabled(&sheet));
   confirm(&sheet);
+  ASSERT_TRUE(testing::waitForOpening(*model));
   ASSERT_TRUE(model->archive());
   EXPECT_EQ(model->archive()->manifest().policy.minimumYears(), 11);
   EXPECT_TRUE(fs::exists(scratch.path() / "Q3-Mail.vellumbox" / "archive.json"));
@@ -158,6 +159,7 @@ TEST_F(ArchiveSheets, NewArchiveSheetRefusesAFolderInUse) {
   NewArchiveSheet sheet(*model, nullptr);
   sheet.setLocation(qtext(taken.string()));
   confirm(&sheet);
+  ASSERT_TRUE(testing::waitForOpening(*model));
   EXPECT_FALSE(model->archive());
   EXPECT_EQ(model->errorTitle(), QStringLiteral("There is already something there"));
   EXPECT_TRUE(fs::exists(taken / "notes.txt"));

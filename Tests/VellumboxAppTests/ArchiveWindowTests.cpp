@@ -27,6 +27,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Views/ActivityBanner.h"
+#include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxApp/Views/ArchiveCommands.h"
 #include "VellumboxApp/Views/ArchiveStatusBar.h"
 #include "VellumboxApp/Views/ArchiveToolbar.h"
@@ -100,7 +101,7 @@ TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
 TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {
   const QString path = makeArchive("Q3 Mail");
   ArchiveWindow* window = openWindow();
-  window->model().open(path);
+  testing::openAndWait(window->model(), path);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Q3 Mail"));
   EXPECT_EQ(statusLine(window), QStringLiteral("Opened Q3 Mail"));
   EXPECT_EQ(window->findChild<QToolButton*>(QStringLiteral("archiveButton"))->text(), QStringLiteral("Q3 Mail"));
@@ -124,7 +125,7 @@ TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {
 TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlternative) {
   ArchiveWindow* window = openWindow();
   EXPECT_EQ(window->centreScreen(), nullptr);
-  window->model().open(makeArchive("Columns"));
+  testing::openAndWait(window->model(), makeArchive("Columns"));
   using Kind = SidebarSelection::Kind;
   struct Case {
     SidebarSelection selection;
@@ -166,7 +167,7 @@ TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlte
 
 TEST_F(ArchiveWindowTest, ShortcutsTriggerTheirCommands) {
   ArchiveWindow* window = openWindow();
-  window->model().open(makeArchive("Keys"));
+  testing::openAndWait(window->model(), makeArchive("Keys"));
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   struct Case {
@@ -219,7 +220,7 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   EXPECT_TRUE(enabled("archive"));
   for (const char* id : {"view", "sync", "import", "export", "rendering", "headers", "save", "erase", "search"})
     EXPECT_FALSE(enabled(id)) << id;
-  window->model().open(makeArchive("Toolbar"));
+  testing::openAndWait(window->model(), makeArchive("Toolbar"));
   for (const char* id : {"view", "sync", "import", "export", "search"}) EXPECT_TRUE(enabled(id)) << id;
   EXPECT_FALSE(enabled("save"));  // no message shown
   toolbar->findChild<QToolButton*>(QStringLiteral("export"))->click();
@@ -247,7 +248,7 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
 
 TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   ArchiveWindow* window = openWindow();
-  window->model().open(makeArchive("Search"));
+  testing::openAndWait(window->model(), makeArchive("Search"));
   SearchToolbarField* field = window->toolbar()->searchField();
   QTest::keyClicks(field, QStringLiteral("from:anna"));
   EXPECT_EQ(window->model().searchText(), QStringLiteral("from:anna"));
@@ -318,6 +319,27 @@ TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   EXPECT_FALSE(banner->isVisible());
 }
 
+TEST_F(ArchiveWindowTest, BannerLeavesTheComplianceToolsFree) {
+  ArchiveWindow* window = openWindow();
+  ASSERT_TRUE(testing::openAndWait(window->model(), makeArchive("Tools")));
+  window->model().setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance));
+  QApplication::processEvents();
+  ActivityState activity;
+  activity.title = "Verifying the archive";
+  activity.detail = "Re-hashing pack files — 00000003.pack";
+  activity.canCancel = true;
+  window->model().setActivity(activity);
+  QWidget* banner = window->findChild<QWidget*>(QStringLiteral("ActivityBanner"));
+  ASSERT_TRUE(banner->isVisible());
+  const QRect card(banner->mapTo(window, QPoint(0, 0)), banner->size());
+  for (const char* name : {"verify", "deepVerify", "sealNow", "policy"}) {
+    auto* tool = window->findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_TRUE(tool && tool->isVisible()) << name;
+    EXPECT_FALSE(card.intersects(QRect(tool->mapTo(window, QPoint(0, 0)), tool->size()))) << name;
+  }
+  window->model().setActivity(std::nullopt);
+}
+
 TEST_F(ArchiveWindowTest, SheetOpensFromTheModelAndClosingClearsIt) {
   int confirmed = 0;
   ArchiveWindow::sheetFactories()[AppSheet::newTag] = [&confirmed](AppModel&, QWidget* parent) -> QDialog* {
@@ -352,7 +374,7 @@ TEST_F(ArchiveWindowTest, SheetOpensFromTheModelAndClosingClearsIt) {
 
 TEST_F(ArchiveWindowTest, ComplianceSheetsOpenFromTheModel) {
   ArchiveWindow* window = openWindow();
-  window->model().open(makeArchive("Sheets"));
+  testing::openAndWait(window->model(), makeArchive("Sheets"));
   for (const auto& [which, name] : {std::pair{AppSheet::controlReport, "ControlReportSheet"},
                                     std::pair{AppSheet::erasureRequest, "ErasureRequestSheet"},
                                     std::pair{AppSheet::gaps, "GapsSheet"}, std::pair{AppSheet::newHold, "NewHoldSheet"},
@@ -374,7 +396,7 @@ TEST_F(ArchiveWindowTest, ComplianceSheetsOpenFromTheModel) {
 TEST_F(ArchiveWindowTest, AWindowDestroyedWithASheetOpenDestroysTheSheetFirst) {
   for (AppSheet which : {AppSheet::erasureRequest, AppSheet::controlReport, AppSheet::newHold, AppSheet::policy}) {
     ArchiveWindow* window = openWindow();
-    window->model().open(makeArchive("Closing" + std::to_string(static_cast<int>(which))));
+    testing::openAndWait(window->model(), makeArchive("Closing" + std::to_string(static_cast<int>(which))));
     window->model().setSheet(which);
     const QPointer<QDialog> sheet = window->shownSheet();
     ASSERT_NE(sheet, nullptr);
@@ -419,7 +441,9 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
   application_.openArchives({qtext((scratch_.path() / "mail.mbox").string()), archive,
                              qtext((scratch_.path() / "Other.VELLUMBOX").string())});
   ArchiveWindow* window = openWindow();
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Handed"));
+  // The window opens the handed archive off the GUI thread.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Handed"); }, 20000))
+      << utf8(window->windowTitle());
   EXPECT_EQ(application_.takePendingArchive(), std::nullopt);  // other extensions are ignored
 
   EXPECT_FALSE(application_.consumeBlankWindowRequest());

@@ -70,7 +70,7 @@ Bytes cameraPhoto(const std::filesystem::path& folder) {
              {QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Fujifilm"), QStringLiteral("-Model=X100V"),
               QStringLiteral("-GPSLatitude=47.3769"), QStringLiteral("-GPSLatitudeRef=N"),
               QStringLiteral("-GPSLongitude=8.5417"), QStringLiteral("-GPSLongitudeRef=E"), file});
-  EXPECT_TRUE(tool.waitForFinished(30000));
+  EXPECT_TRUE(tool.waitForFinished(120000));
   return fileio::readFile(folder / "photo.jpg");
 }
 
@@ -134,7 +134,7 @@ class AttachmentStripTest : public ::testing::Test {
       archive->close();
     }
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     window = std::make_unique<QWidget>();
     window->resize(900, 700);

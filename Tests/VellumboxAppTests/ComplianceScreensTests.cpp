@@ -115,6 +115,16 @@ TEST_F(ComplianceTexts, OnlyJSONObjectsAndArraysAreLaidOut) {
       {R"({"path":"a/b"})", "{\n  \"path\": \"a/b\"\n}"},
   };
   for (const Case& c : cases) EXPECT_EQ(auditentrytext::readable(c.stored), c.shown) << c.stored;
+
+  // Points in time are read as dates, however deep; other numbers stay as stored.
+  const std::string held = Format::fullDate(Date::fromSecondsSince1970(1700000000.5));
+  const std::string criteria = R"({"dateFrom":1700000000.5,"pinned":[{"createdAt":1700000000.5}],"position":3})";
+  EXPECT_EQ(auditentrytext::readable(criteria), "{\n  \"dateFrom\": \"" + held +
+                                                    "\",\n  \"pinned\": [\n    {\n      \"createdAt\": \"" + held +
+                                                    "\"\n    }\n  ],\n  \"position\": 3\n}");
+  EXPECT_EQ(auditentrytext::summary({{"criteria", criteria}}),
+            "criteria={\"dateFrom\":\"" + held + "\",\"pinned\":[{\"createdAt\":\"" + held + "\"}],\"position\":3}");
+  EXPECT_EQ(held.find("1700000000"), std::string::npos) << held;
 }
 
 TEST_F(ComplianceTexts, PlainTextAlignsItsValuesAndSummaryJoinsDetails) {
@@ -268,7 +278,7 @@ class ComplianceScreens : public ::testing::Test {
       if (hold) archive->placeHold(*hold);
       archive->close();
     }
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     testing::drain(*model);
   }
@@ -523,6 +533,8 @@ TEST_F(ComplianceScreens, AReportOnlyArchiveOffersNoDisposal) {
   openArchive({"Invoice"}, swissPolicy());
   RetentionView view(*model);
   view.show();
+  // Showing it starts a retention review, whose result rebuilds the view.
+  ASSERT_TRUE(testing::settle(model->threadPool(), {.deferredDeletes = true}));
   auto* actions = view.findChild<QToolButton*>(QStringLiteral("actions"));
   EXPECT_EQ(actions->menu()->findChild<QAction*>(QStringLiteral("dispose")), nullptr);
   QAction* off = actions->menu()->findChild<QAction*>(QStringLiteral("disposalOff"));

@@ -54,7 +54,7 @@ class ComplianceSheets : public ::testing::Test {
                         inbox);
       archive->close();
     }
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     testing::drain(*model);
   }

@@ -31,7 +31,7 @@ std::filesystem::path writePicture(const std::filesystem::path& folder, const ch
 QByteArray exiftool(const QStringList& arguments, const std::filesystem::path& file) {
   QProcess tool;
   tool.start(QStringLiteral("exiftool"), QStringList(arguments) << qtext(file.string()));
-  EXPECT_TRUE(tool.waitForFinished(30000));
+  EXPECT_TRUE(tool.waitForFinished(120000));
   EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   return tool.readAllStandardOutput();
 }

@@ -49,7 +49,7 @@ class ListFixture : public ::testing::Test {
       archive->close();
     }
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive()) << (model->errorMessage() ? utf8(*model->errorMessage()) : "");
     drain();
   }

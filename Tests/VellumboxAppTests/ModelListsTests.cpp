@@ -52,7 +52,7 @@ class ModelLists : public ::testing::Test {
       archive->close();
     }
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive()) << (model->errorMessage() ? utf8(*model->errorMessage()) : "");
     drain();
   }
@@ -425,7 +425,7 @@ TEST(ModelImagePolicy, TheArchivesOwnSettingsElseTheStandardAsItsRegimesAllow) {
       auto archive = MailArchive::create(folder, "Policy", RetentionPolicy(*entry.regimes), CompressionEffort::fast);
       if (entry.ownRemote) archive->setSenderImagePolicy(false, false, *entry.ownRemote, false, false, "Anna", "audit");
       archive->close();
-      model.open(qtext(folder.string()));
+      testing::openAndWait(model, qtext(folder.string()));
       ASSERT_TRUE(model.archive());
     }
     const SenderImagePolicy inForce = model.effectiveImagePolicy();

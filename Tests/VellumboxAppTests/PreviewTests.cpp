@@ -63,7 +63,7 @@ View* child(const QObject& parent, const char* name) {
 
 QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
 
-void settle() { testing::settle(*QThreadPool::globalInstance(), {.deferredDeletes = true}); }
+void settle() { EXPECT_TRUE(testing::settle(*QThreadPool::globalInstance(), {.deferredDeletes = true})); }
 
 void write(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -670,7 +670,7 @@ class PreviewSheet : public ::testing::Test {
     }
     ASSERT_EQ(attachments.size(), 3u);
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     testing::drain(*model);
     setDefaultApplicationOpener([this](const QUrl& url) {

@@ -78,7 +78,7 @@ class ReadingPane : public ::testing::Test {
   std::unique_ptr<AppModel> model;
   std::int64_t html = 0, tnef = 0, plain = 0, erased = 0;
 
-  void drain() { testing::settle(model->threadPool(), {.deferredDeletes = true}); }
+  void drain() { EXPECT_TRUE(testing::settle(model->threadPool(), {.deferredDeletes = true})); }
 
   void SetUp() override {
     {
@@ -98,7 +98,7 @@ class ReadingPane : public ::testing::Test {
       archive->close();
     }
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     drain();
   }

@@ -19,7 +19,7 @@
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
-#include "VellumboxApp/Views/SenderImageService.h"
+#include "VellumboxApp/Model/SenderImageService.h"
 
 namespace vb {
 namespace {

@@ -31,7 +31,7 @@ class SenderImageSettingsTest : public ::testing::Test {
                                         RetentionClass::builtIn(), false, false, 1000),
                         CompressionEffort::balanced)
         ->close();
-    model->open(qtext(folder.string()));
+    testing::openAndWait(*model, qtext(folder.string()));
     ASSERT_TRUE(model->archive());
     testing::drain(*model);
     panel = std::make_unique<SenderImageSettings>(model.get());

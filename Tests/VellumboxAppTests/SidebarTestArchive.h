@@ -46,7 +46,7 @@ class SidebarArchive {
       archive->close();
     }
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     drain();
   }
 

@@ -175,8 +175,15 @@ TEST_F(Sidebar, RowMenusActThroughTheModel) {
   EXPECT_EQ(model->tags().size(), 1u);
 
   // Hovering a smart folder swaps its count for an edit button, and leaving brings it back.
-  QTreeWidgetItem* lunchRow = view->rowFor(SidebarSelection::smartFolder(lunch.id));
-  EXPECT_EQ(lunchRow->text(1), q("1"));
+  // The count is worked out in the background after the folder is saved.
+  QTreeWidgetItem* lunchRow = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        view->rebuildNow();
+        lunchRow = view->rowFor(SidebarSelection::smartFolder(lunch.id));
+        return lunchRow && lunchRow->text(1) == q("1");
+      },
+      30000));
   emit view->list()->itemEntered(lunchRow, 0);
   auto* edit = qobject_cast<QToolButton*>(view->list()->itemWidget(lunchRow, 1));
   ASSERT_NE(edit, nullptr);
@@ -216,7 +223,7 @@ TEST(SidebarInWindow, FillsTheFirstColumnAndOpensTheSmartFolderEditor) {
   Application application(archive.preferences);
   QPointer<ArchiveWindow> window = application.openWindow(std::nullopt);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->model().open(qtext(archive.scratch.archive().string()));
+  testing::openAndWait(window->model(), qtext(archive.scratch.archive().string()));
   QApplication::processEvents();
   auto* sidebar = dynamic_cast<SidebarView*>(window->splitter()->widget(0));
   ASSERT_NE(sidebar, nullptr);

@@ -229,11 +229,11 @@ TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
   EXPECT_EQ(exportreport::evidenceLine(summary, "Out"),
             "Exported 3 messages to Out, 1 could not be exported \u00B7 2 could not be drawn and were set plainly \u00B7 "
             "not recorded in the archive's journal: it is kept where nothing can be written \u00B7 4 attachments "
-            "embedded \u00B7 1 PDFs written without their attachments: they could not be embedded");
+            "embedded \u00B7 1 PDF written without its attachments: it could not be embedded");
   summary = EvidenceExport::Summary();
   summary.written = 1;
   summary.cancelled = true;
-  EXPECT_EQ(exportreport::evidenceLine(summary, "Out"), "Export stopped after 1 messages \u2014 what was written is in Out");
+  EXPECT_EQ(exportreport::evidenceLine(summary, "Out"), "Export stopped after 1 message \u2014 what was written is in Out");
 
   PortableExport::Result result;
   result.messages = 5;

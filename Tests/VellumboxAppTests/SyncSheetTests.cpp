@@ -29,7 +29,7 @@ class SyncSheetView : public ::testing::Test {
     ::unsetenv("VELLUMBOX_GOOGLE_CLIENT_ID");
     archivetest::createArchive(scratch.archive(), CompressionEffort::balanced, false)->close();
     model = std::make_unique<AppModel>(preferences);
-    model->open(qtext(scratch.archive().string()));
+    testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
     SyncSheetState::Options quiet;
     quiet.dns.servers = "127.0.0.1:9";

@@ -144,7 +144,7 @@ class AccountDraftSaving : public ModelTest {
       archive.close();
     }
     model = makeModel();
-    model->open(qpath(folder));
+    testing::openAndWait(*model, qpath(folder));
     ASSERT_TRUE(model->archive());
     ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 2u; }));
   }

@@ -86,7 +86,7 @@ class AccountsModel : public ModelTest {
   SyncScope inboxOnly() const { return SyncScope({"INBOX"}, {}, std::nullopt, std::nullopt, true, 25); }
   std::unique_ptr<AppModel> openModel(const std::filesystem::path& folder) {
     auto model = makeModel();
-    model->open(qpath(folder));
+    testing::openAndWait(*model, qpath(folder));
     EXPECT_TRUE(model->archive());
     drain(*model);
     return model;

@@ -78,7 +78,7 @@ TEST_F(AppModelActivity, AUserRequestToCollectIsTakenOnceUnderItsCanonicalPath) 
 // goes on and says that the write waits, which happens once the batch has committed.
 TEST_F(AppModelActivity, AWriteQueuesBehindAnImportBatchWithoutHoldingUpTheWindow) {
   auto model = makeModel();
-  model->open(qpath(makeArchive("Office")));
+  testing::openAndWait(*model, qpath(makeArchive("Office")));
   drain(*model);
   std::promise<void> batchOpen;
   std::promise<void> release;
@@ -115,7 +115,7 @@ TEST_F(AppModelActivity, ClosingDuringAnImportCancelsItAndKeepsWhatWasCommitted)
   }
   const std::filesystem::path folder = makeArchive("Office");
   auto model = makeModel();
-  model->open(qpath(folder));
+  testing::openAndWait(*model, qpath(folder));
   drain(*model);
   model->importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt);
   // Closed once the import's first batch has committed.
@@ -138,7 +138,7 @@ TEST_F(AppModelActivity, ClosingDuringAnImportCancelsItAndKeepsWhatWasCommitted)
 
 TEST_F(AppModelConversion, ChangesTheEffortOnlyWhenItDiffers) {
   auto model = makeModel();
-  model->open(qpath(makeArchive("Office")));
+  testing::openAndWait(*model, qpath(makeArchive("Office")));
   const std::int64_t entries = model->archive()->journal().count();
   model->setCompressionEffort(CompressionEffort::balanced);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Opened Office"));
@@ -161,7 +161,7 @@ TEST_F(AppModelConversion, ConvertsAsAnActivityAndCancelLeavesNothing) {
     archive.close();
   }
   auto model = makeModel();
-  model->open(qpath(office));
+  testing::openAndWait(*model, qpath(office));
   std::vector<double> fractions;
   QObject::connect(model.get(), &AppModel::activityChanged, [&] {
     if (model->activity()) fractions.push_back(model->activity()->fraction);

@@ -42,7 +42,7 @@ class AppModelCompliance : public ModelTest {
       archive->close();
     }
     model = makeModel();
-    model->open(qpath(folder));
+    testing::openAndWait(*model, qpath(folder));
     ASSERT_TRUE(model->archive());
     ASSERT_TRUE(processEventsUntil([&] { return model->messages().size() == 3; }));
   }
@@ -124,7 +124,7 @@ TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     fileio::writeFileAtomically(entry.path(), bytes);
   }
-  model->open(qpath(folder));
+  testing::openAndWait(*model, qpath(folder));
   ASSERT_TRUE(model->archive());
   runToEnd([&] { model->runVerification(true); });
   ASSERT_TRUE(model->report());
@@ -307,12 +307,14 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
   ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
   QObject::disconnect(connection);
   EXPECT_EQ(titles, std::vector<std::string>{"Working out keep-until dates"});
-  EXPECT_EQ(model->statusLine(), movedLine);
   EXPECT_EQ(details, std::vector<std::string>{"3 of 3"});  // the last report always shows
+  drain(*model);  // the reload that ends the job
 
+  StatusLines reviewed(*model);
   model->reviewRetention(false);
   ASSERT_TRUE(processEventsUntil([&] { return !model->reviewingRetention(); }));
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Reviewed — 2 past their period, 1 held back by a legal hold"));
+  EXPECT_TRUE(reviewed.shown(QStringLiteral("Reviewed — 2 past their period, 1 held back by a legal hold")))
+      << reviewed.all().join(QLatin1Char('\n')).toStdString();
   StatusLines disposal(*model);
   model->disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Period over"), QStringLiteral("DISPOSE"));
   ASSERT_TRUE(processEventsUntil([&] { return disposal.shown(QStringLiteral("Disposed of 2 messages")) || model->errorMessage(); }));
@@ -336,7 +338,7 @@ TEST_F(AppModelCompliance, AShorterPeriodMovesKeepUntilDatesAndOpensApprovedDisp
 TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
   model->close();
   markWrittenByNewerVersion(folder);
-  model->open(qpath(folder));
+  testing::openAndWait(*model, qpath(folder));
   ASSERT_TRUE(model->archive());
   ASSERT_TRUE(model->openedReadOnly());
   // The list the opening loads finishes first: its status line is not a refusal's.

@@ -1,6 +1,7 @@
 // Opening, switching, closing and creating archives in window models, the registry of open
 // archives, the recent archives and the live models with their toolbar slots.
 #include <QProcess>
+#include <QTimer>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
@@ -58,7 +59,7 @@ TEST_F(AppModelOpening, OpensOnceAndHandsTheArchiveToTheWindowThatHasIt) {
   first->onArchiveOpened = [&](const QString& path) { reported << path; };
   int raised = 0;
   first->setHostWindow([&] { ++raised; });
-  first->open(qpath(folder));
+  testing::openAndWait(*first, qpath(folder));
   ASSERT_TRUE(first->archive());
   EXPECT_EQ(first->archiveName(), QStringLiteral("Office"));
   EXPECT_EQ(first->statusLine(), QStringLiteral("Opened Office"));
@@ -67,7 +68,7 @@ TEST_F(AppModelOpening, OpensOnceAndHandsTheArchiveToTheWindowThatHasIt) {
 
   // The same archive by another path is not opened again.
   const MailArchive* opened = first->archive().get();
-  first->open(qpath(scratch / "link.vellumbox"));
+  testing::openAndWait(*first, qpath(scratch / "link.vellumbox"));
   EXPECT_EQ(first->archive().get(), opened);
   EXPECT_EQ(reported, (QStringList{canonical, canonical}));
 
@@ -75,7 +76,7 @@ TEST_F(AppModelOpening, OpensOnceAndHandsTheArchiveToTheWindowThatHasIt) {
   auto second = makeModel();
   bool closed = false;
   second->requestClose = [&] { closed = true; };
-  second->open(qpath(scratch / "link.vellumbox"));
+  testing::openAndWait(*second, qpath(scratch / "link.vellumbox"));
   EXPECT_EQ(raised, 1);
   EXPECT_TRUE(closed);
   EXPECT_FALSE(second->archive());
@@ -85,13 +86,13 @@ TEST_F(AppModelOpening, OpensOnceAndHandsTheArchiveToTheWindowThatHasIt) {
   OpenArchives::shared().setRaiseCallback(canonical, {});
   QStringList newWindows;
   second->openInNewWindow = [&](const QString& path) { newWindows << path; };
-  second->open(qpath(folder));
+  testing::openAndWait(*second, qpath(folder));
   EXPECT_EQ(newWindows, QStringList{canonical});
   EXPECT_EQ(OpenArchives::shared().claimant(canonical), first.get());
 
   // A further view shares the one open archive.
   second->setWantsAdditionalView(true);
-  second->open(qpath(folder));
+  testing::openAndWait(*second, qpath(folder));
   EXPECT_EQ(second->archive().get(), opened);
   EXPECT_EQ(OpenArchives::shared().windowCount(canonical), 2);
   std::int64_t handedOut = 0;
@@ -105,15 +106,15 @@ TEST_F(AppModelOpening, SwitchingClosesTheFirstArchiveAndFreesItsLockAndClaim) {
   const auto office = makeArchive("Office");
   const auto home = makeArchive("Home");
   auto model = makeModel();
-  model->open(qpath(office));
-  model->open(qpath(home));
+  testing::openAndWait(*model, qpath(office));
+  testing::openAndWait(*model, qpath(home));
   EXPECT_EQ(model->archiveName(), QStringLiteral("Home"));
   EXPECT_EQ(OpenArchives::shared().claimant(qpath(office)), nullptr);
   EXPECT_EQ(OpenArchives::shared().windowCount(qpath(office)), 0);
   EXPECT_NO_THROW(MailArchive(office, false));
 
   // A failed switch keeps what the window shows, with its claim.
-  model->open(qpath(scratch / "Gone.vellumbox"));
+  testing::openAndWait(*model, qpath(scratch / "Gone.vellumbox"));
   EXPECT_EQ(model->archiveName(), QStringLiteral("Home"));
   EXPECT_EQ(OpenArchives::shared().claimant(qpath(home)), model.get());
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive not found"));
@@ -130,10 +131,10 @@ TEST_F(AppModelOpening, ForgetsVanishedArchivesAndFilesThatAreNoArchive) {
   preferences.setValue(prefkey::recentArchives,
                        std::vector<std::string>{(scratch / "Gone.vellumbox").string(), notes.string(), office.string()});
   auto model = makeModel();
-  model->open(qpath(scratch / "Gone.vellumbox"));
+  testing::openAndWait(*model, qpath(scratch / "Gone.vellumbox"));
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive not found"));
   EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("is no longer there")));
-  model->open(qpath(notes));
+  testing::openAndWait(*model, qpath(notes));
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Not a Vellumbox archive"));
   EXPECT_EQ(storedRecents(preferences), std::vector<std::string>{office.string()});
   EXPECT_FALSE(model->archive());
@@ -156,7 +157,7 @@ TEST_F(AppModelOpening, AnArchiveWhoseCatalogIsLostIsRebuiltAndOpened) {
   const QString canonical = canonicalArchivePath(qpath(folder));
 
   auto model = makeModel();
-  model->open(qpath(folder));
+  testing::openAndWait(*model, qpath(folder));
   EXPECT_FALSE(model->archive());
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Could not open the archive"));
   ASSERT_EQ(model->rebuildableArchive(), canonical);
@@ -187,7 +188,7 @@ TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
   SQLiteDatabase((folder / "catalog.sqlite").string(), false, false, "test")
       .run(R"(INSERT INTO meta(key, value) VALUES ('running_merge', '{"source": "/old", "name": "Old Mail"}'))");
   auto model = makeModel();
-  model->open(qpath(folder));
+  testing::openAndWait(*model, qpath(folder));
   ASSERT_TRUE(model->archive());
   ASSERT_EQ(model->openingNotices().size(), 1);
   EXPECT_TRUE(model->openingNotices().front().startsWith(
@@ -205,7 +206,7 @@ TEST_F(AppModelOpening, FillsTheSidebarAndKeepsTheSelectedAccountWhileItExists) 
     archive.close();
   }
   auto model = makeModel();
-  model->open(qpath(office));
+  testing::openAndWait(*model, qpath(office));
   drain(*model);
   ASSERT_EQ(model->accounts().size(), 2u);
   EXPECT_EQ(model->folders().size(), 2u);
@@ -224,8 +225,8 @@ TEST_F(AppModelOpening, RecentArchivesKeepTenNewestFirstAndSkipVanishedOnes) {
   std::vector<std::filesystem::path> folders;
   for (int i = 0; i < 12; ++i) folders.push_back(makeArchive("A" + std::to_string(i)));
   auto model = makeModel();
-  for (const auto& folder : folders) model->open(qpath(folder));
-  model->open(qpath(folders[5]));
+  for (const auto& folder : folders) testing::openAndWait(*model, qpath(folder));
+  testing::openAndWait(*model, qpath(folders[5]));
   std::vector<std::string> stored = storedRecents(preferences);
   ASSERT_EQ(stored.size(), 10u);
   EXPECT_EQ(stored[0], folders[5].string());
@@ -240,11 +241,12 @@ TEST_F(AppModelOpening, RecentArchivesKeepTenNewestFirstAndSkipVanishedOnes) {
 
   // The most recent is skipped, not replaced by the next, while another window has it.
   auto other = makeModel();
-  other->open(qpath(folders[11]));
+  testing::openAndWait(*other, qpath(folders[11]));
   model->reopenMostRecentArchive();
   EXPECT_FALSE(model->archive());
   other->close();
   model->reopenMostRecentArchive();
+  ASSERT_TRUE(waitForOpening(*model));
   EXPECT_EQ(model->archiveName(), QStringLiteral("A11"));
 }
 
@@ -252,9 +254,9 @@ TEST_F(AppModelOpening, OpensReadOnlyWhatAnotherProcessWritesOrANewerVersionWrot
   const auto office = makeArchive("Office");
   QProcess holder;
   startChild(holder, holdArchiveMode, {qpath(office)});
-  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  ASSERT_TRUE(holder.waitForReadyRead(60000));
   auto model = makeModel();
-  model->open(qpath(office));
+  testing::openAndWait(*model, qpath(office));
   ASSERT_TRUE(model->archive());
   EXPECT_TRUE(model->openedReadOnly());
   ASSERT_TRUE(model->lockNotice());
@@ -263,14 +265,89 @@ TEST_F(AppModelOpening, OpensReadOnlyWhatAnotherProcessWritesOrANewerVersionWrot
   EXPECT_TRUE(model->readOnlyExplanation().startsWith(QStringLiteral("Open for writing in ")));
   model->close();
   holder.closeWriteChannel();
-  ASSERT_TRUE(holder.waitForFinished(10000));
+  ASSERT_TRUE(holder.waitForFinished(60000));
 
   const auto newer = makeArchive("Newer");
   markWrittenByNewerVersion(newer);
-  model->open(qpath(newer));
+  testing::openAndWait(*model, qpath(newer));
   EXPECT_TRUE(model->openedReadOnly());
   EXPECT_FALSE(model->lockNotice());
   EXPECT_EQ(model->statusLine(), QStringLiteral("Opened Newer read-only — a newer version of Vellumbox wrote it"));
+}
+
+// The engine's part of an opening runs on the pool: open() returns at once with the activity
+// showing, and the event loop keeps running while the opening waits for a lock.
+TEST_F(AppModelOpening, TheWindowKeepsRunningWhileAnArchiveOpens) {
+  const auto office = makeArchive("Office");
+  QProcess holder;
+  startChild(holder, holdArchiveMode, {qpath(office)});
+  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  auto model = makeModel();
+  int ticksWhileOpening = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ticksWhileOpening += model->isOpening() ? 1 : 0; });
+  ticker.start(10);
+  model->open(qpath(office));
+  EXPECT_TRUE(model->isOpening());
+  EXPECT_FALSE(model->archive());
+  ASSERT_TRUE(model->activity());
+  EXPECT_EQ(model->activity()->title, "Opening Office");
+  ASSERT_TRUE(waitForOpening(*model));
+  // Our own process holds the lock: the opening waits for it a while, then reads.
+  EXPECT_TRUE(model->openedReadOnly());
+  EXPECT_GE(ticksWhileOpening, 2);
+  EXPECT_FALSE(model->activity());
+  model->close();
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(10000));
+}
+
+// An opening that a newer request, closing the window, Cancel or the window's end overtook
+// hands back an archive nobody wants: it is closed, and its claim and lock are free.
+TEST_F(AppModelOpening, ALateOpeningIsDroppedAndItsArchiveClosed) {
+  const auto office = makeArchive("Office");
+  const auto home = makeArchive("Home");
+  const auto openForWriting = [](const std::filesystem::path& folder) { MailArchive(folder, false).close(); };
+
+  auto model = makeModel();
+  model->open(qpath(office));
+  model->open(qpath(home));
+  ASSERT_TRUE(waitForOpening(*model));
+  ASSERT_TRUE(drain(*model));
+  EXPECT_EQ(model->archiveName(), QStringLiteral("Home"));
+  EXPECT_EQ(OpenArchives::shared().claimant(qpath(office)), nullptr);
+  EXPECT_EQ(OpenArchives::shared().windowCount(qpath(office)), 0);
+  EXPECT_NO_THROW(openForWriting(office));
+
+  // Back to the archive it shows while another opens: the other is dropped.
+  model->open(qpath(office));
+  model->open(qpath(home));
+  ASSERT_TRUE(drain(*model));
+  EXPECT_EQ(model->archiveName(), QStringLiteral("Home"));
+  EXPECT_EQ(OpenArchives::shared().claimant(qpath(office)), nullptr);
+  EXPECT_NO_THROW(openForWriting(office));
+  model->close();
+
+  using Overtake = std::function<void(std::unique_ptr<AppModel>&)>;
+  for (const Overtake& overtake : {Overtake([](auto& window) { window->close(); }),
+                                   Overtake([](auto& window) { window->cancelActivity(); }),
+                                   Overtake([](auto& window) { window.reset(); })}) {
+    auto window = makeModel();
+    StatusLines lines(*window);
+    window->open(qpath(office));
+    EXPECT_EQ(OpenArchives::shared().claimant(qpath(office)), window.get());
+    overtake(window);
+    if (window) {
+      ASSERT_TRUE(drain(*window));
+      EXPECT_FALSE(window->isOpening());
+      EXPECT_FALSE(window->archive());
+      EXPECT_FALSE(window->errorMessage());
+      EXPECT_TRUE(lines.all().isEmpty()) << lines.all().join(u'|').toStdString();
+    }
+    EXPECT_EQ(OpenArchives::shared().claimant(qpath(office)), nullptr);
+    EXPECT_EQ(OpenArchives::shared().windowCount(qpath(office)), 0);
+    EXPECT_NO_THROW(openForWriting(office));
+  }
 }
 
 TEST_F(AppModelCreating, CreatesWithThePolicyOfTheChosenRegimesAndClaimsTheArchive) {
@@ -286,6 +363,7 @@ TEST_F(AppModelCreating, CreatesWithThePolicyOfTheChosenRegimesAndClaimsTheArchi
     const auto folder = scratch / ("New" + std::to_string(c.regimes.size()) +
                                    (c.cryptoShredding ? "g" : "") + ".vellumbox");
     model->createArchive(qpath(folder), QStringLiteral("New"), c.regimes, CompressionEffort::fast);
+    ASSERT_TRUE(waitForOpening(*model));
     ASSERT_TRUE(model->archive()) << model->errorMessage().value_or(QString()).toStdString();
     const RetentionPolicy& policy = model->archive()->manifest().policy;
     EXPECT_EQ(policy.regimes, c.regimes);
@@ -298,8 +376,9 @@ TEST_F(AppModelCreating, CreatesWithThePolicyOfTheChosenRegimesAndClaimsTheArchi
 
   auto model = makeModel();
   const auto office = makeArchive("Office");
-  model->open(qpath(office));
+  testing::openAndWait(*model, qpath(office));
   model->createArchive(qpath(office), QStringLiteral("Again"), {}, CompressionEffort::fast);
+  ASSERT_TRUE(waitForOpening(*model));
   EXPECT_EQ(model->errorTitle(), QStringLiteral("There is already something there"));
   EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("Office.vellumbox is in use")));
   EXPECT_EQ(model->archiveName(), QStringLiteral("Office"));

@@ -291,7 +291,7 @@ class PolicySaving : public ModelTest {};
 TEST_F(PolicySaving, LoadsOnceAndSavesPolicyLocationsAndChangedFacts) {
   const std::filesystem::path folder = makeArchive("Policy");
   auto model = makeModel();
-  model->open(qpath(folder));
+  testing::openAndWait(*model, qpath(folder));
   ASSERT_TRUE(model->archive());
   model->setPolicySheetTab(PolicySheetTab::organisation);
 

@@ -23,14 +23,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace vb::testing {
 
-// Runs the event loop until `done` holds or `milliseconds` pass; whether it holds.
-template <class Condition>
-bool processEventsUntil(Condition done, int milliseconds = 10000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
 // Every status line the model shows from now on: a test waiting for one must not miss it
 // when a later one (an opening's statistics, say) replaces it between two polls.
 class StatusLines {

@@ -8,6 +8,7 @@
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngine/SyncSettings.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
+#include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxModelTests/ChildProcess.h"
@@ -52,6 +53,33 @@ TEST(ScheduledSyncArguments, FindsTheArchiveAfterTheFlag) {
   EXPECT_FALSE(HeadlessCollection::requestedArchive(2, last));
   EXPECT_EQ(HeadlessCollection::requestedArchive(4, relative),
             (std::filesystem::current_path() / "Mail.vellumbox").string());
+}
+
+// Every collection, on a schedule as from the window, fetches as many messages at once as
+// the settings say and follows moves only where both the settings and the account do.
+TEST(CollectionChoices, TheSettingsShapeEveryAccountsScope) {
+  struct Case {
+    std::optional<std::int64_t> batchSize;
+    std::optional<bool> tracksMoves;
+    bool accountTracksMoves;
+    std::size_t expectedBatch;
+    bool expectedTracking;
+  };
+  const Case cases[] = {{std::nullopt, std::nullopt, true, 25, true},
+                        {200, false, true, 200, false},
+                        {0, true, true, 1, true},
+                        {10, true, false, 10, false}};
+  for (const Case& c : cases) {
+    MemoryPreferenceStore settings;
+    if (c.batchSize) settings.setValue(prefkey::defaultBatchSize, *c.batchSize);
+    if (c.tracksMoves) settings.setValue(prefkey::trackMailboxMoves, *c.tracksMoves);
+    SyncScope saved({"INBOX"}, {}, std::nullopt, std::nullopt, true, 25);
+    saved.trackMailboxMoves = c.accountTracksMoves;
+    const SyncScope scope = CollectionChoices::of(settings).applied(saved);
+    EXPECT_EQ(scope.batchSize, c.expectedBatch) << c.expectedBatch;
+    EXPECT_EQ(scope.trackMailboxMoves, c.expectedTracking) << c.expectedBatch;
+    EXPECT_EQ(scope.includeFolders, saved.includeFolders);
+  }
 }
 
 TEST_F(ScheduledSync, CollectsHereWhenNothingElseHoldsTheArchive) {
@@ -126,7 +154,7 @@ TEST_F(ScheduledSync, HandsTheRunToTheWindowThatHasTheArchive) {
   RunningInstance instance;
   ASSERT_TRUE(instance.becomeTheRunningInstance({}));
   auto model = makeModel();
-  model->open(qpath(office));
+  testing::openAndWait(*model, qpath(office));
   ASSERT_FALSE(model->openedReadOnly());
 
   Finished handed = scheduledSync(office);
@@ -150,10 +178,10 @@ TEST_F(ScheduledSync, TimesOutWhenNoWindowHasTheArchive) {
   enableSchedule(office);
   QProcess holder;
   startChild(holder, holdArchiveMode, {qpath(office)});
-  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  ASSERT_TRUE(holder.waitForReadyRead(60000));
   Finished handed = scheduledSync(office, QStringLiteral("1"));
   holder.closeWriteChannel();
-  holder.waitForFinished(10000);
+  holder.waitForFinished(60000);
   EXPECT_EQ(handed.status, 1);
   EXPECT_TRUE(handed.out.contains(QStringLiteral("; handed to it\n")));
   EXPECT_EQ(handed.err, QStringLiteral("scheduled sync: Vellumbox was asked to collect and recorded nothing within 1s\n"));

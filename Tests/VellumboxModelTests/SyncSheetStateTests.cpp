@@ -47,7 +47,7 @@ class SyncSheetTest : public ModelTest {
     ::unsetenv("VELLUMBOX_MICROSOFT_CLIENT_ID");
     folder_ = makeArchive("Office");
     model = makeModel();
-    model->open(qpath(folder_));
+    testing::openAndWait(*model, qpath(folder_));
     ASSERT_TRUE(model->archive());
   }
   void TearDown() override {

@@ -20,6 +20,33 @@ SQLValue CatalogConnection::selectValue(const std::string& sql, const SQLParamet
   return rows.front()[std::ptrdiff_t{0}];
 }
 
+std::vector<std::string> CatalogConnection::fullTextPrefixTokens(std::string_view text) const {
+  return db_->fullTextPrefixTokens(searchTokenizer_, text);
+}
+
+std::optional<std::vector<std::string>> CatalogConnection::fullTextTermsStartingWith(const std::string& prefix,
+                                                                                     std::size_t limit) const {
+  if (!listsSearchTerms_) return std::nullopt;
+  std::vector<std::string> terms;
+  // Each lookup starts just past the term before it (a NUL sorts before every other byte):
+  // the table lists every occurrence of a term, and the lookup reads only the first.
+  std::string from = prefix;
+  for (;;) {
+    std::optional<std::string> term;
+    try {
+      term = selectValue("SELECT term FROM temp.message_fts_terms WHERE term >= ? LIMIT 1", {from}).stringValue();
+    } catch (const SQLiteError& e) {
+      // The index being made again meanwhile, say: the caller keeps the prefix as it is.
+      log::warning("catalog", std::string("the full-text index's terms could not be listed: ") + e.what());
+      return std::nullopt;
+    }
+    if (!term || term->compare(0, prefix.size(), prefix) != 0) return terms;
+    if (terms.size() == limit) return std::nullopt;
+    terms.push_back(*term);
+    from = *term + '\0';
+  }
+}
+
 // Signed decimal with an optional leading "+" or "-", digits only, in the 64-bit range.
 // Signed decimal with an optional leading "+" or "-", digits only, in the 64-bit range.
 std::optional<std::int64_t> CatalogConnection::parseStoredInteger(std::string_view text) {

@@ -69,6 +69,15 @@ class CatalogConnection {
   // message_fts was declared with contentless_delete.
   bool contentlessDelete() const { return contentlessDelete_; }
   bool supportsHeaderIndex() const { return supportsHeaderIndex_; }
+  // The tokens message_fts's own tokenizer makes of a prefix term typed in a query, as the
+  // index stores them. Throws the catalog's SQLiteError.
+  std::vector<std::string> fullTextPrefixTokens(std::string_view text) const;
+  // The terms of message_fts that begin with `prefix` (a token as the index stores it), in
+  // their order; nothing when there are more than `limit` or the index cannot list its
+  // terms (a failed read is logged). Each term costs one seek in the index, however many
+  // messages hold it.
+  std::optional<std::vector<std::string>> fullTextTermsStartingWith(const std::string& prefix,
+                                                                    std::size_t limit) const;
   // message_fts exists but this SQLite cannot use its definition (written by a newer
   // SQLite). The catalog then runs without full-text search; the index has to be rebuilt
   // (or the archive opened with a newer SQLite) before it is used again.
@@ -117,6 +126,10 @@ class CatalogConnection {
   bool contentlessDelete_ = false;
   bool supportsHeaderIndex_ = false;
   bool searchIndexUnusable_ = false;
+  // message_fts's tokenizer and its arguments, and whether temp.message_fts_terms lists
+  // the index's terms (set where the index is found or made).
+  std::vector<std::string> searchTokenizer_;
+  bool listsSearchTerms_ = false;
 };
 
 }  // namespace vb

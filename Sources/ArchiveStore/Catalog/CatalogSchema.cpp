@@ -342,6 +342,7 @@ void Catalog::detectSearchCapabilities(bool readOnly) {
   if (searchIndexUsable()) {
     supportsFTS_ = true;
     searchIndexUnusable_ = false;
+    prepareTermList(definition);
   } else {
     // Written by an SQLite whose FTS5 knows options this one does not: every statement on
     // the table would fail. Storing mail must go on, so the catalog works without the index
@@ -351,6 +352,36 @@ void Catalog::detectSearchCapabilities(bool readOnly) {
     log::warning("catalog",
                  "The full-text index of " + db_->path() +
                      " cannot be used by this SQLite version; searching without it until it is rebuilt.");
+  }
+}
+
+void Catalog::prepareTermList(std::string_view definition) noexcept {
+  // The tokenizer is read from the table's own definition, so that a query's terms are
+  // cut as the index cut the text it holds, whichever definition made the table.
+  searchTokenizer_ = {"unicode61"};
+  constexpr std::string_view option = "tokenize='";
+  if (const std::size_t start = definition.find(option); start != std::string_view::npos) {
+    const std::size_t end = definition.find('\'', start + option.size());
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : definition.substr(start + option.size(), end - start - option.size())) {
+      if (c != ' ') {
+        word += c;
+      } else if (!word.empty()) {
+        words.push_back(std::exchange(word, {}));
+      }
+    }
+    if (!word.empty()) words.push_back(word);
+    if (!words.empty() && end != std::string_view::npos) searchTokenizer_ = std::move(words);
+  }
+  try {
+    // A table of the temporary schema: the catalog file is not written, also when read-only.
+    db_->execute("CREATE VIRTUAL TABLE IF NOT EXISTS temp.message_fts_terms USING fts5vocab(main, message_fts, instance)");
+    listsSearchTerms_ = true;
+  } catch (const SQLiteError& e) {
+    // Searches then gather a prefix term's hits as before, only slower.
+    listsSearchTerms_ = false;
+    log::warning("catalog", std::string("the full-text index's terms cannot be listed: ") + e.what());
   }
 }
 
@@ -374,6 +405,7 @@ void Catalog::createSearchIndex() noexcept {
     contentlessDelete_ = i < 2;
     supportsFTS_ = true;
     searchIndexUnusable_ = false;
+    prepareTermList(searchIndexDefinitions[i]);
     try {
       db_->execute("INSERT INTO message_fts(message_fts, rank) VALUES('automerge', 8)");
     } catch (...) {

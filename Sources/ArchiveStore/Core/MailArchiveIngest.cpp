@@ -190,12 +190,12 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   }
   if (cursor < raw.size()) p.segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor)));
 
-  p.recordPlain = MessageRecord(p.segments).encode();
+  p.recordPlain = std::make_shared<const Bytes>(MessageRecord(p.segments).encode());
   p.forSolidBlock = effort == CompressionEffort::smallest && !settings.policy.cryptoShreddingEnabled;
   if (p.forSolidBlock) {
-    p.compressed = CompressedRecord{Bytes(), Codec::stored, static_cast<std::int64_t>(p.recordPlain.size())};
+    p.compressed = CompressedRecord{Bytes(), Codec::stored, static_cast<std::int64_t>(p.recordPlain->size())};
   } else {
-    p.compressed = Compressor::compress(p.recordPlain, dictionaryBytes, effort);
+    p.compressed = Compressor::compress(*p.recordPlain, dictionaryBytes, effort);
     raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
   }
 
@@ -389,7 +389,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     if (!solid) {
       // A record prepared for a solid block whose archive stopped using them meanwhile is
       // stored on its own, uncompressed (its flags say so).
-      const Bytes& plain = prepared.forSolidBlock ? prepared.recordPlain : prepared.compressed.payload;
+      const Bytes& plain = prepared.forSolidBlock ? *prepared.recordPlain : prepared.compressed.payload;
       Bytes sealed;
       if (crypto) {
         SymmetricKey key = keys_->newKey(id);
@@ -397,7 +397,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       }
       const Bytes& payload = crypto ? sealed : plain;
       std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
-      location = packs_->append(payload, static_cast<std::int64_t>(prepared.recordPlain.size()), flags,
+      location = packs_->append(payload, static_cast<std::int64_t>(prepared.recordPlain->size()), flags,
                                 prepared.dictionaryID, packID);
       unsynchronizedWrites_ = true;
       storedBytes = location->storedLength;

@@ -52,7 +52,7 @@ void MailArchive::writeSolidBlockLocked(const Bytes& container, const SolidBlock
     for (const PendingSolidMember& m : members) journalIngestLocked(m.hash, m.ingestDetails, bytesOnDisk);
     for (std::size_t i = 0; i < members.size(); ++i) {
       const PendingSolidMember& m = members[i];
-      std::int64_t share = SolidBlock::storedShare(static_cast<std::int64_t>(m.plain.size()),
+      std::int64_t share = SolidBlock::storedShare(static_cast<std::int64_t>(m.plain->size()),
                                                    static_cast<std::int64_t>(container.size()),
                                                    location.storedLength);
       catalog_->db().run(

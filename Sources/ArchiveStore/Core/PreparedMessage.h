@@ -5,6 +5,7 @@
 // merge, the collection, the preparation pipeline); an application hands sources to the
 // archive's operations instead.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ struct PreparedMessage {
   std::vector<AttachmentRef> attachments;
   std::vector<PreparedBlob> extracted;
   std::vector<MessageRecord::Segment> segments;
-  Bytes recordPlain;
+  // The encoded record, shared with the solid-block queue without a copy on the committing thread.
+  std::shared_ptr<const Bytes> recordPlain;
   CompressedRecord compressed;
   // The record goes into a solid block (effort "smallest" without crypto-shredding), which
   // compresses it with the others: `compressed` is then left empty. Should the settings

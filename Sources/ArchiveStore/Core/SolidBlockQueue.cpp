@@ -81,7 +81,7 @@ EncodingThreads& encodingThreads() {
 std::shared_ptr<const Bytes> containerOf(const std::vector<PendingSolidMember>& members) {
   std::vector<ByteView> views;
   views.reserve(members.size());
-  for (const PendingSolidMember& m : members) views.emplace_back(m.plain);
+  for (const PendingSolidMember& m : members) views.emplace_back(*m.plain);
   return std::make_shared<const Bytes>(SolidBlock::pack(views));
 }
 
@@ -93,7 +93,7 @@ SolidBlockQueue::SolidBlockQueue(BlockWriter writer) : writer_(std::move(writer)
 SolidBlockQueue::~SolidBlockQueue() = default;
 
 void SolidBlockQueue::enqueue(PendingSolidMember member) {
-  openBytes_ += static_cast<std::int64_t>(member.plain.size());
+  openBytes_ += static_cast<std::int64_t>(member.plain->size());
   open_.push_back(std::move(member));
   sealFullBlocks();
   writeSealed(false);
@@ -152,7 +152,7 @@ bool SolidBlockQueue::contains(std::int64_t messageID) const {
 void SolidBlockQueue::dropIf(const std::function<bool(const PendingSolidMember&)>& gone) {
   std::erase_if(open_, [&](const PendingSolidMember& m) {
     if (!gone(m)) return false;
-    openBytes_ -= static_cast<std::int64_t>(m.plain.size());
+    openBytes_ -= static_cast<std::int64_t>(m.plain->size());
     return true;
   });
   for (SealedBlock& block : sealed_) {
@@ -172,7 +172,7 @@ void SolidBlockQueue::sealFullBlocks() {
     while (sealed_.size() >= maxBlocksInFlight) writeOldest();
     std::size_t count = 0;
     std::int64_t bytes = 0;
-    while (bytes < SolidBlock::blockBytes) bytes += static_cast<std::int64_t>(open_[count++].plain.size());
+    while (bytes < SolidBlock::blockBytes) bytes += static_cast<std::int64_t>(open_[count++].plain->size());
     std::vector<PendingSolidMember> members(std::make_move_iterator(open_.begin()),
                                             std::make_move_iterator(open_.begin() + static_cast<std::ptrdiff_t>(count)));
     open_.erase(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(count));

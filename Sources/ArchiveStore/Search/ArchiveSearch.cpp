@@ -1,6 +1,7 @@
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -69,19 +70,93 @@ SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationT
 std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchStatement& statement, std::int64_t limit,
                                          std::int64_t offset) {
   // Walking the date index passes about (limit + offset) × messages / hits entries, at
-  // about a fortieth of the cost of looking up a row; sorting looks up every hit. So up to
-  // this bound on the hits sorting is cheaper, and counting them in the index alone stops
-  // at the bound. The highest id stands in for the number of messages: one index seek.
+  // about a fortieth of the cost of looking up a row once the hits are gathered; sorting
+  // looks up every hit. So up to sortingBound hits sorting is cheaper. Gathering costs as
+  // many hits as there are, and a prefix term's far more: listed as whole terms they are
+  // gathered faster, and when they are common and hold no phrase, asking the index about
+  // each message the walk passes costs a small constant instead (a few microseconds a
+  // message, so only while the walk passes at most about 400). Counting the hits in the
+  // index alone stops at the bound it is asked about. The highest id stands in for the
+  // number of messages: one index seek.
+  SQLParameters values = statement.pageParameters(limit, offset);
+  std::optional<ListedExpression> listed;  // the free text's
+  for (const std::size_t position : statement.fullTextValuePositions()) {
+    const std::string expression = values[position].sqlValue().bytesPayload();
+    if (std::optional<ListedExpression> terms = prefixesListed(catalog, expression)) {
+      values[position] = terms->expression;
+      if (expression == statement.fullTextExpression()) listed = std::move(terms);
+    }
+  }
   auto order = SearchStatement::PageOrder::walkDateIndex;
   if (statement.offersPageOrders()) {
-    const double messages = static_cast<double>(
-        catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0));
-    const auto bound = static_cast<std::int64_t>(std::sqrt(static_cast<double>(limit + offset) * messages / 40.0));
-    const auto [probe, values] = statement.fullTextHitsProbe(bound + 1);
-    if (bound > 0 && catalog.selectValue(probe, values).intValue().value_or(0) <= bound)
+    const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
+    const std::int64_t passing = limit + offset;
+    const auto sortingBound =
+        static_cast<std::int64_t>(std::sqrt(static_cast<double>(passing) * static_cast<double>(messages) / 40.0));
+    const std::int64_t probingBound =
+        listed && listed->wholeTerms ? std::max(messages / 8, passing * (messages / 400)) : sortingBound;
+    const auto [probe, probeValues] = SearchStatement::fullTextHitsProbe(
+        listed ? listed->expression : *statement.fullTextExpression(), std::max(sortingBound, probingBound) + 1);
+    const std::int64_t hits = catalog.selectValue(probe, probeValues).intValue().value_or(0);
+    if (sortingBound > 0 && hits <= sortingBound)
       order = SearchStatement::PageOrder::sortMatches;
+    else if (probingBound > sortingBound && hits > probingBound)
+      order = SearchStatement::PageOrder::probeEachCandidate;
   }
-  return catalog.select(statement.pageSQL(order), statement.pageParameters(limit, offset));
+  return catalog.select(statement.pageSQL(order), values);
+}
+
+std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::prefixesListed(const Catalog& catalog,
+                                                                            const std::string& expression) {
+  constexpr std::size_t mostTermsPerPrefix = 16;
+  const auto quoted = [](std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) (out += c) += c == '"' ? "\"" : "";
+    return out + '"';
+  };
+  ListedExpression listed;
+  std::size_t i = 0;
+  while (i < expression.size()) {
+    if (expression[i] != '"') {
+      listed.expression += expression[i++];
+      continue;
+    }
+    std::string text;  // the quoted text, its doubled quotes single again
+    std::size_t end = i + 1;
+    for (;; ++end) {
+      if (end >= expression.size()) return std::nullopt;
+      if (expression[end] != '"') {
+        text += expression[end];
+      } else if (end + 1 < expression.size() && expression[end + 1] == '"') {
+        text += expression[++end];
+      } else {
+        break;
+      }
+    }
+    const std::string_view phrase(expression.data() + i, end + 1 - i);
+    i = end + 1;
+    const bool prefix = i < expression.size() && expression[i] == '*';
+    const std::vector<std::string> tokens = catalog.fullTextPrefixTokens(text);
+    if (!prefix) {
+      listed.expression += phrase;
+      if (tokens.size() > 1) listed.wholeTerms = false;
+      continue;
+    }
+    ++i;
+    if (tokens.size() != 1) return std::nullopt;
+    const std::optional<std::vector<std::string>> terms =
+        catalog.fullTextTermsStartingWith(tokens.front(), mostTermsPerPrefix);
+    if (!terms) return std::nullopt;
+    // No term begins with the prefix: the token itself is no term either and matches nothing.
+    if (terms->empty()) {
+      listed.expression += quoted(tokens.front());
+      continue;
+    }
+    listed.expression += '(';
+    for (std::size_t t = 0; t < terms->size(); ++t) (listed.expression += t ? " OR " : "") += quoted((*terms)[t]);
+    listed.expression += ')';
+  }
+  return listed;
 }
 
 ArchiveSearch::Count ArchiveSearch::count(const SearchQuery& query, const CancellationToken& cancel,

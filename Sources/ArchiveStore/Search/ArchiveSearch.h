@@ -6,6 +6,7 @@
 // catalog connection's own serialised queue, the journal serialises its appends.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,18 @@ class ArchiveSearch {
   // Throws the catalog's SQLiteError.
   static std::vector<Row> pageRows(const Catalog& catalog, const SearchStatement& statement, std::int64_t limit,
                                    std::int64_t offset);
+
+  // The FTS5 MATCH expression with each prefix term ("word"*) replaced by the index's terms
+  // that begin with it, which match the same messages without FTS5 gathering every hit of
+  // the prefix first; nothing when a prefix stands for more than a few terms or more than
+  // one token (a prefix phrase). wholeTerms: no phrase of several tokens is left, whose
+  // test for one message costs as much as finding all its hits. Throws the catalog's
+  // SQLiteError.
+  struct ListedExpression {
+    std::string expression;
+    bool wholeTerms = true;
+  };
+  static std::optional<ListedExpression> prefixesListed(const Catalog& catalog, const std::string& expression);
 
   // The unpaged statement over every column of "m", in the query's order, with its values:
   // exports and reviews walk every match with it. Writes no journal entry. Throws

@@ -12,6 +12,8 @@ namespace {
 using Sort = SearchQuery::Sort;
 
 constexpr SQLText fullTextRank = "bm25(message_fts, 8.0, 4.0, 1.0, 3.0)";
+constexpr SQLText fullTextHits = "m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
+constexpr SQLText fullTextProbe = "EXISTS (SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id)";
 
 // "%text%" with the text's own "\", "%" and "_" standing for themselves.
 std::string pattern(std::string_view text) { return "%" + searchvalue::likeEscaped(text) + "%"; }
@@ -33,11 +35,8 @@ class Conditions {
     add(condition);
     (params_.emplace_back(std::forward<Values>(values)), ...);
   }
-  SQLFragment where() const {
-    SQLFragment clause;
-    if (!text_.empty()) (clause += " WHERE ") += text_;
-    return clause;
-  }
+  // The conditions joined with AND, without "WHERE".
+  const SQLFragment& text() const { return text_; }
 
  private:
   SQLParameters& params_;
@@ -98,9 +97,13 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       where.add("message_fts MATCH ?", std::move(*expression));
       s.usesFullText_ = true;
       s.ranked_ = true;
+    } else if (expression && s.walksDateIndex_) {
+      // The first condition, added in the form the page asks for: its value comes first.
+      s.fullTextExpression_ = *expression;
+      conditionParameters.emplace_back(std::move(*expression));
+      s.usesFullText_ = true;
     } else if (expression) {
-      if (s.walksDateIndex_) s.fullTextExpression_ = *expression;
-      where.add("m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)", std::move(*expression));
+      where.add(fullTextHits, std::move(*expression));
       s.usesFullText_ = true;
     } else {
       const std::string p = pattern(*query.text);
@@ -182,7 +185,7 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
     }
   }
 
-  s.conditions_ = where.where();
+  s.conditions_ = where.text();
   s.parameters_.insert(s.parameters_.end(), conditionParameters.begin(), conditionParameters.end());
   s.distinct_ = !query.folderID && !s.joins_.empty();
   s.orderBy_ = SQLFragment(orderClause(query.sort, query.folderID.has_value(), s.ranked_));
@@ -198,7 +201,13 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
   std::string hint;
   if (ordered && walksDateIndex_)
     hint = order == PageOrder::sortMatches && fullTextExpression_ ? " NOT INDEXED" : " INDEXED BY idx_message_sent";
-  return from_.text() + hint + joins_.text() + conditions_.text();
+  SQLFragment fullText;
+  if (fullTextExpression_)
+    fullText = SQLFragment(ordered && order == PageOrder::probeEachCandidate ? fullTextProbe : fullTextHits);
+  SQLFragment where;
+  if (!fullText.empty()) (where += " WHERE ") += fullText;
+  if (!conditions_.empty()) (where += fullText.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += conditions_;
+  return from_.text() + hint + joins_.text() + where.text();
 }
 
 std::string SearchStatement::pageSQL(PageOrder order) const {
@@ -206,9 +215,29 @@ std::string SearchStatement::pageSQL(PageOrder order) const {
   return selectHead() + "m.*" + rank + " " + body(true, order) + " " + orderBy_.text() + " LIMIT ? OFFSET ?";
 }
 
-std::pair<std::string, SQLParameters> SearchStatement::fullTextHitsProbe(std::int64_t bound) const {
+std::pair<std::string, SQLParameters> SearchStatement::fullTextHitsProbe(const std::string& expression,
+                                                                        std::int64_t bound) {
   return {"SELECT COUNT(*) AS n FROM (SELECT rowid FROM message_fts WHERE message_fts MATCH ? LIMIT ?)",
-          SQLParameters{fullTextExpression_.value_or(""), bound}};
+          SQLParameters{expression, bound}};
+}
+
+std::vector<std::size_t> SearchStatement::fullTextValuePositions() const {
+  std::vector<std::size_t> positions;
+  if (ranked_) return positions;
+  // Every value binds to a "?" of the text, in order; the text is this program's own, whose
+  // quoted literals are skipped all the same.
+  constexpr std::string_view match = "message_fts MATCH ";
+  const std::string sql = pageSQL();
+  std::size_t placeholder = 0;
+  bool inLiteral = false;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    if (sql[i] == '\'') inLiteral = !inLiteral;
+    if (inLiteral || sql[i] != '?') continue;
+    if (i >= match.size() && std::string_view(sql).substr(i - match.size(), match.size()) == match)
+      positions.push_back(placeholder);
+    ++placeholder;
+  }
+  return positions;
 }
 
 SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t offset) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ArchiveStore/Search/SQLFragment.h"
 #include "ArchiveStore/Search/SearchQuery.h"
@@ -25,18 +26,30 @@ class SearchStatement {
   // How the newest-first page over free text finds its hits: walking the date index from
   // the newest message stops after one page, which is fast when the text is common; when it
   // is rare the walk passes nearly every message, and sorting the few hits is faster.
-  enum class PageOrder { walkDateIndex, sortMatches };
+  // walkDateIndex gathers every hit of the text before the walk; probeEachCandidate asks
+  // the full-text index about each message the walk passes instead, so that a page of a
+  // common text costs the same however many hits it has. Only an expression of whole
+  // terms can be probed cheaply: FTS5 gathers a prefix term's hits on every probe.
+  enum class PageOrder { walkDateIndex, probeEachCandidate, sortMatches };
 
   // The page: every column of m plus "rank" (bm25 when ordered by relevance, else 0.0),
   // in the query's order, ending in "LIMIT ? OFFSET ?". `order` matters only where the
   // statement offers both.
   std::string pageSQL(PageOrder order = PageOrder::walkDateIndex) const;
-  // Whether the page may be sorted instead of walking the date index.
+  // Whether the page may be sorted or probed instead of walking the date index.
   bool offersPageOrders() const { return fullTextExpression_.has_value(); }
-  // Where it may: a statement counting the free text's hits in the full-text index alone,
-  // at most `bound` (column "n"), with its values.
-  std::pair<std::string, SQLParameters> fullTextHitsProbe(std::int64_t bound) const;
+  // Where it may: the free text's MATCH expression, which the page may replace by one
+  // that matches the same messages.
+  const std::optional<std::string>& fullTextExpression() const { return fullTextExpression_; }
+  // A statement counting the hits of `expression` in the full-text index alone, at most
+  // `bound` (column "n"), with its values.
+  static std::pair<std::string, SQLParameters> fullTextHitsProbe(const std::string& expression, std::int64_t bound);
   SQLParameters pageParameters(std::int64_t limit, std::int64_t offset) const;
+  // Where in pageParameters the MATCH expressions of the page's full-text matches stand (the
+  // free text's and the boolean language's terms'), the same in every order: the page may
+  // replace each by one that matches the same messages. None when the page is ranked by
+  // relevance, which the form of the expression changes.
+  std::vector<std::size_t> fullTextValuePositions() const;
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
   std::string countSQL() const;
   // Every match, every column of m, in the query's order, without LIMIT.
@@ -53,7 +66,7 @@ class SearchStatement {
 
   SQLFragment from_;
   SQLFragment joins_;
-  SQLFragment conditions_;
+  SQLFragment conditions_;  // without the free text's match where the page may choose its form
   SQLFragment orderBy_;
   bool distinct_ = false;
   bool usesFullText_ = false;

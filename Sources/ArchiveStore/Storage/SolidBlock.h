@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,7 +23,7 @@ namespace vb {
 struct PendingSolidMember {
   std::int64_t messageID = 0;
   std::string hash;
-  Bytes plain;  // the encoded message record, uncompressed
+  std::shared_ptr<const Bytes> plain;  // the encoded message record, uncompressed; never null
   RecordFlags flags{RecordFlags::solidLZMA};
   std::uint16_t dictionaryID = 0;
   std::string folder;

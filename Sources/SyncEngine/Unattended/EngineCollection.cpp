@@ -13,7 +13,7 @@ AccountCollection::Counts EngineCollection::collect(MailArchive& archive, const 
   GivenCredentials given(credentials);
   IMAPArchiveSync sync(archive, server, given, accountName);
   auto counts = [](const SyncProgress& p) { return Counts{p.stored, p.duplicates, p.failed, p.failedFolders}; };
-  SyncProgress result = sync.run(settings.scope(), cancel, [&](const SyncProgress& p) {
+  SyncProgress result = sync.run(adjust_ ? adjust_(settings.scope()) : settings.scope(), cancel, [&](const SyncProgress& p) {
     if (progress) progress(counts(p));
   });
   return counts(result);

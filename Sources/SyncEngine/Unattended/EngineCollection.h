@@ -2,6 +2,8 @@
 // The scheduled run's two outside services, given by the real engine: the collection of
 // an account by the IMAP collection engine, and saved credentials from the desktop's
 // Secret Service (passwords and OAuth token sets), read without ever prompting.
+#include <functional>
+
 #include "SyncEngine/SignIn/OAuthMailAccount.h"
 #include "SyncEngine/SignIn/SecretStore.h"
 #include "SyncEngine/Unattended/SavedCredentials.h"
@@ -9,12 +11,18 @@
 
 namespace vb {
 
-// Collects with IMAPArchiveSync and the account's saved scope.
+// Collects with IMAPArchiveSync and the account's saved scope, as `adjust` changes it (the
+// batch size and move tracking that the application's settings choose).
 class EngineCollection final : public AccountCollection {
  public:
+  using ScopeAdjustment = std::function<SyncScope(SyncScope saved)>;
+  explicit EngineCollection(ScopeAdjustment adjust = {}) : adjust_(std::move(adjust)) {}
   Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
                  const IMAPCredentials& credentials, const SyncSettings& settings, const CancellationToken& cancel,
                  const Progress& progress) override;
+
+ private:
+  ScopeAdjustment adjust_;
 };
 
 class SecretStoreKeyring final : public PasswordKeyring {

@@ -52,7 +52,11 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
 
 AppModel::~AppModel() {
   // Work still running for this window is of no use now: asked to stop, and waited for
-  // while the model is whole, so that nothing it hands back finds it half destroyed.
+  // while the model is whole, so that nothing it hands back finds it half destroyed. An
+  // archive still being opened gives up its claim now and closes when its result is
+  // dropped with the model.
+  if (opening_.running && !opening_.target.isEmpty()) OpenArchives::shared().release(opening_.target, this);
+  opening_.cancel.cancel();
   cancelFlag_.cancel();
   statsTask_.cancel();
   countTask_.cancel();

@@ -71,6 +71,7 @@
 #include "SyncEngine/SyncSettings.h"
 #include "MailFormats/Export/ExportNaming.h"
 #include "MailFormats/Export/Exporters.h"
+#include "VellumboxApp/Model/ArchiveOpening.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
@@ -272,8 +273,11 @@ class AppModel final : public QObject {
   // window, or raises the window that already has it; nothing is thrown, failures show in
   // the error alert (with rebuildableArchive when a rebuild repairs it). A lock held by
   // another process opens it read-only (lockNotice). What a crash interrupted and the
-  // opening settled goes to openingNotices.
+  // opening settled goes to openingNotices. The engine's part runs on the pool as the
+  // activity "Opening …"; a newer open or creation, close() and Cancel drop it.
   void open(const QString& path);
+  // An archive is being opened or created for this window.
+  bool isOpening() const { return opening_.running; }
   // Rebuilds the catalog of the archive at `path` from its pack files as the window's
   // activity (Cancel keeps the archive as it was), then opens it; the result goes to the
   // status line and openingNotices, a failure to the error alert. For an archive that
@@ -305,7 +309,7 @@ class AppModel final : public QObject {
   // Creating an archive (AppModelCreating.cpp): a new archive folder at `path` with a
   // first retention policy made from the chosen regimes and minimum years; it becomes the
   // window's archive, claimed as an opened one is. Failures show in the error alert; the
-  // window keeps what it showed.
+  // window keeps what it showed. The engine's part runs on the pool, as open()'s does.
   void createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
                      CompressionEffort effort, std::int64_t minimumYears = 10);
   // The policy a new archive gets (what the new-archive sheet previews): the regimes, and
@@ -1022,8 +1026,19 @@ class AppModel final : public QObject {
   static void remember(PreferenceStore& preferences, const QString& path);
   // The scheduled collection of the archive no longer runs in this process.
   static void forgetScheduledCollection(const QString& key);
-  // open(), with `notices` shown before the opening's own openingNotices once it succeeded.
-  void openNoting(const QString& path, QStringList notices);
+  // open(), with `notices` shown before the opening's own openingNotices and then
+  // `afterOpening` called once it succeeded.
+  void openNoting(const QString& path, QStringList notices, std::function<void()> afterOpening = {});
+  // Opening and creating off the main thread (AppModelOpening.cpp): starts one, with the
+  // activity `title` unless another job's is showing; its generation.
+  unsigned long long startOpening(const QString& target, const QString& title);
+  // The opening of `generation` has handed back: false when it is stale or was cancelled.
+  bool finishOpening(unsigned long long generation);
+  // Makes the opening under way stale and gives up its claim unless it is `keepClaim`.
+  void dropOpening(const QString& keepClaim = {});
+  void showOpened(OpenedArchive opened, const QString& target, QStringList notices);
+  void showOpenFailure(const std::exception& error, const QString& target, bool lockedElsewhere);
+  void showCreateFailure(const std::exception_ptr& failure, const QString& path);
   // Gives up the claim on the open archive and this window's share of it.
   void letGoOfArchive();
   void setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
@@ -1052,6 +1067,7 @@ class AppModel final : public QObject {
   TaskHandle statsTask_;
   TaskHandle countTask_;
   TaskHandle detailTask_;
+  PendingOpening opening_;
   // The pending search-as-you-type delay (single shot).
   QTimer liveSearchTask_;
 

@@ -241,8 +241,9 @@ void AppModel::commitRemoveAccount() {
           const QString summary =
               removal.kind == AccountManagement::AccountRemoval::Kind::deletesTheRow
                   ? filledText(VB_TRANSLATE("Vellumbox", "Removed the account “%@”"), {account.name})
-                  : filledText(VB_TRANSLATE("Vellumbox", "No longer collecting “%@” — its %@ messages stay"),
-                               {account.name, FormatterCache::shared().count(removal.messages)});
+                  : countedFilledText("No longer collecting “%@” — its %@ message stays",
+                                      VB_TRANSLATE_N("Vellumbox", "No longer collecting “%@” — its %@ messages stay"),
+                                      removal.messages, {account.name, FormatterCache::shared().count(removal.messages)});
           refreshAllThen([this, summary] { setStatusLine(summary); });
           setStatusLine(summary);
         } catch (const std::exception& error) {

@@ -112,11 +112,7 @@ void AppModel::collect(const AccountRow& account) {
 void AppModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
                         const SyncScope& saved, const std::optional<SyncSettings>&) {
   if (!archive_ || !allowAddingMail()) return;
-  // How much to fetch at once and whether to follow moves are the settings' Sync choices.
-  SyncScope scope = saved;
-  scope.batchSize = static_cast<std::size_t>(std::clamp<std::int64_t>(
-      readInteger(preferences_, prefkey::defaultBatchSize), 1, std::numeric_limits<std::uint32_t>::max()));
-  scope.trackMailboxMoves = scope.trackMailboxMoves && readBool(preferences_, prefkey::trackMailboxMoves);
+  const SyncScope scope = CollectionChoices::of(preferences_).applied(saved);
   beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true);
   collectionNotes_.clear();
   emit collectionNotesChanged();

@@ -23,11 +23,47 @@ RetentionPolicy AppModel::newArchivePolicy(const std::set<ComplianceRegime>& reg
 void AppModel::createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
                              CompressionEffort effort, std::int64_t minimumYears) {
   const RetentionPolicy policy = newArchivePolicy(regimes, minimumYears);
-  std::shared_ptr<MailArchive> created;
-  std::shared_ptr<const ArchiveReader> reader;
+  dropOpening();
+  const unsigned long long generation =
+      startOpening(QString(), filledText(VB_TRANSLATE("Vellumbox", "Creating %@"), {utf8(name)}));
+  runInBackground(
+      threadPool_, this, [path, name, policy, effort] { return createArchiveFolder(path, name, policy, effort); },
+      [this, generation, path, name, policy](BackgroundOutcome<OpenedArchive> outcome) {
+        if (!finishOpening(generation)) return;
+        OpenedArchive& created = *outcome.value;
+        if (created.failure) {
+          showCreateFailure(created.failure, path);
+          return;
+        }
+        // The new archive is the window's as an opened one is: claimed, shared with further
+        // views of it, and the one shown before let go.
+        const QString target = canonicalArchivePath(path);
+        OpenArchives& registry = OpenArchives::shared();
+        close();
+        registry.claim(target, this);
+        archiveFromRegistry_ = true;
+        setArchive(registry.acquire(target, [&] { return created.archive; }), target, std::move(created.reader));
+        if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
+        setOpenedReadOnly(false);
+        setLockNotice(std::nullopt);
+        setArchiveName(name);
+        remember(preferences_, target);
+        if (onArchiveOpened) onArchiveOpened(target);
+        const QString status =
+            filledText(policy.disposalPolicy == DisposalPolicy::reportOnly
+                           ? VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, never deletes anything")
+                           : VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, manual disposal"),
+                       {utf8(name), std::to_string(policy.minimumYears())});
+        // The first list of the new archive reports its count when it arrives; the creation
+        // is what the user needs to read.
+        refreshAllThen([this, status] { setStatusLine(status); });
+        setStatusLine(status);
+      });
+}
+
+void AppModel::showCreateFailure(const std::exception_ptr& failure, const QString& path) {
   try {
-    created = MailArchive::create(utf8(path), utf8(name), policy, effort);
-    reader = std::make_shared<const ArchiveReader>(*created);
+    std::rethrow_exception(failure);
   } catch (const ArchiveError& error) {
     if (error.kind() != ArchiveError::Kind::destinationNotEmpty) {
       setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not create the archive"))));
@@ -39,36 +75,10 @@ void AppModel::createArchive(const QString& path, const QString& name, const std
         translated(VB_TRANSLATE("Vellumbox", "An archive is a folder of its own, and %@ is in use. Choose another "
                                              "name, or move what is there out of the way first.")),
         {utf8(QFileInfo(path).fileName())})));
-    return;
   } catch (const std::exception& error) {
     setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not create the archive"))));
     setErrorMessage(qtext(localised(error)));
-    return;
   }
-
-  // The new archive is the window's as an opened one is: claimed, shared with further
-  // views of it, and the one shown before let go.
-  const QString target = canonicalArchivePath(path);
-  OpenArchives& registry = OpenArchives::shared();
-  close();
-  registry.claim(target, this);
-  archiveFromRegistry_ = true;
-  setArchive(registry.acquire(target, [&] { return created; }), target, std::move(reader));
-  if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
-  setOpenedReadOnly(false);
-  setLockNotice(std::nullopt);
-  setArchiveName(name);
-  remember(preferences_, target);
-  if (onArchiveOpened) onArchiveOpened(target);
-  const QString status =
-      filledText(policy.disposalPolicy == DisposalPolicy::reportOnly
-                     ? VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, never deletes anything")
-                     : VB_TRANSLATE("Vellumbox", "Created %@ — %@ year retention, manual disposal"),
-                 {utf8(name), std::to_string(policy.minimumYears())});
-  // The first list of the new archive reports its count when it arrives; the creation is what
-  // the user needs to read.
-  refreshAllThen([this, status] { setStatusLine(status); });
-  setStatusLine(status);
 }
 
 }  // namespace vb

@@ -4,7 +4,6 @@
 #include <QFutureWatcher>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -21,30 +20,8 @@ namespace vb {
 
 namespace {
 
-constexpr int openAttempts = 7;
 // How long letting go of an archive waits for its cancelled work before the window moves on.
 constexpr auto letGoPatience = std::chrono::milliseconds(500);
-constexpr auto lockRetryPause = std::chrono::milliseconds(50);
-
-bool heldByVellumbox(const ArchiveError& error) {
-  // The lock names the holding process as the kernel knows it ("vellumbox-app").
-  return QString::fromStdString(error.holder().value_or(std::string()))
-      .contains(QStringLiteral("vellumbox"), Qt::CaseInsensitive);
-}
-
-// Opens for writing; a lock held by one of our own processes (a window closing, a
-// collection finishing) is waited for briefly before giving up.
-std::shared_ptr<MailArchive> openWaitingForOurs(const QString& path) {
-  for (int attempt = 1;; ++attempt) {
-    try {
-      return std::make_shared<MailArchive>(utf8(path), false);
-    } catch (const ArchiveError& error) {
-      if (error.kind() != ArchiveError::Kind::lockedByAnother || attempt >= openAttempts || !heldByVellumbox(error))
-        throw;
-      std::this_thread::sleep_for(lockRetryPause);
-    }
-  }
-}
 
 // Failures of opening whose repair is a rebuild of the catalog from the pack files.
 bool repairedByRebuild(const std::exception& error) {
@@ -57,67 +34,126 @@ bool repairedByRebuild(const std::exception& error) {
 
 void AppModel::open(const QString& path) { openNoting(path, {}); }
 
-void AppModel::openNoting(const QString& path, QStringList notices) {
+void AppModel::openNoting(const QString& path, QStringList notices, std::function<void()> afterOpening) {
   BootTiming::mark("open(" + utf8(QFileInfo(path).fileName()) + ") begins");
   const QString target = canonicalArchivePath(path);
+  // Asked again for the archive it is opening (a double click): that opening goes on.
+  if (opening_.running && opening_.target == target && notices.isEmpty() && !afterOpening) return;
   if (archive_ && canonicalArchivePath(archivePath_) == target) {
+    dropOpening();
     if (onArchiveOpened) onArchiveOpened(target);
     return;
   }
   OpenArchives& registry = OpenArchives::shared();
   if (!wantsAdditionalView_ && !registry.claim(target, this)) {
     if (!registry.raiseWindow(target) && openInNewWindow) openInNewWindow(target);
-    if (!archive_ && requestClose) requestClose();
+    if (!archive_ && !opening_.running && requestClose) requestClose();
     return;
   }
+  dropOpening(target);
 
-  std::shared_ptr<MailArchive> opened;
-  bool lockedElsewhere = false;
-  std::optional<QString> holder;
-  std::shared_ptr<const ArchiveReader> reader;
-  try {
-    try {
-      opened = BootTiming::measure(
-          "MailArchive.open", [&] { return registry.acquire(target, [&] { return openWaitingForOurs(target); }); });
-    } catch (const ArchiveError& error) {
-      if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
-      // Another process writes to it: reading is still possible, beside the registry.
-      lockedElsewhere = true;
-      opened = std::make_shared<MailArchive>(utf8(target), true);
-      if (error.holder()) holder = qtext(*error.holder());
-    }
-    reader = std::make_shared<const ArchiveReader>(*opened);
-  } catch (const std::exception& error) {
-    if (opened && !lockedElsewhere) registry.relinquish(target);
-    // A failed switch keeps the archive shown, and its claim; only the new claim goes.
-    registry.release(target, this);
-    std::error_code missing;
-    if (!std::filesystem::exists(utf8(target), missing)) {
-      forgetRecent(preferences_, target);
-      setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive not found"))));
-      setErrorMessage(filledText(VB_TRANSLATE("Vellumbox", "The archive at %@ is no longer there. It has been removed "
-                                                       "from the recent archives."), {utf8(target)}));
-    } else if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
-               archiveError && archiveError->kind() == ArchiveError::Kind::notAnArchive) {
-      forgetRecent(preferences_, target);
-      setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Not a Vellumbox archive"))));
-      setErrorMessage(filledText(VB_TRANSLATE("Vellumbox", "%@ is not a Vellumbox archive. Choose a .vellumbox archive, "
-                                                       "or import this file into an archive instead."), {utf8(target)}));
-    } else {
-      // The rebuild needs the archive for writing, which another process holds.
-      if (!lockedElsewhere && repairedByRebuild(error)) setRebuildableArchive(target);
-      setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not open the archive"))));
-      setErrorMessage(qtext(localised(error)));
-    }
-    return;
+  const unsigned long long generation =
+      startOpening(target, filledText(VB_TRANSLATE("Vellumbox", "Opening %@"), {utf8(QFileInfo(target).completeBaseName())}));
+  runInBackground(
+      threadPool_, this,
+      [target, shared = registry.archiveOf(target), cancel = opening_.cancel]() mutable {
+        return openArchiveFolder(target, std::move(shared), cancel);
+      },
+      [this, generation, target, notices = std::move(notices),
+       afterOpening = std::move(afterOpening)](BackgroundOutcome<OpenedArchive> outcome) mutable {
+        if (!finishOpening(generation)) return;
+        OpenedArchive& opened = *outcome.value;
+        if (opened.failure) {
+          try {
+            std::rethrow_exception(opened.failure);
+          } catch (const std::exception& error) {
+            showOpenFailure(error, target, opened.lockedElsewhere);
+          }
+          return;
+        }
+        showOpened(std::move(opened), target, std::move(notices));
+        if (afterOpening && archive_ && archivePath_ == target) afterOpening();
+      });
+}
+
+unsigned long long AppModel::startOpening(const QString& target, const QString& title) {
+  opening_.running = true;
+  opening_.target = target;
+  if (activity_) {
+    // Another job's activity stays in view; the opening can still be dropped by a newer one.
+    opening_.activityID.clear();
+    opening_.cancel = CancellationToken();
+  } else {
+    beginActivity(title, true);
+    opening_.activityID = activity_->id;
+    opening_.cancel = cancelFlag_;
   }
+  return opening_.requests.next();
+}
 
+bool AppModel::finishOpening(unsigned long long generation) {
+  if (!opening_.requests.isCurrent(generation)) return false;
+  if (opening_.cancel.wasCancelled()) {
+    dropOpening();
+    return false;
+  }
+  opening_.running = false;
+  if (activity_ && activity_->id == opening_.activityID) setActivity(std::nullopt);
+  BootTiming::mark("MailArchive opened");
+  return true;
+}
+
+void AppModel::dropOpening(const QString& keepClaim) {
+  if (!opening_.running) return;
+  opening_.requests.invalidate();
+  opening_.running = false;
+  opening_.cancel.cancel();
+  if (activity_ && activity_->id == opening_.activityID) setActivity(std::nullopt);
+  if (!opening_.target.isEmpty() && opening_.target != keepClaim && opening_.target != archivePath_)
+    OpenArchives::shared().release(opening_.target, this);
+}
+
+void AppModel::showOpenFailure(const std::exception& error, const QString& target, bool lockedElsewhere) {
+  // A failed switch keeps the archive shown, and its claim; only the new claim goes.
+  OpenArchives::shared().release(target, this);
+  std::error_code missing;
+  if (!std::filesystem::exists(utf8(target), missing)) {
+    forgetRecent(preferences_, target);
+    setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive not found"))));
+    setErrorMessage(filledText(VB_TRANSLATE("Vellumbox", "The archive at %@ is no longer there. It has been removed "
+                                                     "from the recent archives."), {utf8(target)}));
+  } else if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
+             archiveError && archiveError->kind() == ArchiveError::Kind::notAnArchive) {
+    forgetRecent(preferences_, target);
+    setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Not a Vellumbox archive"))));
+    setErrorMessage(filledText(VB_TRANSLATE("Vellumbox", "%@ is not a Vellumbox archive. Choose a .vellumbox archive, "
+                                                     "or import this file into an archive instead."), {utf8(target)}));
+  } else {
+    // The rebuild needs the archive for writing, which another process holds.
+    if (!lockedElsewhere && repairedByRebuild(error)) setRebuildableArchive(target);
+    setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Could not open the archive"))));
+    setErrorMessage(qtext(localised(error)));
+  }
+}
+
+void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringList notices) {
+  OpenArchives& registry = OpenArchives::shared();
+  const bool lockedElsewhere = opened.lockedElsewhere;
+  if (!lockedElsewhere) {
+    // Another window may have opened it meanwhile: the one open archive is shared, and this
+    // opening's copy, which then could only read, is closed.
+    std::shared_ptr<MailArchive> shared = registry.acquire(target, [&] { return opened.archive; });
+    if (shared != opened.archive) {
+      opened.reader = std::make_shared<const ArchiveReader>(*shared);
+      opened.archive = std::move(shared);
+    }
+  }
   // Switching archives closes the one shown before: its lock and registry entries go.
   close();
-  setOpenedReadOnly(lockedElsewhere || opened->isReadOnly());
-  setLockNotice(holder);
+  setOpenedReadOnly(lockedElsewhere || opened.archive->isReadOnly());
+  setLockNotice(opened.holder ? std::optional<QString>(qtext(*opened.holder)) : std::nullopt);
   archiveFromRegistry_ = !lockedElsewhere;
-  setArchive(std::move(opened), target, std::move(reader));
+  setArchive(std::move(opened.archive), target, std::move(opened.reader));
   if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
   const QString name = qtext(archive_->manifest().name);
   setArchiveName(name);
@@ -138,11 +174,14 @@ void AppModel::openNoting(const QString& path, QStringList notices) {
   if (!archive_->isReadOnly()) {
     // A collection job installed for an archive that has since moved, or by an older
     // program, is brought up to date (it reads only the job's own files otherwise).
-    BootTiming::measure("LaunchAgent.repairIfStale", [&] {
-      ProcessRunner runner;
-      JobScheduler(runner, JobScheduler::Locations::ofCurrentUser(), JobScheduler::ProgramPaths::ofRunningProgram())
-          .repairIfStale(archive_->manifest().archiveID, archive_->folder(), archive_->syncSchedule());
-    });
+    runInBackground(
+        threadPool_, this,
+        [archiveID = archive_->manifest().archiveID, folder = archive_->folder(), schedule = archive_->syncSchedule()] {
+          ProcessRunner runner;
+          JobScheduler(runner, JobScheduler::Locations::ofCurrentUser(), JobScheduler::ProgramPaths::ofRunningProgram())
+              .repairIfStale(archiveID, folder, schedule);
+        },
+        [](const BackgroundOutcome<void>&) {});
   }
   refreshAll();
 }
@@ -165,17 +204,17 @@ void AppModel::rebuildAndOpen(const QString& path) {
         QStringList remarks;
         for (const MailArchive::RebuildProgress::Note& remark : outcome.value->remarks)
           remarks << qtext(localised(remark.message));
-        openNoting(target, std::move(remarks));
-        if (!archive_ || archivePath_ != target) return;
         // The opening's list reload would replace the rebuild's result on the status line.
         const QString summary = rebuildSummary(*outcome.value);
-        refreshAllThen([this, summary] { setStatusLine(summary); });
-        setStatusLine(summary);
+        openNoting(target, std::move(remarks), [this, summary] {
+          refreshAllThen([this, summary] { setStatusLine(summary); });
+          setStatusLine(summary);
+        });
       });
 }
 
 void AppModel::reopenMostRecentArchive() {
-  if (archive_) return;
+  if (archive_ || opening_.running) return;
   const std::vector<QString> recent = recentArchives(preferences_);
   if (recent.empty() || OpenArchives::shared().claimant(recent.front()) != nullptr) return;
   open(recent.front());
@@ -201,6 +240,7 @@ void AppModel::letGoOfArchive() {
 }
 
 void AppModel::close() {
+  dropOpening();
   if (!archive_) return;
   letGoOfArchive();
   statsTask_.cancel();

@@ -51,8 +51,10 @@ void AppModel::collectScheduled() {
   beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Scheduled collection"))), true);
   const std::shared_ptr<MailArchive> archive = archive_;
   const CancellationToken cancel = cancelFlag_;
+  const CollectionChoices choices = CollectionChoices::of(preferences_);
   runInBackground(
-      threadPool_, this, [archive, cancel] { return HeadlessCollection::collectUnattended(*archive, cancel); },
+      threadPool_, this,
+      [archive, cancel, choices] { return HeadlessCollection::collectUnattended(*archive, cancel, choices); },
       [this, key](const BackgroundOutcome<ScheduledCollection::Outcome>& outcome) {
         QString summary;
         try {
@@ -60,12 +62,17 @@ void AppModel::collectScheduled() {
           // A sign-in that an unattended run could not read shows on the schedule screen.
           if (!collected.failures.empty()) refreshCredentialReadability();
           FormatterCache& format = FormatterCache::shared();
+          const auto accounts = static_cast<std::int64_t>(collected.report.size());
           summary = collected.failures.empty()
-                        ? filled(VB_TRANSLATE("Vellumbox", "Scheduled collection stored %@ new messages"),
-                                 {format.count(collected.stored)})
-                        : filled(VB_TRANSLATE("Vellumbox", "Scheduled collection: %@ of %@ accounts failed — see Accounts"),
-                                 {format.count(static_cast<std::int64_t>(collected.failures.size())),
-                                  format.count(static_cast<std::int64_t>(collected.report.size()))});
+                        ? countedFilledText("Scheduled collection stored %@ new message",
+                                            VB_TRANSLATE_N("Vellumbox", "Scheduled collection stored %@ new messages"),
+                                            collected.stored, {format.count(collected.stored)})
+                        : countedFilledText(
+                              "Scheduled collection: %@ of %@ account failed — see Accounts",
+                              VB_TRANSLATE_N("Vellumbox", "Scheduled collection: %@ of %@ accounts failed — see Accounts"),
+                              accounts,
+                              {format.count(static_cast<std::int64_t>(collected.failures.size())),
+                               format.count(accounts)});
         } catch (const std::exception& error) {
           summary = filled(VB_TRANSLATE("Vellumbox", "Scheduled collection failed: %@"), {localised(error)});
         }

@@ -99,6 +99,20 @@ void AppModel::saveSmartFolder(const SmartFolder& folder) {
         std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
         counts.erase(saved.id);
         setSmartFolderCounts(std::move(counts));
+        // The sidebar's count comes at once: the confirmation below waits for the folder's
+        // list, and a list the window asks for meanwhile (the sidebar answering the new
+        // selection, say) replaces that reload and drops what was to follow it.
+        runOnArchive(
+            *this,
+            [saved](MailArchive& archive, const ArchiveReader&) {
+              return ArchiveOrganisation(archive).smartFolderCount(saved, false, true);
+            },
+            [this, id = saved.id](const BackgroundOutcome<SmartFolderCount>& outcome) {
+              if (!outcome.succeeded()) return;
+              std::map<std::string, SmartFolderCount> counted = smartFolderCounts_;
+              counted[id] = *outcome.value;
+              setSmartFolderCounts(std::move(counted));
+            });
         setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
         reloadMessagesThen([this, saved] {

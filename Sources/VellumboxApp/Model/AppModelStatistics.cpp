@@ -86,6 +86,10 @@ void AppModel::refreshSmartFolderCounts(bool force) {
         if (!force) {
           try {
             counts = organisation.refreshStaleSmartFolderCounts(folders);
+            // A wave cancelled after it stored its counts leaves them cached but never shown,
+            // and this one would skip them as fresh: publish every folder's current count.
+            for (const SmartFolder& folder : folders)
+              if (!counts.contains(folder.id)) counts[folder.id] = organisation.smartFolderCount(folder, false, false);
           } catch (const std::exception&) {
             counts.clear();
           }

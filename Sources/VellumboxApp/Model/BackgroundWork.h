@@ -8,13 +8,16 @@
 #include <QObject>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
-#include "Foundation/CancellationToken.h"
 #include <utility>
+
+#include "Foundation/CancellationToken.h"
 
 namespace vb {
 
@@ -56,6 +59,22 @@ class RequestGeneration {
   unsigned long long current_ = 0;
 };
 
+// How many pieces of background work of the process have yet to hand back their outcome
+// (or to be dropped with their receiver): tests wait until there are none.
+inline std::atomic<int>& backgroundWorkOutstanding() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
+// Counts one piece of background work as outstanding for its lifetime.
+class OutstandingWork {
+ public:
+  OutstandingWork() { ++backgroundWorkOutstanding(); }
+  ~OutstandingWork() { --backgroundWorkOutstanding(); }
+  OutstandingWork(const OutstandingWork&) = delete;
+  OutstandingWork& operator=(const OutstandingWork&) = delete;
+};
+
 // Runs `work` on `pool` and calls `done` with its outcome on `receiver`'s thread, unless the
 // receiver has been destroyed by then. `work` must not touch the receiver: it runs on
 // another thread.
@@ -75,11 +94,13 @@ void runInBackground(QThreadPool& pool, QObject* receiver, Work work, Done done)
     return outcome;
   });
   auto* watcher = new QFutureWatcher<BackgroundOutcome<Value>>(receiver);
+  // Outstanding until `done` has run, or until the watcher goes with its receiver.
   QObject::connect(watcher, &QFutureWatcherBase::finished, receiver,
-                   [watcher, done = std::move(done)]() mutable {
+                   [watcher, done = std::move(done), outstanding = std::make_shared<OutstandingWork>()]() mutable {
                      watcher->deleteLater();
                      // Taken, not copied: a result may hold hundreds of entries.
                      done(watcher->future().takeResult());
+                     outstanding.reset();
                    });
   watcher->setFuture(future);
 }

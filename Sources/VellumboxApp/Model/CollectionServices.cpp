@@ -1,5 +1,8 @@
 #include "VellumboxApp/Model/CollectionServices.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -17,6 +20,18 @@ std::shared_ptr<CollectionServices> replacement;
 std::function<void(const std::string&)> desktopBrowser = &OAuthMailAccount::openInDefaultBrowser;
 
 }  // namespace
+
+CollectionChoices CollectionChoices::of(const PreferenceStore& preferences) {
+  return {static_cast<std::size_t>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::defaultBatchSize), 1,
+                                                            std::numeric_limits<std::uint32_t>::max())),
+          readBool(preferences, prefkey::trackMailboxMoves)};
+}
+
+SyncScope CollectionChoices::applied(SyncScope saved) const {
+  saved.batchSize = batchSize;
+  saved.trackMailboxMoves = saved.trackMailboxMoves && trackMailboxMoves;
+  return saved;
+}
 
 CollectionServices::CollectionServices(std::shared_ptr<SecretStore> secrets, std::shared_ptr<ProgramRunner> programs,
                                        JobScheduler::Locations locations, JobScheduler::ProgramPaths program,

@@ -12,9 +12,21 @@
 #include "ArchiveStore/Schedule/ProgramRunner.h"
 #include "SyncEngine/SignIn/OAuthMailAccount.h"
 #include "SyncEngine/SignIn/SecretStore.h"
+#include "SyncEngine/SyncScope.h"
 #include "VellumboxApp/Support/Preferences.h"
 
 namespace vb {
+
+// What the settings choose for every collection, from the window or on a schedule: how many
+// messages are fetched at once, and whether moves between mailboxes are followed (only
+// where the account's own scope follows them too).
+struct CollectionChoices {
+  std::size_t batchSize;
+  bool trackMailboxMoves;
+
+  static CollectionChoices of(const PreferenceStore& preferences);
+  SyncScope applied(SyncScope saved) const;
+};
 
 class CollectionServices {
  public:

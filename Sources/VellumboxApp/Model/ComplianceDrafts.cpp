@@ -142,8 +142,8 @@ RetentionRule RuleDraft::result() const {
 }
 
 QString RuleDraft::classRowText(const RetentionClass& retentionClass) {
-  return qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ — %@ years")),
-                                      {retentionClass.label, FormatterCache::shared().count(retentionClass.years)}));
+  return countedFilledText("%@ — %@ year", VB_TRANSLATE_N("Vellumbox", "%@ — %@ years"), retentionClass.years,
+                           {translated(retentionClass.label), FormatterCache::shared().count(retentionClass.years)});
 }
 
 namespace gapTexts {

@@ -74,7 +74,8 @@ std::optional<std::string> requestedArchive(int argc, const char* const* argv) {
   return std::nullopt;
 }
 
-ScheduledCollection::Outcome collectUnattended(MailArchive& archive, const CancellationToken& cancel) {
+ScheduledCollection::Outcome collectUnattended(MailArchive& archive, const CancellationToken& cancel,
+                                               const CollectionChoices& choices) {
   // A sign-in renewed without anybody there needs the client identifiers of the settings.
   static const SettingsStore settings;
   CollectionServices::useClientIDsOf(&settings);
@@ -83,7 +84,7 @@ ScheduledCollection::Outcome collectUnattended(MailArchive& archive, const Cance
   OAuthMailAccount oauth(store);
   OAuthAccountSignIns signIns(oauth);
   SavedCredentials saved(keyring, signIns);
-  EngineCollection collection;
+  EngineCollection collection([choices](SyncScope saved) { return choices.applied(std::move(saved)); });
   return ScheduledCollection(collection, saved).run(archive, cancel);
 }
 
@@ -105,7 +106,7 @@ int run(const std::string& archivePath, const Options& options, std::FILE* out, 
   }
   ScheduledCollection::Outcome outcome;
   try {
-    outcome = collectUnattended(*archive, {});
+    outcome = collectUnattended(*archive, {}, CollectionChoices::of(SettingsStore()));
   } catch (const std::exception& error) {
     archive->close();
     writeLine(err, localised(error));

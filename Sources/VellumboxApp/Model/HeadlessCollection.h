@@ -12,6 +12,7 @@
 
 #include "Foundation/CancellationToken.h"
 #include "SyncEngine/Unattended/ScheduledCollection.h"
+#include "VellumboxApp/Model/CollectionServices.h"
 
 namespace vb::HeadlessCollection {
 
@@ -29,8 +30,10 @@ int run(const std::string& archivePath, const Options& options = {}, std::FILE* 
         std::FILE* err = stderr);
 
 // One unattended collection of the archive's accounts with the saved credentials, never
-// asking anything; the run is recorded in the archive. Throws what ScheduledCollection::run throws.
-ScheduledCollection::Outcome collectUnattended(MailArchive& archive, const CancellationToken& cancel);
+// asking anything, each account's scope with the settings' `choices`; the run is recorded
+// in the archive. Throws what ScheduledCollection::run throws.
+ScheduledCollection::Outcome collectUnattended(MailArchive& archive, const CancellationToken& cancel,
+                                               const CollectionChoices& choices);
 
 // In the running application, for a handed-over run: the first live window model whose
 // archive is at `path` (both made canonical) runs its scheduled collection; nothing when no

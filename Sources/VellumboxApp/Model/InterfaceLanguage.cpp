@@ -46,9 +46,13 @@ QString installInterfaceLanguage(const PreferenceStore& store, const QStringList
     if (qtBase->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       install(std::move(qtBase));
   }
-  setTranslationLookup([](const std::string& english) {
-    return utf8(QCoreApplication::translate(interfaceTextContext, english.c_str()));
-  });
+  setTranslationLookup(
+      [](const std::string& english) {
+        return utf8(QCoreApplication::translate(interfaceTextContext, english.c_str()));
+      },
+      [](const std::string& english, int count) {
+        return utf8(QCoreApplication::translate(interfaceTextContext, english.c_str(), nullptr, count));
+      });
 
   // Dates and numbers in the interface language, with the system's region when it has one.
   const QLocale system = QLocale::system();

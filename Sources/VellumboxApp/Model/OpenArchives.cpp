@@ -58,6 +58,11 @@ std::shared_ptr<MailArchive> OpenArchives::acquire(const QString& path,
   return archive;
 }
 
+std::shared_ptr<MailArchive> OpenArchives::archiveOf(const QString& path) const {
+  const auto entry = shared_.find(canonicalArchivePath(path));
+  return entry == shared_.end() ? nullptr : entry->second.archive;
+}
+
 void OpenArchives::release(const QString& path, Identity by) {
   const QString key = canonicalArchivePath(path);
   const auto entry = claims_.find(key);

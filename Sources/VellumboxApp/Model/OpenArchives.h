@@ -37,6 +37,8 @@ class OpenArchives {
   // nothing then.
   std::shared_ptr<MailArchive> acquire(const QString& path,
                                        const std::function<std::shared_ptr<MailArchive>()>& open);
+  // The archive another window of this process has open, counting nothing; null when none has.
+  std::shared_ptr<MailArchive> archiveOf(const QString& path) const;
   // When `by` claims the archive: removes the claim and the raise callback.
   void release(const QString& path, Identity by);
   // Counts one window less for the archive; at none the registry lets go of it.

@@ -28,9 +28,7 @@ inline QString filledText(const char* english, const std::vector<std::string>& a
 // ("%1 messages", marked with VB_TRANSLATE_N) is the key of the translation files; English
 // takes `one` ("%1 message") for a count of 1.
 inline QString countedForm(const char* one, const char* other, std::int64_t count) {
-  const int form = static_cast<int>(std::clamp<std::int64_t>(count, INT_MIN, INT_MAX));
-  const QString text = QCoreApplication::translate(interfaceTextContext, other, nullptr, form);
-  return count == 1 && text == QString::fromUtf8(other) ? QString::fromUtf8(one) : text;
+  return qtext(countedTranslation(one, other, count));
 }
 // That form with "%1" the count as the interface writes numbers.
 inline QString countedText(const char* one, const char* other, std::int64_t count) {
@@ -39,7 +37,7 @@ inline QString countedText(const char* one, const char* other, std::int64_t coun
 // That form with its "%@" places filled in order (the count among them, as the caller writes it).
 inline QString countedFilledText(const char* one, const char* other, std::int64_t count,
                                  const std::vector<std::string>& arguments) {
-  return qtext(LocalizedMessage::fill(utf8(countedForm(one, other, count)), arguments));
+  return qtext(countedFill(one, other, count, arguments));
 }
 
 }  // namespace vb

@@ -176,17 +176,22 @@ std::vector<ProvenanceRow> provenanceRows(const MessageDetail& detail, const Ret
   if (!past.empty()) rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Previously")), past, false});
   if (!past.empty() && current.empty())
     rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Note")),
-                    "no longer in any mailbox on the server \u2014 kept here", false});
+                    translated(VB_TRANSLATE("Vellumbox", "no longer in any mailbox on the server \u2014 kept here")), false});
   return rows;
 }
 
 std::vector<Banner> banners(const MessageDetail& detail) {
   std::vector<Banner> shown;
   if (detail.onHold)
-    shown.push_back({BannerKind::onHold, "Under an active legal hold \u2014 erasure and retention disposal are blocked"});
+    shown.push_back({BannerKind::onHold, translated(VB_TRANSLATE(
+                                             "Vellumbox",
+                                             "Under an active legal hold \u2014 erasure and retention disposal are "
+                                             "blocked"))});
   if (detail.row.erased)
     shown.push_back({BannerKind::erased,
-                     "This message was erased. Its content key has been destroyed; only metadata remains."});
+                     translated(VB_TRANSLATE(
+                         "Vellumbox", "This message was erased. Its content key has been destroyed; only metadata "
+                                      "remains."))});
   if (detail.loadError) shown.push_back({BannerKind::loadError, *detail.loadError});
   return shown;
 }

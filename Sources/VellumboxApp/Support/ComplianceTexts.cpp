@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Unicode.h"
@@ -55,6 +56,60 @@ std::string_view trimmedJSONSpace(std::string_view text) {
   return text;
 }
 
+// The keys of the journal's details that have a name in the interface language.
+constexpr const char* namedKeys[] = {
+    VB_TRANSLATE("Vellumbox", "account"),      VB_TRANSLATE("Vellumbox", "action"),
+    VB_TRANSLATE("Vellumbox", "approved_by"),  VB_TRANSLATE("Vellumbox", "attachments"),
+    VB_TRANSLATE("Vellumbox", "by"),           VB_TRANSLATE("Vellumbox", "class"),
+    VB_TRANSLATE("Vellumbox", "criteria"),     VB_TRANSLATE("Vellumbox", "custodian"),
+    VB_TRANSLATE("Vellumbox", "definition"),   VB_TRANSLATE("Vellumbox", "duplicates"),
+    VB_TRANSLATE("Vellumbox", "erased"),       VB_TRANSLATE("Vellumbox", "failed"),
+    VB_TRANSLATE("Vellumbox", "folder"),       VB_TRANSLATE("Vellumbox", "mailbox"),
+    VB_TRANSLATE("Vellumbox", "messages"),     VB_TRANSLATE("Vellumbox", "name"),
+    VB_TRANSLATE("Vellumbox", "note"),         VB_TRANSLATE("Vellumbox", "origin"),
+    VB_TRANSLATE("Vellumbox", "participant"),  VB_TRANSLATE("Vellumbox", "reason"),
+    VB_TRANSLATE("Vellumbox", "rules"),        VB_TRANSLATE("Vellumbox", "size"),
+    VB_TRANSLATE("Vellumbox", "source"),       VB_TRANSLATE("Vellumbox", "stored"),
+    VB_TRANSLATE("Vellumbox", "summary"),
+};
+
+// Points in time inside a journal's JSON values: seconds since 1970 under these keys.
+bool namesPointInTime(std::string_view key) {
+  return key.ends_with("At") || key == "dateFrom" || key == "dateTo";
+}
+
+void writeDatesForPeople(nlohmann::json& value) {
+  if (value.is_object()) {
+    for (auto member = value.begin(); member != value.end(); ++member) {
+      if (member.value().is_number() && namesPointInTime(member.key()))
+        member.value() = Format::fullDate(Date::fromSecondsSince1970(member.value().get<double>()));
+      else
+        writeDatesForPeople(member.value());
+    }
+  } else if (value.is_array()) {
+    for (nlohmann::json& element : value) writeDatesForPeople(element);
+  }
+}
+
+// A JSON object or array with its dates written for people; nothing for any other value.
+std::optional<nlohmann::json> structuredValue(const std::string& value) {
+  const std::string_view trimmed = trimmedJSONSpace(value);
+  if (trimmed.empty() || (trimmed.front() != '{' && trimmed.front() != '[')) return std::nullopt;
+  nlohmann::json parsed = nlohmann::json::parse(trimmed, nullptr, false);
+  if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return std::nullopt;
+  writeDatesForPeople(parsed);
+  return parsed;
+}
+
+// Written back as text; the stored text when the value cannot be (invalid UTF-8).
+std::string dumped(const nlohmann::json& value, int indent, const std::string& stored) {
+  try {
+    return value.dump(indent);
+  } catch (const nlohmann::json::exception&) {
+    return stored;
+  }
+}
+
 }  // namespace
 
 AuditTint tint(AuditAction action) {
@@ -80,22 +135,24 @@ std::vector<std::pair<std::string, std::string>> ordered(const AuditEntry::Detai
   return pairs;
 }
 
+std::string keyLabel(const std::string& key) {
+  for (const char* named : namedKeys)
+    if (key == named) return translated(named);
+  return key;
+}
+
 std::string readable(const std::string& value) {
-  const std::string_view trimmed = trimmedJSONSpace(value);
-  if (trimmed.empty() || (trimmed.front() != '{' && trimmed.front() != '[')) return value;
   // nlohmann::json keeps object keys in a std::map: written back, they come out sorted.
-  const nlohmann::json parsed = nlohmann::json::parse(trimmed, nullptr, false);
-  if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return value;
-  try {
-    return parsed.dump(2);
-  } catch (const nlohmann::json::exception&) {
-    return value;
-  }
+  const std::optional<nlohmann::json> structured = structuredValue(value);
+  return structured ? dumped(*structured, 2, value) : value;
 }
 
 std::string summary(const AuditEntry::Details& details) {
   std::vector<std::string> pairs;
-  for (const auto& [key, value] : details) pairs.push_back(key + "=" + value);
+  for (const auto& [key, value] : details) {
+    const std::optional<nlohmann::json> structured = structuredValue(value);
+    pairs.push_back(keyLabel(key) + "=" + (structured ? dumped(*structured, -1, value) : value));
+  }
   return joined(pairs, "  ");
 }
 
@@ -155,10 +212,22 @@ std::string disposalExplanation(DisposalPolicy policy) {
                                       "happens on a schedule."));
 }
 
+std::string disposalChoiceExplanation(DisposalPolicy policy) {
+  return translated(policy == DisposalPolicy::reportOnly
+                        ? VB_TRANSLATE("Vellumbox",
+                                       "Expired messages are listed so you can see what is past its period. Nothing is "
+                                       "ever deleted, by this app or on a schedule.")
+                        : VB_TRANSLATE("Vellumbox",
+                                       "Expired messages can be disposed of, but only by a person who reviews the list "
+                                       "and types a confirmation. There is no scheduled or automatic disposal in any "
+                                       "configuration."));
+}
+
 std::string retentionVerdictDetail(const RetentionOutcome& outcome) {
   FormatterCache& format = FormatterCache::shared();
   std::vector<std::string> parts{
-      fill(VB_TRANSLATE("Vellumbox", "%@ messages examined"), {format.count(outcome.examinedCount)})};
+      countedFill("%@ message examined", VB_TRANSLATE_N("Vellumbox", "%@ messages examined"), outcome.examinedCount,
+                  {format.count(outcome.examinedCount)})};
   if (outcome.heldBackCount > 0)
     parts.push_back(fill(VB_TRANSLATE("Vellumbox", "%@ held back by a legal hold"), {format.count(outcome.heldBackCount)}));
   if (outcome.nextExpiry) {

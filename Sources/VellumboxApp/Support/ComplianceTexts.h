@@ -25,10 +25,15 @@ namespace auditentrytext {
 // The details in reading order: the keys that name the matter first ("name", "summary",
 // "reason", …), every other key in code-point order, then "definition" and "criteria".
 std::vector<std::pair<std::string, std::string>> ordered(const AuditEntry::Details& details);
-// A JSON object or array laid out one member per line with sorted keys; anything else,
-// also JSON that does not parse, exactly as stored.
+// The name a person reads for a detail's key: the keys the archive writes in the interface
+// language, any other as stored.
+std::string keyLabel(const std::string& key);
+// A JSON object or array laid out one member per line with sorted keys, its points in time
+// (seconds since 1970 under keys such as "createdAt" and "dateFrom") written as dates of
+// the interface locale; anything else, also JSON that does not parse, exactly as stored.
 std::string readable(const std::string& value);
-// The details on one line: "key=value" pairs in code-point order of the keys, two spaces apart.
+// The details on one line: "key=value" pairs in code-point order of the keys, two spaces
+// apart, keys named as keyLabel() does and JSON values compact with dates as readable() writes them.
 std::string summary(const AuditEntry::Details& details);
 // The entry as aligned plain text for the clipboard: fixed labels in a column of 11
 // characters, one line per detail, no final line break. The action's label is in the
@@ -46,6 +51,8 @@ std::string holdCriteriaSummary(const HoldCriteria& criteria);
 // The disposal policy's name and what it means, in the interface language.
 std::string disposalLabel(DisposalPolicy policy);
 std::string disposalExplanation(DisposalPolicy policy);
+// The longer explanation the policy sheet gives under its choice, in the interface language.
+std::string disposalChoiceExplanation(DisposalPolicy policy);
 
 // The line under a retention review's verdict: what was examined, held back, and when the
 // next message reaches the end of its period.

@@ -47,9 +47,11 @@ std::string percent(double value) {
 std::string evidenceLine(const EvidenceExport::Summary& summary, const std::string& folderName) {
   std::string line =
       summary.cancelled
-          ? filled(VB_TRANSLATE("Vellumbox", "Export stopped after %@ messages — what was written is in %@"),
-                   {count(summary.written), folderName})
-          : filled(VB_TRANSLATE("Vellumbox", "Exported %@ messages to %@"), {count(summary.written), folderName});
+          ? countedFill("Export stopped after %@ message — what was written is in %@",
+                        VB_TRANSLATE_N("Vellumbox", "Export stopped after %@ messages — what was written is in %@"),
+                        summary.written, {count(summary.written), folderName})
+          : countedFill("Exported %@ message to %@", VB_TRANSLATE_N("Vellumbox", "Exported %@ messages to %@"),
+                        summary.written, {count(summary.written), folderName});
   if (summary.skipped > 0)
     line += filled(VB_TRANSLATE("Vellumbox", ", %@ could not be exported"), {count(summary.skipped)});
   if (summary.pagesSetPlainly > 0)
@@ -57,16 +59,20 @@ std::string evidenceLine(const EvidenceExport::Summary& summary, const std::stri
                          {count(summary.pagesSetPlainly)});
   if (!summary.recordedInJournal) line += dot + notRecorded();
   if (summary.attachmentsEmbedded > 0)
-    line += dot + filled(VB_TRANSLATE("Vellumbox", "%@ attachments embedded"), {count(summary.attachmentsEmbedded)});
+    line += dot + countedFill("%@ attachment embedded", VB_TRANSLATE_N("Vellumbox", "%@ attachments embedded"),
+                              summary.attachmentsEmbedded, {count(summary.attachmentsEmbedded)});
   if (summary.pdfsWithoutAttachments > 0)
-    line += dot + filled(VB_TRANSLATE("Vellumbox", "%@ PDFs written without their attachments: they could not be embedded"),
-                         {count(summary.pdfsWithoutAttachments)});
+    line += dot + countedFill("%@ PDF written without its attachments: it could not be embedded",
+                              VB_TRANSLATE_N("Vellumbox",
+                                             "%@ PDFs written without their attachments: they could not be embedded"),
+                              summary.pdfsWithoutAttachments, {count(summary.pdfsWithoutAttachments)});
   return line;
 }
 
 std::string portableLine(const PortableExport::Result& result, const std::optional<TransportArchive::Result>& zip) {
-  std::string line = filled(VB_TRANSLATE("Vellumbox", "Portable export: %@ messages, %@ attachments"),
-                            {count(result.messages), count(result.attachments)});
+  std::string line = countedFill("Portable export: %@ message, %@ attachments",
+                                 VB_TRANSLATE_N("Vellumbox", "Portable export: %@ messages, %@ attachments"),
+                                 result.messages, {count(result.messages), count(result.attachments)});
   if (result.truncated)
     line += translated(
         VB_TRANSLATE("Vellumbox", " — some bodies are only in the .eml files, raise the inline budget to include them"));

@@ -265,18 +265,24 @@ std::string retentionDate(std::optional<Date> date) {
 std::string retentionCounting(const RetentionPolicy& policy) {
   const std::int64_t m = policy.financialYearEndMonth;
   const int shownMonth = static_cast<int>(m < 1 ? 1 : m > 12 ? 12 : m);
-  const std::vector<std::string> arguments{std::to_string(policy.minimumYears()),
+  const std::int64_t years = policy.minimumYears();
+  const std::vector<std::string> arguments{std::to_string(years),
                                            FormatterCache::shared().standaloneMonthName(shownMonth)};
   const bool swiss = policy.has(ComplianceRegime::swissGeBueV);
   const bool strict = policy.has(ComplianceRegime::germanGoBD) || policy.has(ComplianceRegime::secRule17a4);
-  const char* wording = VB_TRANSLATE("Vellumbox", "%1$@ years from the end of the calendar year");
   if (swiss && strict && m != 12)
-    wording = VB_TRANSLATE("Vellumbox",
-                           "%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, "
-                           "whichever is later");
-  else if (swiss && !strict)
-    wording = VB_TRANSLATE("Vellumbox", "%1$@ years from the end of the financial year, which ends in %2$@");
-  return LocalizedMessage::fill(translated(wording), arguments);
+    return countedFill("%1$@ year from the end of the financial year (ends in %2$@) or of the calendar year, "
+                       "whichever is later",
+                       VB_TRANSLATE_N("Vellumbox",
+                                      "%1$@ years from the end of the financial year (ends in %2$@) or of the calendar "
+                                      "year, whichever is later"),
+                       years, arguments);
+  if (swiss && !strict)
+    return countedFill("%1$@ year from the end of the financial year, which ends in %2$@",
+                       VB_TRANSLATE_N("Vellumbox", "%1$@ years from the end of the financial year, which ends in %2$@"),
+                       years, arguments);
+  return countedFill("%1$@ year from the end of the calendar year",
+                     VB_TRANSLATE_N("Vellumbox", "%1$@ years from the end of the calendar year"), years, arguments);
 }
 
 }  // namespace Format

@@ -1,5 +1,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 
+#include <algorithm>
+#include <climits>
 #include <mutex>
 
 namespace vb {
@@ -10,11 +12,16 @@ TranslationLookup& installedLookup() {
   static TranslationLookup lookup;
   return lookup;
 }
+CountedTranslationLookup& installedCountedLookup() {
+  static CountedTranslationLookup lookup;
+  return lookup;
+}
 }  // namespace
 
-void setTranslationLookup(TranslationLookup lookup) {
+void setTranslationLookup(TranslationLookup lookup, CountedTranslationLookup counted) {
   std::lock_guard guard(lookupMutex);
   installedLookup() = std::move(lookup);
+  installedCountedLookup() = std::move(counted);
 }
 
 std::string translated(const std::string& english) {
@@ -26,6 +33,23 @@ std::string translated(const std::string& english) {
   if (!lookup || english.empty()) return english;
   std::string text = lookup(english);
   return text.empty() ? english : text;
+}
+
+std::string countedTranslation(const char* one, const char* other, std::int64_t count) {
+  CountedTranslationLookup lookup;
+  {
+    std::lock_guard guard(lookupMutex);
+    lookup = installedCountedLookup();
+  }
+  const int form = static_cast<int>(std::clamp<std::int64_t>(count, INT_MIN, INT_MAX));
+  std::string text = lookup ? lookup(other, form) : std::string();
+  if (text.empty()) text = other;
+  return count == 1 && text == other ? std::string(one) : text;
+}
+
+std::string countedFill(const char* one, const char* other, std::int64_t count,
+                        const std::vector<std::string>& arguments) {
+  return LocalizedMessage::fill(countedTranslation(one, other, count), arguments);
 }
 
 std::string localised(const LocalizedMessage& message) {

@@ -3,10 +3,12 @@
 // installs the lookup (its compiled translations) once at start, before any window exists.
 // Without a lookup every text stays English. Support/ stays free of Qt: the lookup is a
 // plain function handed in.
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Foundation/LocalizedMessage.h"
 
@@ -24,13 +26,24 @@ inline constexpr const char* interfaceTextContext = "Vellumbox";
 
 // Returns the translation of `english`, or an empty text when there is none.
 using TranslationLookup = std::function<std::string(const std::string& english)>;
+// Returns the form of a counted text (marked with VB_TRANSLATE_N) that the interface
+// language uses for `count`, or an empty text when there is none.
+using CountedTranslationLookup = std::function<std::string(const std::string& english, int count)>;
 
 // Installed once at start (and by tests); not meant to change while windows are open.
-void setTranslationLookup(TranslationLookup lookup);
+void setTranslationLookup(TranslationLookup lookup, CountedTranslationLookup counted = {});
 
 // The translation of `english` in the interface language; `english` itself when the table
 // has none.
 std::string translated(const std::string& english);
+
+// The form of a text holding a count that the interface language uses for it: `other`
+// ("%@ messages", marked with VB_TRANSLATE_N) is the key; English takes `one` for a count
+// of 1. The count itself is not filled in.
+std::string countedTranslation(const char* one, const char* other, std::int64_t count);
+// That form with its "%@" places filled in order.
+std::string countedFill(const char* one, const char* other, std::int64_t count,
+                        const std::vector<std::string>& arguments);
 
 // The text of a message from a lower layer: its format translated, then filled with its
 // arguments by position ("%@", "%1$@"). A format is never handed to printf, so a

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/RawValueTable.h"
 
 namespace vb {
@@ -32,7 +33,8 @@ std::string exportDetail(std::int64_t written, std::int64_t total, std::int64_t 
                          double bytesPerSecond) {
   FormatterCache& cache = FormatterCache::shared();
   const std::string dot = " \u00B7 ";
-  std::string text = cache.count(written) + " of " + cache.count(total);
+  std::string text =
+      LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ of %@")), {cache.count(written), cache.count(total)});
   if (messagesPerSecond > 0 && std::isfinite(messagesPerSecond))
     text += dot + std::to_string(static_cast<long long>(std::round(std::min(messagesPerSecond, 9.0e18)))) + " msg/s";
   if (bytesPerSecond > 0 && std::isfinite(bytesPerSecond))

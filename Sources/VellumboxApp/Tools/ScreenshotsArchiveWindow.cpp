@@ -5,6 +5,8 @@
 #include <QMenuBar>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/ArchiveWindow.h"
 
@@ -24,8 +26,9 @@ bool shootWindowChrome(vb::ScreenshotSession& session) {
   }
 
   vb::ActivityState activity;
-  activity.title = "Importing mail from Thunderbird";
-  activity.detail = "Inbox — 1,240 of 3,980 messages";
+  // An export a third of the way through, in the words the window uses for one.
+  activity.title = vb::translated(VB_TRANSLATE("Vellumbox", "Building a portable export"));
+  activity.detail = vb::exportDetail(1240, 3980, 48'000'000, 85, 3'300'000);
   activity.isIndeterminate = false;
   activity.fraction = 0.31;
   activity.canCancel = true;

@@ -8,6 +8,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
+#include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/ArchiveWindow.h"
 #include "VellumboxApp/Views/AuditLogView.h"
@@ -113,6 +114,16 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   model.runVerification(false);
   written &= showScreen(session, Kind::compliance, QStringLiteral("ComplianceView"),
                         [&] { return model.report().has_value() && !model.activity(); });
+  // A deep check under way: its card stays clear of the screen's tools.
+  vb::ActivityState checking;
+  checking.title = vb::translated(VB_TRANSLATE("Vellumbox", "Deep integrity check"));
+  checking.detail = vb::exportDetail(96, 293, 0, 0, 0);
+  checking.isIndeterminate = false;
+  checking.fraction = 0.33;
+  checking.canCancel = true;
+  model.setActivity(checking);
+  written &= showScreen(session, Kind::compliance, QStringLiteral("ComplianceView-checking"));
+  model.setActivity(std::nullopt);
 
   model.setSelection(previous);
   vb::ScreenshotSession::settle();

@@ -147,17 +147,26 @@
         <source>Zero KB</source>
         <translation>Null KB</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the calendar year</source>
-        <translation>%1$@ Jahre ab Ende des Kalenderjahres</translation>
+        <translation>
+            <numerusform>%1$@ Jahr ab Ende des Kalenderjahres</numerusform>
+            <numerusform>%1$@ Jahre ab Ende des Kalenderjahres</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>%1$@ Jahre ab Ende des Geschäftsjahres (endet im %2$@) oder des Kalenderjahres, je nachdem, was später liegt</translation>
+        <translation>
+            <numerusform>%1$@ Jahr ab Ende des Geschäftsjahres (endet im %2$@) oder des Kalenderjahres, je nachdem, was später ist</numerusform>
+            <numerusform>%1$@ Jahre ab Ende des Geschäftsjahres (endet im %2$@) oder des Kalenderjahres, je nachdem, was später ist</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-        <translation>%1$@ Jahre ab Ende des Geschäftsjahres, das im %2$@ endet</translation>
+        <translation>
+            <numerusform>%1$@ Jahr ab Ende des Geschäftsjahres, das im %2$@ endet</numerusform>
+            <numerusform>%1$@ Jahre ab Ende des Geschäftsjahres, das im %2$@ endet</numerusform>
+        </translation>
     </message>
     <message>
         <source>Name only</source>
@@ -318,13 +327,19 @@
         <source>A scheduled collection was asked for, but this archive is open for reading only</source>
         <translation>Eine geplante Abholung wurde angefordert, aber dieses Archiv ist nur zum Lesen geöffnet</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Scheduled collection stored %@ new messages</source>
-        <translation>Geplante Abholung hat %@ neue Nachrichten gespeichert</translation>
+        <translation>
+            <numerusform>Geplante Abholung hat %@ neue Nachricht gespeichert</numerusform>
+            <numerusform>Geplante Abholung hat %@ neue Nachrichten gespeichert</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-        <translation>Geplante Abholung: %1$@ von %2$@ Konten fehlgeschlagen – siehe Konten</translation>
+        <translation>
+            <numerusform>Geplante Abholung: %1$@ von %2$@ Konto fehlgeschlagen – siehe Konten</numerusform>
+            <numerusform>Geplante Abholung: %1$@ von %2$@ Konten fehlgeschlagen – siehe Konten</numerusform>
+        </translation>
     </message>
     <message>
         <source>Scheduled collection failed: %@</source>
@@ -977,9 +992,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Removed the account “%@”</source>
         <translation>Konto „%@“ entfernt</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>No longer collecting “%@” — its %@ messages stay</source>
-        <translation>„%1$@“ wird nicht mehr abgeholt – seine %2$@ Nachrichten bleiben</translation>
+        <translation>
+            <numerusform>„%1$@“ wird nicht mehr abgeholt – seine %2$@ Nachricht bleibt</numerusform>
+            <numerusform>„%1$@“ wird nicht mehr abgeholt – seine %2$@ Nachrichten bleiben</numerusform>
+        </translation>
     </message>
     <message>
         <source>Archive is open read-only</source>
@@ -1741,9 +1759,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>%@ was cancelled; nothing was changed</source>
         <translation>%@ wurde abgebrochen; nichts wurde geändert</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Exported %@ messages to %@</source>
-        <translation>%@ Nachrichten nach %@ exportiert</translation>
+        <translation>
+            <numerusform>%@ Nachricht nach %@ exportiert</numerusform>
+            <numerusform>%@ Nachrichten nach %@ exportiert</numerusform>
+        </translation>
     </message>
     <message>
         <source>Building a portable export</source>
@@ -2307,10 +2328,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Classification</source>
         <translation>Einordnung</translation>
-    </message>
-    <message>
-        <source>%1 — %2 years</source>
-        <translation>%1 – %2 Jahre</translation>
     </message>
     <message>
         <source>Account label</source>
@@ -2975,9 +2992,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Edit Rule</source>
         <translation>Regel bearbeiten</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ — %@ years</source>
-        <translation>%@ — %@ Jahre</translation>
+        <translation>
+            <numerusform>%1$@ — %2$@ Jahr</numerusform>
+            <numerusform>%1$@ — %2$@ Jahre</numerusform>
+        </translation>
     </message>
     <message>
         <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
@@ -3380,10 +3400,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Als Standardklasse verwenden</translation>
     </message>
     <message>
-        <source>%1 · %2 years %3</source>
-        <translation>%1 · %2 Jahre %3</translation>
-    </message>
-    <message>
         <source>from the end of the year</source>
         <translation>ab Jahresende</translation>
     </message>
@@ -3439,9 +3455,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Counted from</source>
         <translation>Gezählt ab</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Keep for %1 years</source>
-        <translation>%1 Jahre aufbewahren</translation>
+        <translation>
+            <numerusform>%1 Jahr aufbewahren</numerusform>
+            <numerusform>%1 Jahre aufbewahren</numerusform>
+        </translation>
     </message>
     <message>
         <source>Invoices from accounting</source>
@@ -4203,9 +4222,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Expired messages may be disposed of by a named person after review. Nothing happens on a schedule.</source>
         <translation>Abgelaufene Nachrichten dürfen nach Prüfung von einer namentlich genannten Person vernichtet werden. Nichts geschieht nach Zeitplan.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages examined</source>
-        <translation>%@ Nachrichten geprüft</translation>
+        <translation>
+            <numerusform>%@ Nachricht geprüft</numerusform>
+            <numerusform>%@ Nachrichten geprüft</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ held back by a legal hold</source>
@@ -4548,9 +4570,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Pick a sender to see everything they appear in — as the sender, a recipient or in copy.</source>
         <translation>Wählen Sie einen Absender, um alles zu sehen, worin er vorkommt – als Absender, Empfänger oder in Kopie.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Dispose of %1 messages</source>
-        <translation>%1 Nachrichten vernichten</translation>
+        <translation>
+            <numerusform>%1 Nachricht vernichten</numerusform>
+            <numerusform>%1 Nachrichten vernichten</numerusform>
+        </translation>
     </message>
     <message>
         <source>These are the messages you just reviewed, all past their retention period and none under a legal hold. Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a hold since the review is skipped.</source>
@@ -4660,9 +4685,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>Disposal is off — this archive never deletes</source>
         <translation>Vernichtung ist aus – dieses Archiv löscht nie</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 messages have passed their retention period</source>
-        <translation>%1 Nachrichten haben ihre Aufbewahrungsfrist überschritten</translation>
+        <translation>
+            <numerusform>%1 Nachricht hat ihre Aufbewahrungsfrist überschritten</numerusform>
+            <numerusform>%1 Nachrichten haben ihre Aufbewahrungsfrist überschritten</numerusform>
+        </translation>
     </message>
     <message>
         <source>Checked at %1</source>
@@ -5507,25 +5535,37 @@ Mehr über die Anwendung: </translation>
         <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
         <translation>nicht im Journal des Archivs vermerkt: es liegt an einem Ort, an dem nichts geschrieben werden kann</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Export stopped after %@ messages — what was written is in %@</source>
-        <translation>Export nach %@ Nachrichten angehalten — das Geschriebene liegt in %@</translation>
+        <translation>
+            <numerusform>Export nach %@ Nachricht angehalten — das Geschriebene liegt in %@</numerusform>
+            <numerusform>Export nach %@ Nachrichten angehalten — das Geschriebene liegt in %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ could not be drawn and were set plainly</source>
         <translation>%@ konnten nicht gezeichnet werden und wurden schlicht gesetzt</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ attachments embedded</source>
-        <translation>%@ Anhänge eingebettet</translation>
+        <translation>
+            <numerusform>%@ Anhang eingebettet</numerusform>
+            <numerusform>%@ Anhänge eingebettet</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ PDFs written without their attachments: they could not be embedded</source>
-        <translation>%@ PDFs ohne ihre Anhänge geschrieben: diese konnten nicht eingebettet werden</translation>
+        <translation>
+            <numerusform>%@ PDF ohne seine Anhänge geschrieben: diese konnten nicht eingebettet werden</numerusform>
+            <numerusform>%@ PDFs ohne ihre Anhänge geschrieben: diese konnten nicht eingebettet werden</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Portable export: %@ messages, %@ attachments</source>
-        <translation>Portabler Export: %@ Nachrichten, %@ Anhänge</translation>
+        <translation>
+            <numerusform>Portabler Export: %@ Nachricht, %@ Anhänge</numerusform>
+            <numerusform>Portabler Export: %@ Nachrichten, %@ Anhänge</numerusform>
+        </translation>
     </message>
     <message>
         <source> — some bodies are only in the .eml files, raise the inline budget to include them</source>
@@ -5590,6 +5630,173 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>About the archive just opened</source>
         <translation>Zum soeben geöffneten Archiv</translation>
+    </message>
+    <message>
+        <source>account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>approved_by</source>
+        <translation>freigegeben von</translation>
+    </message>
+    <message>
+        <source>attachments</source>
+        <translation>Anhänge</translation>
+    </message>
+    <message>
+        <source>by</source>
+        <translation>durch</translation>
+    </message>
+    <message>
+        <source>criteria</source>
+        <translation>Kriterien</translation>
+    </message>
+    <message>
+        <source>custodian</source>
+        <translation>Verantwortlich</translation>
+    </message>
+    <message>
+        <source>definition</source>
+        <translation>Definition</translation>
+    </message>
+    <message>
+        <source>duplicates</source>
+        <translation>Duplikate</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>mailbox</source>
+        <translation>Postfach</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>participant</source>
+        <translation>Beteiligte Person</translation>
+    </message>
+    <message>
+        <source>reason</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>rules</source>
+        <translation>Regeln</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>stored</source>
+        <translation>gespeichert</translation>
+    </message>
+    <message>
+        <source>summary</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted, by this app or on a schedule.</source>
+        <translation>Abgelaufene Nachrichten werden aufgelistet, damit Sie sehen, was seine Frist überschritten hat. Gelöscht wird nie etwas, weder von dieser App noch nach Zeitplan.</translation>
+    </message>
+    <message>
+        <source>Expired messages can be disposed of, but only by a person who reviews the list and types a confirmation. There is no scheduled or automatic disposal in any configuration.</source>
+        <translation>Abgelaufene Nachrichten können vernichtet werden, aber nur von einer Person, die die Liste prüft und eine Bestätigung eintippt. In keiner Konfiguration gibt es eine geplante oder automatische Vernichtung.</translation>
+    </message>
+    <message>
+        <source>no longer in any mailbox on the server — kept here</source>
+        <translation>in keinem Postfach auf dem Server mehr — hier aufbewahrt</translation>
+    </message>
+    <message>
+        <source>Under an active legal hold — erasure and retention disposal are blocked</source>
+        <translation>Unter einer aktiven rechtlichen Aufbewahrung — Löschung und Vernichtung nach Frist sind gesperrt</translation>
+    </message>
+    <message>
+        <source>This message was erased. Its content key has been destroyed; only metadata remains.</source>
+        <translation>Diese Nachricht wurde gelöscht. Ihr Inhaltsschlüssel wurde vernichtet; nur die Metadaten bleiben.</translation>
+    </message>
+    <message>
+        <source>Portable HTML — browsable and searchable anywhere</source>
+        <translation>Portables HTML — überall durchblätter- und durchsuchbar</translation>
+    </message>
+    <message>
+        <source>mbox (mboxrd) — one file per mailbox</source>
+        <translation>mbox (mboxrd) — eine Datei pro Postfach</translation>
+    </message>
+    <message>
+        <source>Maildir — one file per message, in cur/new/tmp</source>
+        <translation>Maildir — eine Datei pro Nachricht, in cur/new/tmp</translation>
+    </message>
+    <message>
+        <source>Individual .eml files — one per message</source>
+        <translation>Einzelne .eml-Dateien — eine pro Nachricht</translation>
+    </message>
+    <message>
+        <source>PDF — one file per message, to read without a mail client</source>
+        <translation>PDF — eine Datei pro Nachricht, lesbar ohne Mailprogramm</translation>
+    </message>
+    <message>
+        <source>A single index.html that reads and searches the whole export with no server and nothing installed, alongside the original .eml files and the attachments.</source>
+        <translation>Eine einzige index.html, die den ganzen Export ohne Server und ohne Installation lesbar und durchsuchbar macht, daneben die ursprünglichen .eml-Dateien und die Anhänge.</translation>
+    </message>
+    <message>
+        <source>The format Thunderbird, Apple Mail and most migration tools import. `From ` lines inside messages are quoted the mboxrd way, so nothing is corrupted by the concatenation.</source>
+        <translation>Das Format, das Thunderbird, Apple Mail und die meisten Migrationswerkzeuge importieren. `From `-Zeilen in Nachrichten werden nach mboxrd-Art maskiert, sodass das Aneinanderhängen nichts verfälscht.</translation>
+    </message>
+    <message>
+        <source>One file per message in cur/new/tmp. What Dovecot and most Linux mail servers read directly.</source>
+        <translation>Eine Datei pro Nachricht in cur/new/tmp. Das, was Dovecot und die meisten Linux-Mailserver direkt lesen.</translation>
+    </message>
+    <message>
+        <source>One RFC 5322 file per message, opened by every mail client and by the file manager&apos;s preview. The plainest option, and the largest on disk.</source>
+        <translation>Eine RFC-5322-Datei pro Nachricht, die jedes Mailprogramm und die Vorschau des Dateimanagers öffnen. Die schlichteste Wahl und die größte auf dem Datenträger.</translation>
+    </message>
+    <message>
+        <source>One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the archive it came from and the message&apos;s SHA-256, so the rendering can be tied back to the bytes — which the .eml export beside it holds.</source>
+        <translation>Ein PDF pro Nachricht, für die Akte, die an jemanden geht, der kein Mailprogramm öffnet. Jede Seite trägt das Archiv, aus dem sie stammt, und den SHA-256 der Nachricht, sodass sich die Darstellung auf die Bytes zurückführen lässt — die der .eml-Export daneben enthält.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ · %@ years %@</source>
+        <translation>
+            <numerusform>%1$@ · %2$@ Jahr %3$@</numerusform>
+            <numerusform>%1$@ · %2$@ Jahre %3$@</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Creating %@</source>
+        <translation>%@ wird angelegt</translation>
+    </message>
+    <message>
+        <source>Opening %@</source>
+        <translation>%@ wird geöffnet</translation>
     </message>
 </context>
 </TS>

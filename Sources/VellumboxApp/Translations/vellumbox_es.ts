@@ -147,17 +147,26 @@
         <source>Zero KB</source>
         <translation>Cero KB</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the calendar year</source>
-        <translation>%1$@ años desde el final del año natural</translation>
+        <translation>
+            <numerusform>%1$@ año desde el final del año natural</numerusform>
+            <numerusform>%1$@ años desde el final del año natural</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>%1$@ años desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</translation>
+        <translation>
+            <numerusform>%1$@ año desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</numerusform>
+            <numerusform>%1$@ años desde el final del ejercicio (que termina en %2$@) o del año natural, lo que ocurra más tarde</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-        <translation>%1$@ años desde el final del ejercicio, que termina en %2$@</translation>
+        <translation>
+            <numerusform>%1$@ año desde el final del ejercicio, que termina en %2$@</numerusform>
+            <numerusform>%1$@ años desde el final del ejercicio, que termina en %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>Name only</source>
@@ -318,13 +327,19 @@
         <source>A scheduled collection was asked for, but this archive is open for reading only</source>
         <translation>Se pidió una recogida programada, pero este archivo está abierto solo para lectura</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Scheduled collection stored %@ new messages</source>
-        <translation>La recogida programada guardó %@ mensajes nuevos</translation>
+        <translation>
+            <numerusform>La recogida programada guardó %@ mensaje nuevo</numerusform>
+            <numerusform>La recogida programada guardó %@ mensajes nuevos</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-        <translation>Recogida programada: fallaron %1$@ de %2$@ cuentas — consulte Cuentas</translation>
+        <translation>
+            <numerusform>Recogida programada: falló %1$@ de %2$@ cuenta — consulte Cuentas</numerusform>
+            <numerusform>Recogida programada: fallaron %1$@ de %2$@ cuentas — consulte Cuentas</numerusform>
+        </translation>
     </message>
     <message>
         <source>Scheduled collection failed: %@</source>
@@ -977,9 +992,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Removed the account “%@”</source>
         <translation>Cuenta «%@» eliminada</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>No longer collecting “%@” — its %@ messages stay</source>
-        <translation>«%1$@» ya no se recoge — sus %2$@ mensajes se conservan</translation>
+        <translation>
+            <numerusform>«%1$@» ya no se recoge — su %2$@ mensaje se conserva</numerusform>
+            <numerusform>«%1$@» ya no se recoge — sus %2$@ mensajes se conservan</numerusform>
+        </translation>
     </message>
     <message>
         <source>Archive is open read-only</source>
@@ -1741,9 +1759,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>%@ was cancelled; nothing was changed</source>
         <translation>%@ se canceló; no se cambió nada</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Exported %@ messages to %@</source>
-        <translation>%@ mensajes exportados a %@</translation>
+        <translation>
+            <numerusform>%@ mensaje exportado a %@</numerusform>
+            <numerusform>%@ mensajes exportados a %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>Building a portable export</source>
@@ -2307,10 +2328,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Classification</source>
         <translation>Clasificación</translation>
-    </message>
-    <message>
-        <source>%1 — %2 years</source>
-        <translation>%1 — %2 años</translation>
     </message>
     <message>
         <source>Account label</source>
@@ -2975,9 +2992,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Edit Rule</source>
         <translation>Editar regla</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ — %@ years</source>
-        <translation>%@ — %@ años</translation>
+        <translation>
+            <numerusform>%1$@ — %2$@ año</numerusform>
+            <numerusform>%1$@ — %2$@ años</numerusform>
+        </translation>
     </message>
     <message>
         <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
@@ -3380,10 +3400,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Usar como clase predeterminada</translation>
     </message>
     <message>
-        <source>%1 · %2 years %3</source>
-        <translation>%1 · %2 años %3</translation>
-    </message>
-    <message>
         <source>from the end of the year</source>
         <translation>desde el final del año</translation>
     </message>
@@ -3439,9 +3455,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Counted from</source>
         <translation>Contado desde</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Keep for %1 years</source>
-        <translation>Conservar %1 años</translation>
+        <translation>
+            <numerusform>Conservar %1 año</numerusform>
+            <numerusform>Conservar %1 años</numerusform>
+        </translation>
     </message>
     <message>
         <source>Invoices from accounting</source>
@@ -4203,9 +4222,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Expired messages may be disposed of by a named person after review. Nothing happens on a schedule.</source>
         <translation>Los mensajes vencidos pueden ser eliminados por una persona identificada tras la revisión. Nada ocurre según un calendario.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages examined</source>
-        <translation>%@ mensajes examinados</translation>
+        <translation>
+            <numerusform>%@ mensaje examinado</numerusform>
+            <numerusform>%@ mensajes examinados</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ held back by a legal hold</source>
@@ -4548,9 +4570,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Pick a sender to see everything they appear in — as the sender, a recipient or in copy.</source>
         <translation>Elija un remitente para ver todo aquello en lo que aparece: como remitente, destinatario o en copia.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Dispose of %1 messages</source>
-        <translation>Eliminar %1 mensajes</translation>
+        <translation>
+            <numerusform>Eliminar %1 mensaje</numerusform>
+            <numerusform>Eliminar %1 mensajes</numerusform>
+        </translation>
     </message>
     <message>
         <source>These are the messages you just reviewed, all past their retention period and none under a legal hold. Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a hold since the review is skipped.</source>
@@ -4660,9 +4685,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>Disposal is off — this archive never deletes</source>
         <translation>La eliminación está desactivada: este archivo nunca borra</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 messages have passed their retention period</source>
-        <translation>%1 mensajes han superado su plazo de conservación</translation>
+        <translation>
+            <numerusform>%1 mensaje ha superado su plazo de conservación</numerusform>
+            <numerusform>%1 mensajes han superado su plazo de conservación</numerusform>
+        </translation>
     </message>
     <message>
         <source>Checked at %1</source>
@@ -5507,25 +5535,37 @@ Más sobre la aplicación: </translation>
         <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
         <translation>no registrado en el diario del archivo: está donde no se puede escribir nada</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Export stopped after %@ messages — what was written is in %@</source>
-        <translation>Exportación detenida tras %@ mensajes — lo escrito está en %@</translation>
+        <translation>
+            <numerusform>Exportación detenida tras %@ mensaje — lo escrito está en %@</numerusform>
+            <numerusform>Exportación detenida tras %@ mensajes — lo escrito está en %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ could not be drawn and were set plainly</source>
         <translation>%@ no se pudieron dibujar y se compusieron de forma sencilla</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ attachments embedded</source>
-        <translation>%@ adjuntos incrustados</translation>
+        <translation>
+            <numerusform>%@ adjunto incrustado</numerusform>
+            <numerusform>%@ adjuntos incrustados</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ PDFs written without their attachments: they could not be embedded</source>
-        <translation>%@ PDF escritos sin sus adjuntos: no se pudieron incrustar</translation>
+        <translation>
+            <numerusform>%@ PDF escrito sin sus adjuntos: no se pudieron incrustar</numerusform>
+            <numerusform>%@ PDF escritos sin sus adjuntos: no se pudieron incrustar</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Portable export: %@ messages, %@ attachments</source>
-        <translation>Exportación portátil: %@ mensajes, %@ adjuntos</translation>
+        <translation>
+            <numerusform>Exportación portátil: %@ mensaje, %@ adjuntos</numerusform>
+            <numerusform>Exportación portátil: %@ mensajes, %@ adjuntos</numerusform>
+        </translation>
     </message>
     <message>
         <source> — some bodies are only in the .eml files, raise the inline budget to include them</source>
@@ -5590,6 +5630,173 @@ Más sobre la aplicación: </translation>
     <message>
         <source>About the archive just opened</source>
         <translation>Sobre el archivo recién abierto</translation>
+    </message>
+    <message>
+        <source>account</source>
+        <translation>cuenta</translation>
+    </message>
+    <message>
+        <source>action</source>
+        <translation>acción</translation>
+    </message>
+    <message>
+        <source>approved_by</source>
+        <translation>aprobado por</translation>
+    </message>
+    <message>
+        <source>attachments</source>
+        <translation>adjuntos</translation>
+    </message>
+    <message>
+        <source>by</source>
+        <translation>por</translation>
+    </message>
+    <message>
+        <source>criteria</source>
+        <translation>criterios</translation>
+    </message>
+    <message>
+        <source>custodian</source>
+        <translation>responsable</translation>
+    </message>
+    <message>
+        <source>definition</source>
+        <translation>definición</translation>
+    </message>
+    <message>
+        <source>duplicates</source>
+        <translation>duplicados</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fallidos</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>carpeta</translation>
+    </message>
+    <message>
+        <source>mailbox</source>
+        <translation>buzón</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nombre</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>nota</translation>
+    </message>
+    <message>
+        <source>participant</source>
+        <translation>participante</translation>
+    </message>
+    <message>
+        <source>reason</source>
+        <translation>motivo</translation>
+    </message>
+    <message>
+        <source>rules</source>
+        <translation>reglas</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>origen</translation>
+    </message>
+    <message>
+        <source>stored</source>
+        <translation>almacenados</translation>
+    </message>
+    <message>
+        <source>summary</source>
+        <translation>resumen</translation>
+    </message>
+    <message>
+        <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted, by this app or on a schedule.</source>
+        <translation>Los mensajes vencidos se listan para que vea qué ha superado su plazo. Nunca se elimina nada, ni por esta aplicación ni según un calendario.</translation>
+    </message>
+    <message>
+        <source>Expired messages can be disposed of, but only by a person who reviews the list and types a confirmation. There is no scheduled or automatic disposal in any configuration.</source>
+        <translation>Los mensajes vencidos pueden eliminarse, pero solo por una persona que revisa la lista y escribe una confirmación. Ninguna configuración prevé una eliminación programada o automática.</translation>
+    </message>
+    <message>
+        <source>no longer in any mailbox on the server — kept here</source>
+        <translation>ya no está en ningún buzón del servidor — se conserva aquí</translation>
+    </message>
+    <message>
+        <source>Under an active legal hold — erasure and retention disposal are blocked</source>
+        <translation>Bajo una retención legal activa — el borrado y la eliminación por fin de plazo están bloqueados</translation>
+    </message>
+    <message>
+        <source>This message was erased. Its content key has been destroyed; only metadata remains.</source>
+        <translation>Este mensaje se borró. Su clave de contenido se ha destruido; solo quedan los metadatos.</translation>
+    </message>
+    <message>
+        <source>Portable HTML — browsable and searchable anywhere</source>
+        <translation>HTML portátil — navegable y con búsqueda en cualquier lugar</translation>
+    </message>
+    <message>
+        <source>mbox (mboxrd) — one file per mailbox</source>
+        <translation>mbox (mboxrd) — un archivo por buzón</translation>
+    </message>
+    <message>
+        <source>Maildir — one file per message, in cur/new/tmp</source>
+        <translation>Maildir — un archivo por mensaje, en cur/new/tmp</translation>
+    </message>
+    <message>
+        <source>Individual .eml files — one per message</source>
+        <translation>Archivos .eml individuales — uno por mensaje</translation>
+    </message>
+    <message>
+        <source>PDF — one file per message, to read without a mail client</source>
+        <translation>PDF — un archivo por mensaje, para leer sin cliente de correo</translation>
+    </message>
+    <message>
+        <source>A single index.html that reads and searches the whole export with no server and nothing installed, alongside the original .eml files and the attachments.</source>
+        <translation>Un único index.html que lee y busca en toda la exportación sin servidor ni nada instalado, junto a los archivos .eml originales y los adjuntos.</translation>
+    </message>
+    <message>
+        <source>The format Thunderbird, Apple Mail and most migration tools import. `From ` lines inside messages are quoted the mboxrd way, so nothing is corrupted by the concatenation.</source>
+        <translation>El formato que importan Thunderbird, Apple Mail y la mayoría de las herramientas de migración. Las líneas `From ` dentro de los mensajes se protegen al modo mboxrd, de modo que la concatenación no corrompe nada.</translation>
+    </message>
+    <message>
+        <source>One file per message in cur/new/tmp. What Dovecot and most Linux mail servers read directly.</source>
+        <translation>Un archivo por mensaje en cur/new/tmp. Lo que Dovecot y la mayoría de los servidores de correo Linux leen directamente.</translation>
+    </message>
+    <message>
+        <source>One RFC 5322 file per message, opened by every mail client and by the file manager&apos;s preview. The plainest option, and the largest on disk.</source>
+        <translation>Un archivo RFC 5322 por mensaje, que abre cualquier cliente de correo y la vista previa del gestor de archivos. La opción más sencilla y la que más ocupa en disco.</translation>
+    </message>
+    <message>
+        <source>One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the archive it came from and the message&apos;s SHA-256, so the rendering can be tied back to the bytes — which the .eml export beside it holds.</source>
+        <translation>Un PDF por mensaje, para el expediente que va a alguien que no abrirá un cliente de correo. Cada página lleva el archivo del que procede y el SHA-256 del mensaje, de modo que la representación puede vincularse a los bytes — que contiene la exportación .eml que la acompaña.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ · %@ years %@</source>
+        <translation>
+            <numerusform>%1$@ · %2$@ año %3$@</numerusform>
+            <numerusform>%1$@ · %2$@ años %3$@</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>clase</translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation>origen</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>tamaño</translation>
+    </message>
+    <message>
+        <source>Creating %@</source>
+        <translation>Creando %@</translation>
+    </message>
+    <message>
+        <source>Opening %@</source>
+        <translation>Abriendo %@</translation>
     </message>
 </context>
 </TS>

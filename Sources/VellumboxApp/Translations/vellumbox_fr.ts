@@ -147,17 +147,26 @@
         <source>Zero KB</source>
         <translation>Zéro Ko</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the calendar year</source>
-        <translation>%1$@ ans à compter de la fin de l’année civile</translation>
+        <translation>
+            <numerusform>%1$@ an à compter de la fin de l’année civile</numerusform>
+            <numerusform>%1$@ ans à compter de la fin de l’année civile</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>%1$@ ans à compter de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</translation>
+        <translation>
+            <numerusform>%1$@ an à compter de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</numerusform>
+            <numerusform>%1$@ ans à compter de la fin de l’exercice (qui se termine en %2$@) ou de l’année civile, la date la plus tardive étant retenue</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-        <translation>%1$@ ans à compter de la fin de l’exercice, qui se termine en %2$@</translation>
+        <translation>
+            <numerusform>%1$@ an à compter de la fin de l’exercice, qui se termine en %2$@</numerusform>
+            <numerusform>%1$@ ans à compter de la fin de l’exercice, qui se termine en %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>Name only</source>
@@ -318,13 +327,19 @@
         <source>A scheduled collection was asked for, but this archive is open for reading only</source>
         <translation>Une collecte planifiée a été demandée, mais cette archive est ouverte en lecture seule</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Scheduled collection stored %@ new messages</source>
-        <translation>La collecte planifiée a enregistré %@ nouveaux messages</translation>
+        <translation>
+            <numerusform>La collecte planifiée a enregistré %@ nouveau message</numerusform>
+            <numerusform>La collecte planifiée a enregistré %@ nouveaux messages</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-        <translation>Collecte planifiée : échec de %1$@ comptes sur %2$@ — voir Comptes</translation>
+        <translation>
+            <numerusform>Collecte planifiée : échec de %1$@ compte sur %2$@ — voir Comptes</numerusform>
+            <numerusform>Collecte planifiée : échec de %1$@ comptes sur %2$@ — voir Comptes</numerusform>
+        </translation>
     </message>
     <message>
         <source>Scheduled collection failed: %@</source>
@@ -977,9 +992,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Removed the account “%@”</source>
         <translation>Compte « %@ » supprimé</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>No longer collecting “%@” — its %@ messages stay</source>
-        <translation>« %1$@ » n’est plus relevé — ses %2$@ messages restent</translation>
+        <translation>
+            <numerusform>« %1$@ » n’est plus relevé — son %2$@ message reste</numerusform>
+            <numerusform>« %1$@ » n’est plus relevé — ses %2$@ messages restent</numerusform>
+        </translation>
     </message>
     <message>
         <source>Archive is open read-only</source>
@@ -1741,9 +1759,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>%@ was cancelled; nothing was changed</source>
         <translation>%@ a été annulé ; rien n’a été modifié</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Exported %@ messages to %@</source>
-        <translation>%@ messages exportés vers %@</translation>
+        <translation>
+            <numerusform>%@ message exporté vers %@</numerusform>
+            <numerusform>%@ messages exportés vers %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>Building a portable export</source>
@@ -2307,10 +2328,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Classification</source>
         <translation>Classement</translation>
-    </message>
-    <message>
-        <source>%1 — %2 years</source>
-        <translation>%1 — %2 ans</translation>
     </message>
     <message>
         <source>Account label</source>
@@ -2975,9 +2992,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Edit Rule</source>
         <translation>Modifier la règle</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ — %@ years</source>
-        <translation>%@ — %@ ans</translation>
+        <translation>
+            <numerusform>%1$@ — %2$@ an</numerusform>
+            <numerusform>%1$@ — %2$@ ans</numerusform>
+        </translation>
     </message>
     <message>
         <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
@@ -3380,10 +3400,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Utiliser comme classe par défaut</translation>
     </message>
     <message>
-        <source>%1 · %2 years %3</source>
-        <translation>%1 · %2 ans %3</translation>
-    </message>
-    <message>
         <source>from the end of the year</source>
         <translation>à partir de la fin de l&apos;année</translation>
     </message>
@@ -3439,9 +3455,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Counted from</source>
         <translation>Compté à partir de</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Keep for %1 years</source>
-        <translation>Conserver %1 ans</translation>
+        <translation>
+            <numerusform>Conserver %1 an</numerusform>
+            <numerusform>Conserver %1 ans</numerusform>
+        </translation>
     </message>
     <message>
         <source>Invoices from accounting</source>
@@ -4203,9 +4222,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Expired messages may be disposed of by a named person after review. Nothing happens on a schedule.</source>
         <translation>Les messages échus peuvent être éliminés par une personne nommée après examen. Rien ne se fait selon un calendrier.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages examined</source>
-        <translation>%@ messages examinés</translation>
+        <translation>
+            <numerusform>%@ message examiné</numerusform>
+            <numerusform>%@ messages examinés</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ held back by a legal hold</source>
@@ -4548,9 +4570,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Pick a sender to see everything they appear in — as the sender, a recipient or in copy.</source>
         <translation>Choisissez un expéditeur pour voir tout ce où il apparaît — comme expéditeur, destinataire ou en copie.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Dispose of %1 messages</source>
-        <translation>Éliminer %1 messages</translation>
+        <translation>
+            <numerusform>Éliminer %1 message</numerusform>
+            <numerusform>Éliminer %1 messages</numerusform>
+        </translation>
     </message>
     <message>
         <source>These are the messages you just reviewed, all past their retention period and none under a legal hold. Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a hold since the review is skipped.</source>
@@ -4660,9 +4685,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>Disposal is off — this archive never deletes</source>
         <translation>L’élimination est désactivée — cette archive ne supprime jamais</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 messages have passed their retention period</source>
-        <translation>%1 messages ont dépassé leur durée de conservation</translation>
+        <translation>
+            <numerusform>%1 message a dépassé sa durée de conservation</numerusform>
+            <numerusform>%1 messages ont dépassé leur durée de conservation</numerusform>
+        </translation>
     </message>
     <message>
         <source>Checked at %1</source>
@@ -5507,25 +5535,37 @@ En savoir plus sur l’application : </translation>
         <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
         <translation>non consigné dans le journal de l’archive : elle se trouve là où rien ne peut être écrit</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Export stopped after %@ messages — what was written is in %@</source>
-        <translation>Exportation arrêtée après %@ messages — ce qui a été écrit se trouve dans %@</translation>
+        <translation>
+            <numerusform>Exportation arrêtée après %@ message — ce qui a été écrit se trouve dans %@</numerusform>
+            <numerusform>Exportation arrêtée après %@ messages — ce qui a été écrit se trouve dans %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ could not be drawn and were set plainly</source>
         <translation>%@ n’ont pas pu être dessinés et ont été composés simplement</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ attachments embedded</source>
-        <translation>%@ pièces jointes incorporées</translation>
+        <translation>
+            <numerusform>%@ pièce jointe incorporée</numerusform>
+            <numerusform>%@ pièces jointes incorporées</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ PDFs written without their attachments: they could not be embedded</source>
-        <translation>%@ PDF écrits sans leurs pièces jointes : elles n’ont pas pu être incorporées</translation>
+        <translation>
+            <numerusform>%@ PDF écrit sans ses pièces jointes : elles n’ont pas pu être incorporées</numerusform>
+            <numerusform>%@ PDF écrits sans leurs pièces jointes : elles n’ont pas pu être incorporées</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Portable export: %@ messages, %@ attachments</source>
-        <translation>Exportation portable : %@ messages, %@ pièces jointes</translation>
+        <translation>
+            <numerusform>Exportation portable : %@ message, %@ pièces jointes</numerusform>
+            <numerusform>Exportation portable : %@ messages, %@ pièces jointes</numerusform>
+        </translation>
     </message>
     <message>
         <source> — some bodies are only in the .eml files, raise the inline budget to include them</source>
@@ -5590,6 +5630,173 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>About the archive just opened</source>
         <translation>À propos de l’archive qui vient d’être ouverte</translation>
+    </message>
+    <message>
+        <source>account</source>
+        <translation>compte</translation>
+    </message>
+    <message>
+        <source>action</source>
+        <translation>action</translation>
+    </message>
+    <message>
+        <source>approved_by</source>
+        <translation>approuvé par</translation>
+    </message>
+    <message>
+        <source>attachments</source>
+        <translation>pièces jointes</translation>
+    </message>
+    <message>
+        <source>by</source>
+        <translation>par</translation>
+    </message>
+    <message>
+        <source>criteria</source>
+        <translation>critères</translation>
+    </message>
+    <message>
+        <source>custodian</source>
+        <translation>responsable</translation>
+    </message>
+    <message>
+        <source>definition</source>
+        <translation>définition</translation>
+    </message>
+    <message>
+        <source>duplicates</source>
+        <translation>doublons</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>échecs</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>dossier</translation>
+    </message>
+    <message>
+        <source>mailbox</source>
+        <translation>boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>participant</source>
+        <translation>participant</translation>
+    </message>
+    <message>
+        <source>reason</source>
+        <translation>motif</translation>
+    </message>
+    <message>
+        <source>rules</source>
+        <translation>règles</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>source</translation>
+    </message>
+    <message>
+        <source>stored</source>
+        <translation>stockés</translation>
+    </message>
+    <message>
+        <source>summary</source>
+        <translation>résumé</translation>
+    </message>
+    <message>
+        <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted, by this app or on a schedule.</source>
+        <translation>Les messages échus sont listés pour que vous voyiez ce qui a dépassé sa durée. Rien n’est jamais supprimé, ni par cette application ni selon un calendrier.</translation>
+    </message>
+    <message>
+        <source>Expired messages can be disposed of, but only by a person who reviews the list and types a confirmation. There is no scheduled or automatic disposal in any configuration.</source>
+        <translation>Les messages échus peuvent être éliminés, mais seulement par une personne qui examine la liste et saisit une confirmation. Aucune configuration ne prévoit d’élimination planifiée ou automatique.</translation>
+    </message>
+    <message>
+        <source>no longer in any mailbox on the server — kept here</source>
+        <translation>n’est plus dans aucune boîte aux lettres du serveur — conservé ici</translation>
+    </message>
+    <message>
+        <source>Under an active legal hold — erasure and retention disposal are blocked</source>
+        <translation>Sous une conservation légale active — l’effacement et l’élimination en fin de conservation sont bloqués</translation>
+    </message>
+    <message>
+        <source>This message was erased. Its content key has been destroyed; only metadata remains.</source>
+        <translation>Ce message a été effacé. Sa clé de contenu a été détruite ; seules les métadonnées subsistent.</translation>
+    </message>
+    <message>
+        <source>Portable HTML — browsable and searchable anywhere</source>
+        <translation>HTML portable — consultable et interrogeable partout</translation>
+    </message>
+    <message>
+        <source>mbox (mboxrd) — one file per mailbox</source>
+        <translation>mbox (mboxrd) — un fichier par boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>Maildir — one file per message, in cur/new/tmp</source>
+        <translation>Maildir — un fichier par message, dans cur/new/tmp</translation>
+    </message>
+    <message>
+        <source>Individual .eml files — one per message</source>
+        <translation>Fichiers .eml individuels — un par message</translation>
+    </message>
+    <message>
+        <source>PDF — one file per message, to read without a mail client</source>
+        <translation>PDF — un fichier par message, lisible sans client de messagerie</translation>
+    </message>
+    <message>
+        <source>A single index.html that reads and searches the whole export with no server and nothing installed, alongside the original .eml files and the attachments.</source>
+        <translation>Un seul index.html qui permet de lire et d’interroger toute l’exportation sans serveur ni installation, accompagné des fichiers .eml d’origine et des pièces jointes.</translation>
+    </message>
+    <message>
+        <source>The format Thunderbird, Apple Mail and most migration tools import. `From ` lines inside messages are quoted the mboxrd way, so nothing is corrupted by the concatenation.</source>
+        <translation>Le format qu’importent Thunderbird, Apple Mail et la plupart des outils de migration. Les lignes `From ` à l’intérieur des messages sont protégées à la manière mboxrd, si bien que la concaténation n’altère rien.</translation>
+    </message>
+    <message>
+        <source>One file per message in cur/new/tmp. What Dovecot and most Linux mail servers read directly.</source>
+        <translation>Un fichier par message dans cur/new/tmp. Ce que Dovecot et la plupart des serveurs de messagerie Linux lisent directement.</translation>
+    </message>
+    <message>
+        <source>One RFC 5322 file per message, opened by every mail client and by the file manager&apos;s preview. The plainest option, and the largest on disk.</source>
+        <translation>Un fichier RFC 5322 par message, qu’ouvrent tous les clients de messagerie et l’aperçu du gestionnaire de fichiers. L’option la plus simple, et la plus volumineuse sur le disque.</translation>
+    </message>
+    <message>
+        <source>One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the archive it came from and the message&apos;s SHA-256, so the rendering can be tied back to the bytes — which the .eml export beside it holds.</source>
+        <translation>Un PDF par message, pour le dossier destiné à quelqu’un qui n’ouvrira pas de client de messagerie. Chaque page indique l’archive d’origine et le SHA-256 du message, de sorte que le rendu peut être rattaché aux octets — que contient l’exportation .eml à côté.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ · %@ years %@</source>
+        <translation>
+            <numerusform>%1$@ · %2$@ an %3$@</numerusform>
+            <numerusform>%1$@ · %2$@ ans %3$@</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>classe</translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation>origine</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>taille</translation>
+    </message>
+    <message>
+        <source>Creating %@</source>
+        <translation>Création de %@</translation>
+    </message>
+    <message>
+        <source>Opening %@</source>
+        <translation>Ouverture de %@</translation>
     </message>
 </context>
 </TS>

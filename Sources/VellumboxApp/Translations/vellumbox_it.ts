@@ -147,17 +147,26 @@
         <source>Zero KB</source>
         <translation>Zero KB</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the calendar year</source>
-        <translation>%1$@ anni dalla fine dell’anno civile</translation>
+        <translation>
+            <numerusform>%1$@ anno dalla fine dell’anno civile</numerusform>
+            <numerusform>%1$@ anni dalla fine dell’anno civile</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the financial year (ends in %2$@) or of the calendar year, whichever is later</source>
-        <translation>%1$@ anni dalla fine dell’esercizio (che termina a %2$@) o dell’anno civile, se successiva</translation>
+        <translation>
+            <numerusform>%1$@ anno dalla fine dell’esercizio (che termina a %2$@) o dell’anno civile, se successiva</numerusform>
+            <numerusform>%1$@ anni dalla fine dell’esercizio (che termina a %2$@) o dell’anno civile, se successiva</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1$@ years from the end of the financial year, which ends in %2$@</source>
-        <translation>%1$@ anni dalla fine dell’esercizio, che termina a %2$@</translation>
+        <translation>
+            <numerusform>%1$@ anno dalla fine dell’esercizio, che termina a %2$@</numerusform>
+            <numerusform>%1$@ anni dalla fine dell’esercizio, che termina a %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>Name only</source>
@@ -318,13 +327,19 @@
         <source>A scheduled collection was asked for, but this archive is open for reading only</source>
         <translation>È stata richiesta una raccolta pianificata, ma questo archivio è aperto in sola lettura</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Scheduled collection stored %@ new messages</source>
-        <translation>La raccolta pianificata ha salvato %@ nuovi messaggi</translation>
+        <translation>
+            <numerusform>La raccolta pianificata ha salvato %@ nuovo messaggio</numerusform>
+            <numerusform>La raccolta pianificata ha salvato %@ nuovi messaggi</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Scheduled collection: %@ of %@ accounts failed — see Accounts</source>
-        <translation>Raccolta pianificata: %1$@ account su %2$@ non riusciti — vedi Account</translation>
+        <translation>
+            <numerusform>Raccolta pianificata: %1$@ account su %2$@ non riuscito — vedi Account</numerusform>
+            <numerusform>Raccolta pianificata: %1$@ account su %2$@ non riusciti — vedi Account</numerusform>
+        </translation>
     </message>
     <message>
         <source>Scheduled collection failed: %@</source>
@@ -977,9 +992,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Removed the account “%@”</source>
         <translation>Account «%@» rimosso</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>No longer collecting “%@” — its %@ messages stay</source>
-        <translation>«%1$@» non viene più raccolto — i suoi %2$@ messaggi restano</translation>
+        <translation>
+            <numerusform>«%1$@» non viene più raccolto — il suo %2$@ messaggio resta</numerusform>
+            <numerusform>«%1$@» non viene più raccolto — i suoi %2$@ messaggi restano</numerusform>
+        </translation>
     </message>
     <message>
         <source>Archive is open read-only</source>
@@ -1741,9 +1759,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>%@ was cancelled; nothing was changed</source>
         <translation>%@ è stato annullato; nulla è stato modificato</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Exported %@ messages to %@</source>
-        <translation>%@ messaggi esportati in %@</translation>
+        <translation>
+            <numerusform>%@ messaggio esportato in %@</numerusform>
+            <numerusform>%@ messaggi esportati in %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>Building a portable export</source>
@@ -2307,10 +2328,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Classification</source>
         <translation>Classificazione</translation>
-    </message>
-    <message>
-        <source>%1 — %2 years</source>
-        <translation>%1 — %2 anni</translation>
     </message>
     <message>
         <source>Account label</source>
@@ -2975,9 +2992,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Edit Rule</source>
         <translation>Modifica regola</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ — %@ years</source>
-        <translation>%@ — %@ anni</translation>
+        <translation>
+            <numerusform>%1$@ — %2$@ anno</numerusform>
+            <numerusform>%1$@ — %2$@ anni</numerusform>
+        </translation>
     </message>
     <message>
         <source>A control is a person looking, on a date, and putting their name to what they found. The archive is verified in full, the result is recorded in the audit chain, and a dated report is written for signature.</source>
@@ -3380,10 +3400,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Usa come classe predefinita</translation>
     </message>
     <message>
-        <source>%1 · %2 years %3</source>
-        <translation>%1 · %2 anni %3</translation>
-    </message>
-    <message>
         <source>from the end of the year</source>
         <translation>dalla fine dell&apos;anno</translation>
     </message>
@@ -3439,9 +3455,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Counted from</source>
         <translation>Contato da</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Keep for %1 years</source>
-        <translation>Conserva per %1 anni</translation>
+        <translation>
+            <numerusform>Conserva per %1 anno</numerusform>
+            <numerusform>Conserva per %1 anni</numerusform>
+        </translation>
     </message>
     <message>
         <source>Invoices from accounting</source>
@@ -4203,9 +4222,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Expired messages may be disposed of by a named person after review. Nothing happens on a schedule.</source>
         <translation>I messaggi scaduti possono essere eliminati da una persona nominata dopo la verifica. Nulla avviene in base a una pianificazione.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ messages examined</source>
-        <translation>%@ messaggi esaminati</translation>
+        <translation>
+            <numerusform>%@ messaggio esaminato</numerusform>
+            <numerusform>%@ messaggi esaminati</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ held back by a legal hold</source>
@@ -4548,9 +4570,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Pick a sender to see everything they appear in — as the sender, a recipient or in copy.</source>
         <translation>Scegliere un mittente per vedere tutto ciò in cui compare — come mittente, destinatario o in copia.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Dispose of %1 messages</source>
-        <translation>Eliminare %1 messaggi</translation>
+        <translation>
+            <numerusform>Eliminare %1 messaggio</numerusform>
+            <numerusform>Eliminare %1 messaggi</numerusform>
+        </translation>
     </message>
     <message>
         <source>These are the messages you just reviewed, all past their retention period and none under a legal hold. Their content keys will be destroyed, which makes the bodies unrecoverable; the pack files and the audit chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a hold since the review is skipped.</source>
@@ -4660,9 +4685,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>Disposal is off — this archive never deletes</source>
         <translation>L’eliminazione è disattivata — questo archivio non elimina mai</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 messages have passed their retention period</source>
-        <translation>%1 messaggi hanno superato il periodo di conservazione</translation>
+        <translation>
+            <numerusform>%1 messaggio ha superato il periodo di conservazione</numerusform>
+            <numerusform>%1 messaggi hanno superato il periodo di conservazione</numerusform>
+        </translation>
     </message>
     <message>
         <source>Checked at %1</source>
@@ -5507,25 +5535,37 @@ Maggiori informazioni sull’applicazione: </translation>
         <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
         <translation>non registrato nel giornale dell’archivio: si trova dove non si può scrivere nulla</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Export stopped after %@ messages — what was written is in %@</source>
-        <translation>Esportazione interrotta dopo %@ messaggi — quanto scritto si trova in %@</translation>
+        <translation>
+            <numerusform>Esportazione interrotta dopo %@ messaggio — quanto scritto si trova in %@</numerusform>
+            <numerusform>Esportazione interrotta dopo %@ messaggi — quanto scritto si trova in %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ could not be drawn and were set plainly</source>
         <translation>%@ non hanno potuto essere disegnati e sono stati composti in modo semplice</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ attachments embedded</source>
-        <translation>%@ allegati incorporati</translation>
+        <translation>
+            <numerusform>%@ allegato incorporato</numerusform>
+            <numerusform>%@ allegati incorporati</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ PDFs written without their attachments: they could not be embedded</source>
-        <translation>%@ PDF scritti senza i loro allegati: non è stato possibile incorporarli</translation>
+        <translation>
+            <numerusform>%@ PDF scritto senza i suoi allegati: non è stato possibile incorporarli</numerusform>
+            <numerusform>%@ PDF scritti senza i loro allegati: non è stato possibile incorporarli</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Portable export: %@ messages, %@ attachments</source>
-        <translation>Esportazione portatile: %@ messaggi, %@ allegati</translation>
+        <translation>
+            <numerusform>Esportazione portatile: %@ messaggio, %@ allegati</numerusform>
+            <numerusform>Esportazione portatile: %@ messaggi, %@ allegati</numerusform>
+        </translation>
     </message>
     <message>
         <source> — some bodies are only in the .eml files, raise the inline budget to include them</source>
@@ -5590,6 +5630,173 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>About the archive just opened</source>
         <translation>Sull’archivio appena aperto</translation>
+    </message>
+    <message>
+        <source>account</source>
+        <translation>account</translation>
+    </message>
+    <message>
+        <source>action</source>
+        <translation>azione</translation>
+    </message>
+    <message>
+        <source>approved_by</source>
+        <translation>approvato da</translation>
+    </message>
+    <message>
+        <source>attachments</source>
+        <translation>allegati</translation>
+    </message>
+    <message>
+        <source>by</source>
+        <translation>da</translation>
+    </message>
+    <message>
+        <source>criteria</source>
+        <translation>criteri</translation>
+    </message>
+    <message>
+        <source>custodian</source>
+        <translation>responsabile</translation>
+    </message>
+    <message>
+        <source>definition</source>
+        <translation>definizione</translation>
+    </message>
+    <message>
+        <source>duplicates</source>
+        <translation>duplicati</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>non riusciti</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>cartella</translation>
+    </message>
+    <message>
+        <source>mailbox</source>
+        <translation>casella</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nome</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>nota</translation>
+    </message>
+    <message>
+        <source>participant</source>
+        <translation>partecipante</translation>
+    </message>
+    <message>
+        <source>reason</source>
+        <translation>motivo</translation>
+    </message>
+    <message>
+        <source>rules</source>
+        <translation>regole</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>origine</translation>
+    </message>
+    <message>
+        <source>stored</source>
+        <translation>archiviati</translation>
+    </message>
+    <message>
+        <source>summary</source>
+        <translation>riepilogo</translation>
+    </message>
+    <message>
+        <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted, by this app or on a schedule.</source>
+        <translation>I messaggi scaduti sono elencati perché si veda che cosa ha superato il periodo. Non viene mai eliminato nulla, né da questa app né in base a una pianificazione.</translation>
+    </message>
+    <message>
+        <source>Expired messages can be disposed of, but only by a person who reviews the list and types a confirmation. There is no scheduled or automatic disposal in any configuration.</source>
+        <translation>I messaggi scaduti possono essere eliminati, ma solo da una persona che verifica l’elenco e digita una conferma. Nessuna configurazione prevede uno scarto pianificato o automatico.</translation>
+    </message>
+    <message>
+        <source>no longer in any mailbox on the server — kept here</source>
+        <translation>non più in alcuna casella sul server — conservato qui</translation>
+    </message>
+    <message>
+        <source>Under an active legal hold — erasure and retention disposal are blocked</source>
+        <translation>Sotto un blocco legale attivo — cancellazione e scarto a fine conservazione sono bloccati</translation>
+    </message>
+    <message>
+        <source>This message was erased. Its content key has been destroyed; only metadata remains.</source>
+        <translation>Questo messaggio è stato cancellato. La sua chiave di contenuto è stata distrutta; restano solo i metadati.</translation>
+    </message>
+    <message>
+        <source>Portable HTML — browsable and searchable anywhere</source>
+        <translation>HTML portatile — consultabile e ricercabile ovunque</translation>
+    </message>
+    <message>
+        <source>mbox (mboxrd) — one file per mailbox</source>
+        <translation>mbox (mboxrd) — un file per casella</translation>
+    </message>
+    <message>
+        <source>Maildir — one file per message, in cur/new/tmp</source>
+        <translation>Maildir — un file per messaggio, in cur/new/tmp</translation>
+    </message>
+    <message>
+        <source>Individual .eml files — one per message</source>
+        <translation>File .eml singoli — uno per messaggio</translation>
+    </message>
+    <message>
+        <source>PDF — one file per message, to read without a mail client</source>
+        <translation>PDF — un file per messaggio, da leggere senza client di posta</translation>
+    </message>
+    <message>
+        <source>A single index.html that reads and searches the whole export with no server and nothing installed, alongside the original .eml files and the attachments.</source>
+        <translation>Un unico index.html che legge e cerca nell’intera esportazione senza server e senza installare nulla, accanto ai file .eml originali e agli allegati.</translation>
+    </message>
+    <message>
+        <source>The format Thunderbird, Apple Mail and most migration tools import. `From ` lines inside messages are quoted the mboxrd way, so nothing is corrupted by the concatenation.</source>
+        <translation>Il formato che importano Thunderbird, Apple Mail e la maggior parte degli strumenti di migrazione. Le righe `From ` dentro i messaggi sono protette alla maniera mboxrd, così la concatenazione non altera nulla.</translation>
+    </message>
+    <message>
+        <source>One file per message in cur/new/tmp. What Dovecot and most Linux mail servers read directly.</source>
+        <translation>Un file per messaggio in cur/new/tmp. Quello che Dovecot e la maggior parte dei server di posta Linux leggono direttamente.</translation>
+    </message>
+    <message>
+        <source>One RFC 5322 file per message, opened by every mail client and by the file manager&apos;s preview. The plainest option, and the largest on disk.</source>
+        <translation>Un file RFC 5322 per messaggio, aperto da ogni client di posta e dall’anteprima del gestore di file. L’opzione più semplice e la più voluminosa su disco.</translation>
+    </message>
+    <message>
+        <source>One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the archive it came from and the message&apos;s SHA-256, so the rendering can be tied back to the bytes — which the .eml export beside it holds.</source>
+        <translation>Un PDF per messaggio, per il fascicolo destinato a chi non aprirà un client di posta. Ogni pagina riporta l’archivio di provenienza e lo SHA-256 del messaggio, così la resa può essere ricondotta ai byte — che l’esportazione .eml accanto contiene.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ · %@ years %@</source>
+        <translation>
+            <numerusform>%1$@ · %2$@ anno %3$@</numerusform>
+            <numerusform>%1$@ · %2$@ anni %3$@</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>classe</translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation>origine</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>dimensione</translation>
+    </message>
+    <message>
+        <source>Creating %@</source>
+        <translation>Creazione di %@</translation>
+    </message>
+    <message>
+        <source>Opening %@</source>
+        <translation>Apertura di %@</translation>
     </message>
 </context>
 </TS>

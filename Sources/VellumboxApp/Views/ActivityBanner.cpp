@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -89,8 +90,12 @@ void ActivityBanner::update() {
 
 void ActivityBanner::place() {
   adjustSize();
-  const QWidget* over = parentWidget();
-  move((over->width() - width()) / 2, 10);
+  QWidget* over = parentWidget();
+  // A screen's own row of tools stands for the window's toolbar: the card lies below it.
+  int top = 10;
+  for (const QWidget* tools : over->findChildren<QWidget*>(QString::fromLatin1(screenToolsName)))
+    if (tools->isVisible()) top = std::max(top, tools->mapTo(over, QPoint(0, tools->height())).y() + 10);
+  move((over->width() - width()) / 2, top);
 }
 
 bool ActivityBanner::eventFilter(QObject* watched, QEvent* event) {

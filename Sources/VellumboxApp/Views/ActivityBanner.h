@@ -19,10 +19,14 @@ class ActivityBanner final : public QFrame {
  public:
   ActivityBanner(AppModel& model, QWidget* parent);
 
+  // The object name of a screen's own row of tools, which the card never covers.
+  static constexpr const char* screenToolsName = "screenTools";
+
  private:
   // Follows the model's activity; hidden while there is none.
   void update();
-  // Centred over the top edge of the parent, 10 pixels below it.
+  // Centred over the top edge of the parent, 10 pixels below it or below a visible row of
+  // screen tools.
   void place();
   bool eventFilter(QObject* watched, QEvent* event) override;
 

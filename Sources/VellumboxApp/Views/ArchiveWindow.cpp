@@ -231,7 +231,7 @@ void ArchiveWindow::showEvent(QShowEvent* event) {
 
 void ArchiveWindow::settle(bool patient) {
   AppModel& model = *model_;
-  if (!reference_ && !model.archive()) {
+  if (!reference_ && !model.archive() && !model.isOpening()) {
     if (std::optional<QString> queued = application_.takePendingArchive()) {
       application_.setShared(&model);
       model.open(*queued);
@@ -239,7 +239,7 @@ void ArchiveWindow::settle(bool patient) {
     }
     const auto live = AppModel::live();
     const bool anotherHoldsAnArchive =
-        std::any_of(live.begin(), live.end(), [&](const AppModel* other) { return other->archive() != nullptr; });
+        std::any_of(live.begin(), live.end(), [&](const AppModel* other) { return other->archive() || other->isOpening(); });
     if (anotherHoldsAnArchive && !application_.consumeBlankWindowRequest()) {
       if (patient)
         QTimer::singleShot(200, this, [this] { settle(false); });
@@ -254,7 +254,7 @@ void ArchiveWindow::settle(bool patient) {
     model.open(pathOf(*reference_));
     return;
   }
-  if (model.archive()) return;
+  if (model.archive() || model.isOpening()) return;
   if (reopensLastArchive(model.preferences())) model.reopenMostRecentArchive();
 }
 

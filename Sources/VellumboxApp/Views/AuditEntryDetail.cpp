@@ -65,7 +65,7 @@ AuditEntryDetail::AuditEntryDetail(const AuditEntry& entry, QWidget* parent) : Q
     recorded->setSpacing(6);
     recorded->addWidget(heading(tr("Recorded with the entry"), body));
     for (const auto& [key, value] : auditentrytext::ordered(entry.details))
-      recorded->addWidget(labelledValue(qtext(key), qtext(auditentrytext::readable(value)), true, body));
+      recorded->addWidget(labelledValue(qtext(auditentrytext::keyLabel(key)), qtext(auditentrytext::readable(value)), true, body));
     sections->addLayout(recorded);
   }
   auto* chain = new QVBoxLayout();

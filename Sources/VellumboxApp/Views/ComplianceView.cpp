@@ -17,6 +17,7 @@
 #include "VellumboxApp/Model/ComplianceActions.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/ActivityBanner.h"
 #include "VellumboxApp/Views/ComplianceParts.h"
 #include "VellumboxApp/Views/FlowLayout.h"
 #include "VellumboxApp/Views/SheetForms.h"
@@ -69,6 +70,7 @@ ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(paren
   column->setSpacing(0);
   // The tools wrap onto a second line where their words are long, instead of being cut.
   auto* tools = new QWidget(this);
+  tools->setObjectName(QString::fromLatin1(ActivityBanner::screenToolsName));
   auto* bar = new FlowLayout(6, tools);
   bar->setContentsMargins(10, 6, 10, 6);
   const auto tool = [&](const char* name, const QString& title, std::string_view symbol, const QString& help,

@@ -22,7 +22,7 @@ DisposalSheet::DisposalSheet(AppModel& model, DisposalDraft& draft, QWidget* par
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(14);
   const std::int64_t count = model_.retentionPreview() ? model_.retentionPreview()->expiredCount : 0;
-  QLabel* title = styledLabel(tr("Dispose of %1 messages").arg(qtext(FormatterCache::shared().count(count))),
+  QLabel* title = styledLabel(countedText("Dispose of %1 message", VB_TRANSLATE_N("Vellumbox", "Dispose of %1 messages"), count),
                               TextStyle::title3, false, this);
   title->setObjectName(QStringLiteral("title"));
   title->setFont(styledFont(font(), TextStyle::title3, QFont::DemiBold));

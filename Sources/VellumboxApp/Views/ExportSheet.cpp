@@ -26,22 +26,29 @@ namespace {
 
 constexpr std::array<const char*, 5> choiceRawValues{"portable", "mbox", "maildir", "eml", "pdf"};
 
-// Labels and explanations are shown as written.
+// Labels and explanations, looked up in the interface language when shown.
 constexpr std::array<const char*, 5> choiceLabels{
-    "Portable HTML — browsable and searchable anywhere", "mbox (mboxrd) — one file per mailbox",
-    "Maildir — one file per message, in cur/new/tmp", "Individual .eml files — one per message",
-    "PDF — one file per message, to read without a mail client"};
+    VB_TRANSLATE("Vellumbox", "Portable HTML — browsable and searchable anywhere"),
+    VB_TRANSLATE("Vellumbox", "mbox (mboxrd) — one file per mailbox"),
+    VB_TRANSLATE("Vellumbox", "Maildir — one file per message, in cur/new/tmp"),
+    VB_TRANSLATE("Vellumbox", "Individual .eml files — one per message"),
+    VB_TRANSLATE("Vellumbox", "PDF — one file per message, to read without a mail client")};
 constexpr std::array<const char*, 5> choiceExplanations{
-    "A single index.html that reads and searches the whole export with no server and nothing installed, alongside "
-    "the original .eml files and the attachments.",
-    "The format Thunderbird, Apple Mail and most migration tools import. `From ` lines inside messages are quoted "
-    "the mboxrd way, so nothing is corrupted by the concatenation.",
-    "One file per message in cur/new/tmp. What Dovecot and most Linux mail servers read directly.",
-    "One RFC 5322 file per message, opened by every mail client and by the file manager's preview. The plainest "
-    "option, and the largest on disk.",
-    "One PDF per message, for the file that goes to somebody who will not open a mail client. Each page carries the "
-    "archive it came from and the message's SHA-256, so the rendering can be tied back to the bytes — which the "
-    ".eml export beside it holds."};
+    VB_TRANSLATE("Vellumbox",
+                 "A single index.html that reads and searches the whole export with no server and nothing installed, "
+                 "alongside the original .eml files and the attachments."),
+    VB_TRANSLATE("Vellumbox",
+                 "The format Thunderbird, Apple Mail and most migration tools import. `From ` lines inside messages "
+                 "are quoted the mboxrd way, so nothing is corrupted by the concatenation."),
+    VB_TRANSLATE("Vellumbox",
+                 "One file per message in cur/new/tmp. What Dovecot and most Linux mail servers read directly."),
+    VB_TRANSLATE("Vellumbox",
+                 "One RFC 5322 file per message, opened by every mail client and by the file manager's preview. The "
+                 "plainest option, and the largest on disk."),
+    VB_TRANSLATE("Vellumbox",
+                 "One PDF per message, for the file that goes to somebody who will not open a mail client. Each page "
+                 "carries the archive it came from and the message's SHA-256, so the rendering can be tied back to "
+                 "the bytes — which the .eml export beside it holds.")};
 
 std::optional<ExportSheet::ExportChoice> choiceFromRaw(const std::string& text) {
   for (std::size_t index = 0; index < choiceRawValues.size(); ++index)
@@ -104,7 +111,7 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
   auto* rows = new QFormLayout();
   format_ = new QComboBox(form);
   format_->setObjectName(QStringLiteral("format"));
-  for (const char* label : choiceLabels) format_->addItem(QString::fromUtf8(label));
+  for (const char* label : choiceLabels) format_->addItem(qtext(translated(label)));
   format_->setCurrentIndex(static_cast<int>(choice_));
   rows->addRow(tr("Format"), format_);
   column->addLayout(rows);
@@ -311,7 +318,7 @@ void ExportSheet::confirm() {
 
 void ExportSheet::update() {
   destinationRow_->setPath(destination_);
-  explanation_->setText(QString::fromUtf8(choiceExplanations[static_cast<std::size_t>(choice_)]));
+  explanation_->setText(qtext(translated(choiceExplanations[static_cast<std::size_t>(choice_)])));
   const bool pdf = choice_ == ExportChoice::pdf;
   pictures_->setVisible(pdf);
   attachments_->setVisible(pdf);

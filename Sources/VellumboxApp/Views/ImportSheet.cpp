@@ -14,8 +14,8 @@
 #include <array>
 
 #include "Compliance/RetentionPolicy.h"
-#include "MailFormats/Import/AppleMailReader.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ImportSources.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/SheetForms.h"
@@ -40,11 +40,6 @@ bool acceptableName(const QString& name) {
     if (lower == QLatin1String(word)) return false;
   return true;
 }
-
-struct Check {
-  std::optional<AccessProblem> problem;
-  std::int64_t count = -1;
-};
 
 }  // namespace
 
@@ -207,8 +202,9 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
   retentionClass_ = new QComboBox(form);
   retentionClass_->setObjectName(QStringLiteral("retentionClass"));
   for (const RetentionClass& retention : RetentionClass::builtIn())
-    retentionClass_->addItem(tr("%1 — %2 years")
-                                 .arg(qtext(translated(retention.label)), qtext(FormatterCache::shared().count(retention.years))),
+    retentionClass_->addItem(countedFilledText("%@ — %@ year", VB_TRANSLATE_N("Vellumbox", "%@ — %@ years"),
+                                               retention.years,
+                                               {translated(retention.label), FormatterCache::shared().count(retention.years)}),
                              qtext(retention.identifier));
   retentionClass_->setCurrentIndex(retentionClass_->findData(state_.retentionClass));
   classForm->addRow(tr("Account label"), accountName_);
@@ -242,8 +238,7 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
 void ImportSheet::apply(const QString& path) {
   state_.source = path;
   state_.access.reset();
-  const std::filesystem::path location(utf8(path));
-  state_.kind = SourceDetector::detect(location);
+  state_.kind = recogniseImportSource(path);
   if (state_.accountName.isEmpty()) {
     state_.accountName = suggestedName(path, state_.kind);
     accountName_->setText(state_.accountName);
@@ -251,32 +246,17 @@ void ImportSheet::apply(const QString& path) {
   state_.estimated = -1;
   state_.counting = true;
   update();
-  const MailSourceKind kind = state_.kind;
-  runInBackground(
-      model_.threadPool(), this,
-      [location, kind] {
-        Check check;
-        check.problem = SourceDetector::accessProblem(location);
-        if (!check.problem) {
-          try {
-            check.count = SourceDetector::importer(location, kind)->estimatedCount();
-          } catch (const std::exception&) {
-            check.count = -1;
-          }
-        }
-        return check;
-      },
-      [this, path](const BackgroundOutcome<Check>& outcome) {
-        if (state_.source != path || !outcome.value) return;
-        state_.access = outcome.value->problem;
-        state_.estimated = outcome.value->count;
-        state_.counting = false;
-        update();
-      });
+  checkImportSource(model_, this, path, state_.kind, [this, path](const ImportSourceCheck& check) {
+    if (state_.source != path) return;
+    state_.access = check.problem;
+    state_.estimated = check.estimated;
+    state_.counting = false;
+    update();
+  });
 }
 
 void ImportSheet::useAppleMail() {
-  const AppleMailReader::MailStoreStatus status = AppleMailReader::locateMailStore();
+  const AppleMailReader::MailStoreStatus status = locateAppleMailStore();
   switch (status.kind) {
     case AppleMailReader::MailStoreStatus::Kind::found:
       state_.accessNote.reset();
@@ -313,7 +293,7 @@ void ImportSheet::choose(QFileDialog::FileMode mode) {
 }
 
 void ImportSheet::chooseInPanel(const QString& near) {
-  const QString mailLibrary = qtext(AppleMailReader::mailLibraryURL().string());
+  const QString mailLibrary = appleMailLibrary();
   const QString start = near.startsWith(mailLibrary) ? mailLibrary : QFileInfo(near).absolutePath();
   QFileDialog panel(this, QString(), start);
   panel.setFileMode(QFileDialog::Directory);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "MailFormats/Import/SourceDetector.h"
+#include "VellumboxApp/Model/ImportSources.h"
 #include "VellumboxApp/Views/SheetChrome.h"
 
 class QComboBox;

@@ -29,7 +29,7 @@
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/AttachmentStrip.h"
 #include "VellumboxApp/Views/MessageBodyView.h"
-#include "VellumboxApp/Views/SenderImageService.h"
+#include "VellumboxApp/Model/SenderImageService.h"
 
 namespace vb {
 
@@ -375,7 +375,7 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   picture->setObjectName(QStringLiteral("senderPicture"));
   picture->setPixmap(fallbackPicture(readingpane::senderName(detail), devicePixelRatioF()));
   if (const auto address = readingpane::senderAddress(detail))
-    if (const auto found = SenderImageService::shared().image(qtext(*address), model_.effectiveImagePolicy()))
+    if (const auto found = senderImage(model_, qtext(*address)))
       picture->setPixmap(senderPicture(*found, devicePixelRatioF()));
   picture->setFixedSize(32, 32);
   senderRow->addWidget(picture, 0, Qt::AlignTop);

@@ -22,6 +22,7 @@
 #include "ArchiveStore/Export/ProcedureTemplate.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/RetentionClassEditor.h"
@@ -130,7 +131,7 @@ QWidget* PolicySheet::disposalTab() {
   rows->addWidget(new QLabel(tr("When a period has elapsed"), page));
   disposal_ = new QButtonGroup(page);
   for (const DisposalPolicy choice : allDisposalPolicies) {
-    auto* option = new QRadioButton(qtext(label(choice)), page);
+    auto* option = new QRadioButton(qtext(disposalLabel(choice)), page);
     option->setObjectName(qtext(rawValue(choice)));
     disposal_->addButton(option, static_cast<int>(choice));
     rows->addWidget(option);
@@ -349,7 +350,7 @@ QWidget* PolicySheet::organisationTab() {
 void PolicySheet::refresh() {
   const RetentionPolicy& policy = draft_.policy;
   disposal_->button(static_cast<int>(policy.disposalPolicy))->setChecked(true);
-  disposalExplanation_->setText(qtext(explanation(policy.disposalPolicy)));
+  disposalExplanation_->setText(qtext(disposalChoiceExplanation(policy.disposalPolicy)));
   unencryptedWarning_->setVisible(policy.disposalPolicy == DisposalPolicy::manualApproval &&
                                   !policy.cryptoShreddingEnabled);
   for (const auto& [regime, toggle] : regimeToggles_) toggle->setChecked(policy.has(regime));
@@ -359,6 +360,8 @@ void PolicySheet::refresh() {
     delete item->widget();
     delete item;
   }
+  // The policy's own summary: the same English lines in every interface language, like the
+  // policy in its reports.
   for (const std::string& line : policy.summary())
     effectLines_->addWidget(styledLabel(qtext(line), TextStyle::caption, false, effectLines_->parentWidget(), true));
   refreshClasses();
@@ -387,11 +390,11 @@ void PolicySheet::refreshClasses() {
     texts->setSpacing(1);
     texts->addWidget(
         styledLabel(qtext(shown.label.empty() ? shown.identifier : translated(shown.label)), TextStyle::callout, false, row));
-    texts->addWidget(styledLabel(tr("%1 · %2 years %3")
-                                     .arg(qtext(shown.identifier), qtext(FormatterCache::shared().count(shown.years)),
-                                          shown.fromEndOfBusinessYear ? tr("from the end of the year")
-                                                                      : tr("from the message date")),
-                                 TextStyle::caption2, true, row));
+    texts->addWidget(styledLabel(
+        countedFilledText("%@ · %@ year %@", VB_TRANSLATE_N("Vellumbox", "%@ · %@ years %@"), shown.years,
+                          {shown.identifier, FormatterCache::shared().count(shown.years),
+                           utf8(shown.fromEndOfBusinessYear ? tr("from the end of the year") : tr("from the message date"))}),
+        TextStyle::caption2, true, row));
     line->addLayout(texts, 1);
     QPushButton* edit = linkButton(tr("Edit"), "edit", row);
     QPushButton* remove = linkButton(tr("Remove"), "remove", row);

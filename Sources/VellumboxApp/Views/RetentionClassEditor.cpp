@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/SheetForms.h"
 
 namespace vb {
@@ -50,7 +51,7 @@ RetentionClassEditor::RetentionClassEditor(const RetentionClass& original,
   QPushButton* save = addButtons();
 
   const auto refresh = [this, yearsLabel, explanation, save] {
-    yearsLabel->setText(tr("Keep for %1 years").arg(draft_.years));
+    yearsLabel->setText(countedText("Keep for %1 year", VB_TRANSLATE_N("Vellumbox", "Keep for %1 years"), draft_.years));
     explanation->setText(draft_.explanation());
     save->setEnabled(!draft_.saveDisabled());
   };

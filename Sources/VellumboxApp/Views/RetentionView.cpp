@@ -180,7 +180,9 @@ QWidget* RetentionView::verdict(const RetentionOutcome& outcome, QWidget* parent
   auto* lines = new QVBoxLayout();
   lines->setSpacing(3);
   QLabel* headline = styledLabel(
-      expired ? tr("%1 messages have passed their retention period").arg(qtext(FormatterCache::shared().count(outcome.expiredCount)))
+      expired ? countedText("%1 message has passed its retention period",
+                                VB_TRANSLATE_N("Vellumbox", "%1 messages have passed their retention period"),
+                                outcome.expiredCount)
               : tr("Nothing has passed its retention period"),
       TextStyle::headline, false, banner, true);
   headline->setObjectName(QStringLiteral("verdictTitle"));

@@ -1,4 +1,4 @@
-#include "VellumboxApp/Views/SenderImageService.h"
+#include "VellumboxApp/Model/SenderImageService.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "SyncEngine/Unattended/DNSQuery.h"
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
@@ -61,6 +62,10 @@ SenderImageService::Options::Options() : maximumBytes(senderimage::maximumBytes)
 SenderImageService& SenderImageService::shared() {
   static SenderImageService* service = new SenderImageService();
   return *service;
+}
+
+std::optional<QImage> senderImage(const AppModel& model, const QString& address) {
+  return SenderImageService::shared().image(address, model.effectiveImagePolicy());
 }
 
 SenderImageService::SenderImageService(Options options)

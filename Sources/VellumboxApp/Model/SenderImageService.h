@@ -28,6 +28,8 @@ class QNetworkAccessManager;
 
 namespace vb {
 
+class AppModel;
+
 class SenderImageService {
  public:
   struct Options {
@@ -77,5 +79,9 @@ class SenderImageService {
   QSet<QString> inFlight_;
   mutable QString cacheFolder_;
 };
+
+// The picture of a sender as the window's archive and the settings allow it
+// (effectiveImagePolicy), from the shared service. Main thread only.
+std::optional<QImage> senderImage(const AppModel& model, const QString& address);
 
 }  // namespace vb

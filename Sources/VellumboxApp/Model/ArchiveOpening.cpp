@@ -1,0 +1,80 @@
+#include "VellumboxApp/Model/ArchiveOpening.h"
+
+#include <chrono>
+#include <thread>
+
+#include "ArchiveStore/Core/ArchiveError.h"
+#include "ArchiveStore/Core/ArchiveReader.h"
+#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/QtText.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int openAttempts = 7;
+constexpr auto lockRetryPause = std::chrono::milliseconds(50);
+
+bool heldByVellumbox(const ArchiveError& error) {
+  // The lock names the holding process as the kernel knows it ("vellumbox-app").
+  return QString::fromStdString(error.holder().value_or(std::string()))
+      .contains(QStringLiteral("vellumbox"), Qt::CaseInsensitive);
+}
+
+std::shared_ptr<MailArchive> openWaitingForOurs(const QString& path, const CancellationToken& cancel) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return std::make_shared<MailArchive>(utf8(path), false);
+    } catch (const ArchiveError& error) {
+      if (error.kind() != ArchiveError::Kind::lockedByAnother || attempt >= openAttempts || !heldByVellumbox(error) ||
+          cancel.isCancelled())
+        throw;
+      std::this_thread::sleep_for(lockRetryPause);
+    }
+  }
+}
+
+}  // namespace
+
+OpenedArchive openArchiveFolder(const QString& target, std::shared_ptr<MailArchive> shared,
+                                const CancellationToken& cancel) {
+  OpenedArchive opened;
+  try {
+    if (shared) {
+      opened.archive = std::move(shared);
+    } else {
+      try {
+        opened.archive = openWaitingForOurs(target, cancel);
+      } catch (const ArchiveError& error) {
+        if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
+        // Another process writes to it: reading is still possible.
+        opened.lockedElsewhere = true;
+        opened.holder = error.holder();
+        opened.archive = std::make_shared<MailArchive>(utf8(target), true);
+      }
+    }
+    opened.reader = std::make_shared<const ArchiveReader>(*opened.archive);
+  } catch (...) {
+    // The reader goes before the archive it reads through.
+    opened.reader.reset();
+    opened.archive.reset();
+    opened.failure = std::current_exception();
+  }
+  return opened;
+}
+
+OpenedArchive createArchiveFolder(const QString& path, const QString& name, const RetentionPolicy& policy,
+                                  CompressionEffort effort) {
+  OpenedArchive created;
+  try {
+    created.archive = MailArchive::create(utf8(path), utf8(name), policy, effort);
+    created.reader = std::make_shared<const ArchiveReader>(*created.archive);
+  } catch (...) {
+    created.reader.reset();
+    created.archive.reset();
+    created.failure = std::current_exception();
+  }
+  return created;
+}
+
+}  // namespace vb

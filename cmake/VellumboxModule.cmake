@@ -38,6 +38,6 @@ function(vb_add_test_suite name)
     VB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures"
     VB_BUILD_DIR="${PROJECT_BINARY_DIR}")
   if(NOT ARG_SOURCES)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    vb_add_test_groups(${name})
   endif()
 endfunction()

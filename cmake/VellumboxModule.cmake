@@ -31,12 +31,13 @@ function(vb_add_test_suite name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  vb_precompile_headers(${name} plain gtest)
   # Shared test helpers, included as "Support/...".
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   target_compile_definitions(${name} PRIVATE
     VB_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures"
     VB_BUILD_DIR="${PROJECT_BINARY_DIR}")
   if(NOT ARG_SOURCES)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    vb_add_test_groups(${name})
   endif()
 endfunction()

@@ -31,7 +31,15 @@ constexpr int exitFailed = 1;
 constexpr int exitUsage = 2;
 constexpr int exitNotAPdf = 3;
 
+// g++ names AddressSanitizer with a macro; clang 14 only answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define VB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VB_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(VB_ADDRESS_SANITIZER)
 constexpr bool addressSpaceLimitWorks = false;  // the sanitizer's shadow memory needs terabytes
 #else
 constexpr bool addressSpaceLimitWorks = true;

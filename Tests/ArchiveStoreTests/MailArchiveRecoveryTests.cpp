@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <future>
 #include <set>
@@ -466,7 +467,8 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
 // Single-byte changes of the archive's last recovery line of `kind` ("m" or "b"), one at
 // a time, each followed by a rebuild that must give back the one message `raw` from its
 // intact pack records: of every byte, or (sampled) of the first and middle byte of each
-// field and each tab.
+// field and each tab. A digest is always sampled (a rebuild for each of its 64 digits would
+// only add time), with the first digit whose change is no hex digit at all.
 void expectEveryChangeOfTheLineRecovers(MailArchive& archive, const std::string& kind, const std::string& raw,
                                         bool everyByte) {
   const fs::path index = RecoveryIndex::indexPath(archive.packs().packPath(1));
@@ -478,8 +480,15 @@ void expectEveryChangeOfTheLineRecovers(MailArchive& archive, const std::string&
   std::set<std::size_t> positions;
   for (std::size_t field = lineStart; field < lineEnd;) {
     const std::size_t tab = std::min(original.find('\t', field), lineEnd);
-    for (std::size_t at = field; at <= tab && at < lineEnd; ++at)
-      if (everyByte || at == field || at == (field + tab) / 2 || at == tab) positions.insert(at);
+    const bool digest = tab - field == 64;
+    bool unreadableDigest = false;
+    for (std::size_t at = field; at <= tab && at < lineEnd; ++at) {
+      const bool makesItUnreadable = digest && !unreadableDigest && at < tab &&
+                                     !std::isxdigit(static_cast<unsigned char>(original[at] ^ 0x01));
+      unreadableDigest = unreadableDigest || makesItUnreadable;
+      if ((everyByte && !digest) || makesItUnreadable || at == field || at == (field + tab) / 2 || at == tab)
+        positions.insert(at);
+    }
     field = tab + 1;
   }
   for (std::size_t at : positions) {

@@ -45,7 +45,7 @@ TEST(IMAPValues, PlaintextSignInToAnotherHostIsRefusedByTheClient) {
        [](IMAPClient& c) { c.authenticateXOAuth2("anna", "token", IMAPCredentials::AccountKind::unknown); }},
   };
   for (const auto& [name, signIn] : signIns) {
-    auto kindOfLogin = [&](const IMAPServer& server) {
+    auto kindOfLogin = [&signIn = signIn](const IMAPServer& server) {
       IMAPClient client(server, IMAPAccessMode::readOnly);  // never connected: nothing can be sent
       try {
         signIn(client);

@@ -255,7 +255,7 @@ std::uint64_t PstLayout::addDataTree(const std::vector<Bytes>& blocks) {
 std::uint64_t PstLayout::addSubnodeTree(const SubnodeList& subnodes) {
   if (subnodes.empty()) return 0;
   SubnodeList sorted = subnodes;
-  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.nid < b.nid; });
   Bytes sl{0x02, 0x00};
   append16(sl, static_cast<std::uint16_t>(sorted.size()));
   if (format_ == Format::unicode) append32(sl, 0);

@@ -38,11 +38,18 @@ Property fileTime(std::uint64_t fileTime);
 // A FILETIME for whole seconds since 1970.
 std::uint64_t fileTimeOf(std::int64_t secondsSince1970);
 
-struct Subnode;
-using SubnodeList = std::vector<std::pair<std::uint32_t, Subnode>>;
+// A struct of its own, not a std::pair: clang 14 cannot instantiate a pair that holds the
+// still incomplete Subnode.
+struct SubnodeEntry;
+using SubnodeList = std::vector<SubnodeEntry>;
 struct Subnode {
   std::vector<Bytes> dataBlocks;  // one block, or several behind an XBLOCK
   SubnodeList children;           // its own subnode tree
+};
+struct SubnodeEntry {
+  SubnodeEntry(std::uint32_t nid, Subnode node) : nid(nid), node(std::move(node)) {}
+  std::uint32_t nid;
+  Subnode node;
 };
 
 // The raw layer: blocks, nodes and their trees placed into a file.

@@ -190,7 +190,7 @@ void ArchiveToolbar::showCustomisation(const QPoint& at) {
   const std::pair<int, QString> modes[] = {
       {1, tr("Icon and Text")}, {2, tr("Icon Only")}, {3, tr("Text Only")}};
   for (const auto& [mode, title] : modes) {
-    QAction* choice = menu.addAction(title, this, [this, mode] { setDisplayMode(mode); });
+    QAction* choice = menu.addAction(title, this, [this, mode = mode] { setDisplayMode(mode); });
     choice->setCheckable(true);
     choice->setChecked(displayMode() == mode);
   }

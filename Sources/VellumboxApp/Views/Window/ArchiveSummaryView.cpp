@@ -292,7 +292,9 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
 }
 
 void ArchiveSummaryView::addStorage(QVBoxLayout* column, QWidget* page) {
-  const ArchiveManifest manifest = model_.manifest().value_or(ArchiveManifest{});
+  const std::optional<ArchiveManifest> shown = model_.manifest();
+  if (!shown) return;
+  const ArchiveManifest& manifest = *shown;
   column->addWidget(divider(page));
   column->addWidget(heading(tr("Storage"), page));
   QHBoxLayout* row = boundedRow(column, page);

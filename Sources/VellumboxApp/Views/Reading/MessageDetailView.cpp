@@ -20,7 +20,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -475,7 +474,7 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
     model_.search().setSearchText(qtext("participant:" + address));
     model_.setSheet(AppSheet::exportMessages);
   });
-  if (model_.archive() && model_.archive()->manifest().policy.cryptoShreddingEnabled) {
+  if (model_.archiveShredsContent()) {
     menu->addSeparator();
     menu->addAction(tr("Data Subject Request for %1\u2026").arg(qtext(address)), this, [this, address] {
       model_.search().setSearchText(qtext("participant:" + address));
@@ -581,11 +580,8 @@ QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
   grid->setHorizontalSpacing(14);
   grid->setVerticalSpacing(3);
   const RetentionPolicy* policy = nullptr;
-  std::optional<RetentionPolicy> current;
-  if (model_.archive()) {
-    current = model_.archive()->manifest().policy;
-    policy = &*current;
-  }
+  const std::optional<ArchiveManifest> manifest = model_.manifest();
+  if (manifest) policy = &manifest->policy;
   int line = 0;
   for (const readingpane::ProvenanceRow& entry : readingpane::provenanceRows(detail, policy)) {
     QLabel* label = text(qtext(entry.label), 11, inkSecondary(), panel, QFont::Medium);

@@ -234,6 +234,10 @@ class AppModel final : public QObject {
   void refreshAll();
   // refreshAll, and `then` once the reloaded message list is shown (it sets the status line).
   void refreshAllThen(std::function<void()> then);
+  // Sets the status line and reloads everything: the reloaded list writes its count
+  // there, and `status` is then put back, unless a later command or job has said
+  // something newer by then.
+  void refreshAllKeepingStatus(QString status);
 
   // Recent archives, newest first, at most 10 (AppModelRecents.cpp). The stored paths at
   // which something exists now.
@@ -754,9 +758,9 @@ class AppModel final : public QObject {
   std::optional<AppSheet> sheet_{};
   std::optional<PolicySheetTab> policySheetTab_{};
   std::optional<ActivityState> activity_{};
-  // Jobs begun so far: a finished job's reload puts its summary back on the status line
-  // only while no later job has begun, whose own status is newer.
-  std::uint64_t activitiesBegun_ = 0;
+  // Counts the statuses kept over a reload and the jobs begun: a reload puts its status
+  // back only while it is the newest of them.
+  std::uint64_t keptStatuses_ = 0;
   std::optional<QString> errorMessage_{};
   std::optional<QString> errorTitle_{};
   std::optional<QString> errorHelpArticle_{};

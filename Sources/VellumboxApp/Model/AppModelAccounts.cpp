@@ -203,8 +203,7 @@ void AppModel::mergeDuplicateAccounts() {
                   ? filledText(VB_TRANSLATE("Vellumbox", "Merged one duplicate account — no message was changed"))
                   : filledText(VB_TRANSLATE("Vellumbox", "Merged %lld duplicate accounts — no message was changed"))
                         .replace(QStringLiteral("%lld"), QString::number(run.merged));
-          refreshAllThen([this, summary] { setStatusLine(summary); });
-          setStatusLine(summary);
+          refreshAllKeepingStatus(summary);
         } catch (const std::exception& error) {
           setErrorMessage(failureText(error));
         }
@@ -244,8 +243,7 @@ void AppModel::commitRemoveAccount() {
                   : countedFilledText("No longer collecting “%@” — its %@ message stays",
                                       VB_TRANSLATE_N("Vellumbox", "No longer collecting “%@” — its %@ messages stay"),
                                       removal.messages, {account.name, FormatterCache::shared().count(removal.messages)});
-          refreshAllThen([this, summary] { setStatusLine(summary); });
-          setStatusLine(summary);
+          refreshAllKeepingStatus(summary);
         } catch (const std::exception& error) {
           setErrorMessage(failureText(error));
         }

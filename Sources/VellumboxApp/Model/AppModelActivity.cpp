@@ -30,7 +30,7 @@ QString waitingForImportStatus(const QString& what) {
 void AppModel::beginActivity(const QString& title, bool indeterminate) {
   // A fresh token: work of an earlier job keeps its own, cancelled or not.
   cancelFlag_ = CancellationToken();
-  ++activitiesBegun_;
+  ++keptStatuses_;
   ActivityState state;
   state.id = UUID::random().uuidString();
   state.startedAt = Date::now();
@@ -58,18 +58,16 @@ void AppModel::endActivity(const std::optional<QString>& summary, const std::opt
     setErrorTitle(failedTitle);
     setErrorMessage(*failure);
   }
-  if (summary) setStatusLine(*summary);
   const bool active = isWindowActive && isWindowActive();
   if (failure)
     JobNotifier::shared().finished(failedTitle, *failure, elapsed, true, active);
   else
     JobNotifier::shared().finished(title, summary.value_or(filledText(VB_TRANSLATE("Vellumbox", "Finished"))), elapsed,
                                    false, active);
-  // The reloaded list shows its own count on the status line; the job's summary stays,
-  // unless a job begun meanwhile has said something newer.
-  refreshAllThen([this, summary, begun = activitiesBegun_] {
-    if (summary && activitiesBegun_ == begun) setStatusLine(*summary);
-  });
+  if (summary)
+    refreshAllKeepingStatus(*summary);
+  else
+    refreshAll();
 }
 
 void AppModel::noteUserRequest(const QString& path) {

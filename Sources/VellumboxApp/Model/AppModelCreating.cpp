@@ -56,8 +56,7 @@ void AppModel::createArchive(const QString& path, const QString& name, const std
                        {utf8(name), std::to_string(policy.minimumYears())});
         // The first list of the new archive reports its count when it arrives; the creation
         // is what the user needs to read.
-        refreshAllThen([this, status] { setStatusLine(status); });
-        setStatusLine(status);
+        refreshAllKeepingStatus(status);
       });
 }
 

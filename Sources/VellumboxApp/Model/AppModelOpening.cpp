@@ -209,8 +209,7 @@ void AppModel::rebuildAndOpen(const QString& path) {
         // The opening's list reload would replace the rebuild's result on the status line.
         const QString summary = rebuildSummary(*outcome.value);
         openNoting(target, std::move(remarks), [this, summary] {
-          refreshAllThen([this, summary] { setStatusLine(summary); });
-          setStatusLine(summary);
+          refreshAllKeepingStatus(summary);
         });
       });
 }

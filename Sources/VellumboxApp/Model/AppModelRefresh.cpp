@@ -54,6 +54,13 @@ SidebarLists readSidebarLists(MailArchive& archive, const Catalog& catalog) {
 
 void AppModel::refreshAll() { refreshAllThen({}); }
 
+void AppModel::refreshAllKeepingStatus(QString status) {
+  setStatusLine(status);
+  refreshAllThen([this, status = std::move(status), kept = ++keptStatuses_] {
+    if (keptStatuses_ == kept) setStatusLine(status);
+  });
+}
+
 void AppModel::refreshAllThen(std::function<void()> then) {
   if (!archive_) return;
   const unsigned long long generation = sidebarReloads_.next();

@@ -82,7 +82,7 @@ void AppModel::applySyncSchedule(const SyncSchedule& schedule) {
           setErrorMessage(failureText(error));
         }
         refreshSyncAgentStatus();
-        refreshAllThen([this, status = statusLine_] { setStatusLine(status); });
+        refreshAllKeepingStatus(statusLine_);
       });
 }
 

@@ -4,6 +4,8 @@
 
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
+#include "ArchiveStore/Search/SearchTokens.h"
+#include "Foundation/Unicode.h"
 #include "SearchCatalogFixture.h"
 
 using namespace vb;
@@ -157,10 +159,49 @@ TEST(SearchQueryParser, FullTextExpressions) {
       // Terms without a letter or digit would match nothing and are dropped.
       {"tom - jerry & ***", prefix("tom") + " AND " + prefix("jerry")},
       {"- & *", std::nullopt},
+      // A space or a quote carrying a combining mark is part of the word.
+      {"a \xCC\x81" "b c", prefix("a \xCC\x81" "b") + " AND " + prefix("c")},
+      {"\"\xCC\x81" "b c\"", prefix("\"\"\xCC\x81" "b") + " AND \"c\""},
   };
   for (const Case& c : cases) EXPECT_EQ(SearchQueryParser::ftsExpression(c.text), c.expression) << c.text;
   EXPECT_EQ(SearchQueryParser::ftsExpression("tax", {"subject", "body"}), "{subject body} : (\"tax\"*)");
   EXPECT_EQ(SearchQueryParser::ftsExpression("tax", {"message_fts) OR (1"}), "\"tax\"*");
+}
+
+// Words split at quotes and spaces only where these are characters of their own, exactly
+// as splitting the text's user-perceived characters (the break iterator's) would.
+TEST(SearchQueryParser, WordsSplitOnlyAtQuotesAndSpacesThatAreCharactersOfTheirOwn) {
+  const auto byCharacters = [](std::string_view text) {
+    std::vector<std::string> words;
+    std::string current;
+    bool inQuotes = false;
+    for (std::string_view c : unicode::characterViews(text)) {
+      if (c == "\"") inQuotes = !inQuotes;
+      if (c == " " && !inQuotes) {
+        if (!current.empty()) words.push_back(std::exchange(current, {}));
+      } else {
+        current += c;
+      }
+    }
+    if (!current.empty()) words.push_back(current);
+    return words;
+  };
+  const std::string acute = "\xCC\x81", zwj = "\xE2\x80\x8D", prepend = "\xD8\x80", spacingMark = "\xE0\xA4\x83";
+  const std::string texts[] = {
+      "plain words here",
+      Mueller + " \"freundlichen Gr" + ue + "ssen\" x",
+      "\"" + acute + "quoted words\" tail",             // the opening quote carries a mark
+      "a \"b c\"" + acute + " d\" e",                      // and a closing one
+      "a " + acute + "b c",                                // a space with a mark is no separator
+      "a " + zwj + "b c " + spacingMark + "d",
+      "\xD8\xA7" + prepend + " b \"c" + prepend + "\" d\"",  // prepended signs join what follows
+      "\xF0\x9F\x91\xA9" + zwj + "\xF0\x9F\x92\xBB \"x y\"",  // an emoji sequence, then a phrase
+      "a\xC3 \"b\xFF c\" \xE2\x80 d",                   // bytes that are not UTF-8
+      "\r\n\" a b",
+  };
+  for (const std::string& text : texts) EXPECT_EQ(searchtokens::splitPreservingQuotes(text), byCharacters(text)) << text;
+  EXPECT_EQ(searchtokens::unquote("\"" + acute + "x\""), "\"" + acute + "x\"");
+  EXPECT_EQ(searchtokens::unquote("\"x" + acute + "\""), "x" + acute);
 }
 
 TEST(SearchQueryParser, InputBeyondTheLimitsIsAClearError) {

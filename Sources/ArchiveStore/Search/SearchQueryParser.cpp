@@ -275,21 +275,21 @@ std::optional<std::string> ftsExpression(std::string_view input, const std::vect
   TermList terms;
   std::string buffer;
   bool inQuotes = false;
-  unicode::forEachCharacterView(text, [&](std::string_view c) {
-    if (c == "\"") {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' && searchtokens::standsAlone(text, i)) {
       if (inQuotes && !buffer.empty()) {
         terms.closedPhrase(buffer);
         buffer.clear();
       }
       inQuotes = !inQuotes;
-    } else if (c == " " && !inQuotes) {
+    } else if (c == ' ' && !inQuotes && searchtokens::standsAlone(text, i)) {
       if (!buffer.empty()) terms.prefix(buffer);
       buffer.clear();
     } else {
       buffer += c;
     }
-    return true;
-  });
+  }
   if (!buffer.empty()) inQuotes ? terms.openPhrase(buffer) : terms.prefix(buffer);
   std::optional<std::string> expression = terms.assemble();
   if (!expression) return std::nullopt;

@@ -13,6 +13,10 @@ namespace vb::searchtokens {
 // quote runs to the end. Throws SearchError when the text is too long, holds a NUL or
 // has more than SearchLimits::maximumTerms words.
 std::vector<std::string> splitPreservingQuotes(std::string_view text);
+// Whether the byte at `at`, an ASCII quote or space, is a character of its own rather
+// than part of one with a combining mark. `text` is at most SearchLimits::maximumTextLength
+// bytes long (SearchError::checkSearchable).
+bool standsAlone(std::string_view text, std::size_t at);
 // A text of two or more characters that begins and ends with a double quote loses both;
 // any other text is returned unchanged.
 std::string unquote(std::string_view text);

@@ -6,9 +6,11 @@
 // the Maildir the archive was made from, and with notmuch installed, the same searches run
 // through `notmuch search --limit=50` and `notmuch count` on an index notmuch builds in a
 // private folder (the Maildir is not written to), each run in turn with ours from a fresh
-// process, and each query prints both side by side.
+// process, and each query prints both side by side. --notmuch-config names the
+// configuration of an index notmuch already made of that Maildir, which is then used as
+// it is instead of indexing the Maildir again.
 //
-//   SearchBenchmark <archive folder> [<Maildir>] [--query "ours|notmuch's" ...]
+//   SearchBenchmark <archive folder> [<Maildir> | --notmuch-config <file>] [--query "ours|notmuch's" ...]
 //   SearchBenchmark --one page|count <archive folder> <query>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -271,9 +273,12 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> positional;
   std::vector<Query> queries;
+  std::optional<std::string> keptNotmuchConfig;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--query" && i + 1 < argc) {
+    if (argument == "--notmuch-config" && i + 1 < argc) {
+      keptNotmuchConfig = "--config=" + fs::absolute(argv[++i]).string();
+    } else if (argument == "--query" && i + 1 < argc) {
       const std::string both = argv[++i];
       const std::size_t bar = both.find('|');
       queries.push_back(bar == std::string::npos ? Query{both, both} : Query{both.substr(0, bar), both.substr(bar + 1)});
@@ -282,7 +287,8 @@ int main(int argc, char** argv) {
     }
   }
   if (positional.empty()) {
-    std::cerr << "usage: " << argv[0] << " <archive folder> [<Maildir>] [--query \"ours|notmuch's\" ...]\n";
+    std::cerr << "usage: " << argv[0]
+              << " <archive folder> [<Maildir> | --notmuch-config <file>] [--query \"ours|notmuch's\" ...]\n";
     return 2;
   }
   if (queries.empty()) queries = defaultQueries;
@@ -294,8 +300,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path work = testing::makePrivateFolder("vellumbox-search-bench");
-  const std::optional<std::string> notmuchConfig =
-      positional.size() >= 2 ? indexWithNotmuch(positional[1], work) : std::nullopt;
+  std::optional<std::string> notmuchConfig = keptNotmuchConfig;
+  if (notmuchConfig && !run({"notmuch", *notmuchConfig, "count", "*"})) {
+    std::cerr << "notmuch cannot read the index its configuration names: " << *notmuchConfig << "\n";
+    return 1;
+  }
+  if (!notmuchConfig && positional.size() >= 2) notmuchConfig = indexWithNotmuch(positional[1], work);
   std::cout << "fresh processes" << (notmuchConfig ? ", ours and notmuch's in turn" : "")
             << " (each figure includes starting the program)\n";
   std::vector<Figures> notmuch;

@@ -33,6 +33,7 @@
 #include "Foundation/StrictBase64.h"
 #include "MailCore/ParsedMessage.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/CalendarTexts.h"
 #include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/PreviewSession.h"
@@ -437,7 +438,7 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
                     "Content-Type: text/plain\r\n\r\nHello\r\n--m\r\nContent-Type: application/pdf; name=a.pdf\r\n\r\nx\r\n"
                     "--m\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment\r\n\r\ny\r\n"
                     "--m\r\nContent-Type: text/csv; name=b.csv\r\nContent-Disposition: attachment\r\n\r\nz\r\n--m--\r\n";
-  std::unique_ptr<QWidget> view(makeNestedMessagePreview(std::make_shared<const Bytes>(raw), nullptr));
+  std::unique_ptr<QWidget> view(makeNestedMessagePreview(NestedMessagePreview::read(raw), nullptr));
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedSubject"))->text(), QStringLiteral("(no subject)"));
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedAttachments"))->text(),
             QStringLiteral("3 attachments: a.pdf, b.csv"));
@@ -692,6 +693,7 @@ TEST_F(PreviewSheet, WalksTheAttachmentsAndRemovesItsFilesWhenClosed) {
   auto* name = sheet->findChild<QLabel*>(QStringLiteral("attachmentName"));
   auto* position = sheet->findChild<QLabel*>(QStringLiteral("attachmentPosition"));
   EXPECT_EQ(name->text(), QStringLiteral("minutes.txt"));
+  EXPECT_EQ(name->textFormat(), Qt::PlainText) << "the name is the message's";
   EXPECT_EQ(position->text(), QStringLiteral("2 of 3"));
   auto* preview = child<FilePreviewView>(*sheet, "FilePreviewView");
   ASSERT_TRUE(preview);

@@ -1,8 +1,8 @@
 #pragma once
 // What preview fits a file on disk, decided once from the MIME type its caller knows, its
 // extension, its size and, for files up to 64 MiB, its bytes: a container, calendar,
-// attached message or table (these carry what was read), else a PDF, picture, Markdown or
-// text file, else only its facts. The order of the tests matters: the bytes of an archive
+// attached message or table (these carry what was read, the message as display texts), else
+// a PDF, picture, Markdown or text file, else only its facts. The order of the tests matters: the bytes of an archive
 // outrank any name or type, and PDF outranks calendar, message and table.
 // Never fails; runs on any thread.
 #include <QString>
@@ -18,6 +18,26 @@
 
 namespace vb {
 
+class ParsedMessage;
+
+// A message carried inside a message, as its preview shows it: every field display text,
+// empty when the message has none.
+struct NestedMessagePreview {
+  std::string subject;  // "(no subject)" when it has none
+  std::string from, to, cc;
+  std::string date;  // in the system's time zone
+  std::string messageID;
+  std::string attachments;  // "One attachment: a.pdf", "3 attachments: a.pdf, b.csv"; empty without any
+  std::string text;         // nestedMessageText()
+  std::string source;       // the start of the message as written, at most PreviewText's limit
+
+  static NestedMessagePreview read(Bytes data);
+};
+
+// The text shown for an attached message: its plain body, else its HTML body as text, else
+// "(no text content)".
+std::string nestedMessageText(const ParsedMessage& message);
+
 struct PreviewKind {
   enum class Kind { calendar, table, container, message, pdf, image, markdown, text, facts };
 
@@ -27,7 +47,8 @@ struct PreviewKind {
   Kind kind = Kind::facts;
   std::optional<ICalendar> calendar;        // with calendar
   std::optional<DelimitedText> table;       // with table
-  std::shared_ptr<const Bytes> bytes;       // with container and message
+  std::shared_ptr<const Bytes> bytes;       // with container
+  std::optional<NestedMessagePreview> message;  // with message
 
   static PreviewKind read(const QString& path, const std::string& mimeType);
 };
@@ -44,6 +65,15 @@ struct PreviewText {
 
   static PreviewText read(const QString& path);
   static std::string decode(ByteView bytes, bool cutShort);
+};
+
+// A Markdown file as a formatted page (the engine's Markdown page, which loads nothing), from
+// its first PreviewText::limit bytes; no page when the file cannot be read.
+struct MarkdownPreview {
+  std::optional<std::string> page;
+  bool truncated = false;  // the file holds more than was read
+
+  static MarkdownPreview read(const QString& path);
 };
 
 // Whether the file could run as a program when the desktop opens it: an ELF, Windows or

@@ -86,6 +86,8 @@ void handOver(QWidget* window, const QString& copy) {
                                        .arg(QFileInfo(copy).fileName()),
                                    QMessageBox::Cancel, window);
   question->setObjectName(QStringLiteral("programFileQuestion"));
+  // The name is the attachment's: never read as rich text.
+  question->setTextFormat(Qt::PlainText);
   // Qt's own word for it is English where the system carries no Qt translations.
   question->button(QMessageBox::Cancel)->setText(Texts::tr("Cancel"));
   QPushButton* open = question->addButton(Texts::tr("Open"), QMessageBox::AcceptRole);
@@ -156,6 +158,7 @@ class AttachmentPreviewSheet final : public QDialog {
     titleBlock->setSpacing(1);
     title_ = new DragTitle(this);
     title_->setObjectName(QStringLiteral("attachmentName"));
+    title_->setTextFormat(Qt::PlainText);
     title_->setToolTip(tr("Drag out to save"));
     QFont medium = title_->font();
     medium.setWeight(QFont::Medium);

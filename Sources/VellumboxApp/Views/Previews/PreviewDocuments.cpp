@@ -22,7 +22,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "MailFormats/Preview/MarkdownHTML.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -247,10 +246,6 @@ QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* pare
   stack->addWidget(makeTextPreview(path, stack));
   layout->addWidget(stack, 1);
 
-  struct Converted {
-    std::optional<std::string> page;
-    bool truncated = false;
-  };
   auto hasPage = std::make_shared<bool>(false);
   const auto showWhatIsChosen = [stack, browser, written, note, hasPage] {
     const bool asWritten = written->isChecked();
@@ -261,16 +256,8 @@ QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* pare
     if (on) showWhatIsChosen();
   });
   runInBackground(
-      *QThreadPool::globalInstance(), page,
-      [path] {
-        Converted result;
-        if (auto start = readFileStart(path, static_cast<std::int64_t>(PreviewText::limit))) {
-          result.truncated = start->second;
-          result.page = MarkdownHTML::page(MarkdownHTML::text(start->first, start->second));
-        }
-        return result;
-      },
-      [browser, hasPage, showWhatIsChosen](BackgroundOutcome<Converted> outcome) {
+      *QThreadPool::globalInstance(), page, [path] { return MarkdownPreview::read(path); },
+      [browser, hasPage, showWhatIsChosen](BackgroundOutcome<MarkdownPreview> outcome) {
         if (outcome.succeeded() && outcome.value->page) {
           browser->setHtml(qtext(*outcome.value->page));
           browser->setProperty("truncated", outcome.value->truncated);
@@ -296,6 +283,7 @@ QWidget* makeFileFacts(const QString& path, QWidget* parent) {
   symbol->setAlignment(Qt::AlignCenter);
   layout->addWidget(symbol);
   auto* name = new QLabel(info.fileName(), page);
+  name->setTextFormat(Qt::PlainText);
   QFont font = name->font();
   font.setBold(true);
   font.setPointSizeF(font.pointSizeF() * 1.15);

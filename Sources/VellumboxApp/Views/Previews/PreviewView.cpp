@@ -37,7 +37,7 @@ void FilePreviewView::present(PreviewKind loaded) {
     case PreviewKind::Kind::container:
       return replacePreview(new ContainerPreviewView(loaded.bytes, QFileInfo(path_).fileName(), depth_, opensLinks_, this));
     case PreviewKind::Kind::message:
-      return replacePreview(makeNestedMessagePreview(loaded.bytes, this));
+      return replacePreview(makeNestedMessagePreview(*loaded.message, this));
     case PreviewKind::Kind::pdf:
       return replacePreview(makePdfPreview(path_, this));
     case PreviewKind::Kind::image:

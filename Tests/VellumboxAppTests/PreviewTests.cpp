@@ -212,7 +212,8 @@ TEST_F(PreviewFiles, MarkdownPagesOpenWebLinksOnlyWhenAllowed) {
     return true;
   });
   for (const bool opensLinks : {false, true}) {
-    std::unique_ptr<QWidget> preview(makeMarkdownPreview(file("notes.md"), opensLinks, nullptr));
+    std::unique_ptr<QWidget> preview(
+        makeMarkdownPreview(MarkdownPreview::read(file("notes.md")), PreviewText::read(file("notes.md")), opensLinks, nullptr));
     settle();
     auto* page = preview->findChild<QTextBrowser*>(QStringLiteral("markdownPage"));
     ASSERT_TRUE(page);
@@ -252,7 +253,7 @@ TEST(PreviewText, DecodesEveryEncodingAndCutsAtHalfAMegabyte) {
   const PreviewText cut = PreviewText::read(qtext((scratch / "longer.txt").string()));
   EXPECT_TRUE(cut.truncated);
   EXPECT_EQ(cut.text, exact);
-  std::unique_ptr<QWidget> view(makeTextPreview(qtext((scratch / "longer.txt").string()), nullptr));
+  std::unique_ptr<QWidget> view(makeTextPreview(cut, nullptr));
   EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("truncationNote")));
 }
 

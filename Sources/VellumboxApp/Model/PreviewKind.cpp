@@ -156,12 +156,16 @@ PreviewKind PreviewKind::read(const QString& path, const std::string& mime) {
   }
   if (mime.starts_with("image/") || (type.isValid() && type.name().startsWith(QLatin1String("image/"))))
     return decided(Kind::image);
-  if (among(markdownExtensions, extension) || mime == "text/markdown" || mime == "text/x-markdown")
+  if (among(markdownExtensions, extension) || mime == "text/markdown" || mime == "text/x-markdown") {
+    result.text = PreviewText::read(path);
+    result.markdown = MarkdownPreview::read(path);
     return decided(Kind::markdown);
+  }
   if (mime.starts_with("text/") || conforms("text/plain") || conforms("application/json") ||
-      conforms("application/xml"))
+      conforms("application/xml") || among(textExtensions, extension)) {
+    result.text = PreviewText::read(path);
     return decided(Kind::text);
-  if (among(textExtensions, extension)) return decided(Kind::text);
+  }
   return decided(Kind::facts);
 }
 

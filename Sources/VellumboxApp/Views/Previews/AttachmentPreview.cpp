@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -21,6 +22,7 @@
 #include <memory>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/PreviewSession.h"
@@ -410,9 +412,14 @@ void openWithDefaultApplication(QWidget* window, AppModel& model, const Attachme
 }
 
 void openFileWithDefaultApplication(QWidget* window, const QString& path) {
-  const auto bytes = readFileStart(path, PreviewSession::maximumFileBytes);
-  if (!bytes || bytes->second) return;
-  openCopy(window, attachmentFileName(utf8(QFileInfo(path).fileName()), "", 0), bytes->first);
+  using Start = std::optional<std::pair<Bytes, bool>>;
+  // Up to 256 MiB: read off the main thread.
+  runInBackground(
+      *QThreadPool::globalInstance(), window, [path] { return readFileStart(path, PreviewSession::maximumFileBytes); },
+      [window, path](BackgroundOutcome<Start> outcome) {
+        if (!outcome.succeeded() || !*outcome.value || (*outcome.value)->second) return;
+        openCopy(window, attachmentFileName(utf8(QFileInfo(path).fileName()), "", 0), (*outcome.value)->first);
+      });
 }
 
 }  // namespace vb

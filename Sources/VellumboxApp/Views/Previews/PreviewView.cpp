@@ -43,9 +43,9 @@ void FilePreviewView::present(PreviewKind loaded) {
     case PreviewKind::Kind::image:
       return replacePreview(new ImagePreview(path_, this));
     case PreviewKind::Kind::markdown:
-      return replacePreview(makeMarkdownPreview(path_, opensLinks_, this));
+      return replacePreview(makeMarkdownPreview(*loaded.markdown, *loaded.text, opensLinks_, this));
     case PreviewKind::Kind::text:
-      return replacePreview(makeTextPreview(path_, this));
+      return replacePreview(makeTextPreview(*loaded.text, this));
     case PreviewKind::Kind::facts:
       return replacePreview(makeFileFacts(path_, this));
   }

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -510,6 +511,22 @@ TEST_F(PreviewFiles, HostileMemberNamesNeverBecomePaths) {
     }
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the private folder outlived its view";
   }
+}
+
+TEST_F(PreviewFiles, SavedMembersAreWrittenWholeOrNotAtAll) {
+  const Bytes bytes = readAll(file("bundle.zip"));
+  const ContainerInspection inspection = inspectContainer(bytes, "bundle.zip");
+  const auto ten = std::find_if(inspection.entries.begin(), inspection.entries.end(),
+                                [](const ContainerEntry& entry) { return entry.path == "file10.txt"; });
+  ASSERT_NE(ten, inspection.entries.end());
+  EXPECT_EQ(containerMemberFileName(*ten), QStringLiteral("file10.txt"));
+  archivetest::ScratchFolder scratch;
+  const QString saved = qtext((scratch / "ten.txt").string());
+  EXPECT_TRUE(saveContainerMember(*ten, saved));
+  EXPECT_EQ(readAll(saved), "ten");
+  const QString nowhere = qtext((scratch / "missing" / "ten.txt").string());
+  EXPECT_FALSE(saveContainerMember(*ten, nowhere));
+  EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST_F(PreviewFiles, MembersDeeperThanTheLimitAreOnlySaved) {

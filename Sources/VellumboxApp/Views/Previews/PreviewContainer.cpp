@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -328,8 +329,8 @@ void ContainerPreviewView::contextMenu(const QPoint& at) {
 
 void ContainerPreviewView::save(const ContainerEntry& entry) {
   const QString target = QFileDialog::getSaveFileName(this, tr("Save…"), containerMemberFileName(entry));
-  // A failed save leaves nothing behind and is not worth an alert of its own.
-  if (!target.isEmpty()) saveContainerMember(entry, target);
+  if (target.isEmpty() || saveContainerMember(entry, target)) return;
+  QMessageBox::warning(this, tr("Could not save the file"), tr("The member could not be unpacked or written there."));
 }
 
 }  // namespace vb

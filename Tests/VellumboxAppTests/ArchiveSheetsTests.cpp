@@ -295,12 +295,12 @@ TEST_F(ArchiveSheets, ImportIntoAReadOnlyArchiveStartsNothing) {
 }
 
 TEST_F(ArchiveSheets, FileNamePresetsAndTheirExample) {
-  using Preset = ExportFileNameSection::NamePreset;
+  using Preset = ExportNamePreset;
   for (const auto& [pattern, preset] : {std::pair{"{yyyy}-{MM}-{dd} - {subject}", Preset::date},
                                         std::pair{"{yyyy}-{MM}-{dd} {HH}.{mm}.{ss} - {subject}", Preset::dateTime},
                                         std::pair{"{seq}-{id}", Preset::sequence},
                                         std::pair{"{seq}-{id} ", Preset::custom}, std::pair{"", Preset::custom}})
-    EXPECT_EQ(ExportFileNameSection::presetFor(pattern), preset) << pattern;
+    EXPECT_EQ(exportNamePresetFor(pattern), preset) << pattern;
   struct Case {
     const char* pattern;
     const char* extension;
@@ -312,7 +312,7 @@ TEST_F(ArchiveSheets, FileNamePresetsAndTheirExample) {
         Case{"{yyyy}-{MM}-{dd} {HH}.{mm}.{ss} - {subject}", "pdf", "UTC", "2026-09-10 00.26.40 - Rechnung Q3.pdf"},
         Case{"{seq}-{id}", "pdf", "UTC", "1-a1b2c3d4e5f60718.pdf"},
         Case{"{yyyy}-{MM}-{dd}", "eml", "America/New_York", "2026-09-09.eml"}})
-    EXPECT_EQ(ExportFileNameSection::exampleName(test.pattern, std::nullopt, test.extension, test.timeZone),
+    EXPECT_EQ(exportExampleName(test.pattern, std::nullopt, test.extension, test.timeZone),
               test.example);
 }
 

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "Foundation/StrictBase64.h"
 #include "MailCore/ParsedMessage.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/CalendarTexts.h"
 #include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/PreviewSession.h"
@@ -211,7 +213,8 @@ TEST_F(PreviewFiles, MarkdownPagesOpenWebLinksOnlyWhenAllowed) {
     return true;
   });
   for (const bool opensLinks : {false, true}) {
-    std::unique_ptr<QWidget> preview(makeMarkdownPreview(file("notes.md"), opensLinks, nullptr));
+    std::unique_ptr<QWidget> preview(
+        makeMarkdownPreview(MarkdownPreview::read(file("notes.md")), PreviewText::read(file("notes.md")), opensLinks, nullptr));
     settle();
     auto* page = preview->findChild<QTextBrowser*>(QStringLiteral("markdownPage"));
     ASSERT_TRUE(page);
@@ -251,7 +254,7 @@ TEST(PreviewText, DecodesEveryEncodingAndCutsAtHalfAMegabyte) {
   const PreviewText cut = PreviewText::read(qtext((scratch / "longer.txt").string()));
   EXPECT_TRUE(cut.truncated);
   EXPECT_EQ(cut.text, exact);
-  std::unique_ptr<QWidget> view(makeTextPreview(qtext((scratch / "longer.txt").string()), nullptr));
+  std::unique_ptr<QWidget> view(makeTextPreview(cut, nullptr));
   EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("truncationNote")));
 }
 
@@ -437,7 +440,7 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
                     "Content-Type: text/plain\r\n\r\nHello\r\n--m\r\nContent-Type: application/pdf; name=a.pdf\r\n\r\nx\r\n"
                     "--m\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment\r\n\r\ny\r\n"
                     "--m\r\nContent-Type: text/csv; name=b.csv\r\nContent-Disposition: attachment\r\n\r\nz\r\n--m--\r\n";
-  std::unique_ptr<QWidget> view(makeNestedMessagePreview(std::make_shared<const Bytes>(raw), nullptr));
+  std::unique_ptr<QWidget> view(makeNestedMessagePreview(NestedMessagePreview::read(raw), nullptr));
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedSubject"))->text(), QStringLiteral("(no subject)"));
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedAttachments"))->text(),
             QStringLiteral("3 attachments: a.pdf, b.csv"));
@@ -508,6 +511,22 @@ TEST_F(PreviewFiles, HostileMemberNamesNeverBecomePaths) {
     }
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the private folder outlived its view";
   }
+}
+
+TEST_F(PreviewFiles, SavedMembersAreWrittenWholeOrNotAtAll) {
+  const Bytes bytes = readAll(file("bundle.zip"));
+  const ContainerInspection inspection = inspectContainer(bytes, "bundle.zip");
+  const auto ten = std::find_if(inspection.entries.begin(), inspection.entries.end(),
+                                [](const ContainerEntry& entry) { return entry.path == "file10.txt"; });
+  ASSERT_NE(ten, inspection.entries.end());
+  EXPECT_EQ(containerMemberFileName(*ten), QStringLiteral("file10.txt"));
+  archivetest::ScratchFolder scratch;
+  const QString saved = qtext((scratch / "ten.txt").string());
+  EXPECT_TRUE(saveContainerMember(*ten, saved));
+  EXPECT_EQ(readAll(saved), "ten");
+  const QString nowhere = qtext((scratch / "missing" / "ten.txt").string());
+  EXPECT_FALSE(saveContainerMember(*ten, nowhere));
+  EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST_F(PreviewFiles, MembersDeeperThanTheLimitAreOnlySaved) {
@@ -692,6 +711,7 @@ TEST_F(PreviewSheet, WalksTheAttachmentsAndRemovesItsFilesWhenClosed) {
   auto* name = sheet->findChild<QLabel*>(QStringLiteral("attachmentName"));
   auto* position = sheet->findChild<QLabel*>(QStringLiteral("attachmentPosition"));
   EXPECT_EQ(name->text(), QStringLiteral("minutes.txt"));
+  EXPECT_EQ(name->textFormat(), Qt::PlainText) << "the name is the message's";
   EXPECT_EQ(position->text(), QStringLiteral("2 of 3"));
   auto* preview = child<FilePreviewView>(*sheet, "FilePreviewView");
   ASSERT_TRUE(preview);

@@ -60,6 +60,8 @@ QString fullUserName() {
   return loginUserName();
 }
 
+QString confirmationWord() { return QLatin1String(DisposalApproval::requiredPhrase); }
+
 bool ErasureDraft::canErase(const std::optional<ErasureReview>& review) const {
   return review && review->erasableCount >= 1 && !trimmedOfSpaces(approvedBy).isEmpty() &&
          !trimmedOfSpaces(reason).isEmpty() &&

@@ -41,6 +41,9 @@ struct ControlReportDraft {
   bool confirmDisabled() const { return trimmedOfSpaces(name).isEmpty(); }
 };
 
+// The word an erasure or a disposal is confirmed with, the same in every language.
+QString confirmationWord();
+
 struct ErasureDraft {
   QString participant;
   QString approvedBy = loginUserName();

@@ -162,6 +162,8 @@ class OrganisationModel final : public QObject {
   void editSmartFolder(const SmartFolder& folder);
   void duplicateSmartFolder(const SmartFolder& folder);
   void saveSmartFolder(const SmartFolder& folder);
+  // Why a smart folder whose filter keeps no usable rule cannot be saved.
+  static QString noUsableRulesMessage();
   void deleteSmartFolder(const SmartFolder& folder);
   void refreshSmartFolderCount(const SmartFolder& folder);
 

@@ -80,6 +80,8 @@ void OrganisationModel::duplicateSmartFolder(const SmartFolder& folder) {
   saveSmartFolder(copy);
 }
 
+QString OrganisationModel::noUsableRulesMessage() { return qtext(localised(SmartFolderError::noUsableRules())); }
+
 void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
   if (!app_.archive()) return;
   runOnArchive(

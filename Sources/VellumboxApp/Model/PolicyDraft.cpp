@@ -3,9 +3,11 @@
 #include <QUuid>
 #include <algorithm>
 
+#include "ArchiveStore/Export/ProcedureTemplate.h"
 #include "Foundation/Unicode.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
@@ -123,6 +125,17 @@ std::pair<std::optional<QString>, std::optional<QString>> PolicyDraft::changedFa
 
 void PolicyDraft::rememberTemplateAt(const QString& path) {
   if (trimmedOfSpaces(procedure).isEmpty()) procedure = path;
+}
+
+QString procedureTemplateFileName() { return qtext(ProcedureTemplate::filename); }
+
+std::optional<QString> writeProcedureTemplate(const QString& path) {
+  try {
+    ProcedureTemplate::write(utf8(path));
+  } catch (const std::exception& error) {
+    return qtext(localised(error));
+  }
+  return std::nullopt;
 }
 
 }  // namespace vb

@@ -64,4 +64,10 @@ struct PolicyDraft {
   void rememberTemplateAt(const QString& path);
 };
 
+// The file name the written-procedure template is offered under.
+QString procedureTemplateFileName();
+// Writes the written-procedure template to `path`; why it could not, in the interface
+// language, or nothing when it was written.
+std::optional<QString> writeProcedureTemplate(const QString& path);
+
 }  // namespace vb

@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QTimeZone>
 #include <array>
 #include <string_view>
 
 #include "Foundation/Unicode.h"
 #include "MailCore/Charset.h"
+#include "MailCore/DateParser.h"
+#include "MailCore/HTMLText.h"
+#include "MailCore/ParsedMessage.h"
 #include "MailFormats/Attachments/Containers.h"
 #include "MailFormats/Preview/MarkdownHTML.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -49,7 +53,46 @@ bool holdsControlCharacters(std::string_view text) {
   return false;
 }
 
+std::string joined(const std::vector<MailAddress>& addresses) {
+  std::string text;
+  for (const MailAddress& address : addresses) text += (text.empty() ? "" : ", ") + address.formatted();
+  return text;
+}
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
+
 }  // namespace
+
+std::string nestedMessageText(const ParsedMessage& message) {
+  std::string plain = message.plainTextBody();
+  if (!isBlank(plain)) return plain;
+  if (const auto html = message.htmlBody()) return HTMLText::strip(*html);
+  return "(no text content)";
+}
+
+NestedMessagePreview NestedMessagePreview::read(Bytes data) {
+  NestedMessagePreview preview;
+  preview.source = data.substr(0, PreviewText::limit);
+  const ParsedMessage message(std::move(data));
+  preview.subject = message.subject();
+  if (preview.subject.empty()) preview.subject = "(no subject)";
+  preview.from = joined(message.from());
+  preview.to = joined(message.to());
+  preview.cc = joined(message.cc());
+  if (const auto date = message.date())
+    preview.date = MailDate::format(*date, MailDate::TimeZone::named(utf8(QString::fromUtf8(QTimeZone::systemTimeZoneId()))));
+  preview.messageID = message.messageID().value_or("");
+  const auto attachments = message.attachments();
+  if (!attachments.empty()) {
+    std::string names;
+    for (const AttachmentRef& attachment : attachments)
+      if (attachment.filename) names += (names.empty() ? "" : ", ") + *attachment.filename;
+    preview.attachments = attachments.size() == 1 ? "One attachment: " + names
+                                                  : std::to_string(attachments.size()) + " attachments: " + names;
+  }
+  preview.text = nestedMessageText(message);
+  return preview;
+}
 
 std::optional<std::pair<Bytes, bool>> readFileStart(const QString& path, std::int64_t limit) {
   QFile file(path);
@@ -103,19 +146,26 @@ PreviewKind PreviewKind::read(const QString& path, const std::string& mime) {
     result.calendar = ICalendar::parse(*bytes, static_cast<std::size_t>(sniffLimit));
     if (result.calendar) return decided(Kind::calendar);
   }
-  if (bytes && (extension == "eml" || mime == "message/rfc822")) return keepingBytes(Kind::message);
+  if (bytes && (extension == "eml" || mime == "message/rfc822")) {
+    result.message = NestedMessagePreview::read(std::move(*bytes));
+    return decided(Kind::message);
+  }
   if (bytes && (among(tableExtensions, extension) || contains(mime, "csv") || contains(mime, "tab-separated"))) {
     result.table = DelimitedText::parse(*bytes, extension == "tsv" ? std::optional<char32_t>(U'\t') : std::nullopt);
     if (result.table) return decided(Kind::table);
   }
   if (mime.starts_with("image/") || (type.isValid() && type.name().startsWith(QLatin1String("image/"))))
     return decided(Kind::image);
-  if (among(markdownExtensions, extension) || mime == "text/markdown" || mime == "text/x-markdown")
+  if (among(markdownExtensions, extension) || mime == "text/markdown" || mime == "text/x-markdown") {
+    result.text = PreviewText::read(path);
+    result.markdown = MarkdownPreview::read(path);
     return decided(Kind::markdown);
+  }
   if (mime.starts_with("text/") || conforms("text/plain") || conforms("application/json") ||
-      conforms("application/xml"))
+      conforms("application/xml") || among(textExtensions, extension)) {
+    result.text = PreviewText::read(path);
     return decided(Kind::text);
-  if (among(textExtensions, extension)) return decided(Kind::text);
+  }
   return decided(Kind::facts);
 }
 
@@ -129,6 +179,15 @@ std::string PreviewText::decode(ByteView bytes, bool cutShort) {
   std::string hex;
   for (const std::string& byte : hexByteTexts(bytes)) hex += (hex.empty() ? "" : " ") + byte;
   return hex;
+}
+
+MarkdownPreview MarkdownPreview::read(const QString& path) {
+  MarkdownPreview result;
+  if (auto start = readFileStart(path, static_cast<std::int64_t>(PreviewText::limit))) {
+    result.truncated = start->second;
+    result.page = MarkdownHTML::page(MarkdownHTML::text(start->first, start->second));
+  }
+  return result;
 }
 
 PreviewText PreviewText::read(const QString& path) {

@@ -1,9 +1,10 @@
 #pragma once
 // What preview fits a file on disk, decided once from the MIME type its caller knows, its
 // extension, its size and, for files up to 64 MiB, its bytes: a container, calendar,
-// attached message or table (these carry what was read), else a PDF, picture, Markdown or
-// text file, else only its facts. The order of the tests matters: the bytes of an archive
-// outrank any name or type, and PDF outranks calendar, message and table.
+// attached message or table, else a PDF, picture, Markdown or text file, else only its
+// facts. All but the PDF and the picture carry what was read, ready to be shown. The order
+// of the tests matters: the bytes of an archive outrank any name or type, and PDF outranks
+// calendar, message and table.
 // Never fails; runs on any thread.
 #include <QString>
 #include <cstddef>
@@ -18,19 +19,25 @@
 
 namespace vb {
 
-struct PreviewKind {
-  enum class Kind { calendar, table, container, message, pdf, image, markdown, text, facts };
+class ParsedMessage;
 
-  // Files larger than this are never read to be classified.
-  static constexpr std::int64_t sniffLimit = 67'108'864;
+// A message carried inside a message, as its preview shows it: every field display text,
+// empty when the message has none.
+struct NestedMessagePreview {
+  std::string subject;  // "(no subject)" when it has none
+  std::string from, to, cc;
+  std::string date;  // in the system's time zone
+  std::string messageID;
+  std::string attachments;  // "One attachment: a.pdf", "3 attachments: a.pdf, b.csv"; empty without any
+  std::string text;         // nestedMessageText()
+  std::string source;       // the start of the message as written, at most PreviewText's limit
 
-  Kind kind = Kind::facts;
-  std::optional<ICalendar> calendar;        // with calendar
-  std::optional<DelimitedText> table;       // with table
-  std::shared_ptr<const Bytes> bytes;       // with container and message
-
-  static PreviewKind read(const QString& path, const std::string& mimeType);
+  static NestedMessagePreview read(Bytes data);
 };
+
+// The text shown for an attached message: its plain body, else its HTML body as text, else
+// "(no text content)".
+std::string nestedMessageText(const ParsedMessage& message);
 
 // The beginning of a text file as it is shown: at most `limit` bytes read, decoded as UTF-16
 // when it starts with a byte-order mark, else UTF-8 (a character cut at the limit dropped),
@@ -44,6 +51,32 @@ struct PreviewText {
 
   static PreviewText read(const QString& path);
   static std::string decode(ByteView bytes, bool cutShort);
+};
+
+// A Markdown file as a formatted page (the engine's Markdown page, which loads nothing), from
+// its first PreviewText::limit bytes; no page when the file cannot be read.
+struct MarkdownPreview {
+  std::optional<std::string> page;
+  bool truncated = false;  // the file holds more than was read
+
+  static MarkdownPreview read(const QString& path);
+};
+
+struct PreviewKind {
+  enum class Kind { calendar, table, container, message, pdf, image, markdown, text, facts };
+
+  // Files larger than this are never read to be classified.
+  static constexpr std::int64_t sniffLimit = 67'108'864;
+
+  Kind kind = Kind::facts;
+  std::optional<ICalendar> calendar;        // with calendar
+  std::optional<DelimitedText> table;       // with table
+  std::shared_ptr<const Bytes> bytes;       // with container
+  std::optional<NestedMessagePreview> message;  // with message
+  std::optional<PreviewText> text;              // with text and markdown: the file as written
+  std::optional<MarkdownPreview> markdown;      // with markdown
+
+  static PreviewKind read(const QString& path, const std::string& mimeType);
 };
 
 // Whether the file could run as a program when the desktop opens it: an ELF, Windows or

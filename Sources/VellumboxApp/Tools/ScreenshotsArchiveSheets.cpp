@@ -4,9 +4,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QSplitter>
+#include <cstdio>
 #include <fstream>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -15,6 +17,7 @@
 #include "VellumboxApp/Views/List/ContactHeader.h"
 #include "VellumboxApp/Views/Sheets/ConversionSheet.h"
 #include "VellumboxApp/Views/List/DuplicateFilesView.h"
+#include "VellumboxApp/Views/List/SendersView.h"
 #include "VellumboxApp/Views/Sheets/ExportSheet.h"
 #include "VellumboxApp/Views/Sheets/ImportSheet.h"
 #include "VellumboxApp/Views/Sheets/NewArchiveSheet.h"
@@ -72,15 +75,21 @@ bool shootOverview(vb::ScreenshotSession& session) {
   vb::AppModel& model = window->model();
   bool written = true;
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::compliance));
-  vb::ScreenshotSession::settle([&] { return model.organisation().diskUsage().has_value(); });
+  // The dashboard without a report starts a verification, whose end chooses the dashboard
+  // again: it must be over before another screen is chosen and drawn.
+  vb::ScreenshotSession::settle([&] {
+    return model.organisation().diskUsage().has_value() && model.compliance().report().has_value() && !model.activity();
+  });
   written &= session.write(window, QStringLiteral("ArchiveSummaryView"));
 
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::senders));
-  vb::ScreenshotSession::settle([&] {
-    auto* list = window->centreScreen();
-    return list != nullptr && list->findChildren<QWidget*>().size() > 10;
-  });
-  written &= session.write(window, QStringLiteral("SendersView"));
+  const auto sendersShown = [&] {
+    const auto* senders = dynamic_cast<const vb::SendersView*>(window->centreScreen());
+    return senders != nullptr && !senders->senders().empty();
+  };
+  vb::ScreenshotSession::settle(sendersShown);
+  if (!sendersShown()) std::fprintf(stderr, "screenshots: the senders did not come in time\n");
+  written &= sendersShown() && session.write(window, QStringLiteral("SendersView"));
 
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::duplicateFiles));
   vb::ScreenshotSession::settle([&] {

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QScrollArea>
 
-#include "Compliance/Journal/AuditEntry.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 namespace vb {
 

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "Compliance/Journal/AuditEntry.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 
 class QLabel;

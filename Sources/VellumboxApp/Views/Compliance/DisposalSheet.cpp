@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ArchiveStore/Core/DisposalApproval.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -49,7 +49,7 @@ DisposalSheet::DisposalSheet(AppModel& model, DisposalDraft& draft, QWidget* par
   };
   field("approvedBy", tr("Approved by"), QString(), &DisposalDraft::approvedBy);
   field("reason", tr("Reason"), tr("Annual disposal, approved by management on …"), &DisposalDraft::reason);
-  field("confirmation", tr("Type %1 to confirm").arg(QLatin1String(DisposalApproval::requiredPhrase)), QString(),
+  field("confirmation", tr("Type %1 to confirm").arg(confirmationWord()), QString(),
         &DisposalDraft::confirmation);
   column->addLayout(form);
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ArchiveStore/Core/DisposalApproval.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -250,9 +250,9 @@ void ErasureRequestSheet::showReview() {
   approvedBy->setObjectName(QStringLiteral("approvedBy"));
   confirmation_ = new QLineEdit(draft_.confirmation, reviewArea_);
   confirmation_->setObjectName(QStringLiteral("confirmation"));
-  confirmation_->setPlaceholderText(QLatin1String(DisposalApproval::requiredPhrase));
+  confirmation_->setPlaceholderText(confirmationWord());
   confirmation_->setFixedWidth(150);
-  const QString typeWord = tr("Type %1").arg(QLatin1String(DisposalApproval::requiredPhrase));
+  const QString typeWord = tr("Type %1").arg(confirmationWord());
   approval->addWidget(new QLabel(tr("Approved by"), reviewArea_));
   approval->addWidget(approvedBy, 1);
   approval->addWidget(new QLabel(typeWord, reviewArea_));

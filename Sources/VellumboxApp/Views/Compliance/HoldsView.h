@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "Compliance/LegalHold.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 class QDialog;
 class QLineEdit;

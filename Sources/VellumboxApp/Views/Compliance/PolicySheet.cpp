@@ -19,9 +19,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ArchiveStore/Export/ProcedureTemplate.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/PolicyDraft.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -498,16 +498,14 @@ void PolicySheet::closeEditor() {
 }
 
 void PolicySheet::saveTemplate() {
-  const std::optional<QString> chosen = chooseTemplateDestination(qtext(ProcedureTemplate::filename));
+  const std::optional<QString> chosen = chooseTemplateDestination(procedureTemplateFileName());
   if (!chosen) return;
   if (QFile::exists(*chosen) && !QFile::moveToTrash(*chosen)) {
     model_.setErrorMessage(tr("%1 could not be moved to the Trash.").arg(*chosen));
     return;
   }
-  try {
-    ProcedureTemplate::write(utf8(*chosen));
-  } catch (const std::exception& error) {
-    model_.setErrorMessage(qtext(localised(error)));
+  if (const std::optional<QString> failure = writeProcedureTemplate(*chosen)) {
+    model_.setErrorMessage(*failure);
     return;
   }
   draft_.rememberTemplateAt(*chosen);

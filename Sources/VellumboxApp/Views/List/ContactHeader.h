@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveStore/Catalog/Catalog.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 

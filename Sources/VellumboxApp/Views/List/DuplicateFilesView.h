@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 class QLabel;
 class QListWidget;

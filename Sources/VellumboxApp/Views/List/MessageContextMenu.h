@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 

@@ -10,11 +10,11 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "MailCore/ByteScanner.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/MessageSnippet.h"
 
 namespace vb {
 
@@ -177,7 +177,7 @@ std::vector<MessageRowDelegate::Piece> MessageRowDelegate::pieces(const MessageR
   const int senderMinimum = 80;
   std::optional<Piece> mailbox;
   if (context.filing && context.showsMailbox) {
-    const Catalog::Filing& filing = *context.filing;
+    const CatalogMailboxes::Filing& filing = *context.filing;
     const QString path = qtext(filing.name);
     QString text = path.section(QLatin1Char('/'), -1);
     if (filing.others > 0) text += QStringLiteral(" +") + QString::number(filing.others);
@@ -252,7 +252,7 @@ std::vector<MessageRowDelegate::Piece> MessageRowDelegate::pieces(const MessageR
   if (message.snippet && !message.snippet->empty()) {
     const QFontMetrics caption(captionFont(font));
     shown.push_back({Kind::snippet, QRect(bounds.left() + sideMargin, top, width, snippetLines * caption.lineSpacing()),
-                     qtext(collapsedForPreview(*message.snippet, 400)), {}});
+                     qtext(oneLineSnippet(*message.snippet, 400)), {}});
   }
   return shown;
 }

@@ -8,7 +8,7 @@
 #include <QStyledItemDelegate>
 #include <vector>
 
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
 
 namespace vb {
@@ -28,7 +28,7 @@ class MessageRowDelegate final : public QStyledItemDelegate {
   };
   // What a row shows, apart from the message itself.
   struct Context {
-    const Catalog::Filing* filing = nullptr;  // absent: no unread dot, flag marks or mailbox mark
+    const CatalogMailboxes::Filing* filing = nullptr;  // absent: no unread dot, flag marks or mailbox mark
     bool showsMailbox = true;
     PersonDisplay personDisplay = PersonDisplay::name;
   };

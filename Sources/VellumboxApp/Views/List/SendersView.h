@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <vector>
 
-#include "ArchiveStore/Search/ArchiveBrowsing.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 namespace vb {
 

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -21,6 +22,7 @@
 #include <memory>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/PreviewSession.h"
@@ -86,6 +88,8 @@ void handOver(QWidget* window, const QString& copy) {
                                        .arg(QFileInfo(copy).fileName()),
                                    QMessageBox::Cancel, window);
   question->setObjectName(QStringLiteral("programFileQuestion"));
+  // The name is the attachment's: never read as rich text.
+  question->setTextFormat(Qt::PlainText);
   // Qt's own word for it is English where the system carries no Qt translations.
   question->button(QMessageBox::Cancel)->setText(Texts::tr("Cancel"));
   QPushButton* open = question->addButton(Texts::tr("Open"), QMessageBox::AcceptRole);
@@ -156,6 +160,7 @@ class AttachmentPreviewSheet final : public QDialog {
     titleBlock->setSpacing(1);
     title_ = new DragTitle(this);
     title_->setObjectName(QStringLiteral("attachmentName"));
+    title_->setTextFormat(Qt::PlainText);
     title_->setToolTip(tr("Drag out to save"));
     QFont medium = title_->font();
     medium.setWeight(QFont::Medium);
@@ -407,9 +412,14 @@ void openWithDefaultApplication(QWidget* window, AppModel& model, const Attachme
 }
 
 void openFileWithDefaultApplication(QWidget* window, const QString& path) {
-  const auto bytes = readFileStart(path, PreviewSession::maximumFileBytes);
-  if (!bytes || bytes->second) return;
-  openCopy(window, attachmentFileName(utf8(QFileInfo(path).fileName()), "", 0), bytes->first);
+  using Start = std::optional<std::pair<Bytes, bool>>;
+  // Up to 256 MiB: read off the main thread.
+  runInBackground(
+      *QThreadPool::globalInstance(), window, [path] { return readFileStart(path, PreviewSession::maximumFileBytes); },
+      [window, path](BackgroundOutcome<Start> outcome) {
+        if (!outcome.succeeded() || !*outcome.value || (*outcome.value)->second) return;
+        openCopy(window, attachmentFileName(utf8(QFileInfo(path).fileName()), "", 0), (*outcome.value)->first);
+      });
 }
 
 }  // namespace vb

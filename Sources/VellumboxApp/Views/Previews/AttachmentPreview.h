@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "VellumboxApp/Model/PreviewSession.h"
 
 class QString;
 class QUrl;

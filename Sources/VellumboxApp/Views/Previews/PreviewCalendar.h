@@ -2,35 +2,12 @@
 // A calendar attachment as a readable page: what kind of calendar message it is
 // (invitation, cancellation, reply, …), then one card per event with its time, place,
 // recurrence, people, reminders, description and link. Read-only.
-#include <QString>
 #include <QWidget>
-#include <optional>
-#include <string>
 
-#include "MailFormats/Preview/ICalendar.h"
+#include "VellumboxApp/Model/CalendarTexts.h"
 
 namespace vb {
 
 QWidget* makeCalendarPreview(const ICalendar& calendar, QWidget* parent);
-
-// The event's time as the card shows it ("Not stated", one day with two times, "— all day", …).
-QString calendarWhenText(const ICalendar::Event& event);
-// "1 h 30 min", "1 hour", "45 minutes"; nothing for no length, a length of 0 or less, or an
-// all-day event.
-std::optional<QString> calendarDurationText(const ICalendar::Event& event);
-
-// The calendar's words in the interface language. Values these texts do not know are the
-// file's own words, capitalised ("X-Waiting").
-// The banner: "Invitation", "Cancellation", "Reply to an invitation", ….
-QString calendarMethodText(const std::string& method);
-// "Accepted", "No reply yet", …; nothing without a status.
-std::optional<QString> calendarStatusText(const ICalendar::Person& person);
-// "Chair", "Optional", "For information"; nothing for a required participant or no role.
-std::optional<QString> calendarRoleText(const ICalendar::Person& person);
-// "15 minutes before", "at the start", "at <date and time>"; without a trigger the kind of
-// alarm, else "Reminder".
-QString calendarAlarmText(const ICalendar::Alarm& alarm);
-// "Every 2 weeks, on Monday and the last Friday, until <date>".
-QString calendarRecurrenceText(const ICalendar::RecurrenceRule& rule);
 
 }  // namespace vb

@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -21,12 +21,8 @@
 #include <functional>
 #include <limits>
 
-#include "Foundation/FileIO.h"
-#include "MailFormats/Outlook/TNEF.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
-#include "VellumboxApp/Model/PrivateFolder.h"
 #include "VellumboxApp/Model/QtText.h"
-#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/FileNameOrder.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Previews/PreviewDocuments.h"
@@ -37,11 +33,6 @@ namespace vb {
 namespace {
 
 constexpr int pathRole = Qt::UserRole + 1;
-
-QString memberMimeType(const std::string& name) {
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(qtext(name), QMimeDatabase::MatchExtension);
-  return type.isValid() && !type.isDefault() ? type.name() : qtext(TNEF::mimeType(name));
-}
 
 QString detailsLine(const ContainerEntry& entry) {
   QStringList parts;
@@ -178,7 +169,7 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   // Listing gzip and bzip2 means unpacking the whole stream: never on the main thread.
   runInBackground(
       *QThreadPool::globalInstance(), this,
-      [data = data_, name = utf8(filename_)] { return Containers::inspect(*data, name); },
+      [data = data_, name = utf8(filename_)] { return inspectContainer(*data, name); },
       [this](BackgroundOutcome<ContainerInspection> outcome) {
         loaded(outcome.succeeded() ? std::move(*outcome.value) : ContainerInspection{});
       });
@@ -269,17 +260,6 @@ void ContainerPreviewView::select(const std::optional<std::string>& path) {
   showInner();
 }
 
-QString ContainerPreviewView::materialise(const ContainerEntry& entry) {
-  if (const auto known = written_.find(entry.path); known != written_.end()) return known->second;
-  const std::optional<Bytes> bytes = entry.extract();
-  if (!bytes) return {};
-  if (!folder_) folder_ = std::make_unique<PrivateFolder>(QStringLiteral("Vellumbox-Container"));
-  // The member's path is the container's word only: its last component, cleaned, is the name.
-  const QString path = folder_->writeFile(attachmentFileName(Containers::cleanedFileName(entry.path), "", 0), *bytes);
-  if (!path.isEmpty()) written_[entry.path] = path;
-  return path;
-}
-
 void ContainerPreviewView::showInner() {
   if (innerContent_) {
     inner_->removeWidget(innerContent_);
@@ -318,7 +298,7 @@ void ContainerPreviewView::showInner() {
     if (depth_ > deepestPreview)
       layout->addWidget(makeEmptyPreview(tr("Nested too deeply"), tr("Save this out to look inside it."), content), 1);
     else
-      layout->addWidget(new FilePreviewView(innerPath_, utf8(memberMimeType(entry.name())), depth_ + 1, opensLinks_, content),
+      layout->addWidget(new FilePreviewView(innerPath_, utf8(containerMemberMimeType(entry.name())), depth_ + 1, opensLinks_, content),
                         1);
   } else {
     layout->addWidget(makeEmptyPreview(tr("Select a file"), tr("Pick something on the left to look inside it."), content));
@@ -348,16 +328,9 @@ void ContainerPreviewView::contextMenu(const QPoint& at) {
 }
 
 void ContainerPreviewView::save(const ContainerEntry& entry) {
-  const std::optional<Bytes> bytes = entry.extract();
-  if (!bytes) return;
-  const QString target = QFileDialog::getSaveFileName(
-      this, tr("Save…"), qtext(attachmentFileName(Containers::cleanedFileName(entry.path), "", 0)));
-  if (target.isEmpty()) return;
-  try {
-    fileio::writeFileAtomically(std::filesystem::path(utf8(target)), *bytes);
-  } catch (const std::exception&) {
-    // A failed save leaves nothing behind and is not worth an alert of its own.
-  }
+  const QString target = QFileDialog::getSaveFileName(this, tr("Save…"), containerMemberFileName(entry));
+  if (target.isEmpty() || saveContainerMember(entry, target)) return;
+  QMessageBox::warning(this, tr("Could not save the file"), tr("The member could not be unpacked or written there."));
 }
 
 }  // namespace vb

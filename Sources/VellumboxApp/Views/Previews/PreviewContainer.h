@@ -1,20 +1,16 @@
 #pragma once
 // The inside of an archive or compressed file (ZIP, TAR, gzip, bzip2; 7-Zip, RAR, xz and
-// compress named only): the members listed by the engine's container readers on the left, the
-// selected member on the right, unpacked one at a time within the readers' limits into a
-// private folder of this view (under a cleaned name: a member path never becomes a path) and
-// shown by a nested file preview, down to a fixed depth.
+// compress named only): the members on the left, the selected member on the right, unpacked
+// (Model/ContainerMembers.h) and shown by a nested file preview, down to a fixed depth.
 #include <QCoreApplication>
 #include <QString>
 #include <QWidget>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Foundation/Bytes.h"
-#include "MailFormats/Attachments/Containers.h"
+#include "VellumboxApp/Model/ContainerMembers.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,8 +20,6 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace vb {
-
-class PrivateFolder;
 
 class ContainerPreviewView : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -53,7 +47,7 @@ class ContainerPreviewView : public QWidget {
 
   // The member's bytes written into the view's private folder (once per member); empty when
   // they cannot be produced or written.
-  QString materialise(const ContainerEntry& entry);
+  QString materialise(const ContainerEntry& entry) { return unpacked_.materialise(entry); }
 
  private:
   void loaded(ContainerInspection inspection);
@@ -73,8 +67,7 @@ class ContainerPreviewView : public QWidget {
   std::optional<std::size_t> selected_;
   QString innerPath_;
   std::optional<QString> innerFailure_;
-  std::unique_ptr<PrivateFolder> folder_;
-  std::map<std::string, QString> written_;
+  UnpackedMembers unpacked_;
 
   QLabel* kindLabel_ = nullptr;
   QCheckBox* systemFiles_ = nullptr;

@@ -17,13 +17,10 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTextBrowser>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "MailFormats/Preview/MarkdownHTML.h"
-#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -174,8 +171,7 @@ bool ImagePreview::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QWidget* makeTextPreview(const QString& path, QWidget* parent) {
-  const PreviewText loaded = PreviewText::read(path);
+QWidget* makeTextPreview(const PreviewText& loaded, QWidget* parent) {
   auto* page = new QWidget(parent);
   page->setObjectName(QStringLiteral("TextPreview"));
   auto* layout = new QVBoxLayout(page);
@@ -201,7 +197,8 @@ QWidget* makeTextPreview(const QString& path, QWidget* parent) {
   return page;
 }
 
-QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* parent) {
+QWidget* makeMarkdownPreview(const MarkdownPreview& converted, const PreviewText& written, bool opensLinks,
+                             QWidget* parent) {
   auto* page = new QWidget(parent);
   page->setObjectName(QStringLiteral("MarkdownPreview"));
   auto* layout = new QVBoxLayout(page);
@@ -213,11 +210,11 @@ QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* pare
   auto* formatted = new QToolButton(page);
   formatted->setObjectName(QStringLiteral("formattedButton"));
   formatted->setText(Texts::tr("Formatted"));
-  auto* written = new QToolButton(page);
-  written->setObjectName(QStringLiteral("markdownButton"));
-  written->setText(QStringLiteral("Markdown"));
+  auto* asWritten = new QToolButton(page);
+  asWritten->setObjectName(QStringLiteral("markdownButton"));
+  asWritten->setText(QStringLiteral("Markdown"));
   auto* group = new QButtonGroup(page);
-  for (QToolButton* button : {formatted, written}) {
+  for (QToolButton* button : {formatted, asWritten}) {
     button->setCheckable(true);
     button->setAutoRaise(false);
     group->addButton(button);
@@ -240,44 +237,21 @@ QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* pare
   browser->setObjectName(QStringLiteral("markdownPage"));
   browser->setFrameShape(QFrame::NoFrame);
   browser->document()->setDocumentMargin(14);
-  auto* loading = new QLabel(Texts::tr("Loading…"), stack);
-  loading->setAlignment(Qt::AlignCenter);
-  stack->addWidget(loading);
   stack->addWidget(browser);
-  stack->addWidget(makeTextPreview(path, stack));
+  stack->addWidget(makeTextPreview(written, stack));
   layout->addWidget(stack, 1);
+  if (converted.page) browser->setHtml(qtext(*converted.page));
 
-  struct Converted {
-    std::optional<std::string> page;
-    bool truncated = false;
-  };
-  auto hasPage = std::make_shared<bool>(false);
-  const auto showWhatIsChosen = [stack, browser, written, note, hasPage] {
-    const bool asWritten = written->isChecked();
-    stack->setCurrentIndex(asWritten || !*hasPage ? 2 : 1);
-    note->setVisible(!asWritten && *hasPage && browser->property("truncated").toBool());
+  const bool hasPage = converted.page.has_value(), truncated = converted.truncated;
+  const auto showWhatIsChosen = [stack, asWritten, note, hasPage, truncated] {
+    const bool source = asWritten->isChecked();
+    stack->setCurrentIndex(source || !hasPage ? 1 : 0);
+    note->setVisible(!source && hasPage && truncated);
   };
   QObject::connect(group, &QButtonGroup::buttonToggled, page, [showWhatIsChosen](QAbstractButton*, bool on) {
     if (on) showWhatIsChosen();
   });
-  runInBackground(
-      *QThreadPool::globalInstance(), page,
-      [path] {
-        Converted result;
-        if (auto start = readFileStart(path, static_cast<std::int64_t>(PreviewText::limit))) {
-          result.truncated = start->second;
-          result.page = MarkdownHTML::page(MarkdownHTML::text(start->first, start->second));
-        }
-        return result;
-      },
-      [browser, hasPage, showWhatIsChosen](BackgroundOutcome<Converted> outcome) {
-        if (outcome.succeeded() && outcome.value->page) {
-          browser->setHtml(qtext(*outcome.value->page));
-          browser->setProperty("truncated", outcome.value->truncated);
-          *hasPage = true;
-        }
-        showWhatIsChosen();
-      });
+  showWhatIsChosen();
   return page;
 }
 
@@ -296,6 +270,7 @@ QWidget* makeFileFacts(const QString& path, QWidget* parent) {
   symbol->setAlignment(Qt::AlignCenter);
   layout->addWidget(symbol);
   auto* name = new QLabel(info.fileName(), page);
+  name->setTextFormat(Qt::PlainText);
   QFont font = name->font();
   font.setBold(true);
   font.setPointSizeF(font.pointSizeF() * 1.15);

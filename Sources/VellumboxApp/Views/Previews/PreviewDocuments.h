@@ -1,8 +1,8 @@
 #pragma once
-// The previews that read their file themselves: PDF pages (Qt PDF), a picture turned upright
-// by its EXIF orientation, text in any of its usual encodings, Markdown as a formatted page
-// or as written, and — for everything else — the file's facts with a button that hands a
-// private copy to the desktop's program for it.
+// The previews of documents: PDF pages (Qt PDF) and a picture turned upright by its EXIF
+// orientation, read by Qt from their file; text and Markdown (as a formatted page or as
+// written) as the model read them; and — for everything else — the file's facts with a
+// button that hands a private copy to the desktop's program for it.
 #include <QCoreApplication>
 #include <QString>
 #include <QWidget>
@@ -11,6 +11,9 @@ class QLabel;
 class QScrollArea;
 
 namespace vb {
+
+struct MarkdownPreview;
+struct PreviewText;
 
 // A PDF's pages, fitted to the width, one below the other; an empty page for a file Qt PDF
 // cannot read.
@@ -42,11 +45,11 @@ class ImagePreview : public QWidget {
 };
 
 // The beginning of a text file, monospaced and selectable, with a note when it was cut.
-QWidget* makeTextPreview(const QString& path, QWidget* parent);
+QWidget* makeTextPreview(const PreviewText& text, QWidget* parent);
 
-// A Markdown file as a formatted page (the engine's Markdown page, drawn without network,
-// scripts or local files) or as written.
-QWidget* makeMarkdownPreview(const QString& path, bool opensLinks, QWidget* parent);
+// A Markdown file as a formatted page (drawn without network, scripts or local files) or as
+// written.
+QWidget* makeMarkdownPreview(const MarkdownPreview& page, const PreviewText& written, bool opensLinks, QWidget* parent);
 
 // The file's name, kind and size, and "Open With Default Application".
 QWidget* makeFileFacts(const QString& path, QWidget* parent);

@@ -6,13 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "MailCore/DateParser.h"
-#include "MailCore/HTMLText.h"
-#include "MailCore/ParsedMessage.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
@@ -24,16 +20,6 @@ namespace {
 struct Texts {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 };
-
-std::string joined(const std::vector<MailAddress>& addresses) {
-  std::string text;
-  for (const MailAddress& address : addresses) text += (text.empty() ? "" : ", ") + address.formatted();
-  return text;
-}
-
-bool isBlank(const std::string& text) {
-  return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
-}
 
 QLabel* selectable(const QString& text, QWidget* parent, int pointSize) {
   auto* label = new QLabel(text, parent);
@@ -47,15 +33,7 @@ QLabel* selectable(const QString& text, QWidget* parent, int pointSize) {
 
 }  // namespace
 
-std::string nestedMessageText(const ParsedMessage& message) {
-  std::string plain = message.plainTextBody();
-  if (!isBlank(plain)) return plain;
-  if (const auto html = message.htmlBody()) return HTMLText::strip(*html);
-  return "(no text content)";
-}
-
-QWidget* makeNestedMessagePreview(std::shared_ptr<const Bytes> data, QWidget* parent) {
-  const ParsedMessage message(*data);
+QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
   scroll->setObjectName(QStringLiteral("NestedMessagePreview"));
   scroll->setWidgetResizable(true);
@@ -88,8 +66,7 @@ QWidget* makeNestedMessagePreview(std::shared_ptr<const Bytes> data, QWidget* pa
   header->addWidget(source);
   layout->addLayout(header);
 
-  const std::string subject = message.subject();
-  auto* subjectLabel = selectable(qtext(subject.empty() ? "(no subject)" : subject), page, 16);
+  auto* subjectLabel = selectable(qtext(message.subject), page, 16);
   subjectLabel->setObjectName(QStringLiteral("nestedSubject"));
   QFont bold = subjectLabel->font();
   bold.setWeight(QFont::DemiBold);
@@ -111,23 +88,16 @@ QWidget* makeNestedMessagePreview(std::shared_ptr<const Bytes> data, QWidget* pa
     text->setWordWrap(true);
     grid->addWidget(text, at, 1);
   };
-  row(Texts::tr("From"), joined(message.from()));
-  row(Texts::tr("To"), joined(message.to()));
-  row(Texts::tr("Cc"), joined(message.cc()));
-  if (const auto date = message.date())
-    row(Texts::tr("Date"), MailDate::format(*date, MailDate::TimeZone::named(utf8(QString::fromUtf8(QTimeZone::systemTimeZoneId())))));
-  row(Texts::tr("Message-ID"), message.messageID().value_or(""));
+  row(Texts::tr("From"), message.from);
+  row(Texts::tr("To"), message.to);
+  row(Texts::tr("Cc"), message.cc);
+  row(Texts::tr("Date"), message.date);
+  row(Texts::tr("Message-ID"), message.messageID);
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
 
-  const auto attachments = message.attachments();
-  if (!attachments.empty()) {
-    std::string names;
-    for (const AttachmentRef& attachment : attachments)
-      if (attachment.filename) names += (names.empty() ? "" : ", ") + *attachment.filename;
-    const std::string line = attachments.size() == 1 ? "One attachment: " + names
-                                                     : std::to_string(attachments.size()) + " attachments: " + names;
-    auto* attachmentLine = new QLabel(qtext(line), page);
+  if (!message.attachments.empty()) {
+    auto* attachmentLine = new QLabel(qtext(message.attachments), page);
     attachmentLine->setTextFormat(Qt::PlainText);
     attachmentLine->setObjectName(QStringLiteral("nestedAttachments"));
     attachmentLine->setFont(caption);
@@ -139,22 +109,22 @@ QWidget* makeNestedMessagePreview(std::shared_ptr<const Bytes> data, QWidget* pa
   auto* rule = new QFrame(page);
   rule->setFrameShape(QFrame::HLine);
   layout->addWidget(rule);
-  auto* body = selectable(qtext(nestedMessageText(message)), page, 12);
+  auto* body = selectable(qtext(message.text), page, 12);
   body->setObjectName(QStringLiteral("nestedBody"));
   body->setWordWrap(true);
   body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(body);
   layout->addStretch();
-  QObject::connect(source, &QToolButton::toggled, body, [body, data, message](bool showSource) {
+  QObject::connect(source, &QToolButton::toggled, body,
+                   [body, text = qtext(message.text), written = qtext(message.source)](bool showSource) {
     if (showSource) {
-      const std::string_view start = std::string_view(*data).substr(0, PreviewText::limit);
-      body->setText(QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size())));
+      body->setText(written);
       body->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
       QFont font = body->font();
       font.setPointSize(10);
       body->setFont(font);
     } else {
-      body->setText(qtext(nestedMessageText(message)));
+      body->setText(text);
       QFont font = QLabel().font();
       font.setPointSize(12);
       body->setFont(font);

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "MailFormats/Preview/DelimitedText.h"
+#include "VellumboxApp/Model/PreviewKind.h"
 
 class QTableView;
 

@@ -37,15 +37,15 @@ void FilePreviewView::present(PreviewKind loaded) {
     case PreviewKind::Kind::container:
       return replacePreview(new ContainerPreviewView(loaded.bytes, QFileInfo(path_).fileName(), depth_, opensLinks_, this));
     case PreviewKind::Kind::message:
-      return replacePreview(makeNestedMessagePreview(loaded.bytes, this));
+      return replacePreview(makeNestedMessagePreview(*loaded.message, this));
     case PreviewKind::Kind::pdf:
       return replacePreview(makePdfPreview(path_, this));
     case PreviewKind::Kind::image:
       return replacePreview(new ImagePreview(path_, this));
     case PreviewKind::Kind::markdown:
-      return replacePreview(makeMarkdownPreview(path_, opensLinks_, this));
+      return replacePreview(makeMarkdownPreview(*loaded.markdown, *loaded.text, opensLinks_, this));
     case PreviewKind::Kind::text:
-      return replacePreview(makeTextPreview(path_, this));
+      return replacePreview(makeTextPreview(*loaded.text, this));
     case PreviewKind::Kind::facts:
       return replacePreview(makeFileFacts(path_, this));
   }

@@ -11,8 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/InternetAccessDefaults.h"
@@ -181,7 +181,7 @@ void SenderImageSettings::loadSwitches() {
 void SenderImageSettings::load() {
   loadSwitches();
   const SenderImagePolicy stored = hasArchive() ? model_->storedImagePolicy() : SenderImagePolicy::defaultPolicy();
-  authorisedBy_->setText(orDefault(stored.authorisedBy, currentUserName()));
+  authorisedBy_->setText(orDefault(stored.authorisedBy, utf8(loginUserName())));
   reason_->setText(orDefault(stored.reason, {}));
   refresh();
 }

@@ -28,8 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "Compliance/ReportLanguage.h"
-#include "Compliance/RetentionPolicy.h"
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Support/ArchiveRef.h"
@@ -422,7 +421,7 @@ QWidget* SettingsWindow::syncPane() {
 QWidget* SettingsWindow::newArchivesPane() {
   Pane pane("ArchiveDefaultsSettings");
   QVBoxLayout* regimes = pane.section(tr("Regimes ticked when creating an archive"));
-  const ReportLanguage language = reportLanguage::current();
+  const ReportLanguage language = AppModel::interfaceReportLanguage();
   for (ComplianceRegime regime : allComplianceRegimes) {
     const std::string raw(rawValue(regime));
     auto* box = new QCheckBox(qtext(label(regime, language)));

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "ArchiveStore/Storage/CompressionEffort.h"
+#include "VellumboxApp/Model/ArchiveOpening.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
 
 class QComboBox;

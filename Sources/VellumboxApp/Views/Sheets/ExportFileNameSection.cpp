@@ -8,7 +8,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "MailFormats/Export/ExportNaming.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -16,44 +15,13 @@ namespace vb {
 
 namespace {
 
-std::optional<std::string_view> patternOf(ExportFileNameSection::NamePreset preset) {
-  using Preset = ExportFileNameSection::NamePreset;
-  switch (preset) {
-    case Preset::date: return ExportNaming::dateAndSubject;
-    case Preset::dateTime: return ExportNaming::dateTimeAndSubject;
-    case Preset::sequence: return ExportNaming::sequenceAndHash;
-    case Preset::custom: break;
-  }
-  return std::nullopt;
-}
-
 QFont monospaced(const QFont& base, double points) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setPointSizeF(points * base.pointSizeF() / 13.0);
   return font;
 }
 
-// The example when the list has no message: 10 September 2026, 00:26:40 UTC.
-constexpr double exampleSeconds = 1789000000;
-
 }  // namespace
-
-ExportFileNameSection::NamePreset ExportFileNameSection::presetFor(const std::string& pattern) {
-  for (const NamePreset preset : allPresets)
-    if (const auto known = patternOf(preset); known && *known == pattern) return preset;
-  return NamePreset::custom;
-}
-
-std::string ExportFileNameSection::exampleName(const std::string& pattern, const std::optional<MessageRow>& sample,
-                                               const std::string& extension, const std::string& timeZone) {
-  const std::optional<Date> date =
-      sample ? sample->sentAt.value_or(Date::fromSecondsSince1970(exampleSeconds)) : Date::fromSecondsSince1970(exampleSeconds);
-  const std::string subject = sample ? sample->subject : "Rechnung Q3";
-  const std::string from = sample && sample->fromAddress ? *sample->fromAddress : "anna.muster@example.com";
-  const std::string to = sample && sample->toAddresses ? *sample->toAddresses : "buchhaltung@example.org";
-  return ExportNaming{pattern}.name(date, subject, from, to, "INBOX", "a1b2c3d4e5f60718", 1, timeZone) + "." +
-         extension;
-}
 
 ExportFileNameSection::ExportFileNameSection(PreferenceStore& preferences, QWidget* parent)
     : QGroupBox(tr("File names"), parent), preferences_(preferences) {
@@ -84,8 +52,7 @@ ExportFileNameSection::ExportFileNameSection(PreferenceStore& preferences, QWidg
   warning_->setStyleSheet(QStringLiteral("color: #d97706;"));
   column->addWidget(warning_);
   QStringList tokens;
-  for (const ExportNaming::Placeholder placeholder : ExportNaming::allPlaceholders)
-    tokens << qtext(ExportNaming::token(placeholder));
+  for (const std::string& token : exportNamePlaceholders()) tokens << qtext(token);
   auto* placeholders = new QLabel(tr("Placeholders: %1").arg(tokens.join(QLatin1Char(' '))), this);
   placeholders->setObjectName(QStringLiteral("placeholders"));
   placeholders->setFont(monospaced(font(), 11));
@@ -98,7 +65,7 @@ ExportFileNameSection::ExportFileNameSection(PreferenceStore& preferences, QWidg
                                 TextStyle::caption, true, this, true));
 
   connect(preset_, &QComboBox::activated, this,
-          [this](int index) { choosePreset(allPresets[static_cast<std::size_t>(index)]); });
+          [this](int index) { choosePreset(allExportNamePresets[static_cast<std::size_t>(index)]); });
   connect(pattern_, &QLineEdit::textEdited, this, [this](const QString& text) {
     preferences_.setValue(prefkey::exportNamePattern, utf8(text));
     update();
@@ -115,29 +82,29 @@ void ExportFileNameSection::setSample(std::optional<MessageRow> sample, const st
 }
 
 void ExportFileNameSection::settle() {
-  customising_ = presetFor(pattern()) == NamePreset::custom;
+  customising_ = exportNamePresetFor(pattern()) == ExportNamePreset::custom;
   update();
 }
 
-void ExportFileNameSection::choosePreset(NamePreset preset) {
-  customising_ = preset == NamePreset::custom;
-  if (const auto known = patternOf(preset)) preferences_.setValue(prefkey::exportNamePattern, std::string(*known));
+void ExportFileNameSection::choosePreset(ExportNamePreset preset) {
+  customising_ = preset == ExportNamePreset::custom;
+  if (const auto known = exportNamePattern(preset)) preferences_.setValue(prefkey::exportNamePattern, std::string(*known));
   update();
 }
 
 void ExportFileNameSection::update() {
   const std::string current = pattern();
-  const NamePreset shown = customising_ ? NamePreset::custom : presetFor(current);
+  const ExportNamePreset shown = customising_ ? ExportNamePreset::custom : exportNamePresetFor(current);
   {
     const QSignalBlocker quiet(preset_);
     preset_->setCurrentIndex(static_cast<int>(shown));
   }
-  const bool fieldOpen = customising_ || presetFor(current) == NamePreset::custom;
+  const bool fieldOpen = customising_ || exportNamePresetFor(current) == ExportNamePreset::custom;
   pattern_->setVisible(fieldOpen);
   patternLabel_->setVisible(fieldOpen);
   if (pattern_->text() != qtext(current)) pattern_->setText(qtext(current));
-  example_->setText(qtext(exampleName(current, sample_, extension_)));
-  warning_->setVisible(!ExportNaming{current}.distinguishesMessages());
+  example_->setText(qtext(exportExampleName(current, sample_, extension_)));
+  warning_->setVisible(!exportNamesTellMessagesApart(current));
 }
 
 }  // namespace vb

@@ -5,11 +5,10 @@
 // messages apart. The pattern is kept in the preferences ("exportNamePattern").
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <array>
 #include <optional>
 #include <string>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "VellumboxApp/Model/ExportFileNames.h"
 #include "VellumboxApp/Support/Preferences.h"
 
 class QComboBox;
@@ -22,16 +21,6 @@ class ExportFileNameSection final : public QGroupBox {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  enum class NamePreset { date, dateTime, sequence, custom };
-  static constexpr std::array allPresets{NamePreset::date, NamePreset::dateTime, NamePreset::sequence,
-                                         NamePreset::custom};
-  // The first preset whose pattern is exactly `pattern`; custom for any other.
-  static NamePreset presetFor(const std::string& pattern);
-  // The file name of the sample (or, without one, of the fixed example message) under
-  // `pattern`, with the extension.
-  static std::string exampleName(const std::string& pattern, const std::optional<MessageRow>& sample,
-                                 const std::string& extension, const std::string& timeZone = {});
-
   ExportFileNameSection(PreferenceStore& preferences, QWidget* parent);
   // What the example is worked out for: the first listed message and the format's extension.
   void setSample(std::optional<MessageRow> sample, const std::string& extension);
@@ -40,7 +29,7 @@ class ExportFileNameSection final : public QGroupBox {
   std::string pattern() const;
 
  private:
-  void choosePreset(NamePreset preset);
+  void choosePreset(ExportNamePreset preset);
   void update();
 
   PreferenceStore& preferences_;

@@ -8,8 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "ArchiveStore/Export/MessageReport.h"
-#include "MailFormats/Export/Exporters.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
 

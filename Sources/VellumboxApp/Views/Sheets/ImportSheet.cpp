@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "Compliance/RetentionPolicy.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveOpening.h"
 #include "VellumboxApp/Model/ImportSources.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"

@@ -7,8 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "ArchiveStore/Storage/CompressionEffort.h"
-#include "Compliance/RetentionPolicy.h"
+#include "VellumboxApp/Model/ArchiveOpening.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
 
 class QComboBox;

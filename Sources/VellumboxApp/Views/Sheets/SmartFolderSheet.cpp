@@ -13,14 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ViewReads.h"
 #include "VellumboxApp/Support/Localisation.h"
-#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderEditors.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Window/SmartFolderTree.h"
 
 namespace vb {
@@ -287,7 +286,7 @@ void SmartFolderSheet::save() {
   folder.sort = sort_;
   folder.filter = FilterNode(root_);
   if (!folder.filter.pruned()) {
-    failure_ = qtext(localised(SmartFolderError::noUsableRules()));
+    failure_ = OrganisationModel::noUsableRulesMessage();
     updateFooter();
     return;
   }

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveStore/Catalog/CatalogMailboxes.h"
-#include "ArchiveStore/Catalog/SmartFolder.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/ViewReads.h"
 
 class QComboBox;
 class QLabel;

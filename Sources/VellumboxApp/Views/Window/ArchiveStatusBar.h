@@ -8,8 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "ArchiveStore/Catalog/Catalog.h"
-#include "ArchiveStore/Compliance/DiskUsage.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 class QLabel;
 class QToolButton;

@@ -9,8 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 class QVBoxLayout;
 

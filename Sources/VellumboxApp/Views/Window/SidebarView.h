@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
-#include "ArchiveStore/Catalog/SmartFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 

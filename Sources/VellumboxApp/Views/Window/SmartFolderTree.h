@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveStore/Search/FilterNode.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 namespace vb::smartfoldertree {
 

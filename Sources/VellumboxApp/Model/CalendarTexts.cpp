@@ -1,0 +1,240 @@
+#include "VellumboxApp/Model/CalendarTexts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <string_view>
+
+#include "Foundation/StrictNumber.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+
+namespace vb {
+
+namespace {
+
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
+};
+
+QDateTime local(Date date) {
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(date.secondsSince1970 * 1000.0)));
+}
+QString fullDate(Date date) { return QLocale().toString(local(date).date(), QLocale::LongFormat); }
+QString shortTime(Date date) { return QLocale().toString(local(date).time(), QLocale::ShortFormat); }
+QString mediumDateTime(Date date) { return QLocale().toString(local(date), QLocale::ShortFormat); }
+
+QString capitalised(const std::string& text) {
+  QString result = qtext(text).toLower();
+  bool start = true;
+  for (QChar& c : result) {
+    if (start && c.isLetter()) c = c.toUpper();
+    start = !c.isLetterOrNumber();
+  }
+  return result;
+}
+
+// How each language writes an ordinal number ("1.", "1er", "2e", "2°"); English also needs
+// to know whether it ends in st, nd, rd or th.
+struct OrdinalWording {
+  const char *first, *st, *nd, *rd, *th;
+};
+// "the 2nd Tuesday", "the 3rd day from the end"
+constexpr OrdinalWording counted{QT_TRANSLATE_NOOP("Vellumbox", "1st"), QT_TRANSLATE_NOOP("Vellumbox", "%1st"),
+                                 QT_TRANSLATE_NOOP("Vellumbox", "%1nd"), QT_TRANSLATE_NOOP("Vellumbox", "%1rd"),
+                                 QT_TRANSLATE_NOOP("Vellumbox", "%1th")};
+// Days of the month carry their article: French and Spanish write "le 1er et le 15".
+constexpr OrdinalWording dayOfMonth{
+    QT_TRANSLATE_NOOP("Vellumbox", "the 1st"), QT_TRANSLATE_NOOP("Vellumbox", "the %1st"),
+    QT_TRANSLATE_NOOP("Vellumbox", "the %1nd"), QT_TRANSLATE_NOOP("Vellumbox", "the %1rd"),
+    QT_TRANSLATE_NOOP("Vellumbox", "the %1th")};
+
+QString ordinal(std::uint64_t n, const OrdinalWording& wording) {
+  if (n == 1) return Texts::tr(wording.first);
+  const std::uint64_t last = n % 10, lastTwo = n % 100;
+  const char* form = last == 1 && lastTwo != 11   ? wording.st
+                     : last == 2 && lastTwo != 12 ? wording.nd
+                     : last == 3 && lastTwo != 13 ? wording.rd
+                                                  : wording.th;
+  return Texts::tr(form).arg(n);
+}
+
+std::uint64_t magnitude(std::int64_t n) {
+  return n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+}
+
+// A BYDAY entry: "TU" is Tuesday, "2TU" the second Tuesday, "-1FR" the last Friday.
+// An entry that names no weekday is shown as written.
+QString weekdayText(const std::string& entry) {
+  static constexpr std::string_view codes[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+  const std::size_t split = entry.find_first_not_of("+-0123456789");
+  if (split == std::string::npos) return qtext(entry);
+  const auto code = std::find(std::begin(codes), std::end(codes), std::string_view(entry).substr(split));
+  if (code == std::end(codes)) return qtext(entry);
+  const QString day = QLocale().dayName(static_cast<int>(code - std::begin(codes)) + 1);
+  if (split == 0) return day;
+  std::string_view number = std::string_view(entry).substr(0, split);
+  if (number.front() == '+') number.remove_prefix(1);
+  const auto n = parseInteger<std::int64_t>(number);
+  if (!n || *n == 0) return qtext(entry);
+  if (*n == -1) return Texts::tr("the last %1").arg(day);
+  if (*n < 0) return Texts::tr("the %1 %2 from the end").arg(ordinal(magnitude(*n), counted), day);
+  return Texts::tr("the %1 %2").arg(ordinal(magnitude(*n), counted), day);
+}
+
+QString monthDayText(std::int64_t n) {
+  if (n == -1) return Texts::tr("the last day");
+  if (n < 0) return Texts::tr("the %1 day from the end").arg(ordinal(magnitude(n), counted));
+  return ordinal(magnitude(n), dayOfMonth);
+}
+
+// A text for one and a text for more: the translation files hold no plural forms.
+struct CountWording {
+  const char *one, *many;
+};
+QString counting(std::int64_t n, const CountWording& wording) {
+  return n == 1 ? Texts::tr(wording.one) : Texts::tr(wording.many).arg(n);
+}
+
+}  // namespace
+
+QString calendarWhenText(const ICalendar::Event& event) {
+  if (!event.start) return Texts::tr("Not stated");
+  const Date start = *event.start;
+  if (event.isAllDay) {
+    if (event.end) {
+      const QDate last = local(*event.end).date().addDays(-1);
+      if (last > local(start).date())
+        return fullDate(start) + QStringLiteral(" – ") + QLocale().toString(last, QLocale::LongFormat) +
+               Texts::tr(" — all day");
+    }
+    return fullDate(start) + Texts::tr(" — all day");
+  }
+  if (!event.end) return fullDate(start) + QStringLiteral(", ") + shortTime(start);
+  if (local(*event.end).date() == local(start).date())
+    return fullDate(start) + QLatin1Char('\n') + shortTime(start) + QStringLiteral(" – ") + shortTime(*event.end);
+  return mediumDateTime(start) + QStringLiteral(" – ") + mediumDateTime(*event.end);
+}
+
+std::optional<QString> calendarEventStatusText(const ICalendar::Event& event) {
+  if (!event.status || *event.status == "CONFIRMED") return std::nullopt;
+  if (*event.status == "CANCELLED") return Texts::tr("Cancelled");
+  if (*event.status == "TENTATIVE") return Texts::tr("Tentative");
+  return capitalised(*event.status);
+}
+
+std::optional<QString> calendarDurationText(const ICalendar::Event& event) {
+  const auto length = event.length();
+  // Lengths beyond a few thousand years are nonsense written by a damaged file.
+  if (!length || !(*length > 0) || event.isAllDay || *length > 1e11) return std::nullopt;
+  const auto seconds = static_cast<std::int64_t>(std::llround(*length));
+  const std::int64_t hours = seconds / 3600, minutes = seconds % 3600 / 60;
+  if (hours == 0) return minutes == 1 ? Texts::tr("1 minute") : Texts::tr("%1 minutes").arg(minutes);
+  if (minutes == 0) return hours == 1 ? Texts::tr("1 hour") : Texts::tr("%1 hours").arg(hours);
+  return Texts::tr("%1 h %2 min").arg(hours).arg(minutes);
+}
+
+QString calendarMethodText(const std::string& method) {
+  static const std::map<std::string, const char*> names{
+      {"REQUEST", QT_TRANSLATE_NOOP("Vellumbox", "Invitation")},
+      {"CANCEL", QT_TRANSLATE_NOOP("Vellumbox", "Cancellation")},
+      {"REPLY", QT_TRANSLATE_NOOP("Vellumbox", "Reply to an invitation")},
+      {"COUNTER", QT_TRANSLATE_NOOP("Vellumbox", "Counter-proposal")},
+      {"PUBLISH", QT_TRANSLATE_NOOP("Vellumbox", "Published event")}};
+  const auto known = names.find(utf8(qtext(method).toUpper()));
+  return known != names.end() ? Texts::tr(known->second) : capitalised(method);
+}
+
+std::optional<QString> calendarStatusText(const ICalendar::Person& person) {
+  if (!person.participationStatus) return std::nullopt;
+  const QString status = qtext(*person.participationStatus).toUpper();
+  if (status == QLatin1String("ACCEPTED")) return Texts::tr("Accepted");
+  if (status == QLatin1String("DECLINED")) return Texts::tr("Declined");
+  if (status == QLatin1String("TENTATIVE")) return Texts::tr("Tentative");
+  if (status == QLatin1String("NEEDS-ACTION")) return Texts::tr("No reply yet");
+  if (status == QLatin1String("DELEGATED")) return Texts::tr("Delegated");
+  return capitalised(*person.participationStatus);
+}
+
+std::optional<QString> calendarRoleText(const ICalendar::Person& person) {
+  if (!person.role) return std::nullopt;
+  const QString role = qtext(*person.role).toUpper();
+  if (role == QLatin1String("REQ-PARTICIPANT")) return std::nullopt;
+  if (role == QLatin1String("CHAIR")) return Texts::tr("Chair");
+  if (role == QLatin1String("OPT-PARTICIPANT")) return Texts::tr("Optional");
+  if (role == QLatin1String("NON-PARTICIPANT")) return Texts::tr("For information");
+  return capitalised(*person.role);
+}
+
+QString calendarAlarmText(const ICalendar::Alarm& alarm) {
+  if (alarm.triggerDate) return Texts::tr("at %1").arg(qtext(Format::fullDate(alarm.triggerDate)));
+  if (alarm.triggerOffset && *alarm.triggerOffset == 0) return Texts::tr("at the start");
+  // The reader keeps offsets within 64-bit seconds, so the minutes fit.
+  if (alarm.triggerOffset && std::fabs(*alarm.triggerOffset) <= 9.2e18) {
+    static constexpr CountWording days[] = {
+        {QT_TRANSLATE_NOOP("Vellumbox", "1 day before"), QT_TRANSLATE_NOOP("Vellumbox", "%1 days before")},
+        {QT_TRANSLATE_NOOP("Vellumbox", "1 day after"), QT_TRANSLATE_NOOP("Vellumbox", "%1 days after")}};
+    static constexpr CountWording hours[] = {
+        {QT_TRANSLATE_NOOP("Vellumbox", "1 hour before"), QT_TRANSLATE_NOOP("Vellumbox", "%1 hours before")},
+        {QT_TRANSLATE_NOOP("Vellumbox", "1 hour after"), QT_TRANSLATE_NOOP("Vellumbox", "%1 hours after")}};
+    static constexpr CountWording minutes[] = {
+        {QT_TRANSLATE_NOOP("Vellumbox", "1 minute before"), QT_TRANSLATE_NOOP("Vellumbox", "%1 minutes before")},
+        {QT_TRANSLATE_NOOP("Vellumbox", "1 minute after"), QT_TRANSLATE_NOOP("Vellumbox", "%1 minutes after")}};
+    const std::size_t after = *alarm.triggerOffset > 0 ? 1 : 0;
+    // The largest unit that tells the offset exactly: 90 minutes stay 90 minutes.
+    const std::int64_t total = std::llround(std::fabs(*alarm.triggerOffset) / 60);
+    if (total != 0 && total % 1440 == 0) return counting(total / 1440, days[after]);
+    if (total != 0 && total % 60 == 0) return counting(total / 60, hours[after]);
+    return counting(total, minutes[after]);
+  }
+  const QString action = qtext(alarm.action.value_or("")).toUpper();
+  if (action == QLatin1String("AUDIO")) return Texts::tr("Sound alert");
+  if (action == QLatin1String("EMAIL")) return Texts::tr("E-mail alert");
+  if (action.isEmpty() || action == QLatin1String("DISPLAY")) return Texts::tr("Reminder");
+  return capitalised(*alarm.action);
+}
+
+QString calendarRecurrenceText(const ICalendar::RecurrenceRule& rule) {
+  static const std::map<std::string, CountWording> units{
+      {"SECONDLY",
+       {QT_TRANSLATE_NOOP("Vellumbox", "Every second"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 seconds")}},
+      {"MINUTELY",
+       {QT_TRANSLATE_NOOP("Vellumbox", "Every minute"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 minutes")}},
+      {"HOURLY", {QT_TRANSLATE_NOOP("Vellumbox", "Every hour"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 hours")}},
+      {"DAILY", {QT_TRANSLATE_NOOP("Vellumbox", "Every day"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 days")}},
+      {"WEEKLY", {QT_TRANSLATE_NOOP("Vellumbox", "Every week"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 weeks")}},
+      {"MONTHLY", {QT_TRANSLATE_NOOP("Vellumbox", "Every month"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 months")}},
+      {"YEARLY", {QT_TRANSLATE_NOOP("Vellumbox", "Every year"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 years")}}};
+  QStringList phrases;
+  const auto unit = units.find(utf8(qtext(rule.frequency).toUpper()));
+  if (unit != units.end()) phrases << counting(rule.interval, unit->second);
+  else if (rule.interval == 1) phrases << Texts::tr("Frequency: %1").arg(capitalised(rule.frequency));
+  else
+    phrases << Texts::tr("Frequency: %1, interval %2").arg(capitalised(rule.frequency), QString::number(rule.interval));
+  if (!rule.byDay.empty()) {
+    QStringList days;
+    for (const std::string& entry : rule.byDay) days << weekdayText(entry);
+    phrases << Texts::tr("on %1").arg(QLocale().createSeparatedList(days));
+  }
+  if (!rule.byMonthDay.empty()) {
+    QStringList days;
+    for (std::int64_t day : rule.byMonthDay) days << monthDayText(day);
+    phrases << Texts::tr("on %1 of the month").arg(QLocale().createSeparatedList(days));
+  }
+  QStringList months;
+  for (std::int64_t month : rule.byMonth)
+    if (month >= 1 && month <= 12) months << QLocale().standaloneMonthName(static_cast<int>(month));
+  if (!months.isEmpty()) phrases << Texts::tr("in %1").arg(QLocale().createSeparatedList(months));
+  static constexpr CountWording times{QT_TRANSLATE_NOOP("Vellumbox", "once"),
+                                      QT_TRANSLATE_NOOP("Vellumbox", "%1 times")};
+  if (rule.count) phrases << counting(*rule.count, times);
+  if (rule.until) phrases << Texts::tr("until %1").arg(qtext(Format::dateOnly(rule.until)));
+  return phrases.join(QStringLiteral(", "));
+}
+
+}  // namespace vb

@@ -2901,8 +2901,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Die ersten 512 KB werden angezeigt</translation>
     </message>
     <message>
-        <source>Loading…</source>
-        <translation>Wird geladen …</translation>
+        <source>Could not save the file</source>
+        <translation>Die Datei konnte nicht gesichert werden</translation>
+    </message>
+    <message>
+        <source>The member could not be unpacked or written there.</source>
+        <translation>Das Element konnte nicht entpackt oder dort geschrieben werden.</translation>
     </message>
     <message>
         <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>

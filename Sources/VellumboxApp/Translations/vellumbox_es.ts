@@ -2901,8 +2901,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Se muestran los primeros 512 KB</translation>
     </message>
     <message>
-        <source>Loading…</source>
-        <translation>Cargando…</translation>
+        <source>Could not save the file</source>
+        <translation>No se pudo guardar el archivo</translation>
+    </message>
+    <message>
+        <source>The member could not be unpacked or written there.</source>
+        <translation>No se pudo extraer el elemento ni escribirlo allí.</translation>
     </message>
     <message>
         <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>

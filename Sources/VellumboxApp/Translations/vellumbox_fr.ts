@@ -2901,8 +2901,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Affichage des 512 premiers Ko</translation>
     </message>
     <message>
-        <source>Loading…</source>
-        <translation>Chargement…</translation>
+        <source>Could not save the file</source>
+        <translation>Impossible d’enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>The member could not be unpacked or written there.</source>
+        <translation>L’élément n’a pas pu être extrait ni écrit à cet endroit.</translation>
     </message>
     <message>
         <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>

@@ -2901,8 +2901,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Vengono mostrati i primi 512 KB</translation>
     </message>
     <message>
-        <source>Loading…</source>
-        <translation>Caricamento…</translation>
+        <source>Could not save the file</source>
+        <translation>Impossibile salvare il file</translation>
+    </message>
+    <message>
+        <source>The member could not be unpacked or written there.</source>
+        <translation>Non è stato possibile estrarre l’elemento o scriverlo in quella posizione.</translation>
     </message>
     <message>
         <source>This kind of file has no preview here. The program your desktop uses for it can open a private copy.</source>

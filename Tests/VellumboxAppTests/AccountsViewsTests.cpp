@@ -11,6 +11,7 @@
 
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -124,10 +125,10 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
   EXPECT_FALSE(view.changed());
 
   // The timer's state arrives later and names the saved schedule.
-  model->setAgentStatus(JobScheduler::Status{true, true, {}, std::nullopt});
+  model->accounts().setAgentStatus(JobScheduler::Status{true, true, {}, std::nullopt});
   EXPECT_TRUE(child<QLabel>(view, "jobLine")->isVisible());
   EXPECT_TRUE(child<QLabel>(view, "jobLine")->text().endsWith(QStringLiteral("Scheduled on this computer — every day at 07:30")));
-  model->setAgentCollectsAnotherCopy(QStringLiteral("/media/anna/Backup/Mail.vellumbox"));
+  model->accounts().setAgentCollectsAnotherCopy(QStringLiteral("/media/anna/Backup/Mail.vellumbox"));
   EXPECT_TRUE(child<QLabel>(view, "jobLine")->text().contains(QStringLiteral("/media/anna/Backup/Mail.vellumbox")));
   EXPECT_FALSE(child<QPushButton>(view, "runNow")->isEnabled());
 

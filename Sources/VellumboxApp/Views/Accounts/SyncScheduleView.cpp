@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -137,16 +138,17 @@ SyncScheduleView::SyncScheduleView(AppModel& model, QWidget* parent) : QWidget(p
   connect(help_, &QPushButton::clicked, this, [this] {
     if (onHelpRequested) onHelpRequested(QStringLiteral("scheduled-collection"));
   });
-  connect(runNow_, &QPushButton::clicked, this, [this] { model_.runScheduledCollectionNow(); });
+  connect(runNow_, &QPushButton::clicked, this, [this] { model_.accounts().runScheduledCollectionNow(); });
   connect(apply_, &QPushButton::clicked, this, [this] {
-    model_.applySyncSchedule(draft());
+    model_.accounts().applySyncSchedule(draft());
     load();
   });
-  connect(grant_, &QPushButton::clicked, this, [this] { model_.renewCredentialAccess(); });
+  connect(grant_, &QPushButton::clicked, this, [this] { model_.accounts().renewCredentialAccess(); });
   // The run records change when a run ends, which the status line then tells.
-  for (auto signal : {&AppModel::agentStatusChanged, &AppModel::agentCollectsAnotherCopyChanged,
-                      &AppModel::credentialsNeedGrantChanged, &AppModel::openedReadOnlyChanged,
-                      &AppModel::statusLineChanged})
+  for (auto signal : {&AccountsModel::agentStatusChanged, &AccountsModel::agentCollectsAnotherCopyChanged,
+                      &AccountsModel::credentialsNeedGrantChanged})
+    connect(&model_.accounts(), signal, this, &SyncScheduleView::update);
+  for (auto signal : {&AppModel::openedReadOnlyChanged, &AppModel::statusLineChanged})
     connect(&model_, signal, this, &SyncScheduleView::update);
   // Another archive in the window: its schedule, unless edits are pending.
   connect(&model_, &AppModel::archiveChanged, this, &SyncScheduleView::load);
@@ -188,8 +190,8 @@ QString SyncScheduleView::summaryText(const SyncSchedule& schedule) {
 }
 
 void SyncScheduleView::load() {
-  model_.refreshCredentialReadability();
-  model_.refreshSyncAgentStatus();
+  model_.accounts().refreshCredentialReadability();
+  model_.accounts().refreshSyncAgentStatus();
   if (!changed()) {
     const SyncSchedule schedule = saved();
     const QSignalBlocker quietEnabled(enabled_), quietInterval(interval_), quietTime(time_), quietDay(weekday_);
@@ -214,7 +216,7 @@ void SyncScheduleView::update() {
   const bool pending = changed();
   notApplied_->setVisible(pending);
   apply_->setEnabled(pending && !model_.openedReadOnly());
-  runNow_->setEnabled(model_.archive() && saved().enabled && !pending && !model_.agentCollectsAnotherCopy());
+  runNow_->setEnabled(model_.archive() && saved().enabled && !pending && !model_.accounts().agentCollectsAnotherCopy());
   updateStatusLines();
 }
 
@@ -223,14 +225,14 @@ void SyncScheduleView::updateStatusLines() {
   const SyncSchedule schedule = saved();
   QString job;
   QColor jobColour = warningColour;
-  if (model_.agentCollectsAnotherCopy()) {
+  if (model_.accounts().agentCollectsAnotherCopy()) {
     job = QStringLiteral("\u26A0 ") +
           tr("The job on this computer collects another copy of this archive, at %1, so this copy is not collected "
              "and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that "
              "one stops being collected.")
-              .arg(*model_.agentCollectsAnotherCopy());
-  } else if (archive && schedule.enabled && model_.agentStatus()) {
-    const JobScheduler::Status& status = *model_.agentStatus();
+              .arg(*model_.accounts().agentCollectsAnotherCopy());
+  } else if (archive && schedule.enabled && model_.accounts().agentStatus()) {
+    const JobScheduler::Status& status = *model_.accounts().agentStatus();
     if (!status.installed) {
       job = QStringLiteral("\u26A0 ") +
             tr("The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.");
@@ -261,7 +263,7 @@ void SyncScheduleView::updateStatusLines() {
   const bool showFailure = failure && !failure->empty();
   failure_->setText(showFailure ? qtext(*failure) : QString());
   failure_->setVisible(showFailure);
-  grant_->setVisible(showFailure && model_.credentialsNeedGrant());
+  grant_->setVisible(showFailure && model_.accounts().credentialsNeedGrant());
   hasNotRun_->setVisible(archive && !lastRun && schedule.enabled);
 }
 

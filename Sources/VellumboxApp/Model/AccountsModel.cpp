@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "SyncEngine/SignIn/MailService.h"
+
 namespace vb {
 
 AccountsModel::AccountsModel(AppModel& app) : app_(app) {}
@@ -84,11 +86,21 @@ void AccountsModel::setIsTestingConnection(bool value) {
   emit isTestingConnectionChanged();
 }
 
+void AccountsModel::setScheduleRecord(std::optional<ScheduleRecord> value) {
+  scheduleRecord_ = std::move(value);
+  emit scheduleRecordChanged();
+}
+
 std::vector<AccountRow> AccountsModel::imapAccounts() const {
   std::vector<AccountRow> imap;
   std::copy_if(accounts_.begin(), accounts_.end(), std::back_inserter(imap),
                [](const AccountRow& account) { return account.kind == "imap"; });
   return imap;
+}
+
+std::optional<LocalizedMessage> AccountsModel::serviceName(const AccountRow& account) {
+  const std::optional<MailService> service = MailService::detected(account.username.value_or(""));
+  return service ? std::optional<LocalizedMessage>(service->name()) : std::nullopt;
 }
 
 void AccountsModel::accountsReloaded() {

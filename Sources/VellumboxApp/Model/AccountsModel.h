@@ -31,10 +31,13 @@
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/AccountManagement.h"
+#include "Foundation/Date.h"
+#include "Foundation/LocalizedMessage.h"
 #include "IMAPKit/IMAPConnectionReport.h"
 #include "IMAPKit/IMAPValues.h"
 #include "SyncEngine/SyncScope.h"
 #include "SyncEngine/SyncSettings.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 
 namespace vb {
 
@@ -46,6 +49,15 @@ class AccountsModel final : public QObject {
   Q_OBJECT
 
  public:
+  // What the open archive records of its collection schedule and of its last scheduled run.
+  struct ScheduleRecord {
+    SyncSchedule schedule = SyncSchedule::defaultSchedule();
+    std::optional<Date> lastRun;
+    std::optional<Date> lastSuccess;
+    // What the last run that failed wrote about its failure.
+    std::optional<std::string> lastFailure;
+  };
+
   Q_PROPERTY(std::vector<AccountRow> accounts READ accounts WRITE setAccounts NOTIFY accountsChanged)
   Q_PROPERTY(std::vector<std::vector<AccountRow>> duplicateAccountGroups READ duplicateAccountGroups WRITE setDuplicateAccountGroups NOTIFY duplicateAccountGroupsChanged)
   Q_PROPERTY(std::optional<std::int64_t> selectedAccountID READ selectedAccountID WRITE setSelectedAccountID NOTIFY selectedAccountIDChanged)
@@ -60,6 +72,7 @@ class AccountsModel final : public QObject {
   Q_PROPERTY(std::optional<QString> agentCollectsAnotherCopy READ agentCollectsAnotherCopy WRITE setAgentCollectsAnotherCopy NOTIFY agentCollectsAnotherCopyChanged)
   Q_PROPERTY(std::optional<IMAPConnectionReport> connectionReport READ connectionReport WRITE setConnectionReport NOTIFY connectionReportChanged)
   Q_PROPERTY(bool isTestingConnection READ isTestingConnection WRITE setIsTestingConnection NOTIFY isTestingConnectionChanged)
+  Q_PROPERTY(std::optional<ScheduleRecord> scheduleRecord READ scheduleRecord WRITE setScheduleRecord NOTIFY scheduleRecordChanged)
 
  public:
   explicit AccountsModel(AppModel& app);
@@ -96,9 +109,14 @@ class AccountsModel final : public QObject {
   void setConnectionReport(std::optional<IMAPConnectionReport> value);
   bool isTestingConnection() const { return isTestingConnection_; }
   void setIsTestingConnection(bool value);
+  // None while no archive is open and until loadScheduleRecord() has read it.
+  const std::optional<ScheduleRecord>& scheduleRecord() const { return scheduleRecord_; }
+  void setScheduleRecord(std::optional<ScheduleRecord> value);
 
   // The archive's IMAP accounts, in the order of accounts.
   std::vector<AccountRow> imapAccounts() const;
+  // The name of the mail service the account's address belongs to, when it is a known one.
+  static std::optional<LocalizedMessage> serviceName(const AccountRow& account);
   // After the window's accounts were reloaded: keeps the selected account while it is still
   // there (else the first, or none), and asks the saved OAuth sign-ins whether they expired.
   void accountsReloaded();
@@ -170,6 +188,9 @@ class AccountsModel final : public QObject {
   void refreshSyncAgentStatus();
   // Starts the archive's collection job now.
   void runScheduledCollectionNow();
+  // Reads the open archive's schedule and run records into scheduleRecord, off the main
+  // thread; only the newest read is shown.
+  void loadScheduleRecord();
 
   // The scheduled collection inside the application, for a run handed over by the timer's
   // start (AccountsModelScheduledCollection.cpp): every account of the open archive collected
@@ -194,6 +215,7 @@ class AccountsModel final : public QObject {
   void connectionReportChanged();
   void isTestingConnectionChanged();
   void collectionNotesChanged();
+  void scheduleRecordChanged();
 
  private:
   // The scheduled collection of the archive no longer runs in this process.
@@ -214,6 +236,8 @@ class AccountsModel final : public QObject {
   std::optional<QString> agentCollectsAnotherCopy_{};
   std::optional<IMAPConnectionReport> connectionReport_{};
   bool isTestingConnection_ = false;
+  std::optional<ScheduleRecord> scheduleRecord_{};
+  RequestGeneration scheduleReads_;
   std::vector<QString> collectionNotes_;
   // The archive (canonical path) whose scheduled collection this window runs, if any.
   std::optional<QString> scheduledCollectionKey_;

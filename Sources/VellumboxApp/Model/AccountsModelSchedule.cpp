@@ -1,6 +1,6 @@
 // The archive's collection schedule from a window: storing it in the archive together with
-// the systemd user timer that carries it out, reading the timer's state, and starting the
-// job at once. systemctl runs off the main thread; the in-app run the job hands back is
+// the systemd user timer that carries it out, reading the timer's state and what the archive
+// records of the schedule and its last run, and starting the job at once. systemctl runs off the main thread; the in-app run the job hands back is
 // AccountsModelScheduledCollection.cpp.
 #include "ArchiveStore/Core/MailArchive.h"
 #include "MailCore/LocalHostName.h"
@@ -140,6 +140,24 @@ void AccountsModel::runScheduledCollectionNow() {
       });
   // Recorded before the job can start, so that its hand-off back to this window finds it.
   AppModel::noteUserRequest(path);
+}
+
+void AccountsModel::loadScheduleRecord() {
+  const unsigned long long generation = scheduleReads_.next();
+  if (!app_.archive()) {
+    setScheduleRecord(std::nullopt);
+    return;
+  }
+  runOnArchive(
+      app_,
+      [](MailArchive& archive, const ArchiveReader&) {
+        return ScheduleRecord{archive.syncSchedule(), archive.lastScheduledRun(), archive.lastScheduledSuccess(),
+                              archive.lastScheduledFailure()};
+      },
+      [this, generation](const BackgroundOutcome<ScheduleRecord>& outcome) {
+        // A record that cannot be read keeps what the window showed.
+        if (scheduleReads_.isCurrent(generation) && outcome.succeeded()) setScheduleRecord(*outcome.value);
+      });
 }
 
 }  // namespace vb

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "IMAPKit/IMAPClient.h"
+#include "IMAPKit/IMAPDiagnostics.h"
 #include "SyncEngine/SignIn/OAuthMailAccount.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
@@ -546,6 +547,10 @@ std::optional<QString> SyncSheetState::approvalLink() {
       MailOAuth(MailOAuth::Provider::microsoft, *clientID).administratorConsentURL("http://localhost");
   return link ? std::optional<QString>(qtext(*link)) : std::nullopt;
 }
+
+QString SyncSheetState::outlookIMAPHelpLink() { return qtext(IMAPDiagnostics::outlookIMAPHelp); }
+
+QString SyncSheetState::outlookIMAPSettingsLink() { return qtext(IMAPDiagnostics::outlookIMAPSettings); }
 
 void SyncSheetState::dismissAdminConsent() {
   adminConsent.reset();

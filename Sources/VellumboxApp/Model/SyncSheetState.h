@@ -156,6 +156,10 @@ class SyncSheetState final : public QObject {
   static std::optional<QString> mailToAdministrator(const QString& link);
   // The Microsoft approval page for the loopback redirect; none without a client identifier.
   static std::optional<QString> approvalLink();
+  // Microsoft's pages on turning IMAP on for an Outlook or Microsoft 365 mailbox: the help
+  // article and the mailbox's own setting.
+  static QString outlookIMAPHelpLink();
+  static QString outlookIMAPSettingsLink();
   void dismissAdminConsent();
   void noteAdminLinkCopied();
 

@@ -35,7 +35,7 @@ bool shootAccounts(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle();
   if (auto* accounts = dynamic_cast<vb::AccountsView*>(window->centreScreen())) {
     vb::SyncScheduleView* schedule = accounts->scheduleView();
-    vb::ScreenshotSession::settle();
+    vb::ScreenshotSession::settle([&] { return model.accounts().scheduleRecord().has_value(); });
     written &= session.save(accounts);
     // A schedule being edited: weekly, not applied yet.
     if (auto* enabled = schedule->findChild<QWidget*>(QStringLiteral("enabled")))

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "SyncEngine/SignIn/MailService.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -499,8 +498,8 @@ void AccountDetailView::showAccount() {
   const bool hasHost = account.host && !account.host->empty();
   identityForm_->setRowVisible(provider_, hasHost);
   if (hasHost) {
-    const std::optional<MailService> service = MailService::detected(account.username.value_or(""));
-    provider_->setText(service ? qtext(localised(service->name())) : qtext(*account.host));
+    const std::optional<LocalizedMessage> service = AccountsModel::serviceName(account);
+    provider_->setText(service ? qtext(localised(*service)) : qtext(*account.host));
   }
   const bool imported = account.sourcePath && !account.sourcePath->empty();
   identityForm_->setRowVisible(importedFrom_, imported);

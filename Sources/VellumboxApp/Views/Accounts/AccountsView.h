@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
-#include "Foundation/LocalizedMessage.h"
+#include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 class QLabel;
 class QMenu;

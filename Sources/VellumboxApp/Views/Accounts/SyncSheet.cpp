@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "IMAPKit/IMAPDiagnostics.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -539,10 +538,10 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
       auto* buttons = new QHBoxLayout();
       buttons->setSpacing(8);
       auto* help = new QPushButton(tr("Open the Provider's Instructions\u2026"), host);
-      connect(help, &QPushButton::clicked, this, [this] { openLink(qtext(IMAPDiagnostics::outlookIMAPHelp)); });
+      connect(help, &QPushButton::clicked, this, [this] { openLink(SyncSheetState::outlookIMAPHelpLink()); });
       auto* setting = new QPushButton(tr("Open the Setting\u2026"), host);
       setting->setDefault(false);
-      connect(setting, &QPushButton::clicked, this, [this] { openLink(qtext(IMAPDiagnostics::outlookIMAPSettings)); });
+      connect(setting, &QPushButton::clicked, this, [this] { openLink(SyncSheetState::outlookIMAPSettingsLink()); });
       buttons->addWidget(help, 1);
       buttons->addWidget(setting, 1);
       note->addLayout(buttons);

@@ -122,7 +122,7 @@ TEST_F(AccountPages, AnAccountsStateFollowsItsKindSignInAndLastCollection) {
     row.username = c.username;
     row.host = c.host;
     row.lastSync = c.lastSync;
-    const AccountsView::AccountState state = AccountsView::state(row, *model);
+    const AccountsView::AccountState state = AccountsView::state(row, model->accounts());
     EXPECT_EQ(state.kind, c.expected) << c.kind << " " << c.username.value_or("-");
     EXPECT_EQ(state.label.text(), c.label);
   }
@@ -130,7 +130,7 @@ TEST_F(AccountPages, AnAccountsStateFollowsItsKindSignInAndLastCollection) {
   AccountRow hostless;
   hostless.kind = "imap";
   hostless.lastSync = today;
-  EXPECT_EQ(AccountsView::state(hostless, *model).detail.text(),
+  EXPECT_EQ(AccountsView::state(hostless, model->accounts()).detail.text(),
             " · last collected " + Format::shortDate(today));
 }
 

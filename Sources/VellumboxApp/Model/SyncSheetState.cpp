@@ -80,6 +80,8 @@ IMAPServer SyncSheetState::providerIMAPServer(MailOAuth::Provider provider) {
 
 SyncSheetState::SyncSheetState(AppModel& model, QObject* parent) : SyncSheetState(model, Options(), parent) {}
 
+AccountsModel& SyncSheetState::accounts() const { return model_.accounts(); }
+
 SyncSheetState::SyncSheetState(AppModel& model, Options options, QObject* parent)
     : QObject(parent), model_(model), options_(std::move(options)) {
   excludeFilter = qtext(newAccountExcludedMailboxes(model_.preferences()));

@@ -31,6 +31,7 @@
 
 namespace vb {
 
+class AccountsModel;
 class AppModel;
 
 class SyncSheetState final : public QObject {
@@ -63,6 +64,9 @@ class SyncSheetState final : public QObject {
   explicit SyncSheetState(AppModel& model, QObject* parent = nullptr);
   SyncSheetState(AppModel& model, Options options, QObject* parent = nullptr);
   ~SyncSheetState() override;
+
+  // The window's accounts model, which keeps the connection report and runs the collection.
+  AccountsModel& accounts() const;
 
   // --- fields: read freely; write through set() or the operations below ---
   QString host;

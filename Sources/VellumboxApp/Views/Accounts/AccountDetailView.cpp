@@ -491,7 +491,7 @@ void AccountDetailView::showDraft() {
 void AccountDetailView::showAccount() {
   if (!session_.account()) return;
   const AccountRow& account = *session_.account();
-  const AccountsView::AccountState state = AccountsView::state(account, model_);
+  const AccountsView::AccountState state = AccountsView::state(account, model_.accounts());
   statusText_->setText(qtext(localised(state.label)));
   statusDot_->setPixmap(accountStateDot(state.colour));
 

@@ -145,12 +145,12 @@ QWidget* accountEmptyPanel(const QString& title, const QString& description, QWi
   return panel;
 }
 
-AccountsView::AccountState AccountsView::state(const AccountRow& account, const AppModel& model) {
+AccountsView::AccountState AccountsView::state(const AccountRow& account, const AccountsModel& accounts) {
   using Kind = AccountState::Kind;
   if (account.kind != "imap")
     return {Kind::imported, secondaryColour, LocalizedMessage(VB_TRANSLATE("Vellumbox", "Imported from a file, not collected")),
             LocalizedMessage(VB_TRANSLATE("Vellumbox", "Imported"))};
-  if (account.username && model.accounts().expiredSignIns().count(*account.username) != 0)
+  if (account.username && accounts.expiredSignIns().count(*account.username) != 0)
     return {Kind::expired, expiredColour, LocalizedMessage(VB_TRANSLATE("Vellumbox", "The saved sign-in has stopped working")),
             LocalizedMessage(VB_TRANSLATE("Vellumbox", "Sign-in expired"))};
   if (account.lastSync)
@@ -282,7 +282,7 @@ void AccountsView::rebuildRows() {
   for (const AccountRow& account : shownAccounts()) {
     const auto count = counts.find(account.id);
     auto* row = new AccountRowView(
-        account, state(account, model_), count == counts.end() ? std::nullopt : std::optional<std::int64_t>(count->second),
+        account, state(account, model_.accounts()), count == counts.end() ? std::nullopt : std::optional<std::int64_t>(count->second),
         [this, id = account.id] {
           rows_->setFocus(Qt::MouseFocusReason);
           model_.accounts().setSelectedAccountID(id);

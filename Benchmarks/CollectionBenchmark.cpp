@@ -1,5 +1,5 @@
 // What the IMAP path costs: the same messages (10,000 unless told) collected from the local
-// test Dovecot into a fresh archive, the same again through a window model (AppModel::syncIMAP,
+// test Dovecot into a fresh archive, the same again through a window model (AccountsModel::syncIMAP,
 // every progress report shown as the window's activity), by mbsync into a Maildir on the same
 // server, and imported straight from that server's Maildir into another archive, each timed
 // and printed in messages per second; the collection and mbsync also with their CPU seconds

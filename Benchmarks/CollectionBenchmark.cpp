@@ -1,5 +1,5 @@
 // What the IMAP path costs: the same messages (10,000 unless told) collected from the local
-// test Dovecot into a fresh archive, the same again through a window model (AppModel::syncIMAP,
+// test Dovecot into a fresh archive, the same again through a window model (AccountsModel::syncIMAP,
 // every progress report shown as the window's activity), by mbsync into a Maildir on the same
 // server, and imported straight from that server's Maildir into another archive, each timed
 // and printed in messages per second; the collection and mbsync also with their CPU seconds
@@ -41,6 +41,7 @@
 #include "MailFormats/Import/MaildirReader.h"
 #include "Support/ScratchFolder.h"
 #include "SyncEngine/IMAPArchiveSync.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Support/Preferences.h"
 
@@ -149,7 +150,8 @@ double collectThroughWindow(const fs::path& folder, const IMAPServer& server, st
   while (model.isOpening()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   const SyncScope inbox({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"});
   const auto start = std::chrono::steady_clock::now();
-  model.syncIMAP(server, IMAPCredentials::password(user, "secret"), QStringLiteral("Benchmark"), inbox, std::nullopt);
+  model.accounts().syncIMAP(server, IMAPCredentials::password(user, "secret"), QStringLiteral("Benchmark"), inbox,
+                            std::nullopt);
   while (model.activity()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   const double seconds = secondsSince(start);
   stored = model.archive() ? model.archive()->catalog().stats().messages : 0;

@@ -20,6 +20,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "VellumboxApp/Model/AccountDraft.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -63,7 +64,7 @@ class AccountPages : public ::testing::Test {
   }
   void settle() { testing::drain(*model); }
   AccountRow account(const std::string& name) const {
-    for (const AccountRow& row : model->accounts())
+    for (const AccountRow& row : model->accounts().accounts())
       if (row.name == name) return row;
     ADD_FAILURE() << "no account " << name;
     return {};
@@ -96,7 +97,7 @@ void severalAccounts(MailArchive& archive) {
 
 TEST_F(AccountPages, AnAccountsStateFollowsItsKindSignInAndLastCollection) {
   open([](MailArchive&) {});
-  model->setExpiredSignIns({"anna@example.org"});
+  model->accounts().setExpiredSignIns({"anna@example.org"});
   using Kind = AccountsView::AccountState::Kind;
   const Date today = Date::now();
   struct Case {
@@ -121,7 +122,7 @@ TEST_F(AccountPages, AnAccountsStateFollowsItsKindSignInAndLastCollection) {
     row.username = c.username;
     row.host = c.host;
     row.lastSync = c.lastSync;
-    const AccountsView::AccountState state = AccountsView::state(row, *model);
+    const AccountsView::AccountState state = AccountsView::state(row, model->accounts());
     EXPECT_EQ(state.kind, c.expected) << c.kind << " " << c.username.value_or("-");
     EXPECT_EQ(state.label.text(), c.label);
   }
@@ -129,21 +130,21 @@ TEST_F(AccountPages, AnAccountsStateFollowsItsKindSignInAndLastCollection) {
   AccountRow hostless;
   hostless.kind = "imap";
   hostless.lastSync = today;
-  EXPECT_EQ(AccountsView::state(hostless, *model).detail.text(),
+  EXPECT_EQ(AccountsView::state(hostless, model->accounts()).detail.text(),
             " · last collected " + Format::shortDate(today));
 }
 
 TEST_F(AccountPages, TheListShowsCollectedAccountsFirstWithTheirStateAndCount) {
   open(severalAccounts);
-  model->setExpiredSignIns({"anna@gone.example"});
+  model->accounts().setExpiredSignIns({"anna@gone.example"});
   model->organisation().setAccountMessageCounts({{account("Work").id, 12345}, {account("Fresh").id, 0}});
   AccountsView view(*model, nullptr);
 
   std::vector<std::string> shown;
   for (const AccountRow& row : view.shownAccounts()) shown.push_back(row.name);
   std::vector<std::string> imapFirst;
-  for (const AccountRow& row : model->imapAccounts()) imapFirst.push_back(row.name);
-  for (const AccountRow& row : model->accounts())
+  for (const AccountRow& row : model->accounts().imapAccounts()) imapFirst.push_back(row.name);
+  for (const AccountRow& row : model->accounts().accounts())
     if (row.kind != "imap") imapFirst.push_back(row.name);
   EXPECT_EQ(shown, imapFirst);
   ASSERT_EQ(shown.size(), 5u);
@@ -165,7 +166,7 @@ TEST_F(AccountPages, TheListShowsCollectedAccountsFirstWithTheirStateAndCount) {
   EXPECT_FALSE(child<QWidget>(view, QStringLiteral("noAccounts"))->isVisibleTo(&view));
 
   // A sign-in renewed elsewhere redraws the row.
-  model->setExpiredSignIns({});
+  model->accounts().setExpiredSignIns({});
   EXPECT_NE(textOf(*row("Expired"), "detail").indexOf(QStringLiteral("last collected")), -1);
 }
 
@@ -174,20 +175,20 @@ TEST_F(AccountPages, TheBarAndMenusActOnTheSelectedAccountOnly) {
   AccountsView view(*model, nullptr);
   auto* remove = child<QToolButton>(view, QStringLiteral("removeAccount"));
   auto* collect = child<QToolButton>(view, QStringLiteral("collectAccount"));
-  model->setSelectedAccountID(std::nullopt);
+  model->accounts().setSelectedAccountID(std::nullopt);
   EXPECT_FALSE(remove->isEnabled() || collect->isEnabled());
-  model->setSelectedAccountID(987654);  // an account removed meanwhile
+  model->accounts().setSelectedAccountID(987654);  // an account removed meanwhile
   EXPECT_FALSE(remove->isEnabled() || collect->isEnabled());
 
   // A click on a row selects its account.
   QFrame* mbox = child<QFrame>(view, QStringLiteral("account-%1").arg(account("Old mbox").id));
   QTest::mouseClick(mbox, Qt::LeftButton);
-  EXPECT_EQ(model->selectedAccountID(), account("Old mbox").id);
+  EXPECT_EQ(model->accounts().selectedAccountID(), account("Old mbox").id);
   EXPECT_TRUE(remove->isEnabled() && collect->isEnabled());
   remove->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model->removingAccount().has_value(); }));
-  EXPECT_EQ(model->removingAccount()->name, "Old mbox");
-  model->setRemovingAccount(std::nullopt);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->accounts().removingAccount().has_value(); }));
+  EXPECT_EQ(model->accounts().removingAccount()->name, "Old mbox");
+  model->accounts().setRemovingAccount(std::nullopt);
 
   // An imported account's menu offers the same four items as any other.
   std::unique_ptr<QMenu> menu(view.menuFor(account("Old mbox"), nullptr));
@@ -196,10 +197,10 @@ TEST_F(AccountPages, TheBarAndMenusActOnTheSelectedAccountOnly) {
   EXPECT_EQ(items, (QStringList{QStringLiteral("Collect Now"), QStringLiteral("Edit Connection…"),
                                 QStringLiteral("Rename…"), QStringLiteral("-"), QStringLiteral("Remove…")}));
   menu->actions()[2]->trigger();
-  EXPECT_EQ(model->renamingAccount()->name, "Old mbox");
+  EXPECT_EQ(model->accounts().renamingAccount()->name, "Old mbox");
   menu->actions()[1]->trigger();
   EXPECT_EQ(model->sheet(), AppSheet::sync);
-  EXPECT_EQ(model->editingAccountName(), QStringLiteral("Old mbox"));
+  EXPECT_EQ(model->accounts().editingAccountName(), QStringLiteral("Old mbox"));
 }
 
 TEST_F(AccountPages, AnArchiveWithoutAccountsInvitesTheFirst) {
@@ -210,18 +211,18 @@ TEST_F(AccountPages, AnArchiveWithoutAccountsInvitesTheFirst) {
   EXPECT_FALSE(child<QToolButton>(view, QStringLiteral("removeAccount"))->isEnabled());
   EXPECT_FALSE(child<QToolButton>(view, QStringLiteral("collectAccount"))->isEnabled());
   for (const char* button : {"addFirstAccount", "addAccount"}) {
-    model->setEditingAccountName(QStringLiteral("left over"));
+    model->accounts().setEditingAccountName(QStringLiteral("left over"));
     model->setSheet(std::nullopt);
     child<QAbstractButton>(view, QString::fromLatin1(button))->click();
     EXPECT_EQ(model->sheet(), AppSheet::sync) << button;
-    EXPECT_FALSE(model->editingAccountName()) << button;
+    EXPECT_FALSE(model->accounts().editingAccountName()) << button;
   }
 }
 
 class AccountDetail : public AccountPages {
  protected:
   void show(const std::string& name) {
-    model->setSelectedAccountID(account(name).id);
+    model->accounts().setSelectedAccountID(account(name).id);
     settle();
   }
   QLineEdit* field(const char* name) { return child<QLineEdit>(*pane, QString::fromLatin1(name)); }
@@ -246,7 +247,7 @@ class AccountDetail : public AccountPages {
 TEST_F(AccountDetail, ShowsTheSelectedAccountInItsTabs) {
   open(severalAccounts);
   makePane();
-  model->setSelectedAccountID(std::nullopt);
+  model->accounts().setSelectedAccountID(std::nullopt);
   auto* stack = pane->findChild<QStackedWidget*>();
   EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("noAccountSelected"));
 
@@ -278,7 +279,7 @@ TEST_F(AccountDetail, ShowsTheSelectedAccountInItsTabs) {
   EXPECT_EQ(model->selection().kind, SidebarSelection::Kind::auditLog);
 
   // The selected account removed: only the empty state.
-  model->setSelectedAccountID(987654);
+  model->accounts().setSelectedAccountID(987654);
   EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("noAccountSelected"));
 }
 
@@ -291,7 +292,7 @@ TEST_F(AccountDetail, AnEditIsSavedToItsOwnAccountWhenAnotherIsSelectedMidEdit) 
   type("host", QStringLiteral("mail.work.example"));
   type("port", QStringLiteral(" 143 "));
   // The user picks another account while the port field still has the focus.
-  model->setSelectedAccountID(fresh.id);
+  model->accounts().setSelectedAccountID(fresh.id);
   EXPECT_EQ(field("host")->text(), QStringLiteral("imap.fresh.example"));
   settle();
   ASSERT_TRUE(QTest::qWaitFor([&] { return account("Work").host == "mail.work.example"; }));
@@ -323,7 +324,7 @@ TEST_F(AccountDetail, ADraftNeverReachesAnotherArchiveWhoseAccountHasTheSameID) 
   // Another archive opens in the window while the field still has the focus.
   testing::openAndWait(*model, qtext(other.string()));
   settle();
-  model->setSelectedAccountID(2);
+  model->accounts().setSelectedAccountID(2);
   settle();
   EXPECT_EQ(account("Other work").host, "imap.other.example");
   EXPECT_FALSE(AccountDraft::savedSettings(account("Other work")));
@@ -524,9 +525,9 @@ class ConnectionReportDiagnoses : public AccountPages {
   }
   void TearDown() override { ::unsetenv("SSL_CERT_FILE"); }
   IMAPConnectionReport test(const IMAPServer& server, const std::string& password = "secret") {
-    model->testConnection(server, IMAPCredentials::password("alice", password));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->isTestingConnection(); }, 30000));
-    return model->connectionReport().value_or(IMAPConnectionReport{});
+    model->accounts().testConnection(server, IMAPCredentials::password("alice", password));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->accounts().isTestingConnection(); }, 30000));
+    return model->accounts().connectionReport().value_or(IMAPConnectionReport{});
   }
 
   testing::Dovecot dovecot;

@@ -11,6 +11,7 @@
 
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -97,6 +98,7 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
   });
   AccountsView accounts(*model, nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return model->accounts().scheduleRecord().has_value(); }));
   EXPECT_EQ(child<QLabel>(accounts, "automaticCollectionHeading")->text(), QStringLiteral("Automatic collection"));
   accounts.show();
   EXPECT_TRUE(child<QCheckBox>(view, "enabled")->isChecked());
@@ -124,10 +126,10 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
   EXPECT_FALSE(view.changed());
 
   // The timer's state arrives later and names the saved schedule.
-  model->setAgentStatus(JobScheduler::Status{true, true, {}, std::nullopt});
+  model->accounts().setAgentStatus(JobScheduler::Status{true, true, {}, std::nullopt});
   EXPECT_TRUE(child<QLabel>(view, "jobLine")->isVisible());
   EXPECT_TRUE(child<QLabel>(view, "jobLine")->text().endsWith(QStringLiteral("Scheduled on this computer — every day at 07:30")));
-  model->setAgentCollectsAnotherCopy(QStringLiteral("/media/anna/Backup/Mail.vellumbox"));
+  model->accounts().setAgentCollectsAnotherCopy(QStringLiteral("/media/anna/Backup/Mail.vellumbox"));
   EXPECT_TRUE(child<QLabel>(view, "jobLine")->text().contains(QStringLiteral("/media/anna/Backup/Mail.vellumbox")));
   EXPECT_FALSE(child<QPushButton>(view, "runNow")->isEnabled());
 
@@ -136,6 +138,34 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
   EXPECT_TRUE(child<QLabel>(view, "readOnlyNotice")->isVisible());
   EXPECT_TRUE(child<QLabel>(view, "notApplied")->isVisible());
   EXPECT_FALSE(child<QPushButton>(view, "apply")->isEnabled());
+}
+
+TEST_F(AccountsViews, TheScheduleScreenShowsARunThatFailedOnceTheStatusLineTellsOfIt) {
+  open([](MailArchive& archive) {
+    SyncSchedule hourly;
+    hourly.enabled = true;
+    hourly.interval = SyncSchedule::Interval::hourly;
+    archive.setSyncSchedule(hourly, "test");
+  });
+  AccountsView accounts(*model, nullptr);
+  SyncScheduleView& view = *accounts.scheduleView();
+  accounts.show();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return child<QLabel>(view, "hasNotRun")->isVisible(); }));
+  EXPECT_FALSE(child<QLabel>(view, "runLine")->isVisible());
+
+  // A run outside the window records its failure in the archive; the window learns of it
+  // from its status line.
+  model->archive()->recordScheduledRun(false, 0, std::string("Work: the server refused the sign-in"));
+  model->setStatusLine(QStringLiteral("Scheduled collection: 1 of 1 account failed — see Accounts"));
+  ASSERT_TRUE(testing::processEventsUntil([&] { return child<QLabel>(view, "runFailure")->isVisible(); }));
+  EXPECT_EQ(child<QLabel>(view, "runFailure")->text(), QStringLiteral("Work: the server refused the sign-in"));
+  EXPECT_TRUE(child<QLabel>(view, "runLine")->text().endsWith(QStringLiteral("— failed")));
+  EXPECT_FALSE(child<QLabel>(view, "hasNotRun")->isVisible());
+  // Without an archive there is nothing to tell.
+  model->close();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !model->accounts().scheduleRecord(); }));
+  EXPECT_FALSE(child<QLabel>(view, "runLine")->isVisible());
+  EXPECT_FALSE(child<QLabel>(view, "runFailure")->isVisible());
 }
 
 TEST(ScheduleWording, NamesTheIntervalWeekdayAndClockTime) {

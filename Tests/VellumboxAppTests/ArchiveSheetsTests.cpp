@@ -19,6 +19,7 @@
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "ModelDrain.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -276,9 +277,9 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Imported 3 messages, 0 already held — ")))
       << utf8(model->statusLine());
   EXPECT_EQ(model->stats().messages, 3);
-  const auto imported = std::find_if(model->accounts().begin(), model->accounts().end(),
+  const auto imported = std::find_if(model->accounts().accounts().begin(), model->accounts().accounts().end(),
                                     [](const AccountRow& account) { return account.kind == "mbox"; });
-  ASSERT_NE(imported, model->accounts().end());
+  ASSERT_NE(imported, model->accounts().accounts().end());
   EXPECT_EQ(imported->name, "mboxrd-crlf") << "the emptied label falls back to the suggestion";
   SearchQuery everything;
   everything.recordInJournal = false;

@@ -23,6 +23,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -428,13 +429,13 @@ TEST_F(ArchiveWindowTest, PromptsWriteBackWhenTheyClose) {
 
   AccountRow account;
   account.name = "Office";
-  window->model().setRenameAccountText(QStringLiteral("Office"));
-  window->model().setRenamingAccount(account);
+  window->model().accounts().setRenameAccountText(QStringLiteral("Office"));
+  window->model().accounts().setRenamingAccount(account);
   auto* prompt = window->findChild<QDialog*>(QStringLiteral("renameAccount"));
   ASSERT_NE(prompt, nullptr);
   prompt->reject();
-  EXPECT_EQ(window->model().renamingAccount(), std::nullopt);
-  EXPECT_EQ(window->model().renameAccountText(), QStringLiteral("Office"));
+  EXPECT_EQ(window->model().accounts().renamingAccount(), std::nullopt);
+  EXPECT_EQ(window->model().accounts().renameAccountText(), QStringLiteral("Office"));
 }
 
 TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxAppTests/ModelDrain.h"
@@ -59,7 +60,7 @@ class SidebarArchive {
     return -1;
   }
   std::int64_t accountID(const std::string& name) const {
-    for (const AccountRow& account : model->accounts())
+    for (const AccountRow& account : model->accounts().accounts())
       if (account.name == name) return account.id;
     return -1;
   }

@@ -13,6 +13,7 @@
 
 #include "SidebarTestArchive.h"
 #include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
@@ -103,7 +104,7 @@ TEST_F(Sidebar, ListsTheArchiveInFixedSectionsWithCounts) {
   // No hold in force and no expired sign-in: no orange counts.
   EXPECT_TRUE(view->rowFor(SidebarSelection::plain(SidebarSelection::Kind::holds))->text(1).isEmpty());
   EXPECT_TRUE(view->rowFor(SidebarSelection::plain(SidebarSelection::Kind::accounts))->text(1).isEmpty());
-  model->setExpiredSignIns({"anna@example.org", "bob@example.org"});
+  model->accounts().setExpiredSignIns({"anna@example.org", "bob@example.org"});
   view->rebuildNow();
   EXPECT_EQ(view->rowFor(SidebarSelection::plain(SidebarSelection::Kind::accounts))->text(1), q("2"));
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Accounts/MailboxPicker.h"
@@ -101,7 +102,7 @@ TEST_F(SyncSheetView, WalksTheThreeStepsWithTheSectionsOfEach) {
 
   IMAPConnectionReport refused;
   refused.failure = "Authentication failed.";
-  model->setConnectionReport(refused);
+  model->accounts().setConnectionReport(refused);
   settle();
   EXPECT_TRUE(shown("reportScroll"));
   EXPECT_EQ(confirm()->text(), QStringLiteral("Continue Anyway"));
@@ -117,7 +118,7 @@ TEST_F(SyncSheetView, WalksTheThreeStepsWithTheSectionsOfEach) {
   IMAPConnectionReport listed;
   listed.succeeded = true;
   listed.folders = {IMAPFolder{"INBOX", "/", {}}, IMAPFolder{"Sent", "/", {}}};
-  model->setConnectionReport(listed);
+  model->accounts().setConnectionReport(listed);
   settle();
   EXPECT_FALSE(shown("failedCheckNotice"));
   auto* picker = find<MailboxPicker>("MailboxPicker");

@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "VellumboxApp/Model/AccountDraft.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
 namespace vb::testing {
@@ -146,10 +147,10 @@ class AccountDraftSaving : public ModelTest {
     model = makeModel();
     testing::openAndWait(*model, qpath(folder));
     ASSERT_TRUE(model->archive());
-    ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 2u; }));
+    ASSERT_TRUE(processEventsUntil([&] { return model->accounts().accounts().size() == 2u; }));
   }
   AccountRow account(const std::string& name) const {
-    for (const AccountRow& row : model->accounts())
+    for (const AccountRow& row : model->accounts().accounts())
       if (row.name == name) return row;
     return {};
   }
@@ -162,7 +163,7 @@ TEST_F(AccountDraftSaving, AnEditIsSavedToTheAccountItWasMadeForAfterTheSelectio
   AccountDraftSession session;
   // The new selection's message list reports its own status line, maybe after the rename's.
   const StatusLines statusLines(*model);
-  model->setSelectedAccountID(account("Work").id);
+  model->accounts().setSelectedAccountID(account("Work").id);
   session.show(account("Work"));
   session.draft().label = " Office ";
   session.draft().host = "mail.work.example ";
@@ -172,8 +173,8 @@ TEST_F(AccountDraftSaving, AnEditIsSavedToTheAccountItWasMadeForAfterTheSelectio
 
   // The user picks another account while the edit is pending: the pane saves the draft
   // of the account it was loaded for, then loads the other one.
-  model->setSelectedAccountID(home.id);
-  model->saveAccountDraft(*session.account(), session.draft());
+  model->accounts().setSelectedAccountID(home.id);
+  model->accounts().saveAccountDraft(*session.account(), session.draft());
   ASSERT_TRUE(session.show(home));
   drain();
 
@@ -195,7 +196,7 @@ TEST_F(AccountDraftSaving, AFailedRenameStillSavesTheConnectionAndSaysWhy) {
   session.show(account("Home"));
   session.draft().label = "Work";
   session.draft().useTLS = false;
-  model->saveAccountDraft(*session.account(), session.draft());
+  model->accounts().saveAccountDraft(*session.account(), session.draft());
   drain();
   ASSERT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
   EXPECT_EQ(model->errorMessage(), QStringLiteral("Another account is already called “Work”."));

@@ -16,6 +16,7 @@
 #include "IMAPKitTests/DovecotSupport.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -55,7 +56,7 @@ class FakeSystemctl final : public ProgramRunner {
   std::set<std::string> failing_;
 };
 
-class AccountsModel : public ModelTest {
+class AccountsAndCollection : public ModelTest {
  protected:
   void TearDown() override {
     CollectionServices::replace(nullptr);
@@ -104,7 +105,7 @@ class AccountsModel : public ModelTest {
     return id;
   }
   AccountRow account(AppModel& model, const std::string& name) {
-    for (const AccountRow& row : model.accounts())
+    for (const AccountRow& row : model.accounts().accounts())
       if (row.name == name) return row;
     ADD_FAILURE() << "no account " << name;
     return {};
@@ -117,18 +118,19 @@ class AccountsModel : public ModelTest {
   std::string user_;
 };
 
-TEST_F(AccountsModel, AnArchiveOpenForReadingOnlyTakesNoMail) {
+TEST_F(AccountsAndCollection, AnArchiveOpenForReadingOnlyTakesNoMail) {
   const auto newer = makeArchive("Newer");
   markWrittenByNewerVersion(newer);
   auto model = openModel(newer);
   ASSERT_TRUE(model->openedReadOnly());
-  model->syncIMAP(IMAPServer{}, IMAPCredentials::password("a", "b"), QStringLiteral("Work"), SyncScope(), std::nullopt);
+  model->accounts().syncIMAP(IMAPServer{}, IMAPCredentials::password("a", "b"), QStringLiteral("Work"), SyncScope(),
+                             std::nullopt);
   EXPECT_FALSE(model->activity());
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive is open read-only"));
   EXPECT_EQ(model->errorMessage(), model->readOnlyExplanation());
 }
 
-TEST_F(AccountsModel, CollectsWithProgressAndTellsAChangedUIDValidity) {
+TEST_F(AccountsAndCollection, CollectsWithProgressAndTellsAChangedUIDValidity) {
   if (!useDovecot("collect21")) return;
   deliver("INBOX", "Mail", 3);
   auto model = openModel(makeArchive("Office"));
@@ -136,7 +138,7 @@ TEST_F(AccountsModel, CollectsWithProgressAndTellsAChangedUIDValidity) {
   QObject::connect(model.get(), &AppModel::activityChanged, [&] {
     if (model->activity() && !model->activity()->detail.empty()) details.push_back(model->activity()->detail);
   });
-  model->syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
+  model->accounts().syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
                   settings());
   ASSERT_TRUE(model->activity());
   EXPECT_EQ(model->activity()->title, "Syncing Work");
@@ -147,26 +149,26 @@ TEST_F(AccountsModel, CollectsWithProgressAndTellsAChangedUIDValidity) {
   EXPECT_THAT(details, Contains(HasSubstr("INBOX \u2014 3 stored \u00B7 ")));
   EXPECT_EQ(model->archive()->catalog().stats().messages, 3);
   drain(*model);  // the sidebar's lists, accounts among them, are read again in the background
-  ASSERT_EQ(model->accounts().size(), 1u);
+  ASSERT_EQ(model->accounts().accounts().size(), 1u);
 
   const std::int64_t inbox = model->archive()->catalog().folders(std::nullopt).front().id;
   const std::int64_t old = model->archive()->catalog().folderSyncState(inbox).uidValidity.value_or(0);
   ASSERT_EQ(dovecot.doveadm("mailbox update --uid-validity " + std::to_string(old + 1000) + " -u " + user_ + " INBOX"),
             0);
-  model->syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
+  model->accounts().syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
                   settings());
   ASSERT_TRUE(idle(*model));
-  EXPECT_THAT(model->collectionNotes(),
+  EXPECT_THAT(model->accounts().collectionNotes(),
               Contains(QString::fromStdString("INBOX: UIDVALIDITY changed (" + std::to_string(old) + " \u2192 " +
                                               std::to_string(old + 1000) + "), re-enumerating")));
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Synced 0 new messages from 1 folders — ")));
   EXPECT_EQ(model->archive()->catalog().stats().messages, 3);
 }
 
-TEST_F(AccountsModel, ARefusedSignInAndACancelEndTheActivity) {
+TEST_F(AccountsAndCollection, ARefusedSignInAndACancelEndTheActivity) {
   if (!useDovecot("collect22")) return;
   auto model = openModel(makeArchive("Office"));
-  model->syncIMAP(server(), IMAPCredentials::password(user_, "wrong"), QStringLiteral("Work"), inboxOnly(),
+  model->accounts().syncIMAP(server(), IMAPCredentials::password(user_, "wrong"), QStringLiteral("Work"), inboxOnly(),
                   std::nullopt);
   ASSERT_TRUE(idle(*model));
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Syncing Work failed"));
@@ -174,7 +176,7 @@ TEST_F(AccountsModel, ARefusedSignInAndACancelEndTheActivity) {
   EXPECT_FALSE(model->errorMessage()->isEmpty());
   model->dismissError();
 
-  model->syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
+  model->accounts().syncIMAP(server(), IMAPCredentials::password(user_, "secret"), QStringLiteral("Work"), inboxOnly(),
                   std::nullopt);
   model->cancelActivity();
   ASSERT_TRUE(idle(*model));
@@ -183,7 +185,7 @@ TEST_F(AccountsModel, ARefusedSignInAndACancelEndTheActivity) {
       << model->statusLine().toStdString();
 }
 
-TEST_F(AccountsModel, RenamesMergesAndRemovesAccountsWithJournalEntries) {
+TEST_F(AccountsAndCollection, RenamesMergesAndRemovesAccountsWithJournalEntries) {
   const auto folder = makeArchive("Office");
   addAccount(folder, "Work", "imap.example.org", "anna@example.org");
   addAccount(folder, "Work again", "IMAP.example.org ", "Anna@example.org");
@@ -191,70 +193,70 @@ TEST_F(AccountsModel, RenamesMergesAndRemovesAccountsWithJournalEntries) {
   addAccount(folder, "Private", "imap.example.com", "anna@example.com");
   auto model = openModel(folder);
   const StatusLines statusLines(*model);
-  ASSERT_EQ(model->imapAccounts().size(), 4u);
-  ASSERT_EQ(model->duplicateAccountGroups().size(), 1u);
+  ASSERT_EQ(model->accounts().imapAccounts().size(), 4u);
+  ASSERT_EQ(model->accounts().duplicateAccountGroups().size(), 1u);
   const auto entriesBefore = model->archive()->journal().count();
   const std::size_t policyEntriesBefore = journalled(*model, AuditAction::policyChanged);
 
-  model->beginRenameAccount(account(*model, "Private"));
-  EXPECT_EQ(model->renameAccountText(), QStringLiteral("Private"));
-  model->setRenameAccountText(QStringLiteral("  Home  "));
-  model->commitRenameAccount();
-  EXPECT_FALSE(model->renamingAccount());
+  model->accounts().beginRenameAccount(account(*model, "Private"));
+  EXPECT_EQ(model->accounts().renameAccountText(), QStringLiteral("Private"));
+  model->accounts().setRenameAccountText(QStringLiteral("  Home  "));
+  model->accounts().commitRenameAccount();
+  EXPECT_FALSE(model->accounts().renamingAccount());
   ASSERT_TRUE(processEventsUntil([&] { return statusLines.shown(QStringLiteral("Renamed the account to “Home”")); }))
       << statusLines.all().join(u" / ").toStdString();
-  model->renameAccount(account(*model, "Home"), QStringLiteral("Work"));
+  model->accounts().renameAccount(account(*model, "Home"), QStringLiteral("Work"));
   ASSERT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
   EXPECT_EQ(model->errorMessage(), QStringLiteral("Another account is already called “Work”."));
   model->dismissError();
 
-  model->mergeDuplicateAccounts();
+  model->accounts().mergeDuplicateAccounts();
   ASSERT_TRUE(processEventsUntil([&] {
     return statusLines.shown(QStringLiteral("Merged 2 duplicate accounts — no message was changed"));
   })) << statusLines.all().join(u" / ").toStdString() << " / " << model->errorMessage().value_or(QString()).toStdString();
-  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 2u; }));
+  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().accounts().size() == 2u; }));
   // The oldest of the three stays.
   EXPECT_EQ(account(*model, "Work").host, "imap.example.org");
-  EXPECT_TRUE(model->duplicateAccountGroups().empty());
+  EXPECT_TRUE(model->accounts().duplicateAccountGroups().empty());
 
   // An edited connection changes only the account's connection.
-  model->updateAccount(account(*model, "Home"),
+  model->accounts().updateAccount(account(*model, "Home"),
                        SyncSettings(" mail.example.com ", 993, true, "anna@example.com", {"INBOX"}, {}, false));
   ASSERT_TRUE(processEventsUntil([&] { return account(*model, "Home").host == "mail.example.com"; }));
   EXPECT_EQ(SyncSettings::decoded(account(*model, "Home").settings.value_or(""))->includeFolders,
             std::vector<std::string>{"INBOX"});
 
-  model->beginRemoveAccount(account(*model, "Home"));
-  ASSERT_TRUE(processEventsUntil([&] { return model->removingAccount().has_value(); }));
-  EXPECT_EQ(model->removalEffect(), AccountManagement::AccountRemoval::deletesTheRow());
-  model->commitRemoveAccount();
+  model->accounts().beginRemoveAccount(account(*model, "Home"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().removingAccount().has_value(); }));
+  EXPECT_EQ(model->accounts().removalEffect(), AccountManagement::AccountRemoval::deletesTheRow());
+  model->accounts().commitRemoveAccount();
   ASSERT_TRUE(processEventsUntil([&] { return statusLines.shown(QStringLiteral("Removed the account “Home”")); }));
-  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().size() == 1u; }));
+  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().accounts().size() == 1u; }));
   // One entry each for the rename, the two merges, the connection and the removal.
   EXPECT_EQ(model->archive()->journal().count(), entriesBefore + 5);
   EXPECT_EQ(journalled(*model, AuditAction::policyChanged), policyEntriesBefore + 5);
 }
 
-TEST_F(AccountsModel, TheConnectionTestReportsWhatItFound) {
+TEST_F(AccountsAndCollection, TheConnectionTestReportsWhatItFound) {
   if (!useDovecot("collect23")) return;
   auto model = openModel(makeArchive("Office"));
-  model->testConnection(server(), IMAPCredentials::password(user_, "secret"));
-  EXPECT_TRUE(model->isTestingConnection());
-  ASSERT_TRUE(processEventsUntil([&] { return !model->isTestingConnection(); }, 30000));
-  ASSERT_TRUE(model->connectionReport());
-  EXPECT_TRUE(model->connectionReport()->succeeded);
+  model->accounts().testConnection(server(), IMAPCredentials::password(user_, "secret"));
+  EXPECT_TRUE(model->accounts().isTestingConnection());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->accounts().isTestingConnection(); }, 30000));
+  ASSERT_TRUE(model->accounts().connectionReport());
+  EXPECT_TRUE(model->accounts().connectionReport()->succeeded);
 
   IMAPServer closed = server();
   closed.port = 1;  // nothing listens there
-  model->testConnection(closed, IMAPCredentials::password(user_, "secret"));
-  ASSERT_TRUE(processEventsUntil([&] { return !model->isTestingConnection(); }, 30000));
-  ASSERT_TRUE(model->connectionReport());
-  EXPECT_FALSE(model->connectionReport()->succeeded);
-  model->clearConnectionReport();
-  EXPECT_FALSE(model->connectionReport());
+  model->accounts().testConnection(closed, IMAPCredentials::password(user_, "secret"));
+  ASSERT_TRUE(processEventsUntil([&] { return !model->accounts().isTestingConnection(); }, 30000));
+  ASSERT_TRUE(model->accounts().connectionReport());
+  EXPECT_FALSE(model->accounts().connectionReport()->succeeded);
+  model->accounts().clearConnectionReport();
+  EXPECT_FALSE(model->accounts().connectionReport());
 }
 
-TEST_F(AccountsModel, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
+TEST_F(AccountsAndCollection, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
   auto systemctl = std::make_shared<FakeSystemctl>();
   const auto units = scratch / "units";
   JobScheduler::ProgramPaths program;
@@ -272,14 +274,15 @@ TEST_F(AccountsModel, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
   weekly.weekday = 2;
   weekly.hour = 7;
   weekly.minute = 30;
-  model->applySyncSchedule(weekly);
+  model->accounts().applySyncSchedule(weekly);
   ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Automatic collection is on"); }));
   EXPECT_EQ(model->archive()->syncSchedule(), weekly);
   EXPECT_THAT(readText(timer), HasSubstr("OnCalendar=Mon *-*-* 07:30:00"));
-  ASSERT_TRUE(processEventsUntil([&] { return model->agentStatus() && model->agentStatus()->installed; }));
-  EXPECT_FALSE(model->agentCollectsAnotherCopy());
+  ASSERT_TRUE(processEventsUntil(
+      [&] { return model->accounts().agentStatus() && model->accounts().agentStatus()->installed; }));
+  EXPECT_FALSE(model->accounts().agentCollectsAnotherCopy());
 
-  model->runScheduledCollectionNow();
+  model->accounts().runScheduledCollectionNow();
   ASSERT_TRUE(processEventsUntil([&] {
     const auto calls = systemctl->calls();
     return std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find(" start ") != std::string::npos || c.find(" restart ") != std::string::npos; });
@@ -289,14 +292,14 @@ TEST_F(AccountsModel, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
 
   SyncSchedule off = weekly;
   off.enabled = false;
-  model->applySyncSchedule(off);
+  model->accounts().applySyncSchedule(off);
   ASSERT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Automatic collection is off"); }));
   EXPECT_FALSE(std::filesystem::exists(timer));
   EXPECT_FALSE(model->archive()->syncSchedule().enabled);
 
   // A timer that will not start leaves the schedule stored as off, with the reason shown.
   systemctl->fail("is-active");
-  model->applySyncSchedule(weekly);
+  model->accounts().applySyncSchedule(weekly);
   ASSERT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
   EXPECT_FALSE(model->archive()->syncSchedule().enabled);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Automatic collection is off"));
@@ -304,7 +307,7 @@ TEST_F(AccountsModel, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
 
 // libsecret keeps the first session bus it meets, so this runs again in a process of its
 // own on the keyring's bus (as the scheduled collection's test does).
-TEST_F(AccountsModel, CollectsWithTheSavedPasswordRestoresThreeMessagesAndForgetsThePassword) {
+TEST_F(AccountsAndCollection, CollectsWithTheSavedPasswordRestoresThreeMessagesAndForgetsThePassword) {
   if (!useDovecot("collect24")) return;
   VB_RUN_ON_OPEN_KEYRING();
   deliver("INBOX", "Mail", 3);
@@ -319,7 +322,7 @@ TEST_F(AccountsModel, CollectsWithTheSavedPasswordRestoresThreeMessagesAndForget
   SecretServiceStore keyring;
   ASSERT_TRUE(keyring.save("secret", "localhost", user_, false, false));
   auto model = openModel(folder);
-  model->collect(account(*model, "Work"));
+  model->accounts().collect(account(*model, "Work"));
   ASSERT_TRUE(processEventsUntil([&] { return model->statusLine().startsWith(QStringLiteral("Synced 3 new")); }, 30000))
       << model->statusLine().toStdString();
 
@@ -358,10 +361,10 @@ TEST_F(AccountsModel, CollectsWithTheSavedPasswordRestoresThreeMessagesAndForget
   std::sort(archived.begin(), archived.end());
   EXPECT_EQ(arrived, archived);
 
-  model->beginRemoveAccount(account(*model, "Work"));
-  ASSERT_TRUE(processEventsUntil([&] { return model->removingAccount().has_value(); }));
-  EXPECT_EQ(model->removalEffect(), AccountManagement::AccountRemoval::keepsMessages(3));
-  model->commitRemoveAccount();
+  model->accounts().beginRemoveAccount(account(*model, "Work"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().removingAccount().has_value(); }));
+  EXPECT_EQ(model->accounts().removalEffect(), AccountManagement::AccountRemoval::keepsMessages(3));
+  model->accounts().commitRemoveAccount();
   ASSERT_TRUE(processEventsUntil([&] {
     return model->statusLine() == QStringLiteral("No longer collecting “Work” — its 3 messages stay");
   }));

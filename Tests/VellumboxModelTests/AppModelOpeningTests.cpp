@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Foundation/SQLiteDatabase.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxModelTests/ChildProcess.h"
@@ -209,17 +210,17 @@ TEST_F(AppModelOpening, FillsTheSidebarAndKeepsTheSelectedAccountWhileItExists) 
   auto model = makeModel();
   testing::openAndWait(*model, qpath(office));
   drain(*model);
-  ASSERT_EQ(model->accounts().size(), 2u);
+  ASSERT_EQ(model->accounts().accounts().size(), 2u);
   EXPECT_EQ(model->folders().size(), 2u);
-  EXPECT_EQ(model->selectedAccountID(), model->accounts().front().id);
-  model->setSelectedAccountID(model->accounts().back().id);
+  EXPECT_EQ(model->accounts().selectedAccountID(), model->accounts().accounts().front().id);
+  model->accounts().setSelectedAccountID(model->accounts().accounts().back().id);
   model->refreshAll();
   drain(*model);
-  EXPECT_EQ(model->selectedAccountID(), model->accounts().back().id);
-  model->setSelectedAccountID(9999);
+  EXPECT_EQ(model->accounts().selectedAccountID(), model->accounts().accounts().back().id);
+  model->accounts().setSelectedAccountID(9999);
   model->refreshAll();
   drain(*model);
-  EXPECT_EQ(model->selectedAccountID(), model->accounts().front().id);
+  EXPECT_EQ(model->accounts().selectedAccountID(), model->accounts().accounts().front().id);
 }
 
 TEST_F(AppModelOpening, RecentArchivesKeepTenNewestFirstAndSkipVanishedOnes) {

@@ -14,6 +14,7 @@
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
 #include "SyncEngineTests/SignIn/SignInTestSupport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SyncSheetState.h"
@@ -201,14 +202,14 @@ TEST_F(SyncSheetTest, StepsMoveOnOnlyWhenWhatIsThereCanWork) {
   EXPECT_EQ(sheet.port, QStringLiteral("993"));
 
   // A failed test still lets the account be added, without collecting.
-  model->setConnectionReport(report(false));
+  model->accounts().setConnectionReport(report(false));
   EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Continue Anyway"));
   EXPECT_TRUE(sheet.isReachable(Step::mailboxes));
   sheet.confirm();
   EXPECT_EQ(sheet.currentStep, Step::mailboxes);
   EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Add Without Collecting"));
   EXPECT_TRUE(sheet.checkFailed());
-  model->setConnectionReport(report(true, {folder("INBOX")}));
+  model->accounts().setConnectionReport(report(true, {folder("INBOX")}));
   EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Start Sync"));
   sheet.advance();
   EXPECT_EQ(sheet.currentStep, Step::mailboxes);
@@ -216,7 +217,7 @@ TEST_F(SyncSheetTest, StepsMoveOnOnlyWhenWhatIsThereCanWork) {
   // An edit of the connection throws the report away: the mailboxes are out of reach again.
   sheet.goTo(Step::signIn);
   sheet.passwordEdited(QStringLiteral("pw2"));
-  EXPECT_FALSE(model->connectionReport());
+  EXPECT_FALSE(model->accounts().connectionReport());
   sheet.goTo(Step::mailboxes);
   EXPECT_EQ(sheet.currentStep, Step::signIn);
   sheet.retreat();
@@ -229,11 +230,11 @@ TEST_F(SyncSheetTest, TheUserNameTheServerAcceptedReplacesTheTypedOne) {
   sheet.addressChanged(QStringLiteral("anna@firm.example"));
   IMAPConnectionReport accepted = report(true, {folder("INBOX")});
   accepted.acceptedUsername = "anna";
-  model->setConnectionReport(accepted);
+  model->accounts().setConnectionReport(accepted);
   EXPECT_EQ(sheet.username, QStringLiteral("anna"));
-  EXPECT_TRUE(model->connectionReport()) << "the report stays for the name it accepted";
+  EXPECT_TRUE(model->accounts().connectionReport()) << "the report stays for the name it accepted";
   sheet.addressChanged(QStringLiteral("bob@firm.example"));
-  EXPECT_FALSE(model->connectionReport());
+  EXPECT_FALSE(model->accounts().connectionReport());
 }
 
 TEST_F(SyncSheetTest, TheMailboxRuleFollowsTheListingAndTheTicks) {
@@ -257,7 +258,7 @@ TEST_F(SyncSheetTest, TheMailboxRuleFollowsTheListingAndTheTicks) {
     sheet.addressChanged(QStringLiteral("anna@firm.example"));
     sheet.hostEdited(QStringLiteral("mail.firm.example"));
     sheet.passwordEdited(QStringLiteral("pw"));
-    model->setConnectionReport(c.listing ? std::optional(report(true, *c.listing)) : std::nullopt);
+    model->accounts().setConnectionReport(c.listing ? std::optional(report(true, *c.listing)) : std::nullopt);
     sheet.set(&SyncSheetState::selectedFolders, c.ticked);
     sheet.goTo(Step::signIn);
     sheet.goTo(Step::mailboxes);
@@ -273,11 +274,11 @@ TEST_F(SyncSheetTest, TheMailboxRuleFollowsTheListingAndTheTicks) {
 
 TEST_F(SyncSheetTest, AListingTicksEverySelectableMailboxUnlessSomethingIsTicked) {
   SyncSheetState sheet(*model, quiet());
-  model->setConnectionReport(report(true, {folder("INBOX"), folder("Top", false), folder("Top/Sub")}));
+  model->accounts().setConnectionReport(report(true, {folder("INBOX"), folder("Top", false), folder("Top/Sub")}));
   EXPECT_EQ(sheet.selectedFolders, (std::set<std::string>{"INBOX", "Top/Sub"}));
   SyncSheetState ticked(*model, quiet());
   ticked.set(&SyncSheetState::selectedFolders, std::set<std::string>{"Elsewhere"});
-  model->setConnectionReport(report(true, {folder("INBOX"), folder("Sent")}));
+  model->accounts().setConnectionReport(report(true, {folder("INBOX"), folder("Sent")}));
   EXPECT_EQ(ticked.selectedFolders, std::set<std::string>{"Elsewhere"});
 }
 
@@ -304,12 +305,12 @@ TEST_F(SyncSheetTest, ASavedAccountFillsTheSheetAndANewOneEmptiesIt) {
       .save(archive, "Work");
   model->refreshAll();
   drain(*model);
-  ASSERT_EQ(model->imapAccounts().size(), 1u);
-  model->beginEditAccount(model->imapAccounts().front());
+  ASSERT_EQ(model->accounts().imapAccounts().size(), 1u);
+  model->accounts().beginEditAccount(model->accounts().imapAccounts().front());
   SyncSheetState sheet(*model, quiet());
   sheet.set(&SyncSheetState::selectedFolders, std::set<std::string>{"Kept"});
   sheet.appear();
-  EXPECT_FALSE(model->editingAccountName());
+  EXPECT_FALSE(model->accounts().editingAccountName());
   EXPECT_EQ(sheet.selectedAccount, QStringLiteral("Work"));
   EXPECT_EQ(sheet.host, QStringLiteral("mail.firm.example"));
   EXPECT_EQ(sheet.port, QStringLiteral("1143"));
@@ -332,11 +333,11 @@ TEST_F(SyncSheetTest, ASavedAccountFillsTheSheetAndANewOneEmptiesIt) {
   preferences.setValue(prefkey::archiveJunk, false);
   EXPECT_EQ(SyncSheetState(*model, quiet()).excludeFilter, QStringLiteral("Trash, junk, Drafts,Spam"));
 
-  model->setEditingAccountName(QStringLiteral("work"));
+  model->accounts().setEditingAccountName(QStringLiteral("work"));
   SyncSheetState other(*model, quiet());
   other.appear();
   EXPECT_EQ(other.selectedAccount, SyncSheetState::newAccountTag) << "names match exactly";
-  EXPECT_FALSE(model->editingAccountName());
+  EXPECT_FALSE(model->accounts().editingAccountName());
 }
 
 TEST_F(SyncSheetTest, TheApprovalMailHasNoRecipientASubjectAndTheLink) {
@@ -429,7 +430,7 @@ class SyncSheetRoad : public SyncSheetTest {
     }
   }
   void awaitReport(SyncSheetState& sheet) {
-    ASSERT_TRUE(processEventsUntil([&] { return model->connectionReport().has_value(); }, 30000));
+    ASSERT_TRUE(processEventsUntil([&] { return model->accounts().connectionReport().has_value(); }, 30000));
     (void)sheet;
   }
   SyncSettings savedSettings(const std::string& account) {
@@ -460,14 +461,14 @@ TEST_F(SyncSheetRoad, APasswordAccountIsCheckedScopedAndCollectedWithThePassword
   sheet.passwordEdited(QStringLiteral("wrong"));
   sheet.confirm();
   awaitReport(sheet);
-  EXPECT_FALSE(model->connectionReport()->succeeded);
+  EXPECT_FALSE(model->accounts().connectionReport()->succeeded);
   EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Continue Anyway"));
 
   sheet.passwordEdited(QStringLiteral("secret"));
   EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Check the Sign-In"));
   sheet.confirm();
   awaitReport(sheet);
-  ASSERT_TRUE(model->connectionReport()->succeeded) << model->connectionReport()->summary();
+  ASSERT_TRUE(model->accounts().connectionReport()->succeeded) << model->accounts().connectionReport()->summary();
   sheet.confirm();
   EXPECT_EQ(sheet.currentStep, Step::mailboxes);
   EXPECT_EQ(sheet.selectedFolders, (std::set<std::string>{"INBOX", "Sent", "Trash"}));
@@ -484,7 +485,7 @@ TEST_F(SyncSheetRoad, APasswordAccountIsCheckedScopedAndCollectedWithThePassword
   EXPECT_EQ(saved.exactFolders, (std::vector<std::string>{"INBOX", "Sent"}));
   EXPECT_EQ(SecretServiceStore().password("localhost", address, false), "secret");
   // The password is kept in the keyring only: not with the account, not in the journal.
-  for (const AccountRow& account : model->accounts())
+  for (const AccountRow& account : model->accounts().accounts())
     if (account.settings) EXPECT_THAT(*account.settings, ::testing::Not(HasSubstr("secret")));
   for (const AuditEntry& entry : model->archive()->journal().recent(200))
     for (const auto& [key, value] : entry.details) EXPECT_THAT(value, ::testing::Not(HasSubstr("secret"))) << key;
@@ -530,13 +531,14 @@ TEST_F(SyncSheetRoad, ABrowserSignInIsCheckedWithItsTokenAndCollected) {
   EXPECT_TRUE(sheet.password.isEmpty());
   // The check after the sign-in runs at once; Dovecot knows the new token only from now on.
   awaitReport(sheet);
-  EXPECT_FALSE(model->connectionReport()->succeeded);
+  EXPECT_FALSE(model->accounts().connectionReport()->succeeded);
   const std::optional<MailOAuth::Tokens> tokens = CollectionServices::shared()->oauth().load(address, false);
   ASSERT_TRUE(tokens);
   std::ofstream(std::filesystem::path(dovecot.endpoints.at("ca")).parent_path() / "tokens", std::ios::app)
       << tokens->accessToken << " " << address << "\n";
   sheet.runConnectionCheck();
-  ASSERT_TRUE(processEventsUntil([&] { return model->connectionReport() && model->connectionReport()->succeeded; }, 30000));
+  ASSERT_TRUE(processEventsUntil(
+      [&] { return model->accounts().connectionReport() && model->accounts().connectionReport()->succeeded; }, 30000));
   sheet.confirm();
   ASSERT_EQ(sheet.currentStep, Step::mailboxes);
   ASSERT_TRUE(sheet.confirm());

@@ -2,6 +2,7 @@
 // models, copying a text, and the hooks through which it asks its window to do window-level
 // things.
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -53,6 +54,7 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       compliance_(std::make_unique<ComplianceModel>(*this)),
       exports_(std::make_unique<ExportModel>(*this)),
       organisation_(std::make_unique<OrganisationModel>(*this)),
+      accounts_(std::make_unique<AccountsModel>(*this)),
       search_(std::make_unique<SearchModel>(*this)) {
   std::lock_guard lock(registryLock);
   registrations.push_back(this);
@@ -72,7 +74,6 @@ AppModel::~AppModel() {
   // A window that went without closing its archive must not leave a claim behind that
   // would keep the archive from ever opening again in this process.
   letGoOfArchive();
-  if (scheduledCollectionKey_) forgetScheduledCollection(*scheduledCollectionKey_);
   {
     std::lock_guard lock(toolbarSlotLock);
     toolbarSlotsInUse.erase(toolbarSlot_);

@@ -18,7 +18,7 @@
 //   creating an archive                             AppModelCreating.cpp
 //   compression effort and conversion               AppModelConversion.cpp
 //   the window's activity, collection requests      AppModelActivity.cpp
-//   scheduled collection handed to the window       AppModelScheduledCollection.cpp
+//   accounts and collection                         AccountsModel.h (their own model)
 //   message list, live search and paging            SearchModel.h (the list's own model)
 //   selection and the shown message's detail        AppModelDetail.cpp (MessageDetail.h)
 //   rebuilding the catalog                          AppModelCompliance.cpp
@@ -40,18 +40,12 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
-#include "ArchiveStore/Schedule/JobScheduler.h"
-#include "ArchiveStore/Search/AccountManagement.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/ReportLanguage.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/CancellationToken.h"
-#include "IMAPKit/IMAPConnectionReport.h"
-#include "IMAPKit/IMAPValues.h"
-#include "SyncEngine/SyncScope.h"
-#include "SyncEngine/SyncSettings.h"
 #include "VellumboxApp/Model/ArchiveOpening.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Support/Preferences.h"
@@ -69,13 +63,13 @@ class ComplianceModel;
 class OrganisationModel;
 // Exporting and printing messages (ExportModel.h).
 class ExportModel;
+// The accounts and collecting their mail (AccountsModel.h).
+class AccountsModel;
 // The reading pane's model of one message, built off the main thread from the archive and
 // its list row.
 struct MessageDetail;
 // The retention policy sheet's working copy (PolicyDraft.h).
 struct PolicyDraft;
-// The account detail pane's editable copy of one account (AccountDraft.h).
-struct AccountDraft;
 // What the attachment inspector shows about a file and a picture (FileFacts.h, ImageMetadata.h).
 struct FileFacts;
 struct ImageMetadata;
@@ -94,10 +88,6 @@ class AppModel final : public QObject {
   // Sidebar data
   Q_PROPERTY(std::vector<std::string> headerNames READ headerNames WRITE setHeaderNames NOTIFY headerNamesChanged)
   Q_PROPERTY(std::vector<FolderRow> folders READ folders WRITE setFolders NOTIFY foldersChanged)
-  Q_PROPERTY(std::vector<AccountRow> accounts READ accounts WRITE setAccounts NOTIFY accountsChanged)
-  Q_PROPERTY(std::vector<std::vector<AccountRow>> duplicateAccountGroups READ duplicateAccountGroups WRITE setDuplicateAccountGroups NOTIFY duplicateAccountGroupsChanged)
-  Q_PROPERTY(std::optional<std::int64_t> selectedAccountID READ selectedAccountID WRITE setSelectedAccountID NOTIFY selectedAccountIDChanged)
-  Q_PROPERTY(std::set<std::string> expiredSignIns READ expiredSignIns WRITE setExpiredSignIns NOTIFY expiredSignInsChanged)
   // Message list and search
   Q_PROPERTY(SidebarSelection selection READ selection WRITE setSelection NOTIFY selectionChanged)
   // Selection and reading
@@ -111,22 +101,12 @@ class AppModel final : public QObject {
   // The shown message's erasure and the catalog rebuild's confirmation
   Q_PROPERTY(std::optional<std::int64_t> pendingErasure READ pendingErasure WRITE setPendingErasure NOTIFY pendingErasureChanged)
   Q_PROPERTY(bool confirmRebuildCatalog READ confirmRebuildCatalog WRITE setConfirmRebuildCatalog NOTIFY confirmRebuildCatalogChanged)
-  // Accounts, collection and restore
-  Q_PROPERTY(std::optional<AccountRow> renamingAccount READ renamingAccount WRITE setRenamingAccount NOTIFY renamingAccountChanged)
-  Q_PROPERTY(QString renameAccountText READ renameAccountText WRITE setRenameAccountText NOTIFY renameAccountTextChanged)
-  Q_PROPERTY(std::optional<AccountRow> removingAccount READ removingAccount WRITE setRemovingAccount NOTIFY removingAccountChanged)
-  Q_PROPERTY(std::optional<AccountManagement::AccountRemoval> removalEffect READ removalEffect WRITE setRemovalEffect NOTIFY removalEffectChanged)
+  // Restoring messages to a server
   Q_PROPERTY(std::vector<MessageRow> restoringMessages READ restoringMessages WRITE setRestoringMessages NOTIFY restoringMessagesChanged)
   Q_PROPERTY(std::vector<std::string> restoreMailboxes READ restoreMailboxes WRITE setRestoreMailboxes NOTIFY restoreMailboxesChanged)
   Q_PROPERTY(QString restoreMailbox READ restoreMailbox WRITE setRestoreMailbox NOTIFY restoreMailboxChanged)
   Q_PROPERTY(QString restoreAccountName READ restoreAccountName WRITE setRestoreAccountName NOTIFY restoreAccountNameChanged)
   Q_PROPERTY(bool isListingRestoreMailboxes READ isListingRestoreMailboxes WRITE setIsListingRestoreMailboxes NOTIFY isListingRestoreMailboxesChanged)
-  Q_PROPERTY(std::optional<QString> editingAccountName READ editingAccountName WRITE setEditingAccountName NOTIFY editingAccountNameChanged)
-  Q_PROPERTY(bool credentialsNeedGrant READ credentialsNeedGrant WRITE setCredentialsNeedGrant NOTIFY credentialsNeedGrantChanged)
-  Q_PROPERTY(std::optional<JobScheduler::Status> agentStatus READ agentStatus WRITE setAgentStatus NOTIFY agentStatusChanged)
-  Q_PROPERTY(std::optional<QString> agentCollectsAnotherCopy READ agentCollectsAnotherCopy WRITE setAgentCollectsAnotherCopy NOTIFY agentCollectsAnotherCopyChanged)
-  Q_PROPERTY(std::optional<IMAPConnectionReport> connectionReport READ connectionReport WRITE setConnectionReport NOTIFY connectionReportChanged)
-  Q_PROPERTY(bool isTestingConnection READ isTestingConnection WRITE setIsTestingConnection NOTIFY isTestingConnectionChanged)
   // Window interface state
   Q_PROPERTY(std::optional<AppSheet> sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
   Q_PROPERTY(std::optional<PolicySheetTab> policySheetTab READ policySheetTab WRITE setPolicySheetTab NOTIFY policySheetTabChanged)
@@ -183,6 +163,7 @@ class AppModel final : public QObject {
   ComplianceModel& compliance() const { return *compliance_; }
   ExportModel& exports() const { return *exports_; }
   OrganisationModel& organisation() const { return *organisation_; }
+  AccountsModel& accounts() const { return *accounts_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
   // Opens the archive at a path in a new archive window.
@@ -289,13 +270,6 @@ class AppModel final : public QObject {
   // request for it is consumed.
   static bool takeUserRequest(const QString& path);
 
-  // The scheduled collection inside the application, for a run handed over by the timer's
-  // start (AppModelScheduledCollection.cpp): every account of the open archive collected
-  // as the window's activity, the run recorded in the archive. Nothing for an archive open
-  // for reading only, while a run of the same archive goes on in this process, or within
-  // 60 seconds of the last one unless the user asked for it.
-  void collectScheduled();
-
   // Archive and identity
   const QString& archiveName() const { return archiveName_; }
   void setArchiveName(QString value);
@@ -313,14 +287,6 @@ class AppModel final : public QObject {
   void setHeaderNames(std::vector<std::string> value);
   const std::vector<FolderRow>& folders() const { return folders_; }
   void setFolders(std::vector<FolderRow> value);
-  const std::vector<AccountRow>& accounts() const { return accounts_; }
-  void setAccounts(std::vector<AccountRow> value);
-  const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_; }
-  void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value);
-  const std::optional<std::int64_t>& selectedAccountID() const { return selectedAccountID_; }
-  void setSelectedAccountID(std::optional<std::int64_t> value);
-  const std::set<std::string>& expiredSignIns() const { return expiredSignIns_; }
-  void setExpiredSignIns(std::set<std::string> value);
   // Message list and search
   const SidebarSelection& selection() const { return selection_; }
   void setSelection(SidebarSelection value);
@@ -344,15 +310,7 @@ class AppModel final : public QObject {
   void setPendingErasure(std::optional<std::int64_t> value);
   bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
   void setConfirmRebuildCatalog(bool value);
-  // Accounts, collection and restore
-  const std::optional<AccountRow>& renamingAccount() const { return renamingAccount_; }
-  void setRenamingAccount(std::optional<AccountRow> value);
-  const QString& renameAccountText() const { return renameAccountText_; }
-  void setRenameAccountText(QString value);
-  const std::optional<AccountRow>& removingAccount() const { return removingAccount_; }
-  void setRemovingAccount(std::optional<AccountRow> value);
-  const std::optional<AccountManagement::AccountRemoval>& removalEffect() const { return removalEffect_; }
-  void setRemovalEffect(std::optional<AccountManagement::AccountRemoval> value);
+  // Restoring messages to a server
   const std::vector<MessageRow>& restoringMessages() const { return restoringMessages_; }
   void setRestoringMessages(std::vector<MessageRow> value);
   const std::vector<std::string>& restoreMailboxes() const { return restoreMailboxes_; }
@@ -363,18 +321,6 @@ class AppModel final : public QObject {
   void setRestoreAccountName(QString value);
   bool isListingRestoreMailboxes() const { return isListingRestoreMailboxes_; }
   void setIsListingRestoreMailboxes(bool value);
-  const std::optional<QString>& editingAccountName() const { return editingAccountName_; }
-  void setEditingAccountName(std::optional<QString> value);
-  bool credentialsNeedGrant() const { return credentialsNeedGrant_; }
-  void setCredentialsNeedGrant(bool value);
-  const std::optional<JobScheduler::Status>& agentStatus() const { return agentStatus_; }
-  void setAgentStatus(std::optional<JobScheduler::Status> value);
-  const std::optional<QString>& agentCollectsAnotherCopy() const { return agentCollectsAnotherCopy_; }
-  void setAgentCollectsAnotherCopy(std::optional<QString> value);
-  const std::optional<IMAPConnectionReport>& connectionReport() const { return connectionReport_; }
-  void setConnectionReport(std::optional<IMAPConnectionReport> value);
-  bool isTestingConnection() const { return isTestingConnection_; }
-  void setIsTestingConnection(bool value);
   // Window interface state
   const std::optional<AppSheet>& sheet() const { return sheet_; }
   void setSheet(std::optional<AppSheet> value);
@@ -456,10 +402,6 @@ class AppModel final : public QObject {
   // Sidebar data
   void headerNamesChanged();
   void foldersChanged();
-  void accountsChanged();
-  void duplicateAccountGroupsChanged();
-  void selectedAccountIDChanged();
-  void expiredSignInsChanged();
   // Message list and search
   void selectionChanged();
   // Selection and reading
@@ -475,22 +417,12 @@ class AppModel final : public QObject {
   // The shown message's erasure and the catalog rebuild's confirmation
   void pendingErasureChanged();
   void confirmRebuildCatalogChanged();
-  // Accounts, collection and restore
-  void renamingAccountChanged();
-  void renameAccountTextChanged();
-  void removingAccountChanged();
-  void removalEffectChanged();
+  // Restoring messages to a server
   void restoringMessagesChanged();
   void restoreMailboxesChanged();
   void restoreMailboxChanged();
   void restoreAccountNameChanged();
   void isListingRestoreMailboxesChanged();
-  void editingAccountNameChanged();
-  void credentialsNeedGrantChanged();
-  void agentStatusChanged();
-  void agentCollectsAnotherCopyChanged();
-  void connectionReportChanged();
-  void isTestingConnectionChanged();
   // Window interface state
   void sheetChanged();
   void policySheetTabChanged();
@@ -505,13 +437,9 @@ class AppModel final : public QObject {
 
  public:
   // Operations the window's menus, toolbar and prompts call.
-  void beginAddAccount();
-  void collect(const AccountRow& account);
-  std::vector<AccountRow> imapAccounts() const;
   void saveSelectedMessageAsEML(const QString& path);
   bool shownMessageHasHTML() const;
   bool shownMessageErasable() const;
-  void commitRenameAccount();
 
   // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
   // activity; the window reads from the rebuilt catalog once it has ended.
@@ -567,62 +495,9 @@ class AppModel final : public QObject {
   void editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done);
   void removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done);
 
-  // ---- Accounts and collection: collecting now (AppModelCollection.cpp), account
-  // operations (AppModelAccounts.cpp), saved sign-ins and the connection test
-  // (AppModelSignIns.cpp), the collection schedule (AppModelSchedule.cpp) and restoring to
-  // a server (AppModelRestore.cpp). Secrets, OAuth sign-ins and the timer come from
-  // CollectionServices; every lookup, server session and archive write runs off the main
-  // thread and reports back in the status line, the error alert or the window's activity.
-
-  // True when mail may be added to the open archive; otherwise sets the read-only error
-  // ("Archive is open read-only" with readOnlyExplanation()).
-  bool allowAddingMail();
-  // Collects one account as the window's activity ("Syncing <name>"): every progress
-  // report becomes the activity's detail ("INBOX — 1,234 stored · 2 already held · …" and
-  // the run's latest remark on a second line), the result the status line ("Synced …"),
-  // a failure the error alert. Cancel stops the run at its next check; what was stored
-  // stays. `settings` is the caller's copy; the engine records the account itself.
-  void syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
-                const SyncScope& scope, const std::optional<SyncSettings>& settings);
-  // The remarks of the current or last collection in this window, oldest first
-  // ("INBOX: UIDVALIDITY changed (7 → 9), re-enumerating"); emptied when one starts.
-  const std::vector<QString>& collectionNotes() const { return collectionNotes_; }
-
-  // Opens the account sheet on a saved account.
-  void beginEditAccount(const AccountRow& account);
-  // Shows the rename alert for the account (renamingAccount, renameAccountText).
-  void beginRenameAccount(const AccountRow& account);
-  // Renames directly (the detail pane's save): nothing for a blank or unchanged name.
-  void renameAccount(const AccountRow& account, const QString& name);
-  // Merges every group of accounts that are one login on one server into its oldest.
-  void mergeDuplicateAccounts();
-  // Prepares the removal confirmation: removingAccount and removalEffect.
-  void beginRemoveAccount(const AccountRow& account);
-  // Removes removingAccount with its saved password and sign-ins; its messages stay.
-  void commitRemoveAccount();
-  // Saves an account's edited connection and scope (no message changes).
-  void updateAccount(const AccountRow& account, const SyncSettings& settings);
-
-  // Whether an unattended run could read every saved sign-in (credentialsNeedGrant);
-  // never prompts.
-  void refreshCredentialReadability();
-  // Reads every saved sign-in with the keyring allowed to ask, as the window's activity.
-  void renewCredentialAccess();
-  // Signs in again at the provider of the account's saved OAuth sign-in.
-  void renewSignIn(const AccountRow& account);
-  // Replaces expiredSignIns after asking each saved OAuth sign-in for fresh credentials.
-  void checkProviderSignIns();
-  // Signs in to the server and keeps what it found in connectionReport.
-  void testConnection(const IMAPServer& server, const IMAPCredentials& credentials);
-  void clearConnectionReport();
-
-  // Stores the schedule in the archive and installs or removes the collection timer.
-  void applySyncSchedule(const SyncSchedule& schedule);
-  // Reads the timer's state into agentStatus and agentCollectsAnotherCopy, off the main thread.
-  void refreshSyncAgentStatus();
-  // Starts the archive's collection job now.
-  void runScheduledCollectionNow();
-
+  // ---- Restoring to a server (AppModelRestore.cpp), to the accounts model's IMAP accounts;
+  // every server session runs off the main thread and reports back in the status line,
+  // the error alert or the window's activity.
   // Opens the restore sheet for the messages (nothing for none).
   void beginRestore(const std::vector<MessageRow>& rows);
   // Lists the mailboxes of the chosen account's server into restoreMailboxes.
@@ -630,16 +505,6 @@ class AppModel final : public QObject {
   // Closes the sheet and appends restoringMessages to the chosen mailbox as the window's activity.
   void commitRestore();
 
-  // ---- Account detail pane (AppModelAccounts.cpp).
-  // Saves the pane's draft to `account`, the account it was loaded for, in one archive
-  // operation: the label by renameAccount's rules (nothing for a blank or unchanged one,
-  // "Renamed the account to …" otherwise), everything else as complete settings by
-  // updateAccount's. A failure shows in the error alert; the window's accounts reload.
-  void saveAccountDraft(const AccountRow& account, const AccountDraft& draft);
-  // Whether a provider sign-in is saved for the account's user name and can be read (the
-  // keyring may ask), off the main thread; `done` runs on the main thread unless
-  // `receiver` is gone by then. A sign-in that cannot be read counts as none.
-  void checkProviderSignIn(const AccountRow& account, QObject* receiver, std::function<void(bool)> done);
   // Per-archive internet access (AppModelInternetAccess.cpp).
   // The open archive's own stored settings; the default policy without an archive.
   SenderImagePolicy storedImagePolicy() const;
@@ -651,12 +516,7 @@ class AppModel final : public QObject {
   void setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent, bool openLinks, bool followsAppDefault,
                             const QString& authorisedBy, const QString& reason, std::function<void(bool stored)> done);
 
- signals:
-  void collectionNotesChanged();
-
-
  private:
-  std::vector<QString> collectionNotes_;
   // Listings of restore mailboxes: only the newest one's result is shown.
   RequestGeneration restoreListings_;
   // Reloads of the sidebar's lists (refreshAll): only the newest one's result is shown.
@@ -665,8 +525,6 @@ class AppModel final : public QObject {
  private:
   // Puts the archive first in the recent archives.
   static void remember(PreferenceStore& preferences, const QString& path);
-  // The scheduled collection of the archive no longer runs in this process.
-  static void forgetScheduledCollection(const QString& key);
   // open(), with `notices` shown before the opening's own openingNotices and then
   // `afterOpening` called once it succeeded.
   void openNoting(const QString& path, QStringList notices, std::function<void()> afterOpening = {});
@@ -695,8 +553,6 @@ class AppModel final : public QObject {
   // The archive was had through the registry of open archives (shared with other views),
   // not opened read-only beside it because another process holds it.
   bool archiveFromRegistry_ = false;
-  // The archive (canonical path) whose scheduled collection this window runs, if any.
-  std::optional<QString> scheduledCollectionKey_;
   const int toolbarSlot_;
   const int pageSize_;
   CancellationToken cancelFlag_;
@@ -706,6 +562,7 @@ class AppModel final : public QObject {
   const std::unique_ptr<ComplianceModel> compliance_;
   const std::unique_ptr<ExportModel> exports_;
   const std::unique_ptr<OrganisationModel> organisation_;
+  const std::unique_ptr<AccountsModel> accounts_;
 
   // Background work of the window, one handle per kind.
   TaskHandle detailTask_;
@@ -721,10 +578,6 @@ class AppModel final : public QObject {
   // Sidebar data
   std::vector<std::string> headerNames_{};
   std::vector<FolderRow> folders_{};
-  std::vector<AccountRow> accounts_{};
-  std::vector<std::vector<AccountRow>> duplicateAccountGroups_{};
-  std::optional<std::int64_t> selectedAccountID_{};
-  std::set<std::string> expiredSignIns_{};
   // Message list and search
   SidebarSelection selection_{};
   // Selection and reading
@@ -738,22 +591,12 @@ class AppModel final : public QObject {
   // The shown message's erasure and the catalog rebuild's confirmation
   std::optional<std::int64_t> pendingErasure_{};
   bool confirmRebuildCatalog_ = false;
-  // Accounts, collection and restore
-  std::optional<AccountRow> renamingAccount_{};
-  QString renameAccountText_{};
-  std::optional<AccountRow> removingAccount_{};
-  std::optional<AccountManagement::AccountRemoval> removalEffect_{};
+  // Restoring messages to a server
   std::vector<MessageRow> restoringMessages_{};
   std::vector<std::string> restoreMailboxes_{};
   QString restoreMailbox_{};
   QString restoreAccountName_{};
   bool isListingRestoreMailboxes_ = false;
-  std::optional<QString> editingAccountName_{};
-  bool credentialsNeedGrant_ = false;
-  std::optional<JobScheduler::Status> agentStatus_{};
-  std::optional<QString> agentCollectsAnotherCopy_{};
-  std::optional<IMAPConnectionReport> connectionReport_{};
-  bool isTestingConnection_ = false;
   // Window interface state
   std::optional<AppSheet> sheet_{};
   std::optional<PolicySheetTab> policySheetTab_{};

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "Foundation/Log.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
@@ -71,19 +72,13 @@ void AppModel::refreshAllThen(std::function<void()> then) {
         if (!sidebarReloads_.isCurrent(generation) || !outcome.value) return;
         SidebarLists& lists = *outcome.value;
         setFolders(std::move(lists.folders));
-        setAccounts(std::move(lists.accounts));
+        accounts_->setAccounts(std::move(lists.accounts));
         compliance_->setHolds(std::move(lists.holds));
         organisation_->setSmartFolders(std::move(lists.smartFolders));
-        setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups));
+        accounts_->setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups));
         organisation_->setTags(std::move(lists.tags));
         setHeaderNames(std::move(lists.headerNames));
-        const bool accountStillThere =
-            selectedAccountID_ && std::any_of(accounts_.begin(), accounts_.end(), [&](const AccountRow& account) {
-              return account.id == *selectedAccountID_;
-            });
-        if (!accountStillThere)
-          setSelectedAccountID(accounts_.empty() ? std::nullopt : std::optional<std::int64_t>(accounts_.front().id));
-        checkProviderSignIns();
+        accounts_->accountsReloaded();
         refreshLists(std::move(then));
         BootTiming::mark("refreshAll done");
       });

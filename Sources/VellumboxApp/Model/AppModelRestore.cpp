@@ -7,6 +7,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "SyncEngine/Transfer/MessageRestore.h"
 #include "VellumboxApp/Model/AccountTexts.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -59,14 +60,14 @@ void AppModel::beginRestore(const std::vector<MessageRow>& rows) {
   setRestoringMessages(rows);
   setRestoreMailboxes({});
   setRestoreMailbox(QString());
-  const std::vector<AccountRow> imap = imapAccounts();
+  const std::vector<AccountRow> imap = accounts_->imapAccounts();
   setRestoreAccountName(imap.empty() ? QString() : qtext(imap.front().name));
   setSheet(AppSheet::restore);
 }
 
 void AppModel::loadRestoreMailboxes() {
   if (!archive_) return;
-  const std::optional<RestoreTarget> target = restoreTarget(imapAccounts(), utf8(restoreAccountName_));
+  const std::optional<RestoreTarget> target = restoreTarget(accounts_->imapAccounts(), utf8(restoreAccountName_));
   if (!target) return;
   setIsListingRestoreMailboxes(true);
   const auto listing = restoreListings_.next();
@@ -99,7 +100,7 @@ void AppModel::loadRestoreMailboxes() {
 
 void AppModel::commitRestore() {
   if (!archive_ || restoringMessages_.empty()) return;
-  const std::optional<RestoreTarget> target = restoreTarget(imapAccounts(), utf8(restoreAccountName_));
+  const std::optional<RestoreTarget> target = restoreTarget(accounts_->imapAccounts(), utf8(restoreAccountName_));
   if (!target) return;
   const std::string mailbox = restoreMailbox_.isEmpty() ? std::string("INBOX") : utf8(restoreMailbox_);
   setSheet(std::nullopt);

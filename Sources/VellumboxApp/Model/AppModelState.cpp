@@ -40,26 +40,6 @@ void AppModel::setFolders(std::vector<FolderRow> value) {
   emit foldersChanged();
 }
 
-void AppModel::setAccounts(std::vector<AccountRow> value) {
-  accounts_ = std::move(value);
-  emit accountsChanged();
-}
-
-void AppModel::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value) {
-  duplicateAccountGroups_ = std::move(value);
-  emit duplicateAccountGroupsChanged();
-}
-
-void AppModel::setSelectedAccountID(std::optional<std::int64_t> value) {
-  selectedAccountID_ = std::move(value);
-  emit selectedAccountIDChanged();
-}
-
-void AppModel::setExpiredSignIns(std::set<std::string> value) {
-  expiredSignIns_ = std::move(value);
-  emit expiredSignInsChanged();
-}
-
 void AppModel::setSelection(SidebarSelection value) {
   selection_ = std::move(value);
   emit selectionChanged();
@@ -111,26 +91,6 @@ void AppModel::setConfirmRebuildCatalog(bool value) {
   emit confirmRebuildCatalogChanged();
 }
 
-void AppModel::setRenamingAccount(std::optional<AccountRow> value) {
-  renamingAccount_ = std::move(value);
-  emit renamingAccountChanged();
-}
-
-void AppModel::setRenameAccountText(QString value) {
-  renameAccountText_ = std::move(value);
-  emit renameAccountTextChanged();
-}
-
-void AppModel::setRemovingAccount(std::optional<AccountRow> value) {
-  removingAccount_ = std::move(value);
-  emit removingAccountChanged();
-}
-
-void AppModel::setRemovalEffect(std::optional<AccountManagement::AccountRemoval> value) {
-  removalEffect_ = std::move(value);
-  emit removalEffectChanged();
-}
-
 void AppModel::setRestoringMessages(std::vector<MessageRow> value) {
   restoringMessages_ = std::move(value);
   emit restoringMessagesChanged();
@@ -154,36 +114,6 @@ void AppModel::setRestoreAccountName(QString value) {
 void AppModel::setIsListingRestoreMailboxes(bool value) {
   isListingRestoreMailboxes_ = value;
   emit isListingRestoreMailboxesChanged();
-}
-
-void AppModel::setEditingAccountName(std::optional<QString> value) {
-  editingAccountName_ = std::move(value);
-  emit editingAccountNameChanged();
-}
-
-void AppModel::setCredentialsNeedGrant(bool value) {
-  credentialsNeedGrant_ = value;
-  emit credentialsNeedGrantChanged();
-}
-
-void AppModel::setAgentStatus(std::optional<JobScheduler::Status> value) {
-  agentStatus_ = std::move(value);
-  emit agentStatusChanged();
-}
-
-void AppModel::setAgentCollectsAnotherCopy(std::optional<QString> value) {
-  agentCollectsAnotherCopy_ = std::move(value);
-  emit agentCollectsAnotherCopyChanged();
-}
-
-void AppModel::setConnectionReport(std::optional<IMAPConnectionReport> value) {
-  connectionReport_ = std::move(value);
-  emit connectionReportChanged();
-}
-
-void AppModel::setIsTestingConnection(bool value) {
-  isTestingConnection_ = value;
-  emit isTestingConnectionChanged();
 }
 
 void AppModel::setSheet(std::optional<AppSheet> value) {

@@ -10,6 +10,7 @@
 #include "SyncEngine/Unattended/EngineCollection.h"
 #include "SyncEngine/Unattended/HandoffSignal.h"
 #include "SyncEngine/Unattended/ScheduledRunText.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/OpenArchives.h"
@@ -122,7 +123,7 @@ void collectInApp(const QString& path) {
   const QString target = canonicalArchivePath(path);
   for (AppModel* model : AppModel::live()) {
     if (model->archive() && canonicalArchivePath(model->archivePath()) == target) {
-      model->collectScheduled();
+      model->accounts().collectScheduled();
       return;
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -39,7 +40,7 @@ std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSection
   for (const FolderRow& folder : app_.folders())
     if (folder.messageCount > 0) groups[folder.accountID].push_back(folder);
   std::vector<MailboxSection> sections;
-  for (const AccountRow& account : app_.accounts()) {
+  for (const AccountRow& account : app_.accounts().accounts()) {
     auto group = groups.find(account.id);
     if (group == groups.end() || group->second.empty()) continue;
     MailboxSection section{account, std::move(group->second), 0};
@@ -62,7 +63,7 @@ void OrganisationModel::refreshCounters() {
     return;
   }
   std::vector<std::int64_t> accountIDs;
-  for (const AccountRow& account : app_.accounts()) accountIDs.push_back(account.id);
+  for (const AccountRow& account : app_.accounts().accounts()) accountIDs.push_back(account.id);
   runOnArchive(
       app_,
       [accountIDs](MailArchive&, const ArchiveReader& reader) {

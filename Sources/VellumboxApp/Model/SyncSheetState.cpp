@@ -5,8 +5,10 @@
 #include <charconv>
 
 #include "IMAPKit/IMAPClient.h"
+#include "IMAPKit/IMAPDiagnostics.h"
 #include "SyncEngine/SignIn/OAuthMailAccount.h"
 #include "VellumboxApp/Model/AccountTexts.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/CollectionServices.h"
@@ -78,6 +80,8 @@ IMAPServer SyncSheetState::providerIMAPServer(MailOAuth::Provider provider) {
 
 SyncSheetState::SyncSheetState(AppModel& model, QObject* parent) : SyncSheetState(model, Options(), parent) {}
 
+AccountsModel& SyncSheetState::accounts() const { return model_.accounts(); }
+
 SyncSheetState::SyncSheetState(AppModel& model, Options options, QObject* parent)
     : QObject(parent), model_(model), options_(std::move(options)) {
   excludeFilter = qtext(newAccountExcludedMailboxes(model_.preferences()));
@@ -85,8 +89,8 @@ SyncSheetState::SyncSheetState(AppModel& model, Options options, QObject* parent
   since = now.addYears(-1);
   if (!since.isValid()) since = now;
   before = now;
-  connect(&model_, &AppModel::connectionReportChanged, this, &SyncSheetState::connectionReportChanged);
-  connect(&model_, &AppModel::isTestingConnectionChanged, this, &SyncSheetState::changed);
+  connect(&model_.accounts(), &AccountsModel::connectionReportChanged, this, &SyncSheetState::connectionReportChanged);
+  connect(&model_.accounts(), &AccountsModel::isTestingConnectionChanged, this, &SyncSheetState::changed);
 }
 
 SyncSheetState::~SyncSheetState() {
@@ -110,7 +114,7 @@ MailService SyncSheetState::service() const {
 }
 
 void SyncSheetState::apply(const MailService& chosen) {
-  model_.clearConnectionReport();
+  model_.accounts().clearConnectionReport();
   if (const auto server = chosen.server()) {
     host = qtext(server->first);
     port = QString::number(server->second);
@@ -127,9 +131,9 @@ void SyncSheetState::chooseService(const MailService& chosen) {
 
 void SyncSheetState::addressChanged(const QString& address) {
   username = address;
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
   if (!(report && report->acceptedUsername && qtext(*report->acceptedUsername) == address))
-    model_.clearConnectionReport();
+    model_.accounts().clearConnectionReport();
   refreshProviderAccount();
   if (!overriddenForDomain.isEmpty() && overriddenForDomain != domain(address)) {
     serviceOverride.reset();
@@ -196,7 +200,7 @@ bool SyncSheetState::showsSignInSection() const {
 }
 
 QString SyncSheetState::confirmTitle() const {
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
   switch (currentStep) {
     case Step::address:
       return filledText(VB_TRANSLATE("Vellumbox", "Continue"));
@@ -255,7 +259,7 @@ QString SyncSheetState::suggestedAccountName() const {
 void SyncSheetState::hostEdited(const QString& value) {
   host = value;
   if (accountName.isEmpty()) accountName = suggestedAccountName();
-  model_.clearConnectionReport();
+  model_.accounts().clearConnectionReport();
   emit changed();
 }
 
@@ -263,14 +267,14 @@ void SyncSheetState::tlsSwitched(bool on) {
   if (useTLS == on) return;
   useTLS = on;
   port = on ? QStringLiteral("993") : QStringLiteral("143");
-  model_.clearConnectionReport();
+  model_.accounts().clearConnectionReport();
   emit changed();
 }
 
 void SyncSheetState::passwordEdited(const QString& value) {
   if (password == value) return;
   password = value;
-  model_.clearConnectionReport();
+  model_.accounts().clearConnectionReport();
   emit changed();
 }
 
@@ -299,12 +303,12 @@ void SyncSheetState::applyAccount(const QString& name) {
     folderFilter.clear();
     excludeFilter = qtext(newAccountExcludedMailboxes(model_.preferences()));
     sinceEnabled = false;
-    model_.clearConnectionReport();
+    model_.accounts().clearConnectionReport();
     emit changed();
     return;
   }
   if (!model_.archive()) return;
-  const std::vector<AccountRow> accounts = model_.imapAccounts();
+  const std::vector<AccountRow> accounts = model_.accounts().imapAccounts();
   const auto account =
       std::find_if(accounts.begin(), accounts.end(), [&](const AccountRow& row) { return qtext(row.name) == name; });
   if (account == accounts.end()) return;
@@ -323,22 +327,22 @@ void SyncSheetState::applyAccount(const QString& name) {
     if (saved->since) since = momentOf(*saved->since);
   }
   loadStoredPassword();
-  model_.clearConnectionReport();
+  model_.accounts().clearConnectionReport();
   emit changed();
 }
 
 void SyncSheetState::appear() {
   restoreLastAccount();
-  model_.clearConnectionReport();
+  model_.accounts().clearConnectionReport();
   refreshProviderAccount();
 }
 
 void SyncSheetState::restoreLastAccount() {
   if (!selectedAccount.isEmpty()) return;
-  const std::optional<QString> editing = model_.editingAccountName();
-  model_.setEditingAccountName(std::nullopt);
+  const std::optional<QString> editing = model_.accounts().editingAccountName();
+  model_.accounts().setEditingAccountName(std::nullopt);
   if (editing) {
-    const std::vector<AccountRow> accounts = model_.imapAccounts();
+    const std::vector<AccountRow> accounts = model_.accounts().imapAccounts();
     if (std::any_of(accounts.begin(), accounts.end(), [&](const AccountRow& row) { return qtext(row.name) == *editing; })) {
       selectedAccount = *editing;
       applyAccount(*editing);
@@ -366,7 +370,7 @@ std::optional<MailOAuth::Provider> SyncSheetState::offeredProvider() const {
 bool SyncSheetState::usesProviderAuth() const { return usesProviderSignIn() || offeredProvider().has_value(); }
 
 bool SyncSheetState::checkFailed() const {
-  return model_.connectionReport() && !model_.connectionReport()->succeeded;
+  return model_.accounts().connectionReport() && !model_.accounts().connectionReport()->succeeded;
 }
 
 void SyncSheetState::applyProviderServer(MailOAuth::Provider provider) {
@@ -433,7 +437,7 @@ void SyncSheetState::takeSignIn(const MailOAuth::Tokens& tokens, MailOAuth::Prov
   applyProviderServer(provider);
   if (!tokens.email) {
     unnamedTokens = tokens;
-    model_.clearConnectionReport();
+    model_.accounts().clearConnectionReport();
     return;
   }
   username = qtext(*tokens.email);
@@ -444,7 +448,7 @@ void SyncSheetState::takeSignIn(const MailOAuth::Tokens& tokens, MailOAuth::Prov
   providerAccount = tokens.provider;
   providerAddress = username;
   providerAccountIsPersonal = tokens.isPersonalMicrosoftAccount();
-  model_.clearConnectionReport();
+  model_.accounts().clearConnectionReport();
   runConnectionCheck();
 }
 
@@ -463,7 +467,7 @@ void SyncSheetState::signOutOfProvider() {
   providerAccount.reset();
   providerAddress.clear();
   providerAccountIsPersonal = false;
-  model_.clearConnectionReport();
+  model_.accounts().clearConnectionReport();
   emit changed();
 }
 
@@ -546,6 +550,10 @@ std::optional<QString> SyncSheetState::approvalLink() {
   return link ? std::optional<QString>(qtext(*link)) : std::nullopt;
 }
 
+QString SyncSheetState::outlookIMAPHelpLink() { return qtext(IMAPDiagnostics::outlookIMAPHelp); }
+
+QString SyncSheetState::outlookIMAPSettingsLink() { return qtext(IMAPDiagnostics::outlookIMAPSettings); }
+
 void SyncSheetState::dismissAdminConsent() {
   adminConsent.reset();
   emit changed();
@@ -567,7 +575,9 @@ bool SyncSheetState::canConnect() const {
   return !host.isEmpty() && !username.isEmpty() && (!password.isEmpty() || usesProviderSignIn());
 }
 
-bool SyncSheetState::canAdd() const { return model_.connectionReport() && !model_.isTestingConnection(); }
+bool SyncSheetState::canAdd() const {
+  return model_.accounts().connectionReport() && !model_.accounts().isTestingConnection();
+}
 
 bool SyncSheetState::isReachable(Step wanted) const {
   switch (wanted) {
@@ -576,7 +586,7 @@ bool SyncSheetState::isReachable(Step wanted) const {
     case Step::signIn:
       return addressLooksReady();
     case Step::mailboxes:
-      return addressLooksReady() && model_.connectionReport().has_value();
+      return addressLooksReady() && model_.accounts().connectionReport().has_value();
   }
   return false;
 }
@@ -592,7 +602,7 @@ bool SyncSheetState::confirmDisabled() const {
     case Step::address:
       return !addressLooksReady();
     case Step::signIn:
-      return !canConnect() || model_.isTestingConnection();
+      return !canConnect() || model_.accounts().isTestingConnection();
     case Step::mailboxes:
       return !canAdd() || !scopeNamesMailboxes();
   }
@@ -601,7 +611,7 @@ bool SyncSheetState::confirmDisabled() const {
 
 bool SyncSheetState::confirm() {
   if (confirmDisabled()) return false;
-  if (currentStep == Step::signIn && !model_.connectionReport()) {
+  if (currentStep == Step::signIn && !model_.accounts().connectionReport()) {
     runConnectionCheck();
     return false;
   }
@@ -614,11 +624,12 @@ bool SyncSheetState::confirm() {
 }
 
 void SyncSheetState::runConnectionCheck() {
-  resolveCredentials([this](IMAPCredentials credentials) { model_.testConnection(buildServer(), credentials); });
+  resolveCredentials(
+      [this](IMAPCredentials credentials) { model_.accounts().testConnection(buildServer(), credentials); });
 }
 
 void SyncSheetState::connectionReportChanged() {
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
   const std::optional<std::string> accepted = report ? report->acceptedUsername : std::nullopt;
   if (accepted != lastAcceptedUsername_) {
     lastAcceptedUsername_ = accepted;
@@ -656,7 +667,7 @@ SyncSettings SyncSheetState::settings() const {
   if (sinceEnabled) settings.since = dateOf(since);
   settings.beforeEnabled = beforeEnabled;
   if (beforeEnabled) settings.before = dateOf(before);
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
   if (!report || report->folders.empty()) {
     settings.includeFolders = splitList(folderFilter);
     settings.excludeFolders = splitList(excludeFilter);
@@ -668,7 +679,7 @@ SyncSettings SyncSheetState::settings() const {
 }
 
 bool SyncSheetState::scopeNamesMailboxes() const {
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
   return !report || report->folders.empty() || !selectedFolders.empty();
 }
 
@@ -690,7 +701,7 @@ void SyncSheetState::start() {
       },
       [model = &model_, name, chosen](const BackgroundOutcome<IMAPCredentials>& outcome) {
         try {
-          model->syncIMAP(chosen.server(), outcome.get(), name, chosen.scope(), chosen);
+          model->accounts().syncIMAP(chosen.server(), outcome.get(), name, chosen.scope(), chosen);
         } catch (const std::exception& error) {
           model->setErrorMessage(failureText(error));
         }

@@ -31,6 +31,7 @@
 
 namespace vb {
 
+class AccountsModel;
 class AppModel;
 
 class SyncSheetState final : public QObject {
@@ -63,6 +64,9 @@ class SyncSheetState final : public QObject {
   explicit SyncSheetState(AppModel& model, QObject* parent = nullptr);
   SyncSheetState(AppModel& model, Options options, QObject* parent = nullptr);
   ~SyncSheetState() override;
+
+  // The window's accounts model, which keeps the connection report and runs the collection.
+  AccountsModel& accounts() const;
 
   // --- fields: read freely; write through set() or the operations below ---
   QString host;
@@ -156,6 +160,10 @@ class SyncSheetState final : public QObject {
   static std::optional<QString> mailToAdministrator(const QString& link);
   // The Microsoft approval page for the loopback redirect; none without a client identifier.
   static std::optional<QString> approvalLink();
+  // Microsoft's pages on turning IMAP on for an Outlook or Microsoft 365 mailbox: the help
+  // article and the mailbox's own setting.
+  static QString outlookIMAPHelpLink();
+  static QString outlookIMAPSettingsLink();
   void dismissAdminConsent();
   void noteAdminLinkCopied();
 

@@ -3,6 +3,7 @@
 // test that worked and of one that failed.
 #include <QVBoxLayout>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
@@ -61,9 +62,9 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
   vb::AppModel& model = window->model();
   bool written = true;
 
-  const std::vector<vb::AccountRow> accounts = model.accounts();
+  const std::vector<vb::AccountRow> accounts = model.accounts().accounts();
   const auto counts = model.organisation().accountMessageCounts();
-  const std::set<std::string> expired = model.expiredSignIns();
+  const std::set<std::string> expired = model.accounts().expiredSignIns();
   const vb::SidebarSelection previous = model.selection();
   const vb::Date now = vb::Date::now();
   std::vector<vb::AccountRow> shown = accounts;
@@ -73,15 +74,15 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
   vb::AccountRow imported = sampleAccount(9004, "Old Thunderbird", "thunderbird", std::nullopt, std::nullopt, std::nullopt);
   imported.sourcePath = "/home/anna/.thunderbird/k2l3.default-release/Mail/Local Folders/Archives.sbd";
   shown.push_back(imported);
-  model.setAccounts(shown);
+  model.accounts().setAccounts(shown);
   std::map<std::int64_t, std::int64_t> shownCounts = counts;
   shownCounts[9001] = 48213;
   shownCounts[9002] = 1207;
   shownCounts[9004] = 311;
   model.organisation().setAccountMessageCounts(shownCounts);
-  model.setExpiredSignIns({"anna.meier@gmail.com"});
+  model.accounts().setExpiredSignIns({"anna.meier@gmail.com"});
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::accounts));
-  model.setSelectedAccountID(9001);
+  model.accounts().setSelectedAccountID(9001);
   vb::ScreenshotSession::settle();
   written &= session.write(window, QStringLiteral("AccountsView-list"));
 
@@ -96,18 +97,18 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
       vb::ScreenshotSession::settle();
       written &= session.write(detail, QString::fromLatin1(name));
     }
-    model.setSelectedAccountID(9004);
+    model.accounts().setSelectedAccountID(9004);
     detail->setTab(vb::AccountDetailView::Tab::identity);
     vb::ScreenshotSession::settle();
     written &= session.write(detail, QStringLiteral("AccountDetailView-imported"));
   }
-  model.setAccounts({});
+  model.accounts().setAccounts({});
   vb::ScreenshotSession::settle();
   written &= session.write(window, QStringLiteral("AccountsView-empty"));
 
-  model.setAccounts(accounts);
+  model.accounts().setAccounts(accounts);
   model.organisation().setAccountMessageCounts(counts);
-  model.setExpiredSignIns(expired);
+  model.accounts().setExpiredSignIns(expired);
   model.setSelection(previous);
   vb::ScreenshotSession::settle();
 

@@ -2,6 +2,7 @@
 // and latest remark, the accounts screen with the schedule, and the restore sheet.
 #include <QDialog>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
@@ -34,7 +35,7 @@ bool shootAccounts(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle();
   if (auto* accounts = dynamic_cast<vb::AccountsView*>(window->centreScreen())) {
     vb::SyncScheduleView* schedule = accounts->scheduleView();
-    vb::ScreenshotSession::settle();
+    vb::ScreenshotSession::settle([&] { return model.accounts().scheduleRecord().has_value(); });
     written &= session.save(accounts);
     // A schedule being edited: weekly, not applied yet.
     if (auto* enabled = schedule->findChild<QWidget*>(QStringLiteral("enabled")))
@@ -48,14 +49,14 @@ bool shootAccounts(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle();
 
   // The sample has no IMAP account: one is shown for the sheet, as its picker lists them.
-  const std::vector<vb::AccountRow> accounts = model.accounts();
+  const std::vector<vb::AccountRow> accounts = model.accounts().accounts();
   std::vector<vb::AccountRow> withIMAP = accounts;
   vb::AccountRow office;
   office.id = 9999;
   office.name = "Office";
   office.kind = "imap";
   withIMAP.push_back(office);
-  model.setAccounts(withIMAP);
+  model.accounts().setAccounts(withIMAP);
   const std::vector<vb::MessageRow>& listed = model.search().messages();
   std::vector<vb::MessageRow> chosen(listed.begin(), listed.begin() + std::min<std::size_t>(3, listed.size()));
   model.beginRestore(chosen);
@@ -68,7 +69,7 @@ bool shootAccounts(vb::ScreenshotSession& session) {
     sheet->reject();
     vb::ScreenshotSession::settle();
   }
-  model.setAccounts(accounts);
+  model.accounts().setAccounts(accounts);
   return written;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <cstdlib>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
@@ -57,7 +58,7 @@ vb::IMAPConnectionReport refusedReport() {
 bool shootStep(vb::ScreenshotSession& session, const QString& name,
                const std::function<void(SyncSheetState&, vb::AppModel&)>& prepare) {
   vb::AppModel& model = session.window->model();
-  model.beginAddAccount();
+  model.accounts().beginAddAccount();
   vb::ScreenshotSession::settle();
   auto* sheet = dynamic_cast<vb::SyncSheet*>(session.window->shownSheet());
   if (sheet == nullptr) return false;
@@ -67,7 +68,7 @@ bool shootStep(vb::ScreenshotSession& session, const QString& name,
   vb::ScreenshotSession::settle();
   const bool written = session.saveSheet(sheet, name);
   sheet->reject();
-  model.clearConnectionReport();
+  model.accounts().clearConnectionReport();
   vb::ScreenshotSession::settle();
   return written;
 }
@@ -105,11 +106,11 @@ bool shootAddAccount(vb::ScreenshotSession& session) {
   });
   written &= shootStep(session, QStringLiteral("SyncSheet-signin-testing"), [](SyncSheetState& sheet, vb::AppModel& model) {
     typeFirmAccount(sheet);
-    model.setIsTestingConnection(true);
+    model.accounts().setIsTestingConnection(true);
   });
   written &= shootStep(session, QStringLiteral("SyncSheet-signin-failed"), [](SyncSheetState& sheet, vb::AppModel& model) {
     typeFirmAccount(sheet);
-    model.setConnectionReport(refusedReport());
+    model.accounts().setConnectionReport(refusedReport());
   });
 
   ::setenv("VELLUMBOX_GOOGLE_CLIENT_ID", "screenshots", 1);
@@ -128,7 +129,7 @@ bool shootAddAccount(vb::ScreenshotSession& session) {
     sheet.set(&SyncSheetState::providerAddress, QStringLiteral("anna.meier@outlook.com"));
     sheet.set(&SyncSheetState::providerAccountIsPersonal, true);
     sheet.set(&SyncSheetState::accountName, QStringLiteral("anna.meier@outlook.com"));
-    model.setConnectionReport(workingReport());
+    model.accounts().setConnectionReport(workingReport());
   });
   written &= shootStep(session, QStringLiteral("SyncSheet-signin-approval"), [](SyncSheetState& sheet, vb::AppModel&) {
     sheet.addressChanged(QStringLiteral("anna.meier@example.ch"));
@@ -148,14 +149,14 @@ bool shootAddAccount(vb::ScreenshotSession& session) {
 
   written &= shootStep(session, QStringLiteral("SyncSheet-mailboxes"), [](SyncSheetState& sheet, vb::AppModel& model) {
     typeFirmAccount(sheet);
-    model.setConnectionReport(workingReport());
+    model.accounts().setConnectionReport(workingReport());
     sheet.set(&SyncSheetState::selectedFolders, std::set<std::string>{"INBOX", "Archive", "Sent", "Clients/Meyer AG"});
     sheet.advance();
     sheet.set(&SyncSheetState::sinceEnabled, true);
   });
   written &= shootStep(session, QStringLiteral("SyncSheet-mailboxes-failed"), [](SyncSheetState& sheet, vb::AppModel& model) {
     typeFirmAccount(sheet);
-    model.setConnectionReport(refusedReport());
+    model.accounts().setConnectionReport(refusedReport());
     sheet.advance();
     sheet.set(&SyncSheetState::sinceEnabled, true);
     sheet.set(&SyncSheetState::beforeEnabled, true);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QSplitter>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
@@ -66,7 +67,8 @@ bool shootSidebar(vb::ScreenshotSession& session) {
   };
   model.organisation().editSmartFolder(invoices);
   shootSheet(QStringLiteral("SmartFolderSheet"));
-  const std::string account = model.accounts().empty() ? std::string("Sample office") : model.accounts().front().name;
+  const std::vector<vb::AccountRow>& accounts = model.accounts().accounts();
+  const std::string account = accounts.empty() ? std::string("Sample office") : accounts.front().name;
   model.organisation().newSmartFolderSeededWithAccount(account);
   shootSheet(QStringLiteral("SmartFolderSheet-seeded"));
 

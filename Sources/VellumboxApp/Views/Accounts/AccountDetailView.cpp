@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "SyncEngine/SignIn/MailService.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -250,12 +250,12 @@ AccountDetailView::AccountDetailView(AppModel& model, QWidget* parent) : QWidget
     accountsOfOtherArchive_ = true;
     refresh();
   });
-  connect(&model_, &AppModel::accountsChanged, this, [this] {
+  connect(&model_.accounts(), &AccountsModel::accountsChanged, this, [this] {
     accountsOfOtherArchive_ = false;
     refresh();
   });
-  connect(&model_, &AppModel::selectedAccountIDChanged, this, &AccountDetailView::refresh);
-  connect(&model_, &AppModel::expiredSignInsChanged, this, &AccountDetailView::showAccount);
+  connect(&model_.accounts(), &AccountsModel::selectedAccountIDChanged, this, &AccountDetailView::refresh);
+  connect(&model_.accounts(), &AccountsModel::expiredSignInsChanged, this, &AccountDetailView::showAccount);
   connect(&model_.organisation(), &OrganisationModel::accountMessageCountsChanged, this,
           &AccountDetailView::showAccount);
   refresh();
@@ -336,10 +336,10 @@ QWidget* AccountDetailView::signInPage() {
     save();
   });
   connect(signInAgain_, &QPushButton::clicked, this, [this] {
-    if (session_.account()) model_.renewSignIn(*session_.account());
+    if (session_.account()) model_.accounts().renewSignIn(*session_.account());
   });
   connect(editConnection_, &QPushButton::clicked, this, [this] {
-    if (session_.account()) model_.beginEditAccount(*session_.account());
+    if (session_.account()) model_.accounts().beginEditAccount(*session_.account());
   });
   return page;
 }
@@ -396,7 +396,7 @@ QWidget* AccountDetailView::mailboxesPage() {
   chooseRow->addStretch(1);
   form->addRow(QString(), chooseRow);
   connect(choose, &QPushButton::clicked, this, [this] {
-    if (session_.account()) model_.beginEditAccount(*session_.account());
+    if (session_.account()) model_.accounts().beginEditAccount(*session_.account());
   });
   return page;
 }
@@ -432,9 +432,9 @@ QWidget* AccountDetailView::focusedField() const {
 
 void AccountDetailView::refresh() {
   std::optional<AccountRow> account;
-  if (model_.selectedAccountID() && !accountsOfOtherArchive_)
-    for (const AccountRow& row : model_.accounts())
-      if (row.id == *model_.selectedAccountID()) account = row;
+  if (model_.accounts().selectedAccountID() && !accountsOfOtherArchive_)
+    for (const AccountRow& row : model_.accounts().accounts())
+      if (row.id == *model_.accounts().selectedAccountID()) account = row;
   const bool another = !account || !session_.account() || session_.account()->id != account->id;
   if (another) {
     // The edit in progress belongs to the account it was made for: saved there before the
@@ -481,7 +481,7 @@ void AccountDetailView::showDraft() {
   // Whether the account signs in at a provider is asked off the main thread; an answer
   // for an account no longer shown is dropped.
   const AccountRow account = *session_.account();
-  model_.checkProviderSignIn(account, this, [this, id = account.id](bool signedIn) {
+  model_.accounts().checkProviderSignIn(account, this, [this, id = account.id](bool signedIn) {
     if (!session_.account() || session_.account()->id != id) return;
     providerSignIn_ = signedIn;
     showSignIn(signedIn);
@@ -491,15 +491,15 @@ void AccountDetailView::showDraft() {
 void AccountDetailView::showAccount() {
   if (!session_.account()) return;
   const AccountRow& account = *session_.account();
-  const AccountsView::AccountState state = AccountsView::state(account, model_);
+  const AccountsView::AccountState state = AccountsView::state(account, model_.accounts());
   statusText_->setText(qtext(localised(state.label)));
   statusDot_->setPixmap(accountStateDot(state.colour));
 
   const bool hasHost = account.host && !account.host->empty();
   identityForm_->setRowVisible(provider_, hasHost);
   if (hasHost) {
-    const std::optional<MailService> service = MailService::detected(account.username.value_or(""));
-    provider_->setText(service ? qtext(localised(service->name())) : qtext(*account.host));
+    const std::optional<LocalizedMessage> service = AccountsModel::serviceName(account);
+    provider_->setText(service ? qtext(localised(*service)) : qtext(*account.host));
   }
   const bool imported = account.sourcePath && !account.sourcePath->empty();
   identityForm_->setRowVisible(importedFrom_, imported);
@@ -515,7 +515,7 @@ void AccountDetailView::showAccount() {
 void AccountDetailView::showSignIn(std::optional<bool> providerSignIn) {
   const AccountRow& account = *session_.account();
   const bool provider = providerSignIn.value_or(false) && account.username && !account.username->empty();
-  const bool expired = provider && model_.expiredSignIns().contains(*account.username);
+  const bool expired = provider && model_.accounts().expiredSignIns().contains(*account.username);
   signInNote_->setText(
       !provider ? tr("A password kept in the login keyring. Changing it is done at the sign-in step, where it can be "
                      "tried against the server.")
@@ -528,7 +528,7 @@ void AccountDetailView::showSignIn(std::optional<bool> providerSignIn) {
 }
 
 void AccountDetailView::save() {
-  if (!quiet_ && session_.account()) model_.saveAccountDraft(*session_.account(), session_.draft());
+  if (!quiet_ && session_.account()) model_.accounts().saveAccountDraft(*session_.account(), session_.draft());
 }
 
 }  // namespace vb

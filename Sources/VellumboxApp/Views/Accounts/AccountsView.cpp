@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -144,12 +145,12 @@ QWidget* accountEmptyPanel(const QString& title, const QString& description, QWi
   return panel;
 }
 
-AccountsView::AccountState AccountsView::state(const AccountRow& account, const AppModel& model) {
+AccountsView::AccountState AccountsView::state(const AccountRow& account, const AccountsModel& accounts) {
   using Kind = AccountState::Kind;
   if (account.kind != "imap")
     return {Kind::imported, secondaryColour, LocalizedMessage(VB_TRANSLATE("Vellumbox", "Imported from a file, not collected")),
             LocalizedMessage(VB_TRANSLATE("Vellumbox", "Imported"))};
-  if (account.username && model.expiredSignIns().count(*account.username) != 0)
+  if (account.username && accounts.expiredSignIns().count(*account.username) != 0)
     return {Kind::expired, expiredColour, LocalizedMessage(VB_TRANSLATE("Vellumbox", "The saved sign-in has stopped working")),
             LocalizedMessage(VB_TRANSLATE("Vellumbox", "Sign-in expired"))};
   if (account.lastSync)
@@ -231,44 +232,44 @@ AccountsView::AccountsView(AppModel& model, QWidget* parent) : QWidget(parent), 
   barRow->addStretch(1);
   outer->addWidget(bar);
 
-  connect(addFirst, &QPushButton::clicked, this, [this] { model_.beginAddAccount(); });
-  connect(add, &QToolButton::clicked, this, [this] { model_.beginAddAccount(); });
+  connect(addFirst, &QPushButton::clicked, this, [this] { model_.accounts().beginAddAccount(); });
+  connect(add, &QToolButton::clicked, this, [this] { model_.accounts().beginAddAccount(); });
   // A click looks the account up again: the selection may have gone meanwhile.
   connect(remove_, &QToolButton::clicked, this, [this] {
-    if (const std::optional<AccountRow> account = selectedAccount()) model_.beginRemoveAccount(*account);
+    if (const std::optional<AccountRow> account = selectedAccount()) model_.accounts().beginRemoveAccount(*account);
   });
   connect(collect_, &QToolButton::clicked, this, [this] {
-    if (const std::optional<AccountRow> account = selectedAccount()) model_.collect(*account);
+    if (const std::optional<AccountRow> account = selectedAccount()) model_.accounts().collect(*account);
   });
-  connect(&model_, &AppModel::accountsChanged, this, &AccountsView::rebuildRows);
-  connect(&model_, &AppModel::expiredSignInsChanged, this, &AccountsView::rebuildRows);
+  connect(&model_.accounts(), &AccountsModel::accountsChanged, this, &AccountsView::rebuildRows);
+  connect(&model_.accounts(), &AccountsModel::expiredSignInsChanged, this, &AccountsView::rebuildRows);
   connect(&model_.organisation(), &OrganisationModel::accountMessageCountsChanged, this, &AccountsView::rebuildRows);
-  connect(&model_, &AppModel::selectedAccountIDChanged, this, &AccountsView::showSelection);
+  connect(&model_.accounts(), &AccountsModel::selectedAccountIDChanged, this, &AccountsView::showSelection);
   rebuildRows();
 }
 
 std::vector<AccountRow> AccountsView::shownAccounts() const {
-  std::vector<AccountRow> shown = model_.imapAccounts();
-  std::copy_if(model_.accounts().begin(), model_.accounts().end(), std::back_inserter(shown),
+  std::vector<AccountRow> shown = model_.accounts().imapAccounts();
+  std::copy_if(model_.accounts().accounts().begin(), model_.accounts().accounts().end(), std::back_inserter(shown),
                [](const AccountRow& account) { return account.kind != "imap"; });
   return shown;
 }
 
 std::optional<AccountRow> AccountsView::selectedAccount() const {
-  if (!model_.selectedAccountID()) return std::nullopt;
-  for (const AccountRow& account : model_.accounts())
-    if (account.id == *model_.selectedAccountID()) return account;
+  if (!model_.accounts().selectedAccountID()) return std::nullopt;
+  for (const AccountRow& account : model_.accounts().accounts())
+    if (account.id == *model_.accounts().selectedAccountID()) return account;
   return std::nullopt;
 }
 
 QMenu* AccountsView::menuFor(const AccountRow& account, QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("accountMenu"));
-  menu->addAction(tr("Collect Now"), this, [this, account] { model_.collect(account); });
-  menu->addAction(tr("Edit Connection…"), this, [this, account] { model_.beginEditAccount(account); });
-  menu->addAction(tr("Rename…"), this, [this, account] { model_.beginRenameAccount(account); });
+  menu->addAction(tr("Collect Now"), this, [this, account] { model_.accounts().collect(account); });
+  menu->addAction(tr("Edit Connection…"), this, [this, account] { model_.accounts().beginEditAccount(account); });
+  menu->addAction(tr("Rename…"), this, [this, account] { model_.accounts().beginRenameAccount(account); });
   menu->addSeparator();
-  menu->addAction(tr("Remove…"), this, [this, account] { model_.beginRemoveAccount(account); });
+  menu->addAction(tr("Remove…"), this, [this, account] { model_.accounts().beginRemoveAccount(account); });
   return menu;
 }
 
@@ -281,10 +282,10 @@ void AccountsView::rebuildRows() {
   for (const AccountRow& account : shownAccounts()) {
     const auto count = counts.find(account.id);
     auto* row = new AccountRowView(
-        account, state(account, model_), count == counts.end() ? std::nullopt : std::optional<std::int64_t>(count->second),
+        account, state(account, model_.accounts()), count == counts.end() ? std::nullopt : std::optional<std::int64_t>(count->second),
         [this, id = account.id] {
           rows_->setFocus(Qt::MouseFocusReason);
-          model_.setSelectedAccountID(id);
+          model_.accounts().setSelectedAccountID(id);
         },
         [this, account](const QPoint& at) {
           QMenu* menu = menuFor(account, this);
@@ -294,13 +295,13 @@ void AccountsView::rebuildRows() {
         rows_);
     rowsLayout_->addWidget(row);
   }
-  rows_->setVisible(!model_.accounts().empty());
-  empty_->setVisible(model_.accounts().empty());
+  rows_->setVisible(!model_.accounts().accounts().empty());
+  empty_->setVisible(model_.accounts().accounts().empty());
   showSelection();
 }
 
 void AccountsView::showSelection() {
-  const std::optional<std::int64_t> selected = model_.selectedAccountID();
+  const std::optional<std::int64_t> selected = model_.accounts().selectedAccountID();
   for (auto* row : rows_->findChildren<AccountRowView*>(Qt::FindDirectChildrenOnly))
     row->setSelected(selected && row->objectName() == QStringLiteral("account-%1").arg(*selected));
   const bool any = selectedAccount().has_value();
@@ -315,12 +316,12 @@ bool AccountsView::eventFilter(QObject* watched, QEvent* event) {
   const std::vector<AccountRow> shown = shownAccounts();
   if (shown.empty()) return true;
   auto at = std::find_if(shown.begin(), shown.end(), [&](const AccountRow& account) {
-    return model_.selectedAccountID() && account.id == *model_.selectedAccountID();
+    return model_.accounts().selectedAccountID() && account.id == *model_.accounts().selectedAccountID();
   });
   if (at == shown.end()) at = key == Qt::Key_Up ? shown.end() - 1 : shown.begin();
   else if (key == Qt::Key_Up && at != shown.begin()) --at;
   else if (key == Qt::Key_Down && at + 1 != shown.end()) ++at;
-  model_.setSelectedAccountID(at->id);
+  model_.accounts().setSelectedAccountID(at->id);
   return true;
 }
 

@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
-#include "Foundation/LocalizedMessage.h"
+#include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 class QLabel;
 class QMenu;
@@ -39,7 +39,7 @@ class AccountsView final : public QWidget {
   };
   // Only the kind "imap", exactly, is collected; an account whose user name is among the
   // expired sign-ins is expired before it is online.
-  static AccountState state(const AccountRow& account, const AppModel& model);
+  static AccountState state(const AccountRow& account, const AccountsModel& accounts);
 
   AccountsView(AppModel& model, QWidget* parent);
   SyncScheduleView* scheduleView() const { return schedule_; }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "IMAPKit/IMAPConnectionReport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 
 namespace vb {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "IMAPKit/IMAPValues.h"
+#include "VellumboxApp/Model/SyncSheetState.h"
 
 class QLabel;
 class QLineEdit;

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -137,17 +137,19 @@ SyncScheduleView::SyncScheduleView(AppModel& model, QWidget* parent) : QWidget(p
   connect(help_, &QPushButton::clicked, this, [this] {
     if (onHelpRequested) onHelpRequested(QStringLiteral("scheduled-collection"));
   });
-  connect(runNow_, &QPushButton::clicked, this, [this] { model_.runScheduledCollectionNow(); });
+  connect(runNow_, &QPushButton::clicked, this, [this] { model_.accounts().runScheduledCollectionNow(); });
   connect(apply_, &QPushButton::clicked, this, [this] {
-    model_.applySyncSchedule(draft());
+    model_.accounts().applySyncSchedule(draft());
     load();
   });
-  connect(grant_, &QPushButton::clicked, this, [this] { model_.renewCredentialAccess(); });
+  connect(grant_, &QPushButton::clicked, this, [this] { model_.accounts().renewCredentialAccess(); });
   // The run records change when a run ends, which the status line then tells.
-  for (auto signal : {&AppModel::agentStatusChanged, &AppModel::agentCollectsAnotherCopyChanged,
-                      &AppModel::credentialsNeedGrantChanged, &AppModel::openedReadOnlyChanged,
-                      &AppModel::statusLineChanged})
-    connect(&model_, signal, this, &SyncScheduleView::update);
+  for (auto signal : {&AccountsModel::agentStatusChanged, &AccountsModel::agentCollectsAnotherCopyChanged,
+                      &AccountsModel::credentialsNeedGrantChanged})
+    connect(&model_.accounts(), signal, this, &SyncScheduleView::update);
+  connect(&model_, &AppModel::openedReadOnlyChanged, this, &SyncScheduleView::update);
+  connect(&model_, &AppModel::statusLineChanged, &model_.accounts(), &AccountsModel::loadScheduleRecord);
+  connect(&model_.accounts(), &AccountsModel::scheduleRecordChanged, this, &SyncScheduleView::showSaved);
   // Another archive in the window: its schedule, unless edits are pending.
   connect(&model_, &AppModel::archiveChanged, this, &SyncScheduleView::load);
   load();
@@ -164,7 +166,8 @@ SyncSchedule SyncScheduleView::draft() const {
 }
 
 SyncSchedule SyncScheduleView::saved() const {
-  return model_.archive() ? model_.archive()->syncSchedule() : SyncSchedule::defaultSchedule();
+  const auto& record = model_.accounts().scheduleRecord();
+  return record ? record->schedule : SyncSchedule::defaultSchedule();
 }
 
 bool SyncScheduleView::changed() const { return loaded_ && draft() != saved(); }
@@ -188,9 +191,16 @@ QString SyncScheduleView::summaryText(const SyncSchedule& schedule) {
 }
 
 void SyncScheduleView::load() {
-  model_.refreshCredentialReadability();
-  model_.refreshSyncAgentStatus();
-  if (!changed()) {
+  model_.accounts().refreshCredentialReadability();
+  model_.accounts().refreshSyncAgentStatus();
+  model_.accounts().loadScheduleRecord();
+  showSaved();
+}
+
+void SyncScheduleView::showSaved() {
+  // Edits are pending while the controls differ both from the schedule they were filled with
+  // and from the saved one.
+  if (model_.accounts().scheduleRecord() && (!loaded_ || draft() == loadedSchedule_ || draft() == saved())) {
     const SyncSchedule schedule = saved();
     const QSignalBlocker quietEnabled(enabled_), quietInterval(interval_), quietTime(time_), quietDay(weekday_);
     enabled_->setChecked(schedule.enabled);
@@ -198,6 +208,7 @@ void SyncScheduleView::load() {
     weekday_->setCurrentIndex(std::max(0, weekday_->findData(schedule.weekday)));
     const QTime time(schedule.hour, schedule.minute);
     time_->setTime(time.isValid() ? time : QTime::currentTime());
+    loadedSchedule_ = draft();
     loaded_ = true;
   }
   update();
@@ -214,23 +225,24 @@ void SyncScheduleView::update() {
   const bool pending = changed();
   notApplied_->setVisible(pending);
   apply_->setEnabled(pending && !model_.openedReadOnly());
-  runNow_->setEnabled(model_.archive() && saved().enabled && !pending && !model_.agentCollectsAnotherCopy());
+  runNow_->setEnabled(model_.accounts().scheduleRecord() && saved().enabled && !pending &&
+                      !model_.accounts().agentCollectsAnotherCopy());
   updateStatusLines();
 }
 
 void SyncScheduleView::updateStatusLines() {
-  const std::shared_ptr<MailArchive>& archive = model_.archive();
+  const std::optional<AccountsModel::ScheduleRecord>& record = model_.accounts().scheduleRecord();
   const SyncSchedule schedule = saved();
   QString job;
   QColor jobColour = warningColour;
-  if (model_.agentCollectsAnotherCopy()) {
+  if (model_.accounts().agentCollectsAnotherCopy()) {
     job = QStringLiteral("\u26A0 ") +
           tr("The job on this computer collects another copy of this archive, at %1, so this copy is not collected "
              "and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that "
              "one stops being collected.")
-              .arg(*model_.agentCollectsAnotherCopy());
-  } else if (archive && schedule.enabled && model_.agentStatus()) {
-    const JobScheduler::Status& status = *model_.agentStatus();
+              .arg(*model_.accounts().agentCollectsAnotherCopy());
+  } else if (record && schedule.enabled && model_.accounts().agentStatus()) {
+    const JobScheduler::Status& status = *model_.accounts().agentStatus();
     if (!status.installed) {
       job = QStringLiteral("\u26A0 ") +
             tr("The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.");
@@ -246,8 +258,8 @@ void SyncScheduleView::updateStatusLines() {
   paint(jobLine_, jobColour);
   jobLine_->setVisible(!job.isEmpty());
 
-  const std::optional<Date> lastRun = archive ? archive->lastScheduledRun() : std::nullopt;
-  const std::optional<Date> lastSuccess = archive ? archive->lastScheduledSuccess() : std::nullopt;
+  const std::optional<Date> lastRun = record ? record->lastRun : std::nullopt;
+  const std::optional<Date> lastSuccess = record ? record->lastSuccess : std::nullopt;
   const bool succeeded = lastRun && lastSuccess && !(*lastSuccess < *lastRun);
   runLine_->setVisible(lastRun.has_value());
   if (lastRun) {
@@ -256,13 +268,12 @@ void SyncScheduleView::updateStatusLines() {
                                 : QStringLiteral("\u2716 ") + tr("Last run %1 — failed").arg(when));
     paint(runLine_, succeeded ? successColour : failureColour);
   }
-  const std::optional<std::string> failure = archive && lastRun && !succeeded ? archive->lastScheduledFailure()
-                                                                                 : std::nullopt;
+  const std::optional<std::string> failure = lastRun && !succeeded ? record->lastFailure : std::nullopt;
   const bool showFailure = failure && !failure->empty();
   failure_->setText(showFailure ? qtext(*failure) : QString());
   failure_->setVisible(showFailure);
-  grant_->setVisible(showFailure && model_.credentialsNeedGrant());
-  hasNotRun_->setVisible(archive && !lastRun && schedule.enabled);
+  grant_->setVisible(showFailure && model_.accounts().credentialsNeedGrant());
+  hasNotRun_->setVisible(record && !lastRun && schedule.enabled);
 }
 
 }  // namespace vb

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ArchiveStore/Schedule/SyncSchedule.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +30,8 @@ class SyncScheduleView final : public QWidget {
 
   // The schedule the controls describe; hidden controls still contribute.
   SyncSchedule draft() const;
-  // The open archive's saved schedule, the default one without an archive.
+  // The open archive's saved schedule as the model last read it, the default one without an
+  // archive.
   SyncSchedule saved() const;
   // The draft differs from the saved schedule (never before the first load).
   bool changed() const;
@@ -44,15 +45,18 @@ class SyncScheduleView final : public QWidget {
   std::function<void(const QString& article)> onHelpRequested;
 
  private:
-  // Asks for the timer's state and the sign-ins' readability; takes the saved schedule
-  // into the controls unless edits are pending.
+  // Asks for the timer's state, the sign-ins' readability and the archive's schedule.
   void load();
+  // Takes the saved schedule into the controls unless edits are pending.
+  void showSaved();
   // Shows or hides the controls that depend on others, the notices and the buttons.
   void update();
   void updateStatusLines();
 
   AppModel& model_;
   bool loaded_ = false;
+  // The schedule the controls were last filled with.
+  SyncSchedule loadedSchedule_;
   QCheckBox* enabled_;
   QFormLayout* form_;
   QComboBox* interval_;

@@ -24,8 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "IMAPKit/IMAPDiagnostics.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -187,7 +186,6 @@ SyncSheet::SyncSheet(AppModel& model, QWidget* parent, SyncSheetState::Options o
                    },
                    tr("Back"), [this] { state_->retreat(); }, false},
                   parent),
-      model_(model),
       state_(std::make_unique<SyncSheetState>(model, std::move(options))) {
   setObjectName(QStringLiteral("SyncSheet"));
   openLink = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); };
@@ -241,7 +239,7 @@ SyncSheet::SyncSheet(AppModel& model, QWidget* parent, SyncSheetState::Options o
   testButton_->setToolTip(tr("Test Connection") + QStringLiteral(" (") +
                           QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText) + QStringLiteral(")"));
   connect(testButton_, &QPushButton::clicked, this, [this] {
-    if (state_->canConnect() && !model_.isTestingConnection()) state_->runConnectionCheck();
+    if (state_->canConnect() && !state_->accounts().isTestingConnection()) state_->runConnectionCheck();
   });
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
   connect(shortcut, &QShortcut::activated, testButton_, [this] {
@@ -268,11 +266,11 @@ SyncSheet::SyncSheet(AppModel& model, QWidget* parent, SyncSheetState::Options o
   pageLayout_->addStretch(1);
 
   connect(state_.get(), &SyncSheetState::changed, this, &SyncSheet::scheduleRefresh);
-  connect(&model_, &AppModel::connectionReportChanged, this, [this] {
+  connect(&state_->accounts(), &AccountsModel::connectionReportChanged, this, [this] {
     reportShown_ = false;
     scheduleRefresh();
   });
-  connect(&model_, &AppModel::accountsChanged, this, &SyncSheet::scheduleRefresh);
+  connect(&state_->accounts(), &AccountsModel::accountsChanged, this, &SyncSheet::scheduleRefresh);
   state_->appear();
   refresh();
 }
@@ -323,12 +321,12 @@ void SyncSheet::refresh() {
 // form is built again.
 QString SyncSheet::shapeOfForm() const {
   const SyncSheetState& s = *state_;
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const std::optional<IMAPConnectionReport>& report = state_->accounts().connectionReport();
   QStringList parts;
   parts << QString::number(static_cast<int>(s.currentStep));
   switch (s.currentStep) {
     case Step::address:
-      parts << QString::number(model_.imapAccounts().size()) << s.selectedAccount << qtext(s.service().id())
+      parts << QString::number(state_->accounts().imapAccounts().size()) << s.selectedAccount << qtext(s.service().id())
             << QString::number(s.serviceOverride.has_value()) << s.mxDomain << QString::number(s.lookingUpMX)
             << QString::number(s.mxProvider.has_value()) << QString::number(MailService::detected(utf8(s.username)).has_value())
             << SyncSheetState::domain(s.username);
@@ -423,7 +421,7 @@ void SyncSheet::rebuildForm() {
 
 void SyncSheet::buildAddressStep(QVBoxLayout* form) {
   SyncSheetState& s = *state_;
-  const std::vector<AccountRow> accounts = model_.imapAccounts();
+  const std::vector<AccountRow> accounts = state_->accounts().imapAccounts();
   if (!accounts.empty()) {
     QVBoxLayout* layout = nullptr;
     form->addWidget(section(tr("Account"), form->parentWidget(), &layout));
@@ -538,10 +536,10 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
       auto* buttons = new QHBoxLayout();
       buttons->setSpacing(8);
       auto* help = new QPushButton(tr("Open the Provider's Instructions\u2026"), host);
-      connect(help, &QPushButton::clicked, this, [this] { openLink(qtext(IMAPDiagnostics::outlookIMAPHelp)); });
+      connect(help, &QPushButton::clicked, this, [this] { openLink(SyncSheetState::outlookIMAPHelpLink()); });
       auto* setting = new QPushButton(tr("Open the Setting\u2026"), host);
       setting->setDefault(false);
-      connect(setting, &QPushButton::clicked, this, [this] { openLink(qtext(IMAPDiagnostics::outlookIMAPSettings)); });
+      connect(setting, &QPushButton::clicked, this, [this] { openLink(SyncSheetState::outlookIMAPSettingsLink()); });
       buttons->addWidget(help, 1);
       buttons->addWidget(setting, 1);
       note->addLayout(buttons);
@@ -811,7 +809,7 @@ void SyncSheet::addAccountLabel(QFormLayout* rows) {
 void SyncSheet::buildMailboxStep(QVBoxLayout* form) {
   SyncSheetState& s = *state_;
   QWidget* parent = form->parentWidget();
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const std::optional<IMAPConnectionReport>& report = state_->accounts().connectionReport();
   if (s.checkFailed()) {
     auto* notice = new QHBoxLayout();
     notice->setContentsMargins(0, 4, 0, 4);
@@ -895,7 +893,7 @@ void SyncSheet::buildMailboxStep(QVBoxLayout* form) {
 
 void SyncSheet::refreshLiveTexts() {
   const SyncSheetState& s = *state_;
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const std::optional<IMAPConnectionReport>& report = state_->accounts().connectionReport();
   if (scopeExplanation_ && report) {
     if (s.selectedFolders.empty())
       scopeExplanation_->setText(tr("Tick at least one mailbox: without one there is nothing to collect."));
@@ -921,8 +919,8 @@ void SyncSheet::refreshStepStrip() {
 bool SyncSheet::refreshConnectionPanel() {
   const SyncSheetState& s = *state_;
   panel_->setVisible(s.currentStep != Step::address);
-  const bool testing = model_.isTestingConnection();
-  const std::optional<IMAPConnectionReport>& report = model_.connectionReport();
+  const bool testing = state_->accounts().isTestingConnection();
+  const std::optional<IMAPConnectionReport>& report = state_->accounts().connectionReport();
   testButton_->setEnabled(s.canConnect() && !testing);
   testing_->setVisible(testing);
   if (testing)

@@ -54,7 +54,6 @@ class SyncSheet final : public SheetChrome {
   bool refreshConnectionPanel();
   void refreshLiveTexts();
 
-  AppModel& model_;
   std::unique_ptr<SyncSheetState> state_;
   bool refreshPending_ = false;
   QString formShape_;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -60,7 +61,7 @@ void MessageContextMenu::build() {
                                              : tr("Restore to the Mail Server…"),
                                      this, [this] { model_.beginRestore(model_.contextTargets(message_)); }),
                            "restore");
-  restore->setEnabled(!model_.imapAccounts().empty());
+  restore->setEnabled(!model_.accounts().imapAccounts().empty());
   addSeparator();
   named(addAction(several ? tr("Print%1…").arg(count) : tr("Print…"), this,
                   [this] {

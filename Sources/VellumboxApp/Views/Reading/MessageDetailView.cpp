@@ -20,6 +20,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -311,7 +312,7 @@ QWidget* MessageDetailView::emptyState() {
       button->setMinimumWidth(230);
       column->addWidget(button, 0, Qt::AlignHCenter);
     }
-    connect(sync, &QPushButton::clicked, this, [this] { model_.beginAddAccount(); });
+    connect(sync, &QPushButton::clicked, this, [this] { model_.accounts().beginAddAccount(); });
     connect(import, &QPushButton::clicked, this, [this] { model_.setSheet(AppSheet::importSource); });
     column->addSpacing(4);
     QLabel* caption = text(tr("The mailbox is opened read-only \u2014 nothing on the server changes."), 11,

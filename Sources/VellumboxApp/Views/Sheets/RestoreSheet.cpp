@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -110,7 +111,7 @@ RestoreSheet::RestoreSheet(AppModel& model, QWidget* parent)
     showMessageCount();
     showMailboxes();
   });
-  connect(&model_, &AppModel::accountsChanged, this, &RestoreSheet::showAccounts);
+  connect(&model_.accounts(), &AccountsModel::accountsChanged, this, &RestoreSheet::showAccounts);
   connect(&model_, &AppModel::restoreAccountNameChanged, this, &RestoreSheet::showAccounts);
   connect(&model_, &AppModel::restoreMailboxesChanged, this, &RestoreSheet::showMailboxes);
   connect(&model_, &AppModel::restoreMailboxChanged, this, &RestoreSheet::showMailboxes);
@@ -134,7 +135,8 @@ void RestoreSheet::showMessageCount() {
 void RestoreSheet::showAccounts() {
   const QSignalBlocker quiet(account_);
   account_->clear();
-  for (const AccountRow& account : model_.imapAccounts()) account_->addItem(qtext(account.name), qtext(account.name));
+  for (const AccountRow& account : model_.accounts().imapAccounts())
+    account_->addItem(qtext(account.name), qtext(account.name));
   // A name that matches no account leaves the picker without a selection.
   account_->setCurrentIndex(account_->findData(model_.restoreAccountName()));
 }

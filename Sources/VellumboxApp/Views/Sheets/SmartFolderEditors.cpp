@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <set>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -249,7 +250,7 @@ std::vector<std::string> RuleEditor::suggestions(FilterField field, const AppMod
       break;
     }
     case FilterField::account:
-      for (const AccountRow& account : model.accounts()) offered.push_back(account.name);
+      for (const AccountRow& account : model.accounts().accounts()) offered.push_back(account.name);
       break;
     case FilterField::tag:
       for (const ArchiveTag& tag : model.organisation().tags()) offered.push_back(tag.name);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
@@ -66,7 +67,8 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   QMenu* archive = bar->addMenu(tr("&Archive"));
   add(archive, "collect", tr("Collect New Messages"), Rule::needsArchive, [this] { collectNewMessages(); },
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  add(archive, "addAccount", tr("Add IMAP Account…"), Rule::needsArchive, [this] { model_.beginAddAccount(); });
+  add(archive, "addAccount", tr("Add IMAP Account…"), Rule::needsArchive,
+      [this] { model_.accounts().beginAddAccount(); });
   add(archive, "import", tr("Import Local Mail…"), Rule::needsArchive, sheet(AppSheet::importSource),
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
   archive->addSeparator();
@@ -172,11 +174,11 @@ void ArchiveCommands::updateEnabling() {
 }
 
 void ArchiveCommands::collectNewMessages() {
-  const std::vector<AccountRow> accounts = model_.imapAccounts();
+  const std::vector<AccountRow> accounts = model_.accounts().imapAccounts();
   if (accounts.empty())
-    model_.beginAddAccount();
+    model_.accounts().beginAddAccount();
   else
-    model_.collect(accounts.front());
+    model_.accounts().collect(accounts.front());
 }
 
 }  // namespace vb

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -106,13 +107,14 @@ ArchiveSummaryView::ArchiveSummaryView(AppModel& model, QWidget* parent) : QScro
       rebuild();
     });
   };
-  for (const auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged, &AppModel::statsChanged,
-                            &AppModel::accountsChanged, &AppModel::duplicateAccountGroupsChanged,
-                            &AppModel::expiredSignInsChanged})
+  for (const auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged, &AppModel::statsChanged})
     connect(&model_, signal, this, later);
+  for (const auto signal : {&AccountsModel::accountsChanged, &AccountsModel::duplicateAccountGroupsChanged,
+                            &AccountsModel::expiredSignInsChanged})
+    connect(&model_.accounts(), signal, this, later);
   for (const auto signal : {&OrganisationModel::diskUsageChanged, &OrganisationModel::attachmentTypesChanged})
     connect(&model_.organisation(), signal, this, later);
-  connect(&model_, &AppModel::removingAccountChanged, this, &ArchiveSummaryView::presentRemoval);
+  connect(&model_.accounts(), &AccountsModel::removingAccountChanged, this, &ArchiveSummaryView::presentRemoval);
   rebuild();
 }
 
@@ -139,7 +141,7 @@ void ArchiveSummaryView::rebuild() {
     column->addWidget(path);
   }
   addFigures(column, page);
-  if (!model_.accounts().empty()) addAccounts(column, page);
+  if (!model_.accounts().accounts().empty()) addAccounts(column, page);
   if (model_.archive()) addStorage(column, page);
   if (model_.organisation().diskUsage()) addDiskUsage(column, page);
   if (!model_.organisation().attachmentTypes().empty()) addAttachmentTypes(column, page);
@@ -195,7 +197,7 @@ void ArchiveSummaryView::addFigures(QVBoxLayout* column, QWidget* page) {
 void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
   column->addWidget(divider(page));
   column->addWidget(heading(tr("Accounts"), page));
-  const auto& groups = model_.duplicateAccountGroups();
+  const auto& groups = model_.accounts().duplicateAccountGroups();
   if (!groups.empty()) {
     auto* hint = new QFrame(page);
     hint->setObjectName(QStringLiteral("duplicateHint"));
@@ -224,7 +226,7 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
     row->addWidget(merge);
     column->addWidget(hint, 0, Qt::AlignLeft);
   }
-  for (const AccountRow& account : model_.accounts()) {
+  for (const AccountRow& account : model_.accounts().accounts()) {
     QStringList detailParts;
     for (const std::optional<std::string>& part : {account.host, account.username})
       if (part && !part->empty()) detailParts << qtext(*part);
@@ -255,7 +257,7 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
     }
     row->addLayout(texts, 1);
     row->addSpacing(8);
-    const bool expired = account.username && model_.expiredSignIns().count(*account.username) != 0;
+    const bool expired = account.username && model_.accounts().expiredSignIns().count(*account.username) != 0;
     if (expired) {
       auto* warning = styledLabel(QStringLiteral("⚠ ") + tr("Sign-in expired"), TextStyle::caption2, false, holder);
       warning->setStyleSheet(QStringLiteral("color: #ea580c;"));
@@ -378,12 +380,12 @@ void ArchiveSummaryView::addAttachmentTypes(QVBoxLayout* column, QWidget* page) 
 }
 
 void ArchiveSummaryView::presentRemoval() {
-  const std::optional<AccountRow>& removing = model_.removingAccount();
+  const std::optional<AccountRow>& removing = model_.accounts().removingAccount();
   if (!removing || removalShown_) return;
   removalShown_ = true;
   const QString name = qtext(removing->name);
-  const bool keeps = model_.removalEffect() &&
-                     model_.removalEffect()->kind == AccountManagement::AccountRemoval::Kind::keepsMessages;
+  const bool keeps = model_.accounts().removalEffect() &&
+                     model_.accounts().removalEffect()->kind == AccountManagement::AccountRemoval::Kind::keepsMessages;
   QString title, button, text;
   if (keeps) {
     title = tr("Stop collecting this account?");
@@ -392,7 +394,7 @@ void ArchiveSummaryView::presentRemoval() {
               "deleting archived mail is disposal, which is a different act with its own approval. What goes is the "
               "connection: the saved settings, the password in the keyring and any provider sign-in. Nothing will be "
               "collected from it again until it is set up afresh.")
-               .arg(count(model_.removalEffect()->messages), name);
+               .arg(count(model_.accounts().removalEffect()->messages), name);
   } else {
     title = tr("Remove this account?");
     button = tr("Remove");
@@ -411,8 +413,8 @@ void ArchiveSummaryView::presentRemoval() {
   connect(alert, &QMessageBox::finished, this, [this, alert, destructive] {
     removalShown_ = false;
     if (alert->clickedButton() == destructive && commands_.confirmRemoval) commands_.confirmRemoval();
-    model_.setRemovingAccount(std::nullopt);
-    model_.setRemovalEffect(std::nullopt);
+    model_.accounts().setRemovingAccount(std::nullopt);
+    model_.accounts().setRemovalEffect(std::nullopt);
   });
   alert->open();
 }

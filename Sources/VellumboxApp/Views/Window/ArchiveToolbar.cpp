@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -140,8 +141,9 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   addWidget(search_)->setObjectName(QStringLiteral("search"));
 
   for (auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged, &AppModel::detailChanged,
-                      &AppModel::showHTMLChanged, &AppModel::showAllHeadersChanged, &AppModel::accountsChanged})
+                      &AppModel::showHTMLChanged, &AppModel::showAllHeadersChanged})
     connect(&model_, signal, this, &ArchiveToolbar::update);
+  connect(&model_.accounts(), &AccountsModel::accountsChanged, this, &ArchiveToolbar::update);
   // Icons and labels unless another mode was chosen in some window.
   int mode = 1;
   if (const auto stored = model_.preferences().value(prefkey::toolbarDisplayMode))
@@ -235,19 +237,19 @@ void ArchiveToolbar::fillArchiveMenu(QMenu* menu) {
 
 void ArchiveToolbar::fillSyncMenu(QMenu* menu) {
   menu->clear();
-  const std::vector<AccountRow> accounts = model_.imapAccounts();
+  const std::vector<AccountRow> accounts = model_.accounts().imapAccounts();
   for (const AccountRow& account : accounts)
-    menu->addAction(qtext(account.name), this, [this, account] { model_.collect(account); });
+    menu->addAction(qtext(account.name), this, [this, account] { model_.accounts().collect(account); });
   if (!accounts.empty()) menu->addSeparator();
-  menu->addAction(tr("Add Account…"), this, [this] { model_.beginAddAccount(); });
+  menu->addAction(tr("Add Account…"), this, [this] { model_.accounts().beginAddAccount(); });
 }
 
 void ArchiveToolbar::syncPrimaryAction() {
-  const std::vector<AccountRow> accounts = model_.imapAccounts();
+  const std::vector<AccountRow> accounts = model_.accounts().imapAccounts();
   if (accounts.size() == 1)
-    model_.collect(accounts.front());
+    model_.accounts().collect(accounts.front());
   else if (accounts.empty())
-    model_.beginAddAccount();
+    model_.accounts().beginAddAccount();
 }
 
 void ArchiveToolbar::update() {

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/App/Application.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
@@ -221,7 +222,7 @@ void ArchiveWindow::configure() {
   connect(&model, &AppModel::openingNoticesChanged, this, &ArchiveWindow::presentOpeningNotices);
   connect(&model.organisation(), &OrganisationModel::renamingTagChanged, this, &ArchiveWindow::presentTagPrompts);
   connect(&model.organisation(), &OrganisationModel::confirmDeleteTagChanged, this, &ArchiveWindow::presentTagPrompts);
-  connect(&model, &AppModel::renamingAccountChanged, this, &ArchiveWindow::presentAccountRename);
+  connect(&model.accounts(), &AccountsModel::renamingAccountChanged, this, &ArchiveWindow::presentAccountRename);
 }
 
 void ArchiveWindow::showEvent(QShowEvent* event) {
@@ -412,16 +413,16 @@ void ArchiveWindow::presentTagPrompts() {
 }
 
 void ArchiveWindow::presentAccountRename() {
-  if (!model_->renamingAccount()) return;
+  if (!model_->accounts().renamingAccount()) return;
   presentRenamePrompt(QStringLiteral("renameAccount"), tr("Rename account"),
                       tr("The label only. Messages, mailboxes and history are untouched, and the change is recorded "
                          "in the audit chain."),
-                      model_->renameAccountText(), [this](const QString* name) {
+                      model_->accounts().renameAccountText(), [this](const QString* name) {
                         if (name != nullptr) {
-                          model_->setRenameAccountText(*name);
-                          model_->commitRenameAccount();
+                          model_->accounts().setRenameAccountText(*name);
+                          model_->accounts().commitRenameAccount();
                         }
-                        model_->setRenamingAccount(std::nullopt);
+                        model_->accounts().setRenamingAccount(std::nullopt);
                       });
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -131,9 +132,10 @@ SidebarView::SidebarView(AppModel& model, std::function<void()> chooseAndOpenArc
     }
   });
 
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::accountsChanged, &AppModel::foldersChanged,
-                      &AppModel::expiredSignInsChanged})
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::foldersChanged})
     connect(&model_, signal, this, &SidebarView::scheduleRebuild);
+  for (auto signal : {&AccountsModel::accountsChanged, &AccountsModel::expiredSignInsChanged})
+    connect(&model_.accounts(), signal, this, &SidebarView::scheduleRebuild);
   for (auto signal : {&OrganisationModel::accountMessageCountsChanged, &OrganisationModel::smartFoldersChanged,
                       &OrganisationModel::smartFolderCountsChanged, &OrganisationModel::yearHistogramChanged,
                       &OrganisationModel::tagsChanged})
@@ -170,7 +172,7 @@ std::string SidebarView::icon(const FolderRow& folder) {
 std::optional<SidebarView::Transient> SidebarView::transientSelection() const {
   const SidebarSelection& selection = model_.selection();
   if (selection.kind == SidebarSelection::Kind::account) {
-    const auto& accounts = model_.accounts();
+    const auto& accounts = model_.accounts().accounts();
     const auto account = std::find_if(accounts.begin(), accounts.end(),
                                       [&](const AccountRow& row) { return row.id == selection.number; });
     if (account == accounts.end()) return std::nullopt;
@@ -407,8 +409,8 @@ void SidebarView::rebuildList() {
          sidebarSymbol("calendar.badge.clock", look));
   QTreeWidgetItem* accounts = addRow(compliance, {RowKind::compliance, SidebarSelection::plain(Kind::accounts)},
                                      tr("Accounts"), sidebarSymbol("at", look));
-  if (!model_.expiredSignIns().empty())
-    setCount(accounts, static_cast<std::int64_t>(model_.expiredSignIns().size()), true);
+  if (!model_.accounts().expiredSignIns().empty())
+    setCount(accounts, static_cast<std::int64_t>(model_.accounts().expiredSignIns().size()), true);
 
   list_->expandAll();
   showModelSelection();
@@ -527,7 +529,7 @@ QMenu* SidebarView::accountMenu(const OrganisationModel::MailboxSection& section
   menu->addAction(tr("New Smart Folder from This Account…"), this,
                   [this, name = account.name] { model_.organisation().newSmartFolderSeededWithAccount(name); });
   menu->addSeparator();
-  menu->addAction(tr("Rename Account…"), this, [this, account] { model_.beginRenameAccount(account); });
+  menu->addAction(tr("Rename Account…"), this, [this, account] { model_.accounts().beginRenameAccount(account); });
   menu->addSeparator();
   addNote(menu, tr("%1 messages in %2 mailboxes")
                     .arg(formattedCount(section.messageCount),

@@ -15,6 +15,7 @@
 #include "VellumboxApp/Views/List/DuplicateFilesView.h"
 #include "VellumboxApp/Views/List/ContactHeader.h"
 #include "VellumboxApp/Views/List/SendersView.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -44,12 +45,12 @@ QWidget* contactMessages(AppModel& model, QWidget* parent) {
 // The archive's overview, whose account rows act through the window model.
 QWidget* archiveSummary(AppModel& model, QWidget* parent) {
   auto* summary = new ArchiveSummaryView(model, parent);
-  summary->setAccountCommands({[&model](const AccountRow& account) { model.beginEditAccount(account); },
-                               [&model](const AccountRow& account) { model.beginRenameAccount(account); },
-                               [&model](const AccountRow& account) { model.beginRemoveAccount(account); },
-                               [&model] { model.commitRemoveAccount(); },
-                               [&model](const AccountRow& account) { model.renewSignIn(account); },
-                               [&model] { model.mergeDuplicateAccounts(); }});
+  summary->setAccountCommands({[&model](const AccountRow& account) { model.accounts().beginEditAccount(account); },
+                               [&model](const AccountRow& account) { model.accounts().beginRenameAccount(account); },
+                               [&model](const AccountRow& account) { model.accounts().beginRemoveAccount(account); },
+                               [&model] { model.accounts().commitRemoveAccount(); },
+                               [&model](const AccountRow& account) { model.accounts().renewSignIn(account); },
+                               [&model] { model.accounts().mergeDuplicateAccounts(); }});
   return summary;
 }
 

@@ -11,7 +11,7 @@
 #include "SyncEngine/SignIn/AccountCredentials.h"
 #include "VellumboxApp/Model/AccountDraft.h"
 #include "VellumboxApp/Model/AccountTexts.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -112,66 +112,59 @@ struct MergeRun {
 
 // Renames the account in the archive (which trims the name and refuses a blank one or
 // another account's) and reports in the status line or the error alert.
-void startRename(AppModel& model, std::int64_t id, const std::string& name) {
+void startRename(AccountsModel& accounts, AppModel& app, std::int64_t id, const std::string& name) {
   runOnArchive(
-      model,
+      app,
       [id, name](MailArchive& archive, const ArchiveReader& reader) {
         Renamed renamed{AccountManagement(archive).renameAccount(id, name), {}};
         renamed.accounts = accountsOrNone(reader);
         return renamed;
       },
-      [&model](const BackgroundOutcome<Renamed>& outcome) {
+      [&accounts, &app](const BackgroundOutcome<Renamed>& outcome) {
         try {
           const Renamed& renamed = outcome.get();
-          model.setAccounts(renamed.accounts);
-          model.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {renamed.name}));
+          accounts.setAccounts(renamed.accounts);
+          app.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {renamed.name}));
         } catch (const std::exception& error) {
-          model.setErrorMessage(failureText(error));
+          app.setErrorMessage(failureText(error));
         }
       });
 }
 
 }  // namespace
 
-std::vector<AccountRow> AppModel::imapAccounts() const {
-  std::vector<AccountRow> imap;
-  std::copy_if(accounts_.begin(), accounts_.end(), std::back_inserter(imap),
-               [](const AccountRow& account) { return account.kind == "imap"; });
-  return imap;
-}
-
-void AppModel::beginAddAccount() {
+void AccountsModel::beginAddAccount() {
   setEditingAccountName(std::nullopt);
-  setSheet(AppSheet::sync);
+  app_.setSheet(AppSheet::sync);
 }
 
-void AppModel::beginEditAccount(const AccountRow& account) {
+void AccountsModel::beginEditAccount(const AccountRow& account) {
   setEditingAccountName(qtext(account.name));
-  setSheet(AppSheet::sync);
+  app_.setSheet(AppSheet::sync);
 }
 
-void AppModel::beginRenameAccount(const AccountRow& account) {
+void AccountsModel::beginRenameAccount(const AccountRow& account) {
   setRenameAccountText(qtext(account.name));
   setRenamingAccount(account);
 }
 
-void AppModel::commitRenameAccount() {
-  if (!archive_ || !renamingAccount_) return;
+void AccountsModel::commitRenameAccount() {
+  if (!app_.archive() || !renamingAccount_) return;
   const std::int64_t id = renamingAccount_->id;
   setRenamingAccount(std::nullopt);
-  startRename(*this, id, utf8(renameAccountText_));
+  startRename(*this, app_, id, utf8(renameAccountText_));
 }
 
-void AppModel::renameAccount(const AccountRow& account, const QString& name) {
+void AccountsModel::renameAccount(const AccountRow& account, const QString& name) {
   const std::string wanted = trimmed(utf8(name));
-  if (!archive_ || wanted.empty() || wanted == account.name) return;
-  startRename(*this, account.id, wanted);
+  if (!app_.archive() || wanted.empty() || wanted == account.name) return;
+  startRename(*this, app_, account.id, wanted);
 }
 
-void AppModel::mergeDuplicateAccounts() {
-  if (!archive_) return;
+void AccountsModel::mergeDuplicateAccounts() {
+  if (!app_.archive()) return;
   runOnArchive(
-      *this,
+      app_,
       [](MailArchive& archive, const ArchiveReader&) {
         AccountManagement accounts(archive);
         // A failing search is thrown: nothing was merged then.
@@ -194,7 +187,7 @@ void AppModel::mergeDuplicateAccounts() {
           const MergeRun& run = outcome.get();
           if (run.failure) {
             // The merges done so far stay; the window shows them at its next reload.
-            setErrorMessage(*run.failure);
+            app_.setErrorMessage(*run.failure);
             return;
           }
           const QString summary =
@@ -203,17 +196,17 @@ void AppModel::mergeDuplicateAccounts() {
                   ? filledText(VB_TRANSLATE("Vellumbox", "Merged one duplicate account — no message was changed"))
                   : filledText(VB_TRANSLATE("Vellumbox", "Merged %lld duplicate accounts — no message was changed"))
                         .replace(QStringLiteral("%lld"), QString::number(run.merged));
-          refreshAllKeepingStatus(summary);
+          app_.refreshAllKeepingStatus(summary);
         } catch (const std::exception& error) {
-          setErrorMessage(failureText(error));
+          app_.setErrorMessage(failureText(error));
         }
       });
 }
 
-void AppModel::beginRemoveAccount(const AccountRow& account) {
-  if (!archive_) return;
+void AccountsModel::beginRemoveAccount(const AccountRow& account) {
+  if (!app_.archive()) return;
   runOnArchive(
-      *this, [id = account.id](MailArchive& archive, const ArchiveReader&) {
+      app_, [id = account.id](MailArchive& archive, const ArchiveReader&) {
         return AccountManagement(archive).removalEffect(id);
       },
       [this, account](const BackgroundOutcome<AccountManagement::AccountRemoval>& outcome) {
@@ -222,14 +215,14 @@ void AppModel::beginRemoveAccount(const AccountRow& account) {
       });
 }
 
-void AppModel::commitRemoveAccount() {
-  if (!archive_ || !removingAccount_) return;
+void AccountsModel::commitRemoveAccount() {
+  if (!app_.archive() || !removingAccount_) return;
   const AccountRow account = *removingAccount_;
   setRemovingAccount(std::nullopt);
   setRemovalEffect(std::nullopt);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      *this,
+      app_,
       [account, services](MailArchive& archive, const ArchiveReader&) {
         AccountCredentials(services->secrets(), services->oauth()).forget(account.host, account.username);
         return AccountManagement(archive).removeAccount(account.id, currentUserName());
@@ -243,18 +236,18 @@ void AppModel::commitRemoveAccount() {
                   : countedFilledText("No longer collecting “%@” — its %@ message stays",
                                       VB_TRANSLATE_N("Vellumbox", "No longer collecting “%@” — its %@ messages stay"),
                                       removal.messages, {account.name, FormatterCache::shared().count(removal.messages)});
-          refreshAllKeepingStatus(summary);
+          app_.refreshAllKeepingStatus(summary);
         } catch (const std::exception& error) {
-          setErrorMessage(failureText(error));
+          app_.setErrorMessage(failureText(error));
         }
       });
 }
 
-void AppModel::updateAccount(const AccountRow& account, const SyncSettings& settings) {
-  if (!archive_) return;
+void AccountsModel::updateAccount(const AccountRow& account, const SyncSettings& settings) {
+  if (!app_.archive()) return;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      *this,
+      app_,
       [account, settings, services](MailArchive& archive, const ArchiveReader& reader) {
         storeConnection(archive, *services, account, settings);
         return accountsOrNone(reader);
@@ -263,21 +256,21 @@ void AppModel::updateAccount(const AccountRow& account, const SyncSettings& sett
         try {
           setAccounts(outcome.get());
         } catch (const std::exception& error) {
-          setErrorMessage(failureText(error));
+          app_.setErrorMessage(failureText(error));
         }
       });
 }
 
-void AppModel::saveAccountDraft(const AccountRow& account, const AccountDraft& draft) {
+void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDraft& draft) {
   // runOnArchive queues the work exactly when both are there, so every turn is served.
-  if (!archive_ || !reader_) return;
+  if (!app_.archive() || !app_.reader()) return;
   const std::string label = trimmed(draft.label);
   const std::optional<std::string> newName =
       label.empty() || label == account.name ? std::nullopt : std::optional<std::string>(label);
   const SyncSettings settings = draft.settings(account);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      *this,
+      app_,
       [account, newName, settings, services, turn = DraftSaveOrder::shared().nextTurn()](
           MailArchive& archive, const ArchiveReader& reader) {
         return DraftSaveOrder::shared().inTurn(turn, [&] {
@@ -304,22 +297,23 @@ void AppModel::saveAccountDraft(const AccountRow& account, const AccountDraft& d
           const DraftSaved& saved = outcome.get();
           setAccounts(saved.accounts);
           if (saved.renamedTo)
-            setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {*saved.renamedTo}));
-          if (saved.failure) setErrorMessage(*saved.failure);
+            app_.setStatusLine(
+                filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {*saved.renamedTo}));
+          if (saved.failure) app_.setErrorMessage(*saved.failure);
         } catch (const std::exception& error) {
-          setErrorMessage(failureText(error));
+          app_.setErrorMessage(failureText(error));
         }
       });
 }
 
-void AppModel::checkProviderSignIn(const AccountRow& account, QObject* receiver, std::function<void(bool)> done) {
+void AccountsModel::checkProviderSignIn(const AccountRow& account, QObject* receiver, std::function<void(bool)> done) {
   if (!account.username || account.username->empty()) {
     done(false);
     return;
   }
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      threadPool_, receiver,
+      app_.threadPool(), receiver,
       [services, address = *account.username] {
         try {
           return services->oauth().isSignedIn(address, true);

@@ -1,11 +1,11 @@
 // The archive's collection schedule from a window: storing it in the archive together with
-// the systemd user timer that carries it out, reading the timer's state, and starting the
-// job at once. systemctl runs off the main thread; the in-app run the job hands back is
-// AppModelScheduledCollection.cpp.
+// the systemd user timer that carries it out, reading the timer's state and what the archive
+// records of the schedule and its last run, and starting the job at once. systemctl runs off the main thread; the in-app run the job hands back is
+// AccountsModelScheduledCollection.cpp.
 #include "ArchiveStore/Core/MailArchive.h"
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AccountTexts.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -32,11 +32,11 @@ struct Kickstart {
 
 }  // namespace
 
-void AppModel::applySyncSchedule(const SyncSchedule& schedule) {
-  if (!archive_) return;
+void AccountsModel::applySyncSchedule(const SyncSchedule& schedule) {
+  if (!app_.archive()) return;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      *this,
+      app_,
       [schedule, services](MailArchive& archive, const ArchiveReader&) {
         Applied applied;
         try {
@@ -76,25 +76,25 @@ void AppModel::applySyncSchedule(const SyncSchedule& schedule) {
       [this](const BackgroundOutcome<Applied>& outcome) {
         try {
           const Applied& applied = outcome.get();
-          if (applied.error) setErrorMessage(*applied.error);
-          if (applied.status) setStatusLine(*applied.status);
+          if (applied.error) app_.setErrorMessage(*applied.error);
+          if (applied.status) app_.setStatusLine(*applied.status);
         } catch (const std::exception& error) {
-          setErrorMessage(failureText(error));
+          app_.setErrorMessage(failureText(error));
         }
         refreshSyncAgentStatus();
-        refreshAllKeepingStatus(statusLine_);
+        app_.refreshAllKeepingStatus(app_.statusLine());
       });
 }
 
-void AppModel::refreshSyncAgentStatus() {
-  if (!archive_) {
+void AccountsModel::refreshSyncAgentStatus() {
+  if (!app_.archive()) {
     setAgentStatus(std::nullopt);
     setAgentCollectsAnotherCopy(std::nullopt);
     return;
   }
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      *this,
+      app_,
       [services](MailArchive& archive, const ArchiveReader&) {
         JobScheduler scheduler = services->scheduler();
         const std::string archiveID = archive.manifest().archiveID;
@@ -108,12 +108,12 @@ void AppModel::refreshSyncAgentStatus() {
       });
 }
 
-void AppModel::runScheduledCollectionNow() {
-  if (!archive_) return;
+void AccountsModel::runScheduledCollectionNow() {
+  if (!app_.archive()) return;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  const QString path = archivePath_;
+  const QString path = app_.archivePath();
   runOnArchive(
-      *this,
+      app_,
       [services](MailArchive& archive, const ArchiveReader&) {
         JobScheduler scheduler = services->scheduler();
         const std::string archiveID = archive.manifest().archiveID;
@@ -126,7 +126,7 @@ void AppModel::runScheduledCollectionNow() {
         if (!outcome.succeeded()) return;
         const Kickstart& kickstart = *outcome.value;
         if (kickstart.anotherCopy) {
-          setErrorMessage(filledText(
+          app_.setErrorMessage(filledText(
               VB_TRANSLATE("Vellumbox",
                            "The scheduled job on this computer collects another copy of this archive, at %@, so it "
                            "was not started from here. Applying the schedule here moves the job to this copy, and "
@@ -135,11 +135,29 @@ void AppModel::runScheduledCollectionNow() {
           return;
         }
         if (!kickstart.started)
-          setErrorMessage(filledText(
+          app_.setErrorMessage(filledText(
               VB_TRANSLATE("Vellumbox", "The scheduled job could not be started. Apply the schedule again to reinstall it.")));
       });
   // Recorded before the job can start, so that its hand-off back to this window finds it.
-  noteUserRequest(path);
+  AppModel::noteUserRequest(path);
+}
+
+void AccountsModel::loadScheduleRecord() {
+  const unsigned long long generation = scheduleReads_.next();
+  if (!app_.archive()) {
+    setScheduleRecord(std::nullopt);
+    return;
+  }
+  runOnArchive(
+      app_,
+      [](MailArchive& archive, const ArchiveReader&) {
+        return ScheduleRecord{archive.syncSchedule(), archive.lastScheduledRun(), archive.lastScheduledSuccess(),
+                              archive.lastScheduledFailure()};
+      },
+      [this, generation](const BackgroundOutcome<ScheduleRecord>& outcome) {
+        // A record that cannot be read keeps what the window showed.
+        if (scheduleReads_.isCurrent(generation) && outcome.succeeded()) setScheduleRecord(*outcome.value);
+      });
 }
 
 }  // namespace vb

@@ -6,6 +6,7 @@
 #include "SyncEngine/SignIn/MailOAuth.h"
 #include "SyncEngine/Unattended/EngineCollection.h"
 #include "VellumboxApp/Model/AccountTexts.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -50,19 +51,19 @@ struct Grant {
 
 }  // namespace
 
-void AppModel::refreshCredentialReadability() {
+void AccountsModel::refreshCredentialReadability() {
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      threadPool_, this, [services, accounts = imapAccounts()] { return anyUnreadable(*services, accounts); },
+      app_.threadPool(), this, [services, accounts = imapAccounts()] { return anyUnreadable(*services, accounts); },
       [this](const BackgroundOutcome<bool>& outcome) { setCredentialsNeedGrant(outcome.succeeded() && *outcome.value); });
 }
 
-void AppModel::renewCredentialAccess() {
-  if (!archive_) return;
-  beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Checking saved sign-ins")), true);
+void AccountsModel::renewCredentialAccess() {
+  if (!app_.archive()) return;
+  app_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Checking saved sign-ins")), true);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      threadPool_, this,
+      app_.threadPool(), this,
       [services, accounts = imapAccounts()] {
         SecretStoreKeyring keyring(services->secrets());
         OAuthAccountSignIns signIns(services->oauth());
@@ -95,11 +96,11 @@ void AppModel::renewCredentialAccess() {
           summary = filledText(VB_TRANSLATE("Vellumbox", "%@ sign-ins can be read — scheduled collection will work"),
                                {FormatterCache::shared().count(grant.readable)});
         }
-        endActivity(summary, std::nullopt);
+        app_.endActivity(summary, std::nullopt);
       });
 }
 
-void AppModel::checkProviderSignIns() {
+void AccountsModel::checkProviderSignIns() {
   std::vector<std::string> addresses;
   for (const AccountRow& account : imapAccounts())
     if (account.username && !account.username->empty()) addresses.push_back(*account.username);
@@ -109,7 +110,7 @@ void AppModel::checkProviderSignIns() {
   }
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      threadPool_, this,
+      app_.threadPool(), this,
       [services, addresses] {
         std::set<std::string> expired;
         for (const std::string& address : addresses) {
@@ -132,12 +133,12 @@ void AppModel::checkProviderSignIns() {
       });
 }
 
-void AppModel::renewSignIn(const AccountRow& account) {
+void AccountsModel::renewSignIn(const AccountRow& account) {
   if (!account.username || account.username->empty()) return;
   const std::string address = *account.username;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      threadPool_, this,
+      app_.threadPool(), this,
       [services, address] {
         std::optional<MailOAuth::Provider> provider = services->oauth().providerSignedInAs(address);
         if (!provider) provider = MailOAuth::provider(address);
@@ -154,18 +155,18 @@ void AppModel::renewSignIn(const AccountRow& account) {
           expired.erase(address);
           setExpiredSignIns(std::move(expired));
         } catch (const MailOAuth::Failure& failure) {
-          if (failure.kind() != MailOAuth::Failure::Kind::cancelled) setErrorMessage(failureText(failure));
+          if (failure.kind() != MailOAuth::Failure::Kind::cancelled) app_.setErrorMessage(failureText(failure));
         } catch (const std::exception& error) {
-          setErrorMessage(failureText(error));
+          app_.setErrorMessage(failureText(error));
         }
       });
 }
 
-void AppModel::testConnection(const IMAPServer& server, const IMAPCredentials& credentials) {
+void AccountsModel::testConnection(const IMAPServer& server, const IMAPCredentials& credentials) {
   setIsTestingConnection(true);
   setConnectionReport(std::nullopt);
   runInBackground(
-      threadPool_, this, [server, credentials, cancel = cancelFlag_] {
+      app_.threadPool(), this, [server, credentials, cancel = app_.cancelFlag()] {
         return IMAPClient::probe(server, credentials, cancel);
       },
       [this](const BackgroundOutcome<IMAPConnectionReport>& outcome) {
@@ -174,7 +175,7 @@ void AppModel::testConnection(const IMAPServer& server, const IMAPCredentials& c
       });
 }
 
-void AppModel::clearConnectionReport() {
+void AccountsModel::clearConnectionReport() {
   setConnectionReport(std::nullopt);
   setIsTestingConnection(false);
 }

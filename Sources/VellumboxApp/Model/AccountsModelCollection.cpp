@@ -9,6 +9,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "SyncEngine/IMAPArchiveSync.h"
 #include "VellumboxApp/Model/AccountTexts.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -68,14 +69,14 @@ std::string resultLine(const SyncProgress& result) {
 
 }  // namespace
 
-bool AppModel::allowAddingMail() {
-  if (!openedReadOnly_) return true;
-  setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "Archive is open read-only")));
-  setErrorMessage(readOnlyExplanation());
+bool AccountsModel::allowAddingMail() {
+  if (!app_.openedReadOnly()) return true;
+  app_.setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "Archive is open read-only")));
+  app_.setErrorMessage(app_.readOnlyExplanation());
   return false;
 }
 
-void AppModel::collect(const AccountRow& account) {
+void AccountsModel::collect(const AccountRow& account) {
   if (!allowAddingMail()) return;
   const std::optional<SyncSettings> settings =
       account.settings ? SyncSettings::decoded(*account.settings) : std::nullopt;
@@ -85,7 +86,7 @@ void AppModel::collect(const AccountRow& account) {
   }
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      threadPool_, this, [services, saved = *settings] { return lookUpSignIn(*services, saved); },
+      app_.threadPool(), this, [services, saved = *settings] { return lookUpSignIn(*services, saved); },
       [this, account, saved = *settings](const BackgroundOutcome<SavedSignIn>& outcome) {
         if (!outcome.succeeded()) {
           beginEditAccount(account);
@@ -98,7 +99,7 @@ void AppModel::collect(const AccountRow& account) {
             expired.insert(*account.username);
             setExpiredSignIns(std::move(expired));
           }
-          setErrorMessage(*found.oauthFailure);
+          app_.setErrorMessage(*found.oauthFailure);
           return;
         }
         if (!found.credentials) {
@@ -109,19 +110,19 @@ void AppModel::collect(const AccountRow& account) {
       });
 }
 
-void AppModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
-                        const SyncScope& saved, const std::optional<SyncSettings>&) {
-  if (!archive_ || !allowAddingMail()) return;
-  const SyncScope scope = CollectionChoices::of(preferences_).applied(saved);
-  beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true);
+void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
+                             const SyncScope& saved, const std::optional<SyncSettings>&) {
+  if (!app_.archive() || !allowAddingMail()) return;
+  const SyncScope scope = CollectionChoices::of(app_.preferences()).applied(saved);
+  app_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true);
   collectionNotes_.clear();
   emit collectionNotesChanged();
-  const std::string activityID = activity_->id;
-  const std::shared_ptr<MailArchive> archive = archive_;
-  const CancellationToken cancel = cancelFlag_;
+  const std::string activityID = app_.activity()->id;
+  const std::shared_ptr<MailArchive> archive = app_.archive();
+  const CancellationToken cancel = app_.cancelFlag();
   const std::string name = utf8(accountName);
   runInBackground(
-      threadPool_, this,
+      app_.threadPool(), this,
       [this, archive, server, credentials, name, scope, cancel, activityID] {
         GivenCredentials given(credentials);
         IMAPArchiveSync sync(*archive, server, given, name);
@@ -130,7 +131,8 @@ void AppModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credent
           QMetaObject::invokeMethod(
               this,
               [this, activityID, progress] {
-                if (!activity_ || activity_->id != activityID) return;
+                std::optional<ActivityState> activity = app_.activity();
+                if (!activity || activity->id != activityID) return;
                 if (!progress.note.empty()) {
                   const QString note = qtext(localised(progress.note.message));
                   if (collectionNotes_.empty() || collectionNotes_.back() != note) {
@@ -140,10 +142,10 @@ void AppModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credent
                 }
                 std::string detail = progressDetail(progress);
                 if (!collectionNotes_.empty()) detail += "\n" + utf8(collectionNotes_.back());
-                activity_->detail = detail;
-                activity_->fraction = progress.fraction();
-                activity_->isIndeterminate = progress.foldersTotal == 0;
-                emit activityChanged();
+                activity->detail = detail;
+                activity->fraction = progress.fraction();
+                activity->isIndeterminate = progress.foldersTotal == 0;
+                app_.setActivity(std::move(activity));
               },
               Qt::QueuedConnection);
         });
@@ -151,18 +153,18 @@ void AppModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credent
       [this](const BackgroundOutcome<SyncProgress>& outcome) {
         try {
           const SyncProgress& result = outcome.get();
-          endActivity(qtext(resultLine(result)), std::nullopt);
+          app_.endActivity(qtext(resultLine(result)), std::nullopt);
         } catch (const std::exception& error) {
           if (IMAPError::isCancellation(error)) {
             // Stopped before the sign-in completed: nothing was collected, nothing failed.
-            endActivity(filledText(VB_TRANSLATE("Vellumbox", "Collection cancelled before anything was collected")),
-                        std::nullopt);
+            app_.endActivity(filledText(VB_TRANSLATE("Vellumbox", "Collection cancelled before anything was collected")),
+                             std::nullopt);
             return;
           }
           const auto* imap = dynamic_cast<const IMAPError*>(&error);
           if (imap != nullptr && imap->diagnostic() && imap->diagnostic()->helpArticle)
-            setErrorHelpArticle(qtext(*imap->diagnostic()->helpArticle));
-          endActivity(std::nullopt, failureText(error));
+            app_.setErrorHelpArticle(qtext(*imap->diagnostic()->helpArticle));
+          app_.endActivity(std::nullopt, failureText(error));
         }
       });
 }

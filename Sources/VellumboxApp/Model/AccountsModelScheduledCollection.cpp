@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/OpenArchives.h"
@@ -32,28 +33,28 @@ QString filled(const char* english, std::vector<std::string> arguments) {
 
 }  // namespace
 
-void AppModel::collectScheduled() {
-  if (!archive_ || !archive_->syncSchedule().enabled) return;
-  if (openedReadOnly_ || archive_->isReadOnly()) {
-    setStatusLine(qtext(translated(
+void AccountsModel::collectScheduled() {
+  if (!app_.archive() || !app_.archive()->syncSchedule().enabled) return;
+  if (app_.openedReadOnly() || app_.archive()->isReadOnly()) {
+    app_.setStatusLine(qtext(translated(
         VB_TRANSLATE("Vellumbox", "A scheduled collection was asked for, but this archive is open for reading only"))));
     return;
   }
-  const QString key = canonicalArchivePath(archivePath_);
+  const QString key = canonicalArchivePath(app_.archivePath());
   if (collectingScheduled().count(key) != 0) return;
-  if (!takeUserRequest(key)) {
+  if (!AppModel::takeUserRequest(key)) {
     const auto last = lastScheduledCollection().find(key);
     if (last != lastScheduledCollection().end() && Date::now().secondsSince(last->second) < repeatGuard) return;
   }
   lastScheduledCollection()[key] = Date::now();
   collectingScheduled().insert(key);
   scheduledCollectionKey_ = key;
-  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Scheduled collection"))), true);
-  const std::shared_ptr<MailArchive> archive = archive_;
-  const CancellationToken cancel = cancelFlag_;
-  const CollectionChoices choices = CollectionChoices::of(preferences_);
+  app_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Scheduled collection"))), true);
+  const std::shared_ptr<MailArchive> archive = app_.archive();
+  const CancellationToken cancel = app_.cancelFlag();
+  const CollectionChoices choices = CollectionChoices::of(app_.preferences());
   runInBackground(
-      threadPool_, this,
+      app_.threadPool(), this,
       [archive, cancel, choices] { return HeadlessCollection::collectUnattended(*archive, cancel, choices); },
       [this, key](const BackgroundOutcome<ScheduledCollection::Outcome>& outcome) {
         QString summary;
@@ -78,10 +79,10 @@ void AppModel::collectScheduled() {
         }
         scheduledCollectionKey_.reset();
         forgetScheduledCollection(key);
-        endActivity(summary, std::nullopt);
+        app_.endActivity(summary, std::nullopt);
       });
 }
 
-void AppModel::forgetScheduledCollection(const QString& key) { collectingScheduled().erase(key); }
+void AccountsModel::forgetScheduledCollection(const QString& key) { collectingScheduled().erase(key); }
 
 }  // namespace vb

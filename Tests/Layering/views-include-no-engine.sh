@@ -6,7 +6,7 @@ set -euo pipefail
 views=${1:?the Views folder}
 
 # Folders still being moved behind their models; empty this list once they are.
-not_yet=(Reading Accounts)
+not_yet=(Reading)
 
 engine='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(ArchiveStore|MailFormats|MailCore|IMAPKit|SyncEngine|Compliance|Foundation)/'
 exclusions=()

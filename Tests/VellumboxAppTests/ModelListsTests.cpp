@@ -132,6 +132,15 @@ TEST_F(ModelLists, SearchListsPagesOf200WithTotalsAndStatusText) {
   EXPECT_TRUE(model->search().usedFullText());
   EXPECT_TRUE(model->statusLine().endsWith(QStringLiteral(" ms · full text"))) << utf8(model->statusLine());
 
+  // A command's status set while a list was being read stands: that list's count does not
+  // replace it, though the list and its totals arrive.
+  model->search().setSearchText(QStringLiteral("subject:Invoice"));
+  model->search().submitSearch();
+  model->setStatusLine(QStringLiteral("Legal hold placed"));
+  drain();
+  EXPECT_EQ(model->search().totalMatches(), 300);
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Legal hold placed"));
+
   // The first page is shown before its matches are counted; a list scrolled to its end at
   // once gets its next page when the count is in.
   model->search().setSearchText(QString());

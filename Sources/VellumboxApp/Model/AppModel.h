@@ -345,6 +345,9 @@ class AppModel final : public QObject {
   void setOpeningNotices(QStringList value);
   const QString& statusLine() const { return statusLine_; }
   void setStatusLine(QString value);
+  // Grows with every status set: a list reloaded before a later status does not put its
+  // count over it.
+  std::uint64_t statusLineVersion() const { return statusLineVersion_; }
   const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
   void setPendingImportSource(std::optional<QString> value);
 
@@ -610,6 +613,7 @@ class AppModel final : public QObject {
   std::optional<QString> rebuildableArchive_{};
   QStringList openingNotices_{};
   QString statusLine_ = QStringLiteral("Open or create an archive to begin.");
+  std::uint64_t statusLineVersion_ = 0;
   std::optional<QString> pendingImportSource_{};
 
   // The window's lists (see the operations above).

@@ -158,6 +158,7 @@ void AppModel::setOpeningNotices(QStringList value) {
 
 void AppModel::setStatusLine(QString value) {
   statusLine_ = std::move(value);
+  ++statusLineVersion_;
   emit statusLineChanged();
 }
 

@@ -206,6 +206,7 @@ void SearchModel::reloadMessagesThen(std::function<void()> then) {
     return;
   }
   const auto request = searchRequests_.next();
+  statusLineAtReload_ = app_.statusLineVersion();
   // The page is shown as soon as it is read; the count, which can take longer than the page
   // over a large archive, follows and completes the totals and the status line.
   runOnArchive(
@@ -283,7 +284,8 @@ void SearchModel::publishSearchTotals(std::int64_t total, bool exact, double ela
   setTotalIsExact(exact);
   setSearchElapsed(elapsed);
   setLastSearchMilliseconds(static_cast<int>(elapsed * 1000));
-  app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
+  if (app_.statusLineVersion() == statusLineAtReload_)
+    app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
   // Room for every row the count promises, taken now: growing the list page by page would
   // move all rows loaded so far to fresh memory now and then, a pause the scrolling user
   // feels. The room is address space only until rows fill it.

@@ -144,6 +144,9 @@ class SearchModel final : public QObject {
   bool countPending_ = false;
   std::optional<MessageRow> pageAskedBeforeCount_;
   RequestGeneration searchRequests_;
+  // The status line when the list was last asked for: its count goes there only while no
+  // command has put a status of its own there since.
+  std::uint64_t statusLineAtReload_ = 0;
   RequestGeneration pageRequests_;
   RequestGeneration labelRequests_;
   // The pending search-as-you-type delay (single shot).

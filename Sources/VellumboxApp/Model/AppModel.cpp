@@ -5,6 +5,7 @@
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 
 #include <algorithm>
 #include <mutex>
@@ -53,6 +54,7 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       compliance_(std::make_unique<ComplianceModel>(*this)),
       exports_(std::make_unique<ExportModel>(*this)),
       organisation_(std::make_unique<OrganisationModel>(*this)),
+      reading_(std::make_unique<ReadingModel>(*this)),
       search_(std::make_unique<SearchModel>(*this)) {
   std::lock_guard lock(registryLock);
   registrations.push_back(this);
@@ -67,7 +69,7 @@ AppModel::~AppModel() {
   opening_.cancel.cancel();
   cancelFlag_.cancel();
   organisation_->cancelFigures();
-  detailTask_.cancel();
+  reading_->cancelDetail();
   threadPool_.waitForDone();
   // A window that went without closing its archive must not leave a claim behind that
   // would keep the archive from ever opening again in this process.

@@ -121,8 +121,8 @@ class ReadingModel final : public QObject {
   void addNote(std::int64_t messageID, const QString& body, QObject* receiver, std::function<void()> done);
   void editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done);
   void removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done);
-  // The login name of the user, under which notes are written.
-  static QString loginUserName();
+  // The person writing notes: the full name the account database gives, else the login name.
+  static QString noteAuthorName();
 
   // ---- Saving messages (ReadingModelSaving.cpp); the window chose the paths.
   // Writes the archived bytes of the shown message to `path`; "Saved <name>".

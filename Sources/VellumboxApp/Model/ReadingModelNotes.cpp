@@ -6,6 +6,7 @@
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -69,6 +70,6 @@ void ReadingModel::removeNote(const MessageNote& note, QObject* receiver, std::f
   changeNote(app_, receiver, [note](MailArchive& archive) { archive.removeNote(note); }, std::move(done));
 }
 
-QString ReadingModel::loginUserName() { return qtext(currentUserName()); }
+QString ReadingModel::noteAuthorName() { return fullUserName().trimmed(); }
 
 }  // namespace vb

@@ -11,8 +11,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -33,15 +31,6 @@ QLabel* label(const QString& text, qreal points, QFont::Weight weight, QPalette:
   shown->setFont(sizedFont(parent, points, weight));
   shown->setForegroundRole(role);
   return shown;
-}
-
-// The user's full name from the account database, the login name when it has none.
-QString fullUserName() {
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_gecos != nullptr) {
-    const QString gecos = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
-    if (!gecos.isEmpty()) return gecos;
-  }
-  return ReadingModel::loginUserName();
 }
 
 // The round badge with an author's initials.
@@ -293,7 +282,7 @@ QWidget* MessageNotesView::composer() {
   stack->addWidget(composerField_);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(6);
-  buttons->addWidget(label(fullUserName() + QStringLiteral(" · ") + qtext(Format::clockTime(Date::now())), 7.5,
+  buttons->addWidget(label(ReadingModel::noteAuthorName() + QStringLiteral(" · ") + qtext(Format::clockTime(Date::now())), 7.5,
                            QFont::Normal, QPalette::PlaceholderText, box));
   buttons->addStretch(1);
   auto* cancel = new QPushButton(tr("Cancel"), box);

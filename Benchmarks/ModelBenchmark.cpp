@@ -37,6 +37,7 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Preferences.h"
 
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
     std::cerr << "could not open " << url << ": " << utf8(model.errorMessage().value_or(QString())) << "\n";
     return 1;
   }
-  runUntil([&] { return !model.search().messages().empty() && model.detail(); });
+  runUntil([&] { return !model.search().messages().empty() && model.reading().detail(); });
   std::cout << "open to first page and detail: " << millisecondsSince(openStart) << " ms\n";
 
   MainThreadWatch watch;
@@ -285,7 +286,7 @@ int main(int argc, char** argv) {
   const MessageRow chosen = model.search().messages()[model.search().messages().size() / 2];
   const auto selected = Clock::now();
   model.setSelectedMessageIDs({chosen.id});
-  runUntil([&] { return model.detail() && model.detail()->row.id == chosen.id; });
+  runUntil([&] { return model.reading().detail() && model.reading().detail()->row.id == chosen.id; });
   std::cout << "select to detail: " << millisecondsSince(selected) << " ms (" << chosen.size << " bytes); main thread " << watch.takePhase() << "\n";
 
   // The sidebar counters.

@@ -5,13 +5,8 @@
 set -euo pipefail
 views=${1:?the Views folder}
 
-# Folders still being moved behind their models; empty this list once they are.
-not_yet=(Reading)
-
 engine='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(ArchiveStore|MailFormats|MailCore|IMAPKit|SyncEngine|Compliance|Foundation)/'
-exclusions=()
-for folder in "${not_yet[@]}"; do exclusions+=(--exclude-dir="$folder"); done
-if offenders=$(grep -rnE "${exclusions[@]}" --include='*.h' --include='*.cpp' "$engine" "$views"); then
+if offenders=$(grep -rnE --include='*.h' --include='*.cpp' "$engine" "$views"); then
   echo "Views that include engine headers (include the model header instead):"
   echo "$offenders"
   exit 1

@@ -30,6 +30,7 @@
 #include "VellumboxApp/Model/FileFacts.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
@@ -154,8 +155,8 @@ class AttachmentStripTest : public ::testing::Test {
   std::shared_ptr<const MessageDetail> show(std::int64_t id) {
     model->setSelectedMessageIDs({id});
     drain();
-    EXPECT_TRUE(model->detail() && model->detail()->row.id == id);
-    return model->detail();
+    EXPECT_TRUE(model->reading().detail() && model->reading().detail()->row.id == id);
+    return model->reading().detail();
   }
 
   static QString tileName(AttachmentTile* tile) { return tile->findChild<QLabel*>(QStringLiteral("name"))->text(); }
@@ -260,7 +261,7 @@ TEST_F(AttachmentStripTest, DraggingWritesRealFilesIntoThePrivateFolderOnce) {
   // Dragged again: the same file, not a second one.
   EXPECT_EQ(dragged(strip->tiles()[0]), photoFile);
   // A part without a name and a binary type keeps its display name.
-  EXPECT_EQ(QFileInfo(dragged(strip->tiles()[2])).fileName(), qtext(model->detail()->attachments[2].displayName()));
+  EXPECT_EQ(QFileInfo(dragged(strip->tiles()[2])).fileName(), qtext(model->reading().detail()->attachments[2].displayName()));
 
   // Two unpacked files of the same name become two files with their own bytes.
   show(outlook);

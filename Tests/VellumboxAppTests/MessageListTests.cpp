@@ -16,6 +16,7 @@
 #include "MessageListTestSupport.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
@@ -391,7 +392,7 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   // Saving several into a folder: one file per message, equal names numbered.
   const QString folder = qtext((scratch.path() / "saved").string());
   QDir().mkpath(folder);
-  model->saveMessagesAsEML(all, folder);
+  model->reading().saveMessagesAsEML(all, folder);
   drain();
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Saved 3 messages as .eml to "))) << utf8(model->statusLine());
@@ -402,7 +403,7 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   auto erase = menuFor(2);
   item(*erase, "erase")->trigger();
   EXPECT_EQ(model->selectedMessageIDs(), ids({2}));
-  EXPECT_EQ(model->pendingErasure(), model->search().messages()[2].id);
+  EXPECT_EQ(model->reading().pendingErasure(), model->search().messages()[2].id);
   EXPECT_EQ(journalled(AuditAction::messageErased), 0);
 
   // The conversation: every message with the subject, in All Mail.

@@ -13,6 +13,7 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxAppTests/ModelDrain.h"
 
@@ -202,23 +203,23 @@ TEST_F(ModelLists, DetailOfHTMLEncryptedAndErasedMessages) {
       true);
   model->setSelectedMessageIDs({html});
   drain();
-  ASSERT_TRUE(model->detail());
-  EXPECT_EQ(model->detail()->row.id, html);
-  ASSERT_TRUE(model->detail()->parsed);
-  EXPECT_NE(model->detail()->parsed->htmlBody().value_or("").find("<b>grew</b>"), std::string::npos);
-  EXPECT_FALSE(model->loadingRow());
+  ASSERT_TRUE(model->reading().detail());
+  EXPECT_EQ(model->reading().detail()->row.id, html);
+  ASSERT_TRUE(model->reading().detail()->parsed);
+  EXPECT_NE(model->reading().detail()->parsed->htmlBody().value_or("").find("<b>grew</b>"), std::string::npos);
+  EXPECT_FALSE(model->reading().loadingRow());
 
   model->setSelectedMessageIDs({erased});
   drain();
-  ASSERT_TRUE(model->detail());
-  EXPECT_EQ(model->detail()->row.id, erased);
-  EXPECT_FALSE(model->detail()->parsed);
-  EXPECT_TRUE(model->detail()->loadError);
+  ASSERT_TRUE(model->reading().detail());
+  EXPECT_EQ(model->reading().detail()->row.id, erased);
+  EXPECT_FALSE(model->reading().detail()->parsed);
+  EXPECT_TRUE(model->reading().detail()->loadError);
 
   // Selecting A then B at once: only B is ever published.
   std::vector<std::int64_t> shown;
-  QObject::connect(model.get(), &AppModel::detailChanged, [&] {
-    if (model->detail()) shown.push_back(model->detail()->row.id);
+  QObject::connect(&model->reading(), &ReadingModel::detailChanged, [&] {
+    if (model->reading().detail()) shown.push_back(model->reading().detail()->row.id);
   });
   model->setSelectedMessageIDs({html});
   model->setSelectedMessageIDs({erased});
@@ -229,7 +230,7 @@ TEST_F(ModelLists, DetailOfHTMLEncryptedAndErasedMessages) {
   model->setSelectedMessageIDs({});
   drain();
   EXPECT_FALSE(model->selectedMessageID());
-  EXPECT_FALSE(model->detail());
+  EXPECT_FALSE(model->reading().detail());
 }
 
 TEST_F(ModelLists, SelectionRuleFollowsTheRowLastAdded) {
@@ -387,8 +388,8 @@ TEST_F(ModelLists, JumpToAMessageInAnotherMailbox) {
   EXPECT_TRUE(model->search().searchText().isEmpty());
   EXPECT_EQ(model->selectedMessageID(), elsewhere);
   EXPECT_EQ(model->selectedMessageIDs(), std::set<std::int64_t>{elsewhere});
-  ASSERT_TRUE(model->detail());
-  EXPECT_EQ(model->detail()->row.id, elsewhere);
+  ASSERT_TRUE(model->reading().detail());
+  EXPECT_EQ(model->reading().detail()->row.id, elsewhere);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Showing (no subject)"));
 
   model->organisation().jumpToMessage(999999);  // unknown: nothing changes
@@ -439,7 +440,7 @@ TEST(ModelImagePolicy, TheArchivesOwnSettingsElseTheStandardAsItsRegimesAllow) {
       testing::openAndWait(model, qtext(folder.string()));
       ASSERT_TRUE(model.archive());
     }
-    const SenderImagePolicy inForce = model.effectiveImagePolicy();
+    const SenderImagePolicy inForce = model.reading().effectiveImagePolicy();
     EXPECT_EQ(inForce.remoteContentEnabled, entry.inForce);
     EXPECT_FALSE(inForce.gravatarEnabled);
     model.close();

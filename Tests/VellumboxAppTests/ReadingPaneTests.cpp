@@ -19,6 +19,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PaneNavigation.h"
@@ -106,8 +107,8 @@ class ReadingPane : public ::testing::Test {
   std::shared_ptr<const MessageDetail> show(std::int64_t id) {
     model->setSelectedMessageIDs({id});
     drain();
-    EXPECT_TRUE(model->detail() && model->detail()->row.id == id);
-    return model->detail();
+    EXPECT_TRUE(model->reading().detail() && model->reading().detail()->row.id == id);
+    return model->reading().detail();
   }
 };
 
@@ -259,14 +260,14 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
   EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("plainBody"))->text(), QStringLiteral("(no text content)"));
 
   // A large message shows its catalog facts while it is read.
-  MessageRow large = model->detail()->row;
-  large.size = AppModel::loadingStateBytes;
-  model->setLoadingRow(large);
+  MessageRow large = model->reading().detail()->row;
+  large.size = ReadingModel::loadingStateBytes;
+  model->reading().setLoadingRow(large);
   drain();
   const auto* loading = pane.findChild<QWidget*>(QStringLiteral("loadingState"));
   ASSERT_TRUE(loading);
   EXPECT_TRUE(loading->isVisible());
-  model->setLoadingRow(std::nullopt);
+  model->reading().setLoadingRow(std::nullopt);
 
   model->setSelectedMessageIDs({});
   drain();
@@ -323,12 +324,12 @@ TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {
   MessageDetailView pane(*model, nullptr);
   pane.show();
   show(erased);
-  EXPECT_FALSE(model->shownMessageErasable());  // held, and erased already
+  EXPECT_FALSE(model->reading().shownMessageErasable());  // held, and erased already
   show(html);
-  EXPECT_TRUE(model->shownMessageHasHTML());
+  EXPECT_TRUE(model->reading().shownMessageHasHTML());
   show(plain);
-  EXPECT_FALSE(model->shownMessageHasHTML());
-  EXPECT_TRUE(model->shownMessageErasable());
+  EXPECT_FALSE(model->reading().shownMessageHasHTML());
+  EXPECT_TRUE(model->reading().shownMessageErasable());
   auto answer = [&](bool erase) {
     auto* box = pane.findChild<QMessageBox*>(QStringLiteral("eraseConfirmation"));
     ASSERT_TRUE(box) << "no confirmation shown";
@@ -337,14 +338,14 @@ TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {
       if (button->text() == (erase ? QStringLiteral("Erase content") : QStringLiteral("Cancel"))) button->click();
     drain();
   };
-  model->setEraseRequested(true);
-  EXPECT_FALSE(model->eraseRequested());
+  model->reading().setEraseRequested(true);
+  EXPECT_FALSE(model->reading().eraseRequested());
   answer(false);
   EXPECT_FALSE(model->archive()->catalog().message(plain)->erased);
 
-  model->setPendingErasure(plain);
+  model->reading().setPendingErasure(plain);
   answer(true);
-  EXPECT_FALSE(model->pendingErasure());
+  EXPECT_FALSE(model->reading().pendingErasure());
   EXPECT_TRUE(model->archive()->catalog().message(plain)->erased);
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Message %1 erased").arg(plain)));
 }

@@ -14,6 +14,7 @@
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Views/Settings/SenderImageSettings.h"
 
 namespace vb {
@@ -94,7 +95,7 @@ TEST_F(SenderImageSettingsTest, ApplyIsOfferedOnlyForARealChangeAndStoresIt) {
   child<QCheckBox>("gravatar")->setChecked(true);
   apply();
   EXPECT_EQ(model->statusLine(), QStringLiteral("Opening a message may now fetch from other servers"));
-  EXPECT_TRUE(model->effectiveImagePolicy().gravatarEnabled);
+  EXPECT_TRUE(model->reading().effectiveImagePolicy().gravatarEnabled);
   child<QRadioButton>("standard")->setChecked(true);
   apply();
   EXPECT_EQ(model->statusLine(), QStringLiteral("This archive follows the app's standard for reaching the internet"));

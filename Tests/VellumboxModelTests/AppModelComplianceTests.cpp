@@ -12,6 +12,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Support/PopplerTools.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
@@ -222,7 +223,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   model->setSelectedMessageID(ids[2]);
   drain(*model);
   const QString status = model->statusLine();
-  model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
+  model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
   EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
   EXPECT_EQ(model->statusLine(), status);
   EXPECT_FALSE(model->archive()->catalog().message(ids[2])->erased);
@@ -234,7 +235,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   ASSERT_EQ(model->compliance().holds().size(), 1u);
   EXPECT_FALSE(model->compliance().holds()[0].isActive());
   EXPECT_EQ(lastAction(), "hold.released");
-  model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
+  model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
   const QString erased =
       QStringLiteral("Message %1 erased — content key destroyed, pack bytes and audit chain untouched").arg(ids[2]);
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == erased; }));
@@ -353,7 +354,7 @@ TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
       [&] { model->compliance().placeHold(LegalHold{"h", "Hold", "r", "c", Date::now(), std::nullopt, {}}); },
       [&] {
         model->setSelectedMessageID(ids[0]);
-        model->eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
+        model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
       },
       [&] { model->compliance().updatePolicy(model->archive()->manifest().policy, QStringLiteral("Again")); },
   };
@@ -440,7 +441,7 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
   std::vector<MessageRow> rows;
   for (const std::int64_t id : ids) rows.push_back(*model->archive()->catalog().message(id));
 
-  model->saveMessagesAsEML(rows, qpath(out));
+  model->reading().saveMessagesAsEML(rows, qpath(out));
   const QString savedThree = QStringLiteral("Saved 3 messages as .eml to ") + qpath(out);
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == savedThree; })) << model->statusLine().toStdString();
   EXPECT_EQ(readAll(out / "Invoice.eml"), QString::fromStdString(plainMessage("Invoice")));
@@ -448,20 +449,20 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
   EXPECT_TRUE(std::filesystem::exists(out / "Contract.eml"));
 
   model->setSelectedMessageID(ids[2]);
-  model->saveSelectedMessageAsEML(qpath(out / "chosen.eml"));
+  model->reading().saveSelectedMessageAsEML(qpath(out / "chosen.eml"));
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Saved chosen.eml"); }));
   EXPECT_EQ(readAll(out / "chosen.eml"), QString::fromStdString(plainMessage("Contract")));
 
   // An erased message cannot be read back: it counts as failed, the others are saved.
   model->archive()->eraseMessage(ids[0], "Request", "Bob");
   rows[0] = *model->archive()->catalog().message(ids[0]);
-  model->saveMessagesAsEML(rows, qpath(out));
+  model->reading().saveMessagesAsEML(rows, qpath(out));
   const QString savedTwo = QStringLiteral("Saved 2 messages as .eml to ") + qpath(out) + QStringLiteral("; 1 could not be saved");
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == savedTwo; })) << model->statusLine().toStdString();
   EXPECT_FALSE(model->errorMessage());
   // Saved on its own, it says why, rather than doing nothing.
   model->setSelectedMessageID(ids[0]);
-  model->saveSelectedMessageAsEML(qpath(out / "erased.eml"));
+  model->reading().saveSelectedMessageAsEML(qpath(out / "erased.eml"));
   EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
   EXPECT_FALSE(std::filesystem::exists(out / "erased.eml"));
   model->dismissError();

@@ -6,6 +6,7 @@
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 
 #include <algorithm>
 #include <mutex>
@@ -55,6 +56,7 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       exports_(std::make_unique<ExportModel>(*this)),
       organisation_(std::make_unique<OrganisationModel>(*this)),
       accounts_(std::make_unique<AccountsModel>(*this)),
+      reading_(std::make_unique<ReadingModel>(*this)),
       search_(std::make_unique<SearchModel>(*this)) {
   std::lock_guard lock(registryLock);
   registrations.push_back(this);
@@ -69,7 +71,7 @@ AppModel::~AppModel() {
   opening_.cancel.cancel();
   cancelFlag_.cancel();
   organisation_->cancelFigures();
-  detailTask_.cancel();
+  reading_->cancelDetail();
   threadPool_.waitForDone();
   // A window that went without closing its archive must not leave a claim behind that
   // would keep the archive from ever opening again in this process.

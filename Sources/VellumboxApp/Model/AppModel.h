@@ -20,9 +20,9 @@
 //   the window's activity, collection requests      AppModelActivity.cpp
 //   accounts and collection                         AccountsModel.h (their own model)
 //   message list, live search and paging            SearchModel.h (the list's own model)
-//   selection and the shown message's detail        AppModelDetail.cpp (MessageDetail.h)
+//   the list's selection and what it asks for       AppModelMessageActions.cpp
+//   the reading pane                                ReadingModel.h (the pane's own model)
 //   rebuilding the catalog                          AppModelCompliance.cpp
-//   saving messages                                 AppModelSaving.cpp
 //   importing local mail                            AppModelImport.cpp
 #include <QObject>
 #include <QString>
@@ -65,14 +65,10 @@ class OrganisationModel;
 class ExportModel;
 // The accounts and collecting their mail (AccountsModel.h).
 class AccountsModel;
-// The reading pane's model of one message, built off the main thread from the archive and
-// its list row.
-struct MessageDetail;
+// The reading pane: the shown message, its attachments and notes (ReadingModel.h).
+class ReadingModel;
 // The retention policy sheet's working copy (PolicyDraft.h).
 struct PolicyDraft;
-// What the attachment inspector shows about a file and a picture (FileFacts.h, ImageMetadata.h).
-struct FileFacts;
-struct ImageMetadata;
 
 class AppModel final : public QObject {
   Q_OBJECT
@@ -93,13 +89,7 @@ class AppModel final : public QObject {
   // Selection and reading
   Q_PROPERTY(std::set<std::int64_t> selectedMessageIDs READ selectedMessageIDs WRITE setSelectedMessageIDs NOTIFY selectedMessageIDsChanged)
   Q_PROPERTY(std::optional<std::int64_t> selectedMessageID READ selectedMessageID WRITE setSelectedMessageID NOTIFY selectedMessageIDChanged)
-  Q_PROPERTY(std::shared_ptr<const MessageDetail> detail READ detail WRITE setDetail NOTIFY detailChanged)
-  Q_PROPERTY(std::optional<MessageRow> loadingRow READ loadingRow WRITE setLoadingRow NOTIFY loadingRowChanged)
-  Q_PROPERTY(bool showHTML READ showHTML WRITE setShowHTML NOTIFY showHTMLChanged)
-  Q_PROPERTY(bool showAllHeaders READ showAllHeaders WRITE setShowAllHeaders NOTIFY showAllHeadersChanged)
-  Q_PROPERTY(bool eraseRequested READ eraseRequested WRITE setEraseRequested NOTIFY eraseRequestedChanged)
-  // The shown message's erasure and the catalog rebuild's confirmation
-  Q_PROPERTY(std::optional<std::int64_t> pendingErasure READ pendingErasure WRITE setPendingErasure NOTIFY pendingErasureChanged)
+  // The catalog rebuild's confirmation
   Q_PROPERTY(bool confirmRebuildCatalog READ confirmRebuildCatalog WRITE setConfirmRebuildCatalog NOTIFY confirmRebuildCatalogChanged)
   // Restoring messages to a server
   Q_PROPERTY(std::vector<MessageRow> restoringMessages READ restoringMessages WRITE setRestoringMessages NOTIFY restoringMessagesChanged)
@@ -164,6 +154,7 @@ class AppModel final : public QObject {
   ExportModel& exports() const { return *exports_; }
   OrganisationModel& organisation() const { return *organisation_; }
   AccountsModel& accounts() const { return *accounts_; }
+  ReadingModel& reading() const { return *reading_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
   // Opens the archive at a path in a new archive window.
@@ -295,19 +286,7 @@ class AppModel final : public QObject {
   void setSelectedMessageIDs(std::set<std::int64_t> value);
   const std::optional<std::int64_t>& selectedMessageID() const { return selectedMessageID_; }
   void setSelectedMessageID(std::optional<std::int64_t> value);
-  const std::shared_ptr<const MessageDetail>& detail() const { return detail_; }
-  void setDetail(std::shared_ptr<const MessageDetail> value);
-  const std::optional<MessageRow>& loadingRow() const { return loadingRow_; }
-  void setLoadingRow(std::optional<MessageRow> value);
-  bool showHTML() const { return showHTML_; }
-  void setShowHTML(bool value);
-  bool showAllHeaders() const { return showAllHeaders_; }
-  void setShowAllHeaders(bool value);
-  bool eraseRequested() const { return eraseRequested_; }
-  void setEraseRequested(bool value);
-  // The shown message's erasure and the catalog rebuild's confirmation
-  const std::optional<std::int64_t>& pendingErasure() const { return pendingErasure_; }
-  void setPendingErasure(std::optional<std::int64_t> value);
+  // The catalog rebuild's confirmation
   bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
   void setConfirmRebuildCatalog(bool value);
   // Restoring messages to a server
@@ -370,18 +349,11 @@ class AppModel final : public QObject {
   // result is dropped when the window shows another archive by then, or when a newer
   // request of the same kind replaced it.
 
-  // Selection and the shown message (AppModelDetail.cpp). (Re)loads the detail of
-  // selectedMessageID off the main thread; a message of 4 MiB or more shows loadingRow
-  // meanwhile.
-  void loadDetail();
-  static constexpr std::int64_t loadingStateBytes = 4194304;
-  // Whether this row carries the drag of the whole selection.
+  // The list's selection (AppModelMessageActions.cpp); the reading pane shows
+  // selectedMessageID. Whether this row carries the drag of the whole selection.
   bool dragRepresentative(const MessageRow& row) const;
   // The count badge of a drag that starts at this row.
   std::optional<std::int64_t> dragBadge(const MessageRow& row) const;
-  // The policy for sender pictures, remote content and links in force for the open archive:
-  // its own settings, else the application's standard, as its regimes allow.
-  SenderImagePolicy effectiveImagePolicy() const;
 
   // Starts everything of the lists that a (re)load of the archive refreshes; `then` runs
   // once the message list has arrived.
@@ -410,15 +382,9 @@ class AppModel final : public QObject {
   // Selection and reading
   void selectedMessageIDsChanged();
   void selectedMessageIDChanged();
-  void detailChanged();
   // The archive's own choice on reaching the internet changed: a message on screen is drawn again.
   void imagePolicyChanged();
-  void loadingRowChanged();
-  void showHTMLChanged();
-  void showAllHeadersChanged();
-  void eraseRequestedChanged();
-  // The shown message's erasure and the catalog rebuild's confirmation
-  void pendingErasureChanged();
+  // The catalog rebuild's confirmation
   void confirmRebuildCatalogChanged();
   // Restoring messages to a server
   void restoringMessagesChanged();
@@ -443,60 +409,25 @@ class AppModel final : public QObject {
   void saveSelectedMessageAsEML(const QString& path);
   bool shownMessageHasHTML() const;
   bool shownMessageErasable() const;
+  void beginAddAccount();
+  void collect(const AccountRow& account);
+  std::vector<AccountRow> imapAccounts() const;
+  void commitRenameAccount();
 
   // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
   // activity; the window reads from the rebuilt catalog once it has ended.
   void rebuildCatalog();
   // Installed by the window: shows a written file in the file manager.
   std::function<void(const QString& path)> revealWrittenFile;
-  // Erases the shown message (AppModelReading.cpp), which the pane confirms first; the
-  // outcome shows in the status line or the error alert.
-  void eraseSelectedMessage(const QString& reason, const QString& requester);
 
-  // Saving messages and attachments (AppModelSaving.cpp); the window chose the paths.
-  void saveAttachment(const AttachmentRow& attachment, const QString& path);
-
-
-  // ---- Attachments: the reading pane's strip and the attachment information panel
-  // (AppModelAttachments.cpp).
-  // Writes the decoded content of `attachment` to `path` off the main thread and calls
-  // `done` on `receiver`'s thread with the error in plain words, empty when it was written.
-  // Nothing is called when the window let go of the archive meanwhile.
-  void writeAttachmentCopy(const AttachmentRow& attachment, const QString& path, QObject* receiver,
-                           std::function<void(const QString& error)> done);
-  // Reads what the decoded copy at `file` tells of itself (kind, one measurement, and the
-  // picture metadata for images) off the main thread; `done` runs on `receiver`'s thread.
-  void readAttachmentFacts(const QString& file, const std::string& mimeType, QObject* receiver,
-                           std::function<void(const FileFacts&, const ImageMetadata&)> done);
-  // The other messages of the open archive that carry the same decoded content, at most
-  // `limit`; empty without an archive or when the catalog cannot tell.
-  std::vector<Catalog::SharedAttachment> messagesSharingAttachment(const AttachmentRow& attachment,
-                                                                   std::int64_t carrier, std::int64_t limit) const;
-
-  // ---- Message list actions (AppModelMessageActions.cpp) and notes beside a message
-  // (AppModelNotes.cpp).
+  // ---- Message list actions (AppModelMessageActions.cpp).
   // The rows a message's context menu acts on: the loaded selected rows, in list order, when
   // `row` is one of two or more selected messages; otherwise `row` alone.
   std::vector<MessageRow> contextTargets(const MessageRow& row) const;
-  // The ids of the tags that every row carries (a failed lookup counts as carrying none).
-  std::set<std::int64_t> tagsCarriedByAll(const std::vector<MessageRow>& rows) const;
   // Whether the open archive's policy erases content by destroying its key.
   bool archiveShredsContent() const;
   // Selects the rows and presents the export sheet, which exports the selection.
   void exportMessages(const std::vector<MessageRow>& rows);
-  // Writes the archived bytes of the rows as .eml files in the background: one row into
-  // the file `destination`, several into the folder `destination`, each named after its
-  // subject (a name already used in the batch, whatever its letter case, gets a number).
-  // The status line says how many were saved, how many failed, and where.
-  void saveMessagesAsEML(const std::vector<MessageRow>& rows, const QString& destination);
-  // The notes of a message, oldest first (none when they cannot be read); `done` runs on the
-  // main thread unless `receiver` is gone by then.
-  void loadNotes(std::int64_t messageID, QObject* receiver, std::function<void(std::vector<MessageNote>)> done);
-  // Note changes, journalled by the archive under the login user; a failure goes to the
-  // error alert and `done` runs only after a success.
-  void addNote(std::int64_t messageID, const QString& body, QObject* receiver, std::function<void()> done);
-  void editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done);
-  void removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done);
 
   // ---- Restoring to a server (AppModelRestore.cpp), to the accounts model's IMAP accounts;
   // every server session runs off the main thread and reports back in the status line,
@@ -566,9 +497,9 @@ class AppModel final : public QObject {
   const std::unique_ptr<ExportModel> exports_;
   const std::unique_ptr<OrganisationModel> organisation_;
   const std::unique_ptr<AccountsModel> accounts_;
+  const std::unique_ptr<ReadingModel> reading_;
 
   // Background work of the window, one handle per kind.
-  TaskHandle detailTask_;
   PendingOpening opening_;
 
   // Archive and identity
@@ -586,13 +517,7 @@ class AppModel final : public QObject {
   // Selection and reading
   std::set<std::int64_t> selectedMessageIDs_{};
   std::optional<std::int64_t> selectedMessageID_{};
-  std::shared_ptr<const MessageDetail> detail_{};
-  std::optional<MessageRow> loadingRow_{};
-  bool showHTML_ = true;
-  bool showAllHeaders_ = false;
-  bool eraseRequested_ = false;
-  // The shown message's erasure and the catalog rebuild's confirmation
-  std::optional<std::int64_t> pendingErasure_{};
+  // The catalog rebuild's confirmation
   bool confirmRebuildCatalog_ = false;
   // Restoring messages to a server
   std::vector<MessageRow> restoringMessages_{};

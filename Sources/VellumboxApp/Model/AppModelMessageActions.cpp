@@ -1,62 +1,58 @@
-// What a message's context menu asks of the window: its targets, the tags they share, and
-// handing them to the export and restore sheets or writing them out as .eml files.
-#include <QDir>
-#include <QFileInfo>
+// What the list's selection asks of the window: the shown message follows it, a message's
+// context menu acts on it, a drag of several rows carries it, and the export sheet exports it.
 #include <algorithm>
 
+#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
-#include "VellumboxApp/Model/ArchiveWork.h"
-#include "VellumboxApp/Model/EmlFiles.h"
-#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
-#include "VellumboxApp/Support/DragFileNames.h"
-#include "VellumboxApp/Support/Formatting.h"
-#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
-namespace {
-
-struct SaveOutcome {
-  std::int64_t saved = 0;
-  std::int64_t failed = 0;
-};
-
-// Lower-cases ASCII letters only: enough to keep two names apart on a case-blind disk.
-std::string caseFolded(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return text;
+void AppModel::followSelection(const std::set<std::int64_t>& previous) {
+  const std::set<std::int64_t>& current = selectedMessageIDs_;
+  std::optional<std::int64_t> candidate;
+  for (std::int64_t id : current)
+    if (!previous.count(id)) {
+      candidate = id;
+      break;
+    }
+  if (!candidate) {
+    if (current.size() == 1)
+      candidate = *current.begin();
+    else
+      candidate = selectedMessageID_;
+  }
+  if (candidate && current.count(*candidate)) {
+    if (selectedMessageID_ == candidate) return;
+    setSelectedMessageID(candidate);
+    reading_->loadDetail();
+    return;
+  }
+  if (current.empty() && selectedMessageID_) {
+    setSelectedMessageID(std::nullopt);
+    reading_->loadDetail();
+  }
 }
 
-}  // namespace
+bool AppModel::dragRepresentative(const MessageRow& row) const {
+  if (selectedMessageIDs_.size() < 2 || !selectedMessageIDs_.count(row.id)) return true;
+  const std::vector<MessageRow>& rows = search_->messages();
+  const auto first = std::find_if(rows.begin(), rows.end(),
+                                  [&](const MessageRow& listed) { return selectedMessageIDs_.count(listed.id) > 0; });
+  return first != rows.end() && first->id == row.id;
+}
+
+std::optional<std::int64_t> AppModel::dragBadge(const MessageRow& row) const {
+  if (selectedMessageIDs_.size() >= 2 && selectedMessageIDs_.count(row.id))
+    return static_cast<std::int64_t>(selectedMessageIDs_.size());
+  return std::nullopt;
+}
 
 std::vector<MessageRow> AppModel::contextTargets(const MessageRow& row) const {
   if (selectedMessageIDs_.size() >= 2 && selectedMessageIDs_.count(row.id))
     return selectedRows(search_->messages(), selectedMessageIDs_);
   return {row};
-}
-
-std::set<std::int64_t> AppModel::tagsCarriedByAll(const std::vector<MessageRow>& rows) const {
-  if (!reader_ || rows.empty()) return {};
-  std::set<std::int64_t> common;
-  bool first = true;
-  for (const MessageRow& row : rows) {
-    std::set<std::int64_t> carried;
-    try {
-      for (const ArchiveTag& tag : reader_->catalog().tags(row.id)) carried.insert(tag.id);
-    } catch (const std::exception&) {
-      return {};
-    }
-    if (first) {
-      common = std::move(carried);
-      first = false;
-    } else {
-      std::erase_if(common, [&](std::int64_t id) { return carried.count(id) == 0; });
-    }
-    if (common.empty()) break;
-  }
-  return common;
 }
 
 bool AppModel::archiveShredsContent() const { return archive_ && archive_->manifest().policy.cryptoShreddingEnabled; }
@@ -66,58 +62,6 @@ void AppModel::exportMessages(const std::vector<MessageRow>& rows) {
   for (const MessageRow& row : rows) ids.insert(row.id);
   setSelectedMessageIDs(std::move(ids));
   setSheet(AppSheet::exportMessages);
-}
-
-void AppModel::saveMessagesAsEML(const std::vector<MessageRow>& rows, const QString& destination) {
-  if (!archive_ || rows.empty() || destination.isEmpty()) return;
-  std::vector<QString> paths;
-  if (rows.size() == 1) {
-    setSelectedMessageID(rows.front().id);
-    paths.push_back(destination);
-  } else {
-    std::set<std::string> used;
-    for (const MessageRow& row : rows) {
-      std::string name = emlName(row.subject) + ".eml";
-      for (int number = 2; used.count(caseFolded(name)); ++number) name = emlName(row.subject) + " " + std::to_string(number) + ".eml";
-      used.insert(caseFolded(name));
-      paths.push_back(QDir(destination).filePath(qtext(name)));
-    }
-  }
-  const QString where = rows.size() == 1 ? QFileInfo(destination).absolutePath() : destination;
-  runOnArchive(
-      *this,
-      [rows, paths](MailArchive& archive, const ArchiveReader&) {
-        SaveOutcome outcome;
-        for (std::size_t index = 0; index < rows.size(); ++index) {
-          try {
-            if (writeEmlFile(paths[index], archive.rawMessage(rows[index]), rows[index].sentAt)) {
-              ++outcome.saved;
-              continue;
-            }
-          } catch (const std::exception&) {
-            // Counted as failed just below.
-          }
-          ++outcome.failed;
-        }
-        return outcome;
-      },
-      [this, where](const BackgroundOutcome<SaveOutcome>& outcome) {
-        if (!outcome.succeeded()) return;
-        const SaveOutcome& result = *outcome.value;
-        FormatterCache& format = FormatterCache::shared();
-        const std::string folder = utf8(QDir::toNativeSeparators(where));
-        std::string line;
-        if (result.failed == 0 && result.saved == 1)
-          line = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Saved the message as .eml to %@")), {folder});
-        else if (result.failed == 0)
-          line = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Saved %@ messages as .eml to %@")),
-                                        {format.count(result.saved), folder});
-        else
-          line = LocalizedMessage::fill(
-              translated(VB_TRANSLATE("Vellumbox", "Saved %@ messages as .eml to %@; %@ could not be saved")),
-              {format.count(result.saved), folder, format.count(result.failed)});
-        setStatusLine(qtext(line));
-      });
 }
 
 }  // namespace vb

@@ -14,6 +14,7 @@
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -245,7 +246,7 @@ void AppModel::close() {
   if (!archive_) return;
   letGoOfArchive();
   organisation_->cancelFigures();
-  detailTask_.cancel();
+  reading_->cancelDetail();
   setArchive(nullptr, QString(), nullptr);
   setArchiveName(filledText(VB_TRANSLATE("Vellumbox", "No archive")));
   setOpenedReadOnly(false);
@@ -263,7 +264,7 @@ void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& p
     archiveWork_.cancel();
     cancelFlag_.cancel();
     organisation_->cancelFigures();
-    detailTask_.cancel();
+    reading_->cancelDetail();
     threadPool_.waitForDone(static_cast<int>(letGoPatience.count()));
     qDeleteAll(findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));
     archiveWork_ = CancellationToken();

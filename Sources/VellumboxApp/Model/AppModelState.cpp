@@ -56,36 +56,6 @@ void AppModel::setSelectedMessageID(std::optional<std::int64_t> value) {
   emit selectedMessageIDChanged();
 }
 
-void AppModel::setDetail(std::shared_ptr<const MessageDetail> value) {
-  detail_ = std::move(value);
-  emit detailChanged();
-}
-
-void AppModel::setLoadingRow(std::optional<MessageRow> value) {
-  loadingRow_ = std::move(value);
-  emit loadingRowChanged();
-}
-
-void AppModel::setShowHTML(bool value) {
-  showHTML_ = value;
-  emit showHTMLChanged();
-}
-
-void AppModel::setShowAllHeaders(bool value) {
-  showAllHeaders_ = value;
-  emit showAllHeadersChanged();
-}
-
-void AppModel::setEraseRequested(bool value) {
-  eraseRequested_ = value;
-  emit eraseRequestedChanged();
-}
-
-void AppModel::setPendingErasure(std::optional<std::int64_t> value) {
-  pendingErasure_ = std::move(value);
-  emit pendingErasureChanged();
-}
-
 void AppModel::setConfirmRebuildCatalog(bool value) {
   confirmRebuildCatalog_ = value;
   emit confirmRebuildCatalogChanged();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,8 @@ class OrganisationModel final : public QObject {
   void deleteTag(const ArchiveTag& tag);
   // The tags of the window's shown message.
   void refreshTagsForSelection();
+  // The ids of the tags that every row carries (a failed lookup counts as carrying none).
+  std::set<std::int64_t> tagsCarriedByAll(const std::vector<MessageRow>& rows) const;
 
   // Sidebar figures (OrganisationModelSidebar.cpp). One section per account with
   // non-empty mailboxes, from the window's folders and accounts in memory.

@@ -7,6 +7,7 @@
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
@@ -80,7 +81,7 @@ void OrganisationModel::jumpToMessage(std::int64_t id) {
           }
           app_.setSelectedMessageID(row.id);
           app_.setSelectedMessageIDs({row.id});
-          app_.loadDetail();
+          app_.reading().loadDetail();
           app_.setStatusLine(row.subject.empty() ? filledText(VB_TRANSLATE("Vellumbox", "Showing (no subject)"))
                                                  : filledText(VB_TRANSLATE("Vellumbox", "Showing %@"), {row.subject}));
         };

@@ -15,6 +15,7 @@
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -240,7 +241,7 @@ void SearchModel::reloadMessagesThen(std::function<void()> then) {
         if (!shown || !lists(messages_, *shown))
           app_.setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
         if (shown && app_.selectedMessageIDs().empty()) app_.setSelectedMessageIDs({*shown});
-        app_.loadDetail();
+        app_.reading().loadDetail();
         if (!countPending_) {
           publishSearchTotals(result.totalMatches, true, result.elapsed, std::move(then));
           return;

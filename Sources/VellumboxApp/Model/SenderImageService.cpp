@@ -20,6 +20,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
 
 namespace vb {
@@ -65,7 +66,7 @@ SenderImageService& SenderImageService::shared() {
 }
 
 std::optional<QImage> senderImage(const AppModel& model, const QString& address) {
-  return SenderImageService::shared().image(address, model.effectiveImagePolicy());
+  return SenderImageService::shared().image(address, model.reading().effectiveImagePolicy());
 }
 
 SenderImageService::SenderImageService(Options options)

@@ -33,6 +33,7 @@
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Views/Window/AboutDialog.h"
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
   // background.
   vb::ScreenshotSession::settle([&] {
     vb::AppModel& model = window->model();
-    return model.stats().messages > 0 && model.detail() && model.threadPool().activeThreadCount() == 0;
+    return model.stats().messages > 0 && model.reading().detail() && model.threadPool().activeThreadCount() == 0;
   });
   written &= session.write(window, QStringLiteral("ArchiveWindow-open"));
 

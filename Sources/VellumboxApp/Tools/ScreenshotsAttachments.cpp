@@ -9,6 +9,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
@@ -28,15 +29,15 @@ bool shootAttachments(vb::ScreenshotSession& session) {
     }
   if (!carrier) return false;
   model.setSelectedMessageIDs({*carrier});
-  vb::ScreenshotSession::settle([&] { return model.detail() && model.detail()->row.id == *carrier; });
+  vb::ScreenshotSession::settle([&] { return model.reading().detail() && model.reading().detail()->row.id == *carrier; });
   auto* strip = dynamic_cast<vb::AttachmentStrip*>(window->findChild<QWidget*>(QStringLiteral("attachmentStrip")));
-  if (!model.detail() || !strip || strip->tiles().empty()) return false;
+  if (!model.reading().detail() || !strip || strip->tiles().empty()) return false;
   bool written = session.save(strip);
   auto* pane = window->findChild<QWidget*>(QStringLiteral("MessageDetailView"));
   if (pane) written &= session.write(pane->grab(QRect(0, 0, pane->width(), std::min(pane->height(), 420))),
                                      QStringLiteral("AttachmentStrip-pane"));
 
-  vb::showAttachmentInformation(window, model, model.detail(), 0);
+  vb::showAttachmentInformation(window, model, model.reading().detail(), 0);
   auto* sheet = window->findChild<QDialog*>(QStringLiteral("AttachmentInspector"));
   if (!sheet) return false;
   auto* panel = dynamic_cast<vb::AttachmentInfoPanel*>(sheet->findChild<QWidget*>(QStringLiteral("AttachmentInfoPanel")));
@@ -67,7 +68,7 @@ bool shootAttachments(vb::ScreenshotSession& session) {
                   QStringLiteral("-Artist=Jörg Jäggi"), QStringLiteral("-Copyright=© 2019 Jörg Jäggi"),
                   QStringLiteral("-Keywords=Hafen"), QStringLiteral("-Keywords=Zürichsee"), picturePath});
   exiftool.waitForFinished(20000);
-  vb::AttachmentRow row = model.detail()->attachments.front();
+  vb::AttachmentRow row = model.reading().detail()->attachments.front();
   row.filename = "harbour.jpg";
   row.mimeType = "image/jpeg";
   QDialog host(window);
@@ -77,8 +78,8 @@ bool shootAttachments(vb::ScreenshotSession& session) {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* imagePanel = new vb::AttachmentInfoPanel(model, &host);
   layout->addWidget(imagePanel);
-  imagePanel->showAttachment(row, picturePath, model.detail()->row, QString::fromStdString(model.detail()->subject()),
-                             vb::AttachmentInfoPanel::senderOf(*model.detail()));
+  imagePanel->showAttachment(row, picturePath, model.reading().detail()->row, QString::fromStdString(model.reading().detail()->subject()),
+                             vb::AttachmentInfoPanel::senderOf(*model.reading().detail()));
   host.show();
   vb::ScreenshotSession::settle([&] { return imagePanel->tabs().size() == 3; });
   imagePanel->setTab(vb::AttachmentInfoPanel::Tab::image);

@@ -7,6 +7,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
@@ -56,14 +57,14 @@ bool shootMessageList(vb::ScreenshotSession& session) {
   const vb::MessageRow shown = model.search().messages()[1];
   model.setSelectedMessageIDs({shown.id});
   bool read = false, hasNotes = false;
-  model.loadNotes(shown.id, window, [&](std::vector<vb::MessageNote> notes) {
+  model.reading().loadNotes(shown.id, window, [&](std::vector<vb::MessageNote> notes) {
     hasNotes = !notes.empty();
     read = true;
   });
   vb::ScreenshotSession::settle([&] { return read; });
   if (!hasNotes) {
     bool added = false;
-    model.addNote(shown.id,
+    model.reading().addNote(shown.id,
                   QStringLiteral("Forwarded to counsel on 12 March; keep with the Orchard disclosure bundle."), window,
                   [&] { added = true; });
     vb::ScreenshotSession::settle([&] { return added; });

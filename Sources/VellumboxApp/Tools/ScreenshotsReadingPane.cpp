@@ -10,6 +10,7 @@
 #include "Support/WebEngineSanitizerOptions.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"
 #include "VellumboxApp/Render/WebPagePool.h"
@@ -51,20 +52,20 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
 
   const std::int64_t first = model.search().messages().front().id;
   model.setSelectedMessageIDs({first});
-  vb::ScreenshotSession::settle([&] { return model.detail() && model.detail()->row.id == first; });
-  if (!model.detail()) return false;
-  const vb::MessageDetail sample = *model.detail();
+  vb::ScreenshotSession::settle([&] { return model.reading().detail() && model.reading().detail()->row.id == first; });
+  if (!model.reading().detail()) return false;
+  const vb::MessageDetail sample = *model.reading().detail();
 
   auto plain = std::make_shared<vb::MessageDetail>(sample);
   plain->html.reset();
-  model.setDetail(plain);
+  model.reading().setDetail(plain);
   vb::ScreenshotSession::settle();
   shot(QStringLiteral("ReadingPane-plain"));
 
   auto html = std::make_shared<vb::MessageDetail>(sample);
   html->html = newsletter;
   html->remoteContent = vb::RemoteContentScanner::scan(newsletter);
-  model.setDetail(html);
+  model.reading().setDetail(html);
   auto* body = pane->findChild<QWidget*>(QStringLiteral("HTMLMessageView"));
   vb::ScreenshotSession::settle([&] { return body && body->height() != 480; });
   vb::ScreenshotSession::settle();
@@ -79,7 +80,7 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
     auto detail = std::make_shared<vb::MessageDetail>(sample);
     detail->html.reset();
     change(*detail);
-    model.setDetail(detail);
+    model.reading().setDetail(detail);
     vb::ScreenshotSession::settle();
     shot(name);
   };
@@ -97,7 +98,7 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
     d.loadError = "The stored record of this message is damaged (pack 3, offset 18,204).";
   });
 
-  model.setEraseRequested(true);
+  model.reading().setEraseRequested(true);
   vb::ScreenshotSession::settle();
   if (auto* confirmation = pane->findChild<QMessageBox*>(QStringLiteral("eraseConfirmation"))) {
     written &= session.saveSheet(confirmation, QStringLiteral("ReadingPane-erase-confirmation"));
@@ -106,8 +107,8 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
     written = false;
   }
   vb::ScreenshotSession::settle();
-  model.setPendingErasure(std::nullopt);
-  model.loadDetail();
+  model.reading().setPendingErasure(std::nullopt);
+  model.reading().loadDetail();
   return written && webEngineInstalled;
 }
 

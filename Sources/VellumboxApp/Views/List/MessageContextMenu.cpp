@@ -8,6 +8,7 @@
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -103,7 +104,7 @@ void MessageContextMenu::build() {
 void MessageContextMenu::addTagsMenu(const std::vector<MessageRow>& targets, const QString& title) {
   QMenu* tags = addMenu(title);
   tags->setObjectName(QStringLiteral("tagsMenu"));
-  const std::set<std::int64_t> carried = model_.tagsCarriedByAll(targets);
+  const std::set<std::int64_t> carried = model_.organisation().tagsCarriedByAll(targets);
   for (const ArchiveTag& tag : model_.organisation().tags()) {
     QAction* item = tags->addAction(
         qtext(tag.name), this, [this, tag] { model_.organisation().toggleTag(tag, model_.contextTargets(message_)); });
@@ -129,7 +130,7 @@ void MessageContextMenu::saveAsEML() {
     destination = QFileDialog::getExistingDirectory(
         window, tr("Choose where to save %1 messages").arg(static_cast<qlonglong>(targets.size())), documents);
   }
-  if (!destination.isEmpty()) model_.saveMessagesAsEML(targets, destination);
+  if (!destination.isEmpty()) model_.reading().saveMessagesAsEML(targets, destination);
 }
 
 void MessageContextMenu::copyValues(const char* which) {
@@ -159,9 +160,9 @@ void MessageContextMenu::erase() {
   // Selecting it usually shows it already; load it only when it is not the shown message.
   if (model_.selectedMessageID() != message_.id) {
     model_.setSelectedMessageID(message_.id);
-    model_.loadDetail();
+    model_.reading().loadDetail();
   }
-  model_.setPendingErasure(message_.id);
+  model_.reading().setPendingErasure(message_.id);
 }
 
 }  // namespace vb

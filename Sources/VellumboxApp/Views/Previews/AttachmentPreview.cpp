@@ -28,6 +28,7 @@
 #include "VellumboxApp/Model/PreviewSession.h"
 #include "VellumboxApp/Model/PrivateFolder.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/ViewReads.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -49,7 +50,7 @@ struct Texts {
 // attachments the sheet was opened on).
 QWidget* infoPanel(AppModel& model, const AttachmentRow& attachment, const QString& path, QWidget* parent) {
   auto* panel = new AttachmentInfoPanel(model, parent);
-  if (const std::shared_ptr<const MessageDetail>& detail = model.detail())
+  if (const std::shared_ptr<const MessageDetail>& detail = model.reading().detail())
     panel->showAttachment(attachment, path, detail->row, qtext(detail->subject()), AttachmentInfoPanel::senderOf(*detail));
   else
     panel->showAttachment(attachment, path, MessageRow{}, QString(), QString());
@@ -297,7 +298,7 @@ class AttachmentPreviewSheet final : public QDialog {
     if (!item) return;
     const AttachmentRow attachment = item->attachment;
     const QString target = QFileDialog::getSaveFileName(this, tr("Save…"), QFileInfo(item->path).fileName());
-    if (!target.isEmpty()) model_.saveAttachment(attachment, target);
+    if (!target.isEmpty()) model_.reading().saveAttachment(attachment, target);
   }
 
   void refresh() {
@@ -341,7 +342,7 @@ class AttachmentPreviewSheet final : public QDialog {
                                                                : tr("This attachment could not be extracted.");
       content_ = makeEmptyPreview(tr("Nothing to preview"), why, this);
     } else {
-      const bool opensLinks = model_.effectiveImagePolicy().openLinksEnabled;
+      const bool opensLinks = model_.reading().effectiveImagePolicy().openLinksEnabled;
       content_ = new FilePreviewView(item->path, item->attachment.mimeType, 0, opensLinks, this);
     }
     area_->addWidget(content_, 1);

@@ -20,6 +20,7 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/PrivateFolder.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
@@ -217,9 +218,9 @@ void AttachmentInfoPanel::load() {
   // Nothing of the previous file stays on show while this one is read.
   facts_ = {};
   image_ = {};
-  alsoIn_ = model_.messagesSharingAttachment(attachment_, message_.id, 50);
+  alsoIn_ = model_.reading().messagesSharingAttachment(attachment_, message_.id, 50);
   if (file_.isEmpty()) return;
-  model_.readAttachmentFacts(file_, attachment_.mimeType, this,
+  model_.reading().readAttachmentFacts(file_, attachment_.mimeType, this,
                              [this, generation](const FileFacts& facts, const ImageMetadata& image) {
                                if (generation != generation_) return;
                                facts_ = facts;
@@ -439,7 +440,7 @@ void showAttachmentInformation(QWidget* window, AppModel& model, std::shared_ptr
   panel->showAttachment(attachment, QString(), message, subject, sender);
   if (folder->make()) {
     const QString path = folder->freePath(attachmentFileName(attachment.displayName(), "", 0));
-    model.writeAttachmentCopy(attachment, path, panel, [panel, attachment, path, message, subject, sender](const QString& error) {
+    model.reading().writeAttachmentCopy(attachment, path, panel, [panel, attachment, path, message, subject, sender](const QString& error) {
       if (error.isEmpty()) panel->showAttachment(attachment, path, message, subject, sender);
     });
   }

@@ -13,9 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "ArchiveStore/Catalog/Catalog.h"
-#include "ArchiveStore/Catalog/CatalogRows.h"
 #include "VellumboxApp/Model/FileFacts.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/ImageMetadata.h"
 
 class QScrollArea;

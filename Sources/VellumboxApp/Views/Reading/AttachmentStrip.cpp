@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDrag>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,13 +21,11 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "Foundation/FileIO.h"
-#include "MailFormats/Preview/FileSymbol.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Formatting.h"
-#include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
@@ -102,13 +99,8 @@ void saveEmbeddedFileAs(QWidget* parent, AppModel& model, const MessageDetail::E
   dialog->selectFile(qtext(file.filename));
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(dialog, &QFileDialog::fileSelected, &model, [&model, data = file.data](const QString& path) {
-    try {
-      fileio::writeFileAtomically(std::filesystem::path(QFile::encodeName(path).toStdString()), data);
-    } catch (const std::exception& error) {
-      model.setErrorMessage(qtext(localised(error)));
-    }
-  });
+  QObject::connect(dialog, &QFileDialog::fileSelected, &model,
+                   [&model, data = file.data](const QString& path) { model.reading().saveHeldFile(data, path); });
   dialog->open();
 }
 
@@ -204,7 +196,7 @@ void saveAttachmentAs(QWidget* parent, AppModel& model, const AttachmentRow& att
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::fileSelected, &model,
-                   [&model, attachment](const QString& path) { model.saveAttachment(attachment, path); });
+                   [&model, attachment](const QString& path) { model.reading().saveAttachment(attachment, path); });
   dialog->open();
 }
 
@@ -219,7 +211,7 @@ AttachmentTile::AttachmentTile(AppModel& model, std::shared_ptr<const MessageDet
   const std::string filename = row ? row->displayName() : file->filename;
   const std::string mimeType = row ? row->mimeType : file->mimeType;
   const std::int64_t size = row ? row->sizeDecoded : static_cast<std::int64_t>(file->data.size());
-  icon_ = fileSymbolIcon(FileSymbol::name(row ? row->filename : std::optional<std::string>(file->filename), mimeType),
+  icon_ = fileSymbolIcon(ReadingModel::fileSymbolName(row ? row->filename : std::optional<std::string>(file->filename), mimeType),
                          style());
 
   auto* column = new QVBoxLayout(this);
@@ -281,8 +273,7 @@ QAction* AttachmentTile::action(const char* name) const { return findChild<QActi
 QMimeData* AttachmentTile::dragData() {
   std::optional<QString> file;
   if (const AttachmentRow* row = attachment()) {
-    if (!model_.archive()) return nullptr;
-    file = DragExport::of(window()).file(*model_.archive(), model_.archivePath(), *row);
+    file = model_.reading().dragFile(DragExport::of(window()), *row);
   } else {
     const MessageDetail::EmbeddedFile* embedded = embeddedFile();
     file = DragExport::of(window()).file(embedded->id, embedded->filename, embedded->data);
@@ -383,15 +374,15 @@ AttachmentStrip::AttachmentStrip(AppModel& model, QWidget* parent) : QWidget(par
   rule->setPalette(palette);
   column->addWidget(rule);
 
-  for (auto signal : {&AppModel::detailChanged, &AppModel::archiveChanged})
-    connect(&model_, signal, this, [this] { refresh(); });
+  connect(&model_, &AppModel::archiveChanged, this, [this] { refresh(); });
+  connect(&model_.reading(), &ReadingModel::detailChanged, this, [this] { refresh(); });
   refresh();
 }
 
 std::vector<AttachmentTile*> AttachmentStrip::tiles() const { return tiles_; }
 
 void AttachmentStrip::refresh() {
-  const std::shared_ptr<const MessageDetail> detail = model_.detail();
+  const std::shared_ptr<const MessageDetail> detail = model_.reading().detail();
   tiles_.clear();
   row_ = new QWidget;
   row_->setAutoFillBackground(false);

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 
 class QAction;
 class QMimeData;

@@ -25,6 +25,7 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -217,39 +218,40 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
   stack_->addWidget(empty_);
   stack_->addWidget(scroll_);
 
-  for (auto signal : {&AppModel::detailChanged, &AppModel::loadingRowChanged, &AppModel::showHTMLChanged,
-                      &AppModel::showAllHeadersChanged, &AppModel::archiveChanged, &AppModel::statsChanged,
-                      &AppModel::imagePolicyChanged})
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::statsChanged, &AppModel::imagePolicyChanged})
     connect(&model_, signal, this, [this] { refresh(); });
+  for (auto signal : {&ReadingModel::detailChanged, &ReadingModel::loadingRowChanged, &ReadingModel::showHTMLChanged,
+                      &ReadingModel::showAllHeadersChanged})
+    connect(&model_.reading(), signal, this, [this] { refresh(); });
   connect(&model_.search(), &SearchModel::messagesChanged, this, [this] { refresh(); });
-  connect(&model_, &AppModel::pendingErasureChanged, this, [this] {
-    if (model_.pendingErasure()) askToErase();
+  connect(&model_.reading(), &ReadingModel::pendingErasureChanged, this, [this] {
+    if (model_.reading().pendingErasure()) askToErase();
   });
-  connect(&model_, &AppModel::eraseRequestedChanged, this, [this] {
-    if (!model_.eraseRequested()) return;
-    model_.setEraseRequested(false);
+  connect(&model_.reading(), &ReadingModel::eraseRequestedChanged, this, [this] {
+    if (!model_.reading().eraseRequested()) return;
+    model_.reading().setEraseRequested(false);
     askToErase();
   });
   refresh();
 }
 
 void MessageDetailView::refresh() {
-  if (model_.loadingRow()) {
+  if (model_.reading().loadingRow()) {
     replaceWidget(stack_, loading_, loadingState());
     stack_->setCurrentWidget(loading_);
     return;
   }
-  if (!model_.detail()) {
+  if (!model_.reading().detail()) {
     replaceWidget(stack_, empty_, emptyState());
     stack_->setCurrentWidget(empty_);
     return;
   }
-  showMessage(*model_.detail());
+  showMessage(*model_.reading().detail());
   stack_->setCurrentWidget(scroll_);
 }
 
 QWidget* MessageDetailView::loadingState() {
-  const MessageRow& row = *model_.loadingRow();
+  const MessageRow& row = *model_.reading().loadingRow();
   auto* state = new QWidget(this);
   state->setObjectName(QStringLiteral("loadingState"));
   state->setAutoFillBackground(true);
@@ -337,8 +339,8 @@ double MessageDetailView::messageFontPoints() const {
 }
 
 void MessageDetailView::showBody(const MessageDetail& detail) {
-  const bool html = model_.showHTML() && detail.html && !detail.html->empty() && htmlBody_;
-  const SenderImagePolicy policy = model_.effectiveImagePolicy();
+  const bool html = model_.reading().showHTML() && detail.html && !detail.html->empty() && htmlBody_;
+  const SenderImagePolicy policy = model_.reading().effectiveImagePolicy();
   QWidget* fresh = html && !detail.remoteContent.isEmpty() && !policy.remoteContentEnabled ? remoteNotice(detail)
                                                                                          : new QWidget(this);
   if (fresh->objectName().isEmpty()) fresh->hide();
@@ -432,7 +434,7 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     column->addWidget(frame);
   }
 
-  if (model_.showAllHeaders() && detail.parsed) {
+  if (model_.reading().showAllHeaders() && detail.parsed) {
     auto* lines = new QPlainTextEdit(block);
     lines->setObjectName(QStringLiteral("allHeaders"));
     lines->setReadOnly(true);
@@ -567,7 +569,7 @@ QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
   column->addWidget(toggle);
   connect(toggle, &QToolButton::clicked, this, [this] {
     showProvenance_ = !showProvenance_;
-    if (model_.detail()) replaceWidget(pageLayout_, provenance_, provenanceSection(*model_.detail()));
+    if (model_.reading().detail()) replaceWidget(pageLayout_, provenance_, provenanceSection(*model_.reading().detail()));
   });
   if (!showProvenance_) return band;
 
@@ -629,7 +631,7 @@ QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
     toggle->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
     connect(toggle, &QPushButton::clicked, this, [this] {
       expandedRemoteHosts_ = !expandedRemoteHosts_;
-      if (model_.detail()) showBody(*model_.detail());
+      if (model_.reading().detail()) showBody(*model_.reading().detail());
     });
     row->addWidget(toggle);
   }
@@ -651,7 +653,7 @@ QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
 }
 
 void MessageDetailView::askToErase() {
-  if (!model_.detail() || model_.loadingRow() || eraseConfirmation_) return;
+  if (!model_.reading().detail() || model_.reading().loadingRow() || eraseConfirmation_) return;
   eraseConfirmation_ = new QMessageBox(QMessageBox::Warning, tr("Erase this message permanently?"),
                                        tr("Erase this message permanently?"), QMessageBox::NoButton, this);
   eraseConfirmation_->setObjectName(QStringLiteral("eraseConfirmation"));
@@ -670,8 +672,8 @@ void MessageDetailView::askToErase() {
     const bool confirmed = eraseConfirmation_->clickedButton() == erase;
     eraseConfirmation_->deleteLater();
     eraseConfirmation_ = nullptr;
-    if (confirmed) model_.eraseSelectedMessage(qtext(eraseReason_), qtext(eraseRequester_));
-    model_.setPendingErasure(std::nullopt);
+    if (confirmed) model_.reading().eraseSelectedMessage(qtext(eraseReason_), qtext(eraseRequester_));
+    model_.reading().setPendingErasure(std::nullopt);
   });
   eraseConfirmation_->open();
 }

@@ -11,14 +11,12 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
 
-#include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Reading/MessageTagsView.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
@@ -33,15 +31,6 @@ QLabel* label(const QString& text, qreal points, QFont::Weight weight, QPalette:
   shown->setFont(sizedFont(parent, points, weight));
   shown->setForegroundRole(role);
   return shown;
-}
-
-// The user's full name from the account database, the login name when it has none.
-QString fullUserName() {
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_gecos != nullptr) {
-    const QString gecos = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
-    if (!gecos.isEmpty()) return gecos;
-  }
-  return qtext(currentUserName());
 }
 
 // The round badge with an author's initials.
@@ -120,7 +109,7 @@ MessageNotesView::MessageNotesView(AppModel& model, std::int64_t messageID, QWid
 }
 
 void MessageNotesView::reload() {
-  model_.loadNotes(messageID_, this, [this](std::vector<MessageNote> notes) {
+  model_.reading().loadNotes(messageID_, this, [this](std::vector<MessageNote> notes) {
     notes_ = std::move(notes);
     writing_ = false;
     draft_.clear();
@@ -136,7 +125,7 @@ void MessageNotesView::openComposer() {
 
 void MessageNotesView::add() {
   if (!model_.archive() || draft_.trimmed().isEmpty()) return;
-  model_.addNote(messageID_, draft_, this, [this] {
+  model_.reading().addNote(messageID_, draft_, this, [this] {
     draft_.clear();
     writing_ = false;
     reload();
@@ -152,7 +141,7 @@ void MessageNotesView::beginEdit(const MessageNote& note) {
 
 void MessageNotesView::commitEdit() {
   if (!model_.archive() || !editing_ || editText_.trimmed().isEmpty()) return;
-  model_.editNote(*editing_, editText_, this, [this] {
+  model_.reading().editNote(*editing_, editText_, this, [this] {
     editing_.reset();
     reload();
   });
@@ -160,7 +149,7 @@ void MessageNotesView::commitEdit() {
 
 void MessageNotesView::remove(const MessageNote& note) {
   if (!model_.archive()) return;
-  model_.removeNote(note, this, [this] { reload(); });
+  model_.reading().removeNote(note, this, [this] { reload(); });
 }
 
 void MessageNotesView::rebuild() {
@@ -293,7 +282,7 @@ QWidget* MessageNotesView::composer() {
   stack->addWidget(composerField_);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(6);
-  buttons->addWidget(label(fullUserName() + QStringLiteral(" · ") + qtext(Format::clockTime(Date::now())), 7.5,
+  buttons->addWidget(label(ReadingModel::noteAuthorName() + QStringLiteral(" · ") + qtext(Format::clockTime(Date::now())), 7.5,
                            QFont::Normal, QPalette::PlaceholderText, box));
   buttons->addStretch(1);
   auto* cancel = new QPushButton(tr("Cancel"), box);

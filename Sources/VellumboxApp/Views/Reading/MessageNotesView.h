@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ArchiveStore/Catalog/CatalogRows.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 class QFrame;
 class QLineEdit;

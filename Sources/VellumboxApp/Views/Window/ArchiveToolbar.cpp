@@ -11,6 +11,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
@@ -115,7 +116,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
     choice->setCheckable(true);
     choice->setIcon(html ? themed("text-html", QStyle::SP_FileIcon, look)
                          : themed("text-x-generic", QStyle::SP_FileDialogDetailedView, look));
-    connect(choice, &QAction::triggered, this, [this, html] { model_.setShowHTML(html); });
+    connect(choice, &QAction::triggered, this, [this, html] { model_.reading().setShowHTML(html); });
     segment->setDefaultAction(choice);
     segments->addWidget(segment);
     (html ? formatted_ : plain_) = segment;
@@ -126,13 +127,13 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
                        themed("view-list-text", QStyle::SP_FileDialogInfoView, look),
                        tr("Show every header exactly as received"));
   headers_->setCheckable(true);
-  connect(headers_, &QToolButton::toggled, this, [this](bool on) { model_.setShowAllHeaders(on); });
+  connect(headers_, &QToolButton::toggled, this, [this](bool on) { model_.reading().setShowAllHeaders(on); });
   save_ = addButton(QStringLiteral("save"), tr("Save Message"), themed("document-save", QStyle::SP_DialogSaveButton, look),
                     tr("Save this one message as .eml, byte-for-byte as received"));
   connect(save_, &QToolButton::clicked, this, [this] { actions_.saveShownMessage(); });
   erase_ = addButton(QStringLiteral("erase"), tr("Erase"), themed("edit-delete", QStyle::SP_TrashIcon, look),
                      tr("Erase this message's content by destroying its key (GDPR Art. 17)"));
-  connect(erase_, &QToolButton::clicked, this, [this] { model_.setEraseRequested(true); });
+  connect(erase_, &QToolButton::clicked, this, [this] { model_.reading().setEraseRequested(true); });
 
   auto* spacer = new QWidget(this);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -140,10 +141,11 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   search_ = new SearchToolbarField(model_.search(), model_.preferences(), this);
   addWidget(search_)->setObjectName(QStringLiteral("search"));
 
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged, &AppModel::detailChanged,
-                      &AppModel::showHTMLChanged, &AppModel::showAllHeadersChanged})
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged})
     connect(&model_, signal, this, &ArchiveToolbar::update);
   connect(&model_.accounts(), &AccountsModel::accountsChanged, this, &ArchiveToolbar::update);
+  for (auto signal : {&ReadingModel::detailChanged, &ReadingModel::showHTMLChanged, &ReadingModel::showAllHeadersChanged})
+    connect(&model_.reading(), signal, this, &ArchiveToolbar::update);
   // Icons and labels unless another mode was chosen in some window.
   int mode = 1;
   if (const auto stored = model_.preferences().value(prefkey::toolbarDisplayMode))
@@ -254,18 +256,18 @@ void ArchiveToolbar::syncPrimaryAction() {
 
 void ArchiveToolbar::update() {
   const bool open = model_.archive() != nullptr;
-  const bool shown = model_.detail() != nullptr;
+  const bool shown = model_.reading().detail() != nullptr;
   archive_->setText(open ? model_.archiveName() : tr("No archive"));
   for (QWidget* item : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(sync_), static_cast<QWidget*>(import_),
                         static_cast<QWidget*>(export_), static_cast<QWidget*>(search_)})
     item->setEnabled(open);
-  rendering_->setEnabled(shown && model_.shownMessageHasHTML());
-  formatted_->defaultAction()->setChecked(model_.showHTML());
-  plain_->defaultAction()->setChecked(!model_.showHTML());
+  rendering_->setEnabled(shown && model_.reading().shownMessageHasHTML());
+  formatted_->defaultAction()->setChecked(model_.reading().showHTML());
+  plain_->defaultAction()->setChecked(!model_.reading().showHTML());
   headers_->setEnabled(shown);
-  headers_->setChecked(model_.showAllHeaders());
+  headers_->setChecked(model_.reading().showAllHeaders());
   save_->setEnabled(shown);
-  erase_->setEnabled(shown && open && model_.shownMessageErasable());
+  erase_->setEnabled(shown && open && model_.reading().shownMessageErasable());
 }
 
 }  // namespace vb

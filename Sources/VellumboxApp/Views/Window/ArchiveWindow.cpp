@@ -26,6 +26,7 @@
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Window/AboutDialog.h"
 #include "VellumboxApp/Views/Window/ActivityBanner.h"
@@ -460,7 +461,7 @@ void ArchiveWindow::saveShownMessage() {
   dialog->setDefaultSuffix(QStringLiteral("eml"));
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { model_->saveSelectedMessageAsEML(path); });
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { model_->reading().saveSelectedMessageAsEML(path); });
   dialog->open();
 }
 

@@ -6,7 +6,9 @@
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
@@ -32,14 +34,14 @@ void changeNote(AppModel& model, QObject* receiver, Change change, std::function
 
 }  // namespace
 
-void AppModel::loadNotes(std::int64_t messageID, QObject* receiver,
+void ReadingModel::loadNotes(std::int64_t messageID, QObject* receiver,
                          std::function<void(std::vector<MessageNote>)> done) {
-  if (!archive_) {
+  if (!app_.archive()) {
     done({});
     return;
   }
   runOnArchive(
-      *this,
+      app_,
       [messageID](MailArchive&, const ArchiveReader& reader) {
         try {
           return reader.catalog().notes(messageID);
@@ -52,20 +54,22 @@ void AppModel::loadNotes(std::int64_t messageID, QObject* receiver,
       });
 }
 
-void AppModel::addNote(std::int64_t messageID, const QString& body, QObject* receiver, std::function<void()> done) {
+void ReadingModel::addNote(std::int64_t messageID, const QString& body, QObject* receiver, std::function<void()> done) {
   changeNote(
-      *this, receiver,
+      app_, receiver,
       [messageID, text = utf8(body)](MailArchive& archive) { archive.addNote(messageID, text, currentUserName()); },
       std::move(done));
 }
 
-void AppModel::editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done) {
+void ReadingModel::editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done) {
   changeNote(
-      *this, receiver, [note, text = utf8(body)](MailArchive& archive) { archive.editNote(note, text); }, std::move(done));
+      app_, receiver, [note, text = utf8(body)](MailArchive& archive) { archive.editNote(note, text); }, std::move(done));
 }
 
-void AppModel::removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done) {
-  changeNote(*this, receiver, [note](MailArchive& archive) { archive.removeNote(note); }, std::move(done));
+void ReadingModel::removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done) {
+  changeNote(app_, receiver, [note](MailArchive& archive) { archive.removeNote(note); }, std::move(done));
 }
+
+QString ReadingModel::noteAuthorName() { return fullUserName().trimmed(); }
 
 }  // namespace vb

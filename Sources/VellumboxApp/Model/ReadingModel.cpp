@@ -1,0 +1,168 @@
+// The reading pane's state, the shown message's detail built off the main thread, what the
+// pane offers for it and the erasure it confirms.
+#include "VellumboxApp/Model/ReadingModel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/Log.h"
+#include "Foundation/StrictNumber.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/BootTiming.h"
+#include "VellumboxApp/Support/InternetAccessDefaults.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+// What a detail load ended with: nothing when the catalog has no such message, the built
+// detail otherwise (dropped later when the load was cancelled meanwhile).
+struct DetailLoad {
+  std::shared_ptr<const MessageDetail> detail;
+  double buildMilliseconds = 0;
+  bool cancelled = false;
+};
+
+}  // namespace
+
+ReadingModel::ReadingModel(AppModel& app) : app_(app) {}
+
+void ReadingModel::setDetail(std::shared_ptr<const MessageDetail> value) {
+  detail_ = std::move(value);
+  emit detailChanged();
+}
+
+void ReadingModel::setLoadingRow(std::optional<MessageRow> value) {
+  loadingRow_ = std::move(value);
+  emit loadingRowChanged();
+}
+
+void ReadingModel::setShowHTML(bool value) {
+  showHTML_ = value;
+  emit showHTMLChanged();
+}
+
+void ReadingModel::setShowAllHeaders(bool value) {
+  showAllHeaders_ = value;
+  emit showAllHeadersChanged();
+}
+
+void ReadingModel::setEraseRequested(bool value) {
+  eraseRequested_ = value;
+  emit eraseRequestedChanged();
+}
+
+void ReadingModel::setPendingErasure(std::optional<std::int64_t> value) {
+  pendingErasure_ = std::move(value);
+  emit pendingErasureChanged();
+}
+
+void ReadingModel::cancelDetail() { detailTask_.cancel(); }
+
+void ReadingModel::loadDetail() {
+  detailTask_.cancel();
+  app_.organisation().refreshTagsForSelection();
+  const std::optional<std::int64_t> selected = app_.selectedMessageID();
+  if (!app_.archive() || !selected) {
+    setDetail(nullptr);
+    setLoadingRow(std::nullopt);
+    return;
+  }
+  const std::int64_t id = *selected;
+  std::optional<MessageRow> row;
+  if (detail_ && detail_->row.id == id) {
+    row = detail_->row;
+  } else {
+    const std::vector<MessageRow>& rows = app_.search().messages();
+    const auto listed = std::find_if(rows.begin(), rows.end(), [&](const MessageRow& r) { return r.id == id; });
+    if (listed != rows.end()) row = *listed;
+  }
+  // A message already shown is rebuilt without the loading state.
+  const bool alreadyShown = detail_ && detail_->row.id == id;
+  setLoadingRow(row && row->size >= loadingStateBytes && !alreadyShown ? row : std::nullopt);
+  const TaskHandle::Ticket ticket = detailTask_.start();
+  runOnArchive(
+      app_,
+      [id, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
+        DetailLoad load;
+        std::optional<MessageRow> stored;
+        try {
+          stored = reader.catalog().message(id);
+        } catch (const std::exception& e) {
+          log::warning("detail", "message " + std::to_string(id) + " could not be looked up: " + e.what());
+        }
+        if (!stored) return load;
+        const auto started = std::chrono::steady_clock::now();
+        load.detail = std::make_shared<const MessageDetail>(archive, reader.catalog(), *stored);
+        load.buildMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        load.cancelled = cancel.isCancelled();
+        return load;
+      },
+      [this, id, ticket](const BackgroundOutcome<DetailLoad>& outcome) {
+        // A load that the selection left behind publishes nothing, also when its message
+        // turned out to be missing: the newer load decides what the pane shows.
+        if (!detailTask_.finish(ticket) || app_.selectedMessageID() != id) return;
+        if (!outcome.succeeded() || !outcome.value->detail) {
+          setDetail(nullptr);
+          setLoadingRow(std::nullopt);
+          return;
+        }
+        const DetailLoad& load = *outcome.value;
+        if (load.cancelled) return;
+        BootTiming::markOnce("first message read in " + formatFixed(load.buildMilliseconds, 0) + " ms (" +
+                             formatFixed(static_cast<double>(load.detail->row.size) / 1048576, 1) + " MB)");
+        setDetail(load.detail);
+        setLoadingRow(std::nullopt);
+        BootTiming::mark("first message on screen");
+      });
+}
+
+bool ReadingModel::shownMessageHasHTML() const { return detail_ && detail_->html && !detail_->html->empty(); }
+
+// Only a crypto-shredding archive can erase, and neither a held nor an erased message.
+bool ReadingModel::shownMessageErasable() const {
+  const std::shared_ptr<MailArchive>& archive = app_.archive();
+  return detail_ && archive && !archive->isReadOnly() && archive->manifest().policy.cryptoShreddingEnabled &&
+         !detail_->onHold && !detail_->row.erased;
+}
+
+void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QString& typedRequester) {
+  if (!app_.archive() || !app_.selectedMessageID()) return;
+  const std::int64_t id = *app_.selectedMessageID();
+  const std::string reason = utf8(typedReason), requester = utf8(typedRequester);
+  runOnArchive(
+      app_,
+      [id, reason, requester](MailArchive& archive, const ArchiveReader&) { archive.eraseMessage(id, reason, requester); },
+      [this, id](const BackgroundOutcome<void>& outcome) {
+        try {
+          outcome.get();
+        } catch (const std::exception& error) {
+          app_.setErrorMessage(qtext(localised(error)));
+          return;
+        }
+        // Set once the refresh is done: the list's own status text would replace it.
+        app_.refreshAllThen([this, id] {
+          app_.setStatusLine(
+              filledText(VB_TRANSLATE("Vellumbox", "Message %@ erased — content key destroyed, pack bytes and audit chain untouched"),
+                         {std::to_string(id)}));
+        });
+      });
+}
+
+SenderImagePolicy ReadingModel::effectiveImagePolicy() const {
+  const std::shared_ptr<MailArchive>& archive = app_.archive();
+  const SenderImagePolicy own = archive ? archive->senderImagePolicy() : SenderImagePolicy::allOff(true);
+  const std::set<ComplianceRegime> regimes = archive ? archive->manifest().policy.regimes : std::set<ComplianceRegime>{};
+  return own.resolved(InternetAccessDefaults::policy(app_.preferences()), regimes);
+}
+
+}  // namespace vb

@@ -1,0 +1,105 @@
+// Attachments of the shown message: saved where the user chose, copies written for the
+// information panel, what a copy tells of itself, and the other messages that carry the
+// same file. Only reads the archive.
+#include <QFile>
+
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/FileIO.h"
+#include "MailFormats/Preview/FileSymbol.h"
+#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/FileFacts.h"
+#include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
+#include "VellumboxApp/Support/ImageMetadata.h"
+#include "VellumboxApp/Support/Localisation.h"
+
+namespace vb {
+
+namespace {
+
+std::filesystem::path localPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+}  // namespace
+
+void ReadingModel::saveAttachment(const AttachmentRow& attachment, const QString& path) {
+  runOnArchive(
+      app_,
+      [attachment, to = std::filesystem::path(utf8(path))](MailArchive& archive, const ArchiveReader&) {
+        fileio::writeFileAtomically(to, archive.attachmentData(attachment));
+      },
+      [this, name = attachment.displayName()](const BackgroundOutcome<void>& outcome) {
+        if (alertedFailure(app_, outcome)) return;
+        app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
+      });
+}
+
+void ReadingModel::writeAttachmentCopy(const AttachmentRow& attachment, const QString& path, QObject* receiver,
+                                       std::function<void(const QString& error)> done) {
+  std::shared_ptr<MailArchive> archive = app_.archive();
+  if (!archive) return;
+  const std::filesystem::path file = localPath(path);
+  runInBackground(
+      app_.threadPool(), receiver,
+      [archive, attachment, file] {
+        // Owner-readable only: the copy may be personal data.
+        fileio::writeFileAtomically(file, archive->attachmentData(attachment), 0600);
+      },
+      [this, shown = std::weak_ptr<MailArchive>(archive), done = std::move(done)](BackgroundOutcome<void> outcome) {
+        if (!app_.archive() || app_.archive() != shown.lock()) return;
+        try {
+          outcome.get();
+        } catch (const std::exception& error) {
+          done(qtext(localised(error)));
+          return;
+        }
+        done(QString());
+      });
+}
+
+void ReadingModel::saveHeldFile(const Bytes& data, const QString& path) {
+  try {
+    fileio::writeFileAtomically(localPath(path), data);
+  } catch (const std::exception& error) {
+    app_.setErrorMessage(qtext(localised(error)));
+  }
+}
+
+void ReadingModel::readAttachmentFacts(const QString& file, const std::string& mimeType, QObject* receiver,
+                                       std::function<void(const FileFacts&, const ImageMetadata&)> done) {
+  runInBackground(
+      app_.threadPool(), receiver,
+      [file, mimeType] {
+        FileFacts facts = FileFacts::read(file, mimeType);
+        ImageMetadata image;
+        if (facts.isImage) image = ImageMetadata::read(localPath(file));
+        return std::make_pair(std::move(facts), std::move(image));
+      },
+      [done = std::move(done)](BackgroundOutcome<std::pair<FileFacts, ImageMetadata>> outcome) {
+        if (outcome.succeeded()) done(outcome.value->first, outcome.value->second);
+      });
+}
+
+std::vector<Catalog::SharedAttachment> ReadingModel::messagesSharingAttachment(const AttachmentRow& attachment,
+                                                                               std::int64_t carrier,
+                                                                               std::int64_t limit) const {
+  const std::shared_ptr<const ArchiveReader>& reader = app_.reader();
+  if (!attachment.contentHash || !reader) return {};
+  try {
+    return reader->catalog().messagesSharingAttachment(*attachment.contentHash, carrier, limit);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::optional<QString> ReadingModel::dragFile(DragExport& exporter, const AttachmentRow& attachment) const {
+  if (!app_.archive()) return std::nullopt;
+  return exporter.file(*app_.archive(), app_.archivePath(), attachment);
+}
+
+std::string ReadingModel::fileSymbolName(const std::optional<std::string>& filename, std::string_view mimeType) {
+  return FileSymbol::name(filename, std::string(mimeType));
+}
+
+}  // namespace vb

@@ -7,7 +7,10 @@
 // with SIGKILL once half of the messages are stored) and run again: how many messages the
 // second run fetches again.
 //
-//   CollectionBenchmark <services folder of start-dovecot.sh> [messages, default 10000]
+//   CollectionBenchmark <services folder of start-dovecot.sh> [messages, default 10000] [--ours-only]
+//
+// With --ours-only, only our collection runs, once, and prints its figures: the run to
+// profile (perf record, strace -c) without mbsync, the window or the import in the samples.
 //
 // The messages are generated (plain text of varied length, every tenth with a base64
 // attachment) and delivered into the Maildir of the test user collect12, which no test
@@ -198,7 +201,7 @@ Run collectTimed(const fs::path& folder, const IMAPServer& server, SyncProgress&
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: CollectionBenchmark <services folder> [messages]\n";
+    std::cerr << "usage: CollectionBenchmark <services folder> [messages] [--ours-only]\n";
     return 2;
   }
   QCoreApplication application(argc, argv);
@@ -222,6 +225,12 @@ int main(int argc, char** argv) {
   testing::ScratchFolder work("bench");
   const RetentionPolicy policy;
   const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};
+  if (argc > 3 && std::string(argv[3]) == "--ours-only") {
+    SyncProgress alone;
+    const Run run = collectTimed(work / "alone.vellumbox", server, alone);
+    std::cout << "IMAP collection over TLS (batches of 25): " << run.figures() << " (" << alone.failed << " failed)\n";
+    return alone.stored == count ? 0 : 1;
+  }
 
   // Ours and mbsync's in turn, twice, so that a machine that slows down or speeds up
   // meanwhile weighs on both alike; the faster of each pair is reported.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "Foundation/StrictBase64.h"
 #include "Foundation/StrictNumber.h"
@@ -90,12 +91,24 @@ std::string IMAPClient::quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::optional<std::string> secret,
-                                              std::vector<std::string> continuations,
-                                              const std::function<void(const std::string&)>& onContinuation) {
+std::string IMAPClient::sendCommand(std::string_view command, std::optional<std::string_view> secret) {
   assertPermitted(command);
   std::string tag = nextTag();
   transport_.sendLine(tag + " " + std::string(command), secret);
+  return tag;
+}
+
+std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::optional<std::string> secret,
+                                              std::vector<std::string> continuations,
+                                              const std::function<void(const std::string&)>& onContinuation) {
+  const std::string tag = sendCommand(command, secret);
+  return awaitCompletion(tag, command, secret, continuations, onContinuation);
+}
+
+std::vector<IMAPResponse> IMAPClient::awaitCompletion(const std::string& tag, std::string_view command,
+                                                      const std::optional<std::string>& secret,
+                                                      const std::vector<std::string>& continuations,
+                                                      const std::function<void(const std::string&)>& onContinuation) {
   std::vector<IMAPResponse> responses;
   std::size_t nextContinuation = 0;
   for (;;) {
@@ -560,18 +573,25 @@ const std::vector<IMAPToken>* fetchList(const IMAPResponse& response) {
   return response.tokens[2].listValue();
 }
 
+std::vector<IMAPToken>* fetchList(IMAPResponse& response) {
+  if (response.tokens.size() < 3 || response.tokens[1].keyword() != "FETCH") return nullptr;
+  return response.tokens[2].kind == IMAPToken::Kind::list ? &response.tokens[2].items : nullptr;
+}
+
 std::optional<std::string> itemName(const IMAPToken& token) {
   if (token.kind == IMAPToken::Kind::list || token.kind == IMAPToken::Kind::nilValue) return std::nullopt;
   return asciiUpper(*token.stringValue());
 }
 
-FetchItems readFetchItems(const std::vector<IMAPToken>& items) {
+// The body's bytes are moved out of the items, which are read once.
+FetchItems readFetchItems(std::vector<IMAPToken>& items) {
   FetchItems out;
   for (std::size_t i = 0; i < items.size();) {
     auto name = itemName(items[i]);
     bool hasValue = i + 1 < items.size();
     if (name && (name->starts_with("BODY[") || name->starts_with("BODY.PEEK[") || *name == "RFC822")) {
-      out.body = hasValue ? items[i + 1].dataValue() : std::nullopt;
+      out.body = std::nullopt;
+      if (hasValue && items[i + 1].dataValue()) out.body = std::move(items[i + 1].text);
       i += 2;
       continue;
     }
@@ -616,10 +636,10 @@ std::vector<std::vector<std::int64_t>> batches(const std::vector<std::int64_t>& 
 
 }  // namespace
 
-std::vector<IMAPMessage> IMAPClient::parseFetchResponses(const std::vector<IMAPResponse>& responses) {
+std::vector<IMAPMessage> IMAPClient::parseFetchResponses(std::vector<IMAPResponse> responses) {
   std::vector<IMAPMessage> messages;
-  for (const auto& response : responses) {
-    const auto* items = fetchList(response);
+  for (auto& response : responses) {
+    auto* items = fetchList(response);
     if (!items) continue;
     FetchItems f = readFetchItems(*items);
     if (!f.body || f.body->empty()) continue;
@@ -635,12 +655,43 @@ std::vector<IMAPMessage> IMAPClient::parseFetchResponses(const std::vector<IMAPR
   return messages;
 }
 
+// The next batch's command goes out before this one's answer is read, so that the server
+// never waits for the client between two batches. Whatever ends the fetch early, the
+// answer to the command sent ahead is read too: the session stays in step.
 void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink) {
-  for (const auto& batch : batches(uids, batchSize)) {
-    auto responses =
-        execute("UID FETCH " + compressSequenceSet(batch) + " (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])");
-    for (auto& message : parseFetchResponses(responses))
-      if (!sink(std::move(message))) return;
+  const auto all = batches(uids, batchSize);
+  const auto send = [&](std::size_t batch) {
+    return sendCommand("UID FETCH " + compressSequenceSet(all[batch]) +
+                       " (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])");
+  };
+  std::optional<std::string> ahead;
+  const auto drainAhead = [&] {
+    if (ahead) awaitCompletion(*std::exchange(ahead, std::nullopt), "UID FETCH");
+  };
+  if (all.empty()) return;
+  std::string tag = send(0);
+  try {
+    for (std::size_t batch = 0; batch < all.size(); ++batch) {
+      if (batch + 1 < all.size()) ahead = send(batch + 1);
+      auto responses = awaitCompletion(tag, "UID FETCH");
+      for (auto& message : parseFetchResponses(std::move(responses)))
+        if (!sink(std::move(message))) {
+          drainAhead();
+          return;
+        }
+      if (ahead) tag = *std::exchange(ahead, std::nullopt);
+    }
+  } catch (...) {
+    // A command refused or a sink's exception: the one sent ahead is still answered. A
+    // session that failed is over anyway.
+    if (!connectionLost()) {
+      try {
+        drainAhead();
+      } catch (...) {
+        transport_.abandon();
+      }
+    }
+    throw;
   }
 }
 
@@ -648,8 +699,8 @@ std::vector<IMAPClient::Envelope> IMAPClient::fetchEnvelopes(const std::vector<s
                                                              std::size_t batchSize) {
   std::vector<Envelope> envelopes;
   for (const auto& batch : batches(uids, batchSize)) {
-    for (const auto& response : execute("UID FETCH " + compressSequenceSet(batch) + " (UID FLAGS INTERNALDATE RFC822.SIZE)")) {
-      const auto* items = fetchList(response);
+    for (auto& response : execute("UID FETCH " + compressSequenceSet(batch) + " (UID FLAGS INTERNALDATE RFC822.SIZE)")) {
+      auto* items = fetchList(response);
       if (!items) continue;
       FetchItems f = readFetchItems(*items);
       envelopes.push_back(Envelope{f.uid, f.size.value_or(0), f.internalDate, systemFlags(f.rawFlags)});

@@ -103,7 +103,8 @@ class IMAPClient {
   // The UIDs matching the dates, ascending; with minimumUID only those from it on.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
-  // Batches of batchSize UIDs with BODY.PEEK[]; the sink's exceptions pass through.
+  // Batches of batchSize UIDs with BODY.PEEK[], each asked for before the previous one's
+  // answer is read; the sink's exceptions pass through.
   virtual void fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink);
   virtual std::vector<Envelope> fetchEnvelopes(const std::vector<std::int64_t>& uids, std::size_t batchSize);
   std::map<std::int64_t, std::string> fetchMessageIDs(const std::vector<std::int64_t>& uids, std::size_t batchSize);
@@ -118,7 +119,8 @@ class IMAPClient {
   static std::string compressSequenceSet(std::vector<std::int64_t> uids);
   // Throws IMAPError::protocolViolation past maximumExpandedUIDs.
   static std::vector<std::int64_t> expandSequenceSet(std::string_view set);
-  static std::vector<IMAPMessage> parseFetchResponses(const std::vector<IMAPResponse>& responses);
+  // The message bodies are moved out of the responses.
+  static std::vector<IMAPMessage> parseFetchResponses(std::vector<IMAPResponse> responses);
   static std::optional<Date> parseInternalDate(std::string_view text);
   // "dd-MMM-yyyy" of the UTC day; "dd-MMM-yyyy HH:mm:ss +hhmm" in the machine's time zone.
   static std::string searchDate(Date date);
@@ -135,6 +137,14 @@ class IMAPClient {
   std::vector<IMAPResponse> execute(std::string_view command, std::optional<std::string> secret = std::nullopt,
                                     std::vector<std::string> continuations = {},
                                     const std::function<void(const std::string&)>& onContinuation = {});
+  // Sends `command` with a new tag (after the read-only guard); the tag.
+  std::string sendCommand(std::string_view command, std::optional<std::string_view> secret = std::nullopt);
+  // Reads up to the completion of `tag`, answering continuations in turn; the untagged
+  // responses before an OK. Throws commandFailed for NO or BAD.
+  std::vector<IMAPResponse> awaitCompletion(const std::string& tag, std::string_view command,
+                                            const std::optional<std::string>& secret = std::nullopt,
+                                            const std::vector<std::string>& continuations = {},
+                                            const std::function<void(const std::string&)>& onContinuation = {});
   IMAPResponse readResponse();
   std::string nextTag();
   void afterSignIn(const std::string& username);

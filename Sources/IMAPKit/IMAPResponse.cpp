@@ -1,5 +1,7 @@
 #include "IMAPKit/IMAPResponse.h"
 
+#include <algorithm>
+
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPValues.h"
@@ -17,12 +19,23 @@ std::string asciiUppercased(std::string_view text) {
   return out;
 }
 
+// The user-perceived characters of `text`. ASCII without a CR LF, as nearly every
+// response is, has one in every byte, which needs no segmentation.
+std::vector<std::string_view> characterViewsOf(std::string_view text) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii || text.find("\r\n") != std::string_view::npos) return unicode::characterViews(text);
+  std::vector<std::string_view> characters;
+  characters.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) characters.push_back(text.substr(i, 1));
+  return characters;
+}
+
 // Walks the response text by user-perceived characters, so that a quote or bracket
 // followed by a combining mark is not taken for the sign alone.
 class Tokenizer {
  public:
   Tokenizer(std::string_view text, std::vector<Bytes> literals)
-      : characters_(unicode::characterViews(text)), literals_(std::move(literals)) {}
+      : characters_(characterViewsOf(text)), literals_(std::move(literals)) {}
 
   std::optional<IMAPToken> next(std::size_t depth = 0) {
     if (depth > IMAPResponse::maximumNestingDepth)

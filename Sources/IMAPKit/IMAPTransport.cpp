@@ -366,14 +366,11 @@ void IMAPTransport::sendAll(ByteView bytes, std::size_t offset, std::int64_t dea
   }
 }
 
-// One receive: appends what arrives (at most receiveChunkBytes) to the buffer.
-void IMAPTransport::fill() {
+// One receive into `into` (at most `capacity` bytes); the number of bytes received.
+std::size_t IMAPTransport::receive(char* into, std::size_t capacity) {
   if (fd_ < 0 || closed_) throw IMAPError::notConnected();
   std::int64_t deadlineMs = deadline();
   const char* purpose = " accepted the connection but sent nothing for ";
-  std::size_t old = buffer_.size();
-  buffer_.resize(old + receiveChunkBytes);
-  char* into = buffer_.data() + old;
   std::size_t received = 0;
   try {
     for (;;) {
@@ -381,7 +378,7 @@ void IMAPTransport::fill() {
       if (tls_) {
         ERR_clear_error();
         errno = 0;
-        int result = SSL_read_ex(tls_->ssl, into, receiveChunkBytes, &received);
+        int result = SSL_read_ex(tls_->ssl, into, capacity, &received);
         if (result == 1) break;
         int error = SSL_get_error(tls_->ssl, result);
         if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
@@ -394,7 +391,7 @@ void IMAPTransport::fill() {
         unsigned long sslError = ERR_peek_error();
         throw IMAPError::connectionFailed(sslError ? openSSLErrorText(sslError) : std::strerror(errno));
       }
-      ssize_t n = ::recv(fd_, into, receiveChunkBytes, 0);
+      ssize_t n = ::recv(fd_, into, capacity, 0);
       if (n > 0) {
         received = static_cast<std::size_t>(n);
         break;
@@ -408,39 +405,54 @@ void IMAPTransport::fill() {
       throw IMAPError::connectionFailed(std::strerror(errno));
     }
   } catch (...) {
-    buffer_.resize(old);
     abandon();
     throw;
   }
-  buffer_.resize(old + received);
   bytesReceived_ += static_cast<std::int64_t>(received);
+  return received;
+}
+
+// One receive, appended to the buffer. The bytes already taken from its front are let go
+// first once they are the larger part, so that each byte is moved a bounded number of times.
+void IMAPTransport::fill() {
+  if (taken_ > 0 && taken_ >= buffer_.size() / 2) {
+    buffer_.erase(0, taken_);
+    taken_ = 0;
+  }
+  if (!chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(receiveChunkBytes);
+  buffer_.append(chunk_.get(), receive(chunk_.get(), receiveChunkBytes));
 }
 
 // A line ends at the first LF, and a CR right before it is dropped: the same bytes give
 // the same lines however the network cut them into receives.
 Bytes IMAPTransport::readLine() {
-  std::size_t searched = 0;
+  std::size_t searched = taken_;
   for (;;) {
     std::size_t end = buffer_.find('\n', searched);
     if (end != Bytes::npos) {
-      Bytes line = buffer_.substr(0, end > 0 && buffer_[end - 1] == '\r' ? end - 1 : end);
-      buffer_.erase(0, end + 1);
+      Bytes line = buffer_.substr(taken_, (end > taken_ && buffer_[end - 1] == '\r' ? end - 1 : end) - taken_);
+      taken_ = end + 1;
       if (traceHandler) traceHandler(unicode::repairUTF8(ByteView(line).substr(0, 512)), false);
       return line;
     }
-    if (buffer_.size() > maximumLineBytes) {
+    if (buffer_.size() - taken_ > maximumLineBytes) {
       abandon();
       throw IMAPError::protocolViolation("the server sent a line without an end to it");
     }
-    searched = buffer_.size();
+    searched = buffer_.size() - taken_;
     fill();
+    searched += taken_;
   }
 }
 
+// What is buffered is taken first; the rest is appended receive by receive, so that the
+// result grows as bytes arrive and no buffer holds them in between.
 Bytes IMAPTransport::readBytes(std::size_t n) {
-  while (buffer_.size() < n) fill();
-  Bytes out = buffer_.substr(0, n);
-  buffer_.erase(0, n);
+  const std::size_t buffered = std::min(n, buffer_.size() - taken_);
+  Bytes out(buffer_, taken_, buffered);
+  taken_ += buffered;
+  if (out.size() < n && !chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(receiveChunkBytes);
+  while (out.size() < n) out.append(chunk_.get(), receive(chunk_.get(), std::min(receiveChunkBytes, n - out.size())));
   return out;
 }
 

@@ -66,6 +66,7 @@ class IMAPTransport : public IMAPByteSource {
   struct TLS;
   enum class Wait { readable, writable };
 
+  std::size_t receive(char* into, std::size_t capacity);
   void fill();
   void sendAll(ByteView bytes, std::size_t offset, std::int64_t deadlineMs, const char* purpose);
   void waitFor(Wait what, std::int64_t deadlineMs, const char* purpose);
@@ -81,7 +82,10 @@ class IMAPTransport : public IMAPByteSource {
   std::unique_ptr<TLS> tls_;
   bool closed_ = false;
   bool lost_ = false;
+  // Received and not yet read: the bytes of buffer_ from taken_ on.
   Bytes buffer_;
+  std::size_t taken_ = 0;
+  std::unique_ptr<char[]> chunk_;  // what one receive lands in
   std::int64_t bytesReceived_ = 0;
   std::int64_t bytesSent_ = 0;
 };

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
+#include "ArchiveStore/Core/PreparationPipeline.h"
+#include "ArchiveStore/Core/ReadAheadSource.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Foundation/Log.h"
+#include "Foundation/StrictNumber.h"
 #include "SyncEngine/SyncSettings.h"
 
 namespace vb {
@@ -19,6 +25,8 @@ struct IMAPArchiveSync::Run {
   std::int64_t packsAtStart = 0;
   SyncProgress state;
   ProgressThrottle messageReports;
+  // Prepares the messages of every mailbox as they arrive, on workers kept for the whole run.
+  std::unique_ptr<PreparationPipeline> preparation;
   // Reconnection: attempts left and the next pause, renewed once messages arrived again.
   int attemptsLeft = 0;
   double delay = 0;
@@ -41,6 +49,47 @@ std::string describe(const std::exception& error) {
     return translatable->errorDescription();
   return error.what();
 }
+
+// How far the download runs ahead of the store: the next batch arrives while this one is
+// prepared and committed.
+constexpr std::size_t batchesDownloadedAhead = 2;
+constexpr std::int64_t bytesDownloadedAhead = 32ll << 20;
+// How many bytes wait for their preparation or commit at most; the oldest batch is then
+// committed before the next message is let in.
+constexpr std::int64_t bytesPreparedAhead = 64ll << 20;
+
+// One worker per core but the one that commits; none on a single core, where each message
+// is prepared as it is handed over.
+std::size_t preparationWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 1 ? cores - 1 : 0;
+}
+
+// One mailbox's messages as the server sends them, in ascending UID order; each names its
+// UID as its source identifier.
+class MailboxDownload final : public MessageImporter {
+ public:
+  MailboxDownload(IMAPClient& client, const std::vector<std::int64_t>& uids, std::size_t batchSize,
+                  const std::string& folder, const std::string& host)
+      : client_(client), uids_(uids), batchSize_(batchSize), folder_(folder), host_(host) {}
+
+  std::string displayName() const override { return "imap://" + host_ + "/" + folder_; }
+  std::int64_t estimatedCount() const override { return static_cast<std::int64_t>(uids_.size()); }
+  void forEachMessage(const Body& body) const override {
+    client_.fetchMessages(uids_, batchSize_, [&](IMAPMessage message) {
+      const std::string uid = std::to_string(message.uid);
+      return body(SourceMessage(std::move(message.raw), folder_, message.flags, message.internalDate, uid,
+                                displayName() + ";UID=" + uid, MessageOrigin::received, std::nullopt));
+    });
+  }
+
+ private:
+  IMAPClient& client_;
+  const std::vector<std::int64_t>& uids_;
+  const std::size_t batchSize_;
+  const std::string& folder_;
+  const std::string& host_;
+};
 
 // Logs out when the run leaves, whichever way, once the session is signed in.
 class LogoutOnExit {
@@ -83,7 +132,7 @@ void IMAPArchiveSync::logoutLater(std::unique_ptr<IMAPClient> client) {
 SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToken& cancel,
                                   const ProgressHandler& progress) {
   const IMAPCredentials credentials = credentials_.credentials();
-  Run run{scope, cancel, progress, packBytes(), SyncProgress{}, ProgressThrottle(progressInterval_)};
+  Run run{scope, cancel, progress, packBytes(), SyncProgress{}, ProgressThrottle(progressInterval_), nullptr};
   auto client = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly, cancel);
 
   const std::int64_t accountID =
@@ -350,72 +399,108 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
                                 bool& cancelled) {
   SyncProgress& state = run.state;
   const std::size_t batchSize = std::max<std::size_t>(1, run.scope.batchSize);
-  std::vector<SourceMessage> batch;
-  std::vector<std::int64_t> batchUIDs;
+  MailArchiveInternals internals(archive_);
+  if (!run.preparation)
+    run.preparation = std::make_unique<PreparationPipeline>(
+        [internals](const SourceMessage& message) mutable { return internals.prepareOne(message); },
+        preparationWorkers(), 2 * batchSize, bytesPreparedAhead);
+  PreparationPipeline& preparation = *run.preparation;
 
-  // Hands the messages received so far to the archive. UIDs the archive refused are
+  // The messages handed to the preparation and not committed yet, in UID order: each
+  // one's UID and length.
+  std::deque<std::pair<std::int64_t, std::int64_t>> pending;
+
+  // Commits the oldest `count` pending messages as one batch. UIDs the archive refused are
   // recorded as missed at once: a later batch may store higher UIDs, and the next run's
   // floor would otherwise pass over them even if this run never reaches its end.
-  auto store = [&] {
-    if (batch.empty()) return;
-    const std::vector<IngestOutcome> outcomes = archive_.ingestCollected(batch, folderID, run.scope.retentionClass);
+  auto storeOldest = [&](std::size_t count) {
+    std::vector<std::optional<PreparedMessage>> prepared;
+    std::vector<IngestOutcome> unprepared;
+    while (prepared.size() < count) {
+      PreparationPipeline::Item item = preparation.takeOldest();
+      IngestOutcome failure;
+      // The workers drop the reason; prepared again alone, the message fails with its own.
+      if (!item.prepared) item.prepared = internals.prepareOrFail(item.source, failure);
+      prepared.push_back(std::move(item.prepared));
+      unprepared.push_back(std::move(failure));
+    }
+    const std::vector<IngestOutcome> outcomes =
+        internals.commitCollected(prepared, std::move(unprepared), folderID, run.scope.retentionClass);
     MailArchive::CollectedFolder refused;
     refused.folderID = folderID;
     refused.path = folder.path;
     refused.uidValidity = uidValidity;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
       const IngestOutcome& outcome = outcomes[i];
-      const auto length = static_cast<std::int64_t>(batch[i].raw.size());
+      const auto [uid, length] = pending[i];
       switch (outcome.kind) {
         case IngestOutcome::Kind::stored:
-          arrived.insert(batchUIDs[i]);
+          arrived.insert(uid);
           ++state.stored;
           state.bytesIn += length;
           state.bytesOut = packBytes() - run.packsAtStart;
           break;
         case IngestOutcome::Kind::duplicate:
-          arrived.insert(batchUIDs[i]);
+          arrived.insert(uid);
           ++state.duplicates;
           break;
         case IngestOutcome::Kind::failed:
           ++state.failed;
           state.note = syncnote::messageRefused(outcome.error);
-          refused.missing.insert(batchUIDs[i]);
+          refused.missing.insert(uid);
           break;
       }
       ++state.messagesInFolder;
       state.throughput.record(1, length, Date::now());
       run.reportMessage();
     }
-    batch.clear();
-    batchUIDs.clear();
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
     if (!refused.missing.empty()) {
       archive_.finishCollectedFolder(refused);
       recordedMissing.insert(refused.missing.begin(), refused.missing.end());
     }
   };
-
-  try {
-    client.fetchMessages(uids, batchSize, [&](IMAPMessage message) {
+  // Once cancelled, what is still pending is let go: the archive then holds what had
+  // been reported when the user cancelled, and the next run fetches the rest.
+  auto storeAll = [&] {
+    while (!pending.empty()) {
       if (run.cancelled()) {
         cancelled = true;
-        return false;
+        for (; !pending.empty(); pending.pop_front()) preparation.takeOldest();
+        return;
       }
-      const std::string uid = std::to_string(message.uid);
-      batchUIDs.push_back(message.uid);
-      batch.emplace_back(std::move(message.raw), folder.path, message.flags, message.internalDate, uid,
-                         "imap://" + server_.host + "/" + folder.path + ";UID=" + uid, MessageOrigin::received,
-                         std::nullopt);
-      if (batch.size() >= batchSize) store();
-      return true;
-    });
-    store();
+      storeOldest(std::min(batchSize, pending.size()));
+    }
+  };
+
+  // The next messages download on a thread of their own while these are prepared and
+  // committed; the session is back in this thread's hands once the walk returned.
+  const MailboxDownload download(client, uids, batchSize, folder.path, server_.host);
+  try {
+    ReadAheadSource(download, batchesDownloadedAhead * batchSize, bytesDownloadedAhead)
+        .forEachMessage([&](SourceMessage&& message) {
+          if (run.cancelled()) {
+            cancelled = true;
+            return false;
+          }
+          const auto length = static_cast<std::int64_t>(message.raw.size());
+          while (!pending.empty() && !preparation.hasRoom(length)) storeOldest(std::min(batchSize, pending.size()));
+          pending.emplace_back(parseInteger<std::int64_t>(message.sourceIdentifier.value_or("")).value_or(0), length);
+          preparation.submit(std::move(message));
+          // A batch commits once the next one is handed over too: the workers prepare that
+          // one meanwhile.
+          if (pending.size() >= 2 * batchSize) storeOldest(batchSize);
+          return true;
+        });
+    storeAll();
   } catch (...) {
     // What was received before the failure is kept; the failure is the mailbox's.
     try {
-      store();
+      storeAll();
     } catch (const std::exception& e) {
       log::warning("collection", folder.path + ": after a failed fetch: " + e.what());
+      // What it left in preparation belongs to no later mailbox.
+      run.preparation.reset();
     }
     throw;
   }

@@ -30,7 +30,10 @@
 // to <host> was lost" (the system's words go to the log). Any other failing mailbox is
 // counted with its reason and the run goes on with the next.
 //
-// Threads: run() is called from one thread; the callbacks are called on that thread.
+// Threads: run() is called from one thread; the callbacks are called on that thread. While
+// a mailbox is fetched, its messages download on a thread of their own, up to two batches
+// ahead, and are prepared on workers kept for the run; the run's thread commits them. A
+// cancellation lets go of what was downloaded or prepared and not committed yet.
 #include <chrono>
 #include <cstdint>
 #include <functional>

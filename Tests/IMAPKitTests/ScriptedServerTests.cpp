@@ -138,6 +138,48 @@ TEST(ScriptedServer, AConnectionCutOffMidAnswerEndsTheSession) {
   EXPECT_EQ(client.bytesSent(), sent);
 }
 
+// Each batch's FETCH goes out before the previous answer is read; a batch refused in the
+// middle still has the answer to the one sent ahead read, so the session stays in step.
+TEST(ScriptedServer, FetchAsksForTheNextBatchAheadAndStaysInStepWhenOneIsRefused) {
+  const std::string body = "Subject: one\r\n\r\n" + std::string(70000, 'b') + "\r\n";
+  ScriptedServer s([&](ScriptedServer& s) {
+    s.say(greeting);
+    const auto first = s.readLine();
+    const auto second = s.readLine();  // sent before the first is answered
+    EXPECT_TRUE(first.ends_with("UID FETCH 1 (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])")) << first;
+    EXPECT_TRUE(second.ends_with("UID FETCH 2 (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])")) << second;
+    // The literal arrives in pieces, cut inside the announcement and inside the bytes.
+    const std::string answer = "* 1 FETCH (UID 1 FLAGS (\\Seen) BODY[] {" + std::to_string(body.size()) + "}\r\n" + body +
+                               ")\r\n" + tagOf(first) + " OK done\r\n";
+    for (std::size_t at = 0; at < answer.size(); at += 30000) {
+      s.say(answer.substr(at, 30000));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto third = s.readLine();
+    s.say(tagOf(second) + " NO [SERVERBUG] not now\r\n");
+    s.say("* 3 FETCH (UID 3 BODY[] {5}\r\nthree)\r\n" + tagOf(third) + " OK done\r\n");
+    const auto noop = s.readLine();
+    s.say(tagOf(noop) + " OK still here\r\n");
+    s.waitForClose();
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+  client.connect();
+  std::vector<IMAPMessage> handed;
+  auto refused = testing::imapErrorOf([&] {
+    client.fetchMessages({1, 2, 3}, 1, [&](IMAPMessage m) {
+      handed.push_back(std::move(m));
+      return true;
+    });
+  });
+  EXPECT_EQ(refused.kind(), IMAPError::Kind::commandFailed);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].uid, 1);
+  EXPECT_EQ(handed[0].raw, body);
+  EXPECT_EQ(handed[0].flags, MessageFlagSet{MessageFlag::seen});
+  EXPECT_FALSE(client.connectionLost());
+  EXPECT_NO_THROW(client.executePublic("NOOP"));
+}
+
 TEST(ScriptedServer, SynchronizingAppendWaitsForTheGoAhead) {
   const std::string message(4097, 'm');
   ScriptedServer s([&](ScriptedServer& s) {

@@ -21,6 +21,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 SyncScope inboxOnly(std::size_t batchSize) {
   return SyncScope({}, {}, std::nullopt, std::nullopt, true, batchSize, std::nullopt, true, {"INBOX"});
@@ -163,11 +164,14 @@ class DroppedConnection : public CollectionTest {
 };
 
 // Dovecot lists INBOX last: the mailbox cut off ("Big") has one after it.
+// Big holds more than the download fetches ahead of the store, so that the connection
+// drops while messages are still to come.
 TEST_F(DroppedConnection, SignsInAgainAndCollectsTheRestOrFailsEachMailboxLeftWithOnePlainReason) {
+  constexpr int big = 24;
   const SyncScope both({}, {}, std::nullopt, std::nullopt, true, 2, std::nullopt, true, {"Big", "INBOX"});
   auto fill = [this] {
     createMailbox("Big");
-    deliver("Big", "Big", 6);
+    deliver("Big", "Big", big);
     deliver("INBOX", "Mail", 2);
   };
   bool kicked = false;
@@ -183,13 +187,13 @@ TEST_F(DroppedConnection, SignsInAgainAndCollectsTheRestOrFailsEachMailboxLeftWi
   });
   ASSERT_TRUE(kicked);
   EXPECT_THAT(notes.seen, Contains("Big: the connection to localhost was lost \u2014 reconnecting (attempt 1 of 2)"));
-  EXPECT_THAT(notes.seen, Contains("Big: resuming at UID 3"));
-  EXPECT_EQ(resumed.stored, 8);
+  EXPECT_THAT(notes.seen, Contains(StartsWith("Big: resuming at UID ")));
+  EXPECT_EQ(resumed.stored, big + 2);
   EXPECT_EQ(resumed.duplicates, 0);  // nothing fetched twice
   EXPECT_EQ(resumed.failed, 0);
   EXPECT_EQ(resumed.foldersDone, 2);
   EXPECT_TRUE(resumed.failedFolders.empty());
-  EXPECT_EQ(archive_->catalog().folderSyncState(folderID("Big")).uidNext, 7);
+  EXPECT_EQ(archive_->catalog().folderSyncState(folderID("Big")).uidNext, big + 1);
 
   // Without attempts left, the mailbox cut off and every one after it fail with one plain
   // reason, and the next run fetches only what is missing.
@@ -199,7 +203,8 @@ TEST_F(DroppedConnection, SignsInAgainAndCollectsTheRestOrFailsEachMailboxLeftWi
   kicked = false;
   SyncProgress cut = collect(both, kickInBig);
   ASSERT_TRUE(kicked);
-  EXPECT_EQ(cut.stored, 2);
+  EXPECT_GE(cut.stored, 2);  // what arrived before the connection dropped
+  EXPECT_LT(cut.stored, big);
   EXPECT_EQ(cut.failed, 2);
   EXPECT_EQ(cut.foldersDone, 2);
   EXPECT_THAT(cut.failedFolders, ElementsAre("Big: The connection to localhost was lost",
@@ -207,10 +212,10 @@ TEST_F(DroppedConnection, SignsInAgainAndCollectsTheRestOrFailsEachMailboxLeftWi
   EXPECT_EQ(entries(AuditAction::syncFinished).size(), 1u);
 
   SyncProgress rest = collect(both);
-  EXPECT_EQ(rest.stored, 6);
+  EXPECT_EQ(rest.stored, big + 2 - cut.stored);
   EXPECT_EQ(rest.duplicates, 0);
   EXPECT_EQ(rest.failed, 0);
-  EXPECT_EQ(messageCount(), 8);
+  EXPECT_EQ(messageCount(), big + 2);
 }
 
 class ServerRestart : public CollectionTest {
@@ -255,8 +260,10 @@ TEST_F(ServerRestart, MidRunIsBridgedByReconnectingAndAServerThatStaysDownFailsT
   EXPECT_EQ(run.failed, 0);
   EXPECT_EQ(messageCount(), 8);
 
-  // A server that stays down: every attempt is used, then both mailboxes fail plainly.
-  deliver("Big", "Later", 4);
+  // A server that stays down: every attempt is used, then both mailboxes fail plainly. More
+  // arrive than the download fetches ahead of the store, so that some are still to come.
+  constexpr int later = 24;
+  deliver("Big", "Later", later);
   deliver("INBOX", "After", 1);
   stopped = false;
   Notes down;
@@ -271,11 +278,14 @@ TEST_F(ServerRestart, MidRunIsBridgedByReconnectingAndAServerThatStaysDownFailsT
   EXPECT_THAT(down.seen, Not(Contains(HasSubstr("error:"))));
   EXPECT_THAT(down.seen, Not(Contains(HasSubstr("SSL"))));
 
+  EXPECT_GE(cut.stored, 2);
+  EXPECT_LT(cut.stored, later);
+
   ASSERT_TRUE(own_->start());
   SyncProgress rest = collect(both);
-  EXPECT_EQ(rest.stored, 3);
+  EXPECT_EQ(rest.stored, later + 1 - cut.stored);
   EXPECT_EQ(rest.duplicates, 0);
-  EXPECT_EQ(messageCount(), 13);
+  EXPECT_EQ(messageCount(), 8 + later + 1);
 }
 
 class KilledProcess : public CollectionTest {

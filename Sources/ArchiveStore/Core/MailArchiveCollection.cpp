@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -87,48 +88,58 @@ std::vector<IngestOutcome> MailArchive::ingestCollected(const std::vector<Source
     prepared.assign(messages.size(), std::nullopt);
     for (std::size_t i = 0; i < messages.size(); ++i) prepared[i] = prepareOrFail(messages[i], outcomes[i]);
   }
+  return MailArchiveInternals(*this).commitCollected(prepared, std::move(outcomes), folderID, retentionClass);
+}
 
-  WriterMutex::Guard writer(writerMutex_);
+std::vector<IngestOutcome> MailArchiveInternals::commitCollected(std::vector<std::optional<PreparedMessage>>& prepared,
+                                                                 std::vector<IngestOutcome> outcomes,
+                                                                 std::int64_t folderID,
+                                                                 const std::optional<RetentionClass>& retentionClass) {
+  if (archive_.isReadOnly())
+    return std::vector<IngestOutcome>(prepared.size(), IngestOutcome::failed("archive is read-only"));
+  AuditJournal& journal = *archive_.journal_;
+  Catalog& catalog = *archive_.catalog_;
+  WriterMutex::Guard writer(archive_.writerMutex_);
   auto failAll = [&](const std::string& why) {
     for (IngestOutcome& outcome : outcomes)
       if (outcome.kind != IngestOutcome::Kind::failed) outcome = IngestOutcome::failed(why);
   };
   try {
-    journal_->beginBatch();
+    journal.beginBatch();
   } catch (const std::exception& e) {
     failAll(std::string("the journal cannot take the messages: ") + e.what());
     return outcomes;
   }
   try {
-    catalog_->beginBatch();
+    catalog.beginBatch();
   } catch (const std::exception& e) {
     try {
-      journal_->endBatch();
+      journal.endBatch();
     } catch (const std::exception&) {
       // Nothing was appended in the batch; the failure to report is the catalog's.
     }
     failAll(std::string("the catalog cannot take the messages: ") + e.what());
     return outcomes;
   }
-  for (std::size_t i = 0; i < messages.size(); ++i) {
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
     if (!prepared[i]) continue;
-    outcomes[i] = commitHoldingWriter(*prepared[i], folderID, retentionClass);
+    outcomes[i] = archive_.commitHoldingWriter(*prepared[i], folderID, retentionClass);
     prepared[i].reset();
   }
   // The pack bytes and recovery lines reach the disk before the rows that point at them
   // commit; when they cannot, the rows are rolled back and nothing counts as stored.
   std::string failure;
   try {
-    synchronizeStorageLocked();
-    journalSynchronizedIngestsLocked();
-    catalog_->commitBatch();
+    archive_.synchronizeStorageLocked();
+    archive_.journalSynchronizedIngestsLocked();
+    catalog.commitBatch();
   } catch (const std::exception& e) {
     failure = std::string("the messages were not stored: ") + e.what();
-    catalog_->rollbackBatch();
-    forgetRolledBackRowsLocked();
+    catalog.rollbackBatch();
+    archive_.forgetRolledBackRowsLocked();
   }
   try {
-    journal_->endBatch();
+    journal.endBatch();
   } catch (const std::exception& e) {
     log::warning("collection", std::string("the journal could not be synchronised: ") + e.what());
   }

@@ -167,6 +167,18 @@ class MailArchiveInternals {
   std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources) {
     return archive_.prepareBatch(sources);
   }
+  // The prepared message, or nothing with `failure` saying why.
+  std::optional<PreparedMessage> prepareOrFail(const SourceMessage& source, IngestOutcome& failure) {
+    return archive_.prepareOrFail(source, failure);
+  }
+  // Stores collected messages prepared beforehand, as MailArchive::ingestCollected does
+  // after its own preparation: `prepared[i]` is committed (and let go) where present;
+  // elsewhere `outcomes[i]` stands, which should say why it failed. One outcome per message,
+  // in order; never throws.
+  // (MailArchiveCollection.cpp)
+  std::vector<IngestOutcome> commitCollected(std::vector<std::optional<PreparedMessage>>& prepared,
+                                             std::vector<IngestOutcome> outcomes, std::int64_t folderID,
+                                             const std::optional<RetentionClass>& retentionClass);
   static std::string threadKey(const ParsedMessage& parsed) { return MailArchive::threadKey(parsed); }
   static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
     return MailArchive::attachmentNames(parsed, attachments);

@@ -142,6 +142,7 @@ void BatchImport::commitOldest() {
   PreparationPipeline::Item item = preparation_->takeOldest();
   summary_.phases.waitingForPreparation += secondsSince(waitStart);
   commit(item);
+  preparation_->giveBack(std::move(item));
   if (batchIsFull()) endBatch();
 }
 

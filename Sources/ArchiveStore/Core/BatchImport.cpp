@@ -23,6 +23,15 @@ constexpr std::int64_t preparedAheadBytes = 32ll << 20;
 // How far the source is read ahead of the preparation, on a thread of its own.
 constexpr std::size_t readAheadMessages = 64;
 constexpr std::int64_t readAheadBytes = 16ll << 20;
+// An import's first batches hold MailArchive::ingestBatchMessages each, so that a short
+// import holds the writer lock only briefly and its first messages show soon. A long one
+// goes on in larger batches: each COMMIT syncs four files, flushes the full-text index's
+// pending words and rewrites every index page its rows touched, so that a quarter as many
+// COMMITs cost much less. A large batch that holds at least the small size still ends
+// after largeBatchLockTime, so that another writer never waits much longer for the lock.
+constexpr std::int64_t smallBatchesFirst = 4;
+constexpr std::int64_t largeBatchMessages = 4 * MailArchive::ingestBatchMessages;
+constexpr std::chrono::milliseconds largeBatchLockTime{500};
 // Arenas malloc may create for the import's threads (and the rest of the process).
 constexpr int maxMallocArenas = 4;
 // Waiting this long for the source's next message marks a slow source (a network share, a
@@ -133,8 +142,15 @@ void BatchImport::commitOldest() {
   PreparationPipeline::Item item = preparation_->takeOldest();
   summary_.phases.waitingForPreparation += secondsSince(waitStart);
   commit(item);
-  if (batch_.messages >= MailArchive::ingestBatchMessages || batch_.bytesRead >= MailArchive::ingestBatchBytes)
-    endBatch();
+  preparation_->giveBack(std::move(item));
+  if (batchIsFull()) endBatch();
+}
+
+bool BatchImport::batchIsFull() const {
+  if (batch_.bytesRead >= MailArchive::ingestBatchBytes) return true;
+  if (batch_.messages < MailArchive::ingestBatchMessages) return false;
+  if (batchesEnded_ < smallBatchesFirst) return true;
+  return batch_.messages >= largeBatchMessages || std::chrono::steady_clock::now() - batch_.opened >= largeBatchLockTime;
 }
 
 void BatchImport::commitAll() {
@@ -152,7 +168,10 @@ std::int64_t BatchImport::folderID(const std::string& path) {
 void BatchImport::commit(PreparationPipeline::Item& item) {
   // The batch is one writer from its first row to its commit: a commit, note or seal of
   // another thread can neither join its transaction nor be rolled back with it.
-  if (!writing_) writing_.emplace(archive_);
+  if (!writing_) {
+    writing_.emplace(archive_);
+    batch_.opened = std::chrono::steady_clock::now();
+  }
   const SourceMessage& message = item.prepared ? item.prepared->source : item.source;
   const std::int64_t folder = folderID(message.folderPath);
   ++batch_.messages;
@@ -189,6 +208,7 @@ void BatchImport::endBatch() {
   if (!writing_) return;
   const MailArchive::ImportBatch::Ending ending = writing_->end();
   writing_.reset();
+  ++batchesEnded_;
   const OpenBatch ended = std::exchange(batch_, OpenBatch{});
   giveBackFreedMemory();
   summary_.phases.sync += ending.syncSeconds;

@@ -42,6 +42,7 @@ class BatchImport {
     std::int64_t duplicates = 0;
     std::int64_t bytesIn = 0;
     std::int64_t bytesRead = 0;
+    std::chrono::steady_clock::time_point opened;
   };
 
   // Lets one message into the preparation, committing the oldest ones while there is no
@@ -53,6 +54,7 @@ class BatchImport {
   void commitAll();
   bool cancelled() const { return cancel_->isCancelled(); }
   void commit(PreparationPipeline::Item& item);
+  bool batchIsFull() const;
   void endBatch();
   // Returns memory freed by the workers to the system when the import has grown enough.
   void giveBackFreedMemory();
@@ -73,6 +75,7 @@ class BatchImport {
   std::unique_ptr<PreparationPipeline> preparation_;
   std::optional<MailArchive::ImportBatch> writing_;
   OpenBatch batch_;
+  std::int64_t batchesEnded_ = 0;
   // Resident bytes above which freed memory is given back to the system.
   std::int64_t trimAboveBytes_ = 160ll << 20;
 };

@@ -287,7 +287,8 @@ class MailArchive {
 
   // The messages, and their bytes as read, that an import commits in one catalog
   // transaction: each COMMIT costs a sync and a flush of the full-text index's pending
-  // words, so fewer and larger ones import faster; a failed one loses that many.
+  // words, so fewer and larger ones import faster; a failed one loses that many. A long
+  // import's later batches grow to four times the messages (BatchImport).
   static constexpr std::int64_t ingestBatchMessages = 256;
   static constexpr std::int64_t ingestBatchBytes = 64ll << 20;
 

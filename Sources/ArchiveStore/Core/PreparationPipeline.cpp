@@ -100,6 +100,15 @@ PreparationPipeline::Item PreparationPipeline::takeOldest() {
   return item;
 }
 
+void PreparationPipeline::giveBack(Item item) {
+  if (workers_.empty()) return;  // freed here, as it leaves this scope
+  {
+    std::lock_guard lock(mutex_);
+    spent_.push_back(std::move(item));
+  }
+  submitted_.notify_one();
+}
+
 double PreparationPipeline::preparingSeconds() const {
   std::lock_guard lock(mutex_);
   return preparingSeconds_;
@@ -109,8 +118,16 @@ void PreparationPipeline::work() {
   lowerThisThreadsPriority();
   std::unique_lock lock(mutex_);
   for (;;) {
-    submitted_.wait(lock, [&] { return stopping_ || nextToPrepare_ < slots_.size(); });
+    submitted_.wait(lock, [&] { return stopping_ || nextToPrepare_ < slots_.size() || !spent_.empty(); });
     if (stopping_) return;
+    if (!spent_.empty()) {
+      std::vector<Item> freeing;
+      freeing.swap(spent_);
+      lock.unlock();
+      freeing.clear();
+      lock.lock();
+      continue;
+    }
     Slot& slot = slots_[nextToPrepare_++];
     lock.unlock();
     double seconds = 0;

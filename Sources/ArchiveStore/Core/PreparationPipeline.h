@@ -51,6 +51,10 @@ class PreparationPipeline {
   bool oldestReady() const;
   // The oldest message, waiting until it is prepared. Precondition: !empty().
   Item takeOldest();
+  // Takes back an item its taker is done with, for a worker to free. Freed on the taking
+  // thread, a message's many blocks, allocated by the workers, would each wait for the
+  // malloc arena a worker is busy in.
+  void giveBack(Item item);
 
   std::size_t workerCount() const { return workers_.size(); }
   // CPU seconds the workers (or the submitting thread, without workers) spent preparing.
@@ -77,6 +81,7 @@ class PreparationPipeline {
   // in place when others are added at the back or removed at the front.
   std::deque<Slot> slots_;
   std::size_t nextToPrepare_ = 0;  // index into slots_ of the first one no worker has taken
+  std::vector<Item> spent_;        // given back, for the next free worker to free
   std::int64_t bytes_ = 0;
   double preparingSeconds_ = 0;
   bool stopping_ = false;

@@ -72,6 +72,18 @@ bool pwriteAll(int fd, ByteView bytes, std::int64_t at) {
   return true;
 }
 
+// Once an append [from, to) completes a step of the pack, the disk starts writing the
+// completed steps while later records are still being appended, so that the flush before a commit
+// finds little left to wait for. Only a start: the flush still makes the bytes durable,
+// and where the file system cannot start early the flush just waits as long as before.
+void startWriteback(int fd, std::int64_t from, std::int64_t to) {
+  constexpr std::int64_t step = 4ll << 20;
+  if (from / step == to / step) return;
+  const std::int64_t start = from / step * step;
+  const std::int64_t end = to / step * step;
+  ::sync_file_range(fd, static_cast<off_t>(start), static_cast<off_t>(end - start), SYNC_FILE_RANGE_WRITE);
+}
+
 std::string hashFile(const fs::path& path, std::int64_t& count, const std::string& name) {
   fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) throw PackError::packMissing(name);
@@ -234,6 +246,7 @@ PackLocation PackStore::append(ByteView payload, std::int64_t originalLength, Re
   }
   currentOffset_ += headerSize + size;
   appended_ += headerSize + size;
+  startWriteback(writeHandle_.get(), offset, currentOffset_);
   return PackLocation{packID, offset, headerSize + size, originalLength};
 }
 

@@ -15,6 +15,7 @@
 #include "ArchiveStore/Export/TransportArchive.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/ExportReport.h"
@@ -166,6 +167,11 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
           app_.endActivity(std::nullopt, qtext(localised(error)));
         }
       });
+}
+
+std::optional<QString> ExportModel::dragFile(DragExport& exporter, const MessageRow& message) const {
+  if (!app_.archive()) return std::nullopt;
+  return exporter.file(*app_.archive(), app_.archivePath(), message);
 }
 
 }  // namespace vb

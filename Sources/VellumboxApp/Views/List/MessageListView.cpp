@@ -16,6 +16,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -153,10 +154,10 @@ DragExport& MessageList::dragExport() {
 QList<QUrl> MessageList::dragFiles(int row) {
   QList<QUrl> urls;
   const MessageRow* pressed = rows_->message(row);
-  if (!pressed || !model_.archive()) return urls;
+  if (!pressed) return urls;
   const std::vector<MessageRow> dragged = model_.contextTargets(*pressed);
   for (const MessageRow& message : dragged) {
-    if (const std::optional<QString> file = dragExport().file(*model_.archive(), model_.archivePath(), message))
+    if (const std::optional<QString> file = model_.exports().dragFile(dragExport(), message))
     {
       qInfo("dragging %s", qPrintable(QFileInfo(*file).fileName()));
       urls << QUrl::fromLocalFile(*file);

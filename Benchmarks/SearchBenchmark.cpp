@@ -128,7 +128,7 @@ int runOne(const std::string& what, const fs::path& folder, const std::string& t
   if (what == "page")
     std::cout << ArchiveSearch::pageRows(catalog, statement, 50, 0).size() << "\n";
   else
-    std::cout << catalog.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0) << "\n";
+    std::cout << ArchiveSearch::countRows(catalog, statement) << "\n";
   return 0;
 }
 
@@ -171,7 +171,7 @@ std::vector<OurFigures> benchmarkOursWarm(const fs::path& folder, const std::vec
     f.warm.page = medianMilliseconds(
         [&] { f.warm.hits = ArchiveSearch::pageRows(catalog, statement, 50, 0).size(); });
     f.warm.count = medianMilliseconds(
-        [&] { count = catalog.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0); });
+        [&] { count = ArchiveSearch::countRows(catalog, statement); });
     f.warm.total = std::to_string(count) + (count >= SearchResult::countCap ? "+" : "");
     f.search = medianMilliseconds([&] { ArchiveSearch(archive).search(query); });
     figures.push_back(f);

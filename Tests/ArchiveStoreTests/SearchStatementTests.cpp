@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "ArchiveStore/Search/SearchStatement.h"
@@ -221,6 +222,33 @@ TEST_F(SearchStatementTest, SaysWhetherTheBooleanLanguagesFreeTextUsedTheIndex) 
   }
 }
 
+TEST_F(SearchStatementTest, CountsOnlyTheMessagesASearchShowsWhateverTheIndexHolds) {
+  // Rows the full-text index may hold that no search shows: the erased message's text,
+  // and text under an id no message has (any more).
+  catalog->indexText(id("erased"), "Secret invoice", "anna@example.org", "secret invoice meeting", "");
+  catalog->indexText(id("meeting") + 1000, "Invoice", "", "invoice meeting secret", "");
+  struct Case {
+    std::string text;
+    bool includeErased;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"invoice", false, {"invoice"}},
+      {"meet", false, {"meeting"}},
+      {"secret", false, {}},
+      {"secret", true, {"erased"}},
+      {"invoice meeting", true, {"erased"}},
+      {"invoice OR agenda", false, {"invoice", "meeting"}},
+  };
+  for (const Case& c : cases) {
+    SearchQuery query = SearchQueryParser::parse(c.text);
+    query.includeErased = c.includeErased;
+    EXPECT_EQ(hits(query), c.expected) << c.text;
+    const SearchStatement statement = SearchStatement::build(query, true, true, testNow);
+    EXPECT_EQ(ArchiveSearch::countRows(*catalog, statement), static_cast<std::int64_t>(c.expected.size())) << c.text;
+  }
+}
+
 TEST_F(SearchStatementTest, TypedTextsInBothLanguagesNeverReachSQLAsText) {
   // Hostile words in fields and in the boolean language: right hits, or a SearchError.
   struct Case {
@@ -349,8 +377,9 @@ TEST_F(SearchStatementTest, StatementShape) {
   std::vector<std::string> expressions;
   for (std::size_t position : terms.fullTextValuePositions()) expressions.push_back(termValues.at(position).sqlValue().bytesPayload());
   EXPECT_EQ(expressions, (std::vector<std::string>{"\"invoice\"*", "\"report\"*"}));
+  // Its count reads the ids of the messages not erased instead of each hit's row.
   EXPECT_EQ(newest.countSQL(),
-            "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE m.id IN (SELECT rowid FROM message_fts "
+            "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE +m.id IN (SELECT rowid FROM message_fts "
             "WHERE message_fts MATCH ?) AND m.erased = 0 LIMIT 50000\n)");
 
   SearchQuery byFolder;

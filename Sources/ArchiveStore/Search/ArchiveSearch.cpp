@@ -79,14 +79,7 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   // index alone stops at the bound it is asked about. The highest id stands in for the
   // number of messages: one index seek.
   SQLParameters values = statement.pageParameters(limit, offset);
-  std::optional<ListedExpression> listed;  // the free text's
-  for (const std::size_t position : statement.fullTextValuePositions()) {
-    const std::string expression = values[position].sqlValue().bytesPayload();
-    if (std::optional<ListedExpression> terms = prefixesListed(catalog, expression)) {
-      values[position] = terms->expression;
-      if (expression == statement.fullTextExpression()) listed = std::move(terms);
-    }
-  }
+  const std::optional<ListedExpression> listed = listPrefixes(catalog, statement, values);
   auto order = SearchStatement::PageOrder::walkDateIndex;
   if (statement.offersPageOrders()) {
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
@@ -104,6 +97,27 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
       order = SearchStatement::PageOrder::probeEachCandidate;
   }
   return catalog.select(statement.pageSQL(order), values);
+}
+
+std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatement& statement) {
+  // The count's values stand where the page's do, without the page's limit and offset.
+  SQLParameters values = statement.parameters();
+  listPrefixes(catalog, statement, values);
+  return catalog.selectValue(statement.countSQL(), values).intValue().value_or(0);
+}
+
+std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::listPrefixes(const Catalog& catalog,
+                                                                          const SearchStatement& statement,
+                                                                          SQLParameters& values) {
+  std::optional<ListedExpression> listed;
+  for (const std::size_t position : statement.fullTextValuePositions()) {
+    const std::string expression = values.at(position).sqlValue().bytesPayload();
+    if (std::optional<ListedExpression> terms = prefixesListed(catalog, expression)) {
+      values[position] = terms->expression;
+      if (expression == statement.fullTextExpression()) listed = std::move(terms);
+    }
+  }
+  return listed;
 }
 
 std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::prefixesListed(const Catalog& catalog,
@@ -171,7 +185,7 @@ ArchiveSearch::Count ArchiveSearch::countMatches(const SearchStatement& statemen
   const CancellationToken limited = cancel.limitedTo(timeLimit);
   limited.throwIfCancelled();
   const auto stops = catalog_.stopsWith(limited);
-  const std::int64_t total = catalog_.selectValue(statement.countSQL(), statement.parameters()).intValue().value_or(0);
+  const std::int64_t total = countRows(catalog_, statement);
   return Count{total, total < SearchResult::countCap};
 }
 

@@ -62,6 +62,10 @@ class ArchiveSearch {
   static std::vector<Row> pageRows(const Catalog& catalog, const SearchStatement& statement, std::int64_t limit,
                                    std::int64_t offset);
 
+  // The statement's count (SearchStatement::countSQL), its full-text matches in the form
+  // pages use. Throws the catalog's SQLiteError.
+  static std::int64_t countRows(const Catalog& catalog, const SearchStatement& statement);
+
   // The FTS5 MATCH expression with each prefix term ("word"*) replaced by the index's terms
   // that begin with it, which match the same messages without FTS5 gathering every hit of
   // the prefix first; nothing when a prefix stands for more than a few terms or more than
@@ -89,6 +93,10 @@ class ArchiveSearch {
   std::vector<std::int64_t> messageIDs(const FilterNode& matching) const;
 
  private:
+  // Puts each of the statement's full-text matches among `values` (its page's or its
+  // count's) in prefixesListed's form where it has one; the free text's listed form.
+  static std::optional<ListedExpression> listPrefixes(const Catalog& catalog, const SearchStatement& statement,
+                                                      SQLParameters& values);
   Count countMatches(const SearchStatement& statement, const CancellationToken& cancel,
                      std::chrono::milliseconds timeLimit) const;
   void journal(const SearchQuery& query, std::int64_t hits);

@@ -13,6 +13,13 @@ using Sort = SearchQuery::Sort;
 
 constexpr SQLText fullTextRank = "bm25(message_fts, 8.0, 4.0, 1.0, 3.0)";
 constexpr SQLText fullTextHits = "m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
+// Counting the free text's hits when nothing but erasure is asked about them: each hit's own
+// row would be read to see that it is not erased, a page of the message table for nearly
+// every hit. Scanning the ids of the messages not erased instead, from the small partial
+// index that holds them, and looking each up among the gathered hits counts the same rows
+// from a few dozen pages. The unary "+" keeps SQLite from looking the hits up by rowid.
+constexpr SQLText fullTextHitsAmongUnerased = "+m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
+constexpr SQLText unerased = "m.erased = 0";
 constexpr SQLText fullTextProbe = "EXISTS (SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id)";
 
 // "%text%" with the text's own "\", "%" and "_" standing for themselves.
@@ -170,7 +177,7 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       where.add(list += ")");
     }
   }
-  if (!query.includeErased) where.add("m.erased = 0");
+  if (!query.includeErased) where.add(unerased);
   if (query.filter) {
     std::optional<SQLFragment> compiled;
     if (std::optional<FilterNode> pruned = query.filter->pruned())
@@ -202,8 +209,13 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
   if (ordered && walksDateIndex_)
     hint = order == PageOrder::sortMatches && fullTextExpression_ ? " NOT INDEXED" : " INDEXED BY idx_message_sent";
   SQLFragment fullText;
-  if (fullTextExpression_)
-    fullText = SQLFragment(ordered && order == PageOrder::probeEachCandidate ? fullTextProbe : fullTextHits);
+  if (fullTextExpression_) {
+    if (ordered)
+      fullText = SQLFragment(order == PageOrder::probeEachCandidate ? fullTextProbe : fullTextHits);
+    else
+      fullText = SQLFragment(joins_.empty() && conditions_.text() == unerased.view() ? fullTextHitsAmongUnerased
+                                                                                      : fullTextHits);
+  }
   SQLFragment where;
   if (!fullText.empty()) (where += " WHERE ") += fullText;
   if (!conditions_.empty()) (where += fullText.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += conditions_;

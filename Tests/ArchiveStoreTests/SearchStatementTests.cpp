@@ -46,6 +46,10 @@ class SearchStatementTest : public SearchCatalogTest {
       }
     }
     outcome.count = *catalog->db().scalar(statement.countSQL(), statement.parameters()).intValue();
+    EXPECT_EQ(*catalog->db()
+                   .scalar(statement.countSQL(SearchStatement::CountOrder::scanMessages), statement.parameters())
+                   .intValue(),
+              outcome.count);
     Order exported;
     for (const Row& row : catalog->db().query(statement.exportSQL(), statement.parameters()))
       exported.push_back(nameOf(*row.integer("id")));
@@ -377,6 +381,16 @@ TEST_F(SearchStatementTest, StatementShape) {
   std::vector<std::string> expressions;
   for (std::size_t position : terms.fullTextValuePositions()) expressions.push_back(termValues.at(position).sqlValue().bytesPayload());
   EXPECT_EQ(expressions, (std::vector<std::string>{"\"invoice\"*", "\"report\"*"}));
+  // A count of common terms reads every message once instead of looking up each term's hits.
+  const auto occurrences = [](const std::string& text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  const std::string scanning = terms.countSQL(SearchStatement::CountOrder::scanMessages);
+  EXPECT_EQ(occurrences(terms.countSQL(), "+m.id"), 0u);
+  EXPECT_EQ(occurrences(scanning, "+m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)"), 2u);
+  EXPECT_EQ(scanning.size(), terms.countSQL().size() + 2);
   // Its count reads the ids of the messages not erased instead of each hit's row.
   EXPECT_EQ(newest.countSQL(),
             "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE +m.id IN (SELECT rowid FROM message_fts "

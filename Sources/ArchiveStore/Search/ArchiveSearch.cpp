@@ -103,7 +103,27 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   // The count's values stand where the page's do, without the page's limit and offset.
   SQLParameters values = statement.parameters();
   listPrefixes(catalog, statement, values);
-  return catalog.selectValue(statement.countSQL(), values).intValue().value_or(0);
+  // Looking up a hit's row reads a page of the message table for nearly every hit, at
+  // random; reading every message once reads each page once, in order. When each of the
+  // full-text matches has more hits than a quarter of the messages, whichever of them
+  // SQLite looks up, reading every message costs less. Counting the hits in the index
+  // alone stops at the bound.
+  auto order = SearchStatement::CountOrder::lookUpHits;
+  const std::string scanning = statement.countSQL(SearchStatement::CountOrder::scanMessages);
+  if (scanning != statement.countSQL()) {
+    const std::int64_t bound = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0) / 4;
+    const std::vector<std::size_t> positions = statement.fullTextValuePositions();
+    if (std::all_of(positions.begin(), positions.end(), [&](std::size_t position) {
+          const auto [probe, probeValues] =
+              SearchStatement::fullTextHitsProbe(values.at(position).sqlValue().bytesPayload(), bound + 1);
+          return catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound;
+        }))
+      order = SearchStatement::CountOrder::scanMessages;
+  }
+  return catalog.selectValue(order == SearchStatement::CountOrder::scanMessages ? scanning : statement.countSQL(),
+                             values)
+      .intValue()
+      .value_or(0);
 }
 
 std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::listPrefixes(const Catalog& catalog,

@@ -259,9 +259,17 @@ SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t o
   return params;
 }
 
-std::string SearchStatement::countSQL() const {
-  return "SELECT COUNT(*) AS n FROM (\n    " + selectHead() + "m.id " + body(false) + " LIMIT " +
-         std::to_string(SearchResult::countCap) + "\n)";
+std::string SearchStatement::countSQL(CountOrder order) const {
+  std::string sql = "SELECT COUNT(*) AS n FROM (\n    " + selectHead() + "m.id " + body(false) + " LIMIT " +
+                    std::to_string(SearchResult::countCap) + "\n)";
+  if (order == CountOrder::scanMessages) {
+    // The text is this program's own: every full-text match of the free text and of the
+    // boolean language's terms begins so.
+    constexpr std::string_view hits = "m.id IN (SELECT rowid FROM message_fts WHERE";
+    for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + hits.size()))
+      if (at == 0 || sql[at - 1] != '+') sql.insert(at++, 1, '+');
+  }
+  return sql;
 }
 
 std::string SearchStatement::exportSQL() const { return selectHead() + "m.* " + body(true) + " " + orderBy_.text(); }

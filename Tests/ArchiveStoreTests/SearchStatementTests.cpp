@@ -391,10 +391,15 @@ TEST_F(SearchStatementTest, StatementShape) {
   EXPECT_EQ(occurrences(terms.countSQL(), "+m.id"), 0u);
   EXPECT_EQ(occurrences(scanning, "+m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)"), 2u);
   EXPECT_EQ(scanning.size(), terms.countSQL().size() + 2);
-  // Its count reads the ids of the messages not erased instead of each hit's row.
+  // A common text's count reads the ids of the messages not erased instead of each hit's row.
   EXPECT_EQ(newest.countSQL(),
+            "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE m.id IN (SELECT rowid FROM message_fts "
+            "WHERE message_fts MATCH ?) AND m.erased = 0 LIMIT 50000\n)");
+  EXPECT_EQ(newest.countSQL(SearchStatement::CountOrder::scanMessages),
             "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE +m.id IN (SELECT rowid FROM message_fts "
             "WHERE message_fts MATCH ?) AND m.erased = 0 LIMIT 50000\n)");
+  EXPECT_TRUE(newest.countAsksOnlyErasure());
+  EXPECT_FALSE(s.countAsksOnlyErasure());
 
   SearchQuery byFolder;
   byFolder.folder = "x";

@@ -106,12 +106,15 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   // Looking up a hit's row reads a page of the message table for nearly every hit, at
   // random; reading every message once reads each page once, in order. When each of the
   // full-text matches has more hits than a quarter of the messages, whichever of them
-  // SQLite looks up, reading every message costs less. Counting the hits in the index
-  // alone stops at the bound.
+  // SQLite looks up, reading every message costs less; when only erasure is asked, reading
+  // the index of the ids of the messages not erased costs less from about one hit in 128.
+  // Counting the hits in the index alone stops at the bound. The highest id stands in for
+  // the number of messages: one index seek.
   auto order = SearchStatement::CountOrder::lookUpHits;
   const std::string scanning = statement.countSQL(SearchStatement::CountOrder::scanMessages);
   if (scanning != statement.countSQL()) {
-    const std::int64_t bound = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0) / 4;
+    const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
+    const std::int64_t bound = statement.countAsksOnlyErasure() ? messages / 128 : messages / 4;
     const std::vector<std::size_t> positions = statement.fullTextValuePositions();
     if (std::all_of(positions.begin(), positions.end(), [&](std::size_t position) {
           const auto [probe, probeValues] =

@@ -13,12 +13,6 @@ using Sort = SearchQuery::Sort;
 
 constexpr SQLText fullTextRank = "bm25(message_fts, 8.0, 4.0, 1.0, 3.0)";
 constexpr SQLText fullTextHits = "m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
-// Counting the free text's hits when nothing but erasure is asked about them: each hit's own
-// row would be read to see that it is not erased, a page of the message table for nearly
-// every hit. Scanning the ids of the messages not erased instead, from the small partial
-// index that holds them, and looking each up among the gathered hits counts the same rows
-// from a few dozen pages. The unary "+" keeps SQLite from looking the hits up by rowid.
-constexpr SQLText fullTextHitsAmongUnerased = "+m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
 constexpr SQLText unerased = "m.erased = 0";
 constexpr SQLText fullTextProbe = "EXISTS (SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id)";
 
@@ -209,13 +203,8 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
   if (ordered && walksDateIndex_)
     hint = order == PageOrder::sortMatches && fullTextExpression_ ? " NOT INDEXED" : " INDEXED BY idx_message_sent";
   SQLFragment fullText;
-  if (fullTextExpression_) {
-    if (ordered)
-      fullText = SQLFragment(order == PageOrder::probeEachCandidate ? fullTextProbe : fullTextHits);
-    else
-      fullText = SQLFragment(joins_.empty() && conditions_.text() == unerased.view() ? fullTextHitsAmongUnerased
-                                                                                      : fullTextHits);
-  }
+  if (fullTextExpression_)
+    fullText = SQLFragment(ordered && order == PageOrder::probeEachCandidate ? fullTextProbe : fullTextHits);
   SQLFragment where;
   if (!fullText.empty()) (where += " WHERE ") += fullText;
   if (!conditions_.empty()) (where += fullText.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += conditions_;
@@ -259,12 +248,17 @@ SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t o
   return params;
 }
 
+bool SearchStatement::countAsksOnlyErasure() const {
+  return fullTextExpression_ && joins_.empty() && conditions_.text() == unerased.view();
+}
+
 std::string SearchStatement::countSQL(CountOrder order) const {
   std::string sql = "SELECT COUNT(*) AS n FROM (\n    " + selectHead() + "m.id " + body(false) + " LIMIT " +
                     std::to_string(SearchResult::countCap) + "\n)";
   if (order == CountOrder::scanMessages) {
-    // The text is this program's own: every full-text match of the free text and of the
-    // boolean language's terms begins so.
+    // The unary "+" keeps SQLite from looking the hits up by rowid. The text is this
+    // program's own: every full-text match of the free text and of the boolean language's
+    // terms begins so.
     constexpr std::string_view hits = "m.id IN (SELECT rowid FROM message_fts WHERE";
     for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + hits.size()))
       if (at == 0 || sql[at - 1] != '+') sql.insert(at++, 1, '+');

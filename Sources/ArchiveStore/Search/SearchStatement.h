@@ -50,15 +50,16 @@ class SearchStatement {
   // replace each by one that matches the same messages. None when the page is ranked by
   // relevance, which the form of the expression changes.
   std::vector<std::size_t> fullTextValuePositions() const;
-  // How a count meets the rows of full-text hits that other conditions ask about: looking
-  // each hit's row up, fast while the hits are few, or reading every message once and
-  // looking it up among the gathered hits, which costs the same however many there are.
-  // The free text alone, with nothing but erasure asked, is always counted the second way,
-  // from a small index of the messages not erased.
+  // How a count meets its full-text hits: looking each hit's row up, fast while the hits
+  // are few, or reading every message once and looking it up among the gathered hits,
+  // which costs the same however many there are.
   enum class CountOrder { lookUpHits, scanMessages };
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
-  // Both orders count the same rows.
+  // Both orders count the same rows; they differ only where the count has full-text matches.
   std::string countSQL(CountOrder order = CountOrder::lookUpHits) const;
+  // The count asks nothing of the free text's hits but that they are not erased: reading
+  // every message then reads only the small index of the ids of those not erased.
+  bool countAsksOnlyErasure() const;
   // Every match, every column of m, in the query's order, without LIMIT.
   std::string exportSQL() const;
   // The values of countSQL and exportSQL: the mailbox join's first, then the conditions'.

@@ -116,7 +116,7 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
     const std::int64_t bound = statement.countAsksOnlyErasure() ? messages / 128 : messages / 4;
     const std::vector<std::size_t> positions = statement.fullTextValuePositions();
-    if (std::all_of(positions.begin(), positions.end(), [&](std::size_t position) {
+    if (!positions.empty() && std::all_of(positions.begin(), positions.end(), [&](std::size_t position) {
           const auto [probe, probeValues] =
               SearchStatement::fullTextHitsProbe(values.at(position).sqlValue().bytesPayload(), bound + 1);
           return catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound;

@@ -62,8 +62,8 @@ class ArchiveSearch {
   static std::vector<Row> pageRows(const Catalog& catalog, const SearchStatement& statement, std::int64_t limit,
                                    std::int64_t offset);
 
-  // The statement's count (SearchStatement::countSQL), its full-text matches in the form
-  // pages use. Throws the catalog's SQLiteError.
+  // The statement's count (SearchStatement::countSQL) in the cheaper of its orders, its
+  // full-text matches in the form pages use. Throws the catalog's SQLiteError.
   static std::int64_t countRows(const Catalog& catalog, const SearchStatement& statement);
 
   // The FTS5 MATCH expression with each prefix term ("word"*) replaced by the index's terms

@@ -429,8 +429,12 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
   // recorded as missed at once: a later batch may store higher UIDs, and the next run's
   // floor would otherwise pass over them even if this run never reaches its end.
   auto storeOldest = [&](std::size_t count) {
+    std::vector<PreparationPipeline::Item> taken;
     std::vector<std::optional<PreparedMessage>> prepared;
     std::vector<IngestOutcome> unprepared;
+    taken.reserve(count);
+    prepared.reserve(count);
+    unprepared.reserve(count);
     while (prepared.size() < count) {
       PreparationPipeline::Item item = preparation.takeOldest();
       IngestOutcome failure;
@@ -438,9 +442,16 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       if (!item.prepared) item.prepared = internals.prepareOrFail(item.source, failure);
       prepared.push_back(std::move(item.prepared));
       unprepared.push_back(std::move(failure));
+      taken.push_back(std::move(item));
     }
     const std::vector<IngestOutcome> outcomes =
         internals.commitCollected(prepared, std::move(unprepared), folderID, run.scope.retentionClass);
+    // Freed by a preparing worker: the committing thread would wait for the malloc arenas
+    // the workers allocated the messages in.
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      taken[i].prepared = std::move(prepared[i]);
+      preparation.giveBack(std::move(taken[i]));
+    }
     MailArchive::CollectedFolder refused;
     refused.folderID = folderID;
     refused.path = folder.path;

@@ -155,7 +155,9 @@ double collectThroughWindow(const fs::path& folder, const IMAPServer& server, st
   const auto start = std::chrono::steady_clock::now();
   model.accounts().syncIMAP(server, IMAPCredentials::password(user, "secret"), QStringLiteral("Benchmark"), inbox,
                             std::nullopt);
-  while (model.activity()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Sleeps until the next report, as a window's event loop does: a loop that polls would
+  // take a core from the collection it measures.
+  while (model.activity()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   const double seconds = secondsSince(start);
   stored = model.archive() ? model.archive()->catalog().stats().messages : 0;
   model.close();

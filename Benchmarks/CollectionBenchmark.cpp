@@ -3,7 +3,7 @@
 // every progress report shown as the window's activity), by mbsync into a Maildir on the same
 // server, and imported straight from that server's Maildir into another archive, each timed
 // and printed in messages per second; the collection and mbsync also with their CPU seconds
-// and cores busy, run in turn twice. Then a collection killed half-way (a child process that stops
+// and cores busy, run in turn twice, and the window's collection twice. Then a collection killed half-way (a child process that stops
 // with SIGKILL once half of the messages are stored) and run again: how many messages the
 // second run fetches again.
 //
@@ -155,7 +155,9 @@ double collectThroughWindow(const fs::path& folder, const IMAPServer& server, st
   const auto start = std::chrono::steady_clock::now();
   model.accounts().syncIMAP(server, IMAPCredentials::password(user, "secret"), QStringLiteral("Benchmark"), inbox,
                             std::nullopt);
-  while (model.activity()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Sleeps until the next report, as a window's event loop does: a loop that polls would
+  // take a core from the collection it measures.
+  while (model.activity()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   const double seconds = secondsSince(start);
   stored = model.archive() ? model.archive()->catalog().stats().messages : 0;
   model.close();
@@ -248,8 +250,17 @@ int main(int argc, char** argv) {
   }
   const double imapSeconds = ours->seconds;
 
+  // The faster of two as well, so that it compares like with like.
   std::int64_t windowStored = 0;
-  const double windowSeconds = collectThroughWindow(work / "window.vellumbox", server, windowStored);
+  double windowSeconds = 0;
+  for (int round = 0; round < 2; ++round) {
+    std::int64_t stored = 0;
+    const double seconds = collectThroughWindow(work / ("window" + std::to_string(round) + ".vellumbox"), server, stored);
+    if (round == 0 || seconds < windowSeconds) {
+      windowSeconds = seconds;
+      windowStored = stored;
+    }
+  }
 
   auto imported = MailArchive::create(work / "maildir.vellumbox", "Maildir", policy, CompressionEffort::balanced);
   MaildirReader reader(maildir, false);
@@ -297,7 +308,7 @@ int main(int argc, char** argv) {
               << formatFixed(theirs->cpu > 0 ? ours->cpu / theirs->cpu : 0, 1) << "x its CPU seconds\n";
   else
     std::cout << "mbsync: not installed or failed (Debian package isync)\n";
-  std::cout << "the same through the window model: " << windowStored << " stored in " << formatFixed(windowSeconds, 2)
+  std::cout << "the same through the window model, the faster of two: " << windowStored << " stored in " << formatFixed(windowSeconds, 2)
             << " s = " << formatFixed(static_cast<double>(windowStored) / windowSeconds, 0) << " msg/s; "
             << formatFixed(windowSeconds / imapSeconds, 2) << "x the engine's time (aim: at most 1.10x)\n";
   std::cout << "Maildir import: " << summary.added << " stored, " << summary.failed << " failed in "

@@ -50,12 +50,22 @@ std::string describe(const std::exception& error) {
   return error.what();
 }
 
+// A mailbox's first commits hold one fetch each, so that its first messages show soon. A
+// long one goes on in larger commits: each syncs the packs, the recovery index, the catalog
+// and the journal, and rewrites every index page its rows touched, so that a tenth as many
+// commits cost much less. A server that pauses gets what arrived committed at once.
+constexpr std::int64_t smallCommitsFirst = 4;
+constexpr std::size_t largeCommitMessages = MailArchive::ingestBatchMessages;
+constexpr std::chrono::milliseconds slowServerPatience{100};
 // How far the download runs ahead of the store: the next batch arrives while this one is
-// prepared and committed.
+// prepared and committed; once commits are large, the next commit's worth.
 constexpr std::size_t batchesDownloadedAhead = 2;
+constexpr std::size_t messagesDownloadedAheadOfLargeCommits = largeCommitMessages;
 constexpr std::int64_t bytesDownloadedAhead = 32ll << 20;
-// How many bytes wait for their preparation or commit at most; the oldest batch is then
-// committed before the next message is let in.
+// How many messages and bytes wait for their preparation or commit at most: a commit's
+// worth, and the next one prepared meanwhile. The oldest are then committed before the
+// next message is let in.
+constexpr std::size_t messagesPreparedAhead = 2 * largeCommitMessages;
 constexpr std::int64_t bytesPreparedAhead = 64ll << 20;
 
 // One worker per core but the one that commits; none on a single core, where each message
@@ -403,19 +413,28 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
   if (!run.preparation)
     run.preparation = std::make_unique<PreparationPipeline>(
         [internals](const SourceMessage& message) mutable { return internals.prepareOne(message); },
-        preparationWorkers(), 2 * batchSize, bytesPreparedAhead);
+        preparationWorkers(), std::max(messagesPreparedAhead, 2 * batchSize), bytesPreparedAhead);
   PreparationPipeline& preparation = *run.preparation;
 
   // The messages handed to the preparation and not committed yet, in UID order: each
   // one's UID and length.
   std::deque<std::pair<std::int64_t, std::int64_t>> pending;
+  std::int64_t commits = 0;
+  ReadAheadSource* downloadAhead = nullptr;
+  const auto commitSize = [&] {
+    return commits < smallCommitsFirst ? batchSize : std::max(batchSize, largeCommitMessages);
+  };
 
   // Commits the oldest `count` pending messages as one batch. UIDs the archive refused are
   // recorded as missed at once: a later batch may store higher UIDs, and the next run's
   // floor would otherwise pass over them even if this run never reaches its end.
   auto storeOldest = [&](std::size_t count) {
+    std::vector<PreparationPipeline::Item> taken;
     std::vector<std::optional<PreparedMessage>> prepared;
     std::vector<IngestOutcome> unprepared;
+    taken.reserve(count);
+    prepared.reserve(count);
+    unprepared.reserve(count);
     while (prepared.size() < count) {
       PreparationPipeline::Item item = preparation.takeOldest();
       IngestOutcome failure;
@@ -423,9 +442,16 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       if (!item.prepared) item.prepared = internals.prepareOrFail(item.source, failure);
       prepared.push_back(std::move(item.prepared));
       unprepared.push_back(std::move(failure));
+      taken.push_back(std::move(item));
     }
     const std::vector<IngestOutcome> outcomes =
         internals.commitCollected(prepared, std::move(unprepared), folderID, run.scope.retentionClass);
+    // Freed by a preparing worker: the committing thread would wait for the malloc arenas
+    // the workers allocated the messages in.
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      taken[i].prepared = std::move(prepared[i]);
+      preparation.giveBack(std::move(taken[i]));
+    }
     MailArchive::CollectedFolder refused;
     refused.folderID = folderID;
     refused.path = folder.path;
@@ -455,6 +481,8 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       run.reportMessage();
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+    if (++commits == smallCommitsFirst && downloadAhead)
+      downloadAhead->allowMoreMessages(std::max(messagesDownloadedAheadOfLargeCommits, 2 * batchSize));
     if (!refused.missing.empty()) {
       archive_.finishCollectedFolder(refused);
       recordedMissing.insert(refused.missing.begin(), refused.missing.end());
@@ -469,7 +497,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
         for (; !pending.empty(); pending.pop_front()) preparation.takeOldest();
         return;
       }
-      storeOldest(std::min(batchSize, pending.size()));
+      storeOldest(std::min(commitSize(), pending.size()));
     }
   };
 
@@ -477,23 +505,27 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
   // committed; the session is back in this thread's hands once the walk returned.
   const MailboxDownload download(client, uids, batchSize, folder.path, server_.host);
   try {
-    ReadAheadSource(download, batchesDownloadedAhead * batchSize, bytesDownloadedAhead)
-        .forEachMessage([&](SourceMessage&& message) {
-          if (run.cancelled()) {
-            cancelled = true;
-            return false;
-          }
-          const auto length = static_cast<std::int64_t>(message.raw.size());
-          while (!pending.empty() && !preparation.hasRoom(length)) storeOldest(std::min(batchSize, pending.size()));
-          pending.emplace_back(parseInteger<std::int64_t>(message.sourceIdentifier.value_or("")).value_or(0), length);
-          preparation.submit(std::move(message));
-          // A batch commits once the next one is handed over too: the workers prepare that
-          // one meanwhile.
-          if (pending.size() >= 2 * batchSize) storeOldest(batchSize);
-          return true;
-        });
+    ReadAheadSource ahead(download, batchesDownloadedAhead * batchSize, bytesDownloadedAhead, slowServerPatience,
+                          storeAll);
+    downloadAhead = &ahead;
+    ahead.forEachMessage([&](SourceMessage&& message) {
+      if (run.cancelled()) {
+        cancelled = true;
+        return false;
+      }
+      const auto length = static_cast<std::int64_t>(message.raw.size());
+      while (!pending.empty() && !preparation.hasRoom(length)) storeOldest(std::min(commitSize(), pending.size()));
+      pending.emplace_back(parseInteger<std::int64_t>(message.sourceIdentifier.value_or("")).value_or(0), length);
+      preparation.submit(std::move(message));
+      // A batch commits once the next one is handed over too: the workers prepare that
+      // one meanwhile.
+      if (pending.size() >= 2 * commitSize()) storeOldest(commitSize());
+      return true;
+    });
+    downloadAhead = nullptr;
     storeAll();
   } catch (...) {
+    downloadAhead = nullptr;
     // What was received before the failure is kept; the failure is the mailbox's.
     try {
       storeAll();

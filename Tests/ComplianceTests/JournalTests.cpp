@@ -317,6 +317,46 @@ TEST(AuditJournalTests, LockPrimitiveInterruptionsAndFailures) {
   EXPECT_TRUE(failing.verify().ok);
 }
 
+TEST(AuditJournalTests, AGroupChainsLikeSingleAppendsUnderOneLockAndIsWrittenWholeOrNotAtAll) {
+  ScratchFolder scratch("journal");
+  auto journalFile = scratch.path() / "journal.jsonl";
+  std::vector<int> operations;
+  AuditJournal journal(journalFile, fixedActor("collector"), true, [&](int fd, int op) {
+    operations.push_back(op);
+    return ::flock(fd, op);
+  });
+  AuditEntry first = journal.append(AuditAction::syncStarted);
+  operations.clear();
+
+  std::vector<AuditJournal::NewEntry> group;
+  for (const char* hash : {"aa", "bb", "cc"})
+    group.push_back({AuditAction::messageIngested, std::string(hash), {{"size", "12"}}});
+  journal.appendAll(group);
+  EXPECT_EQ(operations, (std::vector<int>{LOCK_EX, LOCK_UN}));
+  const std::vector<AuditEntry> all = AuditJournal(journalFile, fixedActor("x"), false).allEntries(10);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0], first);
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    EXPECT_EQ(all[i].seq, static_cast<std::int64_t>(i + 1));
+    EXPECT_EQ(all[i].previousHash, all[i - 1].entryHash);
+    EXPECT_EQ(all[i].subject, group[i - 1].subject);
+    EXPECT_EQ(all[i].details, group[i - 1].details);
+    EXPECT_EQ(all[i].actor, "collector");
+  }
+  EXPECT_EQ(journal.count(), 4);
+  EXPECT_EQ(journal.head(), all.back().entryHash);
+  EXPECT_TRUE(journal.verify().ok);
+
+  // One entry that cannot be stored as it was hashed keeps the whole group out.
+  const std::string before = readText(journalFile);
+  group[1].subject = std::string("bad \xFF byte");
+  EXPECT_THROW(journal.appendAll(group), fileio::IOError);
+  EXPECT_EQ(readText(journalFile), before);
+  EXPECT_EQ(journal.count(), 4);
+  EXPECT_EQ(journal.append(AuditAction::syncFinished).seq, 5);
+  EXPECT_TRUE(journal.verify().ok);
+}
+
 TEST(AuditJournalTests, RecentAndAllEntriesLimits) {
   ScratchFolder scratch("journal");
   auto journalFile = scratch.path() / "journal.jsonl";

@@ -121,11 +121,8 @@ std::vector<IngestOutcome> MailArchiveInternals::commitCollected(std::vector<std
     failAll(std::string("the catalog cannot take the messages: ") + e.what());
     return outcomes;
   }
-  for (std::size_t i = 0; i < prepared.size(); ++i) {
-    if (!prepared[i]) continue;
-    outcomes[i] = archive_.commitHoldingWriter(*prepared[i], folderID, retentionClass);
-    prepared[i].reset();
-  }
+  for (std::size_t i = 0; i < prepared.size(); ++i)
+    if (prepared[i]) outcomes[i] = archive_.commitHoldingWriter(*prepared[i], folderID, retentionClass);
   // The pack bytes and recovery lines reach the disk before the rows that point at them
   // commit; when they cannot, the rows are rolled back and nothing counts as stored.
   std::string failure;

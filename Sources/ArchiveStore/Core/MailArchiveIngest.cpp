@@ -540,7 +540,11 @@ void MailArchive::journalSynchronizedIngestsLocked() {
   // solid block keeps its members queued, which carry their entries again).
   std::vector<std::pair<std::string, AuditEntry::Details>> entries = std::move(unjournalledIngests_);
   unjournalledIngests_.clear();
-  for (auto& [hash, details] : entries) journal_->append(AuditAction::messageIngested, hash, std::move(details));
+  std::vector<AuditJournal::NewEntry> ingested;
+  ingested.reserve(entries.size());
+  for (auto& [hash, details] : entries)
+    ingested.push_back(AuditJournal::NewEntry{AuditAction::messageIngested, std::move(hash), std::move(details)});
+  journal_->appendAll(std::move(ingested));
 }
 
 void MailArchive::forgetRolledBackRowsLocked() {

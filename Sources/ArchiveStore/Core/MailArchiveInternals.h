@@ -172,9 +172,9 @@ class MailArchiveInternals {
     return archive_.prepareOrFail(source, failure);
   }
   // Stores collected messages prepared beforehand, as MailArchive::ingestCollected does
-  // after its own preparation: `prepared[i]` is committed (and let go) where present;
-  // elsewhere `outcomes[i]` stands, which should say why it failed. One outcome per message,
-  // in order; never throws.
+  // after its own preparation: `prepared[i]` is committed where present (and left to the
+  // caller to let go, on whichever thread frees it cheapest); elsewhere `outcomes[i]`
+  // stands, which should say why it failed. One outcome per message, in order; never throws.
   // (MailArchiveCollection.cpp)
   std::vector<IngestOutcome> commitCollected(std::vector<std::optional<PreparedMessage>>& prepared,
                                              std::vector<IngestOutcome> outcomes, std::int64_t folderID,

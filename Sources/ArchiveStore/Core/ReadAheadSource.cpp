@@ -19,6 +19,13 @@ ReadAheadSource::ReadAheadSource(const MessageImporter& source, std::size_t maxM
       patience_(patience),
       waiting_(std::move(waiting)) {}
 
+void ReadAheadSource::allowMoreMessages(std::size_t maxMessages) {
+  // The reading thread sees the new limit when the taker next takes an item and wakes it.
+  std::size_t held = maxMessages_.load();
+  while (held < maxMessages && !maxMessages_.compare_exchange_weak(held, maxMessages)) {
+  }
+}
+
 void ReadAheadSource::forEachMessage(const Body& body) const {
   forEachMessage(body, [](const std::string&) {});
 }

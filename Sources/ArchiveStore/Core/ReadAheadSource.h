@@ -13,6 +13,7 @@
 // A slow source (a network share, a store decoded message by message) is told apart from a
 // slow taker where it shows: when the calling thread has nothing to take for `patience`,
 // `waiting` runs on it once, before it waits on.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +34,13 @@ class ReadAheadSource final : public MessageImporter {
   std::int64_t estimatedCount() const override { return source_.estimatedCount(); }
   void forEachMessage(const Body& body) const override;
   void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
+  // From now on up to `maxMessages` items are held (never fewer than before): a taker that
+  // goes on to larger batches lets the reading run further ahead. Safe during a walk.
+  void allowMoreMessages(std::size_t maxMessages);
 
  private:
   const MessageImporter& source_;
-  const std::size_t maxMessages_;
+  std::atomic<std::size_t> maxMessages_;
   const std::int64_t maxBytes_;
   const std::chrono::milliseconds patience_;
   const std::function<void()> waiting_;

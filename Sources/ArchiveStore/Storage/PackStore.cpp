@@ -6,8 +6,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -57,17 +59,25 @@ void preadAll(int fd, char* out, std::size_t n, off_t at, const fs::path& path) 
   }
 }
 
-// Writes all bytes at `at`; false with errno set on failure.
-bool pwriteAll(int fd, ByteView bytes, std::int64_t at) {
-  while (!bytes.empty()) {
-    ssize_t k = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
+// Writes a record's header and payload back to back at `at`, in one call unless the kernel
+// takes less; false with errno set on failure.
+bool pwriteAll(int fd, ByteView header, ByteView payload, std::int64_t at) {
+  while (!header.empty() || !payload.empty()) {
+    iovec parts[2];
+    int count = 0;
+    for (ByteView part : {header, payload})
+      if (!part.empty()) parts[count++] = iovec{const_cast<char*>(part.data()), part.size()};
+    ssize_t k = ::pwritev(fd, parts, count, static_cast<off_t>(at));
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) {
       if (k == 0) errno = EIO;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(k));
     at += k;
+    const auto written = static_cast<std::size_t>(k);
+    const std::size_t ofHeader = std::min(written, header.size());
+    header.remove_prefix(ofHeader);
+    payload.remove_prefix(written - ofHeader);
   }
   return true;
 }
@@ -231,8 +241,7 @@ PackLocation PackStore::append(ByteView payload, std::int64_t originalLength, Re
   appendLE32(header, static_cast<std::uint32_t>(size));
   appendLE32(header, Deflate::crc32(payload));
   const std::int64_t offset = currentOffset_;
-  if (!pwriteAll(writeHandle_.get(), header, offset) ||
-      !pwriteAll(writeHandle_.get(), payload, offset + headerSize)) {
+  if (!pwriteAll(writeHandle_.get(), header, payload, offset)) {
     const int saved = errno;
     // Cut the half-written record off so the next record starts where this one did.
     // If even that fails, drop the handle: the next open continues at the true end.

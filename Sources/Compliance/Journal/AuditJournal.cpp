@@ -177,6 +177,16 @@ AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& path) {
 
 AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> subject, AuditEntry::Details details,
                                 std::optional<std::string> actor) {
+  std::vector<NewEntry> entries;
+  entries.push_back(NewEntry{action, std::move(subject), std::move(details)});
+  return std::move(appendGroup(std::move(entries), std::move(actor)).front());
+}
+
+void AuditJournal::appendAll(std::vector<NewEntry> entries) {
+  if (!entries.empty()) appendGroup(std::move(entries), std::nullopt);
+}
+
+std::vector<AuditEntry> AuditJournal::appendGroup(std::vector<NewEntry> entries, std::optional<std::string> actor) {
   std::lock_guard guard(lock_);
   if (!handle_) throw JournalError::notWritable();
   int fd = handle_.get();
@@ -224,28 +234,31 @@ AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> s
     if (knownLength == size) sizeBefore = size;
   }
 
-  AuditEntry entry;
-  entry.seq = count + 1;
-  entry.timestamp = Date::now();
-  entry.action = action;
-  entry.actor = actor ? std::move(*actor) : actorProvider_();
-  entry.subject = std::move(subject);
-  entry.details = std::move(details);
-  entry.previousHash = head;
-  entry.entryHash = entry.computedHash();
-
-  std::string line;
-  try {
-    line = entry.jsonLine();
-  } catch (const std::exception& e) {
-    throw fileio::IOError(std::string("cannot encode a journal entry: ") + e.what());
-  }
+  const std::string groupActor = actor ? std::move(*actor) : actorProvider_();
+  std::vector<AuditEntry> written;
+  written.reserve(entries.size());
   Bytes bytes;
-  bytes.reserve(line.size() + 2);
+  // Grown once rather than copied at every doubling of a long group's lines.
+  bytes.reserve(entries.size() * 1024);
   // A line torn by a crash is closed first, so the new entry never merges with it.
   if (!endsWithNewline) bytes.push_back('\n');
-  bytes += line;
-  bytes.push_back('\n');
+  for (NewEntry& next : entries) {
+    AuditEntry& entry = written.emplace_back();
+    entry.seq = count + static_cast<std::int64_t>(written.size());
+    entry.timestamp = Date::now();
+    entry.action = next.action;
+    entry.actor = groupActor;
+    entry.subject = std::move(next.subject);
+    entry.details = std::move(next.details);
+    entry.previousHash = written.size() > 1 ? written[written.size() - 2].entryHash : head;
+    entry.entryHash = entry.computedHash();
+    try {
+      bytes += entry.jsonLine();
+    } catch (const std::exception& e) {
+      throw fileio::IOError(std::string("cannot encode a journal entry: ") + e.what());
+    }
+    bytes.push_back('\n');
+  }
 
   try {
     fileio::writeAll(fd, bytes, "cannot write the journal " + path_.string());
@@ -264,8 +277,8 @@ AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> s
 
   knownLength_ = knownLength + static_cast<std::int64_t>(bytes.size());
   endsWithNewline_ = true;
-  setPublished(entry.entryHash, entry.seq);
-  return entry;
+  setPublished(written.back().entryHash, written.back().seq);
+  return written;
 }
 
 void AuditJournal::beginBatch() {

@@ -82,6 +82,17 @@ class AuditJournal {
   AuditEntry append(AuditAction action, std::optional<std::string> subject = std::nullopt,
                     AuditEntry::Details details = {}, std::optional<std::string> actor = std::nullopt);
 
+  struct NewEntry {
+    AuditAction action;
+    std::optional<std::string> subject;
+    AuditEntry::Details details;
+  };
+  // Appends the entries in their order, each chained to the one before as append chains
+  // it, under one file lock and with one write: a commit of many messages costs one append.
+  // All or nothing: after a throw none of them is in the file (unless even cutting a
+  // failed write back failed, as with append) and head and count are unchanged.
+  void appendAll(std::vector<NewEntry> entries);
+
   void beginBatch();
   // Ends the batch and synchronises once; throws fileio::IOError when that fails.
   void endBatch();
@@ -109,6 +120,8 @@ class AuditJournal {
   std::optional<Bytes> readWholeFile() const;
   void forEachLine(const std::function<bool(std::string_view)>& body) const;
   void setPublished(const std::string& head, std::int64_t count);
+  // append and appendAll: writes the entries as one group and returns them as written.
+  std::vector<AuditEntry> appendGroup(std::vector<NewEntry> entries, std::optional<std::string> actor);
 
   std::filesystem::path path_;
   ActorProvider actorProvider_;

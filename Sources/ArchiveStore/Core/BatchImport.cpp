@@ -91,23 +91,23 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   // its messages freed: with seven workers that is tens of megabytes the encoders' budget
   // needs. Four arenas cost the workers no measurable waiting.
   mallopt(M_ARENA_MAX, maxMallocArenas);
+  // Whether an item is mail is decided by the worker that prepares it, off the committing
+  // thread: what is not comes back unprepared, and only then is it looked at again there.
   preparation_ = std::make_unique<PreparationPipeline>(
-      [this](const SourceMessage& message) { return MailArchiveInternals(archive_).prepareOne(message); }, workers,
-      std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
+      [this](const SourceMessage& message) -> std::optional<PreparedMessage> {
+        if (isRefusedAsNotMail(message)) return std::nullopt;
+        return MailArchiveInternals(archive_).prepareOne(message);
+      },
+      workers, std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
 
   auto onMessage = [&](SourceMessage&& message) -> bool {
     if (cancelled()) return false;
-    if (!options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw)) {
-      ++summary_.notMail;
-      if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
-        summary_.errors.push_back(importnote::notMail(itemName(message)));
-      report(message.folderPath);
-      return true;
-    }
     submit(std::move(message));
     return true;
   };
   auto onUnreadable = [&](const std::string& name) {
+    // Reported in the source's order, after the items read before it.
+    while (!cancelled() && !preparation_->empty()) commitOldest();
     noteFailure(importnote::unreadable(name));
     report(std::string());
   };
@@ -165,7 +165,18 @@ std::int64_t BatchImport::folderID(const std::string& path) {
   return id;
 }
 
+bool BatchImport::isRefusedAsNotMail(const SourceMessage& message) const {
+  return !options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw);
+}
+
 void BatchImport::commit(PreparationPipeline::Item& item) {
+  if (!item.prepared && isRefusedAsNotMail(item.source)) {
+    ++summary_.notMail;
+    if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
+      summary_.errors.push_back(importnote::notMail(itemName(item.source)));
+    report(item.source.folderPath);
+    return;
+  }
   // The batch is one writer from its first row to its commit: a commit, note or seal of
   // another thread can neither join its transaction nor be rolled back with it.
   if (!writing_) {

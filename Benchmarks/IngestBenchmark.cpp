@@ -18,7 +18,7 @@
 // its speed against it. Each import prints how many cores it kept busy ((user + system
 // time) / wall time), how busy the committing thread and the preparation workers were
 // (their CPU time over the import's wall time), its phases on the committing thread
-// (committing, synchronising, the batch COMMIT, waiting for preparation) and how long
+// (committing, synchronising, the batch COMMIT, waiting for preparation, finishing) and how long
 // opening the finished archive takes.
 // Each effort runs in a child process of its own, so that its peak memory is its own.
 // The archives live in a private temporary folder, vellumbox-bench-XXXXXX, that is removed
@@ -205,7 +205,8 @@ void printPhases(const IngestSummary::Phases& phases, double seconds, double com
             << " CPU s together)\n"
             << "  committing thread, wall: committing " << share(phases.commit) << "; sync " << share(phases.sync)
             << "; batch COMMIT " << share(phases.batchCommit) << "; waiting for preparation "
-            << share(phases.waitingForPreparation) << "\n";
+            << share(phases.waitingForPreparation) << "; finishing (search index optimisation, seal) "
+            << share(phases.finish) << "\n";
 }
 
 // What to import: a source on disk, or a synthetic corpus of `syntheticCount` messages.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "ArchiveStore/Storage/ContentKeyStore.h"
@@ -111,6 +112,30 @@ TEST_F(ContentKeyStoreTest, MessageKeysRoundTripAndAreBoundToTheirID) {
   } catch (const ContentKeyStore::CryptoError& e) {
     EXPECT_EQ(e.kind, ContentKeyStore::CryptoError::Kind::incorrectParameterSize);
   }
+}
+
+TEST_F(ContentKeyStoreTest, TheHighestMessageIDFollowsKeysAndErasuresAsTheyAreWritten) {
+  auto store = writable();
+  auto reader = readOnly();
+  EXPECT_EQ(store->highestMessageID(), 0);
+  EXPECT_EQ(reader->highestMessageID(), 0);
+  // Each step writes through the writer after its answer was first asked for.
+  const struct {
+    std::function<void(ContentKeyStore&)> write;
+    std::int64_t highest;
+  } steps[] = {
+      {[](ContentKeyStore& s) { s.newKey(5); }, 5},
+      {[](ContentKeyStore& s) { s.shred(std::vector<std::int64_t>{3, 9}, std::nullopt, std::nullopt); }, 9},
+      {[](ContentKeyStore& s) { s.newKey(7); }, 9},
+      {[](ContentKeyStore& s) { s.newKey(12); }, 12},
+  };
+  for (const auto& step : steps) {
+    step.write(*store);
+    EXPECT_EQ(store->highestMessageID(), step.highest);
+    EXPECT_EQ(reader->highestMessageID(), step.highest);
+  }
+  store.reset();
+  EXPECT_EQ(writable()->highestMessageID(), 12);
 }
 
 TEST_F(ContentKeyStoreTest, SealAndOpen) {

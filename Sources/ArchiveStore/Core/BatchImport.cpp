@@ -32,8 +32,12 @@ constexpr std::int64_t readAheadBytes = 16ll << 20;
 constexpr std::int64_t smallBatchesFirst = 4;
 constexpr std::int64_t largeBatchMessages = 4 * MailArchive::ingestBatchMessages;
 constexpr std::chrono::milliseconds largeBatchLockTime{500};
-// Arenas malloc may create for the import's threads (and the rest of the process).
-constexpr int maxMallocArenas = 4;
+// Arenas malloc may create for the import's threads (and the rest of the process) when
+// the effort is "smallest", whose encoders need the memory that more arenas would keep.
+constexpr int maxMallocArenasForSmallest = 4;
+// Threads of an import besides its workers: the committing one, the reader and the
+// catalog's checkpointer.
+constexpr int importThreadsBesideWorkers = 3;
 // Waiting this long for the source's next message marks a slow source (a network share, a
 // store decoded message by message): the open batch is then committed while waiting, so
 // that other writers of the archive do not wait on the source.
@@ -87,27 +91,31 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   } batchClosed{writing_};
 
   const std::size_t workers = preparationWorkers();
-  // Each worker would otherwise get a malloc arena of its own, and every arena keeps what
-  // its messages freed: with seven workers that is tens of megabytes the encoders' budget
-  // needs. Four arenas cost the workers no measurable waiting.
-  mallopt(M_ARENA_MAX, maxMallocArenas);
+  // Every arena keeps what its threads freed. With an arena for each thread that is tens
+  // of megabytes more, which the "smallest" effort's encoders need: there, four arenas are
+  // shared, at no cost that shows, since its workers are what the import waits for. With the
+  // other efforts the committing thread is, and sharing its arena with two workers had it
+  // wait for their allocations' lock about twice per message.
+  const bool smallest = archive_.manifest().compressionEffort == CompressionEffort::smallest;
+  mallopt(M_ARENA_MAX, smallest ? maxMallocArenasForSmallest
+                                : static_cast<int>(workers) + importThreadsBesideWorkers);
+  // Whether an item is mail is decided by the worker that prepares it, off the committing
+  // thread: what is not comes back unprepared, and only then is it looked at again there.
   preparation_ = std::make_unique<PreparationPipeline>(
-      [this](const SourceMessage& message) { return MailArchiveInternals(archive_).prepareOne(message); }, workers,
-      std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
+      [this](const SourceMessage& message) -> std::optional<PreparedMessage> {
+        if (isRefusedAsNotMail(message)) return std::nullopt;
+        return MailArchiveInternals(archive_).prepareOne(message);
+      },
+      workers, std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
 
   auto onMessage = [&](SourceMessage&& message) -> bool {
     if (cancelled()) return false;
-    if (!options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw)) {
-      ++summary_.notMail;
-      if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
-        summary_.errors.push_back(importnote::notMail(itemName(message)));
-      report(message.folderPath);
-      return true;
-    }
     submit(std::move(message));
     return true;
   };
   auto onUnreadable = [&](const std::string& name) {
+    // Reported in the source's order, after the items read before it.
+    while (!cancelled() && !preparation_->empty()) commitOldest();
     noteFailure(importnote::unreadable(name));
     report(std::string());
   };
@@ -124,7 +132,9 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   summary_.phases.prepare = preparation_->preparingSeconds();
   summary_.phases.preparationWorkers = static_cast<std::int64_t>(preparation_->workerCount());
 
+  const auto finishStart = std::chrono::steady_clock::now();
   MailArchiveInternals(archive_).finishImport(start_, source.displayName(), summary_);
+  summary_.phases.finish = secondsSince(finishStart);
   return summary_;
 }
 
@@ -165,7 +175,18 @@ std::int64_t BatchImport::folderID(const std::string& path) {
   return id;
 }
 
+bool BatchImport::isRefusedAsNotMail(const SourceMessage& message) const {
+  return !options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw);
+}
+
 void BatchImport::commit(PreparationPipeline::Item& item) {
+  if (!item.prepared && isRefusedAsNotMail(item.source)) {
+    ++summary_.notMail;
+    if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
+      summary_.errors.push_back(importnote::notMail(itemName(item.source)));
+    report(item.source.folderPath);
+    return;
+  }
   // The batch is one writer from its first row to its commit: a commit, note or seal of
   // another thread can neither join its transaction nor be rolled back with it.
   if (!writing_) {

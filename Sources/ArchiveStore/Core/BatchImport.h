@@ -54,6 +54,8 @@ class BatchImport {
   void commitAll();
   bool cancelled() const { return cancel_->isCancelled(); }
   void commit(PreparationPipeline::Item& item);
+  // Whether the message is left out for not being mail (unless the options keep such files).
+  bool isRefusedAsNotMail(const SourceMessage& message) const;
   bool batchIsFull() const;
   void endBatch();
   // Returns memory freed by the workers to the system when the import has grown enough.

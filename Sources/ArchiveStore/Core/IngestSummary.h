@@ -58,6 +58,7 @@ struct IngestSummary {
     double commit = 0;                 // committing messages one by one inside their batch
     double sync = 0;                   // pack bytes, recovery lines and journal brought to disk
     double batchCommit = 0;            // the catalog COMMIT of each batch
+    double finish = 0;                 // after the last batch: the search index's optimisation, the log and the seal
   };
   Phases phases;
 

@@ -29,16 +29,18 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// For a bulk insert the full-text index keeps more pending text in memory and merges its
-// segments less eagerly, which costs less in all; the optimisation at the end of the
-// import merges them into one anyway. hashsize: bytes of pending text before a segment is
-// written (SQLite's default, 1 MiB, writes one every few dozen messages); automerge and
-// crisismerge: segments of one level before they are merged bit by bit, or at once.
+// For a bulk insert the full-text index keeps more pending text in memory and does not
+// merge its segments bit by bit: the optimisation at the end of the import merges them
+// into one anyway, and merging them on the way as well cost the committing thread about a
+// tenth of its time. hashsize: bytes of pending text before a segment is written
+// (SQLite's default, 1 MiB, writes one every few dozen messages); automerge: segments of
+// one level before they are merged bit by bit (0: never); crisismerge: segments of one
+// level before they are merged at once, which bounds how many a search reads meanwhile.
 // A setting this SQLite does not know is left as it is.
 void tuneSearchIndexForBulkInsert(Catalog& catalog, bool bulk) noexcept {
   if (!catalog.supportsFTS()) return;
   const std::pair<const char*, std::int64_t> settings[] = {
-      {"hashsize", bulk ? 8ll << 20 : 1ll << 20}, {"automerge", bulk ? 16 : 8}, {"crisismerge", bulk ? 64 : 16}};
+      {"hashsize", bulk ? 8ll << 20 : 1ll << 20}, {"automerge", bulk ? 0 : 8}, {"crisismerge", bulk ? 64 : 16}};
   for (const auto& [name, value] : settings) {
     try {
       catalog.db().run("INSERT INTO message_fts(message_fts, rank) VALUES(?, ?)", {std::string(name), value});

@@ -27,6 +27,10 @@ double threadCPUSeconds() {
 // compress and index with every core they can get; lowered, they still use every core that
 // is idle but no longer keep a window's main thread waiting for a core for tens of ms.
 constexpr int preparationNiceness = 5;
+// Items given back before an idle worker is woken to free them. A worker frees what was
+// given back before it takes its next message anyway, so that a wake-up for each item
+// mostly cost the giving thread a system call and a worker a needless turn.
+constexpr std::size_t spentBeforeWaking = 16;
 
 void lowerThisThreadsPriority() {
   // A thread's own niceness on Linux; a failure leaves it as it was, which only costs speed.
@@ -102,11 +106,13 @@ PreparationPipeline::Item PreparationPipeline::takeOldest() {
 
 void PreparationPipeline::giveBack(Item item) {
   if (workers_.empty()) return;  // freed here, as it leaves this scope
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     spent_.push_back(std::move(item));
+    wake = spent_.size() >= spentBeforeWaking;
   }
-  submitted_.notify_one();
+  if (wake) submitted_.notify_one();
 }
 
 double PreparationPipeline::preparingSeconds() const {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -178,6 +179,7 @@ ContentKeyStore::ContentKeyStore(const fs::path& path, std::string archiveID,
     throw KeyError::masterKeyMissing(masterKeyPath.string());
   }
   restrictDatabaseFiles(path);
+  writesAlone_ = true;
 }
 
 ContentKeyStore::ContentKeyStore(ReadingFrom, const fs::path& readingFrom, std::string archiveID,
@@ -314,6 +316,7 @@ SymmetricKey ContentKeyStore::newKey(std::int64_t messageID) {
   Bytes wrapped = seal(view(key), masterKey_, decimal(messageID));
   database().run("INSERT OR REPLACE INTO content_key(message_id, wrapped, created_at) VALUES(?, ?, ?)",
            {messageID, SQLValue::blob(std::move(wrapped)), Date::now()});
+  noteMessageIDLocked(messageID);
   return key;
 }
 
@@ -386,6 +389,7 @@ void ContentKeyStore::shred(const std::vector<std::int64_t>& messageIDs, const s
           {messageID, now, reason, requester});
     }
   });
+  for (std::int64_t messageID : messageIDs) noteMessageIDLocked(messageID);
   removeDeletedKeyBytesLocked();
 }
 
@@ -416,11 +420,21 @@ bool ContentKeyStore::isErased(std::int64_t messageID) const {
 
 std::int64_t ContentKeyStore::highestMessageID() const {
   std::lock_guard guard(lock_);
-  return database().scalar(
-                "SELECT MAX(m) FROM (SELECT MAX(message_id) AS m FROM content_key "
-                "UNION ALL SELECT MAX(message_id) FROM erasure)")
-      .intValue()
-      .value_or(0);
+  if (highestMessageID_) return *highestMessageID_;
+  const std::int64_t highest = database()
+                                   .scalar("SELECT MAX(m) FROM (SELECT MAX(message_id) AS m FROM content_key "
+                                           "UNION ALL SELECT MAX(message_id) FROM erasure)")
+                                   .intValue()
+                                   .value_or(0);
+  // The archive's writer asks for every message it stores. Only it adds keys and erasure
+  // entries (it holds the archive), so it keeps the answer up to date itself; a reader's
+  // store sees another process's additions and asks each time.
+  if (writesAlone_) highestMessageID_ = highest;
+  return highest;
+}
+
+void ContentKeyStore::noteMessageIDLocked(std::int64_t messageID) const {
+  if (highestMessageID_) highestMessageID_ = std::max(*highestMessageID_, messageID);
 }
 
 std::int64_t ContentKeyStore::erasureCount() {

@@ -149,6 +149,8 @@ class ContentKeyStore {
 
  private:
   void removeDeletedKeyBytesLocked();
+  // Keeps the remembered highest message id up to date with a key or erasure entry written.
+  void noteMessageIDLocked(std::int64_t messageID) const;
   // `owner` names the key's message or attachment in the errors.
   std::optional<SymmetricKey> unwrap(ByteView wrapped, ByteView aad, const std::string& owner) const;
 
@@ -159,6 +161,9 @@ class ContentKeyStore {
   mutable std::once_flag databaseOpened_;
   SymmetricKey masterKey_{};
   mutable std::mutex lock_;
+  // Set when this store is the archive writer's, the only one that adds to it.
+  bool writesAlone_ = false;
+  mutable std::optional<std::int64_t> highestMessageID_;
   std::string keyLocationDescription_;
   std::chrono::milliseconds readerWait_ = defaultReaderWait;
 };

@@ -192,6 +192,30 @@ TEST(MailArchiveKill, AFirstImportKilledBeforeItsFirstCommitOpensAsAnOrdinaryArc
   }
 }
 
+// The bulk settings an import gives the full-text index are stored in it: an import killed
+// before it could set the everyday ones back must not leave later writes never merging.
+TEST(MailArchiveKill, AnImportKilledBeforeItsEndLeavesTheSearchIndexItsEverydaySettingsOnReopen) {
+  std::vector<SourceMessage> messages;
+  for (int i = 0; i < 3; ++i) messages.push_back(source(plainMessage("Bulk " + std::to_string(i))));
+  const MailArchive::IngestOptions options("mbox", "mbox", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  ScratchFolder scratch;
+  createArchive(scratch.archive()).reset();
+  ASSERT_TRUE(killedAt("import.finishing",
+                       [&] { MailArchive(scratch.archive()).ingestAll(MessageList(messages), options); }));
+  const auto stored = [&](MailArchive& archive, const char* name) {
+    return archive.catalog().selectValue("SELECT v FROM message_fts_config WHERE k = ?", {std::string(name)}).intValue();
+  };
+  {
+    MailArchive readOnly(scratch.archive(), true);
+    ASSERT_EQ(stored(readOnly, "automerge"), 0) << "the kill no longer comes while the bulk settings are stored";
+  }
+  MailArchive archive(scratch.archive());
+  EXPECT_EQ(stored(archive, "automerge"), 8);
+  EXPECT_EQ(stored(archive, "crisismerge"), 16);
+  EXPECT_EQ(stored(archive, "hashsize"), 1 << 20);
+  EXPECT_EQ(archive.catalog().stats().messages, 3);
+}
+
 // A merge killed after its second message, into a destination that writes records at once
 // and into one that queues them for a solid block, and then run again twice.
 TEST(MailArchiveKill, AMergeKilledAfterAHeldMessageCommitsKeepsItsHoldAndItsRerunsAddNothingTwice) {

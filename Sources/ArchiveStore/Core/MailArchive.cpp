@@ -299,6 +299,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
                        {{"swept_incomplete_rows", std::to_string(swept)}});
     WriterMutex::Guard writer(writerMutex_);
     reconcileNeverCommittedIngestsLocked();
+    restoreEverydaySearchIndexLocked();
     removeConversionLeftoversLocked();
     journalRemovedLeftoversLocked();
     // Opening never depends on appending to a sealed pack: a catalog that still names one

@@ -834,6 +834,10 @@ class MailArchive {
   // Journals (once) that the counted "message.ingested" entries never had their messages
   // stored, marks the catalog as checked and tells the person.
   void reconcileNeverCommittedIngestsLocked() VB_REQUIRES(writerMutex_);
+  // A bulk import's settings of the full-text index (or the everyday ones), and the
+  // everyday ones back at opening when an interrupted import left its own stored.
+  void tuneSearchIndexForBulkInsertLocked(bool bulk) noexcept VB_REQUIRES(writerMutex_);
+  void restoreEverydaySearchIndexLocked() noexcept VB_REQUIRES(writerMutex_);
   static constexpr const char* neverCommittedIngestsKey = "never_committed_ingest_entries";
   static constexpr const char* createdWithArchiveKey = "created_with_archive";
   // ".<name>.creating-<random>" beside a destination: where create() and convert() build a

@@ -36,21 +36,48 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // (SQLite's default, 1 MiB, writes one every few dozen messages); automerge: segments of
 // one level before they are merged bit by bit (0: never); crisismerge: segments of one
 // level before they are merged at once, which bounds how many a search reads meanwhile.
-// A setting this SQLite does not know is left as it is.
-void tuneSearchIndexForBulkInsert(Catalog& catalog, bool bulk) noexcept {
-  if (!catalog.supportsFTS()) return;
-  const std::pair<const char*, std::int64_t> settings[] = {
-      {"hashsize", bulk ? 8ll << 20 : 1ll << 20}, {"automerge", bulk ? 0 : 8}, {"crisismerge", bulk ? 64 : 16}};
-  for (const auto& [name, value] : settings) {
+// The settings are stored in the index itself. A setting this SQLite does not know is left
+// as it is.
+struct SearchIndexSetting {
+  const char* name;
+  std::int64_t bulk;
+  std::int64_t everyday;
+};
+constexpr SearchIndexSetting searchIndexSettings[] = {
+    {"hashsize", 8ll << 20, 1ll << 20}, {"automerge", 0, 8}, {"crisismerge", 64, 16}};
+
+}  // namespace
+
+void MailArchive::tuneSearchIndexForBulkInsertLocked(bool bulk) noexcept {
+  if (!catalog_->supportsFTS()) return;
+  for (const SearchIndexSetting& setting : searchIndexSettings) {
     try {
-      catalog.db().run("INSERT INTO message_fts(message_fts, rank) VALUES(?, ?)", {std::string(name), value});
+      catalog_->db().run("INSERT INTO message_fts(message_fts, rank) VALUES(?, ?)",
+                         {std::string(setting.name), bulk ? setting.bulk : setting.everyday});
     } catch (const std::exception& e) {
-      log::warning("import", std::string("search index setting ") + name + " not changed: " + e.what());
+      log::warning("import", std::string("search index setting ") + setting.name + " not changed: " + e.what());
     }
   }
 }
 
-}  // namespace
+void MailArchive::restoreEverydaySearchIndexLocked() noexcept {
+  if (!catalog_->supportsFTS()) return;
+  try {
+    // An import killed before its end left the bulk settings stored: without this, later
+    // writes would never merge the index's segments bit by bit.
+    for (const SearchIndexSetting& setting : searchIndexSettings) {
+      const std::optional<std::int64_t> stored =
+          catalog_->db().scalar("SELECT v FROM message_fts_config WHERE k = ?", {std::string(setting.name)}).intValue();
+      if (stored && *stored != setting.everyday) {
+        log::info("archive", "the search index's settings for a bulk import, left by an interrupted one, are reset");
+        tuneSearchIndexForBulkInsertLocked(false);
+        return;
+      }
+    }
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("the search index's settings could not be read: ") + e.what());
+  }
+}
 
 bool MailArchive::looksLikeMail(ByteView raw) {
   if (raw.empty()) return false;
@@ -90,7 +117,7 @@ MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName,
                    {{"account", options.accountName}, {"estimated", std::to_string(estimatedCount)}});
   start.accountID = catalog_->upsertAccount(options.accountName, options.accountKind, options.host, options.username,
                                             options.sourcePath);
-  tuneSearchIndexForBulkInsert(*catalog_, true);
+  tuneSearchIndexForBulkInsertLocked(true);
   // The batches commit back to back: their checkpoints run beside them until the end.
   if (!importCheckpoints_) importCheckpoints_ = std::make_unique<WALCheckpointer>(catalog_->db());
   ++importsRunning_;
@@ -134,7 +161,7 @@ void MailArchive::endImport() noexcept {
     if (importsRunning_ == 0) {
       importCheckpoints_.reset();
       // However the import ended, later writes find the everyday settings.
-      tuneSearchIndexForBulkInsert(*catalog_, false);
+      tuneSearchIndexForBulkInsertLocked(false);
     }
   }
   importsChanged_.notify_all();

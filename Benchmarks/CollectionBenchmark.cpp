@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
   if (argc > 3 && std::string(argv[3]) == "--ours-only") {
     SyncProgress alone;
     const Run run = collectTimed(work / "alone.vellumbox", server, alone);
-    std::cout << "IMAP collection over TLS (batches of 25): " << run.figures() << " (" << alone.failed << " failed)\n";
+    std::cout << "IMAP collection over TLS (fetches of 25 messages): " << run.figures() << " (" << alone.failed << " failed)\n";
     return alone.stored == count ? 0 : 1;
   }
 
@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
   const double maildirRate = static_cast<double>(summary.added) / maildirSeconds;
   std::cout << "messages: " << count << " (" << formatFixed(static_cast<double>(progress.bytesIn) / 1e6, 1)
             << " MB)\n"
-            << "IMAP collection over TLS (batches of 25), the faster of two: " << ours->figures() << " ("
+            << "IMAP collection over TLS (fetches of 25 messages), the faster of two: " << ours->figures() << " ("
             << progress.failed << " failed)\n";
   if (theirs)
     std::cout << "mbsync over TLS into a Maildir, the faster of two, each run after ours: " << theirs->figures()

@@ -3,14 +3,17 @@
 // every progress report shown as the window's activity), by mbsync into a Maildir on the same
 // server, and imported straight from that server's Maildir into another archive, each timed
 // and printed in messages per second; the collection and mbsync also with their CPU seconds
-// and cores busy, run in turn twice, and the window's collection twice. Then a collection killed half-way (a child process that stops
-// with SIGKILL once half of the messages are stored) and run again: how many messages the
-// second run fetches again.
+// and cores busy, run in turn twice. The window's collection runs in five rounds, each next
+// to one of ours, and is given as its ratio to that run: every round's, the median and the
+// worst. Then a collection killed half-way (a child process that stops with SIGKILL once
+// half of the messages are stored) and run again: how many messages the second run fetches
+// again.
 //
-//   CollectionBenchmark <services folder of start-dovecot.sh> [messages, default 10000] [--ours-only]
+//   CollectionBenchmark <services folder of start-dovecot.sh> [messages, default 10000] [--ours-only | --window-only]
 //
 // With --ours-only, only our collection runs, once, and prints its figures: the run to
 // profile (perf record, strace -c) without mbsync, the window or the import in the samples.
+// --window-only does the same for the collection through the window, to compare with it.
 //
 // The messages are generated (plain text of varied length, every tenth with a base64
 // attachment) and delivered into the Maildir of the test user collect12, which no test
@@ -34,6 +37,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 
@@ -46,6 +50,7 @@
 #include "SyncEngine/IMAPArchiveSync.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Support/Preferences.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +59,8 @@ using namespace vb;
 namespace {
 
 const std::string user = "collect12";
+// Pairs of our collection and the same through the window.
+constexpr int windowRounds = 5;
 
 std::map<std::string, std::string> readEndpoints(const fs::path& services) {
   std::map<std::string, std::string> endpoints;
@@ -110,6 +117,10 @@ fs::path fillMaildir(const fs::path& services, int count) {
   return maildir;
 }
 
+// Writes out what earlier runs (and the generated mail) left for the disk, so that each run
+// starts with the disk as idle as the one it is compared with.
+void settleDisk() { ::sync(); }
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -128,6 +139,8 @@ struct Run {
   double seconds = 0;
   double cpu = 0;
   std::int64_t messages = 0;
+  // Until the collection returned, before the archive was closed: what the window waits for.
+  double secondsCollecting = 0;
   double rate() const { return seconds > 0 ? static_cast<double>(messages) / seconds : 0; }
   std::string figures() const {
     return std::to_string(messages) + " in " + formatFixed(seconds, 2) + " s = " + formatFixed(rate(), 0) +
@@ -150,8 +163,12 @@ double collectThroughWindow(const fs::path& folder, const IMAPServer& server, st
   MemoryPreferenceStore preferences;
   AppModel model(preferences);
   model.open(QString::fromStdString(folder.string()));
-  while (model.isOpening()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // A user starts a collection once the window shows its archive: the reads that opening
+  // started have handed back their lists by then.
+  while (model.isOpening() || backgroundWorkOutstanding() > 0)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   const SyncScope inbox({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"});
+  settleDisk();
   const auto start = std::chrono::steady_clock::now();
   model.accounts().syncIMAP(server, IMAPCredentials::password(user, "secret"), QStringLiteral("Benchmark"), inbox,
                             std::nullopt);
@@ -178,6 +195,7 @@ std::optional<Run> mbsync(const fs::path& work, const std::string& name,
                         << "/\nInbox " << (local / "INBOX").string()
                         << "\n\nChannel inbox\nFar :remote:\nNear :local:\nPatterns INBOX\nSync Pull\nCreate Near\n"
                         << "SyncState *\n";
+  settleDisk();
   const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
   const auto start = std::chrono::steady_clock::now();
   if (std::system(("mbsync -q -c '" + config.string() + "' inbox").c_str()) != 0) return std::nullopt;
@@ -192,18 +210,20 @@ std::optional<Run> mbsync(const fs::path& work, const std::string& name,
 // Our collection of INBOX into a new archive at `folder`, timed like mbsync's.
 Run collectTimed(const fs::path& folder, const IMAPServer& server, SyncProgress& progress) {
   auto archive = MailArchive::create(folder, "IMAP", RetentionPolicy(), CompressionEffort::balanced);
+  settleDisk();
   const double cpuBefore = cpuSeconds(RUSAGE_SELF);
   const auto start = std::chrono::steady_clock::now();
   progress = collectInbox(*archive, server);
+  const double collecting = secondsSince(start);
   archive->close();
-  return Run{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore, progress.stored};
+  return Run{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore, progress.stored, collecting};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: CollectionBenchmark <services folder> [messages] [--ours-only]\n";
+    std::cerr << "usage: CollectionBenchmark <services folder> [messages] [--ours-only | --window-only]\n";
     return 2;
   }
   QCoreApplication application(argc, argv);
@@ -230,37 +250,60 @@ int main(int argc, char** argv) {
   if (argc > 3 && std::string(argv[3]) == "--ours-only") {
     SyncProgress alone;
     const Run run = collectTimed(work / "alone.vellumbox", server, alone);
-    std::cout << "IMAP collection over TLS (fetches of 25 messages): " << run.figures() << " (" << alone.failed << " failed)\n";
+    std::cout << "IMAP collection over TLS (fetches of 25 messages): " << run.figures() << " (" << alone.failed
+              << " failed; " << formatFixed(run.secondsCollecting, 2) << " s before the archive was closed)\n";
     return alone.stored == count ? 0 : 1;
+  }
+  if (argc > 3 && std::string(argv[3]) == "--window-only") {
+    std::int64_t stored = 0;
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+    const double seconds = collectThroughWindow(work / "window.vellumbox", server, stored);
+    std::cout << "IMAP collection through the window model: "
+              << Run{seconds, cpuSeconds(RUSAGE_SELF) - cpuBefore, stored}.figures() << " (the window's opening included in the CPU seconds)\n";
+    return stored == count ? 0 : 1;
   }
 
   // Ours and mbsync's in turn, twice, so that a machine that slows down or speeds up
-  // meanwhile weighs on both alike; the faster of each pair is reported.
+  // meanwhile weighs on both alike; the faster of each pair is reported. Each round also
+  // collects through the window, right before or after ours in turns, and compares the two
+  // runs of the round: pairs taken close together share the machine's state, and more than
+  // one pair shows how much a single figure can stray.
   SyncProgress progress;
   std::optional<Run> ours, theirs;
-  for (int round = 0; round < 2; ++round) {
-    SyncProgress roundProgress;
-    const Run run = collectTimed(work / ("imap" + std::to_string(round) + ".vellumbox"), server, roundProgress);
-    if (!ours || run.seconds < ours->seconds) {
-      ours = run;
-      progress = roundProgress;
-    }
-    if (const auto pulled = mbsync(work.path(), "mbsync" + std::to_string(round), endpoints))
-      if (!theirs || pulled->seconds < theirs->seconds) theirs = pulled;
+  std::vector<double> windowRatios;
+  std::int64_t windowStored = count;
+  for (int round = 0; round < windowRounds; ++round) {
+    const auto ourRun = [&] {
+      SyncProgress roundProgress;
+      const Run run = collectTimed(work / ("imap" + std::to_string(round) + ".vellumbox"), server, roundProgress);
+      if (round < 2 && (!ours || run.seconds < ours->seconds)) {
+        ours = run;
+        progress = roundProgress;
+      }
+      // The window keeps its archive open: closing it is no part of what it is compared with.
+      return run.secondsCollecting;
+    };
+    const auto windowRun = [&] {
+      std::int64_t stored = 0;
+      const double seconds =
+          collectThroughWindow(work / ("window" + std::to_string(round) + ".vellumbox"), server, stored);
+      windowStored = std::min(windowStored, stored);
+      return seconds;
+    };
+    const bool windowFirst = round % 2 == 1;
+    const double first = windowFirst ? windowRun() : ourRun();
+    const double second = windowFirst ? ourRun() : windowRun();
+    const double engineSeconds = windowFirst ? second : first, windowSeconds = windowFirst ? first : second;
+    windowRatios.push_back(windowSeconds / engineSeconds);
+    std::cout << "round " << round + 1 << (windowFirst ? " (window first)" : "") << ": engine "
+              << formatFixed(engineSeconds, 2) << " s, through the window " << formatFixed(windowSeconds, 2) << " s = "
+              << formatFixed(windowRatios.back(), 2) << "x\n"
+              << std::flush;
+    if (round < 2)
+      if (const auto pulled = mbsync(work.path(), "mbsync" + std::to_string(round), endpoints))
+        if (!theirs || pulled->seconds < theirs->seconds) theirs = pulled;
   }
   const double imapSeconds = ours->seconds;
-
-  // The faster of two as well, so that it compares like with like.
-  std::int64_t windowStored = 0;
-  double windowSeconds = 0;
-  for (int round = 0; round < 2; ++round) {
-    std::int64_t stored = 0;
-    const double seconds = collectThroughWindow(work / ("window" + std::to_string(round) + ".vellumbox"), server, stored);
-    if (round == 0 || seconds < windowSeconds) {
-      windowSeconds = seconds;
-      windowStored = stored;
-    }
-  }
 
   auto imported = MailArchive::create(work / "maildir.vellumbox", "Maildir", policy, CompressionEffort::balanced);
   MaildirReader reader(maildir, false);
@@ -308,9 +351,11 @@ int main(int argc, char** argv) {
               << formatFixed(theirs->cpu > 0 ? ours->cpu / theirs->cpu : 0, 1) << "x its CPU seconds\n";
   else
     std::cout << "mbsync: not installed or failed (Debian package isync)\n";
-  std::cout << "the same through the window model, the faster of two: " << windowStored << " stored in " << formatFixed(windowSeconds, 2)
-            << " s = " << formatFixed(static_cast<double>(windowStored) / windowSeconds, 0) << " msg/s; "
-            << formatFixed(windowSeconds / imapSeconds, 2) << "x the engine's time (aim: at most 1.10x)\n";
+  std::vector<double> sortedRatios = windowRatios;
+  std::sort(sortedRatios.begin(), sortedRatios.end());
+  std::cout << "the same through the window model, " << windowRounds << " rounds, each against the engine's run of its round: median "
+            << formatFixed(sortedRatios[sortedRatios.size() / 2], 2) << "x, worst " << formatFixed(sortedRatios.back(), 2)
+            << "x the engine's time (aim: at most 1.10x); " << windowStored << " stored in each\n";
   std::cout << "Maildir import: " << summary.added << " stored, " << summary.failed << " failed in "
             << formatFixed(maildirSeconds, 2) << " s = " << formatFixed(maildirRate, 0) << " msg/s\n"
             << "IMAP takes " << formatFixed(imapSeconds / maildirSeconds, 2) << "x the time of the local import\n"

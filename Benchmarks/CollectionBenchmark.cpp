@@ -51,6 +51,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Preferences.h"
 
 namespace fs = std::filesystem;
@@ -141,6 +142,8 @@ struct Run {
   std::int64_t messages = 0;
   // Until the collection returned, before the archive was closed: what the window waits for.
   double secondsCollecting = 0;
+  // Through the window: from the end of its activity until its list counted the new mail.
+  double secondsUntilListed = 0;
   double rate() const { return seconds > 0 ? static_cast<double>(messages) / seconds : 0; }
   std::string figures() const {
     return std::to_string(messages) + " in " + formatFixed(seconds, 2) + " s = " + formatFixed(rate(), 0) +
@@ -157,8 +160,8 @@ SyncProgress collectInbox(MailArchive& archive, const IMAPServer& server,
   return sync.run(inbox, {}, progress);
 }
 
-// The same collection as a window runs it; the seconds until its activity ended.
-double collectThroughWindow(const fs::path& folder, const IMAPServer& server, std::int64_t& stored) {
+// The same collection as a window runs it, until its activity ended.
+Run collectThroughWindow(const fs::path& folder, const IMAPServer& server) {
   MailArchive::create(folder, "Window", RetentionPolicy(), CompressionEffort::balanced)->close();
   MemoryPreferenceStore preferences;
   AppModel model(preferences);
@@ -169,16 +172,22 @@ double collectThroughWindow(const fs::path& folder, const IMAPServer& server, st
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   const SyncScope inbox({}, {}, std::nullopt, std::nullopt, true, 25, std::nullopt, true, {"INBOX"});
   settleDisk();
+  const double cpuBefore = cpuSeconds(RUSAGE_SELF);
   const auto start = std::chrono::steady_clock::now();
   model.accounts().syncIMAP(server, IMAPCredentials::password(user, "secret"), QStringLiteral("Benchmark"), inbox,
                             std::nullopt);
   // Sleeps until the next report, as a window's event loop does: a loop that polls would
   // take a core from the collection it measures.
   while (model.activity()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  const double seconds = secondsSince(start);
-  stored = model.archive() ? model.archive()->catalog().stats().messages : 0;
+  Run run{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore};
+  run.secondsCollecting = run.seconds;
+  // The end of the activity reloads what the window shows.
+  while (backgroundWorkOutstanding() > 0)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  run.secondsUntilListed = secondsSince(start) - run.seconds;
+  run.messages = model.search().totalMatches();
   model.close();
-  return seconds;
+  return run;
 }
 
 // mbsync pulling INBOX into a new Maildir (`name` under work): its times and the messages it
@@ -255,12 +264,10 @@ int main(int argc, char** argv) {
     return alone.stored == count ? 0 : 1;
   }
   if (argc > 3 && std::string(argv[3]) == "--window-only") {
-    std::int64_t stored = 0;
-    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
-    const double seconds = collectThroughWindow(work / "window.vellumbox", server, stored);
-    std::cout << "IMAP collection through the window model: "
-              << Run{seconds, cpuSeconds(RUSAGE_SELF) - cpuBefore, stored}.figures() << " (the window's opening included in the CPU seconds)\n";
-    return stored == count ? 0 : 1;
+    const Run run = collectThroughWindow(work / "window.vellumbox", server);
+    std::cout << "IMAP collection through the window model: " << run.figures() << "; listed "
+              << formatFixed(run.secondsUntilListed * 1000, 0) << " ms after\n";
+    return run.messages == count ? 0 : 1;
   }
 
   // Ours and mbsync's in turn, twice, so that a machine that slows down or speeds up
@@ -272,6 +279,7 @@ int main(int argc, char** argv) {
   std::optional<Run> ours, theirs;
   std::vector<double> windowRatios;
   std::int64_t windowStored = count;
+  double slowestListing = 0;
   for (int round = 0; round < windowRounds; ++round) {
     const auto ourRun = [&] {
       SyncProgress roundProgress;
@@ -284,11 +292,10 @@ int main(int argc, char** argv) {
       return run.secondsCollecting;
     };
     const auto windowRun = [&] {
-      std::int64_t stored = 0;
-      const double seconds =
-          collectThroughWindow(work / ("window" + std::to_string(round) + ".vellumbox"), server, stored);
-      windowStored = std::min(windowStored, stored);
-      return seconds;
+      const Run run = collectThroughWindow(work / ("window" + std::to_string(round) + ".vellumbox"), server);
+      windowStored = std::min(windowStored, run.messages);
+      slowestListing = std::max(slowestListing, run.secondsUntilListed);
+      return run.seconds;
     };
     const bool windowFirst = round % 2 == 1;
     const double first = windowFirst ? windowRun() : ourRun();
@@ -355,7 +362,9 @@ int main(int argc, char** argv) {
   std::sort(sortedRatios.begin(), sortedRatios.end());
   std::cout << "the same through the window model, " << windowRounds << " rounds, each against the engine's run of its round: median "
             << formatFixed(sortedRatios[sortedRatios.size() / 2], 2) << "x, worst " << formatFixed(sortedRatios.back(), 2)
-            << "x the engine's time (aim: at most 1.10x); " << windowStored << " stored in each\n";
+            << "x the engine's time (aim: at most 1.10x); at least " << windowStored
+            << " listed each time, at most " << formatFixed(slowestListing * 1000, 0)
+            << " ms after the activity ended\n";
   std::cout << "Maildir import: " << summary.added << " stored, " << summary.failed << " failed in "
             << formatFixed(maildirSeconds, 2) << " s = " << formatFixed(maildirRate, 0) << " msg/s\n"
             << "IMAP takes " << formatFixed(imapSeconds / maildirSeconds, 2) << "x the time of the local import\n"

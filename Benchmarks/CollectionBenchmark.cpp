@@ -3,7 +3,7 @@
 // every progress report shown as the window's activity), by mbsync into a Maildir on the same
 // server, and imported straight from that server's Maildir into another archive, each timed
 // and printed in messages per second; the collection and mbsync also with their CPU seconds
-// and cores busy, run in turn twice. The window's collection runs in five rounds, each next
+// and cores busy, run in turn twice. The window's collection runs in seven rounds, each next
 // to one of ours, and is given as its ratio to that run: every round's, the median and the
 // worst. Then a collection killed half-way (a child process that stops with SIGKILL once
 // half of the messages are stored) and run again: how many messages the second run fetches
@@ -61,7 +61,7 @@ namespace {
 
 const std::string user = "collect12";
 // Pairs of our collection and the same through the window.
-constexpr int windowRounds = 5;
+constexpr int windowRounds = 7;
 
 std::map<std::string, std::string> readEndpoints(const fs::path& services) {
   std::map<std::string, std::string> endpoints;

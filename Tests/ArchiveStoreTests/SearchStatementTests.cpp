@@ -228,9 +228,10 @@ TEST_F(SearchStatementTest, SaysWhetherTheBooleanLanguagesFreeTextUsedTheIndex) 
 
 TEST_F(SearchStatementTest, CountsOnlyTheMessagesASearchShowsWhateverTheIndexHolds) {
   // Rows the full-text index may hold that no search shows: the erased message's text,
-  // and text under an id no message has (any more).
+  // and text under ids no message has (any more).
   catalog->indexText(id("erased"), "Secret invoice", "anna@example.org", "secret invoice meeting", "");
   catalog->indexText(id("meeting") + 1000, "Invoice", "", "invoice meeting secret", "");
+  catalog->indexText(-7, "Invoice", "", "invoice meeting secret", "");
   struct Case {
     std::string text;
     bool includeErased;

@@ -128,7 +128,27 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   if (!scan) return catalog.selectValue(statement.countSQL(), values).intValue().value_or(0);
   if (onlyErasure && messages <= mostIDsMetInMemory)
     return countUnerasedHits(catalog, values.at(positions.front()).sqlValue().bytesPayload(), messages);
-  return catalog.selectValue(scanning, values).intValue().value_or(0);
+  // An index that holds every other column the count asks about is far smaller than the
+  // message table, which a fresh process reads whole; where there is none, the table read
+  // in order beats probing the ids of the messages not erased for each row.
+  const std::string byIndex = statement.countSQL(SearchStatement::CountOrder::scanIndex);
+  const bool throughIndex = byIndex != scanning && readsMessagesOnlyThroughAnIndex(catalog, byIndex, values);
+  return catalog.selectValue(throughIndex ? byIndex : scanning, values)
+      .intValue()
+      .value_or(0);
+}
+
+bool ArchiveSearch::readsMessagesOnlyThroughAnIndex(const Catalog& catalog, const std::string& sql,
+                                                    const SQLParameters& values) {
+  bool throughIndex = false;
+  for (const Row& step : catalog.select("EXPLAIN QUERY PLAN " + sql, values)) {
+    const std::string detail = step.string("detail").value_or("");
+    if (detail.starts_with("SCAN m USING COVERING INDEX "))
+      throughIndex = true;
+    else if (detail == "SCAN m" || detail.starts_with("SCAN m ") || detail.starts_with("SEARCH m "))
+      return false;
+  }
+  return throughIndex;
 }
 
 std::int64_t ArchiveSearch::countUnerasedHits(const Catalog& catalog, const std::string& expression,

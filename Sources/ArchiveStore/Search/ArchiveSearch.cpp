@@ -21,8 +21,10 @@ namespace vb {
 
 namespace {
 
-// Up to this highest message id a count meets the ids of its hits in memory (a bit each).
-constexpr std::int64_t mostIDsMetInMemory = std::int64_t{1} << 26;
+// Up to this highest message id a count meets the ids of its hits in memory. Meeting them
+// reads every id, where SQLite's scan stops at the count's cap: in a larger archive that
+// would read far more than the capped count needs.
+constexpr std::int64_t mostIDsMetInMemory = 4 * SearchResult::countCap;
 
 SearchStatement statementFor(const Catalog& catalog, const SearchQuery& query) {
   return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());

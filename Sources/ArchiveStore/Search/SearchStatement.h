@@ -58,7 +58,7 @@ class SearchStatement {
   // count asks about instead of the message table.
   enum class CountOrder { lookUpHits, scanMessages, scanIndex };
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
-  // Both orders count the same rows; they differ only where the count has full-text matches.
+  // Every order counts the same rows; they differ only where the count has full-text matches.
   std::string countSQL(CountOrder order = CountOrder::lookUpHits) const;
   // The count asks nothing of the free text's hits but that they are not erased: reading
   // every message then reads only the small index of the ids of those not erased.

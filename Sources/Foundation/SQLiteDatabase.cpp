@@ -602,8 +602,11 @@ std::vector<Row> SQLiteDatabase::select(const std::string& sql, const SQLParamet
 
 void SQLiteDatabase::requireReading(sqlite3_stmt* statement, const std::string& sql) {
   // sqlite3_stmt_readonly also passes BEGIN and COMMIT, which would end a writer's
-  // transaction: only a query counts as reading.
-  const std::string_view text = unicode::asciiTrimmed(sql);
+  // transaction: only a query counts as reading, and the plan of one.
+  std::string_view text = unicode::asciiTrimmed(sql);
+  constexpr std::string_view plan = "explain query plan ";
+  if (unicode::asciiEqualsIgnoringCase(text.substr(0, plan.size()), plan))
+    text = unicode::asciiTrimmed(text.substr(plan.size()));
   const bool isQuery = unicode::asciiEqualsIgnoringCase(text.substr(0, 6), "select") ||
                        unicode::asciiEqualsIgnoringCase(text.substr(0, 4), "with");
   if (!isQuery || !sqlite3_stmt_readonly(statement)) throw SQLiteError::prepare(sql, "only a reading query is allowed here");

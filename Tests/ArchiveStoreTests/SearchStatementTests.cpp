@@ -46,10 +46,8 @@ class SearchStatementTest : public SearchCatalogTest {
       }
     }
     outcome.count = *catalog->db().scalar(statement.countSQL(), statement.parameters()).intValue();
-    EXPECT_EQ(*catalog->db()
-                   .scalar(statement.countSQL(SearchStatement::CountOrder::scanMessages), statement.parameters())
-                   .intValue(),
-              outcome.count);
+    for (auto order : {SearchStatement::CountOrder::scanMessages, SearchStatement::CountOrder::scanIndex})
+      EXPECT_EQ(*catalog->db().scalar(statement.countSQL(order), statement.parameters()).intValue(), outcome.count);
     Order exported;
     for (const Row& row : catalog->db().query(statement.exportSQL(), statement.parameters()))
       exported.push_back(nameOf(*row.integer("id")));
@@ -228,9 +226,10 @@ TEST_F(SearchStatementTest, SaysWhetherTheBooleanLanguagesFreeTextUsedTheIndex) 
 
 TEST_F(SearchStatementTest, CountsOnlyTheMessagesASearchShowsWhateverTheIndexHolds) {
   // Rows the full-text index may hold that no search shows: the erased message's text,
-  // and text under an id no message has (any more).
+  // and text under ids no message has (any more).
   catalog->indexText(id("erased"), "Secret invoice", "anna@example.org", "secret invoice meeting", "");
   catalog->indexText(id("meeting") + 1000, "Invoice", "", "invoice meeting secret", "");
+  catalog->indexText(-7, "Invoice", "", "invoice meeting secret", "");
   struct Case {
     std::string text;
     bool includeErased;
@@ -243,6 +242,7 @@ TEST_F(SearchStatementTest, CountsOnlyTheMessagesASearchShowsWhateverTheIndexHol
       {"secret", true, {"erased"}},
       {"invoice meeting", true, {"erased"}},
       {"invoice OR agenda", false, {"invoice", "meeting"}},
+      {"invoice AND NOT from:nobody", false, {"invoice"}},
   };
   for (const Case& c : cases) {
     SearchQuery query = SearchQueryParser::parse(c.text);

@@ -409,3 +409,16 @@ TEST_F(SQLiteDatabaseTest, ConfinementAppliesToStatementsPreparedBeforeIt) {
   EXPECT_THROW(db.run("DELETE FROM t WHERE v = ?", {2}), SQLiteError);
   EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").intValue(), 1);
 }
+
+// select() runs queries and the plans of queries only: a write, or BEGIN and COMMIT, sent
+// there could change the database or end a writer's transaction.
+TEST_F(SQLiteDatabaseTest, SelectRunsQueriesAndTheirPlansOnly) {
+  db.execute("CREATE TABLE t(v); INSERT INTO t VALUES(1)");
+  for (const char* reading : {"SELECT v FROM t", "WITH x AS (SELECT v FROM t) SELECT v FROM x",
+                              "EXPLAIN QUERY PLAN SELECT v FROM t", "  explain query plan  select v from t"})
+    EXPECT_FALSE(db.select(reading).empty()) << reading;
+  for (const char* writing : {"DELETE FROM t", "BEGIN", "EXPLAIN QUERY PLAN DELETE FROM t", "EXPLAIN SELECT v FROM t",
+                              "EXPLAIN QUERY PLAN BEGIN"})
+    EXPECT_THROW(db.select(writing), SQLiteError) << writing;
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").intValue(), 1);
+}

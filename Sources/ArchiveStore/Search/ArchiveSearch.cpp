@@ -2,6 +2,7 @@
 #include "ArchiveStore/Search/ArchiveSearch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -19,6 +20,11 @@
 namespace vb {
 
 namespace {
+
+// Up to this highest message id a count meets the ids of its hits in memory. Meeting them
+// reads every id, where SQLite's scan stops at the count's cap: in a larger archive that
+// would read far more than the capped count needs.
+constexpr std::int64_t mostIDsMetInMemory = 4 * SearchResult::countCap;
 
 SearchStatement statementFor(const Catalog& catalog, const SearchQuery& query) {
   return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
@@ -110,23 +116,67 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   // the index of the ids of the messages not erased costs less from about one hit in 128.
   // Counting the hits in the index alone stops at the bound. The highest id stands in for
   // the number of messages: one index seek.
-  auto order = SearchStatement::CountOrder::lookUpHits;
   const std::string scanning = statement.countSQL(SearchStatement::CountOrder::scanMessages);
-  if (scanning != statement.countSQL()) {
-    const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
-    const std::int64_t bound = statement.countAsksOnlyErasure() ? messages / 128 : messages / 4;
-    const std::vector<std::size_t> positions = statement.fullTextValuePositions();
-    if (!positions.empty() && std::all_of(positions.begin(), positions.end(), [&](std::size_t position) {
-          const auto [probe, probeValues] =
-              SearchStatement::fullTextHitsProbe(values.at(position).sqlValue().bytesPayload(), bound + 1);
-          return catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound;
-        }))
-      order = SearchStatement::CountOrder::scanMessages;
-  }
-  return catalog.selectValue(order == SearchStatement::CountOrder::scanMessages ? scanning : statement.countSQL(),
-                             values)
+  if (scanning == statement.countSQL()) return catalog.selectValue(scanning, values).intValue().value_or(0);
+  const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
+  const bool onlyErasure = statement.countAsksOnlyErasure();
+  const std::int64_t bound = onlyErasure ? messages / 128 : messages / 4;
+  const std::vector<std::size_t> positions = statement.fullTextValuePositions();
+  const bool scan = !positions.empty() && std::all_of(positions.begin(), positions.end(), [&](std::size_t position) {
+    const auto [probe, probeValues] =
+        SearchStatement::fullTextHitsProbe(values.at(position).sqlValue().bytesPayload(), bound + 1);
+    return catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound;
+  });
+  if (!scan) return catalog.selectValue(statement.countSQL(), values).intValue().value_or(0);
+  if (onlyErasure && messages <= mostIDsMetInMemory)
+    return countUnerasedHits(catalog, values.at(positions.front()).sqlValue().bytesPayload(), messages);
+  // An index that holds every other column the count asks about is far smaller than the
+  // message table, which a fresh process reads whole; where there is none, the table read
+  // in order beats probing the ids of the messages not erased for each row.
+  const std::string byIndex = statement.countSQL(SearchStatement::CountOrder::scanIndex);
+  const bool throughIndex = byIndex != scanning && readsMessagesOnlyThroughAnIndex(catalog, byIndex, values);
+  return catalog.selectValue(throughIndex ? byIndex : scanning, values)
       .intValue()
       .value_or(0);
+}
+
+bool ArchiveSearch::readsMessagesOnlyThroughAnIndex(const Catalog& catalog, const std::string& sql,
+                                                    const SQLParameters& values) {
+  bool throughIndex = false;
+  for (const Row& step : catalog.select("EXPLAIN QUERY PLAN " + sql, values)) {
+    const std::string detail = step.string("detail").value_or("");
+    if (detail.starts_with("SCAN m USING COVERING INDEX "))
+      throughIndex = true;
+    else if (detail == "SCAN m" || detail.starts_with("SCAN m ") || detail.starts_with("SEARCH m "))
+      return false;
+  }
+  return throughIndex;
+}
+
+std::int64_t ArchiveSearch::countUnerasedHits(const Catalog& catalog, const std::string& expression,
+                                              std::int64_t highestID) {
+  // The ids of the hits and of the messages not erased, each read whole as one text in one
+  // statement (one snapshot), are met in memory: SQLite would keep the hits in a temporary
+  // B-tree and look every message up in it, which costs several times as much. A hit
+  // without a message (any more), or an erased one's, is in the first list only.
+  const std::vector<Row> lists =
+      catalog.select("SELECT (SELECT group_concat(rowid) FROM message_fts WHERE message_fts MATCH ?) AS hits,\n"
+                     "       (SELECT group_concat(id) FROM message WHERE erased = 0) AS unerased",
+                     {expression});
+  if (lists.empty()) return 0;
+  const auto eachID = [&](std::string_view list, auto&& body) {
+    for (const char *at = list.data(), *end = at + list.size(); at < end; ++at) {
+      std::int64_t id = 0;
+      const auto [next, error] = std::from_chars(at, end, id);
+      if (error == std::errc() && id >= 0 && id <= highestID) body(static_cast<std::size_t>(id));
+      at = std::find(next, end, ',');
+    }
+  };
+  std::vector<bool> hit(static_cast<std::size_t>(highestID) + 1);
+  std::int64_t total = 0;
+  eachID(lists.front()["hits"].bytesPayload(), [&](std::size_t id) { hit[id] = true; });
+  eachID(lists.front()["unerased"].bytesPayload(), [&](std::size_t id) { total += hit[id] ? 1 : 0; });
+  return std::min(total, SearchResult::countCap);
 }
 
 std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::listPrefixes(const Catalog& catalog,

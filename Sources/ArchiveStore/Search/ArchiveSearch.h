@@ -97,6 +97,13 @@ class ArchiveSearch {
   // count's) in prefixesListed's form where it has one; the free text's listed form.
   static std::optional<ListedExpression> listPrefixes(const Catalog& catalog, const SearchStatement& statement,
                                                       SQLParameters& values);
+  // Whether the plan of `sql` reads the messages "m" only through a covering index.
+  static bool readsMessagesOnlyThroughAnIndex(const Catalog& catalog, const std::string& sql,
+                                              const SQLParameters& values);
+  // The number of messages not erased among the hits of the MATCH `expression`, at most
+  // SearchResult::countCap; `highestID` is the highest message id.
+  static std::int64_t countUnerasedHits(const Catalog& catalog, const std::string& expression,
+                                        std::int64_t highestID);
   Count countMatches(const SearchStatement& statement, const CancellationToken& cancel,
                      std::chrono::milliseconds timeLimit) const;
   void journal(const SearchQuery& query, std::int64_t hits);

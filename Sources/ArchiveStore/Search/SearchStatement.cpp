@@ -1,5 +1,7 @@
 #include "ArchiveStore/Search/SearchStatement.h"
 
+#include <cctype>
+
 #include "ArchiveStore/Search/FilterCompiler.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "ArchiveStore/Search/SearchValues.h"
@@ -255,13 +257,28 @@ bool SearchStatement::countAsksOnlyErasure() const {
 std::string SearchStatement::countSQL(CountOrder order) const {
   std::string sql = "SELECT COUNT(*) AS n FROM (\n    " + selectHead() + "m.id " + body(false) + " LIMIT " +
                     std::to_string(SearchResult::countCap) + "\n)";
-  if (order == CountOrder::scanMessages) {
+  if (order != CountOrder::lookUpHits) {
     // The unary "+" keeps SQLite from looking the hits up by rowid. The text is this
     // program's own: every full-text match of the free text and of the boolean language's
     // terms begins so.
     constexpr std::string_view hits = "m.id IN (SELECT rowid FROM message_fts WHERE";
     for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + hits.size()))
       if (at == 0 || sql[at - 1] != '+') sql.insert(at++, 1, '+');
+  }
+  if (order == CountOrder::scanIndex) {
+    // The same truth for every row, never NULL: both columns are NOT NULL.
+    const std::string_view byColumn = unerased.view();
+    constexpr std::string_view byID = "+m.id IN (SELECT id FROM message WHERE erased = 0)";
+    std::size_t at = 0;
+    while ((at = sql.find(byColumn, at)) != std::string::npos) {
+      const char before = at == 0 ? ' ' : sql[at - 1];
+      if (std::isalnum(static_cast<unsigned char>(before)) || before == '_' || before == '.') {
+        at += byColumn.size();
+        continue;
+      }
+      sql.replace(at, byColumn.size(), byID);
+      at += byID.size();
+    }
   }
   return sql;
 }

@@ -53,9 +53,12 @@ class SearchStatement {
   // How a count meets its full-text hits: looking each hit's row up, fast while the hits
   // are few, or reading every message once and looking it up among the gathered hits,
   // which costs the same however many there are.
-  enum class CountOrder { lookUpHits, scanMessages };
+  // scanIndex is scanMessages with "not erased" asked by id among the ids of the messages
+  // not erased, so that SQLite may read a smaller index that holds every other column the
+  // count asks about instead of the message table.
+  enum class CountOrder { lookUpHits, scanMessages, scanIndex };
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
-  // Both orders count the same rows; they differ only where the count has full-text matches.
+  // Every order counts the same rows; they differ only where the count has full-text matches.
   std::string countSQL(CountOrder order = CountOrder::lookUpHits) const;
   // The count asks nothing of the free text's hits but that they are not erased: reading
   // every message then reads only the small index of the ids of those not erased.

@@ -463,12 +463,13 @@ sqlite3_stmt* SQLiteDatabase::prepareLocked(const std::string& sql, bool persist
 }
 
 sqlite3_stmt* SQLiteDatabase::takeStatementLocked(const std::string& sql) {
+  // A statement in use stays in the cache, without its handle: taking and giving back the
+  // same text then allocates nothing, which an import that runs tens of statements per
+  // message would otherwise pay for on its committing thread.
   auto it = statements_.find(sql);
-  if (it == statements_.end()) return prepareLocked(sql, true);
-  sqlite3_stmt* statement = it->second.statement;
-  statements_.erase(it);
+  if (it == statements_.end() || !it->second.statement) return prepareLocked(sql, true);
   if (confined_) deadline_ = std::chrono::steady_clock::now() + timeLimit_;
-  return statement;
+  return std::exchange(it->second.statement, nullptr);
 }
 
 void SQLiteDatabase::returnStatementLocked(const std::string& sql, sqlite3_stmt* statement) noexcept {
@@ -478,6 +479,12 @@ void SQLiteDatabase::returnStatementLocked(const std::string& sql, sqlite3_stmt*
     return;
   }
   sqlite3_clear_bindings(statement);
+  if (auto it = statements_.find(sql); it != statements_.end()) {
+    // The entry it was taken from (or one whose statement failed and was finalised): a
+    // text is in use only once at a time, under queue_.
+    it->second = CachedStatement{statement, ++statementUses_};
+    return;
+  }
   try {
     if (statements_.size() >= statementCacheCapacity) {
       auto oldest = statements_.begin();
@@ -507,6 +514,10 @@ void SQLiteDatabase::bindLocked(sqlite3_stmt* statement, const std::string& sql,
     throw SQLiteError::bind(sql, "the statement takes " + std::to_string(expected) + " parameters, " +
                                      std::to_string(parameters.size()) + " were given");
   }
+  // Text and blobs are bound where they lie (SQLITE_STATIC): every caller's parameter list
+  // outlives each step of its statement, and the bindings are cleared before a statement
+  // is kept for its next use. A transient binding would copy every value once more, a
+  // message body included, on the thread that commits an import.
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const SQLBindable& parameter = parameters[i];
     if (parameter.invalidReason())
@@ -522,10 +533,12 @@ void SQLiteDatabase::bindLocked(sqlite3_stmt* statement, const std::string& sql,
         code = sqlite3_bind_double(statement, index, value.realPayload());
         break;
       case SQLValue::Kind::text: {
-        const std::string& text = value.bytesPayload();
+        const std::string& text = parameter.text();
         if (!unicode::isValidUTF8(text))
           throw SQLiteError::bind(sql, "parameter " + std::to_string(i + 1) + " is text that is not valid UTF-8");
-        code = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        // A std::string ends in a NUL, which spares SQLite the terminated copy it would
+        // otherwise make for the full-text tokenizer.
+        code = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8_ZT);
         break;
       }
       case SQLValue::Kind::blob: {
@@ -533,7 +546,7 @@ void SQLiteDatabase::bindLocked(sqlite3_stmt* statement, const std::string& sql,
         if (bytes.empty())
           code = sqlite3_bind_zeroblob(statement, index, 0);
         else
-          code = sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+          code = sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_STATIC);
         break;
       }
       case SQLValue::Kind::null:

@@ -112,13 +112,24 @@ class SQLBindable {
   SQLBindable(std::nullopt_t) {}
   template <typename T>
   SQLBindable(const std::optional<T>& v) : SQLBindable(v ? SQLBindable(*v) : SQLBindable(SQLValue::null())) {}
+  // Text bound where it lies, without a copy: for large text (a message body) on a hot
+  // path. The string must outlive the call that takes the parameter list. Its sqlValue()
+  // holds no text: read text().
+  static SQLBindable borrowing(const std::string& text) {
+    SQLBindable bindable{SQLValue::text(std::string())};
+    bindable.borrowed_ = &text;
+    return bindable;
+  }
 
   const SQLValue& sqlValue() const { return value_; }
+  // The text of a text parameter, borrowed or held.
+  const std::string& text() const { return borrowed_ ? *borrowed_ : value_.bytesPayload(); }
   // Set when the value cannot be bound (for example an unsigned number beyond the range).
   const std::optional<std::string>& invalidReason() const { return invalidReason_; }
 
  private:
   SQLValue value_;
+  const std::string* borrowed_ = nullptr;
   std::optional<std::string> invalidReason_;
 };
 
@@ -331,7 +342,8 @@ class SQLiteDatabase {
   sqlite3* handle_ = nullptr;
   // Statements of run, scalar, query and select, prepared once per text and reused (SQLite
   // prepares one again by itself after a schema change). At most statementCacheCapacity;
-  // the least recently used goes first. All are finalized before the connection closes.
+  // the least recently used goes first. A statement in use keeps its entry, with a null
+  // handle until it is given back. All are finalized before the connection closes.
   // Owned by this connection and touched only with queue_ held (the "…Locked" functions).
   struct CachedStatement {
     sqlite3_stmt* statement = nullptr;

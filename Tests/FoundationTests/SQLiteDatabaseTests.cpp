@@ -30,6 +30,8 @@ TEST_F(SQLiteDatabaseTest, ValuesRoundTripWithTheirStorageClass) {
   std::string textWithNul("a\0b", 3);
   Bytes big(5 * 1024 * 1024, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);
+  const std::string longText(1 << 20, 'w');
+  const std::string noText;
   struct Case {
     const char* name;
     SQLBindable value;
@@ -53,6 +55,8 @@ TEST_F(SQLiteDatabaseTest, ValuesRoundTripWithTheirStorageClass) {
       {"null", SQLValue::null(), SQLValue::Kind::null},
       {"absent optional", std::optional<std::int64_t>(), SQLValue::Kind::null},
       {"present optional", std::optional<std::string>("x"), SQLValue::Kind::text},
+      {"borrowed text", SQLBindable::borrowing(longText), SQLValue::Kind::text},
+      {"borrowed empty text", SQLBindable::borrowing(noText), SQLValue::Kind::text},
   };
   for (const Case& c : cases) {
     db.execute("DELETE FROM t");
@@ -66,6 +70,9 @@ TEST_F(SQLiteDatabaseTest, ValuesRoundTripWithTheirStorageClass) {
         break;
       case SQLValue::Kind::real:
         EXPECT_EQ(back.realPayload(), sent.realPayload()) << c.name;
+        break;
+      case SQLValue::Kind::text:
+        EXPECT_EQ(back.bytesPayload(), c.value.text()) << c.name;
         break;
       default:
         EXPECT_EQ(back.bytesPayload(), sent.bytesPayload()) << c.name;
@@ -91,6 +98,8 @@ TEST_F(SQLiteDatabaseTest, BindFailuresThrowAndStoreNothing) {
   expectBindError({1}, "too few parameters");
   expectBindError({1, 2, 3}, "too many parameters");
   expectBindError({1, std::string("\xC3(")}, "ill-formed UTF-8 text");
+  const std::string illFormed("\xC3(");
+  expectBindError({1, SQLBindable::borrowing(illFormed)}, "ill-formed UTF-8 text, borrowed");
   expectBindError({1, std::uint64_t{1} << 63}, "unsigned beyond int64");
   EXPECT_EQ(db.scalar("SELECT count(*) FROM t").intValue(), 0);
   db.run("INSERT INTO t(a, b) VALUES(?, ?)", {std::uint64_t{INT64_MAX}, std::uint16_t{65535}});

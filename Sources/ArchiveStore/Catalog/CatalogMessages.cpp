@@ -33,6 +33,17 @@ SQLBindable mailText(const std::optional<std::string>& text) {
   return mailText(*text);
 }
 
+// The same as a statement parameter: well-formed text is bound where it lies, so it must
+// outlive the statement's run; only repaired text is a copy.
+SQLBindable mailTextParameter(const std::string& text) {
+  return unicode::isValidUTF8(text) ? SQLBindable::borrowing(text) : SQLBindable(unicode::repairUTF8(text));
+}
+
+SQLBindable mailTextParameter(const std::optional<std::string>& text) {
+  if (!text) return SQLValue::null();
+  return mailTextParameter(*text);
+}
+
 SQLBindable optionalDate(const std::optional<Date>& date) {
   if (!date) return SQLValue::null();
   return *date;
@@ -45,16 +56,16 @@ std::string_view originText(MessageOrigin origin) {
 // The values a message row takes from its insert, from message_id to origin_source in the
 // order the statements that complete and insert message rows name those columns.
 SQLParameters messageValues(const CatalogMessages::MessageInsert& m) {
-  return {mailText(m.messageID),
-          mailText(m.threadKey),
-          mailText(m.subject),
-          mailText(m.subjectNormalized),
-          mailText(m.fromName),
-          mailText(m.fromAddress),
-          mailText(m.fromDomain),
-          mailText(m.toAddresses),
-          mailText(m.ccAddresses),
-          mailText(m.participants),
+  return {mailTextParameter(m.messageID),
+          mailTextParameter(m.threadKey),
+          mailTextParameter(m.subject),
+          mailTextParameter(m.subjectNormalized),
+          mailTextParameter(m.fromName),
+          mailTextParameter(m.fromAddress),
+          mailTextParameter(m.fromDomain),
+          mailTextParameter(m.toAddresses),
+          mailTextParameter(m.ccAddresses),
+          mailTextParameter(m.participants),
           optionalDate(m.sentAt),
           optionalDate(m.internalAt),
           m.size,
@@ -67,9 +78,9 @@ SQLParameters messageValues(const CatalogMessages::MessageInsert& m) {
           m.dictionaryID,
           m.retentionClass,
           optionalDate(m.expiresAt),
-          mailText(m.inReplyTo),
-          mailText(m.references),
-          mailText(m.snippet),
+          mailTextParameter(m.inReplyTo),
+          mailTextParameter(m.references),
+          mailTextParameter(m.snippet),
           originText(m.origin),
           m.originSource};
 }
@@ -182,7 +193,8 @@ void CatalogMessages::insertHeaderRows(const HeaderRows& rows, std::int64_t mess
   // opening one makes the full-text index write out all the words it holds in memory,
   // which an import wants to do once per batch, not once per message.
   for (const auto& [name, value] : rows)
-    db_->run("INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)", {messageID, name, value});
+    db_->run("INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)",
+             {messageID, SQLBindable::borrowing(name), SQLBindable::borrowing(value)});
 }
 
 std::int64_t CatalogMessages::insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,
@@ -224,13 +236,13 @@ CatalogMessages::IndexedText CatalogMessages::indexedText(const std::string& sub
 
 void CatalogMessages::indexText(std::int64_t messageID, const IndexedText& text) {
   if (!supportsFTS_) return;
-  // Built in place: a braced list would copy the text (up to a megabyte of body) twice,
-  // into the list and from it, on the thread that commits an import.
+  // The text (up to a megabyte of body) is bound where it lies: a copy would cost the
+  // thread that commits an import.
   SQLParameters values;
   values.reserve(5);
   values.emplace_back(messageID);
   for (const std::string* column : {&text.subject, &text.participants, &text.body, &text.attachments})
-    values.emplace_back(*column);
+    values.push_back(SQLBindable::borrowing(*column));
   db_->run(
       "INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, ?, ?, ?)",
       values);

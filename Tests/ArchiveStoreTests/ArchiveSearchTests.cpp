@@ -338,8 +338,14 @@ TEST_F(ArchiveSearchTest, TheNewestPageIsTheSameWhicheverWayItIsFound) {
   const std::string texts[] = {
       "common",        "comm",     "common rare",  "rare",    "R\xC3\xBC" "ckfrage", "rueckfrage",
       "\"freundlichen Gr\xC3\xBCssen\"", "M\xC3\xBCller common", "from:anna common", "common has:attachment",
-      "common NOT rare", "(rare OR r\xC3\xBC" "ckfrage) AND NOT from:dave", "nothing", "invoice"};
-  const std::pair<std::int64_t, std::int64_t> pages[] = {{3, 0}, {5, 2}, {50, 0}, {4, 30}, {2, 39}};
+      "common NOT rare", "(rare OR r\xC3\xBC" "ckfrage) AND NOT from:dave", "nothing", "invoice",
+      // Boolean queries of common words may walk only the newest messages first; a rare
+      // condition beside them leaves too few there, and the page is found the usual way.
+      "(common OR rare) AND NOT from:dave", "common AND NOT rare", "(common OR words) AND from:anna",
+      "common AND NOT common", "(common OR words) AND from:dave AND before:2024-03-04",
+      "(common OR number07) AND NOT \"freundlichen Gr\xC3\xBCssen\"", "(comm* OR words) AND NOT from:dave",
+      "\"freundlichen Gr\xC3\xBCssen\" AND NOT from:anna"};
+  const std::pair<std::int64_t, std::int64_t> pages[] = {{3, 0}, {5, 2}, {1, 1}, {2, 7}, {50, 0}, {4, 30}, {2, 39}};
   for (const std::string& text : texts) {
     SearchQuery query = SearchQueryParser::parse(text);
     const SearchStatement statement =

@@ -45,6 +45,26 @@ class SearchStatementTest : public SearchCatalogTest {
         EXPECT_EQ(other, outcome.page);
       }
     }
+    if (statement.offersProbingNewest()) {
+      // Walking only the newest messages finds the leading part of the page, all of it but
+      // the undated message once the walk passes every dated one.
+      const std::int64_t dated = *catalog->db().scalar("SELECT COUNT(*) FROM message WHERE sent_at IS NOT NULL").intValue();
+      Order datedPage = outcome.page;
+      std::erase(datedPage, "undated");
+      for (const std::int64_t newest : {std::int64_t{1}, std::int64_t{3}, dated}) {
+        SCOPED_TRACE(newest);
+        Order leading;
+        for (const Row& row : catalog->db().query(
+                 statement.pageSQL(SearchStatement::PageOrder::probeNewest),
+                 SearchStatement::amongNewestParameters(statement.pageParameters(query.limit, query.offset), newest)))
+          leading.push_back(nameOf(*row.integer("id")));
+        const std::size_t shown = std::min(leading.size(), datedPage.size());
+        EXPECT_EQ(leading, Order(datedPage.begin(), datedPage.begin() + static_cast<std::ptrdiff_t>(shown)));
+        if (newest == dated) {
+          EXPECT_EQ(leading, datedPage);
+        }
+      }
+    }
     outcome.count = *catalog->db().scalar(statement.countSQL(), statement.parameters()).intValue();
     for (auto order : {SearchStatement::CountOrder::scanMessages, SearchStatement::CountOrder::scanIndex})
       EXPECT_EQ(*catalog->db().scalar(statement.countSQL(order), statement.parameters()).intValue(), outcome.count);
@@ -381,6 +401,24 @@ TEST_F(SearchStatementTest, StatementShape) {
   std::vector<std::string> expressions;
   for (std::size_t position : terms.fullTextValuePositions()) expressions.push_back(termValues.at(position).sqlValue().bytesPayload());
   EXPECT_EQ(expressions, (std::vector<std::string>{"\"invoice\"*", "\"report\"*"}));
+  // Newest first, a boolean query may ask the index about each message for each term too,
+  // walking only down to the message at the offset it is given.
+  boolean.folderID.reset();
+  const SearchStatement everywhereTerms = SearchStatement::build(boolean, true, true, testNow);
+  EXPECT_FALSE(terms.offersProbingNewest());
+  EXPECT_FALSE(everywhereTerms.offersPageOrders());
+  ASSERT_TRUE(everywhereTerms.offersProbingNewest());
+  EXPECT_EQ(everywhereTerms.pageSQL(SearchStatement::PageOrder::probeNewest),
+            "SELECT m.*, 0.0 AS rank FROM message m INDEXED BY idx_message_sent WHERE m.erased = 0 AND ((EXISTS "
+            "(SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id) OR EXISTS (SELECT 1 FROM "
+            "message_fts WHERE message_fts MATCH ? AND rowid = m.id)) AND NOT (IFNULL(m.from_addr, '') LIKE ? "
+            "ESCAPE '\\') AND IFNULL(m.subject, '') LIKE ? ESCAPE '\\') AND (m.sent_at, m.id) >= (SELECT sent_at, id "
+            "FROM message INDEXED BY idx_message_sent ORDER BY sent_at DESC NULLS LAST, id DESC LIMIT 1 OFFSET ?) "
+            "ORDER BY m.sent_at DESC NULLS LAST, m.id DESC LIMIT ? OFFSET ?");
+  const SQLParameters newestValues = SearchStatement::amongNewestParameters(everywhereTerms.pageParameters(10, 5), 60);
+  ASSERT_EQ(newestValues.size(), everywhereTerms.pageParameters(10, 5).size() + 1);
+  EXPECT_EQ(newestValues[newestValues.size() - 3].sqlValue().integerPayload(), 59);  // the 60th message's offset
+  EXPECT_EQ(newestValues[newestValues.size() - 2].sqlValue().integerPayload(), 10);
   // A count of common terms reads every message once instead of looking up each term's hits.
   const auto occurrences = [](const std::string& text, std::string_view part) {
     std::size_t n = 0;

@@ -85,17 +85,24 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   // index alone stops at the bound it is asked about. The highest id stands in for the
   // number of messages: one index seek.
   SQLParameters values = statement.pageParameters(limit, offset);
-  const std::optional<ListedExpression> listed = listPrefixes(catalog, statement, values);
+  const ListedValues listed = listPrefixes(catalog, statement, values);
+  if (!statement.offersPageOrders() && !statement.offersProbingNewest())
+    return catalog.select(statement.pageSQL(), values);
+  const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
+  if (std::optional<std::vector<Row>> rows =
+          pageAmongNewest(catalog, statement, values, listed.wholeTerms, messages, limit, offset))
+    return std::move(*rows);
   auto order = SearchStatement::PageOrder::walkDateIndex;
   if (statement.offersPageOrders()) {
-    const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
     const std::int64_t passing = limit + offset;
     const auto sortingBound =
         static_cast<std::int64_t>(std::sqrt(static_cast<double>(passing) * static_cast<double>(messages) / 40.0));
-    const std::int64_t probingBound =
-        listed && listed->wholeTerms ? std::max(messages / 8, passing * (messages / 400)) : sortingBound;
-    const auto [probe, probeValues] = SearchStatement::fullTextHitsProbe(
-        listed ? listed->expression : *statement.fullTextExpression(), std::max(sortingBound, probingBound) + 1);
+    const std::int64_t probingBound = listed.freeText && listed.freeText->wholeTerms
+                                          ? std::max(messages / 8, passing * (messages / 400))
+                                          : sortingBound;
+    const auto [probe, probeValues] =
+        SearchStatement::fullTextHitsProbe(listed.freeText ? listed.freeText->expression : *statement.fullTextExpression(),
+                                           std::max(sortingBound, probingBound) + 1);
     const std::int64_t hits = catalog.selectValue(probe, probeValues).intValue().value_or(0);
     if (sortingBound > 0 && hits <= sortingBound)
       order = SearchStatement::PageOrder::sortMatches;
@@ -103,6 +110,33 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
       order = SearchStatement::PageOrder::probeEachCandidate;
   }
   return catalog.select(statement.pageSQL(order), values);
+}
+
+std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewest(const Catalog& catalog, const SearchStatement& statement,
+                                                               const SQLParameters& values, bool wholeTerms,
+                                                               std::int64_t messages, std::int64_t limit,
+                                                               std::int64_t offset) {
+  // A boolean query gathers every hit of each of its words before the walk. When each
+  // word is common, asking the index about each message the walk passes finds the page
+  // after about a page of messages. Other conditions may still be rare: the walk then
+  // stops after `newest` messages, a few microseconds each, and the page is found the
+  // usual way. A word in an eighth of the messages or fewer is gathered cheaply anyway.
+  constexpr std::int64_t newestPerPassed = 4;
+  if (!statement.offersProbingNewest() || !wholeTerms || limit <= 0 ||
+      limit > messages / newestPerPassed || offset > messages / newestPerPassed - limit)
+    return std::nullopt;
+  const std::int64_t newest = newestPerPassed * (limit + offset);
+  if (newest >= messages) return std::nullopt;
+  const std::int64_t commonBound = messages / 8;
+  for (const std::size_t position : statement.fullTextValuePositions()) {
+    const auto [probe, probeValues] =
+        SearchStatement::fullTextHitsProbe(values.at(position).sqlValue().bytesPayload(), commonBound + 1);
+    if (catalog.selectValue(probe, probeValues).intValue().value_or(0) <= commonBound) return std::nullopt;
+  }
+  std::vector<Row> rows = catalog.select(statement.pageSQL(SearchStatement::PageOrder::probeNewest),
+                                         SearchStatement::amongNewestParameters(values, newest));
+  if (static_cast<std::int64_t>(rows.size()) < limit) return std::nullopt;
+  return rows;
 }
 
 std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatement& statement) {
@@ -179,16 +213,16 @@ std::int64_t ArchiveSearch::countUnerasedHits(const Catalog& catalog, const std:
   return std::min(total, SearchResult::countCap);
 }
 
-std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::listPrefixes(const Catalog& catalog,
-                                                                          const SearchStatement& statement,
-                                                                          SQLParameters& values) {
-  std::optional<ListedExpression> listed;
+ArchiveSearch::ListedValues ArchiveSearch::listPrefixes(const Catalog& catalog, const SearchStatement& statement,
+                                                       SQLParameters& values) {
+  ListedValues listed;
   for (const std::size_t position : statement.fullTextValuePositions()) {
     const std::string expression = values.at(position).sqlValue().bytesPayload();
-    if (std::optional<ListedExpression> terms = prefixesListed(catalog, expression)) {
-      values[position] = terms->expression;
-      if (expression == statement.fullTextExpression()) listed = std::move(terms);
-    }
+    std::optional<ListedExpression> terms = prefixesListed(catalog, expression);
+    if (!terms || !terms->wholeTerms) listed.wholeTerms = false;
+    if (!terms) continue;
+    values[position] = terms->expression;
+    if (expression == statement.fullTextExpression()) listed.freeText = std::move(terms);
   }
   return listed;
 }

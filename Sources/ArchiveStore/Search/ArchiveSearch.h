@@ -94,9 +94,20 @@ class ArchiveSearch {
 
  private:
   // Puts each of the statement's full-text matches among `values` (its page's or its
-  // count's) in prefixesListed's form where it has one; the free text's listed form.
-  static std::optional<ListedExpression> listPrefixes(const Catalog& catalog, const SearchStatement& statement,
-                                                      SQLParameters& values);
+  // count's) in prefixesListed's form where it has one. freeText: the free text's listed
+  // form; wholeTerms: every match was listed as whole terms.
+  struct ListedValues {
+    std::optional<ListedExpression> freeText;
+    bool wholeTerms = true;
+  };
+  static ListedValues listPrefixes(const Catalog& catalog, const SearchStatement& statement, SQLParameters& values);
+  // The page found by walking only the newest messages and asking the index about each
+  // (SearchStatement::PageOrder::probeNewest), when the statement offers it, every
+  // full-text match is of whole common terms and the newest messages hold a full page.
+  static std::optional<std::vector<Row>> pageAmongNewest(const Catalog& catalog, const SearchStatement& statement,
+                                                         const SQLParameters& values, bool wholeTerms,
+                                                         std::int64_t messages, std::int64_t limit,
+                                                         std::int64_t offset);
   // Whether the plan of `sql` reads the messages "m" only through a covering index.
   static bool readsMessagesOnlyThroughAnIndex(const Catalog& catalog, const std::string& sql,
                                               const SQLParameters& values);

@@ -136,7 +136,7 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
       if (supportsFTS) {
         if (std::optional<std::string> expression = SearchQueryParser::ftsExpression(raw)) {
           params.emplace_back(std::move(*expression));
-          return negatedIf(negate, SQLFragment(SQLText("m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)")));
+          return negatedIf(negate, SQLFragment(FilterCompiler::fullTextHits));
         }
       }
       // A quoted phrase is looked for as written, without its quotes.

@@ -32,6 +32,10 @@ enum class TextCase { ascii, caseless };
 
 namespace FilterCompiler {
 
+// How a full-text value is matched: the message is among the value's hits in the index. A
+// statement may find these matches by their text and ask the index about each message instead.
+inline constexpr SQLText fullTextHits = "m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
+
 // The pruned tree as SQL; nothing when it prunes away or no rule can be used. `asOf` is
 // the moment "in the last N days" counts back from. Throws SearchError when the pruned
 // tree nests deeper than FilterNode::maximumDepth, its SQL nests brackets deeper than

@@ -1,5 +1,6 @@
 #include "ArchiveStore/Search/SearchStatement.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "ArchiveStore/Search/FilterCompiler.h"
@@ -14,9 +15,16 @@ namespace {
 using Sort = SearchQuery::Sort;
 
 constexpr SQLText fullTextRank = "bm25(message_fts, 8.0, 4.0, 1.0, 3.0)";
-constexpr SQLText fullTextHits = "m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
+using FilterCompiler::fullTextHits;
 constexpr SQLText unerased = "m.erased = 0";
 constexpr SQLText fullTextProbe = "EXISTS (SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id)";
+// The messages from the newest down to the one at the offset "?" in the page's order, ties
+// on the date broken by the id as the page breaks them. SQLite walks the date index down to
+// that message and no further; there is none beyond the last message, nor when it has no
+// date, and then nothing is walked at all.
+constexpr SQLText amongNewest =
+    "(m.sent_at, m.id) >= (SELECT sent_at, id FROM message INDEXED BY idx_message_sent"
+    " ORDER BY sent_at DESC NULLS LAST, id DESC LIMIT 1 OFFSET ?)";
 
 // "%text%" with the text's own "\", "%" and "_" standing for themselves.
 std::string pattern(std::string_view text) { return "%" + searchvalue::likeEscaped(text) + "%"; }
@@ -182,7 +190,10 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       where.add(*compiled);
       // The filter's SQL is made of this program's own literals only, so the table's name
       // stands there only where a free-text term of the boolean language is matched in it.
-      if (compiled->text().find("message_fts") != std::string::npos) s.usesFullText_ = true;
+      if (compiled->text().find("message_fts") != std::string::npos) {
+        s.usesFullText_ = true;
+        s.filterMatchesFullText_ = true;
+      }
     } else if (query.filter->ruleCount() >= 1) {
       where.add("0");  // rules were given, none can be used: match nothing rather than everything
     }
@@ -204,13 +215,24 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
   std::string hint;
   if (ordered && walksDateIndex_)
     hint = order == PageOrder::sortMatches && fullTextExpression_ ? " NOT INDEXED" : " INDEXED BY idx_message_sent";
+  const bool probeNewest = ordered && order == PageOrder::probeNewest && offersProbingNewest();
   SQLFragment fullText;
   if (fullTextExpression_)
-    fullText = SQLFragment(ordered && order == PageOrder::probeEachCandidate ? fullTextProbe : fullTextHits);
+    fullText = SQLFragment(ordered && (order == PageOrder::probeEachCandidate || probeNewest) ? fullTextProbe
+                                                                                               : fullTextHits);
   SQLFragment where;
   if (!fullText.empty()) (where += " WHERE ") += fullText;
   if (!conditions_.empty()) (where += fullText.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += conditions_;
-  return from_.text() + hint + joins_.text() + where.text();
+  if (probeNewest) (where += where.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += amongNewest;
+  std::string sql = from_.text() + hint + joins_.text() + where.text();
+  if (probeNewest) {
+    // The boolean language's matches too: the same truth for every message, under NOT as
+    // well, since neither ids nor rowids are ever NULL; one "?" each, where it stood.
+    const std::string_view hits = fullTextHits.view(), probe = fullTextProbe.view();
+    for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + probe.size()))
+      sql.replace(at, hits.size(), probe);
+  }
+  return sql;
 }
 
 std::string SearchStatement::pageSQL(PageOrder order) const {
@@ -241,6 +263,11 @@ std::vector<std::size_t> SearchStatement::fullTextValuePositions() const {
     ++placeholder;
   }
   return positions;
+}
+
+SQLParameters SearchStatement::amongNewestParameters(SQLParameters values, std::int64_t newest) {
+  values.insert(values.end() - 2, SQLBindable(std::max<std::int64_t>(newest, 1) - 1));
+  return values;
 }
 
 SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t offset) const {

@@ -30,14 +30,24 @@ class SearchStatement {
   // the full-text index about each message the walk passes instead, so that a page of a
   // common text costs the same however many hits it has. Only an expression of whole
   // terms can be probed cheaply: FTS5 gathers a prefix term's hits on every probe.
-  enum class PageOrder { walkDateIndex, probeEachCandidate, sortMatches };
+  // probeNewest asks the index about each message for every full-text match, the boolean
+  // language's too, but walks only the newest messages: a rare condition beside common
+  // words would otherwise have the walk probe every message. Its matches are exactly the
+  // leading matches of the other orders; a full page of them is their page.
+  enum class PageOrder { walkDateIndex, probeEachCandidate, sortMatches, probeNewest };
 
   // The page: every column of m plus "rank" (bm25 when ordered by relevance, else 0.0),
   // in the query's order, ending in "LIMIT ? OFFSET ?". `order` matters only where the
-  // statement offers both.
+  // statement offers it (offersPageOrders, offersProbingNewest).
   std::string pageSQL(PageOrder order = PageOrder::walkDateIndex) const;
   // Whether the page may be sorted or probed instead of walking the date index.
   bool offersPageOrders() const { return fullTextExpression_.has_value(); }
+  // Whether the page may be found with PageOrder::probeNewest: it walks the date index and
+  // its filter matches words in the full-text index.
+  bool offersProbingNewest() const { return walksDateIndex_ && filterMatchesFullText_; }
+  // The values of pageSQL(PageOrder::probeNewest): the page's `values` (pageParameters, the
+  // full-text values possibly replaced) with the number of newest messages it walks.
+  static SQLParameters amongNewestParameters(SQLParameters values, std::int64_t newest);
   // Where it may: the free text's MATCH expression, which the page may replace by one
   // that matches the same messages.
   const std::optional<std::string>& fullTextExpression() const { return fullTextExpression_; }
@@ -83,6 +93,7 @@ class SearchStatement {
   bool usesFullText_ = false;
   bool walksDateIndex_ = false;  // newest first: the page walks idx_message_sent
   bool ranked_ = false;  // ordered by relevance: the page's "rank" is bm25
+  bool filterMatchesFullText_ = false;  // the boolean language's words are matched in message_fts
   std::optional<std::string> fullTextExpression_;  // the free text's match, ANDed with the rest
   SQLParameters parameters_;
 };

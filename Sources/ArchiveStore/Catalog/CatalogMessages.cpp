@@ -132,17 +132,22 @@ std::int64_t CatalogMessages::completeMessage(std::int64_t id, const MessageInse
   return id;
 }
 
-std::int64_t CatalogMessages::insertMessage(const MessageInsert& m) {
+std::int64_t CatalogMessages::insertMessage(const MessageInsert& m) { return insertMessageRow(SQLValue::null(), m); }
+
+void CatalogMessages::insertMessage(std::int64_t id, const MessageInsert& m) { insertMessageRow(id, m); }
+
+std::int64_t CatalogMessages::insertMessageRow(SQLBindable id, const MessageInsert& m) {
   requireCounts(m);
-  SQLParameters values{m.sha256, Date::now()};
+  SQLParameters values{std::move(id), m.sha256, Date::now()};
   SQLParameters fields = messageValues(m);
-  values.insert(values.end(), fields.begin(), fields.end());
+  values.insert(values.end(), std::make_move_iterator(fields.begin()), std::make_move_iterator(fields.end()));
+  // A NULL id lets SQLite choose the next one.
   db_->run(
-      "INSERT INTO message(sha256, ingested_at, message_id, thread_key, subject, subject_norm, from_name, "
+      "INSERT INTO message(id, sha256, ingested_at, message_id, thread_key, subject, subject_norm, from_name, "
       "from_addr, from_domain, to_addrs, cc_addrs, participants, sent_at, internal_at, size, stored_size, "
       "has_attachments, attachment_count, pack_id, pack_offset, record_flags, dictionary_id, retention_class, "
       "expires_at, in_reply_to, reference_ids, snippet, origin, origin_source) "
-      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       values);
   return db_->lastInsertRowID();
 }

@@ -77,6 +77,8 @@ class CatalogMessages : public virtual CatalogConnection {
   // Fills a reserved row; gives the id it was given.
   std::int64_t completeMessage(std::int64_t id, const MessageInsert& message);
   std::int64_t insertMessage(const MessageInsert& message);
+  // The complete row under an id the caller has chosen.
+  void insertMessage(std::int64_t id, const MessageInsert& message);
   void attachSolidRecord(std::int64_t messageID, const PackLocation& location, std::int64_t member,
                          std::int64_t storedSize, std::uint16_t flags, std::uint16_t dictionaryID);
   // Deletes the row only while it is a placeholder.
@@ -130,6 +132,9 @@ class CatalogMessages : public virtual CatalogConnection {
 
  protected:
   CatalogMessages() = default;
+
+ private:
+  std::int64_t insertMessageRow(SQLBindable id, const MessageInsert& message);
 };
 
 }  // namespace vb

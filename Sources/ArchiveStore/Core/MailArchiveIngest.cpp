@@ -14,6 +14,7 @@
 #include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/Deflate.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -182,6 +183,7 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
       blob.payloadPlain = encoded;
     }
     blob.compressed = Compressor::compress(blob.payloadPlain, dictionaryBytes, effort);
+    blob.compressedCRC32 = Deflate::crc32(blob.compressed.payload);
     blob.dictionaryID = dictionaryID;
     raiseMinimumReaderVersion(readerVersionFor(blob.compressed.codec));
     p.segments.push_back(MessageRecord::Segment::blob(r->encodedHash, blob.encodedLength));
@@ -196,6 +198,7 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
     p.compressed = CompressedRecord{Bytes(), Codec::stored, static_cast<std::int64_t>(p.recordPlain->size())};
   } else {
     p.compressed = Compressor::compress(*p.recordPlain, dictionaryBytes, effort);
+    p.compressedCRC32 = Deflate::crc32(p.compressed.payload);
     raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
   }
 
@@ -389,9 +392,12 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
         sealed = ContentKeyStore::seal(plain, key, hash);
       }
       const Bytes& payload = crypto ? sealed : plain;
+      // The prepared sum covers the compressed bytes only; sealed or plain ones are summed here.
+      const bool preparedBytes = !crypto && !prepared.forSolidBlock;
       std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
       location = packs_->append(payload, static_cast<std::int64_t>(prepared.recordPlain->size()), flags,
-                                prepared.dictionaryID, packID);
+                                prepared.dictionaryID, packID,
+                                preparedBytes ? prepared.compressedCRC32 : std::nullopt);
       unsynchronizedWrites_ = true;
       storedBytes = location->storedLength;
     } else {

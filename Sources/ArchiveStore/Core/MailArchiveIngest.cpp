@@ -466,7 +466,8 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     catalog_->inTransaction([&] {
       catalog_->insertMessage(id, insert);
       catalog_->insertHeaderRows(prepared.headerRows, id);
-      catalog_->linkMessage(id, folderID, uid, source.flags, std::nullopt);
+      // The row's date is at hand: the membership need not read it back.
+      catalog_->linkMessage(id, folderID, uid, source.flags, insert.sentAt);
       for (const StoredAttachment& a : attachments) {
         catalog_->insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
                                    a.contentHash, a.isInline, a.transferEncoding);

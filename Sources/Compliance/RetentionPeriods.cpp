@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "Compliance/RetentionPolicy.h"
 
@@ -105,6 +106,11 @@ Date RetentionPolicy::endOfMonth(std::int64_t month, std::int64_t year) {
     y = earliestYear;
     zeroBased = 0;
   }
+  // An import asks for the same few month ends for every message it stores: each thread
+  // keeps those it formed, and consults (and clones) the calendar only for a new one.
+  thread_local std::unordered_map<std::int64_t, Date> formed;
+  const std::int64_t key = y * 12 + zeroBased;
+  if (auto it = formed.find(key); it != formed.end()) return it->second;
   auto calendar = Calendars::shared().utc();
   calendar->clear();
   calendar->set(UCAL_EXTENDED_YEAR, static_cast<int32_t>(y));
@@ -114,7 +120,10 @@ Date RetentionPolicy::endOfMonth(std::int64_t month, std::int64_t year) {
   calendar->add(UCAL_MONTH, 1, status);
   const UDate next = calendar->getTime(status);
   if (U_FAILURE(status)) throw std::runtime_error("The calendar cannot form the end of a month");
-  return Date::fromSecondsSince1970(next / 1000.0 - 1.0);
+  const Date end = Date::fromSecondsSince1970(next / 1000.0 - 1.0);
+  if (formed.size() >= 4096) formed.clear();
+  formed.emplace(key, end);
+  return end;
 }
 
 RetentionPolicy::PeriodStart RetentionPolicy::periodStart(Date countingDate,

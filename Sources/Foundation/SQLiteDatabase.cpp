@@ -534,7 +534,7 @@ void SQLiteDatabase::bindLocked(sqlite3_stmt* statement, const std::string& sql,
         break;
       case SQLValue::Kind::text: {
         const std::string& text = parameter.text();
-        if (!unicode::isValidUTF8(text))
+        if (!parameter.isKnownWellFormedText() && !unicode::isValidUTF8(text))
           throw SQLiteError::bind(sql, "parameter " + std::to_string(i + 1) + " is text that is not valid UTF-8");
         // A std::string ends in a NUL, which spares SQLite the terminated copy it would
         // otherwise make for the full-text tokenizer.

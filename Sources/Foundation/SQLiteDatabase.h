@@ -120,16 +120,25 @@ class SQLBindable {
     bindable.borrowed_ = &text;
     return bindable;
   }
+  // The same for text whose maker has already checked it to be well-formed UTF-8 (a type
+  // that can hold nothing else): binding does not scan it a second time.
+  static SQLBindable borrowingWellFormed(const std::string& text) {
+    SQLBindable bindable = borrowing(text);
+    bindable.knownWellFormed_ = true;
+    return bindable;
+  }
 
   const SQLValue& sqlValue() const { return value_; }
   // The text of a text parameter, borrowed or held.
   const std::string& text() const { return borrowed_ ? *borrowed_ : value_.bytesPayload(); }
   // Set when the value cannot be bound (for example an unsigned number beyond the range).
   const std::optional<std::string>& invalidReason() const { return invalidReason_; }
+  bool isKnownWellFormedText() const { return knownWellFormed_; }
 
  private:
   SQLValue value_;
   const std::string* borrowed_ = nullptr;
+  bool knownWellFormed_ = false;
   std::optional<std::string> invalidReason_;
 };
 

@@ -324,6 +324,56 @@ TEST(MailArchiveIngest, EnvelopeAndMembershipRows) {
   EXPECT_EQ(membership[0].flags, "\\Seen");
 }
 
+// Mail text reaches the catalog well-formed, whichever thread checked it: a header's
+// byte that is not UTF-8 is read as Latin-1 in the message row and its header rows, and
+// the full-text row of every case is written and found.
+TEST(MailArchiveIngest, MailTextIsStoredWellFormedInEveryCatalogRow) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> text;  // the display name, the subject and a header's value
+    std::optional<std::string> stored;
+  };
+  const std::vector<Case> cases = {
+      {"valid", "J\xC3\xBCrg", "J\xC3\xBCrg"},
+      {"ill-formed", "J\xFFrg", "J\xC3\xBFrg"},
+      {"absent", std::nullopt, std::nullopt},
+  };
+  ScratchFolder scratch;
+  std::vector<std::int64_t> ids;
+  {
+    auto archive = createArchive(scratch.archive());
+    const std::int64_t folder = makeFolder(*archive);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const std::optional<std::string>& text = cases[i].text;
+      std::string raw = (text ? "From: " + *text + " <j@example.ch>\r\n" : std::string("From: j@example.ch\r\n")) +
+                        "To: a@example.org\r\n";
+      if (text) raw += "Subject: " + *text + "\r\nX-Note: " + *text + "\r\n";
+      raw += "Content-Type: text/plain; charset=utf-8\r\n\r\n" + text.value_or("") + " marker" +
+             std::to_string(i) + "\r\n";
+      IngestOutcome outcome = archive->ingest(source(raw, std::to_string(i + 1)), folder);
+      ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << cases[i].name << ": " << outcome.error;
+      ids.push_back(outcome.id);
+    }
+    archive->close();
+  }
+  changeCatalogFile(scratch.archive(), [&](Catalog& catalog) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      auto row = catalog.message(ids[i]);
+      ASSERT_TRUE(row) << c.name;
+      EXPECT_EQ(row->fromName, c.stored) << c.name;
+      EXPECT_EQ(row->subject, c.stored.value_or("")) << c.name;
+      SQLValue note =
+          catalog.db().scalar("SELECT value FROM message_header WHERE message_id = ? AND name = 'x-note'", {ids[i]});
+      EXPECT_EQ(note.isNull() ? std::nullopt : std::optional<std::string>(note.bytesPayload()), c.stored) << c.name;
+      const std::string marker = "marker" + std::to_string(i);
+      EXPECT_EQ(catalog.db().scalar("SELECT rowid FROM message_fts WHERE message_fts MATCH ?", {marker}).intValue(),
+                ids[i])
+          << c.name;
+    }
+  });
+}
+
 TEST(MailArchiveIngest, ActiveHoldsCoverNewMessagesTheyName) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());

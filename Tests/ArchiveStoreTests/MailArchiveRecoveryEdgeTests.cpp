@@ -114,7 +114,7 @@ TEST_P(AbandonedIds, EveryAcknowledgedMessageReadsBackUnderItsIdAfterARebuild) {
     // The catalog refuses the row after the record, its line and its key are stored.
     changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
       catalog.db().execute(
-          "CREATE TRIGGER doomed BEFORE UPDATE ON message WHEN NEW.subject = 'Doomed' "
+          "CREATE TRIGGER doomed BEFORE INSERT ON message WHEN NEW.subject = 'Doomed' "
           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
     });
     IngestOutcome failed = archive->ingest(source(doomed, "3"), drafts);

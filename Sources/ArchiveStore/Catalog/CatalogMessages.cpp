@@ -36,7 +36,7 @@ SQLBindable mailText(const std::optional<std::string>& text) {
 // The same as a statement parameter: well-formed text is bound where it lies, so it must
 // outlive the statement's run; only repaired text is a copy.
 SQLBindable mailTextParameter(const std::string& text) {
-  return unicode::isValidUTF8(text) ? SQLBindable::borrowing(text) : SQLBindable(unicode::repairUTF8(text));
+  return unicode::isValidUTF8(text) ? SQLBindable::borrowingWellFormed(text) : SQLBindable(unicode::repairUTF8(text));
 }
 
 SQLBindable mailTextParameter(const std::optional<std::string>& text) {
@@ -91,12 +91,13 @@ std::string firstCharacters(std::string text, int limit) {
   return unicode::prefixGraphemes(text, static_cast<std::size_t>(limit));
 }
 
-// Each full-text column is followed by the German-folded spellings of its words.
+// Each full-text column is followed by the German-folded spellings of its words. Both
+// parts are made well-formed here, so that binding the column need not check it again.
 std::string widened(const std::string& text) {
   std::string clean = mailText(text);
   std::string variants = GermanFolding::indexVariants(clean, 4000);
   if (variants.empty()) return clean;
-  return clean + "\n" + variants;
+  return clean + "\n" + mailText(variants);
 }
 
 }  // namespace
@@ -132,17 +133,22 @@ std::int64_t CatalogMessages::completeMessage(std::int64_t id, const MessageInse
   return id;
 }
 
-std::int64_t CatalogMessages::insertMessage(const MessageInsert& m) {
+std::int64_t CatalogMessages::insertMessage(const MessageInsert& m) { return insertMessageRow(SQLValue::null(), m); }
+
+void CatalogMessages::insertMessage(std::int64_t id, const MessageInsert& m) { insertMessageRow(id, m); }
+
+std::int64_t CatalogMessages::insertMessageRow(SQLBindable id, const MessageInsert& m) {
   requireCounts(m);
-  SQLParameters values{m.sha256, Date::now()};
+  SQLParameters values{std::move(id), m.sha256, Date::now()};
   SQLParameters fields = messageValues(m);
-  values.insert(values.end(), fields.begin(), fields.end());
+  values.insert(values.end(), std::make_move_iterator(fields.begin()), std::make_move_iterator(fields.end()));
+  // A NULL id lets SQLite choose the next one.
   db_->run(
-      "INSERT INTO message(sha256, ingested_at, message_id, thread_key, subject, subject_norm, from_name, "
+      "INSERT INTO message(id, sha256, ingested_at, message_id, thread_key, subject, subject_norm, from_name, "
       "from_addr, from_domain, to_addrs, cc_addrs, participants, sent_at, internal_at, size, stored_size, "
       "has_attachments, attachment_count, pack_id, pack_offset, record_flags, dictionary_id, retention_class, "
       "expires_at, in_reply_to, reference_ids, snippet, origin, origin_source) "
-      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       values);
   return db_->lastInsertRowID();
 }
@@ -173,7 +179,8 @@ void CatalogMessages::insertHeaders(const std::vector<std::pair<std::string, std
 
 CatalogMessages::HeaderRows CatalogMessages::headerRows(
     const std::vector<std::pair<std::string, std::string>>& headers) {
-  HeaderRows rows;
+  HeaderRows made;
+  std::vector<std::pair<std::string, std::string>>& rows = made.rows_;
   std::unordered_map<std::string, int> repeats;
   for (const auto& [rawName, rawValue] : headers) {
     if (rows.size() >= static_cast<std::size_t>(maximumIndexedHeaders)) break;
@@ -185,16 +192,16 @@ CatalogMessages::HeaderRows CatalogMessages::headerRows(
         isSignatureHeader(name) ? std::string() : firstCharacters(mailText(rawValue), maximumHeaderValueLength);
     rows.emplace_back(std::move(name), std::move(value));
   }
-  return rows;
+  return made;
 }
 
 void CatalogMessages::insertHeaderRows(const HeaderRows& rows, std::int64_t messageID) {
   // One row per statement: an INSERT of several rows needs a statement journal, and
   // opening one makes the full-text index write out all the words it holds in memory,
   // which an import wants to do once per batch, not once per message.
-  for (const auto& [name, value] : rows)
+  for (const auto& [name, value] : rows.rows())
     db_->run("INSERT INTO message_header(message_id, name, value) VALUES(?, ?, ?)",
-             {messageID, SQLBindable::borrowing(name), SQLBindable::borrowing(value)});
+             {messageID, SQLBindable::borrowingWellFormed(name), SQLBindable::borrowingWellFormed(value)});
 }
 
 std::int64_t CatalogMessages::insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,
@@ -231,7 +238,12 @@ void CatalogMessages::indexText(std::int64_t messageID, const std::string& subje
 CatalogMessages::IndexedText CatalogMessages::indexedText(const std::string& subject,
                                                           const std::string& participants, const std::string& body,
                                                           const std::string& attachments) {
-  return {widened(subject), widened(participants), widened(body), widened(attachments)};
+  IndexedText text;
+  text.subject_ = widened(subject);
+  text.participants_ = widened(participants);
+  text.body_ = widened(body);
+  text.attachments_ = widened(attachments);
+  return text;
 }
 
 void CatalogMessages::indexText(std::int64_t messageID, const IndexedText& text) {
@@ -241,8 +253,8 @@ void CatalogMessages::indexText(std::int64_t messageID, const IndexedText& text)
   SQLParameters values;
   values.reserve(5);
   values.emplace_back(messageID);
-  for (const std::string* column : {&text.subject, &text.participants, &text.body, &text.attachments})
-    values.push_back(SQLBindable::borrowing(*column));
+  for (const std::string* column : {&text.subject(), &text.participants(), &text.body(), &text.attachments()})
+    values.push_back(SQLBindable::borrowingWellFormed(*column));
   db_->run(
       "INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, ?, ?, ?)",
       values);

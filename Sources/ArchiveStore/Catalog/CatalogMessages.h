@@ -77,6 +77,8 @@ class CatalogMessages : public virtual CatalogConnection {
   // Fills a reserved row; gives the id it was given.
   std::int64_t completeMessage(std::int64_t id, const MessageInsert& message);
   std::int64_t insertMessage(const MessageInsert& message);
+  // The complete row under an id the caller has chosen.
+  void insertMessage(std::int64_t id, const MessageInsert& message);
   void attachSolidRecord(std::int64_t messageID, const PackLocation& location, std::int64_t member,
                          std::int64_t storedSize, std::uint16_t flags, std::uint16_t dictionaryID);
   // Deletes the row only while it is a placeholder.
@@ -87,7 +89,16 @@ class CatalogMessages : public virtual CatalogConnection {
   void insertHeaders(const std::vector<std::pair<std::string, std::string>>& headers, std::int64_t messageID);
   // The (name, value) rows insertHeaders writes for those fields: names lower-cased,
   // limits applied, signature values blanked. Needs no catalog, so any thread may make them.
-  using HeaderRows = std::vector<std::pair<std::string, std::string>>;
+  // Only headerRows makes them, so every name and value is well-formed UTF-8.
+  class HeaderRows {
+   public:
+    HeaderRows() = default;
+    const std::vector<std::pair<std::string, std::string>>& rows() const { return rows_; }
+
+   private:
+    friend class CatalogMessages;
+    std::vector<std::pair<std::string, std::string>> rows_;
+  };
   static HeaderRows headerRows(const std::vector<std::pair<std::string, std::string>>& headers);
   void insertHeaderRows(const HeaderRows& rows, std::int64_t messageID);
   std::int64_t insertAttachment(std::int64_t messageID, std::optional<std::int64_t> blobID,
@@ -101,12 +112,21 @@ class CatalogMessages : public virtual CatalogConnection {
   void indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
                  const std::string& body, const std::string& attachments);
   // The full-text row's columns as indexText stores them (widened). Needs no catalog, so
-  // any thread may make them.
-  struct IndexedText {
-    std::string subject;
-    std::string participants;
-    std::string body;
-    std::string attachments;
+  // any thread may make them. Only indexedText makes them, so each is well-formed UTF-8.
+  class IndexedText {
+   public:
+    IndexedText() = default;
+    const std::string& subject() const { return subject_; }
+    const std::string& participants() const { return participants_; }
+    const std::string& body() const { return body_; }
+    const std::string& attachments() const { return attachments_; }
+
+   private:
+    friend class CatalogMessages;
+    std::string subject_;
+    std::string participants_;
+    std::string body_;
+    std::string attachments_;
   };
   static IndexedText indexedText(const std::string& subject, const std::string& participants,
                                  const std::string& body, const std::string& attachments);
@@ -130,6 +150,9 @@ class CatalogMessages : public virtual CatalogConnection {
 
  protected:
   CatalogMessages() = default;
+
+ private:
+  std::int64_t insertMessageRow(SQLBindable id, const MessageInsert& message);
 };
 
 }  // namespace vb

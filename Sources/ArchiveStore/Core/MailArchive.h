@@ -913,10 +913,10 @@ class MailArchive {
   // Counts the ids that recovery lines of the pack `fromPack` and those above it name as
   // handed out. Throws nothing for a missing or unreadable index.
   void noteUncommittedMessageIDsLocked(std::int64_t fromPack) VB_REQUIRES(writerMutex_);
-  // For a commit that has just reserved a catalog row: the highest id that may already be
-  // named by a record, a recovery line or a content key without a catalog row. The commit
-  // takes the id above it when its reservation is not higher.
-  std::int64_t highestHandedOutMessageIDLocked() VB_REQUIRES(writerMutex_);
+  // The id for a new message: above the catalog's rows and above every id a record, a
+  // recovery line or a content key may already name without a catalog row. It counts as
+  // handed out from now on, whether or not the message's row ever commits.
+  std::int64_t handOutMessageIDLocked() VB_REQUIRES(writerMutex_);
 
   // Ingest (MailArchiveIngest.cpp)
   // The prepared message, or nothing with `failure` saying why.

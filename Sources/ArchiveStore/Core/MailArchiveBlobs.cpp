@@ -95,8 +95,9 @@ std::int64_t MailArchive::commitBlob(const PreparedBlob& blob) {
   const Bytes& payload = crypto ? sealed : blob.compressed.payload;
   flags.rawValue |= RecordFlags::blob;
   const std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
+  // The prepared sum covers the compressed bytes, not sealed ones.
   PackLocation location = packs_->append(payload, static_cast<std::int64_t>(blob.payloadPlain.size()), flags,
-                                         blob.dictionaryID, packID);
+                                         blob.dictionaryID, packID, crypto ? std::nullopt : blob.compressedCRC32);
   unsynchronizedWrites_ = true;
   std::optional<std::string> contentHash = blob.ref.contentHash;
   if (RecoveryIndex* index = currentRecoveryIndex(location.packID))

@@ -14,6 +14,7 @@
 #include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/Deflate.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -182,6 +183,7 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
       blob.payloadPlain = encoded;
     }
     blob.compressed = Compressor::compress(blob.payloadPlain, dictionaryBytes, effort);
+    blob.compressedCRC32 = Deflate::crc32(blob.compressed.payload);
     blob.dictionaryID = dictionaryID;
     raiseMinimumReaderVersion(readerVersionFor(blob.compressed.codec));
     p.segments.push_back(MessageRecord::Segment::blob(r->encodedHash, blob.encodedLength));
@@ -196,6 +198,7 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
     p.compressed = CompressedRecord{Bytes(), Codec::stored, static_cast<std::int64_t>(p.recordPlain->size())};
   } else {
     p.compressed = Compressor::compress(*p.recordPlain, dictionaryBytes, effort);
+    p.compressedCRC32 = Deflate::crc32(p.compressed.payload);
     raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
   }
 
@@ -370,19 +373,12 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                              static_cast<std::int64_t>(r.decodedSize), r.contentHash, r.isInline,
                              std::string(rawValue(r.transferEncoding))});
 
-    id = catalog_->reserveMessage(hash);
-    // The catalog hands out the lowest free id above its rows, so an id whose commit
-    // failed or whose batch rolled back would come round again. Its record, recovery line
-    // and content key may already be stored: such an id is never given to another message,
-    // or the new key would replace the old one and a rebuild would find two records under
-    // one id. The key store is not rolled back with the catalog, so it remembers them.
-    if (const std::int64_t used = highestHandedOutMessageIDLocked(); id <= used) {
-      catalog_->discardReservation(id);
-      id = -1;
-      catalog_->db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",
-                         {used + 1, hash, Date::now()});
-      id = used + 1;
-    }
+    // The catalog alone would hand out the lowest free id above its rows, so an id whose
+    // commit failed or whose batch rolled back would come round again. Its record, recovery
+    // line and content key may already be stored: such an id is never given to another
+    // message, or the new key would replace the old one and a rebuild would find two records
+    // under one id. The row itself is written complete, in one statement, with the others.
+    id = handOutMessageIDLocked();
 
     RecordFlags flags = RecordFlags::make(prepared.compressed.codec, crypto, false);
     std::optional<PackLocation> location;
@@ -396,9 +392,12 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
         sealed = ContentKeyStore::seal(plain, key, hash);
       }
       const Bytes& payload = crypto ? sealed : plain;
+      // The prepared sum covers the compressed bytes only; sealed or plain ones are summed here.
+      const bool preparedBytes = !crypto && !prepared.forSolidBlock;
       std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
       location = packs_->append(payload, static_cast<std::int64_t>(prepared.recordPlain->size()), flags,
-                                prepared.dictionaryID, packID);
+                                prepared.dictionaryID, packID,
+                                preparedBytes ? prepared.compressedCRC32 : std::nullopt);
       unsynchronizedWrites_ = true;
       storedBytes = location->storedLength;
     } else {
@@ -465,9 +464,10 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
 
     // The message's holds commit with its rows: a crash never leaves it stored unheld.
     catalog_->inTransaction([&] {
-      catalog_->completeMessage(id, insert);
+      catalog_->insertMessage(id, insert);
       catalog_->insertHeaderRows(prepared.headerRows, id);
-      catalog_->linkMessage(id, folderID, uid, source.flags, std::nullopt);
+      // The row's date is at hand: the membership need not read it back.
+      catalog_->linkMessage(id, folderID, uid, source.flags, insert.sentAt);
       for (const StoredAttachment& a : attachments) {
         catalog_->insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
                                    a.contentHash, a.isInline, a.transferEncoding);
@@ -502,14 +502,14 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     }
 
   } catch (...) {
-    // A reservation that never received its record must not stand in for the message:
-    // a later attempt would otherwise be taken for a duplicate. A queued member keeps
-    // its row; its block is still to be written.
+    // A row without its record (a solid block's member that was never queued) must not
+    // stand in for the message: a later attempt would otherwise be taken for a duplicate.
+    // A queued member keeps its row; its block is still to be written.
     if (id >= 0 && !queued) {
       try {
         catalog_->discardReservation(id);
       } catch (const std::exception& e) {
-        log::warning("archive", std::string("could not remove an unfinished reservation: ") + e.what());
+        log::warning("archive", std::string("could not remove an unfinished message row: ") + e.what());
       }
     }
     throw;

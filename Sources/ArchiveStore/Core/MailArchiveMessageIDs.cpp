@@ -26,13 +26,12 @@ void MailArchive::noteUncommittedMessageIDsLocked(std::int64_t fromPack) {
   highestHandedOutMessageID_ = std::max(highestHandedOutMessageID_, highest);
 }
 
-std::int64_t MailArchive::highestHandedOutMessageIDLocked() {
+std::int64_t MailArchive::handOutMessageIDLocked() {
   const std::int64_t used = std::max(keys_->highestMessageID(), highestHandedOutMessageID_);
-  // The caller has just reserved the row above the catalog's highest; it keeps that id
-  // when it is above `used`, else takes used + 1. Either is handed out from now on.
-  const std::int64_t reserved = catalog_->db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
-  highestHandedOutMessageID_ = std::max(reserved, used + 1);
-  return used;
+  const std::int64_t catalogHighest =
+      catalog_->db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
+  highestHandedOutMessageID_ = std::max(catalogHighest, used) + 1;
+  return highestHandedOutMessageID_;
 }
 
 }  // namespace vb

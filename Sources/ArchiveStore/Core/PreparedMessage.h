@@ -26,6 +26,8 @@ struct PreparedBlob {
   std::int64_t encodedLength = 0;
   Bytes payloadPlain;  // decoded bytes when a base64 recipe re-creates the text, else the text
   CompressedRecord compressed;
+  // The CRC-32 of `compressed.payload` for its pack record, summed on the preparing thread.
+  std::optional<std::uint32_t> compressedCRC32;
   std::optional<std::string> recipe;  // JSON of the Base64Recipe
   // The dictionary that compressed `compressed` (0: none).
   std::uint16_t dictionaryID = 0;
@@ -69,6 +71,8 @@ struct PreparedMessage {
   // The encoded record, shared with the solid-block queue without a copy on the committing thread.
   std::shared_ptr<const Bytes> recordPlain;
   CompressedRecord compressed;
+  // The CRC-32 of `compressed.payload` for its pack record, summed on the preparing thread.
+  std::optional<std::uint32_t> compressedCRC32;
   // The record goes into a solid block (effort "smallest" without crypto-shredding), which
   // compresses it with the others: `compressed` is then left empty. Should the settings
   // change before the commit, the record is stored on its own, uncompressed.

@@ -225,7 +225,8 @@ std::int64_t PackStore::openForWriting(std::int64_t packID) {
 }
 
 PackLocation PackStore::append(ByteView payload, std::int64_t originalLength, RecordFlags flags,
-                               std::uint16_t dictionaryID, std::int64_t packID) {
+                               std::uint16_t dictionaryID, std::int64_t packID,
+                               std::optional<std::uint32_t> payloadCRC32) {
   const auto size = static_cast<std::int64_t>(payload.size());
   if (size > maxRecordSize) throw PackError::tooLarge(size);
   if (originalLength < 0 || originalLength > 0xFFFFFFFFLL)
@@ -239,7 +240,7 @@ PackLocation PackStore::append(ByteView payload, std::int64_t originalLength, Re
   appendLE16(header, dictionaryID);
   appendLE32(header, static_cast<std::uint32_t>(originalLength));
   appendLE32(header, static_cast<std::uint32_t>(size));
-  appendLE32(header, Deflate::crc32(payload));
+  appendLE32(header, payloadCRC32 ? *payloadCRC32 : Deflate::crc32(payload));
   const std::int64_t offset = currentOffset_;
   if (!pwriteAll(writeHandle_.get(), header, payload, offset)) {
     const int saved = errno;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "ArchiveStore/Storage/Codec.h"
@@ -103,9 +104,12 @@ class PackStore {
   // read-only store or a write-protected pack.
   std::int64_t openForWriting(std::int64_t packID);
   // Appends one record; tooLarge beyond maxRecordSize. A write that fails is cut back so
-  // that no partial record stays behind the last complete one.
+  // that no partial record stays behind the last complete one. `payloadCRC32` is the
+  // payload's CRC-32 when the caller summed it where the payload was made (summed here
+  // otherwise), so that the one thread that appends need not read the payload twice.
   PackLocation append(ByteView payload, std::int64_t originalLength, RecordFlags flags,
-                      std::uint16_t dictionaryID, std::int64_t packID);
+                      std::uint16_t dictionaryID, std::int64_t packID,
+                      std::optional<std::uint32_t> payloadCRC32 = std::nullopt);
   // Reads and verifies one record: bounds against the file, magic, CRC-32.
   RawRecord read(const PackLocation& location);
   // fsync of the open pack; nothing when none is open.

@@ -234,6 +234,64 @@ TEST_F(ImportTest, EmptyMessagesFailAndNotMailCanBeKept) {
   EXPECT_EQ(texts(summary.failures), (std::vector<std::string>{"empty.eml: empty or unreadable message"}));
 }
 
+// Inside a batch one message's statements are not rolled back on their own: a message the
+// catalog refuses part-way must leave none of its rows to commit with the batch, or it would
+// stand in the catalog reported as not stored, and importing it again would take it for a
+// duplicate of itself. Refused early (its membership) and late (its hold, after its
+// attachment, blob reference and words).
+TEST_F(ImportTest, AMessageRefusedPartWayLeavesNoRowsInItsBatchAndIsStoredWholeNextTime) {
+  const std::string doomed = multipartMessage("Doomed", base64Body(200000, 5), "doomed.pdf");
+  const std::string refusal = " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+  const std::string doomedRow = "(SELECT subject FROM message WHERE id = NEW.message_id) = 'Doomed'";
+  for (const std::string trigger :
+       {"CREATE TRIGGER doomed BEFORE INSERT ON message_folder WHEN " + doomedRow + refusal,
+        "CREATE TRIGGER doomed BEFORE INSERT ON message_hold WHEN " + doomedRow + refusal}) {
+    SCOPED_TRACE(trigger);
+    if (archive_) archive_->close();
+    ScratchFolder scratch;
+    archive_ = createArchive(scratch.archive());
+    reopenAfter(archive_, [&](const fs::path& folder) {
+      changeCatalogFile(folder, [&](Catalog& catalog) {
+        // A hold nobody can read covers every message, so each new one gets a hold row.
+        catalog.db().run("INSERT INTO hold(id, payload, created_at, released_at) VALUES('h', 'garbled', 0, NULL)");
+        catalog.db().execute(trigger);
+      });
+    });
+    const std::string before = plainMessage("Before"), after = plainMessage("After");
+    IngestSummary summary =
+        archive_->ingestAll(ListSource({item(before, ""), item(doomed, ""), item(after, "")}), options());
+    EXPECT_EQ(summary.added, 2);
+    EXPECT_EQ(summary.failed, 1);
+    const Catalog& catalog = archive_->catalog();
+    EXPECT_FALSE(catalog.messageID(sha256Hex(doomed)));
+    for (const char* table : {"message_header", "message_folder", "attachment", "message_hold"})
+      EXPECT_EQ(catalog.selectValue(std::string("SELECT COUNT(*) FROM ") + table +
+                                    " WHERE message_id NOT IN (SELECT id FROM message)")
+                    .intValue(),
+                0)
+          << table;
+    EXPECT_EQ(catalog.selectValue("SELECT COUNT(*) FROM blob").intValue(), 1);
+    EXPECT_EQ(catalog.selectValue("SELECT SUM(refcount) FROM blob").intValue(), 0);
+    EXPECT_EQ(catalog.selectValue("SELECT COUNT(*) FROM message_fts WHERE message_fts MATCH 'doomed'").intValue(), 0);
+    expectStored({before, after});
+
+    reopenAfter(archive_, [](const fs::path& folder) {
+      changeCatalogFile(folder, [](Catalog& catalog) { catalog.db().execute("DROP TRIGGER doomed"); });
+    });
+    summary = archive_->ingestAll(ListSource({item(doomed, "")}), options());
+    EXPECT_EQ(summary.added, 1);
+    EXPECT_EQ(summary.duplicates, 0);
+    expectStored({doomed});
+    const std::int64_t id = *archive_->catalog().messageID(sha256Hex(doomed));
+    EXPECT_EQ(archive_->catalog().selectValue("SELECT rowid FROM message_fts WHERE message_fts MATCH 'doomed'").intValue(),
+              id);
+    EXPECT_EQ(archive_->catalog().selectValue("SELECT SUM(refcount) FROM blob").intValue(), 1);
+    EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(*) FROM message_hold WHERE message_id = ?", {id}).intValue(), 1);
+    archive_->close();
+    archive_.reset();
+  }
+}
+
 TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
   std::vector<ListSource::Item> items;
   for (int i = 0; i < 30; ++i) items.push_back(item("no header " + std::to_string(i), "", "f" + std::to_string(i)));

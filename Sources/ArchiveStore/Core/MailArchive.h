@@ -930,6 +930,10 @@ class MailArchive {
   // After a catalog batch was rolled back: forgets the folder descriptions, the entries
   // still waiting for their bytes and the queued solid-block members whose rows went with it.
   void forgetRolledBackRowsLocked() VB_REQUIRES(writerMutex_);
+  // Inside a catalog batch, after the transaction body of message `id` failed part-way:
+  // removes the rows it wrote, its words when they were indexed, and the blob references it took.
+  void forgetUnfinishedMessageLocked(std::int64_t id, const std::vector<std::int64_t>& retainedBlobs, bool indexed)
+      VB_REQUIRES(writerMutex_);
   // "message.ingested" is journalled only once the message's bytes are on disk: at once
   // when they are, else (inside a catalog batch, or for a solid-block member) kept until
   // journalSynchronizedIngestsLocked, called after the storage was synchronised and before

@@ -359,6 +359,10 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   std::int64_t id = -1;
   bool queued = false;
   std::int64_t storedBytes = 0;
+  // What the message's transaction wrote before it failed, when a batch's transaction holds it.
+  bool rowsBegun = false;
+  bool indexed = false;
+  std::vector<std::int64_t> retainedBlobs;
   try {
     std::vector<StoredAttachment> attachments;
     for (const PreparedBlob& blob : prepared.extracted) {
@@ -464,6 +468,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
 
     // The message's holds commit with its rows: a crash never leaves it stored unheld.
     catalog_->inTransaction([&] {
+      rowsBegun = true;
       catalog_->insertMessage(id, insert);
       catalog_->insertHeaderRows(prepared.headerRows, id);
       // The row's date is at hand: the membership need not read it back.
@@ -471,9 +476,13 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       for (const StoredAttachment& a : attachments) {
         catalog_->insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
                                    a.contentHash, a.isInline, a.transferEncoding);
-        if (a.blobID) catalog_->db().run("UPDATE blob SET refcount = refcount + 1 WHERE id = ?", {*a.blobID});
+        if (a.blobID) {
+          catalog_->retainBlob(*a.blobID);
+          retainedBlobs.push_back(*a.blobID);
+        }
       }
       catalog_->indexText(id, prepared.indexedText);
+      indexed = true;
       applyMatchingHolds(id, prepared, folderID);
       if (!solid) journalIngestLocked(hash, std::move(ingested), catalog_->batchDepth() < 1);
     });
@@ -507,7 +516,10 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     // A queued member keeps its row; its block is still to be written.
     if (id >= 0 && !queued) {
       try {
-        catalog_->discardReservation(id);
+        if (rowsBegun && catalog_->batchDepth() >= 1)
+          forgetUnfinishedMessageLocked(id, retainedBlobs, indexed);
+        else
+          catalog_->discardReservation(id);
       } catch (const std::exception& e) {
         log::warning("archive", std::string("could not remove an unfinished message row: ") + e.what());
       }
@@ -527,6 +539,19 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   }
   const bool pending = queued && solidBlocks_->contains(id);
   return IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
+}
+
+void MailArchive::forgetUnfinishedMessageLocked(std::int64_t id, const std::vector<std::int64_t>& retainedBlobs,
+                                                bool indexed) {
+  // A batch's transaction does not roll back one message's statements when a later one
+  // fails: what it wrote would commit with the batch while the message is reported as not
+  // stored, and a later import would take it for a duplicate of itself. Its rows go here;
+  // deleting the message row takes its headers, memberships, attachments and holds with it.
+  // Words of a text that failed part-way stay in the index under an id no message will
+  // have again, which no search shows.
+  for (const std::int64_t blob : retainedBlobs) catalog_->releaseBlob(blob);
+  if (indexed) catalog_->removeFromIndex(id);
+  catalog_->db().run("DELETE FROM message WHERE id = ?", {id});
 }
 
 void MailArchive::journalIngestLocked(const std::string& hash, AuditEntry::Details details, bool bytesOnDisk) {

@@ -100,30 +100,35 @@ TEST_F(CatalogMessagesTest, InsertedMessageReadsBackWithEveryColumn) {
 }
 
 TEST_F(CatalogMessagesTest, ReservationsCompletionAndSweep) {
-  std::int64_t id = catalog.reserveMessage("bb01");
-  EXPECT_THROW(catalog.reserveMessage("bb01"), SQLiteError);
+  const Date reservedAt{1700000000};
+  const std::int64_t id = 7;
+  catalog.reserveMessage(id, "bb01", reservedAt);
+  EXPECT_THROW(catalog.reserveMessage(8, "bb01", reservedAt), SQLiteError);  // one row a message
+  EXPECT_THROW(catalog.reserveMessage(id, "bb05", reservedAt), SQLiteError);  // one message an id
   auto placeholder = catalog.message(id);
   ASSERT_TRUE(placeholder);
   EXPECT_EQ(placeholder->size, 0);
   EXPECT_EQ(placeholder->packID, std::nullopt);
-  Date ingested = placeholder->ingestedAt;
+  EXPECT_EQ(placeholder->ingestedAt, reservedAt);
 
   Catalog::MessageInsert insert = sampleInsert("ignored");
   insert.attachmentCount = 3;
   EXPECT_EQ(catalog.completeMessage(id, insert), id);
   auto complete = catalog.message(id);
   EXPECT_EQ(complete->sha256, "bb01");  // kept from the reservation
-  EXPECT_EQ(complete->ingestedAt, ingested);
+  EXPECT_EQ(complete->ingestedAt, reservedAt);
   EXPECT_TRUE(complete->hasAttachments);
   EXPECT_EQ(complete->location(), (PackLocation{3, 16, 1234, 4321}));
 
   // Completed without a location (a solid-block member): still a placeholder.
-  std::int64_t member = catalog.reserveMessage("bb02");
+  const std::int64_t member = 9;
+  catalog.reserveMessage(member, "bb02", reservedAt);
   insert.location.reset();
   insert.attachmentCount = 0;
   catalog.completeMessage(member, insert);
   EXPECT_FALSE(catalog.message(member)->hasAttachments);
-  std::int64_t lost = catalog.reserveMessage("bb03");
+  const std::int64_t lost = 10;
+  catalog.reserveMessage(lost, "bb03", reservedAt);
   catalog.attachSolidRecord(member, PackLocation{4, 16, 900, 5000}, 2, 0, 0x0029, 0);
   auto solid = catalog.message(member);
   EXPECT_EQ(solid->packID, 4);
@@ -135,7 +140,8 @@ TEST_F(CatalogMessagesTest, ReservationsCompletionAndSweep) {
 
   catalog.discardReservation(id);  // complete: stays
   EXPECT_TRUE(catalog.message(id));
-  std::int64_t again = catalog.reserveMessage("bb04");
+  const std::int64_t again = 11;
+  catalog.reserveMessage(again, "bb04", reservedAt);
   catalog.discardReservation(again);
   EXPECT_EQ(catalog.message(again), std::nullopt);
 

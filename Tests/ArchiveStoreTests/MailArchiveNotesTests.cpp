@@ -148,7 +148,8 @@ TEST_F(NotesTest, RestoreReplaysTheJournal) {
     if (e.action == AuditAction::noteAdded && e.details.count("note")) addedAt.emplace(e.details.at("note"), e.timestamp);
 
   Catalog rebuilt(scratch_.path() / "rebuilt.sqlite", false);
-  std::int64_t newAlpha = rebuilt.reserveMessage(alphaHash_);
+  const std::int64_t newAlpha = 1;
+  rebuilt.reserveMessage(newAlpha, alphaHash_, Date::now());
   EXPECT_EQ(MailArchiveInternals(*archive_).restoreNotes(rebuilt), 3);
 
   auto notes = rebuilt.notes(newAlpha);
@@ -166,7 +167,7 @@ TEST_F(NotesTest, RestoreReplaysTheJournal) {
 
 TEST_F(NotesTest, RestoreWithoutNoteEntriesInsertsNothing) {
   Catalog rebuilt(scratch_.path() / "rebuilt.sqlite", false);
-  rebuilt.reserveMessage(alphaHash_);
+  rebuilt.reserveMessage(1, alphaHash_, Date::now());
   EXPECT_EQ(MailArchiveInternals(*archive_).restoreNotes(rebuilt), 0);
 }
 

@@ -114,9 +114,8 @@ bool CatalogMessages::isSignatureHeader(std::string_view name) {
 
 // Writing message rows
 
-std::int64_t CatalogMessages::reserveMessage(const std::string& sha256) {
-  db_->run("INSERT INTO message(sha256, ingested_at, size) VALUES(?, ?, 0)", {sha256, Date::now()});
-  return db_->lastInsertRowID();
+void CatalogMessages::reserveMessage(std::int64_t id, const std::string& sha256, Date ingestedAt) {
+  db_->run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)", {id, sha256, ingestedAt});
 }
 
 std::int64_t CatalogMessages::completeMessage(std::int64_t id, const MessageInsert& m) {

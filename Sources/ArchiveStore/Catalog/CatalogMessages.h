@@ -72,8 +72,8 @@ class CatalogMessages : public virtual CatalogConnection {
   // Header names whose values are not indexed (kept with an empty value).
   static bool isSignatureHeader(std::string_view lowercasedName);
 
-  // A placeholder row that gives the message its id before any record is written.
-  std::int64_t reserveMessage(const std::string& sha256);
+  // A placeholder row that holds a message's id until its record is found (a rebuild).
+  void reserveMessage(std::int64_t id, const std::string& sha256, Date ingestedAt);
   // Fills a reserved row; gives the id it was given.
   std::int64_t completeMessage(std::int64_t id, const MessageInsert& message);
   std::int64_t insertMessage(const MessageInsert& message);

@@ -932,11 +932,9 @@ std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std
   if (wanted) {
     SQLValue holder = catalog.db().scalar("SELECT pack_id IS NULL FROM message WHERE id = ?", {*wanted});
     // A placeholder left by a failed line stands for nothing; a complete row keeps its id.
-    if (!holder.isNull() && holder.intValue().value_or(0) == 1)
-      catalog.db().run("DELETE FROM message WHERE id = ? AND pack_id IS NULL", {*wanted});
+    if (!holder.isNull() && holder.intValue().value_or(0) == 1) catalog.discardReservation(*wanted);
     if (holder.isNull() || holder.intValue().value_or(0) == 1) {
-      catalog.db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",
-                       {*wanted, hash, now.secondsSince1970});
+      catalog.reserveMessage(*wanted, hash, now);
       return *wanted;
     }
   }
@@ -948,8 +946,7 @@ std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std
   // not find another message's key or erasure.
   const std::int64_t highest = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
   const std::int64_t id = std::max({highest, known.highest, archive_.keys_->highestMessageID()}) + 1;
-  catalog.db().run("INSERT INTO message(id, sha256, ingested_at, size) VALUES(?, ?, ?, 0)",
-                   {id, hash, now.secondsSince1970});
+  catalog.reserveMessage(id, hash, now);
   known.highest = id;
   return id;
 }

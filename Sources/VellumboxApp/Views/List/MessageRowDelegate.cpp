@@ -5,10 +5,11 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -301,18 +302,22 @@ void MessageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                .arg(piece.rect.width())
                .arg(piece.rect.height()) +
            piece.text;
-  QPixmap picture;
-  if (!QPixmapCache::find(key, &picture)) {
-    picture = QPixmap(option.rect.size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter onPicture(&picture);
-    onPicture.translate(-option.rect.topLeft());
-    drawPieces(onPicture, shown, option, selected);
-    onPicture.end();
-    QPixmapCache::insert(key, picture);
+  // Room for three screens of rows: the one shown and one scrolled either way.
+  const int rowsShown = option.widget ? option.widget->height() / std::max(1, option.rect.height()) + 1 : 0;
+  pictures_.setMaxCost(std::max(48, 3 * rowsShown));
+  if (const QPixmap* kept = pictures_.object(key)) {
+    painter->drawPixmap(option.rect.topLeft(), *kept);
+    return;
   }
-  painter->drawPixmap(option.rect.topLeft(), picture);
+  auto picture = std::make_unique<QPixmap>(option.rect.size() * ratio);
+  picture->setDevicePixelRatio(ratio);
+  picture->fill(Qt::transparent);
+  QPainter onPicture(picture.get());
+  onPicture.translate(-option.rect.topLeft());
+  drawPieces(onPicture, shown, option, selected);
+  onPicture.end();
+  painter->drawPixmap(option.rect.topLeft(), *picture);
+  pictures_.insert(key, picture.release());
 }
 
 void MessageRowDelegate::drawPieces(QPainter& painter, const std::vector<Piece>& shown, const QStyleOptionViewItem& option,

@@ -4,7 +4,9 @@
 // subject, and up to three lines of the body's snippet. The same layout answers tooltips,
 // so every mark explains itself under the pointer. All rows are equally tall, which keeps
 // scrolling through any number of rows cheap.
+#include <QCache>
 #include <QCoreApplication>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <vector>
 
@@ -52,6 +54,11 @@ class MessageRowDelegate final : public QStyledItemDelegate {
                          bool selected);
 
   AppModel& model_;
+  // Pictures of rows drawn lately, under a key naming everything they show. Our own cache
+  // rather than the application's: that one keeps the key of every picture it ever held
+  // until a timer clears them, and rehashing that growing table stalled a frame once the
+  // list had scrolled past 8,192, 16,384, 32,768 … rows. Counted in pictures.
+  mutable QCache<QString, QPixmap> pictures_;
 };
 
 }  // namespace vb

@@ -366,6 +366,48 @@ TEST_F(ArchiveSearchTest, TheNewestPageIsTheSameWhicheverWayItIsFound) {
   }
 }
 
+TEST_F(ArchiveSearchTest, APhrasesNewestPageFoundAmongTheNewestMessagesIsTheWholePage) {
+  // Two imports, each in date order, interleave by date: the newest messages' ids form two
+  // runs, and a phrase's page may be found among its hits there alone. Some messages tie
+  // on the date across the imports, the newest hit is erased, and one phrase is only in
+  // old messages, where the newest hold too few hits and the page is found the usual way,
+  // as it is beside another condition.
+  const auto minute = [](int at) {
+    const std::string hh = (at / 60 < 10 ? "0" : "") + std::to_string(at / 60);
+    const std::string mm = (at % 60 < 10 ? "0" : "") + std::to_string(at % 60);
+    return "01 Mar 2024 " + hh + ":" + mm + ":00 +0000";
+  };
+  for (const bool second : {false, true})
+    for (int i = 0; i < 100; ++i) {
+      const std::string name = (second ? "b" : "a") + std::to_string(i);
+      std::string body = "words of " + name;
+      if (i % 4 == (second ? 1 : 0)) body += " mit freundlichen Gr\xC3\xBCssen";
+      if (i % 7 == 0) body += " Gr\xC3\xBCssen freundlichen";
+      if (!second && i < 10) body += " alte Gr\xC3\xBCsse";
+      add(name, inbox, second ? "Dave <dave@corp.example>" : "Anna <anna@example.org>", "Note " + name,
+          minute(2 * i + (second && i % 10 != 0 ? 1 : 0)), body);
+    }
+  changeCatalogFile(archive->folder(), [&](Catalog& catalog) { catalog.markErased(ids.at("b97"), "request"); });
+  const Catalog& catalog = archive->catalog();
+  for (const std::string text : {"\"freundlichen Gr\xC3\xBCssen\"", "\"alte Gr\xC3\xBCsse\"",
+                                 "\"freundlichen Gr\xC3\xBCssen\" from:dave", "\"Gr\xC3\xBCssen freundlichen\" words"}) {
+    const SearchStatement statement = SearchStatement::build(SearchQueryParser::parse(text), catalog.supportsFTS(),
+                                                             catalog.supportsHeaderIndex(), Date::now());
+    Order sorted;
+    for (const Row& row : catalog.select(statement.exportSQL(), statement.parameters()))
+      sorted.push_back(nameOf(*row.integer("id")));
+    ASSERT_GE(sorted.size(), 10u) << text;
+    for (const auto& [limit, offset] : {std::pair{3, 0}, {5, 1}, {1, 2}, {2, 4}, {50, 0}}) {
+      SCOPED_TRACE(text + " " + std::to_string(limit) + "@" + std::to_string(offset));
+      Order found;
+      for (const Row& row : ArchiveSearch::pageRows(catalog, statement, limit, offset))
+        found.push_back(nameOf(*row.integer("id")));
+      const auto to = std::min(sorted.size(), static_cast<std::size_t>(offset + limit));
+      EXPECT_EQ(found, Order(sorted.begin() + offset, sorted.begin() + static_cast<std::ptrdiff_t>(to)));
+    }
+  }
+}
+
 TEST_F(ArchiveSearchTest, NewestFirstIsOldestFirstReversed) {
   // Newest first walks the date index and stops after a page; oldest first sorts every
   // hit. Ties on the date (the twins) end in the id both ways, so one is the other reversed.

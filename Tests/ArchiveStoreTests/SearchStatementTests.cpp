@@ -44,6 +44,17 @@ class SearchStatementTest : public SearchCatalogTest {
           other.push_back(nameOf(*row.integer("id")));
         EXPECT_EQ(other, outcome.page);
       }
+      // So must the walk over the text's hits given by their ids.
+      std::vector<std::int64_t> textHits;
+      for (const Row& row : catalog->db().query("SELECT rowid AS id FROM message_fts WHERE message_fts MATCH ?",
+                                                {statement.pageParameters(0, 0).front()}))
+        textHits.push_back(*row.integer("id"));
+      Order given;
+      for (const Row& row : catalog->db().query(
+               statement.pageSQL(SearchStatement::PageOrder::givenHits),
+               SearchStatement::givenHitsParameters(statement.pageParameters(query.limit, query.offset), textHits)))
+        given.push_back(nameOf(*row.integer("id")));
+      EXPECT_EQ(given, outcome.page);
     }
     if (statement.offersProbingNewest()) {
       // Walking only the newest messages finds the leading part of the page, all of it but
@@ -436,8 +447,8 @@ TEST_F(SearchStatementTest, StatementShape) {
   EXPECT_EQ(newest.countSQL(SearchStatement::CountOrder::scanMessages),
             "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m WHERE +m.id IN (SELECT rowid FROM message_fts "
             "WHERE message_fts MATCH ?) AND m.erased = 0 LIMIT 50000\n)");
-  EXPECT_TRUE(newest.countAsksOnlyErasure());
-  EXPECT_FALSE(s.countAsksOnlyErasure());
+  EXPECT_TRUE(newest.asksOnlyErasureOfTextHits());
+  EXPECT_FALSE(s.asksOnlyErasureOfTextHits());
 
   SearchQuery byFolder;
   byFolder.folder = "x";

@@ -109,6 +109,11 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
     else if (probingBound > sortingBound && hits > probingBound)
       order = SearchStatement::PageOrder::probeEachCandidate;
   }
+  if (order == SearchStatement::PageOrder::walkDateIndex && listed.freeText && !listed.freeText->wholeTerms &&
+      statement.asksOnlyErasureOfTextHits())
+    if (std::optional<std::vector<Row>> rows =
+            pageAmongNewestHits(catalog, statement, values, listed.freeText->expression, messages, limit, offset))
+      return std::move(*rows);
   return catalog.select(statement.pageSQL(order), values);
 }
 
@@ -139,6 +144,88 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewest(const Catalog& ca
   return rows;
 }
 
+namespace {
+
+// The sorted `ids` as at most `most` runs [first, last], split at the widest gaps between them.
+std::vector<std::pair<std::int64_t, std::int64_t>> idRuns(const std::vector<std::int64_t>& ids, std::size_t most) {
+  std::vector<std::pair<std::int64_t, std::size_t>> gaps;  // the gap before ids[i], and i
+  for (std::size_t i = 1; i < ids.size(); ++i)
+    if (ids[i] - ids[i - 1] > 1) gaps.emplace_back(ids[i] - ids[i - 1], i);
+  const std::size_t splits = std::min(gaps.size(), most - 1);
+  std::partial_sort(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(splits), gaps.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::size_t> starts{0};
+  for (std::size_t g = 0; g < splits; ++g) starts.push_back(gaps[g].second);
+  std::sort(starts.begin(), starts.end());
+  std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+  for (std::size_t r = 0; r < starts.size(); ++r)
+    runs.emplace_back(ids[starts[r]], ids[(r + 1 < starts.size() ? starts[r + 1] : ids.size()) - 1]);
+  return runs;
+}
+
+}  // namespace
+
+std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestHits(const Catalog& catalog,
+                                                                   const SearchStatement& statement,
+                                                                   const SQLParameters& values,
+                                                                   const std::string& expression, std::int64_t messages,
+                                                                   std::int64_t limit, std::int64_t offset) {
+  // A phrase is tested word position by word position in every message that holds all of
+  // its words, so gathering its hits costs that much however few of them the page needs.
+  // The messages dated from some moment on come before all others in the page's order, and
+  // their ids fall into a few runs (each import adds its source's messages in the source's
+  // order, mostly by date): the index is asked about those runs alone, for a fraction of
+  // the cost, and a full page among the hits there is the page. The moment moves back
+  // until the newest messages passed are twice as many each time, up to a quarter of all;
+  // ids too scattered to fall into a few short runs leave the page to the usual way. Only
+  // for a text alone: any other condition might leave the newest messages without a hit
+  // that meets it, where the usual way might not even gather the text's hits.
+  constexpr std::int64_t newestPerPassed = 8;
+  constexpr std::size_t mostRuns = 16;
+  constexpr std::int64_t mostIDsPerNewest = 4;  // of the runs' width, for each newest message
+  const std::int64_t passing = limit + offset;
+  const std::int64_t mostNewest = messages / 4;
+  if (limit <= 0 || passing > mostNewest / newestPerPassed) return std::nullopt;
+  std::vector<std::int64_t> hits;
+  std::optional<double> newer;  // the date the newest messages asked about so far begin at
+  for (std::int64_t newest = newestPerPassed * passing; newest <= mostNewest; newest *= 2) {
+    const std::optional<double> from =
+        catalog
+            .selectValue("SELECT sent_at FROM message INDEXED BY idx_message_sent ORDER BY sent_at DESC LIMIT 1 OFFSET ?",
+                         {newest - 1})
+            .doubleValue();
+    if (!from) return std::nullopt;  // fewer dated messages
+    std::vector<std::int64_t> ids;
+    const auto takeID = [&](const Row& row) { ids.push_back(*row.integer("id")); };
+    if (newer)
+      for (const Row& row : catalog.select(
+               "SELECT id FROM message INDEXED BY idx_message_sent WHERE sent_at >= ? AND sent_at < ?", {*from, *newer}))
+        takeID(row);
+    else
+      for (const Row& row :
+           catalog.select("SELECT id FROM message INDEXED BY idx_message_sent WHERE sent_at >= ?", {*from}))
+        takeID(row);
+    newer = from;
+    if (ids.empty()) continue;  // every message passed shares the date of the last round's
+    std::sort(ids.begin(), ids.end());
+    const std::vector<std::pair<std::int64_t, std::int64_t>> runs = idRuns(ids, mostRuns);
+    std::int64_t width = 0;
+    for (const auto& [first, last] : runs) width += last - first + 1;
+    if (width > mostIDsPerNewest * static_cast<std::int64_t>(ids.size())) return std::nullopt;
+    for (const auto& [first, last] : runs)
+      for (const Row& row : catalog.select(
+               "SELECT rowid AS id FROM message_fts WHERE message_fts MATCH ? AND rowid BETWEEN ? AND ?",
+               {expression, first, last}))
+        if (const std::int64_t id = *row.integer("id"); std::binary_search(ids.begin(), ids.end(), id))
+          hits.push_back(id);
+    if (static_cast<std::int64_t>(hits.size()) < passing) continue;
+    std::vector<Row> rows = catalog.select(statement.pageSQL(SearchStatement::PageOrder::givenHits),
+                                           SearchStatement::givenHitsParameters(values, hits));
+    if (static_cast<std::int64_t>(rows.size()) == limit) return rows;
+  }
+  return std::nullopt;
+}
+
 std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatement& statement) {
   // The count's values stand where the page's do, without the page's limit and offset.
   SQLParameters values = statement.parameters();
@@ -153,7 +240,7 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   const std::string scanning = statement.countSQL(SearchStatement::CountOrder::scanMessages);
   if (scanning == statement.countSQL()) return catalog.selectValue(scanning, values).intValue().value_or(0);
   const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
-  const bool onlyErasure = statement.countAsksOnlyErasure();
+  const bool onlyErasure = statement.asksOnlyErasureOfTextHits();
   const std::int64_t bound = onlyErasure ? messages / 128 : messages / 4;
   const std::vector<std::size_t> positions = statement.fullTextValuePositions();
   const bool scan = !positions.empty() && std::all_of(positions.begin(), positions.end(), [&](std::size_t position) {

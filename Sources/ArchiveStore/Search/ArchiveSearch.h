@@ -108,6 +108,13 @@ class ArchiveSearch {
                                                          const SQLParameters& values, bool wholeTerms,
                                                          std::int64_t messages, std::int64_t limit,
                                                          std::int64_t offset);
+  // The page of a free text alone found among its hits in the newest messages only
+  // (SearchStatement::PageOrder::givenHits), when their ids fall into a few runs and the
+  // newest messages hold a full page; `expression` is the free text's, prefixes listed.
+  static std::optional<std::vector<Row>> pageAmongNewestHits(const Catalog& catalog, const SearchStatement& statement,
+                                                             const SQLParameters& values, const std::string& expression,
+                                                             std::int64_t messages, std::int64_t limit,
+                                                             std::int64_t offset);
   // Whether the plan of `sql` reads the messages "m" only through a covering index.
   static bool readsMessagesOnlyThroughAnIndex(const Catalog& catalog, const std::string& sql,
                                               const SQLParameters& values);

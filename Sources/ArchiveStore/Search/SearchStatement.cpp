@@ -17,6 +17,8 @@ using Sort = SearchQuery::Sort;
 constexpr SQLText fullTextRank = "bm25(message_fts, 8.0, 4.0, 1.0, 3.0)";
 using FilterCompiler::fullTextHits;
 constexpr SQLText unerased = "m.erased = 0";
+// The ids as a JSON array: one value, so that the statement stays the same for any number.
+constexpr SQLText givenHits = "m.id IN (SELECT value FROM json_each(?))";
 constexpr SQLText fullTextProbe = "EXISTS (SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id)";
 // The messages from the newest down to the one at the offset "?" in the page's order, ties
 // on the date broken by the id as the page breaks them. SQLite walks the date index down to
@@ -217,9 +219,13 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
     hint = order == PageOrder::sortMatches && fullTextExpression_ ? " NOT INDEXED" : " INDEXED BY idx_message_sent";
   const bool probeNewest = ordered && order == PageOrder::probeNewest && offersProbingNewest();
   SQLFragment fullText;
-  if (fullTextExpression_)
-    fullText = SQLFragment(ordered && (order == PageOrder::probeEachCandidate || probeNewest) ? fullTextProbe
-                                                                                               : fullTextHits);
+  if (fullTextExpression_) {
+    if (ordered && order == PageOrder::givenHits)
+      fullText = SQLFragment(givenHits);
+    else
+      fullText = SQLFragment(ordered && (order == PageOrder::probeEachCandidate || probeNewest) ? fullTextProbe
+                                                                                                 : fullTextHits);
+  }
   SQLFragment where;
   if (!fullText.empty()) (where += " WHERE ") += fullText;
   if (!conditions_.empty()) (where += fullText.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += conditions_;
@@ -270,6 +276,13 @@ SQLParameters SearchStatement::amongNewestParameters(SQLParameters values, std::
   return values;
 }
 
+SQLParameters SearchStatement::givenHitsParameters(SQLParameters values, const std::vector<std::int64_t>& hits) {
+  std::string ids = "[";
+  for (const std::int64_t id : hits) (ids += ids.size() > 1 ? "," : "") += std::to_string(id);
+  values.at(0) = SQLBindable(ids + "]");
+  return values;
+}
+
 SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t offset) const {
   SQLParameters params = parameters_;
   params.emplace_back(limit);
@@ -277,7 +290,7 @@ SQLParameters SearchStatement::pageParameters(std::int64_t limit, std::int64_t o
   return params;
 }
 
-bool SearchStatement::countAsksOnlyErasure() const {
+bool SearchStatement::asksOnlyErasureOfTextHits() const {
   return fullTextExpression_ && joins_.empty() && conditions_.text() == unerased.view();
 }
 

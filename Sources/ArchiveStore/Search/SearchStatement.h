@@ -34,7 +34,10 @@ class SearchStatement {
   // language's too, but walks only the newest messages: a rare condition beside common
   // words would otherwise have the walk probe every message. Its matches are exactly the
   // leading matches of the other orders; a full page of them is their page.
-  enum class PageOrder { walkDateIndex, probeEachCandidate, sortMatches, probeNewest };
+  // givenHits walks the date index over hits of the free text gathered beforehand, given
+  // as their ids (givenHitsParameters): those among the newest messages, where gathering
+  // every hit would cost more than the page needs.
+  enum class PageOrder { walkDateIndex, probeEachCandidate, sortMatches, probeNewest, givenHits };
 
   // The page: every column of m plus "rank" (bm25 when ordered by relevance, else 0.0),
   // in the query's order, ending in "LIMIT ? OFFSET ?". `order` matters only where the
@@ -48,6 +51,9 @@ class SearchStatement {
   // The values of pageSQL(PageOrder::probeNewest): the page's `values` (pageParameters, the
   // full-text values possibly replaced) with the number of newest messages it walks.
   static SQLParameters amongNewestParameters(SQLParameters values, std::int64_t newest);
+  // The values of pageSQL(PageOrder::givenHits): the page's `values` with the free text's
+  // expression, which stands first, replaced by the ids of messages it matches.
+  static SQLParameters givenHitsParameters(SQLParameters values, const std::vector<std::int64_t>& hits);
   // Where it may: the free text's MATCH expression, which the page may replace by one
   // that matches the same messages.
   const std::optional<std::string>& fullTextExpression() const { return fullTextExpression_; }
@@ -70,9 +76,10 @@ class SearchStatement {
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
   // Every order counts the same rows; they differ only where the count has full-text matches.
   std::string countSQL(CountOrder order = CountOrder::lookUpHits) const;
-  // The count asks nothing of the free text's hits but that they are not erased: reading
-  // every message then reads only the small index of the ids of those not erased.
-  bool countAsksOnlyErasure() const;
+  // Nothing is asked of the free text's hits but that they are not erased: a count then
+  // reads only the small index of the ids of those not erased, and every message may be
+  // on the page that the text matches.
+  bool asksOnlyErasureOfTextHits() const;
   // Every match, every column of m, in the query's order, without LIMIT.
   std::string exportSQL() const;
   // The values of countSQL and exportSQL: the mailbox join's first, then the conditions'.

@@ -122,6 +122,7 @@ TEST(CatalogSchema, UpgradesOlderCatalogs) {
        "ALTER TABLE message ADD COLUMN block_member INTEGER;"
        "ALTER TABLE message_folder ADD COLUMN last_seen_at REAL;"
        "ALTER TABLE message_folder ADD COLUMN removed_at REAL;"},
+      {"with the sender's address alone in its index", "CREATE INDEX idx_message_from ON message(from_addr);"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,6 +144,12 @@ TEST(CatalogSchema, UpgradesOlderCatalogs) {
     for (const char* index : allIndexes) EXPECT_TRUE(hasObject(db, index)) << index;
     for (const char* table : allTables) EXPECT_TRUE(hasObject(db, table)) << table;
     EXPECT_TRUE(catalog.supportsFTS());
+    // A search by sender is counted from the sender's index alone.
+    std::string plan;
+    for (const Row& step : db.query("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM message m WHERE "
+                                    "(m.from_addr LIKE '%a%' OR m.from_name LIKE '%a%') AND m.erased = 0"))
+      plan += *step.string("detail");
+    EXPECT_NE(plan.find("COVERING INDEX idx_message_from"), std::string::npos) << plan;
     // Memberships took their message's date; a message without one keeps NULL.
     EXPECT_EQ(db.scalar("SELECT sent_at FROM message_folder WHERE message_id = 1").doubleValue(), 1234.5);
     EXPECT_TRUE(db.scalar("SELECT sent_at FROM message_folder WHERE message_id = 2").isNull());

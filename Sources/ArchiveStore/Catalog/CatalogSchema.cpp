@@ -95,7 +95,7 @@ CREATE TABLE IF NOT EXISTS message (
     block_member INTEGER
 );
 CREATE INDEX IF NOT EXISTS idx_message_sent ON message(sent_at DESC);
-CREATE INDEX IF NOT EXISTS idx_message_from ON message(from_addr);
+CREATE INDEX IF NOT EXISTS idx_message_from ON message(from_addr, from_name, erased);
 CREATE INDEX IF NOT EXISTS idx_message_msgid ON message(message_id);
 CREATE INDEX IF NOT EXISTS idx_message_thread ON message(thread_key);
 CREATE INDEX IF NOT EXISTS idx_message_expiry ON message(expires_at) WHERE erased = 0;
@@ -292,6 +292,18 @@ void Catalog::migrate() {
   addColumnIfMissing("message_folder", "last_seen_at", "REAL");
   addColumnIfMissing("message_folder", "removed_at", "REAL");
   db_->execute("CREATE INDEX IF NOT EXISTS idx_mf_current ON message_folder(folder_id, removed_at)");
+  // The sender's index holds every column a search by sender asks about, so that counting
+  // a sender's messages reads the index instead of the message table; catalogs made before
+  // hold the address alone.
+  if (db_->scalar("SELECT sql FROM sqlite_master WHERE name = 'idx_message_from'")
+          .stringValue()
+          .value_or("from_name")
+          .find("from_name") == std::string::npos)
+    db_->execute(
+        "BEGIN IMMEDIATE;\n"
+        "DROP INDEX idx_message_from;\n"
+        "CREATE INDEX idx_message_from ON message(from_addr, from_name, erased);\n"
+        "COMMIT;");
   addColumnIfMissing("message_folder", "sent_at", "REAL");
   // Each writable open looks for memberships without a date, and for the rows of commits
   // that never finished: through these two small indexes it finds them without reading

@@ -251,11 +251,13 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   if (!scan) return catalog.selectValue(statement.countSQL(), values).intValue().value_or(0);
   if (onlyErasure && messages <= mostIDsMetInMemory)
     return countUnerasedHits(catalog, values.at(positions.front()).sqlValue().bytesPayload(), messages);
-  // An index that holds every other column the count asks about is far smaller than the
-  // message table, which a fresh process reads whole; where there is none, the table read
-  // in order beats probing the ids of the messages not erased for each row.
+  // An index that holds every column the count asks about is far smaller than the message
+  // table, which a fresh process reads whole. One that holds all of them but erasure is
+  // still read instead, the ids of the messages not erased met beside it; where there is
+  // none, the table read in order beats probing those ids for each row.
   const std::string byIndex = statement.countSQL(SearchStatement::CountOrder::scanIndex);
-  const bool throughIndex = byIndex != scanning && readsMessagesOnlyThroughAnIndex(catalog, byIndex, values);
+  const bool throughIndex = byIndex != scanning && !readsMessagesOnlyThroughAnIndex(catalog, scanning, values) &&
+                            readsMessagesOnlyThroughAnIndex(catalog, byIndex, values);
   return catalog.selectValue(throughIndex ? byIndex : scanning, values)
       .intValue()
       .value_or(0);

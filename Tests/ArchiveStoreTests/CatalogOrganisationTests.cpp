@@ -180,6 +180,20 @@ TEST_F(CatalogOrganisationTest, HoldsAreActiveUntilReleased) {
   catalog->clearHold("h1");
   EXPECT_TRUE(catalog->holdIDs(single).empty());
   EXPECT_EQ(catalog->holdIDs(both), (std::vector<std::string>{"h2"}));
+
+  // Holds that link each message many times over are counted message by message: the
+  // same number.
+  for (const char* id : {"h3", "h4"}) {
+    catalog->saveHold(hold(id, 400));
+    catalog->applyHold(id, {both, single});
+  }
+  EXPECT_EQ(catalog->heldMessageCount(), 2);
+  for (const char* id : {"h2", "h3", "h4"}) {
+    LegalHold released = hold(id, 400);
+    released.releasedAt = Date{500};
+    catalog->saveHold(released);
+  }
+  EXPECT_EQ(catalog->heldMessageCount(), 0);
 }
 
 TEST_F(CatalogOrganisationTest, AnUnreadableHoldIsLeftOutOfTheListButNeverLost) {

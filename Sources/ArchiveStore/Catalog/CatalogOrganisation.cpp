@@ -290,12 +290,21 @@ bool CatalogOrganisation::isOnHold(std::int64_t messageID) const {
 }
 
 std::int64_t CatalogOrganisation::heldMessageCount() const {
-  return db_
-      ->scalar(
-          "    SELECT COUNT(DISTINCT mh.message_id) FROM message_hold mh\n"
-          "    JOIN hold h ON h.id = mh.hold_id WHERE h.released_at IS NULL")
-      .intValue()
-      .value_or(0);
+  // Holds that overlap link most messages many times over (a hundred holds over the whole
+  // archive are millions of links): then asking for each message whether one of its links
+  // is to an active hold stops at its first link. While the links are fewer than the
+  // messages, reading the links is the shorter way. The highest ids stand in for the
+  // numbers of rows: one index seek each.
+  const std::int64_t links = db_->scalar("SELECT MAX(rowid) FROM message_hold").intValue().value_or(0);
+  const std::int64_t messages = db_->scalar("SELECT MAX(id) FROM message").intValue().value_or(0);
+  const char* const sql =
+      links > messages
+          ? "    SELECT COUNT(*) FROM message m WHERE EXISTS (\n"
+            "        SELECT 1 FROM message_hold mh JOIN hold h ON h.id = mh.hold_id\n"
+            "        WHERE mh.message_id = m.id AND h.released_at IS NULL)"
+          : "    SELECT COUNT(DISTINCT mh.message_id) FROM message_hold mh\n"
+            "    JOIN hold h ON h.id = mh.hold_id WHERE h.released_at IS NULL";
+  return db_->scalar(sql).intValue().value_or(0);
 }
 
 }  // namespace vb

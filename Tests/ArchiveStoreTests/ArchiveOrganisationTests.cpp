@@ -266,6 +266,18 @@ TEST_F(ArchiveOrganisationTest, TagRulesTagNewMailAtIngestAndExistingMailOnReque
   EXPECT_TRUE(tagsOf("Invoice July").empty());
 }
 
+// New mail is asked about by its own words: each message as it arrives, whatever came
+// before it, under "not" as well.
+TEST_F(ArchiveOrganisationTest, FullTextRulesTagNewMailByItsOwnWords) {
+  ArchiveOrganisation o = organisation();
+  o.saveTagRule(tagRule("t", "invoices", rule(F::anyText, O::contains, "INVOIC"), 1), "anna");
+  o.saveTagRule(tagRule("n", "others", rule(F::anyText, O::notContains, "invoic"), 2), "anna");
+  for (const char* subject : {"Lunch Friday", "Invoice August", "Lunch Monday"}) ids[subject] = ingest(subject);
+  EXPECT_EQ(tagsOf("Lunch Friday"), Names{"others"});
+  EXPECT_EQ(tagsOf("Invoice August"), Names{"invoices"});
+  EXPECT_EQ(tagsOf("Lunch Monday"), Names{"others"});
+}
+
 TEST_F(ArchiveOrganisationTest, AFailedReadOfTheRulesIsTriedAgain) {
   ArchiveOrganisation o = organisation();
   o.saveTagRule(tagRule("a", "finance", rule(F::subject, O::contains, "invoice")), "anna");

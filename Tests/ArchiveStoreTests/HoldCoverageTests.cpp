@@ -45,6 +45,8 @@ TEST_F(HoldCoverageTest, StoredAndArrivingMessagesAreCoveredAsTheCriteriaSay) {
       {"a sharp s spelt out", {}, {"STRASSE"}, {}, {}, {}, true},
       {"a term inside a word of the body", {}, {}, {"UNGSFRIST"}, {}, {}, true},
       {"a term of the subject in capitals", {}, {}, {"ÄRGER"}, {}, {}, true},
+      {"a term only the index finds, without its umlaut", {}, {}, {"ARGER"}, {}, {}, true},
+      {"a word none of them holds", {}, {}, {"Rechnung"}, {}, {}, false},
       {"the last day is the day sent", {}, {}, {}, dayStart - 3 * 86400, dayStart, true},
       {"the first day is the day sent, late", {}, {}, {}, dayStart + 23 * 3600, {}, true},
       {"the day before ends the range", {}, {}, {}, dayStart - 3 * 86400, dayStart - 1, false},

@@ -245,18 +245,37 @@ CatalogMessages::IndexedText CatalogMessages::indexedText(const std::string& sub
   return text;
 }
 
-void CatalogMessages::indexText(std::int64_t messageID, const IndexedText& text) {
-  if (!supportsFTS_) return;
-  // The text (up to a megabyte of body) is bound where it lies: a copy would cost the
-  // thread that commits an import.
+namespace {
+
+// The text (up to a megabyte of body) is bound where it lies: a copy would cost the
+// thread that commits an import.
+SQLParameters indexValues(std::int64_t messageID, const CatalogMessages::IndexedText& text) {
   SQLParameters values;
   values.reserve(5);
   values.emplace_back(messageID);
   for (const std::string* column : {&text.subject(), &text.participants(), &text.body(), &text.attachments()})
     values.push_back(SQLBindable::borrowingWellFormed(*column));
+  return values;
+}
+
+}  // namespace
+
+void CatalogMessages::indexText(std::int64_t messageID, const IndexedText& text) {
+  if (!supportsFTS_) return;
   db_->run(
       "INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, ?, ?, ?)",
-      values);
+      indexValues(messageID, text));
+}
+
+void CatalogMessages::indexAlone(std::int64_t messageID, const IndexedText& text) {
+  if (!supportsFTS_) return;
+  // Asked for each time: a transaction that rolls back takes a table made in it along.
+  db_->execute(
+      "CREATE VIRTUAL TABLE IF NOT EXISTS temp.message_alone_fts USING fts5("
+      "subject, participants, body, attachments, content='', tokenize='unicode61 remove_diacritics 2')");
+  db_->run("INSERT INTO message_alone_fts(message_alone_fts) VALUES('delete-all')");
+  db_->run("INSERT INTO message_alone_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, ?, ?, ?)",
+           indexValues(messageID, text));
 }
 
 // Erasure

@@ -131,6 +131,12 @@ class CatalogMessages : public virtual CatalogConnection {
   static IndexedText indexedText(const std::string& subject, const std::string& participants,
                                  const std::string& body, const std::string& attachments);
   void indexText(std::int64_t messageID, const IndexedText& text);
+  // The same words in an index of this connection's own (TEMP) that holds this message
+  // alone, in place of the one it held before: a full-text condition asked of a new
+  // message there (FilterCompiler::probingNewMessage) costs that message's words, where
+  // the archive's index reads every hit of a prefix on each ask. Nothing without
+  // full-text search.
+  void indexAlone(std::int64_t messageID, const IndexedText& text);
 
   // Every unerased message row, lowest id first, streamed; body returns false to stop.
   void forEachMessage(const std::function<bool(const MessageRow&)>& body) const;

@@ -955,7 +955,7 @@ class MailArchive {
   // Organisation (MailArchiveOrganisation.cpp), with the writer held.
   void changeOrganisationLocked(const OrganisationChange& change) VB_REQUIRES(writerMutex_);
   // The active tag rules on a newly stored message, on behalf of "rule"; a failure is logged.
-  void applyTagRules(std::int64_t messageID) noexcept VB_REQUIRES(writerMutex_);
+  void applyTagRules(std::int64_t messageID, const PreparedMessage& prepared) noexcept VB_REQUIRES(writerMutex_);
   // Creates or recolours the tag and links the messages, journalled on behalf of `by`.
   ArchiveTag applyTagLocked(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids,
                             const std::string& by) VB_REQUIRES(writerMutex_);

@@ -6,6 +6,7 @@
 // form cannot be read covers every message, since over-holding is the safe mistake and
 // missing a hold is not.
 #include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -27,33 +28,58 @@ namespace vb {
 namespace {
 
 // Needles are already trimmed and not blank (HoldCriteria::withoutBlankEntries).
-bool anyContained(const std::string& haystack, const std::vector<std::string>& needles) {
-  const std::string key = unicode::caselessKey(haystack);
+bool anyContained(const std::string& key, const std::vector<std::string>& needles) {
   for (const std::string& n : needles)
     if (key.find(unicode::caselessKey(n)) != std::string::npos) return true;
   return false;
 }
 
+// The new message's texts as caseless keys, each made at most once however many holds
+// ask: its whole text may be a megabyte.
+class CaselessMessage {
+ public:
+  CaselessMessage(const PreparedMessage& m, const std::string& folder) : message_(m), folder_(folder) {}
+
+  const PreparedMessage& message() const { return message_; }
+  const std::string& participants() { return keyed(participants_, [&] { return message_.envelope.participants; }); }
+  const std::string& folder() { return keyed(folderKey_, [&] { return folder_; }); }
+  const std::string& text() {
+    return keyed(text_, [&] {
+      const PreparedMessage& m = message_;
+      return m.envelope.subject + "\n" + m.envelope.participants + "\n" + m.indexBody + "\n" + m.attachmentNames +
+             "\n" + m.attachmentText.text;
+    });
+  }
+
+ private:
+  template <class Make>
+  static const std::string& keyed(std::optional<std::string>& slot, const Make& make) {
+    if (!slot) slot = unicode::caselessKey(make());
+    return *slot;
+  }
+
+  const PreparedMessage& message_;
+  const std::string& folder_;
+  std::optional<std::string> participants_, folderKey_, text_;
+};
+
 // The new message against its own text: the body is searched as a substring here, where
 // the stored messages' selection can only find it word by word in the full-text index.
 // Every criterion that is set must hold; pinned digests cover a message on their own.
-bool covers(const HoldCriteria& criteria, const PreparedMessage& m, const std::string& folder) {
+bool covers(const HoldCriteria& criteria, CaselessMessage& caseless) {
+  const PreparedMessage& m = caseless.message();
   const HoldCriteria c = criteria.withoutBlankEntries();
   for (const std::string& pinned : holdcoverage::pinnedDigests(c))
     if (pinned == m.hash) return true;
   const holdcoverage::SentWindow window = holdcoverage::sentWindow(c);
   const bool anySet = !c.participants.empty() || !c.folders.empty() || !c.searchTerms.empty() || c.dateFrom || c.dateTo;
   if (!anySet) return false;
-  if (!c.participants.empty() && !anyContained(m.envelope.participants, c.participants)) return false;
-  if (!c.folders.empty() && !anyContained(folder, c.folders)) return false;
+  if (!c.participants.empty() && !anyContained(caseless.participants(), c.participants)) return false;
+  if (!c.folders.empty() && !anyContained(caseless.folder(), c.folders)) return false;
   if (c.dateFrom || c.dateTo) {
     if (!m.envelope.sentAt || !window.contains(*m.envelope.sentAt)) return false;
   }
-  if (!c.searchTerms.empty()) {
-    std::string text = m.envelope.subject + "\n" + m.envelope.participants + "\n" + m.indexBody + "\n" +
-                       m.attachmentNames + "\n" + m.attachmentText.text;
-    if (!anyContained(text, c.searchTerms)) return false;
-  }
+  if (!c.searchTerms.empty() && !anyContained(caseless.text(), c.searchTerms)) return false;
   return true;
 }
 
@@ -62,7 +88,9 @@ bool covers(const HoldCriteria& criteria, const PreparedMessage& m, const std::s
 void MailArchive::applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID) {
   auto rows = catalog_->db().query("SELECT id, payload FROM hold WHERE released_at IS NULL ORDER BY created_at");
   if (rows.empty()) return;
+  catalog_->indexAlone(messageID, prepared.indexedText);
   const std::string folder = folderDescriptionLocked(folderID).folder;
+  CaselessMessage caseless(prepared, folder);
   for (const Row& row : rows) {
     auto id = row.string("id");
     if (!id) continue;
@@ -70,7 +98,7 @@ void MailArchive::applyMatchingHolds(std::int64_t messageID, const PreparedMessa
     try {
       const HoldCriteria criteria =
           LegalHold::fromPayload(row.string("payload").value_or(""), JSONDateForm::secondsSince1970).criteria;
-      applies = covers(criteria, prepared, folder) || holdcoverage::selects(criteria, messageID, *catalog_);
+      applies = covers(criteria, caseless) || holdcoverage::selectsNewMessage(criteria, messageID, *catalog_);
     } catch (const std::exception& e) {
       log::warning("holds", "hold " + *id + " could not be tested and is applied to message " +
                                 std::to_string(messageID) + ": " + e.what());

@@ -527,7 +527,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     throw;
   }
 
-  applyTagRules(id);
+  applyTagRules(id, prepared);
 
   ++entriesSinceSeal_;
   if (entriesSinceSeal_ >= settings.policy.sealEveryEntries && !readOnly_) {

@@ -3,6 +3,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/Log.h"
@@ -31,13 +32,15 @@ void MailArchive::changeOrganisationLocked(const OrganisationChange& change) {
   });
 }
 
-void MailArchive::applyTagRules(std::int64_t messageID) noexcept {
+void MailArchive::applyTagRules(std::int64_t messageID, const PreparedMessage& prepared) noexcept {
   try {
     ArchiveOrganisation organisation(*this);
     const std::vector<TagRule> rules = organisation.activeTagRules();
     if (rules.empty()) return;
     std::vector<std::string> matched;
-    changeOrganisationLocked(organisation.tagRuleApplication(messageID, rules, "rule", matched));
+    catalog_->indexAlone(messageID, prepared.indexedText);
+    changeOrganisationLocked(
+        organisation.tagRuleApplication(messageID, rules, "rule", matched, TagRuleTarget::newMessageIndexedAlone));
   } catch (const std::exception& e) {
     // The message stays stored; only its rule tags are missing.
     log::warning("archive", "tag rules were not applied to message " + std::to_string(messageID) + ": " + e.what());

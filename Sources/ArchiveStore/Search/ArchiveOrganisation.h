@@ -51,6 +51,10 @@ class TagError : public TranslatableError {
   Kind kind_;
 };
 
+// Which index a tag rule's full-text condition asks about the message: the archive's, or
+// the one-message index of the message being stored (CatalogMessages::indexAlone).
+enum class TagRuleTarget { storedMessage, newMessageIndexedAlone };
+
 class ArchiveOrganisation {
  public:
   // The count at which counting stops; a count that reaches it is not exact.
@@ -146,9 +150,12 @@ class ArchiveOrganisation {
   // of folders, tag links and rules written; the rules read for ingest are dropped.
   void restore(Catalog& into, std::int64_t& smartFolders, std::int64_t& tagLinks, std::int64_t& tagRules) const;
 
-  // The change applyTagRules makes, for callers that already hold the writer lock.
+  // The change applyTagRules makes, for callers that already hold the writer lock. A
+  // message being stored may be tested against its own words, once
+  // CatalogMessages::indexAlone holds them.
   MailArchive::OrganisationChange tagRuleApplication(std::int64_t messageID, const std::vector<TagRule>& rules,
-                                                     const std::string& by, std::vector<std::string>& matched) const;
+                                                     const std::string& by, std::vector<std::string>& matched,
+                                                     TagRuleTarget target = TagRuleTarget::storedMessage) const;
 
  private:
   MailArchive& archive_;

@@ -22,7 +22,7 @@ const std::string ruleSubject = "tag-rule";
 
 // Whether the rule's filter selects the message; a rule that cannot be compiled or whose
 // query fails selects nothing.
-bool ruleMatches(const TagRule& rule, std::int64_t messageID, const Catalog& catalog) {
+bool ruleMatches(const TagRule& rule, std::int64_t messageID, const Catalog& catalog, TagRuleTarget target) {
   std::optional<FilterNode> pruned = rule.filter.pruned();
   if (!pruned) return false;
   try {
@@ -30,9 +30,10 @@ bool ruleMatches(const TagRule& rule, std::int64_t messageID, const Catalog& cat
     std::optional<std::string> condition =
         FilterCompiler::emit(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
     if (!condition) return false;
-    return catalog
-               .selectValue("SELECT 1 FROM message m WHERE m.id = ? AND (" + *condition + ") LIMIT 1", params)
-               .intValue() == 1;
+    const auto probing = target == TagRuleTarget::newMessageIndexedAlone ? FilterCompiler::probingNewMessage
+                                                                         : FilterCompiler::probingEachMessage;
+    const std::string sql = probing("SELECT 1 FROM message m WHERE m.id = ? AND (" + *condition + ") LIMIT 1");
+    return catalog.selectValue(sql, params).intValue() == 1;
   } catch (const std::exception& e) {
     log::warning("organisation", "tag rule " + rule.id + " was skipped: " + e.what());
     return false;
@@ -86,11 +87,12 @@ void ArchiveOrganisation::deleteTagRule(const TagRule& rule, const std::string& 
 MailArchive::OrganisationChange ArchiveOrganisation::tagRuleApplication(std::int64_t messageID,
                                                                         const std::vector<TagRule>& rules,
                                                                         const std::string& by,
-                                                                        std::vector<std::string>& matched) const {
-  return [this, messageID, rules, by, &matched](Catalog& catalog) {
+                                                                        std::vector<std::string>& matched,
+                                                                        TagRuleTarget target) const {
+  return [this, messageID, rules, by, &matched, target](Catalog& catalog) {
     std::vector<JournalRecord> records;
     for (const TagRule& rule : rules) {
-      if (!rule.enabled || !ruleMatches(rule, messageID, catalog)) continue;
+      if (!rule.enabled || !ruleMatches(rule, messageID, catalog, target)) continue;
       ArchiveTag applied;
       std::vector<JournalRecord> tagged = tagApplication(rule.tag, rule.colour, {messageID}, by, applied)(catalog);
       records.insert(records.end(), tagged.begin(), tagged.end());

@@ -350,6 +350,26 @@ void checkSize(const FilterNode& node) {
 
 }  // namespace
 
+namespace {
+
+std::string withHitsAsked(std::string sql, std::string_view probe) {
+  const std::string_view hits = FilterCompiler::fullTextHits.view();
+  for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + probe.size()))
+    sql.replace(at, hits.size(), probe);
+  return sql;
+}
+
+}  // namespace
+
+std::string FilterCompiler::probingEachMessage(std::string sql) {
+  return withHitsAsked(std::move(sql), fullTextProbe.view());
+}
+
+std::string FilterCompiler::probingNewMessage(std::string sql) {
+  return withHitsAsked(std::move(sql),
+                       "EXISTS (SELECT 1 FROM message_alone_fts WHERE message_alone_fts MATCH ? AND rowid = m.id)");
+}
+
 std::optional<CompiledFilter> FilterCompiler::compile(const FilterNode& node, bool supportsFTS,
                                                       bool supportsHeaderIndex, Date asOf, TextCase textCase) {
   std::optional<FilterNode> pruned = node.pruned();

@@ -35,6 +35,15 @@ namespace FilterCompiler {
 // How a full-text value is matched: the message is among the value's hits in the index. A
 // statement may find these matches by their text and ask the index about each message instead.
 inline constexpr SQLText fullTextHits = "m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
+// The same truth asked of the one message "m" (ids and rowids are never NULL, so it holds
+// under NOT too): the index looks that message up instead of listing every hit first,
+// which a statement that tests one message, or walks a few, would pay for on each run.
+inline constexpr SQLText fullTextProbe = "EXISTS (SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id)";
+// SQL this compiler wrote with every fullTextHits as fullTextProbe, each "?" where it stood.
+std::string probingEachMessage(std::string sql);
+// The same, asking the index of the one message CatalogMessages::indexAlone holds instead:
+// for a test of that message as it is stored, whatever the size of the archive's index.
+std::string probingNewMessage(std::string sql);
 
 // The pruned tree as SQL; nothing when it prunes away or no rule can be used. `asOf` is
 // the moment "in the last N days" counts back from. Throws SearchError when the pruned

@@ -129,7 +129,10 @@ std::vector<std::int64_t> messageIDs(const HoldCriteria& criteria, const Catalog
   return std::vector<std::int64_t>(ids.begin(), ids.end());
 }
 
-bool selects(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog) {
+namespace {
+
+bool selectsAsking(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog,
+                   std::string (*probing)(std::string)) {
   const std::vector<std::string> digests = pinnedDigests(criteria);
   if (!digests.empty()) {
     const std::optional<std::string> digest =
@@ -141,7 +144,17 @@ bool selects(const HoldCriteria& criteria, std::int64_t messageID, const Catalog
   if (!s) return false;
   SQLParameters params{messageID};
   for (SQLBindable& p : s->params) params.push_back(std::move(p));
-  return !catalog.select("SELECT 1 FROM message m WHERE m.id = ? AND " + s->sql, params).empty();
+  return !catalog.select(probing("SELECT 1 FROM message m WHERE m.id = ? AND " + s->sql), params).empty();
+}
+
+}  // namespace
+
+bool selects(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog) {
+  return selectsAsking(criteria, messageID, catalog, FilterCompiler::probingEachMessage);
+}
+
+bool selectsNewMessage(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog) {
+  return selectsAsking(criteria, messageID, catalog, FilterCompiler::probingNewMessage);
 }
 
 }  // namespace vb::holdcoverage

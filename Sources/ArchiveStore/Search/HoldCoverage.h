@@ -56,6 +56,9 @@ std::vector<std::int64_t> messageIDs(const HoldCriteria& criteria, const Catalog
 // Whether the criteria select this one message (the same test as messageIDs). Throws
 // like messageIDs.
 bool selects(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog);
+// The same test of the message being stored, whose words CatalogMessages::indexAlone holds:
+// its full-text part is asked of those words alone.
+bool selectsNewMessage(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog);
 
 }  // namespace holdcoverage
 

@@ -16,10 +16,10 @@ using Sort = SearchQuery::Sort;
 
 constexpr SQLText fullTextRank = "bm25(message_fts, 8.0, 4.0, 1.0, 3.0)";
 using FilterCompiler::fullTextHits;
+using FilterCompiler::fullTextProbe;
 constexpr SQLText unerased = "m.erased = 0";
 // The ids as a JSON array: one value, so that the statement stays the same for any number.
 constexpr SQLText givenHits = "m.id IN (SELECT value FROM json_each(?))";
-constexpr SQLText fullTextProbe = "EXISTS (SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id)";
 // The messages from the newest down to the one at the offset "?" in the page's order, ties
 // on the date broken by the id as the page breaks them. SQLite walks the date index down to
 // that message and no further; there is none beyond the last message, nor when it has no
@@ -231,14 +231,8 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
   if (!conditions_.empty()) (where += fullText.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += conditions_;
   if (probeNewest) (where += where.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += amongNewest;
   std::string sql = from_.text() + hint + joins_.text() + where.text();
-  if (probeNewest) {
-    // The boolean language's matches too: the same truth for every message, under NOT as
-    // well, since neither ids nor rowids are ever NULL; one "?" each, where it stood.
-    const std::string_view hits = fullTextHits.view(), probe = fullTextProbe.view();
-    for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + probe.size()))
-      sql.replace(at, hits.size(), probe);
-  }
-  return sql;
+  // The boolean language's matches are probed too.
+  return probeNewest ? FilterCompiler::probingEachMessage(std::move(sql)) : sql;
 }
 
 std::string SearchStatement::pageSQL(PageOrder order) const {

@@ -348,10 +348,6 @@ void checkSize(const FilterNode& node) {
   if (rules > SearchLimits::maximumRules) throw SearchError::tooManyRules(rules);
 }
 
-}  // namespace
-
-namespace {
-
 std::string withHitsAsked(std::string sql, std::string_view probe) {
   const std::string_view hits = FilterCompiler::fullTextHits.view();
   for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + probe.size()))

@@ -1,6 +1,7 @@
 #include "Foundation/FileIO.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,13 +211,31 @@ std::int64_t directorySize(const std::filesystem::path& directory) {
   return total;
 }
 
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) {
+      error = to.filename().string() + " already exists";
+      return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  }
+  error = std::strerror(errno);
+  return false;
+}
+
+bool shredFile(const std::filesystem::path& path) {
+  overwriteWithZeros(path);
+  return ::unlink(path.c_str()) == 0;
+}
+
 std::size_t removeLeftoverTemporaryFiles(const std::filesystem::path& directory, bool shred) {
   std::size_t removed = 0;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
     if (!isTemporaryName(it->path().filename().string()) || !it->is_regular_file(ec)) continue;
-    if (shred) overwriteWithZeros(it->path());
-    if (::unlink(it->path().c_str()) == 0) ++removed;
+    if (shred ? shredFile(it->path()) : ::unlink(it->path().c_str()) == 0) ++removed;
   }
   if (removed > 0) {
     try {

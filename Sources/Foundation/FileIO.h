@@ -70,6 +70,15 @@ void createPrivateDirectories(const std::filesystem::path& folder);
 // following symbolic links; 0 for a folder that is missing or cannot be read.
 std::int64_t directorySize(const std::filesystem::path& directory);
 
+// rename(2) that never replaces an existing file. Falls back to a check and a plain
+// rename where the file system does not know RENAME_NOREPLACE. False with `error` set when
+// the file was not renamed.
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+
+// Overwrites a regular file with zeros, synchronises it and unlinks it, for a file whose
+// bytes must not outlive it; never follows a symbolic link. False when it was not unlinked.
+bool shredFile(const std::filesystem::path& path);
+
 // Removes the temporary files that writeFileAtomically and createFileExclusively leave in
 // `directory` when the process dies between writing and renaming ("<name>.tmp-<16 hex>").
 // With `shred`, each is overwritten with zeros and synchronised before it is unlinked,

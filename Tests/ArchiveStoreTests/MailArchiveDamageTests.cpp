@@ -96,6 +96,33 @@ TEST(DamagedArchive, AReadNeverReturnsAnotherMessagesBytes) {
   }
 }
 
+// One changed digest in a catalog row: the message's own key opened under the master key,
+// so the master key is not what the message is told to be wrong with.
+TEST(DamagedArchive, AChangedDigestNamesTheMessageAndTheMismatchNotTheMasterKey) {
+  ScratchFolder scratch;
+  std::vector<std::int64_t> ids;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+    const std::int64_t folder = makeFolder(*archive);
+    for (int i = 0; i < 3; ++i) ids.push_back(archive->ingest(source(plainMessage("m" + std::to_string(i))), folder).id);
+    archive->close();
+  }
+  runOnCatalog(scratch.archive(), "UPDATE message SET sha256 = '" + std::string(64, 'a') + "' WHERE id = " +
+                                      std::to_string(ids[0]));
+  MailArchive archive(scratch.archive(), true);
+  try {
+    archive.rawMessage(ids[0]);
+    FAIL() << "a record was read under another digest";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::contentMismatch);
+    const std::string text = e.what();
+    EXPECT_NE(text.find("Message " + std::to_string(ids[0]) + " could not be opened"), std::string::npos) << text;
+    EXPECT_NE(text.find("00000001.pack"), std::string::npos) << text;
+    EXPECT_EQ(text.find("does not match the keys"), std::string::npos) << text;
+  }
+  EXPECT_EQ(archive.rawMessage(ids[1]), plainMessage("m1"));
+}
+
 TEST(DamagedArchive, AMissingContentKeyIsNotCalledAnErasure) {
   ScratchFolder scratch;
   std::int64_t id = 0;
@@ -116,6 +143,72 @@ TEST(DamagedArchive, AMissingContentKeyIsNotCalledAnErasure) {
     EXPECT_EQ(e.kind(), ArchiveError::Kind::keyUnreadable);
     EXPECT_EQ(std::string(e.what()).find("was erased"), std::string::npos) << e.what();
   }
+}
+
+// One flipped byte in the key store's index over the attachment keys hides a key that is
+// there; a key row that is gone is damage too, since no erasure took it. Neither is called
+// an erasure, and a rebuild loses neither message: the first comes back whole, the second
+// as a row that waits for the key store to be restored.
+TEST(DamagedArchive, AnAttachmentKeyTheIndexHidesOrTheStoreLostIsDamageAndARebuildKeepsTheMessage) {
+  ScratchFolder scratch;
+  const std::string raw = multipartMessage("Intact", base64Body(9000, 21), "plan.pdf");
+  std::int64_t id = 0;
+  std::string blobHash;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+    id = archive->ingest(source(raw), makeFolder(*archive)).id;
+    blobHash = archive->catalog().blobReferences(id).at(0).hash;
+    archive->close();
+  }
+  const fs::path store = scratch.archive() / "keys/content-keys.sqlite";
+  {
+    SQLiteDatabase keys(store.string(), false, false, "test");
+    keys.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::int64_t pageSize = keys.scalar("PRAGMA page_size").intValue().value();
+    const std::int64_t root =
+        keys.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_blob_key_1'").intValue().value();
+    std::string bytes = fileio::readFile(store);
+    const std::size_t inIndex = bytes.find(blobHash, static_cast<std::size_t>((root - 1) * pageSize));
+    ASSERT_LT(inIndex, static_cast<std::size_t>(root * pageSize));
+    bytes[inIndex + 10] ^= 0x01;
+    fileio::writeFileAtomically(store, bytes, 0600);
+  }
+  {
+    MailArchive archive(scratch.archive());
+    EXPECT_EQ(archive.rawMessage(id), raw);
+    const MailArchive::RebuildProgress p = archive.rebuildCatalog();
+    EXPECT_EQ(p.messages, 1);
+    EXPECT_EQ(p.skipped, 0) << p.note;
+    EXPECT_EQ(archive.rawMessage(id), raw);
+    EXPECT_FALSE(archive.attachmentData(archive.catalog().attachments(id).at(0)).empty());
+  }
+
+  {
+    SQLiteDatabase keys(store.string(), false, false, "test");
+    keys.execute("REINDEX blob_key");
+    keys.run("DELETE FROM blob_key WHERE hash = ?", {blobHash});
+  }
+  MailArchive archive(scratch.archive());
+  const auto expectDamageNamed = [&] {
+    try {
+      archive.rawMessage(id);
+      FAIL() << "a message without its attachment's key was read";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::keyUnreadable);
+      const std::string text = e.what();
+      EXPECT_EQ(text.find("was erased"), std::string::npos) << text;
+      EXPECT_NE(text.find("restore keys/content-keys.sqlite"), std::string::npos) << text;
+    }
+  };
+  expectDamageNamed();
+  const MailArchive::RebuildProgress p = archive.rebuildCatalog();
+  EXPECT_EQ(p.messages, 1);
+  EXPECT_EQ(p.keysUnreadable, 1);
+  EXPECT_NE(joinedTexts(p.remarks).find("were not erased"), std::string::npos) << joinedTexts(p.remarks);
+  const std::optional<MessageRow> kept = archive.catalog().message(id);
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->erased);
+  expectDamageNamed();
 }
 
 TEST(DamagedArchive, TemporaryFilesOfAKilledWriteGoAtTheNextWritableOpen) {

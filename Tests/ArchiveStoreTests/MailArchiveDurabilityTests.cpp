@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ArchiveStore/Core/CatalogRebuildError.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "CatalogCommitRefusal.h"
@@ -203,51 +204,70 @@ TEST(Durability, AMessageOfABatchThatNeverCommittedKeepsOneIdAcrossRebuilds) {
   }
 }
 
-// A key store whose first page is damaged cannot be opened for writing. The error names
-// it and says what to do; the repair moves it aside unchanged, keeps what can be read and
-// rebuilds; messages whose keys are lost are not called erased.
-TEST(Durability, ADamagedKeyStoreIsNamedAndTheRepairStaysReachable) {
-  ScratchFolder scratch;
-  {
-    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
-    archive->ingest(source(plainMessage("encrypted")), makeFolder(*archive));
-    archive->close();
-  }
-  const fs::path store = scratch.archive() / "keys/content-keys.sqlite";
-  const Bytes original = fileio::readFile(store);
-  {
-    std::string bytes = original;
-    std::fill(bytes.begin(), bytes.begin() + 16, 'X');
-    fileio::writeFileAtomically(store, bytes, 0600);
-  }
-  try {
-    MailArchive archive(scratch.archive());
-    FAIL() << "a damaged key store was opened for writing";
-  } catch (const ArchiveError& e) {
-    EXPECT_EQ(e.kind(), ArchiveError::Kind::keyStoreDamaged);
-    const std::string text = e.what();
-    EXPECT_NE(text.find("content-keys.sqlite"), std::string::npos) << text;
-    EXPECT_NE(text.find("backup"), std::string::npos) << text;
-    EXPECT_EQ(text.find("was erased"), std::string::npos) << text;
-  }
-
-  const MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
-  EXPECT_EQ(p.messages, 0);
-  EXPECT_EQ(p.skipped, 1);
-  EXPECT_NE(joinedTexts(p.remarks).find("content-key store was damaged"), std::string::npos) << joinedTexts(p.remarks);
-  EXPECT_EQ(joinedTexts(p.remarks).find("was erased"), std::string::npos) << joinedTexts(p.remarks);
-  bool keptAside = false;
-  for (const auto& entry : fs::directory_iterator(scratch.archive() / "keys"))
-    if (entry.path().filename().string().starts_with("content-keys.sqlite.damaged-")) {
-      keptAside = true;
-      EXPECT_EQ(fileio::readFile(entry.path()).substr(16), original.substr(16));
+// A key store whose first page is damaged cannot be opened for writing; one that was
+// deleted leaves every message without its key. The error names it and says what to do.
+// A rebuild that can read no key would empty the catalog: it stops, leaves the archive as
+// it was and says how to get the keys back; with the key store restored, all come back.
+TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
+  enum class Loss { headerDamaged, deleted };
+  for (Loss loss : {Loss::headerDamaged, Loss::deleted}) {
+    SCOPED_TRACE(static_cast<int>(loss));
+    ScratchFolder scratch;
+    std::vector<std::pair<std::int64_t, std::string>> stored;
+    {
+      auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+      const std::int64_t folder = makeFolder(*archive);
+      for (int i = 0; i < 3; ++i) {
+        std::string raw = multipartMessage("encrypted-" + std::to_string(i), base64Body(9000, 30 + i));
+        stored.emplace_back(archive->ingest(source(raw), folder).id, raw);
+      }
+      archive->close();
     }
-  EXPECT_TRUE(keptAside);
+    const fs::path store = scratch.archive() / "keys/content-keys.sqlite";
+    const Bytes backup = fileio::readFile(store);
+    if (loss == Loss::headerDamaged) {
+      std::string bytes = backup;
+      std::fill(bytes.begin(), bytes.begin() + 16, 'X');
+      fileio::writeFileAtomically(store, bytes, 0600);
+      try {
+        MailArchive archive(scratch.archive());
+        FAIL() << "a damaged key store was opened for writing";
+      } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.kind(), ArchiveError::Kind::keyStoreDamaged);
+        const std::string text = e.what();
+        EXPECT_NE(text.find("content-keys.sqlite"), std::string::npos) << text;
+        EXPECT_NE(text.find("backup"), std::string::npos) << text;
+        EXPECT_EQ(text.find("was erased"), std::string::npos) << text;
+      }
+    } else {
+      fs::remove(store);
+    }
+    const auto rebuild = [&] {
+      if (loss == Loss::headerDamaged) return MailArchive::rebuildCatalogOf(scratch.archive());
+      MailArchive archive(scratch.archive());
+      return archive.rebuildCatalog();
+    };
+    try {
+      rebuild();
+      FAIL() << "a rebuild without one readable key replaced the catalog";
+    } catch (const CatalogRebuildError& e) {
+      EXPECT_EQ(e.kind(), CatalogRebuildError::Kind::noContentKeys);
+      const std::string text = e.what();
+      EXPECT_NE(text.find("not one of the 3 encrypted messages"), std::string::npos) << text;
+      EXPECT_NE(text.find("Restore keys/content-keys.sqlite from a backup"), std::string::npos) << text;
+    }
+    EXPECT_EQ(MailArchive(scratch.archive(), true).catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 3);
 
-  // The archive opens for writing and stores again.
-  MailArchive archive(scratch.archive());
-  EXPECT_EQ(archive.ingest(source(plainMessage("after the repair")), makeFolder(archive)).kind,
-            IngestOutcome::Kind::stored);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
+    fileio::writeFileAtomically(store, backup, 0600);
+    const MailArchive::RebuildProgress p = rebuild();
+    EXPECT_EQ(p.messages, 3);
+    EXPECT_EQ(p.keysUnreadable, 0);
+    MailArchive archive(scratch.archive());
+    for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
+    EXPECT_EQ(archive.ingest(source(plainMessage("after the repair")), makeFolder(archive)).kind,
+              IngestOutcome::Kind::stored);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "Foundation/FileIO.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "RecordsManagementFixture.h"
 
@@ -119,6 +120,94 @@ TEST_F(ErasureTest, ASecondErasureIsRefusedAndNeverReleasesASharedBlobAgain) {
 
   EXPECT_EQ(archive_->shredContent(second, "last user", "anna"), 1);
   expectRefusal<ArchiveError>([&] { archive_->attachmentData(kept); }, ArchiveError::Kind::blobErased);
+}
+
+// A window reading the key store holds its files: the first erasure cannot remove its
+// key's bytes. Those asked for after it are still recorded and done, each saying that it
+// is not finished, and the next open without the reader finishes every one of them.
+TEST_F(ErasureTest, ErasuresBehindOneAReaderHeldUpAreEachRecordedAndAllFinishedAtTheNextOpen) {
+  const std::int64_t first = store(plainMessage("First"));
+  const std::int64_t second = store(plainMessage("Second"));
+  const std::int64_t third = store(mailBetween("zed@example.net", "yann@example.net", "Third"));
+  const std::int64_t kept = store(plainMessage("Kept"));
+  std::vector<Bytes> keyBytes;
+  for (std::int64_t id : {first, second, third}) keyBytes.push_back(wrappedKey("content_key", "message_id", id));
+  archive_->setErasureReaderWait(std::chrono::milliseconds(100));
+
+  auto reader = std::make_unique<SQLiteDatabase>(keyDatabase().string(), true, false, "window");
+  reader->execute("BEGIN");
+  reader->scalar("SELECT COUNT(*) FROM content_key");
+  const auto notFinished = [](auto&& erase) {
+    try {
+      erase();
+      ADD_FAILURE() << "an erasure whose key bytes remain was reported as done";
+    } catch (const ContentKeyStore::KeyError& e) {
+      EXPECT_EQ(e.kind, ContentKeyStore::KeyError::Kind::keyBytesRemain);
+    }
+  };
+  notFinished([&] { archive_->eraseMessage(first, "request", "dpo"); });
+  notFinished([&] { archive_->eraseMessage(second, "request", "dpo"); });
+  notFinished([&] { archive_->eraseApproved({{third}, "Anna", "Art. 17 request", "DISPOSE"}); });
+  for (std::int64_t id : {first, second, third}) {
+    EXPECT_TRUE(row(id).erased) << id;
+    EXPECT_TRUE(archive_->keys().isErased(id)) << id;
+    expectRefusal<ArchiveError>([&] { archive_->rawMessage(id); }, ArchiveError::Kind::erased);
+  }
+  reader.reset();
+
+  reopenAfter(archive_, [](const fs::path&) {});
+  for (const Bytes& key : keyBytes) EXPECT_FALSE(anyKeyFileHolds(key));
+  EXPECT_FALSE(archive_->catalog().metaValue("pending_erasure"));
+  std::int64_t intents = 0;
+  std::int64_t completed = 0;
+  for (const AuditEntry& entry : entries(AuditAction::messageErased)) {
+    const auto step = entry.details.find("action");
+    if (step != entry.details.end() && (step->second == "erasure started" || step->second == "erasure batch")) ++intents;
+    if (entry.details.count("completed_after_interruption")) ++completed;
+  }
+  EXPECT_EQ(intents, 3);
+  EXPECT_EQ(completed, 3);
+  EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
+}
+
+// A rebuild keeps the old catalog beside the new one, and a key-store repair keeps the
+// damaged store (here an intact copy stands in for it: its wrapped keys open with
+// master.key all the same). An erasure reaches both: afterwards no file under the archive
+// folder holds the message's subject, a word of its body or its key's bytes.
+TEST_F(ErasureTest, AnErasureReachesEveryCopyTheArchiveKeeps) {
+  const std::int64_t id = store(
+      "From: Anna <anna@example.org>\r\nTo: bob@example.com\r\nSubject: Quokkazebra merger\r\n"
+      "Date: Tue, 14 Nov 2023 10:00:00 +0100\r\nMessage-ID: <a1@example.org>\r\n\r\n"
+      "The zanzibarian tender closes Friday.\r\n");
+  const std::int64_t kept = store(plainMessage("Kept"));
+  const Bytes messageKey = wrappedKey("content_key", "message_id", id);
+  archive_->rebuildCatalog();
+  const std::string damagedName = "content-keys.sqlite.damaged-2026-03-05T14-07-09Z";
+  reopenAfter(archive_, [&](const fs::path& folder) {
+    fs::copy_file(folder / "keys/content-keys.sqlite", folder / "keys" / damagedName);
+  });
+  const auto filesHolding = [&](const std::vector<std::string>& needles) {
+    std::vector<std::string> holding;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch_.archive())) {
+      if (!entry.is_regular_file()) continue;
+      const Bytes bytes = fileio::readFile(entry.path());
+      for (const std::string& needle : needles)
+        if (bytes.find(needle) != std::string::npos) holding.push_back(entry.path().string() + " holds " + needle.substr(0, 12));
+    }
+    return holding;
+  };
+  const std::vector<std::string> traces{"Quokkazebra", "quokkazebra", "zanzibarian", messageKey};
+  ASSERT_FALSE(filesHolding(traces).empty());
+
+  archive_->eraseMessage(id, "GDPR Art. 17", "dpo");
+
+  EXPECT_EQ(filesHolding(traces), std::vector<std::string>{});
+  const fs::path outside = scratch_.archive().parent_path() / (scratch_.archive().filename().string() + "." + damagedName);
+  EXPECT_TRUE(fs::exists(outside)) << "the damaged key store kept for the person was not moved out of the archive";
+  AuditEntry::Details report = entries(AuditAction::messageErased).back().details;
+  EXPECT_TRUE(report["copies_removed"].starts_with("catalog.sqlite.broken-")) << report["copies_removed"];
+  EXPECT_EQ(report["copies_moved_out_of_the_archive"], outside.string());
+  EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
 }
 
 TEST_F(ErasureTest, HeldMissingAndUnprotectedMessagesAreRefusedWithNothingChanged) {

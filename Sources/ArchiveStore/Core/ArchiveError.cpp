@@ -70,6 +70,14 @@ ArchiveError ArchiveError::keyUnreadable(std::int64_t messageID) {
                            messageID)};
 }
 
+ArchiveError ArchiveError::blobKeyUnreadable(const std::string& blobHash) {
+  return {Kind::keyUnreadable,
+          LocalizedMessage("The content key of attachment %@ cannot be read from the key store "
+                           "keys/content-keys.sqlite, which looks damaged. The attachment was not erased and its record "
+                           "is untouched: restore keys/content-keys.sqlite from a backup of this archive to read it again.",
+                           shortHash(blobHash))};
+}
+
 ArchiveError ArchiveError::contentMismatch(std::int64_t messageID) {
   return {Kind::contentMismatch,
           LocalizedMessage("Message %@ could not be read correctly: the bytes found do not match its SHA-256 digest, so "
@@ -77,6 +85,16 @@ ArchiveError ArchiveError::contentMismatch(std::int64_t messageID) {
                            "catalog from the packs (Rebuild Catalog from Pack Files in the window, or \u201Cvellumbox "
                            "rebuild\u201D) or restoring a backup repairs it.",
                            messageID)};
+}
+
+ArchiveError ArchiveError::recordNotOpened(std::int64_t messageID, const std::string& where) {
+  return {Kind::contentMismatch,
+          LocalizedMessage("Message %1$@ could not be opened: its record (%2$@) does not open with the message\u2019s "
+                           "own content key and the SHA-256 digest its catalog row names. The master key is intact (it "
+                           "opened this message\u2019s key), so the catalog row or the pack file is damaged. Nothing was "
+                           "shown in its place; rebuilding the catalog from the packs (Rebuild Catalog from Pack Files "
+                           "in the window, or \u201Cvellumbox rebuild\u201D) or restoring a backup repairs it.",
+                           messageID, where)};
 }
 
 ArchiveError ArchiveError::keyStoreDamaged(const std::string& path, const std::string& detail) {

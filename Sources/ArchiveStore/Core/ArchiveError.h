@@ -42,8 +42,13 @@ class ArchiveError : public TranslatableError {
   static ArchiveError readOnly();
   // The message's content key is neither in the key store nor erased: the store is damaged.
   static ArchiveError keyUnreadable(std::int64_t messageID);
+  // Kind keyUnreadable: an attachment's key is missing while a message not erased cites it.
+  static ArchiveError blobKeyUnreadable(const std::string& blobHash);
   // The bytes read for a message do not have the digest its catalog row names.
   static ArchiveError contentMismatch(std::int64_t messageID);
+  // Kind contentMismatch: the message's own key (which the master key unwrapped) does not
+  // open the record its row points at with the digest the row names (`where` the record is).
+  static ArchiveError recordNotOpened(std::int64_t messageID, const std::string& where);
   // The content-key store cannot be opened for writing (a damaged page): `detail` is the
   // database's own error.
   static ArchiveError keyStoreDamaged(const std::string& path, const std::string& detail);

@@ -119,22 +119,6 @@ std::string brokenStamp(Date at) {
   return stamp;
 }
 
-// rename(2) that never replaces an existing file. Falls back to a check and a plain
-// rename where the file system does not know RENAME_NOREPLACE.
-bool renameWithoutReplacing(const fs::path& from, const fs::path& to, std::string& error) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EINVAL || errno == ENOSYS) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec))) {
-      error = to.filename().string() + " already exists";
-      return false;
-    }
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-  }
-  error = std::strerror(errno);
-  return false;
-}
-
 const std::array<std::string, 3> catalogSuffixes{"", "-wal", "-shm"};
 
 // One message line that names an id: where its record is, and a fingerprint of its digest.
@@ -228,10 +212,10 @@ void syncFolder(const fs::path& folder) noexcept {
 // opening them. Returns the moves made. When a rename fails, what was moved is put back
 // and CatalogRebuildError::oldCatalogNotMoved is thrown.
 std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& folder, Date startedAt);
-void putCatalogBack(const fs::path& folder, const std::vector<std::pair<fs::path, fs::path>>& moved) noexcept {
+void putFilesBack(const fs::path& folder, const std::vector<std::pair<fs::path, fs::path>>& moved) noexcept {
   for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
     std::string ignored;
-    if (!renameWithoutReplacing(it->second, it->first, ignored))
+    if (!fileio::renameWithoutReplacing(it->second, it->first, ignored))
       log::error("archive", "could not put back " + it->second.string() + ": " + ignored);
   }
   syncFolder(folder);
@@ -264,8 +248,8 @@ std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& fold
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
     const fs::path to = folder / ("catalog.sqlite.broken-" + stamp + suffix);
     std::string error;
-    if (!renameWithoutReplacing(from, to, error)) {
-      putCatalogBack(folder, moved);
+    if (!fileio::renameWithoutReplacing(from, to, error)) {
+      putFilesBack(folder, moved);
       throw CatalogRebuildError::oldCatalogNotMoved(from.filename().string() + ": " + error);
     }
     moved.emplace_back(from, to);
@@ -310,13 +294,13 @@ void swapInRebuiltCatalog(const fs::path& folder, Date startedAt) {
   const std::string broken = "catalog.sqlite.broken-" + freeBrokenStamp(folder, startedAt);
   if (isPresent(current) && ::link(current.c_str(), (folder / broken).c_str()) != 0) {
     std::string error;
-    if (!renameWithoutReplacing(current, folder / broken, error))
+    if (!fileio::renameWithoutReplacing(current, folder / broken, error))
       throw CatalogRebuildError::oldCatalogNotMoved("catalog.sqlite: " + error);
   }
   for (const std::string suffix : {"-wal", "-shm"}) {
     if (!isPresent(current.string() + suffix)) continue;
     std::string error;
-    if (!renameWithoutReplacing(current.string() + suffix, folder / (broken + suffix), error))
+    if (!fileio::renameWithoutReplacing(current.string() + suffix, folder / (broken + suffix), error))
       throw CatalogRebuildError::oldCatalogNotMoved("catalog.sqlite" + suffix + ": " + error);
   }
   testpoint::reach("rebuild.old-catalog-aside");
@@ -325,28 +309,48 @@ void swapInRebuiltCatalog(const fs::path& folder, Date startedAt) {
   syncFolder(folder);
 }
 
+// What the repair of a key store that cannot be opened did.
+struct KeyStoreSalvage {
+  std::string text;  // a sentence saying what was kept
+  // The damaged files' moves aside, while they are kept (some row could not be read).
+  std::vector<std::pair<fs::path, fs::path>> keptAside;
+};
+
 // Moves a key store that cannot be opened aside, under the lock, and copies what can be
-// read into a new one; a sentence saying what was kept.
-std::string salvageKeyStore(const fs::path& folder, Date startedAt) {
+// read into a new one.
+KeyStoreSalvage salvageKeyStore(const fs::path& folder, Date startedAt) {
   ArchiveLock lock(folder);
   const fs::path store = folder / "keys" / "content-keys.sqlite";
   const fs::path aside = folder / "keys" / ("content-keys.sqlite.damaged-" + brokenStamp(startedAt));
+  KeyStoreSalvage result;
   for (const std::string& suffix : catalogSuffixes) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(store.string() + suffix, ec))) continue;
     std::string error;
-    if (!renameWithoutReplacing(store.string() + suffix, aside.string() + suffix, error))
+    if (!fileio::renameWithoutReplacing(store.string() + suffix, aside.string() + suffix, error))
       throw CatalogRebuildError::oldCatalogNotMoved(store.filename().string() + suffix + ": " + error);
+    result.keptAside.emplace_back(store.string() + suffix, aside.string() + suffix);
   }
   syncFolder(store.parent_path());
   const ContentKeyStore::Salvage salvage = ContentKeyStore::salvage(aside, store);
-  std::string text = "the damaged content-key store was moved aside unchanged as keys/" +
-                     aside.filename().string() + "; " + std::to_string(salvage.contentKeys) + " message keys, " +
-                     std::to_string(salvage.blobKeys) + " attachment keys and " + std::to_string(salvage.erasures) +
+  std::string text = std::to_string(salvage.contentKeys) + " message keys, " + std::to_string(salvage.blobKeys) +
+                     " attachment keys and " + std::to_string(salvage.erasures) +
                      " erasure entries could be read and were kept";
-  if (salvage.firstError) text += " (unreadable: " + *salvage.firstError + ")";
+  if (salvage.firstError) {
+    text = "the damaged content-key store was moved aside unchanged as keys/" + aside.filename().string() + "; " +
+           text + " (unreadable: " + *salvage.firstError + ")";
+  } else {
+    // Every row was read: the damaged file holds nothing more, only wrapped keys that a
+    // later erasure would have to reach.
+    for (const auto& [from, to] : result.keptAside) fileio::shredFile(to);
+    result.keptAside.clear();
+    syncFolder(store.parent_path());
+    text = "every row of the damaged content-key store was read into a new one, and the damaged file was removed; " +
+           text;
+  }
   log::error("archive", text);
-  return text;
+  result.text = std::move(text);
+  return result;
 }
 
 // The note of a record or line that could not be restored: the failure's own message.
@@ -427,6 +431,10 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   testpoint::reach("rebuild.built");
   installRebuiltCatalog(startedAt);
   testpoint::reach("rebuild.swapped");
+  // An erasure finished by the rebuild also reaches the old catalog just set aside.
+  if (std::any_of(progress.remarks.begin(), progress.remarks.end(),
+                  [](const Progress::Note& note) { return note.kind == Progress::NoteKind::erasureCompleted; }))
+    archive_.reachKeptCopiesLocked(finished);
 
   activateRestoredDictionary();
   archive_.appendablePackIDLocked();
@@ -640,6 +648,17 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   }
   report();
 
+  // Not one encrypted message opened: the key store is lost or unreadable, and a catalog
+  // built without it would hide every message behind an empty row. The old one stays.
+  progress.keysUnreadable = messagesWithoutKey_;
+  if (messagesWithoutKey_ > 0 && messagesOpened_ == 0) {
+    archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
+                              {{"action", "rebuild refused"},
+                               {"reason", "no content key could be read from keys/content-keys.sqlite"},
+                               {"messages_without_key", std::to_string(messagesWithoutKey_)}});
+    throw CatalogRebuildError::noContentKeys(messagesWithoutKey_);
+  }
+
   catalog.setCurrentPack(lastPack > 0 ? lastPack : 1);
   if (catalog.supportsFTS()) {
     try {
@@ -663,6 +682,13 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   remarks.clear();
   if (keyStoreNote_)
     remarks.push_back({NoteKind::keyStoreDamaged, LocalizedMessage("The content-key store was damaged: %@", *keyStoreNote_)});
+  if (progress.keysUnreadable > 0)
+    remarks.push_back({NoteKind::keysUnreadable,
+                       LocalizedMessage("The content keys of %@ messages cannot be read from keys/content-keys.sqlite, "
+                                        "which is damaged or incomplete. They were not erased and stay in the catalog "
+                                        "without their text: restore keys/content-keys.sqlite from a backup of this "
+                                        "archive and rebuild the catalog again to read them.",
+                                        progress.keysUnreadable)});
   for (const std::string& ids : completedErasures)
     remarks.push_back({NoteKind::erasureCompleted,
                        LocalizedMessage("An erasure interrupted by a crash, whose record was lost with the catalog, "
@@ -692,6 +718,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                {"messages", std::to_string(progress.messages)},
                                {"blobs", std::to_string(progress.blobs)},
                                {"skipped", std::to_string(progress.skipped)},
+                               {"without_key", std::to_string(progress.keysUnreadable)},
                                {"unreadable_lines", std::to_string(progress.unreadableLines)},
                                {"recovered_without_line", std::to_string(progress.recoveredWithoutLine)},
                                {"recovered_to", recoveredMailbox},
@@ -818,7 +845,7 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
     ArchiveLock lock(folder);
     moved = moveCatalogAside(folder, Date::now());
   }
-  std::optional<std::string> keyStoreSalvage;
+  std::optional<KeyStoreSalvage> keyStoreSalvage;
   std::unique_ptr<MailArchive> opened;
   // The archive's own constructor for a rebuild: make_unique cannot reach it.
   auto open = [&] { return std::unique_ptr<MailArchive>(new MailArchive(folder, false, true)); };
@@ -831,10 +858,12 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
   }
   MailArchive& archive = *opened;
   CatalogRebuild rebuild(archive);
-  if (keyStoreSalvage)
+  if (keyStoreSalvage) {
     archive.journal_->append(AuditAction::integrityFailed, std::string("key-store"),
-                             {{"problem", "the content-key store could not be opened"}, {"repair", *keyStoreSalvage}});
-  rebuild.keyStoreNote_ = keyStoreSalvage;
+                             {{"problem", "the content-key store could not be opened"},
+                              {"repair", keyStoreSalvage->text}});
+    rebuild.keyStoreNote_ = keyStoreSalvage->text;
+  }
   // What of the unopenable catalog can be read still serves as intact dictionary copies.
   for (const auto& [from, to] : moved) {
     if (from.filename() != "catalog.sqlite") continue;
@@ -844,7 +873,26 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
       log::info("archive", std::string("the old catalog's dictionaries cannot be read: ") + e.what());
     }
   }
-  return rebuild.run(progress, cancel);
+  try {
+    return rebuild.run(progress, cancel);
+  } catch (const CatalogRebuildError& e) {
+    if (e.kind() != CatalogRebuildError::Kind::noContentKeys) throw;
+    // Without one readable key the repair has nothing better to offer than what was there:
+    // the catalog and the damaged key store go back in place, for a restored key store to
+    // be read with them.
+    opened.reset();
+    ArchiveLock lock(folder);
+    for (const std::string& suffix : catalogSuffixes) {
+      std::error_code ec;
+      fs::remove(folder / ("catalog.sqlite" + suffix), ec);
+    }
+    putFilesBack(folder, moved);
+    if (keyStoreSalvage && !keyStoreSalvage->keptAside.empty()) {
+      for (const auto& [store, aside] : keyStoreSalvage->keptAside) fileio::shredFile(store);
+      putFilesBack(folder / "keys", keyStoreSalvage->keptAside);
+    }
+    throw;
+  }
 }
 
 void CatalogRebuild::restoreOrganisation(Catalog& into, Progress& progress) {
@@ -951,13 +999,10 @@ std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std
   return id;
 }
 
-void CatalogRebuild::restoreErasedRow(std::int64_t id, const RecoveryIndex::Entry& entry, const PackLocation& location,
-                                      RecordFlags recordFlags, std::uint16_t dictionaryID, std::int64_t folderID,
-                                      const MessageFlagSet& flags, Catalog& catalog) {
-  if (!erasures_) {
-    erasures_.emplace();
-    for (const ContentKeyStore::Erasure& erasure : archive_.keys_->erasures()) (*erasures_)[erasure.messageID] = erasure;
-  }
+void CatalogRebuild::restoreRowWithoutText(std::int64_t id, bool erased, const RecoveryIndex::Entry& entry,
+                                           const PackLocation& location, RecordFlags recordFlags,
+                                           std::uint16_t dictionaryID, std::int64_t folderID,
+                                           const MessageFlagSet& flags, Catalog& catalog) {
   const RetentionPolicy policy = archive_.manifest().policy;
   Catalog::MessageInsert insert;
   insert.sha256 = entry.hash;
@@ -970,6 +1015,14 @@ void CatalogRebuild::restoreErasedRow(std::int64_t id, const RecoveryIndex::Entr
   insert.retentionClass = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass).identifier;
   catalog.completeMessage(id, insert);
   catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
+  if (!erased) {
+    ++messagesWithoutKey_;
+    return;
+  }
+  if (!erasures_) {
+    erasures_.emplace();
+    for (const ContentKeyStore::Erasure& erasure : archive_.keys_->erasures()) (*erasures_)[erasure.messageID] = erasure;
+  }
   const auto erasure = erasures_->find(id);
   catalog.markErased(id, erasure != erasures_->end() ? erasure->second.reason : std::nullopt);
   if (erasure != erasures_->end())
@@ -1026,6 +1079,7 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
     if (auto it = known.journalled.find(entry.hash); it != known.journalled.end()) originalID = it->second;
   }
   const std::int64_t id = reserveRestoredMessage(entry.hash, originalID, catalog, known);
+  const PackLocation storedAt{packID, entry.offset, storedLength, raw.originalLength};
   try {
     Bytes bytes = std::move(raw.payload);
 
@@ -1053,19 +1107,17 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
         }
       }
       // Only the erasure register makes a missing key an erasure; otherwise the key store
-      // lost it and the message may come back once the key store is restored.
+      // lost it, and the row is kept without its text until the key store is restored.
       if (!anyKey) {
-        if (originalID && archive_.keys_->isErased(*originalID)) {
-          // Erased before the rebuild: the row comes back as erased, as the catalog had it.
-          if (id != *originalID) throw ContentKeyStore::KeyError::shredded();
-          restoreErasedRow(id, entry, PackLocation{packID, entry.offset, storedLength, raw.originalLength}, raw.flags,
-                           raw.dictionaryID, folderID, flags, catalog);
-          return;
-        }
-        throw ArchiveError::keyUnreadable(originalID.value_or(id));
+        const bool erased = originalID && archive_.keys_->isErased(*originalID);
+        // An erased message's id is taken: the register's row belongs to that id alone.
+        if (erased && id != *originalID) throw ContentKeyStore::KeyError::shredded();
+        restoreRowWithoutText(id, erased, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags, catalog);
+        return;
       }
       if (!opened) std::rethrow_exception(lastError);
       bytes = std::move(*opened);
+      ++messagesOpened_;
     }
 
     // The record decompressed.
@@ -1088,8 +1140,16 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       storedSize = SolidBlock::storedShare(static_cast<std::int64_t>(bytes.size()), containerLength, storedLength);
     }
 
-    // The message bytes, with the blobs spliced back, checked against the digest.
-    Bytes message = splicedMessage(bytes, catalog);
+    // The message bytes, with the blobs spliced back, checked against the digest. An
+    // attachment whose key the key store lost does not cost the message its row.
+    Bytes message;
+    try {
+      message = splicedMessage(bytes, catalog);
+    } catch (const ArchiveError& e) {
+      if (e.kind() != ArchiveError::Kind::keyUnreadable) throw;
+      restoreRowWithoutText(id, false, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags, catalog);
+      return;
+    }
     if (sha256Hex(message) != entry.hash)
       throw PackError::corruptRecord("digest mismatch at offset " + std::to_string(entry.offset));
 

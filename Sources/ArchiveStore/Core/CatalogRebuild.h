@@ -128,11 +128,17 @@ class CatalogRebuild {
   Bytes splicedMessage(const Bytes& plainRecord, Catalog& catalog);
   std::int64_t reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted, Catalog& catalog,
                                       RebuildIDs& known);
-  // The row of a message whose key an erasure destroyed, from its recovery line and the
-  // erasure register: erased, with the erasure's time and reason, in its mailbox.
-  void restoreErasedRow(std::int64_t id, const RecoveryIndex::Entry& entry, const PackLocation& location,
-                        RecordFlags recordFlags, std::uint16_t dictionaryID, std::int64_t folderID,
-                        const MessageFlagSet& flags, Catalog& catalog);
+  // The row of a message whose content cannot be read, from its recovery line, in its
+  // mailbox: when `erased` (the register lists it), marked erased with the erasure's time
+  // and reason; otherwise a key the key store lost keeps it out of reach, and the row waits
+  // without its text for the key store to be restored.
+  void restoreRowWithoutText(std::int64_t id, bool erased, const RecoveryIndex::Entry& entry,
+                             const PackLocation& location, RecordFlags recordFlags, std::uint16_t dictionaryID,
+                             std::int64_t folderID, const MessageFlagSet& flags, Catalog& catalog);
+  // Encrypted messages whose key opened them, and those kept without their text for want
+  // of a key.
+  std::int64_t messagesOpened_ = 0;
+  std::int64_t messagesWithoutKey_ = 0;
   std::optional<std::map<std::int64_t, ContentKeyStore::Erasure>> erasures_;
   void restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& into,
                std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs,

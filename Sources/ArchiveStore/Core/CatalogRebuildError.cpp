@@ -18,4 +18,15 @@ CatalogRebuildError CatalogRebuildError::newCatalogNotCreated(const std::string&
                        reason));
 }
 
+CatalogRebuildError CatalogRebuildError::noContentKeys(std::int64_t messages) {
+  return CatalogRebuildError(
+      Kind::noContentKeys, std::to_string(messages) + " messages without a content key",
+      LocalizedMessage("The rebuild was stopped before it replaced the catalog: not one of the %@ encrypted messages "
+                       "in the pack files has a content key that can be read from keys/content-keys.sqlite, which is "
+                       "missing or damaged. A catalog rebuilt now would show none of them. Restore "
+                       "keys/content-keys.sqlite from a backup of this archive and rebuild the catalog again: every "
+                       "message whose key the backup holds comes back.",
+                       messages));
+}
+
 }  // namespace vb

@@ -342,8 +342,8 @@ void MailArchive::completeInterruptedOperationsLocked() {
 
 bool MailArchive::hasLostItsCatalog() {
   if (catalog_->db().scalar("SELECT EXISTS(SELECT 1 FROM message)").intValue().value_or(0) != 0) return false;
-  // A rebuild that could restore nothing (every key lost, every record damaged) said so in
-  // its result; refusing its catalog would leave the repair with no way forward.
+  // A rebuild that could restore nothing (every record damaged) said so in its result;
+  // refusing its catalog would leave the repair with no way forward.
   if (catalog_->metaValue(CatalogRebuild::rebuiltAtKey)) return false;
   // An earlier open found this catalog empty because nothing had ever committed.
   if (catalog_->metaValue(neverCommittedIngestsKey)) return false;

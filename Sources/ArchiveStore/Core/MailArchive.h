@@ -250,6 +250,9 @@ class MailArchive {
   const Sealer& sealer() const { return *sealer_; }
   const ContentKeyStore& keys() const { return *keys_; }
   bool isReadOnly() const { return readOnly_; }
+  // How long an erasure waits for readers of the key store before it reports that the
+  // erased keys' bytes are still in its files (ContentKeyStore::defaultReaderWait).
+  void setErasureReaderWait(std::chrono::milliseconds wait);
 
   // While it lives, every write the calling thread asks of any archive waits at most
   // `limit` for the writer lock and otherwise throws ArchiveError::busy, changing nothing:
@@ -491,6 +494,9 @@ class MailArchive {
     // replaced by an intact copy; and those left damaged for want of one.
     std::int64_t dictionariesRepaired = 0;
     std::int64_t dictionariesDamaged = 0;
+    // Encrypted messages whose content key (or an attachment's) the key store does not hold
+    // and the erasure register does not list: restored as rows without their text.
+    std::int64_t keysUnreadable = 0;
     std::int64_t holds = 0;
     std::int64_t smartFolders = 0;
     std::int64_t notes = 0;
@@ -506,6 +512,7 @@ class MailArchive {
       dictionariesRepaired,  // dictionariesRepaired
       dictionariesDamaged,   // dictionariesDamaged
       erasureCompleted,      // an erasure the lost catalog held back is finished (the message ids)
+      keysUnreadable,        // keysUnreadable, and how to get the keys back
     };
     using Note = Notice<NoteKind>;
     Note note;                  // the latest status or failure
@@ -992,6 +999,9 @@ class MailArchive {
   // Reading (MailArchiveRead.cpp)
   // A blob record's payload, opened with the blob's own key where the record is encrypted.
   Bytes decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload);
+  // Whether the erasure register holds every message the catalog lists as citing the blob
+  // (and there is one): only then is a missing blob key an erasure, else damage.
+  bool isErasedBlob(const std::string& hash);
 
   // For the commit's duplicate branch: a recovery line for the new mailbox of a message
   // already stored, pointing at its existing record, so that a rebuild gives the message
@@ -1013,6 +1023,10 @@ class MailArchive {
   // out what is already done; the number of blob keys destroyed.
   std::int64_t destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids, const std::string& reason,
                                     const std::string& requester) VB_REQUIRES(writerMutex_);
+  // Reaches the copies the archive keeps beside its catalog and key store (a rebuild's old
+  // catalogs are shredded, a repaired key store's damaged file is moved out beside the
+  // archive) and names them in `report`, the erasure's confirming journal entry. Never throws.
+  void reachKeptCopiesLocked(AuditEntry::Details& report) VB_REQUIRES(writerMutex_);
   // For a catalog rebuild, into its new catalog: completes and confirms every erasure the
   // journal names as begun and never confirmed, whose pending record was lost with the old
   // catalog, so that no such message comes back. The ids of each, joined with commas.
@@ -1021,7 +1035,11 @@ class MailArchive {
   // Operations a crash interrupted, finished or undone when the archive opens for writing;
   // each gives the one line the person is told, or nothing when there was none.
   void completeInterruptedOperationsLocked() VB_REQUIRES(writerMutex_);
+  // Completes every pending erasure; the ones that fail stay recorded and the first
+  // failure is thrown after the others were completed.
   std::optional<std::string> completeInterruptedErasureLocked() VB_REQUIRES(writerMutex_);
+  // One pending erasure completed, or dropped when its journal entry was never written.
+  std::string completePendingErasureLocked(const PendingErasure& pending) VB_REQUIRES(writerMutex_);
   std::optional<std::string> completeInterruptedHoldLocked() VB_REQUIRES(writerMutex_);
   // A merge that never reached its "finished" entry: journals that it was interrupted.
   // Every message it stored is whole (see MergeWriter::asOneUnit); its rerun brings the rest.

@@ -8,16 +8,18 @@
 //
 // The key store and the catalog are two databases, so no one transaction covers both.
 // An erasure is therefore written in an order a reopen can finish:
-//   the pending erasure in the catalog (meta "pending_erasure"), with the journal's length;
+//   the pending erasure added to the catalog's list (meta "pending_erasure"), with the
+//   journal's length;
 //   the journal entry that names the messages ("erasure started", "<run> batch");
 //   the keys deleted and the erasures registered, in one key-store transaction;
 //   the catalog rows marked and their blob references released, in one transaction;
 //   the keys of blobs nobody uses any more;
-//   the confirming journal entry; the pending erasure removed.
-// A reopen that finds a pending erasure whose journal entry was written completes it
-// (every step skips what is already done); one whose entry was never written destroyed
-// nothing and is dropped. Between the key store and the catalog a read already says
-// "erased": the register row lands with the key's deletion.
+//   the confirming journal entry; the pending erasure removed from the list.
+// A reopen completes every pending erasure whose journal entry was written (every step
+// skips what is already done); one whose entry was never written destroyed nothing and is
+// dropped. An erasure held up (a reader kept the key store's files) stays pending while
+// later ones are recorded and done each on its own. Between the key store and the catalog
+// a read already says "erased": the register row lands with the key's deletion.
 #include <algorithm>
 #include <exception>
 #include <map>
@@ -33,11 +35,15 @@
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/TestPoint.h"
+#include "Foundation/WriteAheadLog.h"
 
 namespace vb {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,14 +85,12 @@ struct MailArchive::PendingErasure {
 
   std::string intentName() const { return run.empty() ? "erasure started" : run + " batch"; }
 
-  std::string encoded() const {
-    nlohmann::json j{{"ids", ids},         {"reason", reason},   {"requester", requester},
-                     {"run", run},         {"action", std::string(rawValue(action))},
-                     {"subject", subject}, {"journal_length", journalLength}};
-    return j.dump();
+  nlohmann::json encoded() const {
+    return {{"ids", ids},         {"reason", reason},   {"requester", requester},
+            {"run", run},         {"action", std::string(rawValue(action))},
+            {"subject", subject}, {"journal_length", journalLength}};
   }
-  static PendingErasure decoded(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text);
+  static PendingErasure decoded(const nlohmann::json& j) {
     PendingErasure p;
     p.ids = j.at("ids").get<std::vector<std::int64_t>>();
     p.reason = j.at("reason").get<std::string>();
@@ -98,6 +102,32 @@ struct MailArchive::PendingErasure {
     p.subject = j.at("subject").get<std::string>();
     p.journalLength = j.at("journal_length").get<std::int64_t>();
     return p;
+  }
+  // The catalog's list of pending erasures, oldest first; a single record is what
+  // earlier builds kept. Throws what the JSON reading throws.
+  static std::vector<PendingErasure> listed(const Catalog& catalog) {
+    std::vector<PendingErasure> list;
+    const std::optional<std::string> stored = catalog.metaValue(pendingErasureKey);
+    if (!stored) return list;
+    const nlohmann::json j = nlohmann::json::parse(*stored);
+    if (!j.is_array()) return {decoded(j)};
+    for (const nlohmann::json& item : j) list.push_back(decoded(item));
+    return list;
+  }
+  static void store(Catalog& catalog, const std::vector<PendingErasure>& list) {
+    if (list.empty()) {
+      catalog.removeMeta(pendingErasureKey);
+      return;
+    }
+    nlohmann::json j = nlohmann::json::array();
+    for (const PendingErasure& pending : list) j.push_back(pending.encoded());
+    catalog.setMeta(pendingErasureKey, j.dump());
+  }
+  // Each erasure began at its own journal length: it names the erasure in the list.
+  static void remove(Catalog& catalog, std::int64_t journalLength) {
+    std::vector<PendingErasure> list = listed(catalog);
+    std::erase_if(list, [&](const PendingErasure& p) { return p.journalLength == journalLength; });
+    store(catalog, list);
   }
 
   AuditEntry::Details intentDetails() const {
@@ -131,6 +161,11 @@ struct MailArchive::PendingErasure {
   }
 };
 
+void MailArchive::setErasureReaderWait(std::chrono::milliseconds wait) {
+  WriterMutex::Guard writer(writerMutex_);
+  keys_->setReaderWait(wait);
+}
+
 std::int64_t MailArchive::shredContent(std::int64_t messageID, const std::string& reason,
                                        const std::string& requester) {
   if (readOnly_) throw ArchiveError::readOnly();
@@ -149,19 +184,89 @@ MessageRow MailArchive::checkErasableLocked(std::int64_t messageID) {
 }
 
 std::int64_t MailArchive::eraseLocked(PendingErasure pending) {
-  // An erasure that failed part-way in this process is finished before its record is
-  // replaced by this one's.
-  if (std::optional<std::string> notice = completeInterruptedErasureLocked()) log::warning("archive", *notice);
+  // Recorded before anything can fail, also behind an erasure still pending: each erasure
+  // is done, or at least finished at the next open, whatever held up an earlier one.
+  std::vector<PendingErasure> list;
+  try {
+    list = PendingErasure::listed(*catalog_);
+  } catch (const std::exception& e) {
+    log::error("archive", std::string("the record of earlier pending erasures cannot be read and is replaced: ") +
+                              e.what());
+  }
+  const bool earlierPending = !list.empty();
   pending.journalLength = journal_->count();
-  catalog_->setMeta(pendingErasureKey, pending.encoded());
+  list.push_back(pending);
+  PendingErasure::store(*catalog_, list);
   testpoint::reach("erasure.pending");
   const AuditEntry intent = journal_->append(pending.action, pending.subject, pending.intentDetails());
   testpoint::reach("erasure.journalled");
   const std::int64_t blobKeys = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester);
-  journal_->append(pending.action, pending.subject, pending.confirmationDetails(intent.seq, blobKeys));
+  AuditEntry::Details confirmation = pending.confirmationDetails(intent.seq, blobKeys);
+  reachKeptCopiesLocked(confirmation);
+  journal_->append(pending.action, pending.subject, confirmation);
   testpoint::reach("erasure.confirmed");
-  catalog_->removeMeta(pendingErasureKey);
+  PendingErasure::remove(*catalog_, pending.journalLength);
+  // The key store's files were just rebuilt without deleted keys: the erasures a reader
+  // held up earlier are finished now, too.
+  if (earlierPending) {
+    try {
+      if (std::optional<std::string> notice = completeInterruptedErasureLocked()) log::warning("archive", *notice);
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("earlier pending erasures stay pending: ") + e.what());
+    }
+  }
   return blobKeys;
+}
+
+void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report) {
+  // A rebuild's old catalog holds the erased messages' subjects, correspondents and words;
+  // a repaired key store's damaged file holds their wrapped keys, which the master key
+  // still opens. Neither may stay in the archive: the old catalogs go, shredded (the
+  // catalog in use was rebuilt from the packs); a damaged key store may still hold keys
+  // that no repair could read, so it is kept for the person, outside the archive, and named.
+  std::vector<std::string> removed;
+  std::vector<std::string> movedOut;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().starts_with("catalog.sqlite.broken-")) {
+      if (fileio::shredFile(it->path())) removed.push_back(it->path().filename().string());
+      else log::error("archive", "an old catalog holding erased messages could not be removed: " + it->path().string());
+    }
+  const fs::path keyFolder = folder_ / "keys";
+  for (fs::directory_iterator it(keyFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with("content-keys.sqlite.damaged-")) continue;
+    const fs::path outside = folder_.parent_path() / (folder_.filename().string() + "." + name);
+    std::string error;
+    if (fileio::renameWithoutReplacing(it->path(), outside, error)) {
+      movedOut.push_back(outside.string());
+    } else if (fileio::shredFile(it->path())) {
+      removed.push_back("keys/" + name);
+    } else {
+      log::error("archive", "a damaged key store holding erased keys could not be moved or removed: " +
+                                it->path().string() + " (" + error + ")");
+    }
+  }
+  if (!removed.empty() || !movedOut.empty()) {
+    for (const fs::path& folder : {folder_, keyFolder}) {
+      try {
+        fileio::fsyncDirectory(folder);
+      } catch (const std::exception& e) {
+        log::warning("archive", std::string("could not synchronise a folder after removing copies: ") + e.what());
+      }
+    }
+  }
+  std::string text;
+  for (const std::string& name : removed) text += (text.empty() ? "" : ", ") + name;
+  if (!text.empty()) report["copies_removed"] = text;
+  text.clear();
+  for (const std::string& path : movedOut) text += (text.empty() ? "" : ", ") + path;
+  if (!text.empty()) {
+    report["copies_moved_out_of_the_archive"] = text;
+    log::warning("archive", "the damaged key store kept for you lies outside the archive as " + text +
+                                " and may still hold the erased messages' keys; delete it once you no longer need it "
+                                "to recover other keys");
+  }
 }
 
 std::int64_t MailArchive::destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
@@ -212,6 +317,15 @@ std::int64_t MailArchive::destroyContentLocked(Catalog& catalog, const std::vect
     }
   });
   testpoint::reach("erasure.catalog-marked");
+  // A deletion from the full-text index only marks the entries: their words stay in the
+  // index's pages until their segment is merged, which the optimisation does for all of
+  // them (the pages it frees are zeroed). Until its log is emptied, the catalog's log and
+  // main file still hold the pages as they were before.
+  catalog.optimizeSearchIndex();
+  std::string failure;
+  if (!emptyWriteAheadLog(catalog.db(), ContentKeyStore::defaultReaderWait, failure))
+    log::warning("archive", "the erased messages' former catalog rows stay in the catalog's write-ahead log until "
+                            "its next checkpoint: " + failure);
   std::int64_t blobKeys = 0;
   if (!unreferenced.empty()) destroyingKeys([&] { blobKeys = keys_->shredBlobKeys(unreferenced); });
   if (keyBytesRemain) std::rethrow_exception(keyBytesRemain);
@@ -219,16 +333,34 @@ std::int64_t MailArchive::destroyContentLocked(Catalog& catalog, const std::vect
 }
 
 std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
-  const std::optional<std::string> stored = catalog_->metaValue(pendingErasureKey);
-  if (!stored) return std::nullopt;
-  PendingErasure pending;
+  std::vector<PendingErasure> list;
   try {
-    pending = PendingErasure::decoded(*stored);
+    list = PendingErasure::listed(*catalog_);
   } catch (const std::exception& e) {
     log::error("archive", std::string("the record of an interrupted erasure cannot be read: ") + e.what());
     return "An erasure was interrupted, but its record in the catalog cannot be read (" + std::string(e.what()) +
            "); check the journal's last \"message.erased\" and \"retention.applied\" entries.";
   }
+  if (list.empty()) return std::nullopt;
+  std::string notices;
+  std::exception_ptr firstFailure;
+  for (const PendingErasure& pending : list) {
+    try {
+      const std::string notice = completePendingErasureLocked(pending);
+      notices += (notices.empty() ? "" : " ") + notice;
+    } catch (...) {
+      // The others are still completed; this one stays recorded for the next open.
+      if (!firstFailure) firstFailure = std::current_exception();
+    }
+  }
+  if (firstFailure) {
+    if (!notices.empty()) log::warning("archive", notices);
+    std::rethrow_exception(firstFailure);
+  }
+  return notices;
+}
+
+std::string MailArchive::completePendingErasureLocked(const PendingErasure& pending) {
   const std::string ids = joinedIDs(pending.ids);
   if (readOnly_)
     return "An erasure of message(s) " + ids +
@@ -249,7 +381,7 @@ std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
   }
   if (!intent) {
     // Nothing is destroyed before the journal names it.
-    catalog_->removeMeta(pendingErasureKey);
+    PendingErasure::remove(*catalog_, pending.journalLength);
     return "An erasure of message(s) " + ids +
            " was interrupted before it began; nothing was erased. Erase them again if that is still wanted.";
   }
@@ -257,11 +389,12 @@ std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
     const std::int64_t blobKeys = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester);
     AuditEntry::Details details = pending.confirmationDetails(intent->seq, blobKeys);
     details["completed_after_interruption"] = "true";
+    reachKeptCopiesLocked(details);
     journal_->append(pending.action, pending.subject, details);
     sealNowLocked();
   }
-  catalog_->removeMeta(pendingErasureKey);
-  return "An erasure interrupted by a crash has been completed: message(s) " + ids + " erased.";
+  PendingErasure::remove(*catalog_, pending.journalLength);
+  return "An interrupted erasure has been completed: message(s) " + ids + " erased.";
 }
 
 std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& catalog) {
@@ -408,10 +541,18 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
   // cancel stops the tests; the messages already tested and batched are still destroyed.
   std::vector<std::int64_t> batch;
   std::set<std::int64_t> batched;
+  // A batch whose keys' bytes a reader kept in the key store's files is erased but not
+  // finished; the run goes on and says so at its end, after its journal entry.
+  std::exception_ptr keyBytesRemain;
   auto destroyBatch = [&] {
     writerMutex_.assertHeld();  // run inside this function
     if (batch.empty()) return;
-    eraseLocked({batch, reason, approval.approvedBy, run, action, subject, 0});
+    try {
+      eraseLocked({batch, reason, approval.approvedBy, run, action, subject, 0});
+    } catch (const ContentKeyStore::KeyError& e) {
+      if (e.kind != ContentKeyStore::KeyError::Kind::keyBytesRemain) throw;
+      if (!keyBytesRemain) keyBytesRemain = std::current_exception();
+    }
     result.erased += static_cast<std::int64_t>(batch.size());
     batch.clear();
   };
@@ -448,6 +589,7 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
   if (result.cancelled) finished["cancelled_before"] = std::to_string(result.notReached);
   journal_->append(action, subject, finished);
   sealNowLocked();
+  if (keyBytesRemain) std::rethrow_exception(keyBytesRemain);
   return result;
 }
 

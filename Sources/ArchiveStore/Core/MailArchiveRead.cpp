@@ -41,10 +41,12 @@ Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocatio
   if (raw.flags.contains(RecordFlags::encrypted)) {
     auto key = keys_->key(row.id);
     if (!key) throw keys_->isErased(row.id) ? ArchiveError::erased(row.id) : ArchiveError::keyUnreadable(row.id);
+    // The key unwrapped under the master key, so the master key is not what is wrong.
     try {
       raw.payload = ContentKeyStore::open(raw.payload, *key, row.sha256);
-    } catch (...) {
-      throw ContentKeyStore::KeyError::masterKeyMismatch();
+    } catch (const ContentKeyStore::CryptoError&) {
+      throw ArchiveError::recordNotOpened(row.id, "pack " + Catalog::packFileName(location.packID) + ", offset " +
+                                                      std::to_string(location.offset));
     }
   }
   if (!raw.flags.isCompressed()) return std::move(raw.payload);
@@ -106,8 +108,23 @@ Bytes MailArchive::rawMessage(std::int64_t id) {
 Bytes MailArchive::decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload) {
   if (!flags.contains(RecordFlags::encrypted)) return payload;
   auto key = keys_->blobKey(hash, false);
-  if (!key) throw ArchiveError::blobErased(hash);
+  if (!key) throw isErasedBlob(hash) ? ArchiveError::blobErased(hash) : ArchiveError::blobKeyUnreadable(hash);
   return ContentKeyStore::open(payload, *key, hash);
+}
+
+bool MailArchive::isErasedBlob(const std::string& hash) {
+  // An erasure destroys a blob's key only once no message it leaves cites the blob.
+  bool cited = false;
+  bool allErased = true;
+  catalog().forEachSelected(
+      "SELECT DISTINCT attachment.message_id FROM attachment JOIN blob ON blob.id = attachment.blob_id "
+      "WHERE blob.hash = ?",
+      {hash}, [&](const Row& row) {
+        cited = true;
+        allErased = keys_->isErased(row.integer("message_id").value_or(0));
+        return allErased;
+      });
+  return cited && allErased;
 }
 
 Bytes MailArchive::blobBytes(const std::string& hash, std::int64_t expectedEncodedLength) {

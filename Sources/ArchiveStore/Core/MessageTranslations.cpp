@@ -175,6 +175,49 @@ constexpr Five translations[]{
      "stata completata: messaggio/i %@ cancellato/i",
      "Un borrado interrumpido por un fallo, cuyo registro se perdi\u00f3 con el cat\u00e1logo, se ha completado: "
      "mensaje(s) %@ borrado(s)"},
+    {"The content keys of %@ messages cannot be read from keys/content-keys.sqlite, which is damaged or incomplete. "
+     "They were not erased and stay in the catalog without their text: restore keys/content-keys.sqlite from a backup "
+     "of this archive and rebuild the catalog again to read them.",
+     "Die Inhaltsschl\u00fcssel von %@ Nachrichten k\u00f6nnen nicht aus keys/content-keys.sqlite gelesen werden; die "
+     "Datei ist besch\u00e4digt oder unvollst\u00e4ndig. Die Nachrichten wurden nicht gel\u00f6scht und bleiben ohne "
+     "ihren Text im Katalog: Stellen Sie keys/content-keys.sqlite aus einer Sicherung dieses Archivs wieder her und "
+     "bauen Sie den Katalog erneut auf, um sie zu lesen.",
+     "Les cl\u00e9s de contenu de %@ messages ne peuvent pas \u00eatre lues dans keys/content-keys.sqlite, qui est "
+     "endommag\u00e9 ou incomplet. Ils n'ont pas \u00e9t\u00e9 effac\u00e9s et restent dans le catalogue sans leur "
+     "texte : restaurez keys/content-keys.sqlite depuis une sauvegarde de cette archive et reconstruisez le catalogue "
+     "pour les lire.",
+     "Le chiavi di contenuto di %@ messaggi non possono essere lette da keys/content-keys.sqlite, che \u00e8 "
+     "danneggiato o incompleto. I messaggi non sono stati cancellati e restano nel catalogo senza il loro testo: "
+     "ripristinate keys/content-keys.sqlite da un backup di questo archivio e ricostruite di nuovo il catalogo per "
+     "leggerli.",
+     "Las claves de contenido de %@ mensajes no se pueden leer de keys/content-keys.sqlite, que est\u00e1 "
+     "da\u00f1ado o incompleto. No se borraron y siguen en el cat\u00e1logo sin su texto: restaure "
+     "keys/content-keys.sqlite desde una copia de seguridad de este archivo y vuelva a reconstruir el cat\u00e1logo "
+     "para leerlos."},
+    // CatalogRebuildError::noContentKeys
+    {"The rebuild was stopped before it replaced the catalog: not one of the %@ encrypted messages in the pack files "
+     "has a content key that can be read from keys/content-keys.sqlite, which is missing or damaged. A catalog "
+     "rebuilt now would show none of them. Restore keys/content-keys.sqlite from a backup of this archive and rebuild "
+     "the catalog again: every message whose key the backup holds comes back.",
+     "Der Neuaufbau wurde angehalten, bevor er den Katalog ersetzte: Keine der %@ verschl\u00fcsselten Nachrichten in "
+     "den Paketdateien hat einen Inhaltsschl\u00fcssel, der sich aus keys/content-keys.sqlite lesen l\u00e4sst; die "
+     "Datei fehlt oder ist besch\u00e4digt. Ein jetzt neu aufgebauter Katalog zeigte keine von ihnen. Stellen Sie "
+     "keys/content-keys.sqlite aus einer Sicherung dieses Archivs wieder her und bauen Sie den Katalog erneut auf: "
+     "Jede Nachricht, deren Schl\u00fcssel die Sicherung enth\u00e4lt, kommt zur\u00fcck.",
+     "La reconstruction a \u00e9t\u00e9 arr\u00eat\u00e9e avant de remplacer le catalogue : aucun des %@ messages "
+     "chiffr\u00e9s des fichiers de paquets n'a de cl\u00e9 de contenu lisible dans keys/content-keys.sqlite, qui "
+     "manque ou est endommag\u00e9. Un catalogue reconstruit maintenant n'en montrerait aucun. Restaurez "
+     "keys/content-keys.sqlite depuis une sauvegarde de cette archive et reconstruisez le catalogue : chaque message "
+     "dont la sauvegarde contient la cl\u00e9 revient.",
+     "La ricostruzione \u00e8 stata fermata prima di sostituire il catalogo: nessuno dei %@ messaggi cifrati nei file "
+     "di pacchetto ha una chiave di contenuto leggibile da keys/content-keys.sqlite, che manca o \u00e8 danneggiato. "
+     "Un catalogo ricostruito ora non ne mostrerebbe nessuno. Ripristinate keys/content-keys.sqlite da un backup di "
+     "questo archivio e ricostruite di nuovo il catalogo: ogni messaggio la cui chiave \u00e8 nel backup ritorna.",
+     "La reconstrucci\u00f3n se detuvo antes de sustituir el cat\u00e1logo: ninguno de los %@ mensajes cifrados de "
+     "los ficheros de paquete tiene una clave de contenido legible en keys/content-keys.sqlite, que falta o est\u00e1 "
+     "da\u00f1ado. Un cat\u00e1logo reconstruido ahora no mostrar\u00eda ninguno. Restaure keys/content-keys.sqlite "
+     "desde una copia de seguridad de este archivo y vuelva a reconstruir el cat\u00e1logo: vuelve cada mensaje cuya "
+     "clave contenga la copia."},
     {"%@ recovery-index lines were damaged and could not be read",
      "%@ Zeilen des Wiederherstellungsindex waren besch\u00e4digt und konnten nicht gelesen werden",
      "%@ lignes de l'index de r\u00e9cup\u00e9ration \u00e9taient endommag\u00e9es et n'ont pas pu \u00eatre lues",

@@ -5,7 +5,8 @@
 // refusals of the compliance operations (DisposalRefusal, and ArchiveError's readOnly,
 // messageMissing, erased and onLegalHold), the answers a window hears when a write finds
 // the archive busy (ArchiveError::busy) or a job is stopped (OperationCancelled), the notes
-// of an import (ImportNote, file failures by kind), of a catalog rebuild (RebuildNote), of a
+// of an import (ImportNote, file failures by kind), of a catalog rebuild (RebuildNote, and its
+// refusal for want of readable content keys, CatalogRebuildError::noContentKeys), of a
 // collection (SyncNote), the phases of a verification (IntegrityPhase) and an unknown
 // time zone (TimeZoneError).
 #include <optional>

@@ -14,6 +14,8 @@
 
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/WriteAheadLog.h"
 
 namespace vb {
 namespace fs = std::filesystem;
@@ -329,9 +331,32 @@ std::optional<SymmetricKey> ContentKeyStore::key(std::int64_t messageID) {
 
 std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bool createIfMissing) {
   std::lock_guard guard(lock_);
-  SQLValue v = database().scalar("SELECT wrapped FROM blob_key WHERE hash = ?", {hash});
-  if (v.kind() == SQLValue::Kind::blob) return unwrap(v.bytesPayload(), hash, "attachment " + hash.substr(0, 12));
-  if (!createIfMissing) return std::nullopt;
+  const std::string owner = "attachment " + hash.substr(0, 12);
+  SQLValue v;
+  std::exception_ptr indexFailure;
+  try {
+    v = database().scalar("SELECT wrapped FROM blob_key WHERE hash = ?", {hash});
+  } catch (const SQLiteError&) {
+    indexFailure = std::current_exception();
+  }
+  if (v.kind() == SQLValue::Kind::blob) return unwrap(v.bytesPayload(), hash, owner);
+  if (!createIfMissing) {
+    // One damaged page of the index over the hashes hides keys that are there: the table
+    // itself is read before a key counts as missing.
+    SQLValue scanned;
+    try {
+      scanned = database().scalar("SELECT wrapped FROM blob_key NOT INDEXED WHERE hash = ?", {hash});
+    } catch (const SQLiteError&) {
+      if (indexFailure) std::rethrow_exception(indexFailure);
+      throw;
+    }
+    if (indexFailure && scanned.kind() != SQLValue::Kind::blob) std::rethrow_exception(indexFailure);
+    if (scanned.kind() != SQLValue::Kind::blob) return std::nullopt;
+    log::error("keys", "the index over the attachment keys in keys/content-keys.sqlite is damaged: the key of " + owner +
+                           " was found only by reading the whole table");
+    return unwrap(scanned.bytesPayload(), hash, owner);
+  }
+  if (indexFailure) std::rethrow_exception(indexFailure);
   SymmetricKey key = randomKey();
   Bytes wrapped = seal(view(key), masterKey_, hash);
   database().run("INSERT OR REPLACE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
@@ -346,29 +371,15 @@ void ContentKeyStore::removeDeletedKeyBytes() {
 
 void ContentKeyStore::removeDeletedKeyBytesLocked() {
   // VACUUM rebuilds the file without the freed pages; in WAL mode the old pages live on
-  // in the database file and the WAL until a checkpoint copies the new ones back and
-  // truncates the WAL to nothing. A reader inside a read transaction holds the checkpoint
-  // back (its answer is "busy", not an error), so it is tried until the readers are done.
+  // in the database file and the WAL until the log is emptied.
   SQLiteDatabase& db = database();
   try {
     db.execute("VACUUM");
   } catch (const SQLiteError& e) {
     throw KeyError::keyBytesRemain("the key store could not be rebuilt: " + e.sqliteMessage);
   }
-  const auto giveUpAt = std::chrono::steady_clock::now() + readerWait_;
-  const std::int64_t usualWait = db.scalar("PRAGMA busy_timeout").intValue().value_or(10000);
-  db.execute("PRAGMA busy_timeout=100");
-  bool truncated = false;
-  std::string failure = "another program or window kept reading it";
-  try {
-    do {
-      std::vector<Row> answer = db.query("PRAGMA wal_checkpoint(TRUNCATE)");
-      truncated = !answer.empty() && answer[0].integer("busy") == 0;
-    } while (!truncated && std::chrono::steady_clock::now() < giveUpAt);
-  } catch (const SQLiteError& e) {
-    failure = "its write-ahead log could not be emptied: " + e.sqliteMessage;
-  }
-  db.execute("PRAGMA busy_timeout=" + std::to_string(usualWait));
+  std::string failure;
+  const bool truncated = emptyWriteAheadLog(db, readerWait_, failure);
   if (!truncated) throw KeyError::keyBytesRemain(failure);
 }
 
@@ -398,13 +409,24 @@ void ContentKeyStore::shredBlobKey(const std::string& hash) { shredBlobKeys({has
 std::int64_t ContentKeyStore::shredBlobKeys(const std::vector<std::string>& hashes) {
   std::lock_guard guard(lock_);
   std::int64_t deleted = 0;
-  database().transaction([&] {
-    for (const std::string& hash : hashes) {
-      if (database().scalar("SELECT 1 FROM blob_key WHERE hash = ?", {hash}).isNull()) continue;
-      database().run("DELETE FROM blob_key WHERE hash = ?", {hash});
-      ++deleted;
-    }
-  });
+  // The table itself is searched, so that a damaged index over the hashes cannot leave a
+  // key behind. Deleting through a damaged index fails; the index is then built anew from
+  // the table and the deletion tried again.
+  auto deleteKeys = [&] {
+    deleted = 0;
+    database().transaction([&] {
+      for (const std::string& hash : hashes)
+        deleted += database().run("DELETE FROM blob_key NOT INDEXED WHERE hash = ?", {hash});
+    });
+  };
+  try {
+    deleteKeys();
+  } catch (const SQLiteError& e) {
+    log::error("keys", "the attachment keys could not be deleted (" + e.sqliteMessage +
+                           "); the index over them in keys/content-keys.sqlite is rebuilt");
+    database().execute("REINDEX blob_key");
+    deleteKeys();
+  }
   if (deleted > 0) removeDeletedKeyBytesLocked();
   return deleted;
 }
@@ -503,7 +525,8 @@ std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const 
   };
   for (const char* order : {" ASC", " DESC"}) {
     try {
-      from.forEachRow("SELECT " + columns + " FROM " + table + " ORDER BY " + key + order, {}, copy);
+      // The table itself, never an index over it that damage may have cut short.
+      from.forEachRow("SELECT " + columns + " FROM " + table + " NOT INDEXED ORDER BY " + key + order, {}, copy);
       return copied;  // the whole table was read
     } catch (const std::exception& e) {
       if (!error) error = table + ": " + e.what();

@@ -532,7 +532,11 @@ TEST(MailArchiveRead, RefusalsNameWhatIsMissing) {
             "Corrupt pack record: blob " + hash.substr(0, 12) + " is " + std::to_string(rows[0].sizeEncoded) +
                 " bytes, expected 5");
   EXPECT_EQ(archive->blobBytes(hash, 0).size(), static_cast<std::size_t>(rows[0].sizeEncoded));
+  // A missing key is an erasure only where the erasure register lists the message.
   changeKeyFile(*archive, [&](ContentKeyStore& keys) { keys.shredBlobKey(hash); });
+  EXPECT_TRUE(textOf([&] { archive->attachmentData(rows[0]); })
+                  .starts_with("The content key of attachment " + hash.substr(0, 12) + " cannot be read"));
+  changeKeyFile(*archive, [&](ContentKeyStore& keys) { keys.shred(outcome.id, std::nullopt, std::nullopt); });
   EXPECT_EQ(textOf([&] { archive->attachmentData(rows[0]); }),
             "Attachment " + hash.substr(0, 12) + " was erased; its key no longer exists");
   // A row marked erased is refused before any pack is read.

@@ -718,7 +718,6 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                {"messages", std::to_string(progress.messages)},
                                {"blobs", std::to_string(progress.blobs)},
                                {"skipped", std::to_string(progress.skipped)},
-                               {"without_key", std::to_string(progress.keysUnreadable)},
                                {"unreadable_lines", std::to_string(progress.unreadableLines)},
                                {"recovered_without_line", std::to_string(progress.recoveredWithoutLine)},
                                {"recovered_to", recoveredMailbox},
@@ -726,6 +725,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                {"dictionaries_damaged", std::to_string(progress.dictionariesDamaged)},
                                {"smartFolders", std::to_string(progress.smartFolders)},
                                {"tags", std::to_string(progress.tags)}};
+  if (progress.keysUnreadable > 0) finished["without_key"] = std::to_string(progress.keysUnreadable);
   // Until the entry is written: an open after a kill between the swap and the entry
   // writes it from here.
   catalog.setMeta(unjournalledEndKey, nlohmann::json(finished).dump());

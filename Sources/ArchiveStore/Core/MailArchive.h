@@ -527,15 +527,19 @@ class MailArchive {
   // Waits until every running import has ended (imports asked for meanwhile wait for the
   // rebuild); commits wait while it runs; no other thread may use the archive meanwhile. The callback
   // runs on the caller's thread. Throws ArchiveError::readOnly, CatalogRebuildError (the
-  // archive keeps its old catalog), and the errors of the journal or the new catalog.
+  // archive keeps its old catalog; noContentKeys when not one encrypted message's key can be
+  // read), and the errors of the journal or the new catalog. A message whose key is missing
+  // but not erased comes back as a row without its text (RebuildProgress::keysUnreadable).
   // Cancelling ends it with OperationCancelled as CatalogRebuild::run says.
   RebuildProgress rebuildCatalog(const RebuildProgressCallback& progress = {}, const CancellationToken& cancel = {});
   // For a catalog that cannot even be opened (a damaged page): moves the catalog files
   // aside unopened, opens the archive with a fresh catalog and rebuilds it. A content-key
   // store that cannot be opened for writing is moved aside unchanged
-  // ("content-keys.sqlite.damaged-<stamp>") and every key that can still be read is
-  // copied into a new one first; the journal and the result's note say how many. Throws
-  // what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
+  // ("content-keys.sqlite.damaged-<stamp>", removed again when every row could be read)
+  // and every key that can still be read is copied into a new one first; the journal and
+  // the result's note say how many. When the rebuild then finds no readable key
+  // (CatalogRebuildError::noContentKeys), the catalog and the damaged key store go back in
+  // place. Throws what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
   static RebuildProgress rebuildCatalogOf(const std::filesystem::path& folder,
                                           const RebuildProgressCallback& progress = {},
                                           const CancellationToken& cancel = {});

@@ -2,6 +2,7 @@
 // from the archive, and changed through it, which journals every change.
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -9,7 +10,7 @@
 namespace vb {
 
 SenderImagePolicy AppModel::storedImagePolicy() const {
-  return archive_ ? archive_->senderImagePolicy() : SenderImagePolicy::defaultPolicy();
+  return session_ ? session_->settings().imagePolicy : SenderImagePolicy::defaultPolicy();
 }
 
 bool AppModel::imagePolicyNeedsAuthorisation() const {
@@ -40,7 +41,8 @@ void AppModel::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent
           setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "Opening a message may now fetch from other servers"))));
         else
           setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "Nothing is fetched when a message is opened"))));
-        emit imagePolicyChanged();
+        // Every view of the archive learns of it once the settings are read again.
+        reloadSettings();
         if (done) done(true);
       });
 }

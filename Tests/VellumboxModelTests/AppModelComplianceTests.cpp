@@ -13,7 +13,6 @@
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "ArchiveStore/Compliance/PrintableReport.h"
-#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Support/PopplerTools.h"
@@ -208,20 +207,12 @@ TEST_F(AppModelCompliance, WritesOfTheReadingPaneAndAccountsWaitBehindAnImportAn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.waiting.toStdString());
     const std::size_t entries = journalActions(*model->archive()).size();
-    std::promise<void> batchOpen;
-    std::promise<void> release;
-    std::thread importer([&, archive = model->archive()] {
-      MailArchive::ImportBatch batch(*archive);
-      batchOpen.set_value();
-      release.get_future().wait();
-    });
-    batchOpen.get_future().wait();
+    HeldWriter importer(model->archive());
     c.start();
     EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == c.waiting; })) << model->statusLine().toStdString();
     model->cancelActivity();
     EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
-    release.set_value();
-    importer.join();
+    importer.release();
     drain(*model);
     EXPECT_NE(model->statusLine(), c.waiting);
     EXPECT_EQ(journalActions(*model->archive()).size(), entries);

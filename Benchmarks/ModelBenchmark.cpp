@@ -9,7 +9,11 @@
 // Then, while an import of more messages (20,000 unless told) commits, the user searches, scrolls, opens
 // messages, places a hold and seals through the model: every late tick of the timer is
 // noted, and the longest stall of the event loop and its 99th percentile are reported
-// (target: no stall over 50 ms).
+// (target: no stall over 50 ms). Beside them, in rotation, the calls the views make on the
+// main thread (showing a message and its sender's picture, opening the policy sheet and
+// the internet settings, the sidebar's counts, the scheduled collection's hand-off), each
+// timed: the slowest of each is reported (target: none over 16 ms). Last, a window is
+// closed while it rebuilds the catalog (target: under 1 s).
 #include <sys/resource.h>
 #include <time.h>
 
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,13 +37,16 @@
 #include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/SyntheticCorpus.h"
 #include "Support/ScratchFolder.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/PolicyDraft.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Model/SenderImageService.h"
 #include "VellumboxApp/Support/Preferences.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +190,25 @@ class LateTicks {
   Usage usage_ = Usage::ofThisThread();
 };
 
+// The slowest run of each call the views make on the main thread.
+class ViewCalls {
+ public:
+  void time(const std::string& name, const std::function<void()>& call) {
+    const auto start = Clock::now();
+    call();
+    double& slowest = slowest_[name];
+    slowest = std::max(slowest, millisecondsSince(start));
+  }
+  std::string report() const {
+    std::string text;
+    for (const auto& [name, slowest] : slowest_) text += "  " + name + ": slowest " + formatFixed(slowest, 1) + " ms\n";
+    return text;
+  }
+
+ private:
+  std::map<std::string, double> slowest_;
+};
+
 // Runs the main thread's events for `milliseconds`.
 void runFor(int milliseconds) {
   QElapsedTimer clock;
@@ -313,8 +340,35 @@ int main(int argc, char** argv) {
       archive->ingestAll(corpus, options);
       importing = false;
     });
+    ViewCalls calls;
+    // One of them per round, in turn.
+    const std::vector<std::pair<std::string, std::function<void()>>> rotation = {
+        {"show a message and its sender's picture",
+         [&] {
+           if (const auto& detail = model.reading().detail()) {
+             (void)model.reading().effectiveImagePolicy();
+             (void)senderImage(model, qtext(detail->row.fromAddress.value_or("")));
+           }
+         }},
+        {"open the policy sheet",
+         [&] {
+           PolicyDraft draft;
+           model.compliance().loadPolicyDraft(draft);
+         }},
+        {"open the internet settings",
+         [&] {
+           (void)model.storedImagePolicy();
+           (void)model.imagePolicyNeedsAuthorisation();
+         }},
+        {"the sidebar's counts", [&] { model.organisation().refreshCounters(); }},
+        {"the scheduled collection's hand-off", [&] { model.accounts().collectScheduled(); }},
+    };
     int rounds = 0;
     for (; importing; ++rounds) {
+      const auto& [name, call] = rotation[static_cast<std::size_t>(rounds) % rotation.size()];
+      ticks.setStep(name);
+      calls.time(name, call);
+      runFor(20);
       ticks.setStep("search");
       model.search().setSearchText(rounds % 2 == 0 ? QStringLiteral("invoice") : QStringLiteral("meeting"));
       model.search().submitSearch();
@@ -347,8 +401,17 @@ int main(int argc, char** argv) {
               << formatFixed(ticks.longest(), 1) << " ms, 99th percentile of " << ticks.count() << " ticks "
               << formatFixed(ticks.percentile(0.99), 1) << " ms (target: none over 50 ms)\n"
               << "stalls over 16 ms, longest first:\n"
-              << ticks.slowest(10);
+              << ticks.slowest(10) << "calls of the views on the main thread (target: none over 16 ms):\n"
+              << calls.report();
   }
+
+  // Closing a window while it rebuilds the catalog: the rebuild is cancelled, and the window
+  // does not wait for it.
+  model.rebuildCatalog();
+  runFor(500);
+  const auto closing = Clock::now();
   model.close();
+  std::cout << "close during a catalog rebuild: " << formatFixed(millisecondsSince(closing), 1)
+            << " ms (target: under 1000 ms)\n";
   return 0;
 }

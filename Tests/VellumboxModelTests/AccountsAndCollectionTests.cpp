@@ -3,7 +3,11 @@
 // removing accounts; the connection test; the schedule with its timer (a stand-in for
 // systemctl writes the units into a scratch folder); and restoring messages to the server,
 // with the password saved in the keyring of Tests/Integration/start-keyring.sh.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <deque>
 #include <fstream>
@@ -183,6 +187,41 @@ TEST_F(AccountsAndCollection, ARefusedSignInAndACancelEndTheActivity) {
   EXPECT_FALSE(model->errorMessage());
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Synced 0 new messages from 0 folders — ")))
       << model->statusLine().toStdString();
+}
+
+// A collection that the window's switch to another archive cancels hands nothing to the
+// archive shown then: no summary on its status line, and its own activity runs on.
+TEST_F(AccountsAndCollection, ACollectionCancelledBySwitchingArchivesReportsNothingInTheOther) {
+  // A server that takes the connection and never greets: the collection waits until cancelled.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  IMAPServer silent{"127.0.0.1", ntohs(address.sin_port), false};
+  silent.timeout = 20;
+
+  auto model = openModel(makeArchive("Office"));
+  model->accounts().syncIMAP(silent, IMAPCredentials::password("anna", "secret"), QStringLiteral("Work"), SyncScope(),
+                             std::nullopt);
+  ASSERT_TRUE(model->activity());
+  const StatusLines statusLines(*model);
+  testing::openAndWait(*model, qpath(makeArchive("Home")));
+  ASSERT_EQ(model->archiveName(), QStringLiteral("Home"));
+  model->beginActivity(QStringLiteral("Verifying"), true);
+  // Long enough for the cancelled collection to have ended and handed back.
+  processEventsUntil([] { return false; }, 1500);
+  ::close(listener);
+  EXPECT_TRUE(model->activity());
+  for (const QString& line : statusLines.all()) {
+    EXPECT_FALSE(line.startsWith(QStringLiteral("Synced "))) << line.toStdString();
+    EXPECT_FALSE(line.startsWith(QStringLiteral("Collection cancelled"))) << line.toStdString();
+  }
+  EXPECT_FALSE(model->errorMessage());
 }
 
 TEST_F(AccountsAndCollection, RenamesMergesAndRemovesAccountsWithJournalEntries) {

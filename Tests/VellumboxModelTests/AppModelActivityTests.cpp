@@ -81,21 +81,13 @@ TEST_F(AppModelActivity, AWriteQueuesBehindAnImportBatchWithoutHoldingUpTheWindo
   auto model = makeModel();
   testing::openAndWait(*model, qpath(makeArchive("Office")));
   drain(*model);
-  std::promise<void> batchOpen;
-  std::promise<void> release;
-  std::thread importer([&, archive = model->archive()] {
-    MailArchive::ImportBatch batch(*archive);
-    batchOpen.set_value();
-    release.get_future().wait();
-  });
-  batchOpen.get_future().wait();
+  HeldWriter importer(model->archive());
   const std::int64_t entries = model->archive()->journal().count();
   model->compliance().sealNow();
   const bool toldItWaits = processEventsUntil(
       [&] { return model->statusLine() == QStringLiteral("Sealing the chain… — waiting for the running import"); });
   const std::int64_t entriesWhileHeld = model->archive()->journal().count();
-  release.set_value();
-  importer.join();
+  importer.release();
   EXPECT_TRUE(toldItWaits) << model->statusLine().toStdString();
   EXPECT_EQ(entriesWhileHeld, entries);
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine().startsWith(QStringLiteral("Sealed chain at entry ")); }))

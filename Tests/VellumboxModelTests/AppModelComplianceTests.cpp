@@ -1,11 +1,15 @@
 // The window's compliance commands on real archives: controls and repairs as activities,
 // erasure and holds with the archive's refusals, the audit log's filters, retention,
 // saving and printing, each with the journal entry the archive writes.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
 #include <future>
+#include <thread>
 
+#include "VellumboxApp/Model/AccountDraft.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "ArchiveStore/Compliance/PrintableReport.h"
@@ -98,18 +102,122 @@ TEST_F(AppModelCompliance, LongCommandsEndWithTheirStatusAndProgress) {
   EXPECT_EQ(model->search().messages().size(), 3u);
 }
 
-// A rebuild moves the old catalog aside: the window reads the new one from then on, and
-// mail stored after it reaches the list without reopening the archive.
-TEST_F(AppModelCompliance, AfterARebuildTheWindowReadsTheNewCatalog) {
+// A rebuild moves the old catalog aside: every view of the archive reads the new one from
+// then on, and mail stored after it reaches their lists without reopening the archive.
+TEST_F(AppModelCompliance, AfterARebuildEveryViewReadsTheNewCatalog) {
+  auto other = makeModel();
+  other->setWantsAdditionalView(true);
+  testing::openAndWait(*other, qpath(folder));
+  ASSERT_EQ(other->archive(), model->archive());
   const std::shared_ptr<const ArchiveReader> before = model->reader();
   runToEnd([&] { model->rebuildCatalog(); });
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   EXPECT_NE(model->reader(), before);
-  EXPECT_TRUE(model->reader()->catalog().metaValue("rebuilt_at"));
+  EXPECT_EQ(other->reader(), model->reader());
+  EXPECT_TRUE(other->reader()->catalog().metaValue("rebuilt_at"));
   model->archive()->ingest(source(plainMessage("After the rebuild")), makeFolder(*model->archive()));
-  model->refreshAll();
-  EXPECT_TRUE(processEventsUntil([&] { return model->search().messages().size() == 4; }))
-      << model->search().messages().size();
+  for (AppModel* view : {model.get(), other.get()}) {
+    view->refreshAll();
+    EXPECT_TRUE(processEventsUntil([&] { return view->search().messages().size() == 4; }))
+        << view->search().messages().size();
+  }
+  other->close();
+}
+
+// A window closed while a long job of it waits or runs goes at once; the job, cancelled,
+// changes nothing, and lets go of the archive once it has ended.
+TEST_F(AppModelCompliance, AWindowClosedDuringALongJobGoesAtOnceAndTheJobChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(AppModel&)> start;
+  };
+  const std::vector<Case> cases = {
+      {"catalog rebuild", [](AppModel& m) { m.rebuildCatalog(); }},
+      {"control report",
+       [this](AppModel& m) {
+         m.compliance().writeControlReport(qpath(scratch / "control.pdf"), QStringLiteral("Dora Auditor"), std::nullopt,
+                                           std::nullopt);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!model) {
+      model = makeModel();
+      testing::openAndWait(*model, qpath(folder));
+      drain(*model);
+    }
+    const std::size_t entries = journalActions(*model->archive()).size();
+    // The job waits behind work of the window's pool that ends only after the window is gone.
+    model->threadPool().setMaxThreadCount(1);
+    std::promise<void> release;
+    model->threadPool().start([released = release.get_future().share()] { released.wait(); });
+    c.start(*model);
+    ASSERT_TRUE(model->activity());
+    QElapsedTimer closing;
+    closing.start();
+    model.reset();
+    EXPECT_LT(closing.elapsed(), 1000);
+    release.set_value();
+
+    std::unique_ptr<MailArchive> reopened;
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+          try {
+            reopened = std::make_unique<MailArchive>(folder, false);
+          } catch (const ArchiveError&) {
+            // Still held by the job that outlived its window.
+          }
+          return reopened != nullptr;
+        },
+        20000));
+    if (!reopened) continue;
+    EXPECT_FALSE(reopened->catalog().metaValue("rebuilt_at"));
+    const std::vector<std::string> actions = journalActions(*reopened);
+    EXPECT_EQ(std::count(actions.begin() + static_cast<std::ptrdiff_t>(entries), actions.end(), "integrity.verified"), 0);
+    reopened->close();
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch / "control.pdf"));
+}
+
+// Erasing, saving a note and saving an account behind an import batch: each says that it
+// waits, and Cancel gives it up with nothing changed.
+TEST_F(AppModelCompliance, WritesOfTheReadingPaneAndAccountsWaitBehindAnImportAndCancel) {
+  drain(*model);
+  ASSERT_FALSE(model->accounts().accounts().empty());
+  const AccountRow account = model->accounts().accounts().front();
+  struct Case {
+    QString waiting;
+    std::function<void()> start;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("Erasing message %1… — waiting for the running import").arg(ids[0]),
+       [&] {
+         model->setSelectedMessageIDs({ids[0]});
+         model->reading().eraseSelectedMessage(QStringLiteral("Request of the data subject"), QStringLiteral("Anna"));
+       }},
+      {QStringLiteral("Saving the note… — waiting for the running import"),
+       [&] { model->reading().addNote(ids[1], QStringLiteral("Checked"), model.get(), [] {}); }},
+      {QStringLiteral("Saving the account… — waiting for the running import"),
+       [&] {
+         AccountDraft draft = AccountDraft::loaded(account);
+         draft.label = "Renamed";
+         model->accounts().saveAccountDraft(account, draft);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.waiting.toStdString());
+    const std::size_t entries = journalActions(*model->archive()).size();
+    HeldWriter importer(model->archive());
+    c.start();
+    EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == c.waiting; })) << model->statusLine().toStdString();
+    model->cancelActivity();
+    EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
+    importer.release();
+    drain(*model);
+    EXPECT_NE(model->statusLine(), c.waiting);
+    EXPECT_EQ(journalActions(*model->archive()).size(), entries);
+    model->dismissError();
+  }
 }
 
 TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {

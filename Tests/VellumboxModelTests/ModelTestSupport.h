@@ -7,12 +7,15 @@
 #include <QDeadlineTimer>
 #include <QStringList>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Support/Preferences.h"
@@ -46,6 +49,33 @@ inline void markWrittenByNewerVersion(const std::filesystem::path& folder) {
 }
 
 inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// An import batch that holds the archive's writer on a thread of its own from construction
+// until release() (or destruction), as a running import does between its commits.
+class HeldWriter {
+ public:
+  explicit HeldWriter(std::shared_ptr<MailArchive> archive)
+      : holder_([this, archive = std::move(archive)] {
+          MailArchive::ImportBatch batch(*archive);
+          open_.set_value();
+          released_.get_future().wait();
+        }) {
+    open_.get_future().wait();
+  }
+  ~HeldWriter() { release(); }
+  HeldWriter(const HeldWriter&) = delete;
+  HeldWriter& operator=(const HeldWriter&) = delete;
+  void release() {
+    if (!holder_.joinable()) return;
+    released_.set_value();
+    holder_.join();
+  }
+
+ private:
+  std::promise<void> open_;
+  std::promise<void> released_;
+  std::thread holder_;
+};
 
 class ModelTest : public ::testing::Test {
  protected:

@@ -40,12 +40,12 @@ bool readsAsURL(std::string_view text) {
 }  // namespace
 
 ComplianceReport ControlRecords::recordControl(const std::string& by, const std::optional<std::string>& note,
-                                               const Progress& progress) {
+                                               const Progress& progress, const CancellationToken& cancel) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
   const std::string name = unicode::trimmed(by);
   if (name.empty()) throw ControlError::nameRequired();
 
-  ComplianceReport report = IntegrityVerifier(archive_).verifyIntegrity(true, progress);
+  ComplianceReport report = IntegrityVerifier(archive_).verifyIntegrity(true, progress, cancel);
   const std::string at = iso8601::formatWholeSeconds(Date::now());
   std::vector<std::string> failedNames;
   std::int64_t outstanding = 0;
@@ -83,8 +83,9 @@ std::filesystem::path ControlRecords::writeControlReport(const std::filesystem::
                                                          const std::optional<std::string>& role,
                                                          const std::optional<std::string>& note,
                                                          ReportLanguage language, const Progress& progress,
-                                                         std::optional<ComplianceReport>* performed) {
-  const ComplianceReport report = recordControl(by, note, progress);
+                                                         std::optional<ComplianceReport>* performed,
+                                                         const CancellationToken& cancel) {
+  const ComplianceReport report = recordControl(by, note, progress, cancel);
   if (performed) *performed = report;
   const ArchiveManifest manifest = archive_.manifest();
   const std::string producer = "Vellumbox \u00b7 " + manifest.name + " \u00b7 " + manifest.archiveID;

@@ -45,9 +45,10 @@ class ControlRecords {
   // control ("integrity.verified", subject "periodic-control"). Returns the report.
   // Throws ArchiveError::readOnly and ControlError::nameRequired (a name that is only white
   // space) before verifying anything; the verification's errors (nothing recorded); the
-  // catalog's error (nothing journalled) and the journal's error.
+  // catalog's error (nothing journalled) and the journal's error. Cancelling stops the
+  // verification with OperationCancelled, recording nothing.
   ComplianceReport recordControl(const std::string& by, const std::optional<std::string>& note,
-                                 const Progress& progress = {});
+                                 const Progress& progress = {}, const CancellationToken& cancel = {});
 
   // Where writeControlReport writes for `to`: into a folder as "control-<UTC date>.pdf"
   // (today's date), otherwise `to` itself.
@@ -59,11 +60,13 @@ class ControlRecords {
   // written. Throws as recordControl, plus ControlError::couldNotRender and the file's
   // write error (the control itself stays recorded in both cases) and the journal's error.
   // `performed`, when given, receives the control's report as soon as it is recorded.
+  // Cancelling stops it as recordControl's does, before anything is recorded or written.
   std::filesystem::path writeControlReport(const std::filesystem::path& to, const std::string& by,
                                            const std::optional<std::string>& role,
                                            const std::optional<std::string>& note, ReportLanguage language,
                                            const Progress& progress = {},
-                                           std::optional<ComplianceReport>* performed = nullptr);
+                                           std::optional<ComplianceReport>* performed = nullptr,
+                                           const CancellationToken& cancel = {});
 
   // Stores the facts given (an empty text counts and is stored as such) and journals them
   // as recorded by a person ("policy.changed", subject "organisational"); with no fact

@@ -557,6 +557,12 @@ class MailArchive {
   std::optional<Date> lastScheduledRun() const;
   std::optional<Date> lastScheduledSuccess() const;
   std::optional<std::string> lastScheduledFailure() const;
+  // The same, read from a catalog connection of the caller's (a window's reader, which never
+  // waits for the writer). These throw the catalog's error.
+  static SyncSchedule syncSchedule(const Catalog& catalog);
+  static std::optional<Date> lastScheduledRun(const Catalog& catalog);
+  static std::optional<Date> lastScheduledSuccess(const Catalog& catalog);
+  static std::optional<std::string> lastScheduledFailure(const Catalog& catalog);
   // Records one scheduled run in the meta table and journals "sync.scheduled". A read-only
   // archive records nothing and reports nothing. Throws the catalog's error (nothing
   // journalled) or the journal's error (the meta keys stay written).
@@ -771,6 +777,8 @@ class MailArchive {
   // The archive's own sender-picture policy, or the default one when none is stored or
   // it cannot be read.
   SenderImagePolicy senderImagePolicy() const;
+  // The same, read from a catalog connection of the caller's; throws the catalog's error.
+  static SenderImagePolicy senderImagePolicy(const Catalog& catalog);
 
   // =====================================================================================
   // The archive's own sender-picture policy (MailArchiveSenderImagePolicy.cpp)

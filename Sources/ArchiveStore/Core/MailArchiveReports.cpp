@@ -12,8 +12,10 @@ std::vector<FileTypeBreakdown> MailArchive::attachmentTypes(std::int64_t limit) 
   return FileTypeBreakdown::ofAttachments(catalog(), limit);
 }
 
-SenderImagePolicy MailArchive::senderImagePolicy() const {
-  std::optional<std::string> stored = catalog().metaValue("sender_image_policy");
+SenderImagePolicy MailArchive::senderImagePolicy() const { return senderImagePolicy(catalog()); }
+
+SenderImagePolicy MailArchive::senderImagePolicy(const Catalog& catalog) {
+  std::optional<std::string> stored = catalog.metaValue("sender_image_policy");
   if (!stored) return SenderImagePolicy::defaultPolicy();
   return SenderImagePolicy::decode(*stored).value_or(SenderImagePolicy::defaultPolicy());
 }

@@ -22,8 +22,12 @@ std::optional<Date> metaTime(const Catalog& catalog, const char* key) {
 
 }  // namespace
 
-SyncSchedule MailArchive::syncSchedule() const {
-  if (auto text = catalog_->metaValue(scheduleKey))
+// The readers of the archive's own connection hold no lock: they go through catalog(),
+// which a rebuild swaps safely, never through catalog_, which it replaces.
+SyncSchedule MailArchive::syncSchedule() const { return syncSchedule(catalog()); }
+
+SyncSchedule MailArchive::syncSchedule(const Catalog& catalog) {
+  if (auto text = catalog.metaValue(scheduleKey))
     if (auto schedule = SyncSchedule::decode(*text)) return *schedule;
   return SyncSchedule::defaultSchedule();
 }
@@ -36,11 +40,16 @@ void MailArchive::setSyncSchedule(const SyncSchedule& schedule, const std::strin
                    {{"action", schedule.enabled ? "enabled" : "disabled"}, {"schedule", schedule.summary()}, {"by", by}});
 }
 
-std::optional<Date> MailArchive::lastScheduledRun() const { return metaTime(*catalog_, lastRunKey); }
+std::optional<Date> MailArchive::lastScheduledRun() const { return lastScheduledRun(catalog()); }
+std::optional<Date> MailArchive::lastScheduledRun(const Catalog& catalog) { return metaTime(catalog, lastRunKey); }
 
-std::optional<Date> MailArchive::lastScheduledSuccess() const { return metaTime(*catalog_, lastSuccessKey); }
+std::optional<Date> MailArchive::lastScheduledSuccess() const { return lastScheduledSuccess(catalog()); }
+std::optional<Date> MailArchive::lastScheduledSuccess(const Catalog& catalog) { return metaTime(catalog, lastSuccessKey); }
 
-std::optional<std::string> MailArchive::lastScheduledFailure() const { return catalog_->metaValue(lastFailureKey); }
+std::optional<std::string> MailArchive::lastScheduledFailure() const { return lastScheduledFailure(catalog()); }
+std::optional<std::string> MailArchive::lastScheduledFailure(const Catalog& catalog) {
+  return catalog.metaValue(lastFailureKey);
+}
 
 // The meta keys commit together, then the journal entry follows: a journal that cannot be
 // written still leaves the run's time visible to whoever waits for it.

@@ -161,8 +161,12 @@ AccountManagement::AccountRemoval AccountManagement::removeAccount(std::int64_t 
 }
 
 std::vector<std::vector<AccountRow>> AccountManagement::duplicateAccounts() const {
+  return duplicateAccounts(archive_.catalog().accounts());
+}
+
+std::vector<std::vector<AccountRow>> AccountManagement::duplicateAccounts(std::vector<AccountRow> accounts) {
   std::map<std::string, std::vector<AccountRow>> byKey;
-  for (AccountRow& account : archive_.catalog().accounts()) {
+  for (AccountRow& account : accounts) {
     if (!account.host || !account.username) continue;
     const std::string host = unicode::lowercased(trimmedBlanks(*account.host));
     const std::string user = unicode::lowercased(trimmedBlanks(*account.username));

@@ -82,6 +82,8 @@ class AccountManagement {
   // lower-cased), each group by ascending id. Accounts without either are never reported.
   // Throws the catalog's errors.
   std::vector<std::vector<AccountRow>> duplicateAccounts() const;
+  // The same groups among `accounts` (read from a connection of the caller's).
+  static std::vector<std::vector<AccountRow>> duplicateAccounts(std::vector<AccountRow> accounts);
   // Hands the source's mailboxes to the target (a mailbox of the same path is combined into
   // the target's) and deletes the source account. The target keeps its name and connection.
   // Throws ArchiveError::readOnly, AccountError::notFound (also for source == target), the

@@ -75,6 +75,8 @@ std::optional<MailArchive::SearchIndexText> indexTextOf(MailArchive& archive, co
 
 }  // namespace
 
+const Catalog& ArchiveBrowsing::readCatalog() const { return reading_ ? *reading_ : archive_.catalog(); }
+
 std::vector<MessageRow> ArchiveBrowsing::messages(std::int64_t folderID, std::int64_t limit, std::int64_t offset,
                                                   SearchQuery::Sort sort) const {
   const std::string sql = std::string(
@@ -83,12 +85,12 @@ std::vector<MessageRow> ArchiveBrowsing::messages(std::int64_t folderID, std::in
                               "    WHERE mf.folder_id = ? AND mf.removed_at IS NULL AND m.erased = 0\n"
                               "    ORDER BY ") +
                           mailboxOrder(sort) + " LIMIT ? OFFSET ?";
-  return messageRows(archive_.catalog().select(sql, {folderID, limit, offset}));
+  return messageRows(readCatalog().select(sql, {folderID, limit, offset}));
 }
 
 std::vector<MessageRow> ArchiveBrowsing::thread(const MessageRow& message, std::int64_t limit) const {
   if (!message.threadKey) return {message};
-  return messageRows(archive_.catalog().select(
+  return messageRows(readCatalog().select(
       "    SELECT * FROM message WHERE thread_key = ? AND erased = 0\n"
       "    ORDER BY sent_at ASC NULLS LAST, id ASC LIMIT ?",
       {*message.threadKey, limit}));
@@ -96,7 +98,7 @@ std::vector<MessageRow> ArchiveBrowsing::thread(const MessageRow& message, std::
 
 std::vector<ArchiveBrowsing::SenderCount> ArchiveBrowsing::topSenders(std::int64_t limit) const {
   std::vector<SenderCount> senders;
-  for (const Row& row : archive_.catalog().select(
+  for (const Row& row : readCatalog().select(
            "    SELECT from_addr AS addr, MAX(from_name) AS name, COUNT(*) AS n, SUM(size) AS bytes\n"
            "    FROM message WHERE erased = 0 AND from_addr IS NOT NULL\n"
            "    GROUP BY from_addr ORDER BY n DESC LIMIT ?",
@@ -108,7 +110,7 @@ std::vector<ArchiveBrowsing::SenderCount> ArchiveBrowsing::topSenders(std::int64
 
 std::vector<ArchiveBrowsing::YearCount> ArchiveBrowsing::timeline() const {
   std::vector<YearCount> years;
-  for (const Row& row : archive_.catalog().select(
+  for (const Row& row : readCatalog().select(
            "    SELECT CAST(strftime('%Y', sent_at, 'unixepoch') AS INTEGER) AS y, COUNT(*) AS n\n"
            "    FROM message WHERE erased = 0 AND sent_at IS NOT NULL\n"
            "    GROUP BY y ORDER BY y"))

@@ -14,6 +14,7 @@
 
 namespace vb {
 
+class Catalog;
 class MailArchive;
 
 class ArchiveBrowsing {
@@ -39,6 +40,9 @@ class ArchiveBrowsing {
   using RebuildProgress = std::function<void(std::int64_t, std::int64_t)>;
 
   explicit ArchiveBrowsing(MailArchive& archive) : archive_(archive) {}
+  // Reads from `reading` (a window's own connection, which never waits for the writer and
+  // sees only committed rows) instead of the archive's connection; it must outlive this.
+  ArchiveBrowsing(MailArchive& archive, const Catalog& reading) : archive_(archive), reading_(&reading) {}
 
   // The unerased messages currently in the mailbox, in the order of `sort` (the date orders
   // use the membership's sending time, messages without one last; relevance, recipient,
@@ -68,7 +72,11 @@ class ArchiveBrowsing {
                                   const CancellationToken& cancel = {});
 
  private:
+  // The connection the browsing reads go through.
+  const Catalog& readCatalog() const;
+
   MailArchive& archive_;
+  const Catalog* reading_ = nullptr;
 };
 
 }  // namespace vb

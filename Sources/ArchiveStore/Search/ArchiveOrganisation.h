@@ -61,6 +61,11 @@ class ArchiveOrganisation {
   static constexpr std::int64_t countCap = 50000;
 
   explicit ArchiveOrganisation(MailArchive& archive) : archive_(archive) {}
+  // Counts and lists smart folders from `reading` (a window's own connection, which never
+  // waits for the writer and sees only committed rows) instead of the archive's
+  // connection; the cached counts are still stored through the archive. `reading` must
+  // outlive this.
+  ArchiveOrganisation(MailArchive& archive, const Catalog& reading) : archive_(archive), reading_(&reading) {}
 
   // ---- Smart folders (ArchiveOrganisationSmartFolders.cpp)
 
@@ -158,7 +163,11 @@ class ArchiveOrganisation {
                                                      TagRuleTarget target = TagRuleTarget::storedMessage) const;
 
  private:
+  // The connection the smart-folder reads go through.
+  const Catalog& readCatalog() const;
+
   MailArchive& archive_;
+  const Catalog* reading_ = nullptr;
 };
 
 }  // namespace vb

@@ -28,7 +28,9 @@ SmartFolderError SmartFolderError::noUsableRules() {
                           LocalizedMessage("This smart folder has no complete rules yet, so it would match nothing."));
 }
 
-std::vector<SmartFolder> ArchiveOrganisation::smartFolders() const { return archive_.catalog().smartFolders(); }
+const Catalog& ArchiveOrganisation::readCatalog() const { return reading_ ? *reading_ : archive_.catalog(); }
+
+std::vector<SmartFolder> ArchiveOrganisation::smartFolders() const { return readCatalog().smartFolders(); }
 
 SmartFolder ArchiveOrganisation::saveSmartFolder(const SmartFolder& folder) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
@@ -73,7 +75,7 @@ void ArchiveOrganisation::deleteSmartFolder(const std::string& id) {
 SmartFolderCount ArchiveOrganisation::smartFolderCount(const FilterNode& filter, std::int64_t cap) const {
   const auto start = std::chrono::steady_clock::now();
   const Date startedAt = Date::now();
-  const Catalog& catalog = archive_.catalog();
+  const Catalog& catalog = readCatalog();
   SmartFolderCount result{0, true, startedAt, 0, false};
   std::optional<FilterNode> pruned = filter.pruned();
   if (!pruned) return result;
@@ -116,7 +118,7 @@ void store(MailArchive& archive, const std::string& folderID, const std::string&
 }  // namespace
 
 SmartFolderCount ArchiveOrganisation::smartFolderCount(const SmartFolder& folder, bool allowStale, bool refresh) {
-  const Catalog& catalog = archive_.catalog();
+  const Catalog& catalog = readCatalog();
   const std::string fingerprint = catalog.contentFingerprint();
   if (!refresh) {
     if (std::optional<SmartFolderCount> cached = catalog.cachedSmartFolderCount(folder.id, fingerprint)) return *cached;
@@ -130,7 +132,7 @@ SmartFolderCount ArchiveOrganisation::smartFolderCount(const SmartFolder& folder
 
 std::map<std::string, SmartFolderCount> ArchiveOrganisation::refreshStaleSmartFolderCounts(
     const std::vector<SmartFolder>& folders) {
-  const Catalog& catalog = archive_.catalog();
+  const Catalog& catalog = readCatalog();
   const std::string fingerprint = catalog.contentFingerprint();
   std::map<std::string, SmartFolderCount> counted;
   for (const SmartFolder& folder : folders) {
@@ -142,11 +144,11 @@ std::map<std::string, SmartFolderCount> ArchiveOrganisation::refreshStaleSmartFo
   return counted;
 }
 
-std::string ArchiveOrganisation::contentFingerprint() const { return archive_.catalog().contentFingerprint(); }
+std::string ArchiveOrganisation::contentFingerprint() const { return readCatalog().contentFingerprint(); }
 
 std::vector<CatalogMailboxes::MailboxCount> ArchiveOrganisation::mailboxBreakdown(const FilterNode& filter,
                                                                                 std::int64_t limit) const {
-  const Catalog& catalog = archive_.catalog();
+  const Catalog& catalog = readCatalog();
   std::optional<FilterNode> pruned = filter.pruned();
   if (!pruned) return {};
   SQLParameters params;

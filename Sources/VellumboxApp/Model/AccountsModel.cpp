@@ -1,6 +1,7 @@
 // The accounts model's state: each write stores the value and notifies the readers; which
 // accounts are IMAP accounts, and what follows a reload of the window's accounts.
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/MainThread.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,81 +13,99 @@ namespace vb {
 
 AccountsModel::AccountsModel(AppModel& app) : app_(app) {}
 
-AccountsModel::~AccountsModel() {
+AccountsModel::~AccountsModel() { dropScheduledCollection(); }
+
+void AccountsModel::dropScheduledCollection() {
   if (scheduledCollectionKey_) forgetScheduledCollection(*scheduledCollectionKey_);
+  scheduledCollectionKey_.reset();
 }
 
 void AccountsModel::setAccounts(std::vector<AccountRow> value) {
+  expectMainThread(*this);
   accounts_ = std::move(value);
   emit accountsChanged();
 }
 
 void AccountsModel::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value) {
+  expectMainThread(*this);
   duplicateAccountGroups_ = std::move(value);
   emit duplicateAccountGroupsChanged();
 }
 
 void AccountsModel::setSelectedAccountID(std::optional<std::int64_t> value) {
+  expectMainThread(*this);
   selectedAccountID_ = std::move(value);
   emit selectedAccountIDChanged();
 }
 
 void AccountsModel::setExpiredSignIns(std::set<std::string> value) {
+  expectMainThread(*this);
   expiredSignIns_ = std::move(value);
   emit expiredSignInsChanged();
 }
 
 void AccountsModel::setRenamingAccount(std::optional<AccountRow> value) {
+  expectMainThread(*this);
   renamingAccount_ = std::move(value);
   emit renamingAccountChanged();
 }
 
 void AccountsModel::setRenameAccountText(QString value) {
+  expectMainThread(*this);
   renameAccountText_ = std::move(value);
   emit renameAccountTextChanged();
 }
 
 void AccountsModel::setRemovingAccount(std::optional<AccountRow> value) {
+  expectMainThread(*this);
   removingAccount_ = std::move(value);
   emit removingAccountChanged();
 }
 
 void AccountsModel::setRemovalEffect(std::optional<AccountManagement::AccountRemoval> value) {
+  expectMainThread(*this);
   removalEffect_ = std::move(value);
   emit removalEffectChanged();
 }
 
 void AccountsModel::setEditingAccountName(std::optional<QString> value) {
+  expectMainThread(*this);
   editingAccountName_ = std::move(value);
   emit editingAccountNameChanged();
 }
 
 void AccountsModel::setCredentialsNeedGrant(bool value) {
+  expectMainThread(*this);
   credentialsNeedGrant_ = value;
   emit credentialsNeedGrantChanged();
 }
 
 void AccountsModel::setAgentStatus(std::optional<JobScheduler::Status> value) {
+  expectMainThread(*this);
   agentStatus_ = std::move(value);
   emit agentStatusChanged();
 }
 
 void AccountsModel::setAgentCollectsAnotherCopy(std::optional<QString> value) {
+  expectMainThread(*this);
   agentCollectsAnotherCopy_ = std::move(value);
   emit agentCollectsAnotherCopyChanged();
 }
 
 void AccountsModel::setConnectionReport(std::optional<IMAPConnectionReport> value) {
+  expectMainThread(*this);
   connectionReport_ = std::move(value);
   emit connectionReportChanged();
 }
 
 void AccountsModel::setIsTestingConnection(bool value) {
+  expectMainThread(*this);
   isTestingConnection_ = value;
   emit isTestingConnectionChanged();
 }
 
 void AccountsModel::setScheduleRecord(std::optional<ScheduleRecord> value) {
+  expectMainThread(*this);
   scheduleRecord_ = std::move(value);
   emit scheduleRecordChanged();
 }

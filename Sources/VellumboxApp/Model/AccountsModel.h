@@ -198,6 +198,9 @@ class AccountsModel final : public QObject {
   // for reading only, while a run of the same archive goes on in this process, or within
   // 60 seconds of the last one unless the user asked for it.
   void collectScheduled();
+  // The window lets go of the archive: the scheduled collection it runs, cancelled with its
+  // other work, no longer counts as running in this process.
+  void dropScheduledCollection();
 
  signals:
   void accountsChanged();
@@ -218,6 +221,8 @@ class AccountsModel final : public QObject {
   void scheduleRecordChanged();
 
  private:
+  // collectScheduled once the archive's schedule was found enabled.
+  void collectScheduledNow();
   // The scheduled collection of the archive no longer runs in this process.
   static void forgetScheduledCollection(const QString& key);
 

@@ -269,22 +269,26 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
       label.empty() || label == account.name ? std::nullopt : std::optional<std::string>(label);
   const SyncSettings settings = draft.settings(account);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
+  // Each of the two writes waits its turn behind an import as writeToArchive's do, inside
+  // the draft's turn among the saves.
+  const QString doing = filledText(VB_TRANSLATE("Vellumbox", "Saving the account…"));
+  const WriteStatus status(app_, doing);
   runOnArchive(
       app_,
-      [account, newName, settings, services, turn = DraftSaveOrder::shared().nextTurn()](
-          MailArchive& archive, const ArchiveReader& reader) {
+      [account, newName, settings, services, patient = PatientWrite(app_, doing),
+       turn = DraftSaveOrder::shared().nextTurn()](MailArchive& archive, const ArchiveReader& reader) mutable {
         return DraftSaveOrder::shared().inTurn(turn, [&] {
           // Both writes are tried, one after the other, and the first failure is told.
           DraftSaved saved;
           if (newName) {
             try {
-              saved.renamedTo = AccountManagement(archive).renameAccount(account.id, *newName);
+              saved.renamedTo = patient([&] { return AccountManagement(archive).renameAccount(account.id, *newName); });
             } catch (const std::exception& error) {
               saved.failure = failureText(error);
             }
           }
           try {
-            storeConnection(archive, *services, account, settings);
+            patient([&] { storeConnection(archive, *services, account, settings); });
           } catch (const std::exception& error) {
             if (!saved.failure) saved.failure = failureText(error);
           }
@@ -292,7 +296,8 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
           return saved;
         });
       },
-      [this](const BackgroundOutcome<DraftSaved>& outcome) {
+      [this, status](const BackgroundOutcome<DraftSaved>& outcome) {
+        status.finished(app_);
         try {
           const DraftSaved& saved = outcome.get();
           setAccounts(saved.accounts);

@@ -150,9 +150,10 @@ void AccountsModel::loadScheduleRecord() {
   }
   runOnArchive(
       app_,
-      [](MailArchive& archive, const ArchiveReader&) {
-        return ScheduleRecord{archive.syncSchedule(), archive.lastScheduledRun(), archive.lastScheduledSuccess(),
-                              archive.lastScheduledFailure()};
+      [](MailArchive&, const ArchiveReader& reader) {
+        const Catalog& catalog = reader.catalog();
+        return ScheduleRecord{MailArchive::syncSchedule(catalog), MailArchive::lastScheduledRun(catalog),
+                              MailArchive::lastScheduledSuccess(catalog), MailArchive::lastScheduledFailure(catalog)};
       },
       [this, generation](const BackgroundOutcome<ScheduleRecord>& outcome) {
         // A record that cannot be read keeps what the window showed.

@@ -5,6 +5,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -34,7 +35,16 @@ QString filled(const char* english, std::vector<std::string> arguments) {
 }  // namespace
 
 void AccountsModel::collectScheduled() {
-  if (!app_.archive() || !app_.archive()->syncSchedule().enabled) return;
+  // The schedule may have changed in another process: it is read afresh, off the main thread.
+  runOnArchive(
+      app_, [](MailArchive&, const ArchiveReader& reader) { return MailArchive::syncSchedule(reader.catalog()).enabled; },
+      [this](const BackgroundOutcome<bool>& enabled) {
+        if (enabled.succeeded() && *enabled.value) collectScheduledNow();
+      });
+}
+
+void AccountsModel::collectScheduledNow() {
+  if (!app_.archive()) return;
   if (app_.openedReadOnly() || app_.archive()->isReadOnly()) {
     app_.setStatusLine(qtext(translated(
         VB_TRANSLATE("Vellumbox", "A scheduled collection was asked for, but this archive is open for reading only"))));

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -52,6 +53,7 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       toolbarSlot_(acquireToolbarSlot()),
       // A value stored from outside the settings' choices is held to their range.
       pageSize_(static_cast<int>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::pageSize), 100, 2000))),
+      threadPool_(std::make_unique<QThreadPool>()),
       compliance_(std::make_unique<ComplianceModel>(*this)),
       exports_(std::make_unique<ExportModel>(*this)),
       organisation_(std::make_unique<OrganisationModel>(*this)),
@@ -63,16 +65,14 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
 }
 
 AppModel::~AppModel() {
-  // Work still running for this window is of no use now: asked to stop, and waited for
-  // while the model is whole, so that nothing it hands back finds it half destroyed. An
-  // archive still being opened gives up its claim now and closes when its result is
-  // dropped with the model.
+  // Work still running for this window is of no use now: asked to stop and given a moment,
+  // then left to end on its own pool, which outlives the window; what it would hand back
+  // goes with the window. An archive still being opened gives up its claim now and closes
+  // when that work ends.
   if (opening_.running && !opening_.target.isEmpty()) OpenArchives::shared().release(opening_.target, this);
   opening_.cancel.cancel();
-  cancelFlag_.cancel();
-  organisation_->cancelFigures();
-  reading_->cancelDetail();
-  threadPool_.waitForDone();
+  stopWork(letGoPatience);
+  retirePool(std::move(threadPool_));
   // A window that went without closing its archive must not leave a claim behind that
   // would keep the archive from ever opening again in this process.
   letGoOfArchive();
@@ -86,6 +86,14 @@ AppModel::~AppModel() {
 
 ReportLanguage AppModel::interfaceReportLanguage() {
   return reportLanguage::matching(FormatterCache::shared().localeID());
+}
+
+std::shared_ptr<const ArchiveReader> AppModel::reader() const {
+  return session_ ? session_->reader() : nullptr;
+}
+
+std::shared_ptr<const ArchiveReader> AppModel::figuresReader() const {
+  return session_ ? session_->figuresReader() : nullptr;
 }
 
 std::optional<ArchiveManifest> AppModel::manifest() const {

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,6 +55,7 @@
 
 namespace vb {
 
+class ArchiveSession;
 class MailArchive;
 // The message list and search (SearchModel.h).
 class SearchModel;
@@ -123,16 +125,22 @@ class AppModel final : public QObject {
   // The window models that still exist, in creation order.
   static std::vector<AppModel*> live();
 
-  // The archive open in this window, shared with the registry of open archives and with
-  // the background work that reads or writes it; null while none is open.
+  // The session of the archive open in this window, shared with every other view of it
+  // (ArchiveSession.h); null while none is open.
+  const std::shared_ptr<ArchiveSession>& session() const { return session_; }
+  // The archive open in this window, the session's, shared with the background work that
+  // reads or writes it; null while none is open. Only work on a pool touches it.
   const std::shared_ptr<MailArchive>& archive() const { return archive_; }
   // A copy of the open archive's manifest (its name, policy and compression effort) and
   // its folder, for views that show them; none while no archive is open.
   std::optional<ArchiveManifest> manifest() const;
   QString archiveFolder() const;
-  // The window's own read connection to the open archive's catalog (never waits for the
-  // writer); null while none is open. Background reads capture it.
-  const std::shared_ptr<const ArchiveReader>& reader() const { return reader_; }
+  // The views' read connection to the open archive's catalog (never waits for the writer),
+  // the session's as it stands, renewed after a rebuild; null while none is open.
+  // Background reads capture it.
+  std::shared_ptr<const ArchiveReader> reader() const;
+  // The session's read connection for counts and figures, which a page never waits behind.
+  std::shared_ptr<const ArchiveReader> figuresReader() const;
   // The folder of the open archive as the window was given it; empty while none is open.
   const QString& archivePath() const { return archivePath_; }
   // Unique among live models, the smallest free number from 1.
@@ -141,10 +149,14 @@ class AppModel final : public QObject {
   int pageSize() const { return pageSize_; }
   // The window's cancel request for its current activity, polled by the background work.
   const CancellationToken& cancelFlag() const { return cancelFlag_; }
-  // The pool every engine call of this window runs on.
-  QThreadPool& threadPool() { return threadPool_; }
+  // The pool every engine call of this window runs on. It outlives the window while work
+  // still runs on it, so that closing the window never waits for that work.
+  QThreadPool& threadPool() { return *threadPool_; }
   // Cancelled when the window lets go of its archive: reads still running on it stop.
   const CancellationToken& archiveWork() const { return archiveWork_; }
+  // Cancelled by the window's Cancel (cancelActivity): the writes waiting for the writer
+  // lock at that moment give up; later ones get a fresh token.
+  const CancellationToken& waitingWrites() const { return waitingWrites_; }
   PreferenceStore& preferences() const { return preferences_; }
   // The message list and search of this window.
   SearchModel& search() const { return *search_; }
@@ -243,7 +255,8 @@ class AppModel final : public QObject {
   void beginActivity(const QString& title, bool indeterminate);
   // Progress of the current job; ignored when `activityID` is no longer the current one.
   void updateActivity(const std::string& activityID, double fraction, const std::optional<QString>& detail = {});
-  // The activity banner's Cancel: asks the current job to stop early.
+  // The activity banner's Cancel: asks the current job to stop early, and the writes
+  // waiting behind an import to give up.
   void cancelActivity();
   // Ends the job: `summary` goes into the status line, `failure` into the error alert;
   // announced by a desktop notification when it failed, or when it took 20 seconds or
@@ -405,15 +418,6 @@ class AppModel final : public QObject {
   void pendingImportSourceChanged();
 
  public:
-  // Operations the window's menus, toolbar and prompts call.
-  void saveSelectedMessageAsEML(const QString& path);
-  bool shownMessageHasHTML() const;
-  bool shownMessageErasable() const;
-  void beginAddAccount();
-  void collect(const AccountRow& account);
-  std::vector<AccountRow> imapAccounts() const;
-  void commitRenameAccount();
-
   // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
   // activity; the window reads from the rebuilt catalog once it has ended.
   void rebuildCatalog();
@@ -444,6 +448,9 @@ class AppModel final : public QObject {
   SenderImagePolicy storedImagePolicy() const;
   // Whether the open archive's regimes require a name and a reason for settings that reach out.
   bool imagePolicyNeedsAuthorisation() const;
+  // Reads the archive's own settings again, off the main thread, into the session, which
+  // tells every view of the archive (ArchiveSession::settingsChanged).
+  void reloadSettings();
   // Stores the archive's own settings off the main thread (one audit entry) and says what
   // they mean in the status line; a failure goes to errorMessage. `done` learns whether
   // they were stored. Nothing happens without an archive.
@@ -474,15 +481,18 @@ class AppModel final : public QObject {
   void showCreateFailure(const std::exception_ptr& failure, const QString& path);
   // Gives up the claim on the open archive and this window's share of it.
   void letGoOfArchive();
-  void setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
-                  std::shared_ptr<const ArchiveReader> reader);
-  // Reads from now on go through `reader` (made after a catalog rebuild); reads still
-  // running finish on the one they hold.
-  void renewReader(std::shared_ptr<const ArchiveReader> reader);
+  // How long letting go of an archive, or of the window, waits for its cancelled work
+  // before the window moves on; both together stay well under a second.
+  static constexpr std::chrono::milliseconds letGoPatience{250};
+  void setArchive(std::shared_ptr<ArchiveSession> session, const QString& path);
+  // Stops the work of the window and of its concern models and drops what it would hand
+  // back, waiting at most `patience` for it to end.
+  void stopWork(std::chrono::milliseconds patience);
 
   PreferenceStore& preferences_;
+  std::shared_ptr<ArchiveSession> session_;
+  // The session's archive, kept beside it for the many callers that only ask for it.
   std::shared_ptr<MailArchive> archive_;
-  std::shared_ptr<const ArchiveReader> reader_;
   QString archivePath_;
   // The archive was had through the registry of open archives (shared with other views),
   // not opened read-only beside it because another process holds it.
@@ -491,8 +501,9 @@ class AppModel final : public QObject {
   const int pageSize_;
   CancellationToken cancelFlag_;
   CancellationToken archiveWork_;
+  CancellationToken waitingWrites_;
   std::function<void()> raiseHostWindow_;
-  QThreadPool threadPool_;
+  std::unique_ptr<QThreadPool> threadPool_;
   const std::unique_ptr<ComplianceModel> compliance_;
   const std::unique_ptr<ExportModel> exports_;
   const std::unique_ptr<OrganisationModel> organisation_;

@@ -47,7 +47,11 @@ void AppModel::updateActivity(const std::string& activityID, double fraction, co
   emit activityChanged();
 }
 
-void AppModel::cancelActivity() { cancelFlag_.cancel(); }
+void AppModel::cancelActivity() {
+  cancelFlag_.cancel();
+  waitingWrites_.cancel();
+  waitingWrites_ = CancellationToken();
+}
 
 void AppModel::endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) {
   const QString title = activity_ ? qtext(activity_->title) : QStringLiteral("Vellumbox");

@@ -1,6 +1,8 @@
 // Rebuilding the open archive's catalog from its pack files, and what the compliance
 // jobs of a window share: their cancelled status and a rebuild's progress and summary.
+#include "Foundation/Log.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
@@ -8,32 +10,49 @@
 
 namespace vb {
 
+namespace {
+
+// New readers with the archive they read through, which they must not outlive.
+struct ReadersOfArchive {
+  std::shared_ptr<MailArchive> archive;
+  ArchiveSession::Readers readers;
+};
+
+}  // namespace
+
 QString cancelledJobStatus(const std::string& title) {
   return qtext(
       LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ was cancelled; nothing was changed")), {title}));
 }
 
 void AppModel::rebuildCatalog() {
-  // What the window reads from when the rebuild has ended: a reader made before goes on
-  // reading the catalog that was moved aside.
-  struct Rebuilt {
-    MailArchive::RebuildProgress progress;
-    std::shared_ptr<const ArchiveReader> reader;
-  };
-  // Runs to its end once started: a half-built catalog is not worth stopping for.
+  if (!session_) return;
+  // The readers are renewed for every view of the archive, whether or not this window is
+  // still there to see the result; a reader made before goes on reading the catalog that
+  // was moved aside. Cancel keeps the old catalog: the rebuild removes its unfinished one
+  // and journals that.
   runComplianceJob(
       *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false,
-      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
-        Rebuilt rebuilt;
-        rebuilt.progress = archive.rebuildCatalog(
-            [&](const MailArchive::RebuildProgress& report) { showRebuildProgress(progress, report); });
-        rebuilt.reader = std::make_shared<const ArchiveReader>(archive);
-        return rebuilt;
+      [session = QPointer<ArchiveSession>(session_.get()), shared = archive_](
+          MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+        const MailArchive::RebuildProgress result = archive.rebuildCatalog(
+            [&](const MailArchive::RebuildProgress& report) { showRebuildProgress(progress, report); }, cancel);
+        // Posted before the job's own result, so that the window reloads from the new catalog.
+        try {
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [session, renewal = std::make_shared<ReadersOfArchive>(
+                            ReadersOfArchive{shared, ArchiveSession::Readers::of(archive)})] {
+                if (session && session->archive() == renewal->archive) session->renewReaders(renewal->readers);
+              },
+              Qt::QueuedConnection);
+        } catch (const std::exception& error) {
+          // The rebuild stands; the views read the catalog moved aside until they reopen it.
+          log::error("app", std::string("The rebuilt catalog could not be opened for reading: ") + error.what());
+        }
+        return result;
       },
-      [this, rebuiltArchive = std::weak_ptr<MailArchive>(archive_)](const Rebuilt& rebuilt) {
-        if (archive_ && archive_ == rebuiltArchive.lock()) renewReader(rebuilt.reader);
-        return rebuildSummary(rebuilt.progress);
-      });
+      rebuildSummary);
 }
 
 void showRebuildProgress(const ActivityProgress& progress, const MailArchive::RebuildProgress& report) {

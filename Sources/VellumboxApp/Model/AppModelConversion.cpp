@@ -40,7 +40,7 @@ void AppModel::convertArchive(const QString& destination, CompressionEffort effo
   const CancellationToken cancel = cancelFlag_;
   const QPointer<AppModel> model(this);
   runInBackground(
-      threadPool_, this,
+      *threadPool_, this,
       [=] {
         ProgressThrottle throttle;
         return archive->convert(to, effort, newName, currentUserName(),

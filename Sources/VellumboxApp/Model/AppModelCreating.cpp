@@ -4,6 +4,7 @@
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -27,7 +28,7 @@ void AppModel::createArchive(const QString& path, const QString& name, const std
   const unsigned long long generation =
       startOpening(QString(), filledText(VB_TRANSLATE("Vellumbox", "Creating %@"), {utf8(name)}));
   runInBackground(
-      threadPool_, this, [path, name, policy, effort] { return createArchiveFolder(path, name, policy, effort); },
+      *threadPool_, this, [path, name, policy, effort] { return createArchiveFolder(path, name, policy, effort); },
       [this, generation, path, name, policy](BackgroundOutcome<OpenedArchive> outcome) {
         if (!finishOpening(generation)) return;
         OpenedArchive& created = *outcome.value;
@@ -42,7 +43,12 @@ void AppModel::createArchive(const QString& path, const QString& name, const std
         close();
         registry.claim(target, this);
         archiveFromRegistry_ = true;
-        setArchive(registry.acquire(target, [&] { return created.archive; }), target, std::move(created.reader));
+        setArchive(registry.acquire(target,
+                                    [&] {
+                                      return std::make_shared<ArchiveSession>(created.archive, std::move(created.readers),
+                                                                              std::move(created.settings));
+                                    }),
+                   target);
         if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
         setOpenedReadOnly(false);
         setLockNotice(std::nullopt);

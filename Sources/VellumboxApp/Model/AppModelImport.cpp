@@ -107,7 +107,7 @@ void AppModel::importSource(const QString& path, const QString& accountName,
   const CancellationToken cancel = cancelFlag_;
   const QPointer<AppModel> model(this);
   runInBackground(
-      threadPool_, this,
+      *threadPool_, this,
       [=] {
         const std::unique_ptr<MessageImporter> importer = SourceDetector::importer(source, kind);
         const std::int64_t estimate = importer->estimatedCount();

@@ -2,6 +2,7 @@
 // from the archive, and changed through it, which journals every change.
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -9,7 +10,7 @@
 namespace vb {
 
 SenderImagePolicy AppModel::storedImagePolicy() const {
-  return archive_ ? archive_->senderImagePolicy() : SenderImagePolicy::defaultPolicy();
+  return session_ ? session_->settings().imagePolicy : SenderImagePolicy::defaultPolicy();
 }
 
 bool AppModel::imagePolicyNeedsAuthorisation() const {
@@ -22,11 +23,12 @@ void AppModel::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent
   const std::string name = utf8(authorisedBy), why = utf8(reason);
   runOnArchive(
       *this,
-      [=](MailArchive& archive, const ArchiveReader&) {
+      [=](MailArchive& archive, const ArchiveReader& reader) {
         archive.setSenderImagePolicy(gravatar, bimi, remoteContent, openLinks, followsAppDefault, name, why);
+        return ArchiveSession::Settings::readFrom(reader);
       },
       [this, followsAppDefault, fetches = gravatar || bimi || remoteContent,
-       done = std::move(done)](const BackgroundOutcome<void>& outcome) {
+       done = std::move(done)](BackgroundOutcome<ArchiveSession::Settings> outcome) {
         try {
           outcome.get();
         } catch (const std::exception& error) {
@@ -34,13 +36,14 @@ void AppModel::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent
           if (done) done(false);
           return;
         }
+        // Every view of the archive learns of it from the session.
+        session_->setSettings(std::move(*outcome.value));
         if (followsAppDefault)
           setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "This archive follows the app's standard for reaching the internet"))));
         else if (fetches)
           setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "Opening a message may now fetch from other servers"))));
         else
           setStatusLine(qtext(translated(VB_TRANSLATE("Vellumbox", "Nothing is fetched when a message is opened"))));
-        emit imagePolicyChanged();
         if (done) done(true);
       });
 }

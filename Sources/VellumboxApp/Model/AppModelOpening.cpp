@@ -10,7 +10,11 @@
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/ProgramRunner.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -22,9 +26,6 @@
 namespace vb {
 
 namespace {
-
-// How long letting go of an archive waits for its cancelled work before the window moves on.
-constexpr auto letGoPatience = std::chrono::milliseconds(500);
 
 // Failures of opening whose repair is a rebuild of the catalog from the pack files.
 bool repairedByRebuild(const std::exception& error) {
@@ -58,7 +59,7 @@ void AppModel::openNoting(const QString& path, QStringList notices, std::functio
   const unsigned long long generation =
       startOpening(target, filledText(VB_TRANSLATE("Vellumbox", "Opening %@"), {utf8(QFileInfo(target).completeBaseName())}));
   runInBackground(
-      threadPool_, this,
+      *threadPool_, this,
       [target, shared = registry.archiveOf(target), cancel = opening_.cancel]() mutable {
         return openArchiveFolder(target, std::move(shared), cancel);
       },
@@ -142,21 +143,19 @@ void AppModel::showOpenFailure(const std::exception& error, const QString& targe
 void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringList notices) {
   OpenArchives& registry = OpenArchives::shared();
   const bool lockedElsewhere = opened.lockedElsewhere;
-  if (!lockedElsewhere) {
-    // Another window may have opened it meanwhile: the one open archive is shared, and this
-    // opening's copy, which then could only read, is closed.
-    std::shared_ptr<MailArchive> shared = registry.acquire(target, [&] { return opened.archive; });
-    if (shared != opened.archive) {
-      opened.reader = std::make_shared<const ArchiveReader>(*shared);
-      opened.archive = std::move(shared);
-    }
-  }
+  const auto ownSession = [&] {
+    return std::make_shared<ArchiveSession>(opened.archive, std::move(opened.readers), std::move(opened.settings));
+  };
+  // Another window may have opened it meanwhile: its session is shared, and this opening's
+  // copy, which then could only read, is closed. One opened read-only beside another
+  // process is this window's own.
+  std::shared_ptr<ArchiveSession> session = lockedElsewhere ? ownSession() : registry.acquire(target, ownSession);
   // Switching archives closes the one shown before: its lock and registry entries go.
   close();
-  setOpenedReadOnly(lockedElsewhere || opened.archive->isReadOnly());
+  setOpenedReadOnly(lockedElsewhere || session->archive()->isReadOnly());
   setLockNotice(opened.holder ? std::optional<QString>(qtext(*opened.holder)) : std::nullopt);
   archiveFromRegistry_ = !lockedElsewhere;
-  setArchive(std::move(opened.archive), target, std::move(opened.reader));
+  setArchive(std::move(session), target);
   if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
   const QString name = qtext(archive_->manifest().name);
   setArchiveName(name);
@@ -178,8 +177,8 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
     // A collection job installed for an archive that has since moved, or by an older
     // program, is brought up to date (it reads only the job's own files otherwise).
     runInBackground(
-        threadPool_, this,
-        [archiveID = archive_->manifest().archiveID, folder = archive_->folder(), schedule = archive_->syncSchedule()] {
+        *threadPool_, this,
+        [archiveID = archive_->manifest().archiveID, folder = archive_->folder(), schedule = session_->settings().schedule] {
           ProcessRunner runner;
           JobScheduler(runner, JobScheduler::Locations::ofCurrentUser(), JobScheduler::ProgramPaths::ofRunningProgram())
               .repairIfStale(archiveID, folder, schedule);
@@ -194,7 +193,7 @@ void AppModel::rebuildAndOpen(const QString& path) {
   beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false);
   const ActivityProgress progress(*this, activity_->id);
   runInBackground(
-      threadPool_, this,
+      *threadPool_, this,
       [target, progress, cancel = cancelFlag_] {
         return MailArchive::rebuildCatalogOf(
             utf8(target), [&](const MailArchive::RebuildProgress& report) { showRebuildProgress(progress, report); },
@@ -245,39 +244,46 @@ void AppModel::close() {
   dropOpening();
   if (!archive_) return;
   letGoOfArchive();
-  organisation_->cancelFigures();
-  reading_->cancelDetail();
-  setArchive(nullptr, QString(), nullptr);
+  setArchive(nullptr, QString());
   setArchiveName(filledText(VB_TRANSLATE("Vellumbox", "No archive")));
   setOpenedReadOnly(false);
   setLockNotice(std::nullopt);
 }
 
-void AppModel::setArchive(std::shared_ptr<MailArchive> archive, const QString& path,
-                          std::shared_ptr<const ArchiveReader> reader) {
-  if (archive_) {
+void AppModel::setArchive(std::shared_ptr<ArchiveSession> session, const QString& path) {
+  if (session_) {
     // Work still running holds the old archive, and with it its lock: reads and the
     // window's job (an import keeps what it has committed) are asked to stop, and waited
     // for a moment, so that the archive is usually closed once the window has let go of
     // it. A job that takes longer ends on its own; what it and the reads hand back
     // belongs to the archive let go of and is dropped.
-    archiveWork_.cancel();
-    cancelFlag_.cancel();
-    organisation_->cancelFigures();
-    reading_->cancelDetail();
-    threadPool_.waitForDone(static_cast<int>(letGoPatience.count()));
-    qDeleteAll(findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));
+    stopWork(letGoPatience);
     archiveWork_ = CancellationToken();
     if (activity_) setActivity(std::nullopt);
+    disconnect(session_.get(), nullptr, this, nullptr);
   }
-  // The reader reads through the archive: it goes first.
-  reader_ = std::move(reader);
-  archive_ = std::move(archive);
+  archive_ = session ? session->archive() : nullptr;
+  session_ = std::move(session);
   archivePath_ = path;
+  if (session_) {
+    // A rebuild in any view of the archive renews the readers of all: each shows the new catalog.
+    connect(session_.get(), &ArchiveSession::readersRenewed, this, &AppModel::refreshAll);
+    connect(session_.get(), &ArchiveSession::settingsChanged, this, &AppModel::imagePolicyChanged);
+  }
   emit archiveChanged();
 }
 
-void AppModel::renewReader(std::shared_ptr<const ArchiveReader> reader) { reader_ = std::move(reader); }
+void AppModel::stopWork(std::chrono::milliseconds patience) {
+  archiveWork_.cancel();
+  cancelFlag_.cancel();
+  organisation_->cancelFigures();
+  reading_->cancelDetail();
+  threadPool_->waitForDone(static_cast<int>(patience.count()));
+  accounts_->dropScheduledCollection();
+  for (QObject* receiver : std::initializer_list<QObject*>{this, compliance_.get(), exports_.get(), organisation_.get(),
+                                                            accounts_.get(), reading_.get(), search_.get()})
+    qDeleteAll(receiver->findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));
+}
 
 QString AppModel::readOnlyExplanation() const {
   if (lockNotice_)

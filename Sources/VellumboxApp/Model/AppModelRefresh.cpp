@@ -8,6 +8,7 @@
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -36,18 +37,21 @@ struct SidebarLists {
   std::vector<std::vector<AccountRow>> duplicateAccountGroups;
   std::vector<ArchiveTag> tags;
   std::vector<std::string> headerNames;
+  ArchiveSession::Settings settings;
 };
 
-SidebarLists readSidebarLists(MailArchive& archive, const Catalog& catalog) {
+SidebarLists readSidebarLists(const ArchiveReader& reader) {
+  const Catalog& catalog = reader.catalog();
   SidebarLists lists;
   lists.folders = readOrEmpty<std::vector<FolderRow>>("folders", [&] { return catalog.folders(std::nullopt); });
   lists.accounts = readOrEmpty<std::vector<AccountRow>>("accounts", [&] { return catalog.accounts(); });
   lists.holds = readOrEmpty<std::vector<LegalHold>>("holds", [&] { return catalog.holds(false); });
   lists.smartFolders = readOrEmpty<std::vector<SmartFolder>>("smartFolders", [&] { return catalog.smartFolders(); });
   lists.duplicateAccountGroups = readOrEmpty<std::vector<std::vector<AccountRow>>>(
-      "duplicateAccounts", [&] { return AccountManagement(archive).duplicateAccounts(); });
+      "duplicateAccounts", [&] { return AccountManagement::duplicateAccounts(lists.accounts); });
   lists.tags = readOrEmpty<std::vector<ArchiveTag>>("tags", [&] { return catalog.tags(); });
   lists.headerNames = readOrEmpty<std::vector<std::string>>("headerNames", [&] { return catalog.headerNames(300); });
+  lists.settings = ArchiveSession::Settings::readFrom(reader);
   return lists;
 }
 
@@ -67,7 +71,7 @@ void AppModel::refreshAllThen(std::function<void()> then) {
   const unsigned long long generation = sidebarReloads_.next();
   runOnArchive(
       *this,
-      [](MailArchive& archive, const ArchiveReader& reader) { return readSidebarLists(archive, reader.catalog()); },
+      [](MailArchive&, const ArchiveReader& reader) { return readSidebarLists(reader); },
       [this, generation, then = std::move(then)](BackgroundOutcome<SidebarLists> outcome) mutable {
         if (!sidebarReloads_.isCurrent(generation) || !outcome.value) return;
         SidebarLists& lists = *outcome.value;
@@ -78,9 +82,18 @@ void AppModel::refreshAllThen(std::function<void()> then) {
         accounts_->setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups));
         organisation_->setTags(std::move(lists.tags));
         setHeaderNames(std::move(lists.headerNames));
+        if (session_) session_->setSettings(std::move(lists.settings));
         accounts_->accountsReloaded();
         refreshLists(std::move(then));
         BootTiming::mark("refreshAll done");
+      });
+}
+
+void AppModel::reloadSettings() {
+  runOnArchive(
+      *this, [](MailArchive&, const ArchiveReader& reader) { return ArchiveSession::Settings::readFrom(reader); },
+      [this](BackgroundOutcome<ArchiveSession::Settings> outcome) {
+        if (outcome.value && session_) session_->setSettings(std::move(*outcome.value));
       });
 }
 

@@ -74,7 +74,7 @@ void AppModel::loadRestoreMailboxes() {
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   const std::shared_ptr<MailArchive> archive = archive_;
   runInBackground(
-      threadPool_, this,
+      *threadPool_, this,
       [services, archive, target = *target]() -> std::optional<std::vector<std::string>> {
         const std::optional<IMAPCredentials> credentials = restoreCredentials(*services, target.settings);
         if (!credentials) return std::nullopt;
@@ -109,7 +109,7 @@ void AppModel::commitRestore() {
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   const std::shared_ptr<MailArchive> archive = archive_;
   runInBackground(
-      threadPool_, this,
+      *threadPool_, this,
       [this, services, archive, target = *target, rows = restoringMessages_, mailbox, activityID,
        cancel = cancelFlag_]() -> std::optional<MessageRestore::Outcome> {
         const std::optional<IMAPCredentials> credentials = restoreCredentials(*services, target.settings);

@@ -2,137 +2,164 @@
 #include <utility>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/MainThread.h"
 
 namespace vb {
 
 void AppModel::setArchiveName(QString value) {
+  expectMainThread(*this);
   archiveName_ = std::move(value);
   emit archiveNameChanged();
 }
 
 void AppModel::setOpenedReadOnly(bool value) {
+  expectMainThread(*this);
   openedReadOnly_ = value;
   emit openedReadOnlyChanged();
 }
 
 void AppModel::setLockNotice(std::optional<QString> value) {
+  expectMainThread(*this);
   lockNotice_ = std::move(value);
   emit lockNoticeChanged();
 }
 
 void AppModel::setWantsAdditionalView(bool value) {
+  expectMainThread(*this);
   wantsAdditionalView_ = value;
   emit wantsAdditionalViewChanged();
 }
 
 void AppModel::setStats(Catalog::Stats value) {
+  expectMainThread(*this);
   stats_ = std::move(value);
   emit statsChanged();
 }
 
 void AppModel::setHeaderNames(std::vector<std::string> value) {
+  expectMainThread(*this);
   headerNames_ = std::move(value);
   emit headerNamesChanged();
 }
 
 void AppModel::setFolders(std::vector<FolderRow> value) {
+  expectMainThread(*this);
   folders_ = std::move(value);
   emit foldersChanged();
 }
 
 void AppModel::setSelection(SidebarSelection value) {
+  expectMainThread(*this);
   selection_ = std::move(value);
   emit selectionChanged();
 }
 
 void AppModel::setSelectedMessageIDs(std::set<std::int64_t> value) {
+  expectMainThread(*this);
   const std::set<std::int64_t> previous = std::exchange(selectedMessageIDs_, std::move(value));
   emit selectedMessageIDsChanged();
   followSelection(previous);
 }
 
 void AppModel::setSelectedMessageID(std::optional<std::int64_t> value) {
+  expectMainThread(*this);
   selectedMessageID_ = std::move(value);
   emit selectedMessageIDChanged();
 }
 
 void AppModel::setConfirmRebuildCatalog(bool value) {
+  expectMainThread(*this);
   confirmRebuildCatalog_ = value;
   emit confirmRebuildCatalogChanged();
 }
 
 void AppModel::setRestoringMessages(std::vector<MessageRow> value) {
+  expectMainThread(*this);
   restoringMessages_ = std::move(value);
   emit restoringMessagesChanged();
 }
 
 void AppModel::setRestoreMailboxes(std::vector<std::string> value) {
+  expectMainThread(*this);
   restoreMailboxes_ = std::move(value);
   emit restoreMailboxesChanged();
 }
 
 void AppModel::setRestoreMailbox(QString value) {
+  expectMainThread(*this);
   restoreMailbox_ = std::move(value);
   emit restoreMailboxChanged();
 }
 
 void AppModel::setRestoreAccountName(QString value) {
+  expectMainThread(*this);
   restoreAccountName_ = std::move(value);
   emit restoreAccountNameChanged();
 }
 
 void AppModel::setIsListingRestoreMailboxes(bool value) {
+  expectMainThread(*this);
   isListingRestoreMailboxes_ = value;
   emit isListingRestoreMailboxesChanged();
 }
 
 void AppModel::setSheet(std::optional<AppSheet> value) {
+  expectMainThread(*this);
   sheet_ = std::move(value);
   emit sheetChanged();
 }
 
 void AppModel::setPolicySheetTab(std::optional<PolicySheetTab> value) {
+  expectMainThread(*this);
   policySheetTab_ = std::move(value);
   emit policySheetTabChanged();
 }
 
 void AppModel::setActivity(std::optional<ActivityState> value) {
+  expectMainThread(*this);
   activity_ = std::move(value);
   emit activityChanged();
 }
 
 void AppModel::setErrorMessage(std::optional<QString> value) {
+  expectMainThread(*this);
   errorMessage_ = std::move(value);
   emit errorMessageChanged();
 }
 
 void AppModel::setErrorTitle(std::optional<QString> value) {
+  expectMainThread(*this);
   errorTitle_ = std::move(value);
   emit errorTitleChanged();
 }
 
 void AppModel::setErrorHelpArticle(std::optional<QString> value) {
+  expectMainThread(*this);
   errorHelpArticle_ = std::move(value);
   emit errorHelpArticleChanged();
 }
 
 void AppModel::setRebuildableArchive(std::optional<QString> value) {
+  expectMainThread(*this);
   rebuildableArchive_ = std::move(value);
   emit rebuildableArchiveChanged();
 }
 
 void AppModel::setOpeningNotices(QStringList value) {
+  expectMainThread(*this);
   openingNotices_ = std::move(value);
   emit openingNoticesChanged();
 }
 
 void AppModel::setStatusLine(QString value) {
+  expectMainThread(*this);
   statusLine_ = std::move(value);
   ++statusLineVersion_;
   emit statusLineChanged();
 }
 
 void AppModel::setPendingImportSource(std::optional<QString> value) {
+  expectMainThread(*this);
   pendingImportSource_ = std::move(value);
   emit pendingImportSourceChanged();
 }

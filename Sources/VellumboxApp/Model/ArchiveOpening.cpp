@@ -53,10 +53,11 @@ OpenedArchive openArchiveFolder(const QString& target, std::shared_ptr<MailArchi
         opened.archive = std::make_shared<MailArchive>(utf8(target), true);
       }
     }
-    opened.reader = std::make_shared<const ArchiveReader>(*opened.archive);
+    opened.readers = ArchiveSession::Readers::of(*opened.archive);
+    opened.settings = ArchiveSession::Settings::readFrom(*opened.readers.pages);
   } catch (...) {
-    // The reader goes before the archive it reads through.
-    opened.reader.reset();
+    // The readers go before the archive they read through.
+    opened.readers = {};
     opened.archive.reset();
     opened.failure = std::current_exception();
   }
@@ -68,9 +69,10 @@ OpenedArchive createArchiveFolder(const QString& path, const QString& name, cons
   OpenedArchive created;
   try {
     created.archive = MailArchive::create(utf8(path), utf8(name), policy, effort);
-    created.reader = std::make_shared<const ArchiveReader>(*created.archive);
+    created.readers = ArchiveSession::Readers::of(*created.archive);
+    created.settings = ArchiveSession::Settings::readFrom(*created.readers.pages);
   } catch (...) {
-    created.reader.reset();
+    created.readers = {};
     created.archive.reset();
     created.failure = std::current_exception();
   }

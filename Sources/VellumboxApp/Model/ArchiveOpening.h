@@ -11,18 +11,19 @@
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/CancellationToken.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 
 namespace vb {
 
-class ArchiveReader;
 class MailArchive;
 
-// An archive opened or created on the pool with the window's read connection to it, or
-// why that failed.
+// An archive opened or created on the pool with the views' read connections to it and its
+// settings read through them, or why that failed.
 struct OpenedArchive {
   std::shared_ptr<MailArchive> archive;
-  std::shared_ptr<const ArchiveReader> reader;
+  ArchiveSession::Readers readers;
+  ArchiveSession::Settings settings;
   // Another process writes to it: it was opened read-only, beside the registry.
   bool lockedElsewhere = false;
   std::optional<std::string> holder;
@@ -33,7 +34,7 @@ struct OpenedArchive {
 // Opens the archive folder at `target` for writing, or read-only when another process
 // holds it; a lock held by one of our own processes (a window closing, a collection
 // finishing) is waited for briefly unless `cancel` is cancelled. With `shared` (the
-// archive as another window of this process has it open) only the reader is made.
+// archive as another window of this process has it open) only the readers are made.
 // Never throws.
 OpenedArchive openArchiveFolder(const QString& target, std::shared_ptr<MailArchive> shared,
                                 const CancellationToken& cancel);

@@ -1,7 +1,7 @@
 #pragma once
 // Engine work of a window on the archive it shows: `work` runs on the window's thread pool
-// with the archive and the window's read connection; `done` runs on the main thread with
-// the outcome, unless the window is gone or shows another archive by then.
+// with the archive and one of the session's read connections; `done` runs on the main
+// thread with the outcome, unless the window is gone or shows another archive by then.
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -21,9 +21,8 @@
 namespace vb {
 
 template <class Work, class Done>
-void runOnArchive(AppModel& model, Work work, Done done) {
+void runOnArchiveReading(AppModel& model, std::shared_ptr<const ArchiveReader> reader, Work work, Done done) {
   std::shared_ptr<MailArchive> archive = model.archive();
-  std::shared_ptr<const ArchiveReader> reader = model.reader();
   if (!archive || !reader) return;
   runInBackground(
       model.threadPool(), &model,
@@ -35,6 +34,19 @@ void runOnArchive(AppModel& model, Work work, Done done) {
         if (!current || current != shown.lock()) return;
         done(std::move(outcome));
       });
+}
+
+// Reads pages, the shown message, lists and settings on the session's main connection.
+template <class Work, class Done>
+void runOnArchive(AppModel& model, Work work, Done done) {
+  runOnArchiveReading(model, model.reader(), std::move(work), std::move(done));
+}
+
+// Counts and figures on the session's connection for them, so that no page or shown
+// message ever waits behind a long count.
+template <class Work, class Done>
+void runFiguresOnArchive(AppModel& model, Work work, Done done) {
+  runOnArchiveReading(model, model.figuresReader(), std::move(work), std::move(done));
 }
 
 // Shows the failure of a piece of work in the window's alert, in plain words; whether it
@@ -60,41 +72,78 @@ inline constexpr std::chrono::milliseconds windowWritePatience{250};
 // "<what> — waiting for the running import", in the interface language.
 QString waitingForImportStatus(const QString& what);
 
+// The worker's side of a write of the window: runs a write with the bounded wait for the
+// writer lock, and again while the writer is busy, until it gets its turn. The status line
+// says once that the write waits. It gives up, throwing ArchiveError::busy and changing
+// nothing, once the window lets go of the archive or its Cancel is pressed. Made on the
+// main thread; called on the pool, where a copy of it serves one write after the other.
+class PatientWrite {
+ public:
+  PatientWrite(AppModel& model, QString doing)
+      : model_(&model), doing_(std::move(doing)), stop_(model.archiveWork()), cancel_(model.waitingWrites()) {}
+
+  template <class Write>
+  auto operator()(Write&& write) -> decltype(write()) {
+    for (;;) {
+      try {
+        const MailArchive::WaitAtMost patience(windowWritePatience);
+        return write();
+      } catch (const ArchiveError& error) {
+        if (error.kind() != ArchiveError::Kind::busy || stop_.isCancelled() || cancel_.isCancelled()) throw;
+        if (told_) continue;
+        told_ = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [model = model_, doing = doing_] {
+              if (model) model->setStatusLine(waitingForImportStatus(doing));
+            },
+            Qt::QueuedConnection);
+      }
+    }
+  }
+
+ private:
+  QPointer<AppModel> model_;
+  QString doing_;
+  CancellationToken stop_;
+  CancellationToken cancel_;
+  bool told_ = false;
+};
+
+// The main thread's side of a write of the window that reports as writeToArchive's does:
+// puts `doing` on the status line, and once the write has handed back its outcome, puts
+// back what the status line said before, unless something newer has been said meanwhile.
+// What the write did is for its caller to say then; a failure is told by its alert.
+class WriteStatus {
+ public:
+  WriteStatus(AppModel& model, QString doing) : doing_(std::move(doing)), before_(model.statusLine()) {
+    model.setStatusLine(doing_);
+  }
+  void finished(AppModel& model) const {
+    const QString shown = model.statusLine();
+    if (shown == doing_ || shown == waitingForImportStatus(doing_)) model.setStatusLine(before_);
+  }
+
+ private:
+  QString doing_;
+  QString before_;
+};
+
 // A write of the window: `write(archive, reader)` runs on the pool, never on the main
 // thread, and never waits for the writer lock for longer than windowWritePatience at a
-// time. `doing` is the status line while it runs; `done` as for runOnArchive.
+// time (PatientWrite). `doing` is the status line while it runs; `done` as for runOnArchive.
 template <class Write, class Done>
 void writeToArchive(AppModel& model, const QString& doing, Write write, Done done) {
   if (!model.archive()) return;
-  const QString before = model.statusLine();
-  model.setStatusLine(doing);
-  const QPointer<AppModel> waiting(&model);
+  const WriteStatus status(model, doing);
   runOnArchive(
       model,
-      [write = std::move(write), waiting, doing, stop = model.archiveWork()](MailArchive& archive,
-                                                                             const ArchiveReader& reader) mutable {
-        for (bool told = false;;) {
-          try {
-            const MailArchive::WaitAtMost patience(windowWritePatience);
-            return write(archive, reader);
-          } catch (const ArchiveError& error) {
-            if (error.kind() != ArchiveError::Kind::busy || stop.isCancelled()) throw;
-            if (told) continue;
-            told = true;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [waiting, doing] {
-                  if (waiting) waiting->setStatusLine(waitingForImportStatus(doing));
-                },
-                Qt::QueuedConnection);
-          }
-        }
+      [write = std::move(write), patient = PatientWrite(model, doing)](MailArchive& archive,
+                                                                      const ArchiveReader& reader) mutable {
+        return patient([&] { return write(archive, reader); });
       },
-      [&model, doing, before, done = std::move(done)](auto outcome) mutable {
-        // A failure is told by its alert; the status line goes back to what it said.
-        const QString shown = model.statusLine();
-        if (!outcome.succeeded() && (shown == doing || shown == waitingForImportStatus(doing)))
-          model.setStatusLine(before);
+      [&model, status, done = std::move(done)](auto outcome) mutable {
+        status.finished(model);
         done(std::move(outcome));
       });
 }

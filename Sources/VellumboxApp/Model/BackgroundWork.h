@@ -75,6 +75,12 @@ class OutstandingWork {
   OutstandingWork& operator=(const OutstandingWork&) = delete;
 };
 
+// Lets go of a pool without waiting for the work still running on it: the pool is deleted
+// at once when it is idle, otherwise once its work has ended (looked at on the main
+// thread, every half second), and at the latest when the process ends, which waits for
+// that work. The work must not need whoever let go of the pool. Main thread only.
+void retirePool(std::unique_ptr<QThreadPool> pool);
+
 // Runs `work` on `pool` and calls `done` with its outcome on `receiver`'s thread, unless the
 // receiver has been destroyed by then. `work` must not touch the receiver: it runs on
 // another thread.

@@ -3,6 +3,7 @@
 // sealing now and adopting keys kept outside the archive. The archive does the work and
 // journals it.
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/MainThread.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -42,46 +43,55 @@ QString verificationStatus(const ComplianceReport& report) {
 ComplianceModel::ComplianceModel(AppModel& app) : app_(app) {}
 
 void ComplianceModel::setHolds(std::vector<LegalHold> value) {
+  expectMainThread(*this);
   holds_ = std::move(value);
   emit holdsChanged();
 }
 
 void ComplianceModel::setReport(std::optional<ComplianceReport> value) {
+  expectMainThread(*this);
   report_ = std::move(value);
   emit reportChanged();
 }
 
 void ComplianceModel::setAuditEntries(std::vector<AuditEntry> value) {
+  expectMainThread(*this);
   auditEntries_ = std::move(value);
   emit auditEntriesChanged();
 }
 
 void ComplianceModel::setSelectedAuditEntry(std::optional<AuditEntry> value) {
+  expectMainThread(*this);
   selectedAuditEntry_ = std::move(value);
   emit selectedAuditEntryChanged();
 }
 
 void ComplianceModel::setAuditFilter(AuditFilter value) {
+  expectMainThread(*this);
   auditFilter_ = std::move(value);
   emit auditFilterChanged();
 }
 
 void ComplianceModel::setRetentionPreview(std::optional<RetentionOutcome> value) {
+  expectMainThread(*this);
   retentionPreview_ = std::move(value);
   emit retentionPreviewChanged();
 }
 
 void ComplianceModel::setReviewingRetention(bool value) {
+  expectMainThread(*this);
   reviewingRetention_ = value;
   emit reviewingRetentionChanged();
 }
 
 void ComplianceModel::setRetentionReviewNote(std::optional<QString> value) {
+  expectMainThread(*this);
   retentionReviewNote_ = std::move(value);
   emit retentionReviewNoteChanged();
 }
 
 void ComplianceModel::setErasureReview(std::optional<ErasureReview> value) {
+  expectMainThread(*this);
   // A review still running would replace what is set here.
   erasureReviews_.invalidate();
   erasureReview_ = std::move(value);
@@ -89,11 +99,13 @@ void ComplianceModel::setErasureReview(std::optional<ErasureReview> value) {
 }
 
 void ComplianceModel::setGapReport(std::optional<GapReport> value) {
+  expectMainThread(*this);
   gapReport_ = std::move(value);
   emit gapReportChanged();
 }
 
 void ComplianceModel::setFindingGaps(bool value) {
+  expectMainThread(*this);
   findingGaps_ = value;
   emit findingGapsChanged();
 }
@@ -113,7 +125,7 @@ void ComplianceModel::writeControlReport(const QString& path, const QString& by,
   runComplianceJob(
       app_, qtext(translated(title)), true,
       [to = utf8(path), by = utf8(by), role = optionalText(role), note = optionalText(note), title](
-          MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
+          MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         return ControlRecords(archive).writeControlReport(
             to, by, role, note, reportLanguage::current(), [&](const IntegrityProgress& report) {
               progress.post([report, title](ActivityState& state) {
@@ -121,7 +133,8 @@ void ComplianceModel::writeControlReport(const QString& path, const QString& by,
                 state.fraction = report.total < 1 ? 0 : static_cast<double>(report.checked) / report.total;
                 state.isIndeterminate = report.total == 0;
               });
-            });
+            },
+            nullptr, cancel);
       },
       [model](const std::filesystem::path& written) {
         if (model && model->revealWrittenFile) model->revealWrittenFile(qtext(written.string()));
@@ -165,11 +178,17 @@ void ComplianceModel::runVerification(bool deep) {
 void ComplianceModel::rebuildSearchIndex() {
   runComplianceJob(
       app_, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))), false,
-      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken&) {
-        return ArchiveBrowsing(archive).rebuildSearchIndex(
-            [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); });
+      [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+        const std::int64_t indexed = ArchiveBrowsing(archive).rebuildSearchIndex(
+            [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); }, cancel);
+        return std::pair(indexed, cancel.isCancelled());
       },
-      [](std::int64_t indexed) {
+      [](const std::pair<std::int64_t, bool>& rebuilt) {
+        const auto [indexed, cancelled] = rebuilt;
+        // A cancelled rebuild keeps what it indexed so far: not "nothing was changed".
+        if (cancelled)
+          return filledText(VB_TRANSLATE("Vellumbox", "Search index rebuild cancelled — searches find only the messages "
+                                                      "indexed so far until it is rebuilt"));
         return countedFilledText("Search index rebuilt over %@ message",
                                  VB_TRANSLATE_N("Vellumbox", "Search index rebuilt over %@ messages"), indexed,
                                  {FormatterCache::shared().count(indexed)});

@@ -2,6 +2,7 @@
 // the manifest, the three locations from the catalog's settings, and saving them back.
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/PolicyDraft.h"
@@ -14,12 +15,12 @@ void ComplianceModel::loadPolicyDraft(PolicyDraft& draft) {
     draft.tab = *app_.policySheetTab();
     app_.setPolicySheetTab(std::nullopt);
   }
-  if (draft.loaded || !app_.archive()) return;
+  if (draft.loaded || !app_.session()) return;
   draft.policy = app_.archive()->manifest().policy;
-  const auto setting = [this](const char* key) { return qtext(app_.archive()->catalog().metaValue(key).value_or("")); };
-  draft.duplicatePath = setting("duplicate_copy_path");
-  draft.secondCopy = setting("second_copy_location");
-  draft.procedure = setting("verfahrensdokumentation");
+  const ArchiveSession::Settings& settings = app_.session()->settings();
+  draft.duplicatePath = settings.duplicateCopyPath;
+  draft.secondCopy = settings.secondCopyLocation;
+  draft.procedure = settings.procedureDocument;
   draft.recordedSecondCopy = draft.secondCopy;
   draft.recordedProcedure = draft.procedure;
   draft.loaded = true;
@@ -31,7 +32,7 @@ void ComplianceModel::savePolicyDraft(const PolicyDraft& draft) {
   writeToArchive(
       app_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
       [path = draft.duplicateCopyPath()](MailArchive& archive, const ArchiveReader&) { archive.setDuplicateCopyPath(path); },
-      [](const BackgroundOutcome<void>&) {});
+      [this](const BackgroundOutcome<void>&) { app_.reloadSettings(); });
   const auto [secondCopy, procedure] = draft.changedFacts();
   recordOrganisationalFacts(secondCopy, procedure);
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 
 namespace vb {
 
@@ -46,21 +47,21 @@ void OpenArchives::setRaiseCallback(const QString& path, std::function<void()> r
   windows_[canonicalArchivePath(path)] = std::move(raise);
 }
 
-std::shared_ptr<MailArchive> OpenArchives::acquire(const QString& path,
-                                                   const std::function<std::shared_ptr<MailArchive>()>& open) {
+std::shared_ptr<ArchiveSession> OpenArchives::acquire(const QString& path,
+                                                      const std::function<std::shared_ptr<ArchiveSession>()>& open) {
   const QString key = canonicalArchivePath(path);
   if (const auto entry = shared_.find(key); entry != shared_.end()) {
     ++entry->second.windows;
-    return entry->second.archive;
+    return entry->second.session;
   }
-  std::shared_ptr<MailArchive> archive = open();
-  shared_[key] = Shared{archive, 1};
-  return archive;
+  std::shared_ptr<ArchiveSession> session = open();
+  shared_[key] = Shared{session, 1};
+  return session;
 }
 
 std::shared_ptr<MailArchive> OpenArchives::archiveOf(const QString& path) const {
   const auto entry = shared_.find(canonicalArchivePath(path));
-  return entry == shared_.end() ? nullptr : entry->second.archive;
+  return entry == shared_.end() ? nullptr : entry->second.session->archive();
 }
 
 void OpenArchives::release(const QString& path, Identity by) {

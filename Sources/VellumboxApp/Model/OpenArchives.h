@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide registry of open archives: which window model claims each archive (so
 // that a second window asking for it raises the first instead of opening it twice), the
-// open archive that several views of it share with the number of windows using it, and
-// how to raise the window that shows it. Used on the main thread only; every operation
+// session of the open archive that several views of it share with the number of windows
+// using it, and how to raise the window that shows it. Used on the main thread only; every operation
 // first makes its path canonical.
 #include <QString>
 #include <functional>
@@ -11,6 +11,7 @@
 
 namespace vb {
 
+class ArchiveSession;
 class MailArchive;
 
 // An archive folder's path made absolute with symbolic links resolved, the key under
@@ -32,11 +33,11 @@ class OpenArchives {
   bool raiseWindow(const QString& path);
   // Registers (replaces) the callback that raises the window showing the archive.
   void setRaiseCallback(const QString& path, std::function<void()> raise);
-  // The archive another window of this process has open, counting one more window, or
-  // what `open` gives, recorded with one window. Throws what `open` throws, recording
-  // nothing then.
-  std::shared_ptr<MailArchive> acquire(const QString& path,
-                                       const std::function<std::shared_ptr<MailArchive>()>& open);
+  // The session of the archive another window of this process has open, counting one more
+  // window, or what `open` gives, recorded with one window. Throws what `open` throws,
+  // recording nothing then.
+  std::shared_ptr<ArchiveSession> acquire(const QString& path,
+                                          const std::function<std::shared_ptr<ArchiveSession>()>& open);
   // The archive another window of this process has open, counting nothing; null when none has.
   std::shared_ptr<MailArchive> archiveOf(const QString& path) const;
   // When `by` claims the archive: removes the claim and the raise callback.
@@ -48,7 +49,7 @@ class OpenArchives {
 
  private:
   struct Shared {
-    std::shared_ptr<MailArchive> archive;
+    std::shared_ptr<ArchiveSession> session;
     int windows = 0;
   };
   std::map<QString, Identity> claims_;

@@ -33,7 +33,7 @@ auto handBack(QObject* receiver, Done done) {
 }  // namespace
 
 void OrganisationModel::loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done) {
-  runOnArchive(
+  runFiguresOnArchive(
       app_,
       [limit](MailArchive&, const ArchiveReader& reader) { return reader.catalog().duplicateAttachments(2, limit); },
       handBack<std::vector<Catalog::DuplicateFile>>(receiver, std::move(done)));
@@ -50,8 +50,11 @@ void OrganisationModel::loadAttachmentCarriers(const std::string& contentHash, s
 }
 
 void OrganisationModel::loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done) {
-  runOnArchive(
-      app_, [limit](MailArchive& archive, const ArchiveReader&) { return ArchiveBrowsing(archive).topSenders(limit); },
+  runFiguresOnArchive(
+      app_,
+      [limit](MailArchive& archive, const ArchiveReader& reader) {
+        return ArchiveBrowsing(archive, reader.catalog()).topSenders(limit);
+      },
       handBack<std::vector<ArchiveBrowsing::SenderCount>>(receiver, std::move(done)));
 }
 

@@ -64,7 +64,7 @@ void OrganisationModel::refreshCounters() {
   }
   std::vector<std::int64_t> accountIDs;
   for (const AccountRow& account : app_.accounts().accounts()) accountIDs.push_back(account.id);
-  runOnArchive(
+  runFiguresOnArchive(
       app_,
       [accountIDs](MailArchive&, const ArchiveReader& reader) {
         const Catalog& catalog = reader.catalog();
@@ -84,12 +84,12 @@ void OrganisationModel::refreshCounters() {
 }
 
 void OrganisationModel::refreshDiskUsage() {
-  runOnArchive(
+  runFiguresOnArchive(
       app_,
-      [](MailArchive& archive, const ArchiveReader&) {
+      [](MailArchive& archive, const ArchiveReader& reader) {
         DiskFigures figures{archive.diskUsage(), {}};
         try {
-          figures.types = archive.attachmentTypes(12);
+          figures.types = FileTypeBreakdown::ofAttachments(reader.catalog(), 12);
         } catch (const std::exception&) {
           // The disk figures above stand; the list of attachment types is only an aside to them.
         }

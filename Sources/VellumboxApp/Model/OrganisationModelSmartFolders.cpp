@@ -106,10 +106,10 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
         // The sidebar's count comes at once: the confirmation below waits for the folder's
         // list, and a list the window asks for meanwhile (the sidebar answering the new
         // selection, say) replaces that reload and drops what was to follow it.
-        runOnArchive(
+        runFiguresOnArchive(
             app_,
-            [saved](MailArchive& archive, const ArchiveReader&) {
-              return ArchiveOrganisation(archive).smartFolderCount(saved, false, true);
+            [saved](MailArchive& archive, const ArchiveReader& reader) {
+              return ArchiveOrganisation(archive, reader.catalog()).smartFolderCount(saved, false, true);
             },
             [this, id = saved.id](const BackgroundOutcome<SmartFolderCount>& outcome) {
               if (!outcome.succeeded()) return;
@@ -152,10 +152,10 @@ void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
 
 void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
   if (!app_.archive()) return;
-  runOnArchive(
+  runFiguresOnArchive(
       app_,
-      [folder](MailArchive& archive, const ArchiveReader&) {
-        return ArchiveOrganisation(archive).smartFolderCount(folder, false, true);
+      [folder](MailArchive& archive, const ArchiveReader& reader) {
+        return ArchiveOrganisation(archive, reader.catalog()).smartFolderCount(folder, false, true);
       },
       [this, folder](const BackgroundOutcome<SmartFolderCount>& outcome) {
         if (!outcome.succeeded()) return;

@@ -23,7 +23,7 @@ void OrganisationModel::loadStatsAndTimeline() {
   statsTask_.cancel();
   if (!app_.archive()) return;
   const TaskHandle::Ticket ticket = statsTask_.start();
-  runOnArchive(
+  runFiguresOnArchive(
       app_,
       [cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
         StatsAndTimeline figures;
@@ -33,7 +33,7 @@ void OrganisationModel::loadStatsAndTimeline() {
           figures.stats = Catalog::Stats{};
         }
         try {
-          for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive).timeline())
+          for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive, reader.catalog()).timeline())
             figures.timeline.push_back(YearCount{static_cast<int>(year.year), year.count});
         } catch (const std::exception&) {
           figures.timeline.clear();
@@ -51,11 +51,11 @@ void OrganisationModel::loadStatsAndTimeline() {
 
 void OrganisationModel::loadCachedSmartFolderCounts() {
   if (!app_.archive() || smartFolders_.empty()) return;
-  runOnArchive(
+  runFiguresOnArchive(
       app_,
-      [folders = smartFolders_](MailArchive& archive, const ArchiveReader&) {
+      [folders = smartFolders_](MailArchive& archive, const ArchiveReader& reader) {
         std::map<std::string, SmartFolderCount> counts;
-        ArchiveOrganisation organisation(archive);
+        ArchiveOrganisation organisation(archive, reader.catalog());
         for (const SmartFolder& folder : folders) {
           try {
             counts[folder.id] = organisation.smartFolderCount(folder, true, false);
@@ -80,11 +80,11 @@ void OrganisationModel::refreshSmartFolderCounts(bool force) {
   if (!app_.archive() || smartFolders_.empty()) return;
   countTask_.cancel();
   const TaskHandle::Ticket ticket = countTask_.start();
-  runOnArchive(
+  runFiguresOnArchive(
       app_,
-      [force, folders = smartFolders_, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader&) {
+      [force, folders = smartFolders_, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
         std::map<std::string, SmartFolderCount> counts;
-        ArchiveOrganisation organisation(archive);
+        ArchiveOrganisation organisation(archive, reader.catalog());
         if (!force) {
           try {
             counts = organisation.refreshStaleSmartFolderCounts(folders);

@@ -1,6 +1,7 @@
 // The reading pane's state, the shown message's detail built off the main thread, what the
 // pane offers for it and the erasure it confirms.
 #include "VellumboxApp/Model/ReadingModel.h"
+#include "VellumboxApp/Model/MainThread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -36,31 +38,37 @@ struct DetailLoad {
 ReadingModel::ReadingModel(AppModel& app) : app_(app) {}
 
 void ReadingModel::setDetail(std::shared_ptr<const MessageDetail> value) {
+  expectMainThread(*this);
   detail_ = std::move(value);
   emit detailChanged();
 }
 
 void ReadingModel::setLoadingRow(std::optional<MessageRow> value) {
+  expectMainThread(*this);
   loadingRow_ = std::move(value);
   emit loadingRowChanged();
 }
 
 void ReadingModel::setShowHTML(bool value) {
+  expectMainThread(*this);
   showHTML_ = value;
   emit showHTMLChanged();
 }
 
 void ReadingModel::setShowAllHeaders(bool value) {
+  expectMainThread(*this);
   showAllHeaders_ = value;
   emit showAllHeadersChanged();
 }
 
 void ReadingModel::setEraseRequested(bool value) {
+  expectMainThread(*this);
   eraseRequested_ = value;
   emit eraseRequestedChanged();
 }
 
 void ReadingModel::setPendingErasure(std::optional<std::int64_t> value) {
+  expectMainThread(*this);
   pendingErasure_ = std::move(value);
   emit pendingErasureChanged();
 }
@@ -139,8 +147,8 @@ void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QStrin
   if (!app_.archive() || !app_.selectedMessageID()) return;
   const std::int64_t id = *app_.selectedMessageID();
   const std::string reason = utf8(typedReason), requester = utf8(typedRequester);
-  runOnArchive(
-      app_,
+  writeToArchive(
+      app_, filledText(VB_TRANSLATE("Vellumbox", "Erasing message %@…"), {std::to_string(id)}),
       [id, reason, requester](MailArchive& archive, const ArchiveReader&) { archive.eraseMessage(id, reason, requester); },
       [this, id](const BackgroundOutcome<void>& outcome) {
         try {
@@ -160,7 +168,7 @@ void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QStrin
 
 SenderImagePolicy ReadingModel::effectiveImagePolicy() const {
   const std::shared_ptr<MailArchive>& archive = app_.archive();
-  const SenderImagePolicy own = archive ? archive->senderImagePolicy() : SenderImagePolicy::allOff(true);
+  const SenderImagePolicy own = app_.session() ? app_.session()->settings().imagePolicy : SenderImagePolicy::allOff(true);
   const std::set<ComplianceRegime> regimes = archive ? archive->manifest().policy.regimes : std::set<ComplianceRegime>{};
   return own.resolved(InternetAccessDefaults::policy(app_.preferences()), regimes);
 }

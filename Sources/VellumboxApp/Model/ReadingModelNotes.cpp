@@ -19,8 +19,9 @@ namespace {
 // to the window's error alert.
 template <class Change>
 void changeNote(AppModel& model, QObject* receiver, Change change, std::function<void()> done) {
-  runOnArchive(
-      model, [change = std::move(change)](MailArchive& archive, const ArchiveReader&) { change(archive); },
+  writeToArchive(
+      model, filledText(VB_TRANSLATE("Vellumbox", "Saving the note…")),
+      [change = std::move(change)](MailArchive& archive, const ArchiveReader&) { change(archive); },
       [&model, guard = QPointer<QObject>(receiver), done = std::move(done)](const BackgroundOutcome<void>& outcome) {
         try {
           outcome.get();

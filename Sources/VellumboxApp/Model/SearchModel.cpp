@@ -2,6 +2,7 @@
 // its totals and status line, search as you type, submitted searches, paging and the rows'
 // mailbox labels.
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Model/MainThread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,67 +76,80 @@ SearchModel::SearchModel(AppModel& app) : app_(app) {
 }
 
 void SearchModel::setSearchText(QString value) {
+  expectMainThread(*this);
   searchText_ = std::move(value);
   emit searchTextChanged();
 }
 
 void SearchModel::setSortOrder(SearchQuery::Sort value) {
+  expectMainThread(*this);
   sortOrder_ = std::move(value);
   emit sortOrderChanged();
 }
 
 void SearchModel::setLiveSearch(bool value) {
+  expectMainThread(*this);
   liveSearch_ = value;
   app_.preferences().setValue(prefkey::liveSearch, value);
   emit liveSearchChanged();
 }
 
 void SearchModel::setLastSearchMilliseconds(int value) {
+  expectMainThread(*this);
   lastSearchMilliseconds_ = value;
   emit lastSearchMillisecondsChanged();
 }
 
 void SearchModel::setMessages(std::vector<MessageRow> value) {
+  expectMainThread(*this);
   messages_ = std::move(value);
   emit messagesChanged();
 }
 
 void SearchModel::setTotalMatches(std::int64_t value) {
+  expectMainThread(*this);
   totalMatches_ = value;
   emit totalMatchesChanged();
 }
 
 void SearchModel::setTotalIsExact(bool value) {
+  expectMainThread(*this);
   totalIsExact_ = value;
   emit totalIsExactChanged();
 }
 
 void SearchModel::setSearchElapsed(double value) {
+  expectMainThread(*this);
   searchElapsed_ = value;
   emit searchElapsedChanged();
 }
 
 void SearchModel::setUsedFullText(bool value) {
+  expectMainThread(*this);
   usedFullText_ = value;
   emit usedFullTextChanged();
 }
 
 void SearchModel::setLoadedPage(int value) {
+  expectMainThread(*this);
   loadedPage_ = value;
   emit loadedPageChanged();
 }
 
 void SearchModel::setIsLoadingMore(bool value) {
+  expectMainThread(*this);
   isLoadingMore_ = value;
   emit isLoadingMoreChanged();
 }
 
 void SearchModel::setRecordNextSearch(bool value) {
+  expectMainThread(*this);
   recordNextSearch_ = value;
   emit recordNextSearchChanged();
 }
 
 void SearchModel::setMailboxOfMessage(std::map<std::int64_t, CatalogMailboxes::Filing> value) {
+  expectMainThread(*this);
   mailboxOfMessage_ = std::move(value);
   emit mailboxOfMessageChanged();
 }
@@ -252,7 +266,7 @@ void SearchModel::reloadMessagesThen(std::function<void()> then) {
 
 void SearchModel::countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
                                 std::function<void()> then) {
-  runOnArchive(
+  runFiguresOnArchive(
       app_, [query, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
         const auto start = std::chrono::steady_clock::now();
         const ArchiveSearch::Count counted = reader.count(query, cancel);

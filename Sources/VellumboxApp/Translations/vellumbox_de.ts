@@ -5584,6 +5584,22 @@ Mehr über die Anwendung: </translation>
         <translation>%@ — wartet auf den laufenden Import</translation>
     </message>
     <message>
+        <source>Erasing message %@…</source>
+        <translation>Nachricht %@ wird gelöscht…</translation>
+    </message>
+    <message>
+        <source>Saving the note…</source>
+        <translation>Notiz wird gespeichert…</translation>
+    </message>
+    <message>
+        <source>Saving the account…</source>
+        <translation>Konto wird gespeichert…</translation>
+    </message>
+    <message>
+        <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
+        <translation>Neuaufbau des Suchindex abgebrochen — Suchen finden nur die bisher indizierten Nachrichten, bis er neu aufgebaut ist</translation>
+    </message>
+    <message>
         <source>Sealing the chain…</source>
         <translation>Kette wird versiegelt…</translation>
     </message>

@@ -5584,6 +5584,22 @@ Más sobre la aplicación: </translation>
         <translation>%@ — esperando a la importación en curso</translation>
     </message>
     <message>
+        <source>Erasing message %@…</source>
+        <translation>Borrando el mensaje %@…</translation>
+    </message>
+    <message>
+        <source>Saving the note…</source>
+        <translation>Guardando la nota…</translation>
+    </message>
+    <message>
+        <source>Saving the account…</source>
+        <translation>Guardando la cuenta…</translation>
+    </message>
+    <message>
+        <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
+        <translation>Reconstrucción del índice de búsqueda cancelada — las búsquedas solo encuentran los mensajes indexados hasta ahora hasta que se reconstruya</translation>
+    </message>
+    <message>
         <source>Sealing the chain…</source>
         <translation>Sellando la cadena…</translation>
     </message>

@@ -5584,6 +5584,22 @@ En savoir plus sur l’application : </translation>
         <translation>%@ — en attente de l’importation en cours</translation>
     </message>
     <message>
+        <source>Erasing message %@…</source>
+        <translation>Effacement du message %@…</translation>
+    </message>
+    <message>
+        <source>Saving the note…</source>
+        <translation>Enregistrement de la note…</translation>
+    </message>
+    <message>
+        <source>Saving the account…</source>
+        <translation>Enregistrement du compte…</translation>
+    </message>
+    <message>
+        <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
+        <translation>Reconstruction de l’index de recherche annulée — les recherches ne trouvent que les messages déjà indexés jusqu’à sa reconstruction</translation>
+    </message>
+    <message>
         <source>Sealing the chain…</source>
         <translation>Scellement de la chaîne…</translation>
     </message>

@@ -5584,6 +5584,22 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>%@ — in attesa dell’importazione in corso</translation>
     </message>
     <message>
+        <source>Erasing message %@…</source>
+        <translation>Cancellazione del messaggio %@…</translation>
+    </message>
+    <message>
+        <source>Saving the note…</source>
+        <translation>Salvataggio della nota…</translation>
+    </message>
+    <message>
+        <source>Saving the account…</source>
+        <translation>Salvataggio dell’account…</translation>
+    </message>
+    <message>
+        <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
+        <translation>Ricostruzione dell’indice di ricerca annullata — le ricerche trovano solo i messaggi indicizzati finora finché non viene ricostruito</translation>
+    </message>
+    <message>
         <source>Sealing the chain…</source>
         <translation>Sigillatura della catena…</translation>
     </message>

@@ -24,17 +24,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long redirectsFollowed = 3;
 
-// A quoted or unquoted value in groups 1 to 3.
-#define VB_VALUE R"re((?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"
+// A quoted or unquoted attribute value, in groups 1 to 3.
+constexpr std::string_view attributeValue = R"re((?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re";
+
 const HTMLPattern& imageSources() {
-  static const HTMLPattern pattern(R"re(<\s*img\b[^>]*?\ssrc\s*=\s*)re" VB_VALUE);
+  static const HTMLPattern pattern(std::string(R"re(<\s*img\b[^>]*?\ssrc\s*=\s*)re") + std::string(attributeValue));
   return pattern;
 }
 const HTMLPattern& backgroundAttributes() {
-  static const HTMLPattern pattern(R"re(<\s*(?:body|table|td|th|tr)\b[^>]*?\sbackground\s*=\s*)re" VB_VALUE);
+  static const HTMLPattern pattern(std::string(R"re(<\s*(?:body|table|td|th|tr)\b[^>]*?\sbackground\s*=\s*)re") +
+                                   std::string(attributeValue));
   return pattern;
 }
-#undef VB_VALUE
 const HTMLPattern& backgroundPictures() {
   static const HTMLPattern pattern(
       R"re(background(?:-image)?\s*:[^;{}<>]*?url\(\s*(?:"([^"]*)"|'([^']*)'|([^)\s"']+))\s*\))re");
@@ -54,8 +55,11 @@ std::vector<Reference> linkedReferences(std::string_view html) {
     for (const HTMLPattern::Match& match : pattern->matches(html))
       for (const auto& group : match.groups) {
         if (!group) continue;
-        const std::string value = RemoteContentScanner::decodingCharacterReferences(
+        std::string value = RemoteContentScanner::decodingCharacterReferences(
             html.substr(group->first, group->second - group->first));
+        // A url() inside a style attribute quotes its address with character references.
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+          value = value.substr(1, value.size() - 2);
         if (const auto normalised = RemoteContentScanner::normalize(value))
           found.push_back({group->first, group->second, normalised->first});
         break;

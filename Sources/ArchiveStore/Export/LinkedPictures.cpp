@@ -92,7 +92,8 @@ std::optional<std::string> sniffedType(ByteView bytes) {
       {"RIFF", "image/webp"},
   }};
   for (const auto& [signature, type] : signatures)
-    if (bytes.starts_with(signature) && (type != "image/webp" || bytes.substr(8, 4) == "WEBP")) return std::string(type);
+    if (bytes.starts_with(signature) && (type != "image/webp" || (bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP")))
+      return std::string(type);
   return std::nullopt;
 }
 

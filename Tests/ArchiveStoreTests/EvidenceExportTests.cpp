@@ -10,10 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Export/EvidenceExport.h"
+#include "Foundation/Base64.h"
+#include "Foundation/SHA256.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/StrictBase64.h"
 #include "ComplianceTests/JournalTestSupport.h"
 #include "MailArchiveTestSupport.h"
+#include "Support/LoopbackHTTPS.h"
 
 namespace vb {
 namespace {
@@ -442,7 +445,7 @@ TEST_F(EvidenceExportTest, WithARendererThePDFFormatWritesOnePDFPerMessage) {
   EXPECT_EQ(pdfs, 3);
 }
 
-TEST_F(EvidenceExportTest, PDFPagesLeaveThePicturesOutWhenAsked) {
+TEST_F(EvidenceExportTest, PDFPicturesAreFetchedOnlyWhenAskedAndEveryFetchIsJournalled) {
   struct Recording final : HtmlPdfRenderer {
     void render(const std::string& html, Completion done) override {
       {
@@ -455,26 +458,73 @@ TEST_F(EvidenceExportTest, PDFPagesLeaveThePicturesOutWhenAsked) {
     std::mutex mutex;
     std::vector<std::string> pages;
   };
+  const std::string chart = std::string("\x89PNG\r\n\x1A\n", 8) + "chart bytes";
+  testing::LoopbackHTTPS server(scratch_.path(), {{"/chart.png", {"image/png", chart}},
+                                                  {"/page.html", {"text/html", "<p>a page</p>"}}});
+  ASSERT_TRUE(server.ready());
   const std::int64_t inbox = makeFolder(*archive_, "Pictures");
-  ASSERT_EQ(archive_
-                ->ingest(source("From: ann@example.org\r\nSubject: Chart\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\n"
-                                "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>See <img "
-                                "alt=\"chart\" src=\"data:image/png;base64,iVBORw0KGgo=\"></p>\r\n"),
-                         inbox)
-                .kind,
-            IngestOutcome::Kind::stored);
-  for (const bool omits : {false, true}) {
+  const std::string message =
+      "From: ann@example.org\r\nSubject: Chart\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\n"
+      "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>See <img alt=\"own\" "
+      "src=\"data:image/png;base64,iVBORw0KGgo=\"> <img alt=\"chart\" src=\"" + server.url("/chart.png") +
+      "\"></p><table background='" + server.url("/gone.png") + "'><tr><td style=\"background: url(" +
+      server.url("/chart.png") + ")\"><a href=\"" + server.url("/page.html") + "\">more</a></td></tr></table>\r\n";
+  ASSERT_EQ(archive_->ingest(source(message), inbox).kind, IngestOutcome::Kind::stored);
+  const std::string digest = sha256Hex(message);
+  std::string chartData = "data:image/png;base64,";
+  chartData.resize(chartData.size() + base64::encodedLength(chart.size()));
+  base64::encodeInto(chart, chartData.data() + chartData.size() - base64::encodedLength(chart.size()));
+
+  for (const MessageReport::ImageHandling images : MessageReport::allImageHandlings) {
+    SCOPED_TRACE(std::string(rawValue(images)));
+    const std::size_t requestsBefore = server.requests().size();
     Recording renderer;
     EvidenceExport::Options options;
     options.format = ExportFormat::pdf;
     options.includeEvidence = false;
-    options.omitsImages = omits;
+    options.images = images;
+    options.linkedPictures.authorityFile = server.certificateFile();
     options.renderHTML = &renderer;
     SearchQuery query;
     query.subject = "Chart";
-    EvidenceExport(*archive_).exportMessages(query, exports_.path() / (omits ? "without" : "with"), options);
+    const EvidenceExport::Summary summary =
+        EvidenceExport(*archive_).exportMessages(query, exports_.path() / std::string(rawValue(images)), options);
     ASSERT_EQ(renderer.pages.size(), 1u);
-    EXPECT_EQ(renderer.pages[0].find("<img") == std::string::npos, omits);
+    const std::string& page = renderer.pages[0];
+    // Whatever was asked for, the page itself loads nothing from a server; the link stays a link.
+    EXPECT_EQ(page.find("/chart.png"), std::string::npos);
+    EXPECT_EQ(page.find("/gone.png"), std::string::npos);
+    EXPECT_NE(page.find("href=\"" + server.url("/page.html") + "\""), std::string::npos);
+    EXPECT_EQ(page.find("<img") == std::string::npos, images == MessageReport::ImageHandling::omitted);
+    EXPECT_EQ(page.find("iVBORw0KGgo=") != std::string::npos, images != MessageReport::ImageHandling::omitted);
+    const AuditEntry exported = journalEntries(*archive_).back();
+    ASSERT_EQ(exported.action, AuditAction::messageExported);
+    std::vector<std::string> requests = server.requests();
+    requests.erase(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(requestsBefore));
+    if (images != MessageReport::ImageHandling::includingLinked) {
+      EXPECT_TRUE(requests.empty());
+      EXPECT_EQ(exported.details.at("fetched_linked_resources"), "no");
+      EXPECT_FALSE(exported.details.count("linked_pictures_fetched"));
+      continue;
+    }
+    // Each picture once, however often the message names it; the link is not followed.
+    EXPECT_EQ(requests, (std::vector<std::string>{"/chart.png", "/gone.png"}));
+    EXPECT_NE(page.find("src=\"" + chartData + "\""), std::string::npos);
+    EXPECT_NE(page.find("url(" + chartData + ")"), std::string::npos);
+    EXPECT_EQ(summary.linkedPicturesFetched, 1);
+    EXPECT_EQ(summary.linkedPicturesFailed, 1);
+    EXPECT_EQ(exported.details.at("fetched_linked_resources"), "yes");
+    EXPECT_EQ(nlohmann::json::parse(exported.details.at("linked_pictures_fetched")),
+              nlohmann::json::parse(nlohmann::json::array({{{"address", server.url("/chart.png")},
+                                                            {"bytes", chart.size()},
+                                                            {"message", digest},
+                                                            {"sha256", sha256Hex(chart)}}})
+                                        .dump()));
+    EXPECT_EQ(nlohmann::json::parse(exported.details.at("linked_pictures_failed")),
+              nlohmann::json::parse(nlohmann::json::array({{{"address", server.url("/gone.png")},
+                                                            {"message", digest},
+                                                            {"reason", "HTTP 404"}}})
+                                        .dump()));
   }
 }
 

@@ -56,7 +56,7 @@ TEST(MessageHTMLDocument, NarrowScreenBlocksGoAndRootSelectorsAddressTheBox) {
 
 TEST(MessageHTMLDocument, ThePageEscapesTheHeaderAndBlocksRemoteContent) {
   MessageReport::Item item = pageItem();
-  std::string page = MessageHTMLDocument::page(item, pageOptions(), std::nullopt, "it's \"quoted\" <b>", false);
+  std::string page = MessageHTMLDocument::page(item, pageOptions(), std::nullopt, "it's \"quoted\" <b>");
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"));
   EXPECT_TRUE(contains(page, "content=\"default-src 'none'; img-src data:; style-src 'unsafe-inline'; font-src data:\""));
   EXPECT_TRUE(contains(page, "  <h1>Q3 &lt;draft&gt; &amp; &quot;final&quot;</h1>\n"));
@@ -68,15 +68,14 @@ TEST(MessageHTMLDocument, ThePageEscapesTheHeaderAndBlocksRemoteContent) {
 
   item.subject = "";
   item.attachments = {"a.pdf", "b<c>.txt", "c.zip"};
-  page = MessageHTMLDocument::page(item, pageOptions(ReportLanguage::german), "", "", true);
-  EXPECT_TRUE(contains(page, "img-src data: https:; style-src 'unsafe-inline' https:; font-src data: https:"));
+  page = MessageHTMLDocument::page(item, pageOptions(ReportLanguage::german), "", "");
   EXPECT_TRUE(contains(page, "<h1>(kein Betreff)</h1>"));
   EXPECT_TRUE(contains(page, "<tr><th>Anhänge</th><td>a.pdf, b&lt;c&gt;.txt, c.zip</td></tr>"));
   EXPECT_TRUE(contains(page, "<div class=\"body\"></div>"));
 
   MessageReport::Options attaching = pageOptions();
   attaching.attachesFiles = true;
-  page = MessageHTMLDocument::page(item, attaching, "<body class=\"x\" style=\"margin:0\"><p>Hi</p></body>", "", false);
+  page = MessageHTMLDocument::page(item, attaching, "<body class=\"x\" style=\"margin:0\"><p>Hi</p></body>", "");
   EXPECT_TRUE(contains(page, "<span class=\"vellumbox-attachment vellumbox-attached\" data-pdf-anchor=\"0\">a.pdf</span>, "
                              "<span class=\"vellumbox-attachment vellumbox-attached\" data-pdf-anchor=\"1\">b&lt;c&gt;.txt</span>, "
                              "<span class=\"vellumbox-attachment vellumbox-attached\" data-pdf-anchor=\"2\">c.zip</span>"));

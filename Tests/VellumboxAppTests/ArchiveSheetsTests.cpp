@@ -356,9 +356,14 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
     child<QComboBox>(&first, "format")->setCurrentIndex(4);
     EXPECT_FALSE(child<QGroupBox>(&first, "pictures")->isHidden());
     EXPECT_FALSE(child<QGroupBox>(&first, "fileNames")->isHidden());
-    // Nothing a message links to is fetched, and nothing offers to.
-    EXPECT_EQ(child<QComboBox>(&first, "images")->count(), 2);
-    child<QComboBox>(&first, "images")->setCurrentIndex(1);
+    // The warning stands beside the one choice that reaches the network, and only there.
+    QComboBox* images = child<QComboBox>(&first, "images");
+    ASSERT_EQ(images->count(), 3);
+    for (const int index : {2, 1}) {
+      images->setCurrentIndex(index);
+      EXPECT_EQ(child<QLabel>(&first, "fetchWarning")->isHidden(), index != 2) << index;
+    }
+    EXPECT_EQ(readString(preferences, prefkey::exportPDFImages), "omitted");
     child<QComboBox>(&first, "format")->setCurrentIndex(1);
     EXPECT_TRUE(child<QGroupBox>(&first, "pictures")->isHidden());
     EXPECT_FALSE(child<QGroupBox>(&first, "evidence")->isHidden());

@@ -5,6 +5,7 @@
 // the desktop are private copies and program files ask first.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -128,6 +129,16 @@ class PreviewFiles : public ::testing::Test {
 from reportlab.pdfgen import canvas
 here = sys.argv[1]
 c = canvas.Canvas(here + '/report.pdf'); c.drawString(72, 720, 'Quarterly report'); c.showPage(); c.save()
+# Two pages of links, each drawn as a box of its own colour over its area.
+c = canvas.Canvas(here + '/links.pdf', pagesize=(300, 300))
+for n, (url, rgb) in enumerate([('HTTPS://example.org/upper', (1, 0, 0)), ('MailTo:ann@example.org', (0, 1, 0)),
+                                ('ftp://example.org/f', (0, 0, 1)), ('file:///etc/passwd', (1, 1, 0)),
+                                ('no-scheme-here', (1, 0, 1)), ('http://example.org/plain', (0, 1, 1))]):
+    if n == 3: c.showPage()
+    x, y = 30 + (n % 3 % 2) * 140, 200 - (n % 3 // 2) * 120
+    c.setFillColorRGB(*rgb); c.rect(x, y, 100, 60, fill=1, stroke=0)
+    c.linkURL(url, (x, y, x + 100, y + 60), relative=0, thickness=0)
+c.showPage(); c.save()
 def zipped(path, members):
     with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
         for name, data in members: z.writestr(zipfile.ZipInfo(name), data)
@@ -224,6 +235,47 @@ TEST_F(PreviewFiles, MarkdownPagesOpenWebLinksOnlyWhenAllowed) {
   }
   setDefaultApplicationOpener({});
   EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
+}
+
+TEST_F(PreviewFiles, PDFLinksOpenWebAndMailAddressesOnlyWhenAllowed) {
+  std::vector<QUrl> opened;
+  setDefaultApplicationOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  // Where each link's box is drawn on the screen, found in the drawn pages themselves.
+  const std::vector<QRgb> boxes{qRgb(255, 0, 0),   qRgb(0, 255, 0), qRgb(0, 0, 255),
+                                qRgb(255, 255, 0), qRgb(255, 0, 255), qRgb(0, 255, 255)};
+  const auto centres = [&](QWidget* viewport) {
+    const QImage drawn = viewport->grab().toImage();
+    std::vector<QPoint> found;
+    for (const QRgb box : boxes) {
+      QRect area;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          if (drawn.pixel(x, y) == box) area |= QRect(x, y, 1, 1);
+      if (area.width() < 20) return std::vector<QPoint>{};
+      found.push_back(area.center());
+    }
+    return found;
+  };
+  for (const bool opensLinks : {false, true}) {
+    SCOPED_TRACE(opensLinks);
+    opened.clear();
+    std::unique_ptr<QWidget> preview(makePdfPreview(file("links.pdf"), opensLinks, nullptr));
+    preview->resize(420, 960);
+    preview->show();
+    QWidget* viewport = preview->findChild<QAbstractScrollArea*>()->viewport();
+    std::vector<QPoint> points;
+    QTRY_VERIFY_WITH_TIMEOUT(!(points = centres(viewport)).empty(), 10000);
+    for (const QPoint& point : points) QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(3, 3));
+    const std::vector<QUrl> webAndMail{QUrl(QStringLiteral("https://example.org/upper")),
+                                       QUrl(QStringLiteral("mailto:ann@example.org")),
+                                       QUrl(QStringLiteral("http://example.org/plain"))};
+    EXPECT_EQ(opened, opensLinks ? webAndMail : std::vector<QUrl>{});
+  }
+  setDefaultApplicationOpener({});
 }
 
 TEST(PreviewText, DecodesEveryEncodingAndCutsAtHalfAMegabyte) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -270,6 +271,41 @@ TEST_F(RenderTest, ThePoolsPagesNeverKeepTheProgramRunning) {
   giveUp.start(10000);
   QGuiApplication::setQuitOnLastWindowClosed(true);
   EXPECT_EQ(QCoreApplication::exec(), 0) << "the program went on after its last window closed";
+}
+
+// Offscreen the engine draws in software and no native window is ever made; under an X
+// server it draws with OpenGL, whose surface made the pool's views native windows anew and
+// mapped them. The test above runs again there, in a program of its own.
+TEST(RenderWindows, UnderAnXServerThePoolsPagesStayOffTheScreen) {
+  QProcess server;
+  server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1280x1024x24")});
+  if (!server.waitForStarted(5000)) GTEST_SKIP() << "Xvfb (package xvfb) is not installed";
+  QString display;
+  for (QElapsedTimer waited; display.isEmpty() && waited.elapsed() < 10000;)
+    if (server.waitForReadyRead(200)) display = QString::fromLatin1(server.readLine().trimmed());
+  ASSERT_FALSE(display.isEmpty()) << "Xvfb told no display";
+
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+  // What the X platform's own libraries keep until exit is not what this test looks at.
+  const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+  environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                     sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=RenderTest.ThePoolsPagesNeverKeepTheProgramRunning"),
+               QStringLiteral("-platform"), QStringLiteral("xcb")});
+  const bool ended = child.waitForFinished(120000);
+  const std::string output = child.readAll().toStdString();
+  server.kill();
+  server.waitForFinished(5000);
+  ASSERT_TRUE(ended) << output;
+  EXPECT_EQ(child.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 }  // namespace

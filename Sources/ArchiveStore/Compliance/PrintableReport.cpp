@@ -145,7 +145,7 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
       options.provenanceNote = false;
       options.itemHeadings = false;
       std::optional<Bytes> rendered =
-          renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body, false), cancel);
+          renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body), cancel);
       // What the renderer hands back must be a PDF with pages; anything else would drop
       // the message from the joined report, so the engine typesets it instead. A page not
       // drawn at all is in the tally already (the renderer or the wait recorded why).

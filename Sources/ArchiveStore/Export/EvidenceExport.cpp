@@ -153,8 +153,8 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     settings.archiveName = manifest.name;
     settings.archiveID = manifest.archiveID;
     settings.producer = manifest.createdBy.empty() ? "Vellumbox" : manifest.createdBy;
-    settings.images =
-        options.omitsImages ? MessageReport::ImageHandling::omitted : MessageReport::ImageHandling::included;
+    settings.images = options.images;
+    settings.linkedPictures = options.linkedPictures;
     settings.attachesFiles = options.attachFiles;
     auto pdf = std::make_unique<PDFExporter>(destination / "messages", std::move(settings), options.renderHTML);
     pdfWriter = pdf.get();
@@ -231,6 +231,11 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     summary.attachmentsEmbedded = pdfWriter->attachmentsEmbedded();
     summary.pdfsWithoutAttachments = pdfWriter->pdfsWithoutAttachments();
   }
+  const LinkedPictures* linked = pdfWriter ? pdfWriter->linkedPictures() : nullptr;
+  const std::vector<LinkedPictures::Fetched> linkedFetched = linked ? linked->fetched() : std::vector<LinkedPictures::Fetched>{};
+  const std::vector<LinkedPictures::Failed> linkedFailed = linked ? linked->failed() : std::vector<LinkedPictures::Failed>{};
+  summary.linkedPicturesFetched = static_cast<std::int64_t>(linkedFetched.size());
+  summary.linkedPicturesFailed = static_cast<std::int64_t>(linkedFailed.size());
   json.write("\n]\n");
   csv.close();
   json.close();
@@ -288,17 +293,22 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   if (archive_.isReadOnly() || !archive_.journal().isWritable()) {
     summary.recordedInJournal = false;
   } else {
-    MailArchiveInternals(archive_).recordComplianceFacts(
-        {}, AuditAction::messageExported, folderName(destination),
-        {{"format", std::string(rawValue(options.format))},
-         {"written", decimal(summary.written)},
-         {"cancelled", summary.cancelled ? "yes" : "no"},
-         // No export fetches what messages link to: the journal says so, never the opposite.
-         {"fetched_linked_resources", "no"},
-         {"skipped", decimal(summary.skipped)},
-         {"bytes", decimal(summary.bytes)},
-         {"pages_set_plainly", decimal(summary.pagesSetPlainly)},
-         {"attachments_embedded", options.attachFiles ? decimal(summary.attachmentsEmbedded) : "no"}});
+    AuditEntry::Details details{
+        {"format", std::string(rawValue(options.format))},
+        {"written", decimal(summary.written)},
+        {"cancelled", summary.cancelled ? "yes" : "no"},
+        {"fetched_linked_resources", linked ? "yes" : "no"},
+        {"skipped", decimal(summary.skipped)},
+        {"bytes", decimal(summary.bytes)},
+        {"pages_set_plainly", decimal(summary.pagesSetPlainly)},
+        {"attachments_embedded", options.attachFiles ? decimal(summary.attachmentsEmbedded) : "no"}};
+    // Every request the export made to a server a message names, answered or not.
+    if (linked) {
+      details["linked_pictures_fetched"] = LinkedPictures::journalText(linkedFetched);
+      details["linked_pictures_failed"] = LinkedPictures::journalText(linkedFailed);
+    }
+    MailArchiveInternals(archive_).recordComplianceFacts({}, AuditAction::messageExported, folderName(destination),
+                                                         details);
   }
   // The marker goes last, once the export is journalled: a crash before leaves it marked
   // incomplete. A cancelled export is cut short as well: it keeps the marker.

@@ -36,6 +36,8 @@
 
 #include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
+#include "ArchiveStore/Export/LinkedPictures.h"
+#include "ArchiveStore/Export/MessageReport.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "Compliance/ReportLanguage.h"
 #include "Foundation/LocalizedMessage.h"
@@ -86,15 +88,18 @@ class EvidenceExport {
     bool recordedInJournal = true;
     std::int64_t attachmentsEmbedded = 0;
     std::int64_t pdfsWithoutAttachments = 0;
+    std::int64_t linkedPicturesFetched = 0;
+    std::int64_t linkedPicturesFailed = 0;
   };
 
   struct Options {
     ExportFormat format = ExportFormat::eml;
     bool includeEvidence = true;
     ExportNaming naming{std::string(ExportNaming::sequenceAndHash)};
-    // PDF pages only: draw no pictures at all, else the pictures the message carries
-    // (nothing it links to is ever fetched).
-    bool omitsImages = false;
+    // PDF pages only: how pictures are drawn. With includingLinked the pictures messages
+    // link to are fetched within these limits, and the journal entry lists each fetch.
+    MessageReport::ImageHandling images = MessageReport::ImageHandling::included;
+    LinkedPictures::Limits linkedPictures;
     bool attachFiles = false;
     // PDF pages only: the language of their captions, and the application's renderer,
     // which must outlive the export (the "pdf" format is refused without one).

@@ -174,8 +174,7 @@ MessageHTMLDocument::Fragment MessageHTMLDocument::fragment(std::string_view htm
 }
 
 std::string MessageHTMLDocument::page(const MessageReport::Item& item, const MessageReport::Options& options,
-                                      const std::optional<std::string>& body, const std::string& plainText,
-                                      bool fetchesLinkedResources) {
+                                      const std::optional<std::string>& body, const std::string& plainText) {
   const MessageReport::Words w = MessageReport::words(options.language);
   std::string rows;
   appendRow(rows, w.from, escaped(item.from));
@@ -211,7 +210,7 @@ std::string MessageHTMLDocument::page(const MessageReport::Item& item, const Mes
 
   std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n";
   page += "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-          std::string(fetchesLinkedResources ? permissiveContentSecurityPolicy : contentSecurityPolicy) + "\">\n";
+          std::string(contentSecurityPolicy) + "\">\n";
   page += "<style>\n" + std::string(stylesheet) + "</style>\n</head><body>\n";
   page += "<div id=\"vellumbox-archive-header\">\n";
   page += "  <h1>" + escaped(item.subject.empty() ? w.noSubject : item.subject) + "</h1>\n";

@@ -3,7 +3,7 @@
 // (subject, archive name, sender, recipients, date, mailbox, attachments, SHA-256) above a
 // rule, then the message's own HTML in a box that keeps its look but cannot restyle the
 // header, or its plain text. A content-security policy lets nothing in from outside but
-// data: pictures and fonts and inline styles, unless linked resources are asked for.
+// data: pictures and fonts and inline styles: pictures fetched for it arrive as data.
 // Every call is a pure function of its arguments and may run on any thread.
 #include <string>
 #include <string_view>
@@ -19,8 +19,6 @@ class MessageHTMLDocument {
 
   static constexpr const char* contentSecurityPolicy =
       "default-src 'none'; img-src data:; style-src 'unsafe-inline'; font-src data:";
-  static constexpr const char* permissiveContentSecurityPolicy =
-      "default-src 'none'; img-src data: https:; style-src 'unsafe-inline' https:; font-src data: https:";
 
   // The message's HTML made ready to sit in the page's message box.
   struct Fragment {
@@ -35,8 +33,7 @@ class MessageHTMLDocument {
   // pre.plain). Reads of the item: subject, from, to, date, mailbox, attachments,
   // sha256; of the options: archiveName, language, attachesFiles. Never fails.
   static std::string page(const MessageReport::Item& item, const MessageReport::Options& options,
-                          const std::optional<std::string>& body, const std::string& plainText,
-                          bool fetchesLinkedResources);
+                          const std::optional<std::string>& body, const std::string& plainText);
 
   // The body element's classes, style and background move onto the box; html, head, body,
   // title and doctype tags go; every style element is rebound (stylesheetsBoundToTheMessage).

@@ -33,6 +33,8 @@ PDFExporter::PDFExporter(std::filesystem::path destination, Settings settings, H
     : destination_(std::move(destination)), settings_(std::move(settings)), renderHTML_(renderHTML) {
   fileio::createPrivateDirectories(destination_);
   if (settings_.width < 1) settings_.width = WebPagePDF::width();
+  if (settings_.images == MessageReport::ImageHandling::includingLinked)
+    linked_ = std::make_unique<LinkedPictures>(settings_.linkedPictures);
 }
 
 PDFExporter::~PDFExporter() {
@@ -119,14 +121,14 @@ void PDFExporter::run(const Page& page) {
   item.sha256 = sha256Hex(page.raw);
   if (item.sha256.empty()) item.sha256 = page.message.identifier;
   item.body = parsed.plainTextBody();
-  item.html = preparedHTML(parsed, settings_.images);
+  item.html = preparedHTML(parsed, settings_.images, linked_.get(), item.sha256);
 
   RenderedPDF pdf;
   if (!renderHTML_) {
     pdf.data = MessageReport::pdf({item}, page.options);
   } else {
-    std::optional<RenderedPDF> rendered = renderHTML_->rendered(MessageHTMLDocument::page(
-        item, page.options, item.html, item.body, settings_.images == MessageReport::ImageHandling::includingLinked));
+    std::optional<RenderedPDF> rendered =
+        renderHTML_->rendered(MessageHTMLDocument::page(item, page.options, item.html, item.body));
     // Bytes that are no PDF would leave the message without a readable file.
     if (!rendered || WebPagePDF::pageCount(rendered->data).value_or(0) < 1) {
       {
@@ -212,19 +214,16 @@ std::vector<EmbeddedFile> PDFExporter::files(const ParsedMessage& parsed) {
   return files;
 }
 
-std::optional<std::string> PDFExporter::preparedHTML(const ParsedMessage& parsed, MessageReport::ImageHandling images) {
-  const std::optional<std::string> html = parsed.htmlBody();
+std::optional<std::string> PDFExporter::preparedHTML(const ParsedMessage& parsed, MessageReport::ImageHandling images,
+                                                     LinkedPictures* linked, const std::string& message) {
+  std::optional<std::string> html = parsed.htmlBody();
   if (!html || html->empty()) return std::nullopt;
-  switch (images) {
-    case MessageReport::ImageHandling::included:
-      return MessageReport::embeddingInlineImages(MessageReport::withoutRemoteReferences(*html), parsed, parsed.raw(),
-                                                  MessageReport::inlineImageBudget);
-    case MessageReport::ImageHandling::omitted:
-      return MessageReport::withoutImages(MessageReport::withoutRemoteReferences(*html));
-    case MessageReport::ImageHandling::includingLinked:
-      return MessageReport::embeddingInlineImages(*html, parsed, parsed.raw(), MessageReport::inlineImageBudget);
-  }
-  return std::nullopt;
+  if (images == MessageReport::ImageHandling::omitted)
+    return MessageReport::withoutImages(MessageReport::withoutRemoteReferences(*html));
+  // The page loads nothing itself: fetched pictures arrive as data, whatever failed goes.
+  if (images == MessageReport::ImageHandling::includingLinked && linked) html = linked->embedding(*html, message);
+  return MessageReport::embeddingInlineImages(MessageReport::withoutRemoteReferences(*html), parsed, parsed.raw(),
+                                              MessageReport::inlineImageBudget);
 }
 
 std::string PDFExporter::extension(std::string_view mimeType) {

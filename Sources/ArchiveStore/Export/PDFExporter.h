@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
+#include "ArchiveStore/Export/LinkedPictures.h"
 #include "ArchiveStore/Export/MessageReport.h"
 #include "Compliance/ReportLanguage.h"
 #include "MailFormats/Export/Exporters.h"
@@ -48,6 +50,8 @@ class PDFExporter final : public MessageExporter {
     std::string producer;
     MessageReport::ImageHandling images = MessageReport::ImageHandling::included;
     bool attachesFiles = false;
+    // What includingLinked may fetch for each message.
+    LinkedPictures::Limits linkedPictures;
     // Pages in work at once; 0 takes WebPagePDF::width().
     int width = 0;
   };
@@ -69,13 +73,18 @@ class PDFExporter final : public MessageExporter {
   std::int64_t attachmentsEmbedded() const;
   std::int64_t pdfsWithoutAttachments() const;
   std::int64_t written() const { return written_; }
+  // The pictures fetched and failed for the pages; none unless images is includingLinked.
+  const LinkedPictures* linkedPictures() const { return linked_.get(); }
 
   // The attachments a message PDF lists and embeds: inline parts without a file name left out.
   static std::vector<AttachmentRef> listedAttachments(const ParsedMessage& parsed);
   // The files embedded into a message's PDF, in the order of listedAttachments().
   static std::vector<EmbeddedFile> files(const ParsedMessage& parsed);
-  // The message's HTML body made ready for paper; absent when it has none.
-  static std::optional<std::string> preparedHTML(const ParsedMessage& parsed, MessageReport::ImageHandling images);
+  // The message's HTML body made ready for paper; absent when it has none. With
+  // includingLinked, the pictures it links to are fetched through `linked` first (none:
+  // drawn as included), and recorded under `message`.
+  static std::optional<std::string> preparedHTML(const ParsedMessage& parsed, MessageReport::ImageHandling images,
+                                                 LinkedPictures* linked = nullptr, const std::string& message = {});
   // A usual file-name extension of a MIME type ("pdf" for "application/pdf"); empty when unknown.
   static std::string extension(std::string_view mimeType);
 
@@ -92,6 +101,7 @@ class PDFExporter final : public MessageExporter {
   std::filesystem::path destination_;
   Settings settings_;
   HtmlPdfRenderer* renderHTML_;
+  std::unique_ptr<LinkedPictures> linked_;
   std::map<std::string, ExportNameAllocator> allocators_;
   std::int64_t written_ = 0;
 

@@ -141,7 +141,7 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
   options.format = format;
   options.includeEvidence = includeEvidence;
   if (format == ExportFormat::eml || format == ExportFormat::pdf) options.naming = naming;
-  options.omitsImages = images == MessageReport::ImageHandling::omitted;
+  options.images = images;
   options.attachFiles = format == ExportFormat::pdf && attachFiles;
   options.language = AppModel::interfaceReportLanguage();
   // The renderer lives as long as the export that draws with it.

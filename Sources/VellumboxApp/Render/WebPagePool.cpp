@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
+#include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -85,6 +86,30 @@ class StayingPage final : public QWebEnginePage {
   }
 };
 
+// Keeps a view drawn for paper off the screen. When the engine's drawing surface first
+// needs the GPU, Qt makes the view's native window anew and maps it, whatever the view's
+// attributes say: a blank window over the program's own, taking its clicks. Each new
+// native window is taken down again at once; the view itself stays shown to the engine.
+class StaysOffScreen final : public QObject {
+ public:
+  explicit StaysOffScreen(QWidget* view) : QObject(view), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WinIdChange)
+      QTimer::singleShot(0, this, [this] {
+        if (QWindow* window = view_->windowHandle(); window && window->isVisible()) {
+          view_->hide();
+          view_->show();
+        }
+      });
+    return false;
+  }
+
+ private:
+  QWidget* view_;
+};
+
 std::vector<double> numbers(const QVariant& value) {
   std::vector<double> out;
   for (const QVariant& item : value.toList()) {
@@ -151,6 +176,8 @@ struct WebPagePool::Private {
     // the program running: closing the last archive window still ends it.
     r.view->setAttribute(Qt::WA_DontShowOnScreen, true);
     r.view->setAttribute(Qt::WA_QuitOnClose, false);
+    r.view->setContextMenuPolicy(Qt::NoContextMenu);
+    r.view->installEventFilter(new StaysOffScreen(r.view.get()));
     r.view->resize(static_cast<int>(std::ceil(WebPagePDF::contentWidth)), 1123);
     r.view->show();
     QObject::connect(r.page, &QWebEnginePage::loadFinished, r.view.get(), [this, &r](bool) {

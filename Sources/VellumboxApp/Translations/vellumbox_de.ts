@@ -2143,6 +2143,14 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Weglassen</translation>
     </message>
     <message>
+        <source>Include them, and fetch what the message links to</source>
+        <translation>Einbeziehen und laden, worauf die Nachricht verweist</translation>
+    </message>
+    <message>
+        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+        <translation>Beim Zeichnen jeder Nachricht werden die Server erreicht, auf die sie verweist. Ein Zählpixel in zehn Jahre alter Post meldet dann, dass die Nachricht dargestellt wurde, wann und von welcher Adresse aus – und ein Bild, das es nicht mehr gibt, erscheint einfach nicht. Das Prüfprotokoll verzeichnet, dass der Export dies getan hat.</translation>
+    </message>
+    <message>
         <source>Pictures in the message</source>
         <translation>Bilder in der Nachricht</translation>
     </message>

@@ -2143,6 +2143,14 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Omitirlas</translation>
     </message>
     <message>
+        <source>Include them, and fetch what the message links to</source>
+        <translation>Incluirlas y descargar lo que enlaza el mensaje</translation>
+    </message>
+    <message>
+        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+        <translation>Dibujar cada mensaje contactará con los servidores a los que enlaza. Un píxel de seguimiento en un correo de hace diez años informa entonces de que el mensaje se mostró, cuándo y desde qué dirección, y una imagen que ya no existe simplemente no aparecerá. El registro de auditoría deja constancia de que la exportación lo hizo.</translation>
+    </message>
+    <message>
         <source>Pictures in the message</source>
         <translation>Imágenes del mensaje</translation>
     </message>

@@ -2143,6 +2143,14 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Les omettre</translation>
     </message>
     <message>
+        <source>Include them, and fetch what the message links to</source>
+        <translation>Les inclure, et récupérer ce vers quoi le message renvoie</translation>
+    </message>
+    <message>
+        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+        <translation>Dessiner chaque message contactera les serveurs vers lesquels il renvoie. Un pixel espion dans un courriel vieux de dix ans signale alors que le message a été affiché, quand, et depuis quelle adresse — et une image qui n’existe plus n’apparaîtra tout simplement pas. Le journal d’audit consigne que l’export l’a fait.</translation>
+    </message>
+    <message>
         <source>Pictures in the message</source>
         <translation>Images du message</translation>
     </message>

@@ -2143,6 +2143,14 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Omettile</translation>
     </message>
     <message>
+        <source>Include them, and fetch what the message links to</source>
+        <translation>Includile e scarica ciò a cui il messaggio rimanda</translation>
+    </message>
+    <message>
+        <source>Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then reports that the message was rendered, when, and from which address — and a picture that is no longer there simply will not appear. The export is recorded in the journal as having done this.</source>
+        <translation>Disegnare ogni messaggio raggiungerà i server a cui rimanda. Un pixel di tracciamento in una mail di dieci anni fa segnala allora che il messaggio è stato visualizzato, quando e da quale indirizzo — e un’immagine che non esiste più semplicemente non apparirà. Il giornale di audit registra che l’esportazione lo ha fatto.</translation>
+    </message>
+    <message>
         <source>Pictures in the message</source>
         <translation>Immagini nel messaggio</translation>
     </message>

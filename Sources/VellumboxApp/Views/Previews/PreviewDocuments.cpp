@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
@@ -20,6 +23,11 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <map>
+#include <memory>
+#include <optional>
+#include <poppler-qt6.h>
+#include <vector>
 
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -68,6 +76,106 @@ class MarkdownPage : public QTextBrowser {
   bool opensLinks_;
 };
 
+// The links of a PDF under the pointer of its page view. Qt PDF draws the pages but knows
+// no links, so poppler reads their areas, page by page as they are first pointed at. A
+// click on a web or mail link (http, https, mailto, in any case) hands it to the desktop
+// when links may open; a click on any other link, or with links closed, is taken and goes
+// nowhere: no program is started, no file opened, no page followed.
+class PdfLinks final : public QObject {
+ public:
+  PdfLinks(const QString& path, QPdfView* view, QPdfDocument* document, bool opensLinks)
+      : QObject(view), view_(view), document_(document), opensLinks_(opensLinks), links_(Poppler::Document::load(path)) {
+    view_->viewport()->setMouseTracking(true);
+    view_->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const bool overLink = linkAt(static_cast<QMouseEvent*>(event)->position()).has_value();
+        if (overLink) view_->viewport()->setCursor(Qt::PointingHandCursor);
+        else view_->viewport()->unsetCursor();
+        return false;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        return linkAt(static_cast<QMouseEvent*>(event)->position()).has_value();
+      case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const std::optional<QUrl> link = linkAt(mouse->position());
+        if (!link) return false;
+        const QString scheme = link->scheme().toLower();
+        if (mouse->button() == Qt::LeftButton && opensLinks_ &&
+            (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
+          handToDesktop(*link);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  struct Link {
+    QRectF area;  // in parts of the page's width and height, from its top left
+    QUrl url;     // empty for a link that leads anywhere but to an address
+  };
+
+  // The link under a point of the viewport, laid out as the view lays out its pages: fitted
+  // to the width inside the document margins, one below the other with the page spacing,
+  // centred across.
+  std::optional<QUrl> linkAt(QPointF position) {
+    if (!links_ || document_->status() != QPdfDocument::Status::Ready) return std::nullopt;
+    const int pages = document_->pageCount();
+    const QMargins margins = view_->documentMargins();
+    const int viewportWidth = view_->viewport()->width();
+    const qreal resolution = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0;
+    std::vector<QSize> sizes;
+    int widest = 0;
+    for (int page = 0; page < pages; ++page) {
+      QSize size = (document_->pagePointSize(page) * resolution).toSize();
+      if (size.width() > 0) size *= qreal(viewportWidth - margins.left() - margins.right()) / qreal(size.width());
+      widest = std::max(widest, size.width());
+      sizes.push_back(size);
+    }
+    const int documentWidth = std::max(widest + margins.left() + margins.right(), viewportWidth);
+    const QPointF at = position + QPointF(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
+    int top = margins.top();
+    for (int page = 0; page < pages; ++page) {
+      const QRect frame(QPoint((documentWidth - sizes[page].width()) / 2, top), sizes[page]);
+      top += frame.height() + view_->pageSpacing();
+      if (at.y() < frame.top()) return std::nullopt;
+      if (!frame.contains(at.toPoint()) || frame.isEmpty()) continue;
+      const QPointF onPage((at.x() - frame.left()) / frame.width(), (at.y() - frame.top()) / frame.height());
+      for (const Link& link : linksOf(page))
+        if (link.area.contains(onPage)) return link.url;
+      return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  const std::vector<Link>& linksOf(int page) {
+    const auto known = pages_.find(page);
+    if (known != pages_.end()) return known->second;
+    std::vector<Link>& links = pages_[page];
+    if (const std::unique_ptr<Poppler::Page> read = links_->page(page))
+      for (const std::unique_ptr<Poppler::Link>& link : read->links()) {
+        QUrl url;
+        if (link->linkType() == Poppler::Link::Browse)
+          url = QUrl(static_cast<const Poppler::LinkBrowse&>(*link).url(), QUrl::StrictMode);
+        links.push_back({link->linkArea().normalized(), url});
+      }
+    return links;
+  }
+
+  QPdfView* view_;
+  QPdfDocument* document_;
+  bool opensLinks_;
+  std::unique_ptr<Poppler::Document> links_;  // none for a file poppler cannot read
+  std::map<int, std::vector<Link>> pages_;
+};
+
 }  // namespace
 
 QWidget* makeEmptyPreview(const QString& title, const QString& description, QWidget* parent) {
@@ -94,7 +202,7 @@ QWidget* makeEmptyPreview(const QString& title, const QString& description, QWid
   return page;
 }
 
-QWidget* makePdfPreview(const QString& path, QWidget* parent) {
+QWidget* makePdfPreview(const QString& path, bool opensLinks, QWidget* parent) {
   auto* page = new QWidget(parent);
   page->setObjectName(QStringLiteral("PDFPreview"));
   // The document goes before its view: a view that outlives its document is fine, the other
@@ -109,6 +217,7 @@ QWidget* makePdfPreview(const QString& path, QWidget* parent) {
   view->setPageMode(QPdfView::PageMode::MultiPage);
   view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
   view->setBackgroundRole(QPalette::Base);
+  new PdfLinks(path, view, document, opensLinks);
   return page;
 }
 

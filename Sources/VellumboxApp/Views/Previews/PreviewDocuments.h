@@ -1,5 +1,5 @@
 #pragma once
-// The previews of documents: PDF pages (Qt PDF) and a picture turned upright by its EXIF
+// The previews of documents: PDF pages (Qt PDF, their links read with poppler) and a picture turned upright by its EXIF
 // orientation, read by Qt from their file; text and Markdown (as a formatted page or as
 // written) as the model read them; and — for everything else — the file's facts with a
 // button that hands a private copy to the desktop's program for it.
@@ -16,8 +16,10 @@ struct MarkdownPreview;
 struct PreviewText;
 
 // A PDF's pages, fitted to the width, one below the other; an empty page for a file Qt PDF
-// cannot read.
-QWidget* makePdfPreview(const QString& path, QWidget* parent);
+// cannot read. A click on a link inside opens it with the desktop's program only when
+// `opensLinks` is set and it is an http, https or mailto address; other clicks on links
+// are taken and do nothing.
+QWidget* makePdfPreview(const QString& path, bool opensLinks, QWidget* parent);
 
 // The picture fitted into the view, or at its natural size in a scroll area; a click
 // anywhere toggles between the two.

@@ -39,7 +39,7 @@ void FilePreviewView::present(PreviewKind loaded) {
     case PreviewKind::Kind::message:
       return replacePreview(makeNestedMessagePreview(*loaded.message, this));
     case PreviewKind::Kind::pdf:
-      return replacePreview(makePdfPreview(path_, this));
+      return replacePreview(makePdfPreview(path_, opensLinks_, this));
     case PreviewKind::Kind::image:
       return replacePreview(new ImagePreview(path_, this));
     case PreviewKind::Kind::markdown:

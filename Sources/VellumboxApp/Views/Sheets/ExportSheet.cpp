@@ -19,6 +19,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -132,17 +133,23 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
   auto* pictureForm = new QFormLayout();
   images_ = new QComboBox(pictures_);
   images_->setObjectName(QStringLiteral("images"));
-  // No picture a message links to is fetched while drawing it (the renderer's pages reach
-  // nothing on the network): the sheet offers only what is done. An earlier stored choice
-  // to fetch them reads as including the pictures the message carries.
-  images_->addItems({tr("Include them"), tr("Leave them out")});
-  const MessageReport::ImageHandling stored =
-      imagesFromRaw(readString(preferences, prefkey::exportPDFImages)).value_or(MessageReport::ImageHandling::included);
-  images_->setCurrentIndex(static_cast<int>(stored == MessageReport::ImageHandling::omitted
-                                                ? MessageReport::ImageHandling::omitted
-                                                : MessageReport::ImageHandling::included));
+  images_->addItems(
+      {tr("Include them"), tr("Leave them out"), tr("Include them, and fetch what the message links to")});
+  images_->setCurrentIndex(static_cast<int>(
+      imagesFromRaw(readString(preferences, prefkey::exportPDFImages)).value_or(MessageReport::ImageHandling::included)));
   pictureForm->addRow(tr("Pictures in the message"), images_);
   pictureRows->addLayout(pictureForm);
+  fetchWarning_ = styledLabel(
+      QStringLiteral("⚠ ") +
+          tr("Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then "
+             "reports that the message was rendered, when, and from which address — and a picture that is no longer "
+             "there simply will not appear. The export is recorded in the journal as having done this."),
+      TextStyle::caption, false, pictures_, true);
+  fetchWarning_->setObjectName(QStringLiteral("fetchWarning"));
+  QPalette orange = fetchWarning_->palette();
+  orange.setColor(QPalette::WindowText, statuscolour::orange);
+  fetchWarning_->setPalette(orange);
+  pictureRows->addWidget(fetchWarning_);
   pictureRows->addWidget(secondaryNote(
       tr("A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the "
          "message said. Left out, the files are a fraction of the size, which is what a binder of four thousand "
@@ -323,6 +330,8 @@ void ExportSheet::update() {
   explanation_->setText(qtext(translated(choiceExplanations[static_cast<std::size_t>(choice_)])));
   const bool pdf = choice_ == ExportChoice::pdf;
   pictures_->setVisible(pdf);
+  fetchWarning_->setVisible(images_->currentIndex() ==
+                            static_cast<int>(MessageReport::ImageHandling::includingLinked));
   attachments_->setVisible(pdf);
   fileNames_->setVisible(pdf || choice_ == ExportChoice::eml);
   const std::vector<MessageRow>& rows = model_.search().messages();

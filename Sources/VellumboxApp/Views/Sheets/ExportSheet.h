@@ -60,6 +60,7 @@ class ExportSheet final : public SheetChrome {
   QComboBox* scopePicker_;
   QGroupBox* pictures_;
   QComboBox* images_;
+  QLabel* fetchWarning_;  // shown while linked pictures are to be fetched
   QGroupBox* attachments_;
   QCheckBox* attachFiles_;
   ExportFileNameSection* fileNames_;

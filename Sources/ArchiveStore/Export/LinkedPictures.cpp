@@ -1,0 +1,251 @@
+#include "ArchiveStore/Export/LinkedPictures.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <variant>
+
+#include "ArchiveStore/Export/MessageReport.h"
+#include "Foundation/Base64.h"
+#include "Foundation/CurlLibrary.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/Unicode.h"
+#include "MailCore/HTMLPattern.h"
+#include "MailCore/RemoteContent.h"
+
+namespace vb {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long redirectsFollowed = 3;
+
+// A quoted or unquoted attribute value, in groups 1 to 3.
+constexpr std::string_view attributeValue = R"re((?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re";
+
+const HTMLPattern& imageSources() {
+  static const HTMLPattern pattern(std::string(R"re(<\s*img\b[^>]*?\ssrc\s*=\s*)re") + std::string(attributeValue));
+  return pattern;
+}
+const HTMLPattern& backgroundAttributes() {
+  static const HTMLPattern pattern(std::string(R"re(<\s*(?:body|table|td|th|tr)\b[^>]*?\sbackground\s*=\s*)re") +
+                                   std::string(attributeValue));
+  return pattern;
+}
+const HTMLPattern& backgroundPictures() {
+  static const HTMLPattern pattern(
+      R"re(background(?:-image)?\s*:[^;{}<>]*?url\(\s*(?:"([^"]*)"|'([^']*)'|([^)\s"']+))\s*\))re");
+  return pattern;
+}
+
+// Where a reference's value stands in the HTML, and the address it asks for.
+struct Reference {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string address;
+};
+
+std::vector<Reference> linkedReferences(std::string_view html) {
+  std::vector<Reference> found;
+  for (const HTMLPattern* pattern : {&imageSources(), &backgroundAttributes(), &backgroundPictures()})
+    for (const HTMLPattern::Match& match : pattern->matches(html))
+      for (const auto& group : match.groups) {
+        if (!group) continue;
+        std::string value = RemoteContentScanner::decodingCharacterReferences(
+            html.substr(group->first, group->second - group->first));
+        // A url() inside a style attribute quotes its address with character references.
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+          value = value.substr(1, value.size() - 2);
+        if (const auto normalised = RemoteContentScanner::normalize(value))
+          found.push_back({group->first, group->second, normalised->first});
+        break;
+      }
+  std::sort(found.begin(), found.end(), [](const Reference& a, const Reference& b) { return a.begin < b.begin; });
+  // A stretch two patterns both read is replaced once.
+  std::vector<Reference> apart;
+  for (Reference& reference : found)
+    if (apart.empty() || reference.begin >= apart.back().end) apart.push_back(std::move(reference));
+  return apart;
+}
+
+// The media type as a data: URL may carry it: "image/" and a plain subtype, else none.
+std::optional<std::string> pictureType(std::string_view contentType) {
+  std::string type = unicode::asciiLowercased(unicode::trimmed(contentType.substr(0, contentType.find(';'))));
+  if (!type.starts_with("image/") || type.size() == 6) return std::nullopt;
+  for (char c : type)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '+' || c == '-'))
+      return std::nullopt;
+  return type;
+}
+
+// The type of a picture told by its first bytes, for servers that do not say.
+std::optional<std::string> sniffedType(ByteView bytes) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> signatures{{
+      {"\x89PNG\r\n\x1A\n", "image/png"},
+      {"\xFF\xD8\xFF", "image/jpeg"},
+      {"GIF87a", "image/gif"},
+      {"GIF89a", "image/gif"},
+      {"RIFF", "image/webp"},
+  }};
+  for (const auto& [signature, type] : signatures)
+    if (bytes.starts_with(signature) && (type != "image/webp" || (bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP")))
+      return std::string(type);
+  return std::nullopt;
+}
+
+struct Picture {
+  Bytes bytes;
+  std::string mediaType;
+};
+
+struct Reply {
+  Bytes data;
+  std::int64_t limit = 0;
+  bool tooLarge = false;
+};
+
+std::size_t collect(char* ptr, std::size_t size, std::size_t count, void* user) {
+  auto* reply = static_cast<Reply*>(user);
+  const std::size_t n = size * count;
+  if (static_cast<std::int64_t>(reply->data.size() + n) > reply->limit) {
+    reply->tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  reply->data.append(ptr, n);
+  return n;
+}
+
+std::string megabytes(std::int64_t bytes) { return std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)); }
+
+// One GET; the picture, or why there is none.
+std::variant<Picture, std::string> fetch(const std::string& address, std::chrono::milliseconds limit,
+                                         const LinkedPictures::Limits& limits) {
+  const CurlLibrary* http = CurlLibrary::load();
+  if (!http) return std::string("the HTTP client library (libcurl) could not be loaded");
+  std::unique_ptr<CURL, decltype(http->easy_cleanup)> handle(http->easy_init(), http->easy_cleanup);
+  if (!handle) return std::string("the HTTP client could not be started");
+  Reply reply;
+  reply.limit = limits.pictureBytes;
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+  CURL* h = handle.get();
+  http->setRequestOptions(h, {.url = address.c_str(),
+                              .protocols = "http,https",
+                              .limitMs = static_cast<long>(std::max<std::int64_t>(1, limit.count())),
+                              .write = &collect,
+                              .writeData = &reply,
+                              .errorBuffer = errorBuffer,
+                              .maximumReply = static_cast<curl_off_t>(limits.pictureBytes)});
+  // Pictures move between hosts and from http to https; never to another scheme.
+  http->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  http->easy_setopt(h, CURLOPT_MAXREDIRS, redirectsFollowed);
+  http->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  if (!limits.authorityFile.empty()) http->easy_setopt(h, CURLOPT_CAINFO, limits.authorityFile.c_str());
+
+  const CURLcode result = http->easy_perform(h);
+  if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+    return "larger than " + megabytes(limits.pictureBytes) + " MB";
+  if (result == CURLE_OPERATION_TIMEDOUT) return std::string("no reply in time");
+  if (result != CURLE_OK) return std::string(errorBuffer[0] ? errorBuffer : http->easy_strerror(result));
+  long status = 0;
+  http->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) return "HTTP " + std::to_string(status);
+  char* contentType = nullptr;
+  http->easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+  std::optional<std::string> type = contentType ? pictureType(contentType) : std::nullopt;
+  if (!type) type = sniffedType(reply.data);
+  if (!type || reply.data.empty()) return std::string("not a picture");
+  return Picture{std::move(reply.data), std::move(*type)};
+}
+
+std::string dataURL(Picture picture) {
+  MessageReport::PrintablePicture printable = MessageReport::forPrinting(std::move(picture.bytes), picture.mediaType);
+  std::string url = "data:" + printable.mediaType + ";base64,";
+  const std::size_t prefix = url.size();
+  url.resize(prefix + base64::encodedLength(printable.bytes.size()));
+  base64::encodeInto(printable.bytes, url.data() + prefix);
+  return url;
+}
+
+}  // namespace
+
+std::string LinkedPictures::embedding(std::string_view html, const std::string& message) {
+  const std::vector<Reference> references = linkedReferences(html);
+  if (references.empty()) return std::string(html);
+  const Clock::time_point deadline = Clock::now() + limits_.messageTime;
+  // Each address is asked for once per message, however often the message names it.
+  std::map<std::string, std::optional<std::string>> urls;
+  std::vector<Fetched> fetched;
+  std::vector<Failed> failed;
+  int requests = 0;
+  for (const Reference& reference : references) {
+    if (urls.count(reference.address)) continue;
+    std::optional<std::string>& url = urls[reference.address];
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (requests >= limits_.picturesPerMessage) {
+      failed.push_back({message, reference.address,
+                        "more than " + std::to_string(limits_.picturesPerMessage) + " linked pictures in the message"});
+      continue;
+    }
+    if (left.count() <= 0) {
+      failed.push_back({message, reference.address, "the time for the message's linked pictures ran out"});
+      continue;
+    }
+    ++requests;
+    std::variant<Picture, std::string> outcome = fetch(reference.address, std::min(left, limits_.requestTime), limits_);
+    if (auto* reason = std::get_if<std::string>(&outcome)) {
+      failed.push_back({message, reference.address, std::move(*reason)});
+      continue;
+    }
+    Picture& picture = std::get<Picture>(outcome);
+    fetched.push_back({message, reference.address, static_cast<std::int64_t>(picture.bytes.size()),
+                       sha256Hex(picture.bytes)});
+    url = dataURL(std::move(picture));
+  }
+
+  std::string out;
+  std::size_t at = 0;
+  for (const Reference& reference : references) {
+    const std::optional<std::string>& url = urls[reference.address];
+    if (!url) continue;
+    out.append(html.substr(at, reference.begin - at));
+    out += *url;
+    at = reference.end;
+  }
+  out.append(html.substr(at));
+
+  std::lock_guard lock(recordsMutex_);
+  fetched_.insert(fetched_.end(), fetched.begin(), fetched.end());
+  failed_.insert(failed_.end(), failed.begin(), failed.end());
+  return out;
+}
+
+std::vector<LinkedPictures::Fetched> LinkedPictures::fetched() const {
+  std::lock_guard lock(recordsMutex_);
+  return fetched_;
+}
+
+std::vector<LinkedPictures::Failed> LinkedPictures::failed() const {
+  std::lock_guard lock(recordsMutex_);
+  return failed_;
+}
+
+std::string LinkedPictures::journalText(const std::vector<Fetched>& fetched) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Fetched& picture : fetched)
+    list.push_back({{"address", picture.address}, {"bytes", picture.bytes}, {"message", picture.message},
+                    {"sha256", picture.sha256}});
+  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string LinkedPictures::journalText(const std::vector<Failed>& failed) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Failed& picture : failed)
+    list.push_back({{"address", picture.address}, {"message", picture.message}, {"reason", picture.reason}});
+  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace vb

@@ -1,0 +1,74 @@
+#pragma once
+// The pictures an HTML message links to, fetched for its PDF page when the export is asked
+// to ("includingLinked"): the page itself still loads nothing, as each picture that could
+// be fetched is carried inside it as a data: URL and every other remote reference is
+// removed afterwards. What was fetched (address, size, SHA-256) and what failed is kept
+// for the export's journal entry.
+//
+// Fetched are the sources of img elements, background attributes and CSS background
+// pictures with an http or https address. Each request is a plain GET with no cookie, no
+// referrer and the server's certificate and name checked; redirects are followed to http
+// and https only, a few at most. A reply counts only with status 200 and a picture in it.
+// A message fetches a limited number of pictures, each of limited size, within a limited
+// time; what exceeds a limit fails and is recorded as failed.
+//
+// Threads: embedding() may run on several threads at once.
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb {
+
+class LinkedPictures {
+ public:
+  struct Limits {
+    int picturesPerMessage = 40;
+    std::int64_t pictureBytes = 5 * 1024 * 1024;
+    std::chrono::milliseconds requestTime{8000};
+    std::chrono::milliseconds messageTime{30000};  // all fetches of one message together
+    // A PEM file of authorities trusted in place of the system's; empty: the system's (tests).
+    std::string authorityFile;
+  };
+
+  struct Fetched {
+    std::string message;  // SHA-256 of the message the picture was drawn into
+    std::string address;
+    std::int64_t bytes = 0;
+    std::string sha256;  // of the bytes as received
+    friend bool operator==(const Fetched&, const Fetched&) = default;
+  };
+  struct Failed {
+    std::string message;
+    std::string address;
+    std::string reason;
+    friend bool operator==(const Failed&, const Failed&) = default;
+  };
+
+  explicit LinkedPictures(Limits limits) : limits_(std::move(limits)) {}
+
+  // The message's HTML with each linked picture that could be fetched as a data: URL in
+  // place of its address; the others keep their address (for the caller to remove).
+  // `message` names the message in the records. Never throws.
+  std::string embedding(std::string_view html, const std::string& message);
+
+  // What all calls so far fetched and failed, in the order of each message's references.
+  std::vector<Fetched> fetched() const;
+  std::vector<Failed> failed() const;
+
+  // The records as the journal keeps them: a compact JSON array of objects with the keys
+  // "address", "bytes", "message", "sha256" (fetched) and "address", "message", "reason"
+  // (failed).
+  static std::string journalText(const std::vector<Fetched>& fetched);
+  static std::string journalText(const std::vector<Failed>& failed);
+
+ private:
+  Limits limits_;
+  mutable std::mutex recordsMutex_;  // guards the two lists below
+  std::vector<Fetched> fetched_;
+  std::vector<Failed> failed_;
+};
+
+}  // namespace vb

@@ -285,6 +285,13 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
   everything.recordInJournal = false;
   for (const SearchHit& hit : model->reader()->search(everything).hits)
     EXPECT_EQ(hit.message.retentionClass, "contract");
+
+  // The same file again: nothing is new, and the summary says so with the count.
+  model->importSource(qtext((fixtures / "mboxrd-crlf.mbox").string()), QStringLiteral("mboxrd-crlf"), std::nullopt);
+  drain();
+  EXPECT_EQ(model->statusLine(),
+            QStringLiteral("All 3 of its messages are already in the archive; nothing new was stored."));
+  EXPECT_EQ(model->stats().messages, 3);
 }
 
 TEST_F(ArchiveSheets, ImportIntoAReadOnlyArchiveStartsNothing) {

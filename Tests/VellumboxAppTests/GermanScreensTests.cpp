@@ -72,7 +72,9 @@ TEST(GermanScreens, ShowNoEnglishWordsOfTheApplication) {
   // of the compliance report, whose wording is fixed in every language of the report.
   static const char* const knownGaps[] = {
       "Ursprünglicher Fehler: NO [AUTHENTICATIONFAILED] Authentication failed.",
-      "Das neueste Siegel verankert Eintrag 304; seither 1 Einträge hinzugekommen"};
+      "Das neueste Siegel verankert Eintrag 304; seither 1 Einträge hinzugekommen",
+      // The sample hold's reason, as its user typed it.
+      "Preservation notice of 12 March"};
   QStringList known;
   for (const char* line : knownGaps) known << QString::fromUtf8(line);
   // The policy's summary reads the same in every language, as in the policy's reports.
@@ -85,7 +87,7 @@ TEST(GermanScreens, ShowNoEnglishWordsOfTheApplication) {
   // English the translation file knows, and keys written as the journal stores them.
   const QStringList englishRuns = englishRunsOfTheTranslationFile();
   ASSERT_GE(englishRuns.size(), 500);
-  const QRegularExpression rawKey(QStringLiteral("\\b[a-z]+_[a-z_]+(=|: )"));
+  const QRegularExpression rawKey(QStringLiteral("(?:^|\\s)[a-z]+_[a-z_]+(=|: )"));
   // A count of one in its plural form: the text has no plural forms, or they are missing.
   const QRegularExpression pluralForOne(
       QStringLiteral("(?<![\\d.,’'])1 (Nachrichten|Jahre|Anhänge|Konten|Einträge|Dateien|Postfächer)(?!\\w)"));

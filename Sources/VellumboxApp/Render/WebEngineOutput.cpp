@@ -1,6 +1,7 @@
 #include "VellumboxApp/Render/WebEngineOutput.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -26,7 +27,7 @@ void withoutEngineNotes(QtMsgType type, const QMessageLogContext& context, const
 void keepWebEngineOutputOffStderr() {
   if (qEnvironmentVariableIsSet("VELLUMBOX_WEB_ENGINE_LOG")) return;
   if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
-    qputenv("QT_LOGGING_RULES", "qt.webenginecontext.debug=false\nqt.webenginecontext.info=false");
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.debug=false\nqt.webenginecontext.info=false"));
   const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   if (!flags.contains("--log-level") && !flags.contains("--enable-logging"))
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-logging --log-level=3");

@@ -6,7 +6,8 @@ namespace vb::filtertext {
 
 namespace {
 
-// The English labels the search layer hands out, marked here for the translation files.
+// The English labels the search layer hands out, and the placeholders of the rule editor's
+// value field, marked here for the translation files.
 [[maybe_unused]] constexpr const char* engineLabels[] = {
     VB_TRANSLATE("Vellumbox", "Newest first"),
     VB_TRANSLATE("Vellumbox", "Oldest first"),
@@ -65,6 +66,8 @@ namespace {
     VB_TRANSLATE("Vellumbox", "is less than"),
     VB_TRANSLATE("Vellumbox", "is true"),
     VB_TRANSLATE("Vellumbox", "is false"),
+    VB_TRANSLATE("Vellumbox", "value"),
+    VB_TRANSLATE("Vellumbox", "days"),
     VB_TRANSLATE("Vellumbox", "all"),
     VB_TRANSLATE("Vellumbox", "any"),
     VB_TRANSLATE("Vellumbox", "none"),

@@ -199,7 +199,7 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   }
   auto* value = new QLineEdit(qtext(condition.value), this);
   value->setObjectName(QStringLiteral("value"));
-  value->setPlaceholderText(qtext(smartfoldertree::placeholder(condition.field, condition.op)));
+  value->setPlaceholderText(qtext(translated(smartfoldertree::placeholder(condition.field, condition.op))));
   value->setClearButtonEnabled(false);
   connect(value, &QLineEdit::textEdited, this, [&root, rule, changed](const QString& text) {
     smartfoldertree::setValue(root, rule, utf8(text));

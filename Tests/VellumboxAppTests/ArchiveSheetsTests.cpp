@@ -121,6 +121,9 @@ TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {
   const fs::path folder = scratch.path() / "Buero.vellumbox";
   sheet.setLocation(qtext(folder.string()));
   ASSERT_TRUE(confirmEnabled(&sheet));
+  QStringList statuses;
+  QObject::connect(model.get(), &AppModel::statusLineChanged, model.get(),
+                   [&] { statuses << model->statusLine(); });
   confirm(&sheet);
   ASSERT_TRUE(testing::waitForOpening(*model));
   ASSERT_TRUE(model->archive());
@@ -133,6 +136,8 @@ TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {
   drain();
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Created Büro 2026 — ")))
       << "the new archive's first list loaded over it: " << utf8(model->statusLine());
+  EXPECT_TRUE(statuses.filter(QStringLiteral("messages")).isEmpty())
+      << "the list's count showed over the creation for a moment: " << utf8(statuses.join(QStringLiteral(" | ")));
 }
 
 // The settings for new archives: the regimes ticked, the minimum retention and the folder

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <cstdlib>
 #include <fstream>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
@@ -250,6 +251,21 @@ TEST_F(ArchiveSheets, ImportSheetChoosesAFolderAsWellAsAFile) {
     drain();
     EXPECT_TRUE(confirmEnabled(&sheet)) << test.button;
   }
+}
+
+TEST_F(ArchiveSheets, TheAppleMailStoreIsOfferedOnlyWhereOneIsFound) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", scratch.path().c_str(), 1);
+  {
+    ImportSheet without(*model, nullptr);
+    EXPECT_TRUE(child<QPushButton>(&without, "useAppleMail")->isHidden());
+  }
+  fs::create_directories(scratch.path() / "Library" / "Mail" / "V10");
+  {
+    ImportSheet with(*model, nullptr);
+    EXPECT_FALSE(child<QPushButton>(&with, "useAppleMail")->isHidden());
+  }
+  ::setenv("HOME", home.c_str(), 1);
 }
 
 TEST_F(ArchiveSheets, ALateCheckOfAnEarlierSourceIsDropped) {

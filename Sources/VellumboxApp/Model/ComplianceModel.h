@@ -133,9 +133,10 @@ class ComplianceModel final : public QObject {
   static bool recomputeReportShown(std::int64_t done, std::int64_t total) { return done % 500 == 0 || done == total; }
 
   // Legal holds and the completeness check (ComplianceModelHolds.cpp).
-  // The messages a hold started from a message's menu pins; the hold sheet takes them.
-  void setPendingHoldMessages(std::vector<std::string> sha256s) { pendingHoldMessages_ = std::move(sha256s); }
-  std::vector<std::string> takePendingHoldMessages() { return std::exchange(pendingHoldMessages_, {}); }
+  // What a hold started from messages or a correspondent covers at first (the messages it
+  // pins, the participant); the hold sheet takes it when it opens.
+  void setHoldStart(HoldCriteria criteria) { holdStart_ = std::move(criteria); }
+  HoldCriteria takeHoldStart() { return std::exchange(holdStart_, {}); }
   void placeHold(const LegalHold& hold);
   void releaseHold(const LegalHold& hold, const QString& reason);
   void findGaps();
@@ -178,7 +179,7 @@ class ComplianceModel final : public QObject {
   std::optional<QString> retentionReviewNote_{};
   std::optional<ErasureReview> erasureReview_{};
   std::optional<GapReport> gapReport_{};
-  std::vector<std::string> pendingHoldMessages_;
+  HoldCriteria holdStart_;
   bool findingGaps_ = false;
 
   // Audit log loads and erasure reviews: only the newest one's result is shown.

@@ -63,7 +63,9 @@ NewHoldSheet::NewHoldSheet(AppModel& model, QWidget* parent)
   QVBoxLayout* scope = nullptr;
   contentLayout()->addWidget(section(tr("Scope"), this, &scope));
   auto* scopeForm = new QFormLayout();
-  draft_.pinnedMessageHashes = model_.compliance().takePendingHoldMessages();
+  HoldCriteria start = model_.compliance().takeHoldStart();
+  draft_.pinnedMessageHashes = std::move(start.pinnedMessageHashes);
+  draft_.participants = joinedList(start.participants);
   if (!draft_.pinnedMessageHashes.empty()) {
     const auto pinned = static_cast<std::int64_t>(draft_.pinnedMessageHashes.size());
     auto* messages = new QLabel(

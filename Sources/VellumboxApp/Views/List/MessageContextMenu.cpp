@@ -95,9 +95,10 @@ void MessageContextMenu::build() {
   addSeparator();
   named(addAction(tr("Place a Legal Hold…"), this,
                   [this] {
-                    std::vector<std::string> held;
-                    for (const MessageRow& row : model_.contextTargets(message_)) held.push_back(row.sha256);
-                    model_.compliance().setPendingHoldMessages(std::move(held));
+                    HoldCriteria start;
+                    for (const MessageRow& row : model_.contextTargets(message_))
+                      start.pinnedMessageHashes.push_back(row.sha256);
+                    model_.compliance().setHoldStart(std::move(start));
                     model_.setSheet(AppSheet::newHold);
                   }),
         "legalHold");
